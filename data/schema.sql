@@ -1,0 +1,1135 @@
+-- The database every program of the suite opens (data/data.mdb), as a new
+-- installation receives it. The tables were designed for an engine that
+-- compared text without regard to case, refused text longer than a column's
+-- width, refused values a column cannot hold and read yes/no columns back as
+-- -1 or 0. The declarations below keep those rules so that the statements of
+-- the programs behave here as they were written to:
+--   * every table is STRICT: a value of the wrong kind is refused;
+--   * text columns compare with NOCASE and carry their width as a CHECK;
+--   * amounts and quantities are REAL;
+--   * dates are text, "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss", nothing else;
+--   * yes/no columns hold 0 or -1: after an insert or an update, the two
+--     triggers that follow such a table turn NULL into 0 and any other
+--     non-zero value into -1, which is what statements testing "有效=-1"
+--     expect and what they read back after writing 1.
+-- Keys are counters; business identity (codes, names, document numbers) is an
+-- ordinary column without a uniqueness rule, and rows refer to one another by
+-- copying that value: there are no foreign keys.
+
+-- Master data ---------------------------------------------------------------
+
+-- Products.
+CREATE TABLE "商品表" (
+  "ID" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "商品编号" TEXT COLLATE NOCASE CHECK (length("商品编号") <= 255),
+  "商品类别" TEXT COLLATE NOCASE CHECK (length("商品类别") <= 255),
+  "品名" TEXT COLLATE NOCASE CHECK (length("品名") <= 255),
+  "助记码" TEXT COLLATE NOCASE CHECK (length("助记码") <= 255),
+  "规格" TEXT COLLATE NOCASE CHECK (length("规格") <= 255),
+  "单位" TEXT COLLATE NOCASE CHECK (length("单位") <= 255),
+  "品牌" TEXT COLLATE NOCASE CHECK (length("品牌") <= 255),
+  "备注" TEXT COLLATE NOCASE CHECK (length("备注") <= 255),
+  "进价" REAL,
+  "单价" REAL,
+  "批发价" REAL,
+  "会员价" REAL,
+  "特价" INTEGER DEFAULT 0,
+  "特价到期时间" TEXT CHECK ("特价到期时间" IS NULL OR "特价到期时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "特价到期时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "默认折扣" REAL,
+  "提成率" REAL,
+  "库存上限" REAL,
+  "库存下限" REAL,
+  "创建时间" TEXT CHECK ("创建时间" IS NULL OR "创建时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "创建时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "简介" TEXT COLLATE NOCASE,
+  "辅助单位" TEXT COLLATE NOCASE CHECK (length("辅助单位") <= 10),
+  "单位系数" REAL,
+  "售后提醒" INTEGER,
+  "供应商编号" TEXT COLLATE NOCASE CHECK (length("供应商编号") <= 255),
+  "供应商名称" TEXT COLLATE NOCASE CHECK (length("供应商名称") <= 50),
+  "统计" INTEGER DEFAULT 0,
+  "上传" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "商品表_bit_ins" AFTER INSERT ON "商品表"
+WHEN NEW."特价" IS NULL OR NEW."特价" NOT IN (0,-1) OR NEW."统计" IS NULL OR NEW."统计" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "商品表" SET
+    "特价" = CASE WHEN "特价" IS NULL OR "特价" = 0 THEN 0 ELSE -1 END,
+    "统计" = CASE WHEN "统计" IS NULL OR "统计" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "商品表_bit_upd" AFTER UPDATE OF "特价","统计","上传" ON "商品表"
+WHEN NEW."特价" IS NULL OR NEW."特价" NOT IN (0,-1) OR NEW."统计" IS NULL OR NEW."统计" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "商品表" SET
+    "特价" = CASE WHEN "特价" IS NULL OR "特价" = 0 THEN 0 ELSE -1 END,
+    "统计" = CASE WHEN "统计" IS NULL OR "统计" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+-- One row per SKU and opening warehouse: the opening stock of the SKU.
+CREATE TABLE "颜色尺码表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "商品编号" TEXT COLLATE NOCASE CHECK (length("商品编号") <= 50),
+  "颜色" TEXT COLLATE NOCASE CHECK (length("颜色") <= 50),
+  "尺码" TEXT COLLATE NOCASE CHECK (length("尺码") <= 50),
+  "条码" TEXT COLLATE NOCASE CHECK (length("条码") <= 50),
+  "批次" TEXT COLLATE NOCASE CHECK (length("批次") <= 50),
+  "期初仓库" TEXT COLLATE NOCASE CHECK (length("期初仓库") <= 50),
+  "期初数量" REAL,
+  "期初进价" REAL
+) STRICT;
+
+-- Style templates: named sets of SKU rows copied into a product.
+CREATE TABLE "款式表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "款式" TEXT COLLATE NOCASE CHECK (length("款式") <= 50),
+  "颜色" TEXT COLLATE NOCASE CHECK (length("颜色") <= 50),
+  "尺码" TEXT COLLATE NOCASE CHECK (length("尺码") <= 50),
+  "条码" TEXT COLLATE NOCASE CHECK (length("条码") <= 50),
+  "批次" TEXT COLLATE NOCASE CHECK (length("批次") <= 50)
+) STRICT;
+
+-- Two-level category tree; a top-level category is its own parent.
+CREATE TABLE "类别表" (
+  "ID" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "类别名" TEXT COLLATE NOCASE CHECK (length("类别名") <= 50),
+  "类别码" TEXT COLLATE NOCASE CHECK (length("类别码") <= 5),
+  "级别" INTEGER,
+  "母类别名" TEXT COLLATE NOCASE CHECK (length("母类别名") <= 255),
+  "时间" TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')) CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')
+) STRICT;
+
+CREATE TABLE "品名表" (
+  "ID" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "类别名" TEXT COLLATE NOCASE CHECK (length("类别名") <= 50),
+  "品名" TEXT COLLATE NOCASE CHECK (length("品名") <= 50),
+  "顺序" TEXT COLLATE NOCASE CHECK (length("顺序") <= 10),
+  "时间" TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')) CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')
+) STRICT;
+
+CREATE TABLE "仓库表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "仓库" TEXT COLLATE NOCASE CHECK (length("仓库") <= 50),
+  "仓库编码" TEXT COLLATE NOCASE CHECK (length("仓库编码") <= 10)
+) STRICT;
+
+-- Customers and suppliers (客户类型 "供应商"). Balances and points are derived,
+-- never stored.
+CREATE TABLE "客户表" (
+  "ID" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "客户编号" TEXT COLLATE NOCASE CHECK (length("客户编号") <= 255),
+  "客户名称" TEXT COLLATE NOCASE CHECK (length("客户名称") <= 255),
+  "客户类型" TEXT COLLATE NOCASE CHECK (length("客户类型") <= 255),
+  "客户区域" TEXT COLLATE NOCASE CHECK (length("客户区域") <= 255),
+  "客户地址" TEXT COLLATE NOCASE CHECK (length("客户地址") <= 255),
+  "联系人" TEXT COLLATE NOCASE CHECK (length("联系人") <= 255),
+  "联系方式" TEXT COLLATE NOCASE CHECK (length("联系方式") <= 255),
+  "客户邮箱" TEXT COLLATE NOCASE CHECK (length("客户邮箱") <= 255),
+  "客户传真" TEXT COLLATE NOCASE CHECK (length("客户传真") <= 255),
+  "客户备注" TEXT COLLATE NOCASE CHECK (length("客户备注") <= 255),
+  "其它资料" TEXT COLLATE NOCASE CHECK (length("其它资料") <= 255),
+  "兴趣爱好" TEXT COLLATE NOCASE CHECK (length("兴趣爱好") <= 50),
+  "消费品牌" TEXT COLLATE NOCASE CHECK (length("消费品牌") <= 50),
+  "QQ号码" TEXT COLLATE NOCASE CHECK (length("QQ号码") <= 50),
+  "MSN号码" TEXT COLLATE NOCASE CHECK (length("MSN号码") <= 50),
+  "客户简介" TEXT COLLATE NOCASE,
+  "客户生日" TEXT CHECK ("客户生日" IS NULL OR "客户生日" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "客户生日" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "会员折扣" REAL,
+  "价格类型" TEXT COLLATE NOCASE CHECK (length("价格类型") <= 255),
+  "助记码" TEXT COLLATE NOCASE CHECK (length("助记码") <= 255),
+  "期初余额" REAL,
+  "期初积分" REAL,
+  "业务员" TEXT COLLATE NOCASE CHECK (length("业务员") <= 20),
+  "录入员" TEXT COLLATE NOCASE CHECK (length("录入员") <= 20),
+  "客户密码" TEXT COLLATE NOCASE CHECK (length("客户密码") <= 50),
+  "时间" TEXT CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "上传" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "客户表_bit_ins" AFTER INSERT ON "客户表"
+WHEN NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "客户表" SET
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "客户表_bit_upd" AFTER UPDATE OF "上传" ON "客户表"
+WHEN NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "客户表" SET
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+-- Operators and staff; the row with the lowest ID is the administrator.
+CREATE TABLE "员工资料表" (
+  "ID" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "姓名" TEXT COLLATE NOCASE CHECK (length("姓名") <= 255),
+  "密码" TEXT COLLATE NOCASE CHECK (length("密码") <= 255),
+  "权限" TEXT COLLATE NOCASE CHECK (length("权限") <= 255),
+  "可登录" INTEGER DEFAULT 0,
+  "工号" TEXT COLLATE NOCASE CHECK (length("工号") <= 255),
+  "部门" TEXT COLLATE NOCASE CHECK (length("部门") <= 255),
+  "提成率" REAL,
+  "上线时间" TEXT CHECK ("上线时间" IS NULL OR "上线时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "上线时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "职位" TEXT COLLATE NOCASE CHECK (length("职位") <= 255),
+  "性别" TEXT COLLATE NOCASE CHECK (length("性别") <= 255),
+  "住址" TEXT COLLATE NOCASE CHECK (length("住址") <= 255),
+  "联系方式" TEXT COLLATE NOCASE CHECK (length("联系方式") <= 255),
+  "学历" TEXT COLLATE NOCASE CHECK (length("学历") <= 255),
+  "证件号码" TEXT COLLATE NOCASE CHECK (length("证件号码") <= 255),
+  "出生日期" TEXT CHECK ("出生日期" IS NULL OR "出生日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "出生日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "备注" TEXT COLLATE NOCASE CHECK (length("备注") <= 50),
+  "职称" TEXT COLLATE NOCASE CHECK (length("职称") <= 50),
+  "工资" REAL
+) STRICT;
+CREATE TRIGGER "员工资料表_bit_ins" AFTER INSERT ON "员工资料表"
+WHEN NEW."可登录" IS NULL OR NEW."可登录" NOT IN (0,-1)
+BEGIN
+  UPDATE "员工资料表" SET
+    "可登录" = CASE WHEN "可登录" IS NULL OR "可登录" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "员工资料表_bit_upd" AFTER UPDATE OF "可登录" ON "员工资料表"
+WHEN NEW."可登录" IS NULL OR NEW."可登录" NOT IN (0,-1)
+BEGIN
+  UPDATE "员工资料表" SET
+    "可登录" = CASE WHEN "可登录" IS NULL OR "可登录" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+-- Cash and bank accounts; balances are derived from the documents.
+-- No statement addresses a row by key, so the table has none of its own.
+CREATE TABLE "现金银行表" (
+  "帐号名称" TEXT COLLATE NOCASE CHECK (length("帐号名称") <= 255),
+  "期初金额" REAL,
+  "币种名称" TEXT COLLATE NOCASE CHECK (length("币种名称") <= 50) DEFAULT '人民币',
+  "汇率" REAL DEFAULT 1,
+  "更新时间" TEXT CHECK ("更新时间" IS NULL OR "更新时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "更新时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')
+) STRICT;
+
+CREATE TABLE "固定资产表" (
+  "ID" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "资产编号" TEXT COLLATE NOCASE CHECK (length("资产编号") <= 255),
+  "资产名称" TEXT COLLATE NOCASE CHECK (length("资产名称") <= 255),
+  "资产规格" TEXT COLLATE NOCASE CHECK (length("资产规格") <= 255),
+  "资产单位" TEXT COLLATE NOCASE CHECK (length("资产单位") <= 255),
+  "资产数量" REAL,
+  "资产原价" REAL,
+  "资产现价" REAL,
+  "购置日期" TEXT CHECK ("购置日期" IS NULL OR "购置日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "购置日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "保修信息" TEXT COLLATE NOCASE CHECK (length("保修信息") <= 255),
+  "厂家名称" TEXT COLLATE NOCASE CHECK (length("厂家名称") <= 255),
+  "厂家电话" TEXT COLLATE NOCASE CHECK (length("厂家电话") <= 255),
+  "资产备注" TEXT COLLATE NOCASE CHECK (length("资产备注") <= 255),
+  "已报废" INTEGER DEFAULT 0,
+  "报废日期" TEXT CHECK ("报废日期" IS NULL OR "报废日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "报废日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "维修记录" TEXT COLLATE NOCASE
+) STRICT;
+CREATE TRIGGER "固定资产表_bit_ins" AFTER INSERT ON "固定资产表"
+WHEN NEW."已报废" IS NULL OR NEW."已报废" NOT IN (0,-1)
+BEGIN
+  UPDATE "固定资产表" SET
+    "已报废" = CASE WHEN "已报废" IS NULL OR "已报废" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "固定资产表_bit_upd" AFTER UPDATE OF "已报废" ON "固定资产表"
+WHEN NEW."已报废" IS NULL OR NEW."已报废" NOT IN (0,-1)
+BEGIN
+  UPDATE "固定资产表" SET
+    "已报废" = CASE WHEN "已报废" IS NULL OR "已报废" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+-- Settings ------------------------------------------------------------------
+
+-- Shared settings, one row per key. Several screens read a group of keys with
+-- one query and take the rows in table order, so the seed rows below are
+-- inserted in the order those screens expect. The value is unbounded: the
+-- saved text message of the SMS gateway may be up to 999 characters long.
+CREATE TABLE "缺省值设定表" (
+  "类别" TEXT COLLATE NOCASE CHECK (length("类别") <= 255),
+  "默认值" TEXT COLLATE NOCASE
+) STRICT;
+
+-- User-editable dropdown lists, one row per value, read in table order.
+CREATE TABLE "属性设置表" (
+  "类别" TEXT COLLATE NOCASE CHECK (length("类别") <= 255),
+  "下拉值" TEXT COLLATE NOCASE CHECK (length("下拉值") <= 255)
+) STRICT;
+
+-- Documents: one header row and its line rows share 单号 ------------------
+
+-- Sales. A reserved number that has not been saved yet has 运费 NULL.
+CREATE TABLE "销售记录表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "单号" TEXT COLLATE NOCASE CHECK (length("单号") <= 255),
+  "日期" TEXT CHECK ("日期" IS NULL OR "日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "时间" TEXT CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "操作员" TEXT COLLATE NOCASE CHECK (length("操作员") <= 255),
+  "客户编号" TEXT COLLATE NOCASE CHECK (length("客户编号") <= 255),
+  "客户名称" TEXT COLLATE NOCASE CHECK (length("客户名称") <= 255),
+  "客户地址" TEXT COLLATE NOCASE CHECK (length("客户地址") <= 255),
+  "联系方式" TEXT COLLATE NOCASE CHECK (length("联系方式") <= 255),
+  "客户联系人" TEXT COLLATE NOCASE CHECK (length("客户联系人") <= 50),
+  "业务员" TEXT COLLATE NOCASE CHECK (length("业务员") <= 255),
+  "部门" TEXT COLLATE NOCASE CHECK (length("部门") <= 255),
+  "仓库" TEXT COLLATE NOCASE CHECK (length("仓库") <= 50),
+  "收款账户" TEXT COLLATE NOCASE CHECK (length("收款账户") <= 255),
+  "价格类型" TEXT COLLATE NOCASE CHECK (length("价格类型") <= 255),
+  "附加说明" TEXT COLLATE NOCASE CHECK (length("附加说明") <= 255),
+  "摘要" TEXT COLLATE NOCASE CHECK (length("摘要") <= 255),
+  "备注" TEXT COLLATE NOCASE CHECK (length("备注") <= 50),
+  "发运方式" TEXT COLLATE NOCASE CHECK (length("发运方式") <= 50),
+  "快递名称" TEXT COLLATE NOCASE CHECK (length("快递名称") <= 50),
+  "快递单号" TEXT COLLATE NOCASE CHECK (length("快递单号") <= 50),
+  "运费" REAL,
+  "折扣" REAL DEFAULT 1,
+  "优惠金额" REAL,
+  "客户支付" REAL,
+  "已付金额" REAL,
+  "已清款" INTEGER DEFAULT 0,
+  "付款单号" TEXT COLLATE NOCASE CHECK (length("付款单号") <= 50),
+  "付款日期" TEXT CHECK ("付款日期" IS NULL OR "付款日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "付款日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "利润" REAL,
+  "提成率" REAL,
+  "修改人" TEXT COLLATE NOCASE CHECK (length("修改人") <= 50),
+  "修改时间" TEXT CHECK ("修改时间" IS NULL OR "修改时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "修改时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "已对账" INTEGER DEFAULT 0,
+  "已结算" INTEGER DEFAULT 0,
+  "已离开" INTEGER DEFAULT 0,
+  "有效" INTEGER DEFAULT 0,
+  "上传" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "销售记录表_bit_ins" AFTER INSERT ON "销售记录表"
+WHEN NEW."已清款" IS NULL OR NEW."已清款" NOT IN (0,-1) OR NEW."已对账" IS NULL OR NEW."已对账" NOT IN (0,-1) OR NEW."已结算" IS NULL OR NEW."已结算" NOT IN (0,-1) OR NEW."已离开" IS NULL OR NEW."已离开" NOT IN (0,-1) OR NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "销售记录表" SET
+    "已清款" = CASE WHEN "已清款" IS NULL OR "已清款" = 0 THEN 0 ELSE -1 END,
+    "已对账" = CASE WHEN "已对账" IS NULL OR "已对账" = 0 THEN 0 ELSE -1 END,
+    "已结算" = CASE WHEN "已结算" IS NULL OR "已结算" = 0 THEN 0 ELSE -1 END,
+    "已离开" = CASE WHEN "已离开" IS NULL OR "已离开" = 0 THEN 0 ELSE -1 END,
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "销售记录表_bit_upd" AFTER UPDATE OF "已清款","已对账","已结算","已离开","有效","上传" ON "销售记录表"
+WHEN NEW."已清款" IS NULL OR NEW."已清款" NOT IN (0,-1) OR NEW."已对账" IS NULL OR NEW."已对账" NOT IN (0,-1) OR NEW."已结算" IS NULL OR NEW."已结算" NOT IN (0,-1) OR NEW."已离开" IS NULL OR NEW."已离开" NOT IN (0,-1) OR NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "销售记录表" SET
+    "已清款" = CASE WHEN "已清款" IS NULL OR "已清款" = 0 THEN 0 ELSE -1 END,
+    "已对账" = CASE WHEN "已对账" IS NULL OR "已对账" = 0 THEN 0 ELSE -1 END,
+    "已结算" = CASE WHEN "已结算" IS NULL OR "已结算" = 0 THEN 0 ELSE -1 END,
+    "已离开" = CASE WHEN "已离开" IS NULL OR "已离开" = 0 THEN 0 ELSE -1 END,
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+CREATE TABLE "销售记录明细表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "单号" TEXT COLLATE NOCASE CHECK (length("单号") <= 255),
+  "商品编号" TEXT COLLATE NOCASE CHECK (length("商品编号") <= 255),
+  "商品类别" TEXT COLLATE NOCASE CHECK (length("商品类别") <= 255),
+  "助记码" TEXT COLLATE NOCASE CHECK (length("助记码") <= 255),
+  "品牌" TEXT COLLATE NOCASE CHECK (length("品牌") <= 255),
+  "备注" TEXT COLLATE NOCASE CHECK (length("备注") <= 255),
+  "品名" TEXT COLLATE NOCASE CHECK (length("品名") <= 255),
+  "规格" TEXT COLLATE NOCASE CHECK (length("规格") <= 255),
+  "单位" TEXT COLLATE NOCASE CHECK (length("单位") <= 50),
+  "颜色" TEXT COLLATE NOCASE CHECK (length("颜色") <= 50),
+  "尺码" TEXT COLLATE NOCASE CHECK (length("尺码") <= 50),
+  "批次" TEXT COLLATE NOCASE CHECK (length("批次") <= 50),
+  "条码" TEXT COLLATE NOCASE CHECK (length("条码") <= 255),
+  "辅助单位" TEXT COLLATE NOCASE CHECK (length("辅助单位") <= 10),
+  "单位系数" REAL,
+  "数量" REAL,
+  "单价" REAL,
+  "实价" REAL,
+  "进价" REAL,
+  "批发价" REAL,
+  "会员价" REAL,
+  "折扣" REAL,
+  "特价" INTEGER DEFAULT 0,
+  "发货仓库" TEXT COLLATE NOCASE CHECK (length("发货仓库") <= 255),
+  "客户编号" TEXT COLLATE NOCASE CHECK (length("客户编号") <= 255),
+  "客户名" TEXT COLLATE NOCASE CHECK (length("客户名") <= 255),
+  "销售员" TEXT COLLATE NOCASE CHECK (length("销售员") <= 20),
+  "录入员" TEXT COLLATE NOCASE CHECK (length("录入员") <= 50),
+  "短日期" TEXT CHECK ("短日期" IS NULL OR "短日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "短日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "时间" TEXT CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "付款方式" TEXT COLLATE NOCASE CHECK (length("付款方式") <= 50),
+  "付款说明" TEXT COLLATE NOCASE CHECK (length("付款说明") <= 50),
+  "商品备注" TEXT COLLATE NOCASE CHECK (length("商品备注") <= 255),
+  "备注行二" TEXT COLLATE NOCASE CHECK (length("备注行二") <= 50),
+  "返点" REAL,
+  "进货单号" TEXT COLLATE NOCASE CHECK (length("进货单号") <= 255),
+  "提成率" REAL,
+  "商品ID" INTEGER,
+  "利润" REAL,
+  "产地" TEXT COLLATE NOCASE CHECK (length("产地") <= 50),
+  "售后提醒" INTEGER,
+  "统计" INTEGER DEFAULT 0,
+  "有效" INTEGER DEFAULT 0,
+  "上传" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "销售记录明细表_bit_ins" AFTER INSERT ON "销售记录明细表"
+WHEN NEW."特价" IS NULL OR NEW."特价" NOT IN (0,-1) OR NEW."统计" IS NULL OR NEW."统计" NOT IN (0,-1) OR NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "销售记录明细表" SET
+    "特价" = CASE WHEN "特价" IS NULL OR "特价" = 0 THEN 0 ELSE -1 END,
+    "统计" = CASE WHEN "统计" IS NULL OR "统计" = 0 THEN 0 ELSE -1 END,
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "销售记录明细表_bit_upd" AFTER UPDATE OF "特价","统计","有效","上传" ON "销售记录明细表"
+WHEN NEW."特价" IS NULL OR NEW."特价" NOT IN (0,-1) OR NEW."统计" IS NULL OR NEW."统计" NOT IN (0,-1) OR NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "销售记录明细表" SET
+    "特价" = CASE WHEN "特价" IS NULL OR "特价" = 0 THEN 0 ELSE -1 END,
+    "统计" = CASE WHEN "统计" IS NULL OR "统计" = 0 THEN 0 ELSE -1 END,
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+-- Purchases. A reserved number that has not been saved yet has 运费 NULL.
+CREATE TABLE "采购明细表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "单号" TEXT COLLATE NOCASE CHECK (length("单号") <= 255),
+  "日期" TEXT CHECK ("日期" IS NULL OR "日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "时间" TEXT CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "操作员" TEXT COLLATE NOCASE CHECK (length("操作员") <= 255),
+  "商号" TEXT COLLATE NOCASE CHECK (length("商号") <= 255),
+  "商名" TEXT COLLATE NOCASE CHECK (length("商名") <= 255),
+  "供应商地址" TEXT COLLATE NOCASE CHECK (length("供应商地址") <= 50),
+  "供应商联系方式" TEXT COLLATE NOCASE CHECK (length("供应商联系方式") <= 50),
+  "供应商联系人" TEXT COLLATE NOCASE CHECK (length("供应商联系人") <= 255),
+  "采购员" TEXT COLLATE NOCASE CHECK (length("采购员") <= 255),
+  "仓库" TEXT COLLATE NOCASE CHECK (length("仓库") <= 255),
+  "付款账户" TEXT COLLATE NOCASE CHECK (length("付款账户") <= 255),
+  "摘要" TEXT COLLATE NOCASE CHECK (length("摘要") <= 255),
+  "附加说明" TEXT COLLATE NOCASE CHECK (length("附加说明") <= 255),
+  "备注" TEXT COLLATE NOCASE CHECK (length("备注") <= 50),
+  "运费" REAL,
+  "原价总额" REAL,
+  "优惠金额" REAL,
+  "已付金额" REAL,
+  "已清款" INTEGER DEFAULT 0,
+  "扣除余额" REAL,
+  "付款单号" TEXT COLLATE NOCASE CHECK (length("付款单号") <= 50),
+  "有效" INTEGER DEFAULT 0,
+  "上传" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "采购明细表_bit_ins" AFTER INSERT ON "采购明细表"
+WHEN NEW."已清款" IS NULL OR NEW."已清款" NOT IN (0,-1) OR NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "采购明细表" SET
+    "已清款" = CASE WHEN "已清款" IS NULL OR "已清款" = 0 THEN 0 ELSE -1 END,
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "采购明细表_bit_upd" AFTER UPDATE OF "已清款","有效","上传" ON "采购明细表"
+WHEN NEW."已清款" IS NULL OR NEW."已清款" NOT IN (0,-1) OR NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "采购明细表" SET
+    "已清款" = CASE WHEN "已清款" IS NULL OR "已清款" = 0 THEN 0 ELSE -1 END,
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+CREATE TABLE "采购明细记录表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "单号" TEXT COLLATE NOCASE CHECK (length("单号") <= 255),
+  "商品编号" TEXT COLLATE NOCASE CHECK (length("商品编号") <= 255),
+  "商品类别" TEXT COLLATE NOCASE CHECK (length("商品类别") <= 255),
+  "助记码" TEXT COLLATE NOCASE CHECK (length("助记码") <= 255),
+  "品牌" TEXT COLLATE NOCASE CHECK (length("品牌") <= 255),
+  "备注" TEXT COLLATE NOCASE CHECK (length("备注") <= 255),
+  "品名" TEXT COLLATE NOCASE CHECK (length("品名") <= 255),
+  "规格" TEXT COLLATE NOCASE CHECK (length("规格") <= 255),
+  "单位" TEXT COLLATE NOCASE CHECK (length("单位") <= 50),
+  "颜色" TEXT COLLATE NOCASE CHECK (length("颜色") <= 50),
+  "尺码" TEXT COLLATE NOCASE CHECK (length("尺码") <= 50),
+  "批次" TEXT COLLATE NOCASE CHECK (length("批次") <= 50),
+  "条码" TEXT COLLATE NOCASE CHECK (length("条码") <= 255),
+  "辅助单位" TEXT COLLATE NOCASE CHECK (length("辅助单位") <= 10),
+  "单位系数" REAL,
+  "数量" REAL,
+  "进价" REAL,
+  "实价" REAL,
+  "单价" REAL,
+  "批发价" REAL,
+  "会员价" REAL,
+  "折扣" REAL,
+  "提成率" REAL,
+  "仓库" TEXT COLLATE NOCASE CHECK (length("仓库") <= 255),
+  "商号" TEXT COLLATE NOCASE CHECK (length("商号") <= 255),
+  "商名" TEXT COLLATE NOCASE CHECK (length("商名") <= 50),
+  "短日期" TEXT CHECK ("短日期" IS NULL OR "短日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "短日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "时间" TEXT CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "录入员" TEXT COLLATE NOCASE CHECK (length("录入员") <= 50),
+  "经手人" TEXT COLLATE NOCASE CHECK (length("经手人") <= 50),
+  "商品备注" TEXT COLLATE NOCASE CHECK (length("商品备注") <= 255),
+  "备注行二" TEXT COLLATE NOCASE CHECK (length("备注行二") <= 50),
+  "付款说明" TEXT COLLATE NOCASE CHECK (length("付款说明") <= 50),
+  "付款方式" TEXT COLLATE NOCASE CHECK (length("付款方式") <= 50),
+  "返点" REAL,
+  "c1" TEXT COLLATE NOCASE CHECK (length("c1") <= 50),
+  "c2" TEXT COLLATE NOCASE CHECK (length("c2") <= 50),
+  "c3" TEXT COLLATE NOCASE CHECK (length("c3") <= 50),
+  "有效" INTEGER DEFAULT 0,
+  "上传" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "采购明细记录表_bit_ins" AFTER INSERT ON "采购明细记录表"
+WHEN NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "采购明细记录表" SET
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "采购明细记录表_bit_upd" AFTER UPDATE OF "有效","上传" ON "采购明细记录表"
+WHEN NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "采购明细记录表" SET
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+-- Stocktakes. A reserved number that has not been saved yet has 盘盈总额 NULL.
+CREATE TABLE "盘点记录表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "单号" TEXT COLLATE NOCASE CHECK (length("单号") <= 255),
+  "操作员" TEXT COLLATE NOCASE CHECK (length("操作员") <= 255),
+  "盘点日期" TEXT CHECK ("盘点日期" IS NULL OR "盘点日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "盘点日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "盘点人员" TEXT COLLATE NOCASE CHECK (length("盘点人员") <= 255),
+  "盘点仓库" TEXT COLLATE NOCASE CHECK (length("盘点仓库") <= 255),
+  "盘点方法" TEXT COLLATE NOCASE CHECK (length("盘点方法") <= 255),
+  "盘点概况" TEXT COLLATE NOCASE CHECK (length("盘点概况") <= 255),
+  "盘点类别" TEXT COLLATE NOCASE CHECK (length("盘点类别") <= 50),
+  "盘点范围" TEXT COLLATE NOCASE CHECK (length("盘点范围") <= 255),
+  "损失总量" REAL,
+  "损失总额" REAL,
+  "盘盈总量" REAL,
+  "盘盈总额" REAL,
+  "时间" TEXT CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "有效" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "盘点记录表_bit_ins" AFTER INSERT ON "盘点记录表"
+WHEN NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1)
+BEGIN
+  UPDATE "盘点记录表" SET
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "盘点记录表_bit_upd" AFTER UPDATE OF "有效" ON "盘点记录表"
+WHEN NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1)
+BEGIN
+  UPDATE "盘点记录表" SET
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+CREATE TABLE "盘点明细记录表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "单号" TEXT COLLATE NOCASE CHECK (length("单号") <= 255),
+  "商品编号" TEXT COLLATE NOCASE CHECK (length("商品编号") <= 255),
+  "商品类别" TEXT COLLATE NOCASE CHECK (length("商品类别") <= 255),
+  "助记码" TEXT COLLATE NOCASE CHECK (length("助记码") <= 255),
+  "品牌" TEXT COLLATE NOCASE CHECK (length("品牌") <= 255),
+  "备注" TEXT COLLATE NOCASE CHECK (length("备注") <= 255),
+  "品名" TEXT COLLATE NOCASE CHECK (length("品名") <= 255),
+  "规格" TEXT COLLATE NOCASE CHECK (length("规格") <= 255),
+  "单位" TEXT COLLATE NOCASE CHECK (length("单位") <= 50),
+  "颜色" TEXT COLLATE NOCASE CHECK (length("颜色") <= 50),
+  "尺码" TEXT COLLATE NOCASE CHECK (length("尺码") <= 50),
+  "批次" TEXT COLLATE NOCASE CHECK (length("批次") <= 50),
+  "条码" TEXT COLLATE NOCASE CHECK (length("条码") <= 255),
+  "辅助单位" TEXT COLLATE NOCASE CHECK (length("辅助单位") <= 10),
+  "单位系数" REAL,
+  "日期" TEXT CHECK ("日期" IS NULL OR "日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "仓库" TEXT COLLATE NOCASE CHECK (length("仓库") <= 255),
+  "帐面数" REAL,
+  "盘点数" REAL,
+  "数量差" REAL,
+  "进价" REAL,
+  "进价差" REAL,
+  "单价" REAL,
+  "盘点备注" TEXT COLLATE NOCASE CHECK (length("盘点备注") <= 255),
+  "盘点类别" TEXT COLLATE NOCASE CHECK (length("盘点类别") <= 255),
+  "商品ID" TEXT COLLATE NOCASE CHECK (length("商品ID") <= 255),
+  "c1" TEXT COLLATE NOCASE CHECK (length("c1") <= 255),
+  "c2" TEXT COLLATE NOCASE CHECK (length("c2") <= 255),
+  "c3" TEXT COLLATE NOCASE CHECK (length("c3") <= 255),
+  "c4" TEXT COLLATE NOCASE CHECK (length("c4") <= 255),
+  "c5" TEXT COLLATE NOCASE CHECK (length("c5") <= 255),
+  "时间" TEXT CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "有效" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "盘点明细记录表_bit_ins" AFTER INSERT ON "盘点明细记录表"
+WHEN NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1)
+BEGIN
+  UPDATE "盘点明细记录表" SET
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "盘点明细记录表_bit_upd" AFTER UPDATE OF "有效" ON "盘点明细记录表"
+WHEN NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1)
+BEGIN
+  UPDATE "盘点明细记录表" SET
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+-- Transfers between warehouses. A reserved number that has not been saved yet
+-- has 件数 NULL.
+CREATE TABLE "调拨表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "单号" TEXT COLLATE NOCASE CHECK (length("单号") <= 50),
+  "日期" TEXT CHECK ("日期" IS NULL OR "日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "来源仓库" TEXT COLLATE NOCASE CHECK (length("来源仓库") <= 50),
+  "目标仓库" TEXT COLLATE NOCASE CHECK (length("目标仓库") <= 50),
+  "件数" REAL,
+  "调拨原因" TEXT COLLATE NOCASE CHECK (length("调拨原因") <= 99),
+  "经手人" TEXT COLLATE NOCASE CHECK (length("经手人") <= 50),
+  "附加说明" TEXT COLLATE NOCASE CHECK (length("附加说明") <= 50),
+  "操作员" TEXT COLLATE NOCASE CHECK (length("操作员") <= 20),
+  "时间" TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')) CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "有效" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "调拨表_bit_ins" AFTER INSERT ON "调拨表"
+WHEN NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1)
+BEGIN
+  UPDATE "调拨表" SET
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "调拨表_bit_upd" AFTER UPDATE OF "有效" ON "调拨表"
+WHEN NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1)
+BEGIN
+  UPDATE "调拨表" SET
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+CREATE TABLE "调拨明细表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "单号" TEXT COLLATE NOCASE CHECK (length("单号") <= 50),
+  "商品编号" TEXT COLLATE NOCASE CHECK (length("商品编号") <= 50),
+  "商品类别" TEXT COLLATE NOCASE CHECK (length("商品类别") <= 50),
+  "助记码" TEXT COLLATE NOCASE CHECK (length("助记码") <= 50),
+  "品牌" TEXT COLLATE NOCASE CHECK (length("品牌") <= 255),
+  "备注" TEXT COLLATE NOCASE CHECK (length("备注") <= 255),
+  "品名" TEXT COLLATE NOCASE CHECK (length("品名") <= 50),
+  "规格" TEXT COLLATE NOCASE CHECK (length("规格") <= 50),
+  "单位" TEXT COLLATE NOCASE CHECK (length("单位") <= 50),
+  "颜色" TEXT COLLATE NOCASE CHECK (length("颜色") <= 50),
+  "尺码" TEXT COLLATE NOCASE CHECK (length("尺码") <= 50),
+  "批次" TEXT COLLATE NOCASE CHECK (length("批次") <= 50),
+  "条码" TEXT COLLATE NOCASE CHECK (length("条码") <= 50),
+  "辅助单位" TEXT COLLATE NOCASE CHECK (length("辅助单位") <= 10),
+  "单位系数" REAL,
+  "来源仓库" TEXT COLLATE NOCASE CHECK (length("来源仓库") <= 50),
+  "目标仓库" TEXT COLLATE NOCASE CHECK (length("目标仓库") <= 50),
+  "调拨数" REAL,
+  "数量" REAL,
+  "单价" REAL,
+  "进价" REAL,
+  "批发价" REAL,
+  "会员价" REAL,
+  "调拨类别" TEXT COLLATE NOCASE CHECK (length("调拨类别") <= 50),
+  "商品ID" TEXT COLLATE NOCASE CHECK (length("商品ID") <= 50),
+  "进货单号" TEXT COLLATE NOCASE CHECK (length("进货单号") <= 50),
+  "供应商编号" TEXT COLLATE NOCASE CHECK (length("供应商编号") <= 50),
+  "日期" TEXT CHECK ("日期" IS NULL OR "日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "时间" TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')) CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "有效" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "调拨明细表_bit_ins" AFTER INSERT ON "调拨明细表"
+WHEN NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1)
+BEGIN
+  UPDATE "调拨明细表" SET
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "调拨明细表_bit_upd" AFTER UPDATE OF "有效" ON "调拨明细表"
+WHEN NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1)
+BEGIN
+  UPDATE "调拨明细表" SET
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+-- Assembly and breakdown. A reserved number that has not been saved yet has
+-- 拆装数量 NULL. Its lines carry no 有效: they always count in stock.
+CREATE TABLE "拆装记录表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "单号" TEXT COLLATE NOCASE CHECK (length("单号") <= 50),
+  "拆装类别" TEXT COLLATE NOCASE CHECK (length("拆装类别") <= 50),
+  "日期" TEXT CHECK ("日期" IS NULL OR "日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "仓库" TEXT COLLATE NOCASE CHECK (length("仓库") <= 50),
+  "拆装数量" REAL,
+  "拆装说明" TEXT COLLATE NOCASE CHECK (length("拆装说明") <= 100),
+  "操作员" TEXT COLLATE NOCASE CHECK (length("操作员") <= 20),
+  "时间" TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')) CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "上传" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "拆装记录表_bit_ins" AFTER INSERT ON "拆装记录表"
+WHEN NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "拆装记录表" SET
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "拆装记录表_bit_upd" AFTER UPDATE OF "上传" ON "拆装记录表"
+WHEN NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "拆装记录表" SET
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+CREATE TABLE "拆装记录明细表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "单号" TEXT COLLATE NOCASE CHECK (length("单号") <= 50),
+  "商品编号" TEXT COLLATE NOCASE CHECK (length("商品编号") <= 50),
+  "商品类别" TEXT COLLATE NOCASE CHECK (length("商品类别") <= 50),
+  "助记码" TEXT COLLATE NOCASE CHECK (length("助记码") <= 50),
+  "品牌" TEXT COLLATE NOCASE CHECK (length("品牌") <= 50),
+  "备注" TEXT COLLATE NOCASE CHECK (length("备注") <= 50),
+  "品名" TEXT COLLATE NOCASE CHECK (length("品名") <= 50),
+  "规格" TEXT COLLATE NOCASE CHECK (length("规格") <= 50),
+  "单位" TEXT COLLATE NOCASE CHECK (length("单位") <= 20),
+  "颜色" TEXT COLLATE NOCASE CHECK (length("颜色") <= 50),
+  "尺码" TEXT COLLATE NOCASE CHECK (length("尺码") <= 50),
+  "批次" TEXT COLLATE NOCASE CHECK (length("批次") <= 50),
+  "条码" TEXT COLLATE NOCASE CHECK (length("条码") <= 50),
+  "辅助单位" TEXT COLLATE NOCASE CHECK (length("辅助单位") <= 10),
+  "单位系数" REAL,
+  "拆装类别" TEXT COLLATE NOCASE CHECK (length("拆装类别") <= 50),
+  "数量" REAL,
+  "进价" REAL,
+  "单价" REAL,
+  "仓库" TEXT COLLATE NOCASE CHECK (length("仓库") <= 50),
+  "成品编号" TEXT COLLATE NOCASE CHECK (length("成品编号") <= 50),
+  "拆装目标" INTEGER DEFAULT 0,
+  "库存数" REAL,
+  "库存ID" INTEGER,
+  "日期" TEXT CHECK ("日期" IS NULL OR "日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "时间" TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')) CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "上传" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "拆装记录明细表_bit_ins" AFTER INSERT ON "拆装记录明细表"
+WHEN NEW."拆装目标" IS NULL OR NEW."拆装目标" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "拆装记录明细表" SET
+    "拆装目标" = CASE WHEN "拆装目标" IS NULL OR "拆装目标" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "拆装记录明细表_bit_upd" AFTER UPDATE OF "拆装目标","上传" ON "拆装记录明细表"
+WHEN NEW."拆装目标" IS NULL OR NEW."拆装目标" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "拆装记录明细表" SET
+    "拆装目标" = CASE WHEN "拆装目标" IS NULL OR "拆装目标" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+-- Other income and expense. A reserved number that has not been saved yet has
+-- 收入总额 NULL.
+CREATE TABLE "临时收支表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "单号" TEXT COLLATE NOCASE CHECK (length("单号") <= 255),
+  "日期" TEXT CHECK ("日期" IS NULL OR "日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "操作员" TEXT COLLATE NOCASE CHECK (length("操作员") <= 50),
+  "收支类别" TEXT COLLATE NOCASE CHECK (length("收支类别") <= 255),
+  "收支单位" TEXT COLLATE NOCASE CHECK (length("收支单位") <= 255),
+  "操作账户" TEXT COLLATE NOCASE CHECK (length("操作账户") <= 255),
+  "附加说明" TEXT COLLATE NOCASE CHECK (length("附加说明") <= 255),
+  "摘要" TEXT COLLATE NOCASE CHECK (length("摘要") <= 255),
+  "收入总额" REAL,
+  "支出总额" REAL,
+  "使用人" TEXT COLLATE NOCASE CHECK (length("使用人") <= 255),
+  "经手人" TEXT COLLATE NOCASE CHECK (length("经手人") <= 50),
+  "仓库" TEXT COLLATE NOCASE CHECK (length("仓库") <= 100),
+  "有效" INTEGER DEFAULT 0,
+  "上传" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "临时收支表_bit_ins" AFTER INSERT ON "临时收支表"
+WHEN NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "临时收支表" SET
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "临时收支表_bit_upd" AFTER UPDATE OF "有效","上传" ON "临时收支表"
+WHEN NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "临时收支表" SET
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+CREATE TABLE "临时收支明细记录" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "单号" TEXT COLLATE NOCASE CHECK (length("单号") <= 255),
+  "费用名称" TEXT COLLATE NOCASE CHECK (length("费用名称") <= 255),
+  "费用备注" TEXT COLLATE NOCASE CHECK (length("费用备注") <= 255),
+  "收入金额" REAL,
+  "支出金额" REAL,
+  "操作账户" TEXT COLLATE NOCASE CHECK (length("操作账户") <= 50),
+  "短日期" TEXT CHECK ("短日期" IS NULL OR "短日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "短日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "时间" TEXT CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "录入员" TEXT COLLATE NOCASE CHECK (length("录入员") <= 50),
+  "有效" INTEGER DEFAULT 0,
+  "上传" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "临时收支明细记录_bit_ins" AFTER INSERT ON "临时收支明细记录"
+WHEN NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "临时收支明细记录" SET
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "临时收支明细记录_bit_upd" AFTER UPDATE OF "有效","上传" ON "临时收支明细记录"
+WHEN NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "临时收支明细记录" SET
+    "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+-- Ledgers, log and shifts ---------------------------------------------------
+
+-- Money received from customers (negative = refunded); one row per payment.
+-- A payment entered on its own reserves its number with 付款金额 NULL.
+CREATE TABLE "客户余额明细账" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "单号" TEXT COLLATE NOCASE CHECK (length("单号") <= 50),
+  "销售单号" TEXT COLLATE NOCASE CHECK (length("销售单号") <= 50),
+  "仓库" TEXT COLLATE NOCASE CHECK (length("仓库") <= 50),
+  "付款金额" REAL,
+  "付款日期" TEXT CHECK ("付款日期" IS NULL OR "付款日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "付款日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "付款方式" TEXT COLLATE NOCASE CHECK (length("付款方式") <= 50),
+  "操作员" TEXT COLLATE NOCASE CHECK (length("操作员") <= 50),
+  "单位编号" TEXT COLLATE NOCASE CHECK (length("单位编号") <= 50),
+  "单位名称" TEXT COLLATE NOCASE CHECK (length("单位名称") <= 50),
+  "备注" TEXT COLLATE NOCASE CHECK (length("备注") <= 50),
+  "时间" TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')) CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "手动" INTEGER DEFAULT 0,
+  "上传" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "客户余额明细账_bit_ins" AFTER INSERT ON "客户余额明细账"
+WHEN NEW."手动" IS NULL OR NEW."手动" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "客户余额明细账" SET
+    "手动" = CASE WHEN "手动" IS NULL OR "手动" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "客户余额明细账_bit_upd" AFTER UPDATE OF "手动","上传" ON "客户余额明细账"
+WHEN NEW."手动" IS NULL OR NEW."手动" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "客户余额明细账" SET
+    "手动" = CASE WHEN "手动" IS NULL OR "手动" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+-- Money paid to suppliers (negative = refunded by the supplier).
+CREATE TABLE "供应商余额明细账" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "单号" TEXT COLLATE NOCASE CHECK (length("单号") <= 50),
+  "进货单号" TEXT COLLATE NOCASE CHECK (length("进货单号") <= 50),
+  "仓库" TEXT COLLATE NOCASE CHECK (length("仓库") <= 50),
+  "付款金额" REAL,
+  "付款日期" TEXT CHECK ("付款日期" IS NULL OR "付款日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "付款日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "付款方式" TEXT COLLATE NOCASE CHECK (length("付款方式") <= 50),
+  "操作员" TEXT COLLATE NOCASE CHECK (length("操作员") <= 50),
+  "单位编号" TEXT COLLATE NOCASE CHECK (length("单位编号") <= 50),
+  "单位名称" TEXT COLLATE NOCASE CHECK (length("单位名称") <= 50),
+  "备注" TEXT COLLATE NOCASE CHECK (length("备注") <= 50),
+  "时间" TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')) CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "手动" INTEGER DEFAULT 0,
+  "上传" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "供应商余额明细账_bit_ins" AFTER INSERT ON "供应商余额明细账"
+WHEN NEW."手动" IS NULL OR NEW."手动" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "供应商余额明细账" SET
+    "手动" = CASE WHEN "手动" IS NULL OR "手动" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "供应商余额明细账_bit_upd" AFTER UPDATE OF "手动","上传" ON "供应商余额明细账"
+WHEN NEW."手动" IS NULL OR NEW."手动" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "供应商余额明细账" SET
+    "手动" = CASE WHEN "手动" IS NULL OR "手动" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+-- Manual changes of members' points; points earned by sales are derived.
+CREATE TABLE "积分明细账" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "单号" TEXT COLLATE NOCASE CHECK (length("单号") <= 50),
+  "仓库" TEXT COLLATE NOCASE CHECK (length("仓库") <= 50),
+  "操作积分" REAL,
+  "操作日期" TEXT CHECK ("操作日期" IS NULL OR "操作日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "操作日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "操作员" TEXT COLLATE NOCASE CHECK (length("操作员") <= 50),
+  "客户编号" TEXT COLLATE NOCASE CHECK (length("客户编号") <= 50),
+  "客户名称" TEXT COLLATE NOCASE CHECK (length("客户名称") <= 50),
+  "备注" TEXT COLLATE NOCASE CHECK (length("备注") <= 50),
+  "时间" TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')) CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "手动" INTEGER DEFAULT 0,
+  "上传" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "积分明细账_bit_ins" AFTER INSERT ON "积分明细账"
+WHEN NEW."手动" IS NULL OR NEW."手动" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "积分明细账" SET
+    "手动" = CASE WHEN "手动" IS NULL OR "手动" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "积分明细账_bit_upd" AFTER UPDATE OF "手动","上传" ON "积分明细账"
+WHEN NEW."手动" IS NULL OR NEW."手动" NOT IN (0,-1) OR NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "积分明细账" SET
+    "手动" = CASE WHEN "手动" IS NULL OR "手动" = 0 THEN 0 ELSE -1 END,
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+CREATE TABLE "积分兑换明细表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "客户编号" TEXT COLLATE NOCASE CHECK (length("客户编号") <= 255),
+  "会员名称" TEXT COLLATE NOCASE CHECK (length("会员名称") <= 255),
+  "联系人" TEXT COLLATE NOCASE CHECK (length("联系人") <= 255),
+  "当前积分" REAL,
+  "兑换物品" TEXT COLLATE NOCASE CHECK (length("兑换物品") <= 255),
+  "减少积分" REAL,
+  "剩余积分" REAL,
+  "操作员" TEXT COLLATE NOCASE CHECK (length("操作员") <= 20),
+  "仓库" TEXT COLLATE NOCASE CHECK (length("仓库") <= 255),
+  "时间" TEXT CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')
+) STRICT;
+
+CREATE TABLE "售后记录表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "服务内容" TEXT COLLATE NOCASE CHECK (length("服务内容") <= 200),
+  "服务结果" TEXT COLLATE NOCASE CHECK (length("服务结果") <= 50),
+  "单号" TEXT COLLATE NOCASE CHECK (length("单号") <= 50),
+  "服务日期" TEXT CHECK ("服务日期" IS NULL OR "服务日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "服务日期" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "客户名称" TEXT COLLATE NOCASE CHECK (length("客户名称") <= 50),
+  "客户编号" TEXT COLLATE NOCASE CHECK (length("客户编号") <= 50),
+  "业务员" TEXT COLLATE NOCASE CHECK (length("业务员") <= 50),
+  "提前提醒" INTEGER,
+  "操作员" TEXT COLLATE NOCASE CHECK (length("操作员") <= 20),
+  "时间" TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')) CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')
+) STRICT;
+
+-- Operators' shifts; 下班时间 is NULL while a shift is open.
+CREATE TABLE "上班表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "上班时间" TEXT CHECK ("上班时间" IS NULL OR "上班时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "上班时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "下班时间" TEXT CHECK ("下班时间" IS NULL OR "下班时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "下班时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "操作员" TEXT COLLATE NOCASE CHECK (length("操作员") <= 255),
+  "上传" INTEGER DEFAULT 0
+) STRICT;
+CREATE TRIGGER "上班表_bit_ins" AFTER INSERT ON "上班表"
+WHEN NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "上班表" SET
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "上班表_bit_upd" AFTER UPDATE OF "上传" ON "上班表"
+WHEN NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
+BEGIN
+  UPDATE "上班表" SET
+    "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+
+-- The cashier's shift settlements.
+CREATE TABLE "结算表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "时间" TEXT CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "结算员" TEXT COLLATE NOCASE CHECK (length("结算员") <= 255),
+  "起时" TEXT CHECK ("起时" IS NULL OR "起时" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "起时" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "止时" TEXT CHECK ("止时" IS NULL OR "止时" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "止时" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]'),
+  "收费次数" REAL,
+  "总额" REAL
+) STRICT;
+
+CREATE TABLE "日志表" (
+  "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
+  "操作员" TEXT COLLATE NOCASE CHECK (length("操作员") <= 255),
+  "操作" TEXT COLLATE NOCASE CHECK (length("操作") <= 255),
+  "时间" TEXT CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')
+) STRICT;
+
+-- Indexes for the lookups by code, document number, date and name that the
+-- stock, numbering and list queries make. None of them is unique: screens
+-- check for an existing row themselves. 缺省值设定表 and 员工资料表 have none
+-- on purpose: screens read them without ORDER BY and rely on table order
+-- ("select 姓名 from 员工资料表", several keys in one query), which an index
+-- on 类别 or 姓名 would turn into the index's order.
+CREATE INDEX "商品表_商品编号" ON "商品表" ("商品编号");
+CREATE INDEX "商品表_商品类别" ON "商品表" ("商品类别");
+CREATE INDEX "颜色尺码表_商品编号" ON "颜色尺码表" ("商品编号");
+CREATE INDEX "颜色尺码表_条码" ON "颜色尺码表" ("条码");
+CREATE INDEX "属性设置表_类别" ON "属性设置表" ("类别");
+CREATE INDEX "销售记录表_单号" ON "销售记录表" ("单号");
+CREATE INDEX "销售记录表_日期" ON "销售记录表" ("日期");
+CREATE INDEX "销售记录明细表_单号" ON "销售记录明细表" ("单号");
+CREATE INDEX "销售记录明细表_商品编号_发货仓库" ON "销售记录明细表" ("商品编号", "发货仓库");
+CREATE INDEX "采购明细表_单号" ON "采购明细表" ("单号");
+CREATE INDEX "采购明细表_日期" ON "采购明细表" ("日期");
+CREATE INDEX "采购明细记录表_单号" ON "采购明细记录表" ("单号");
+CREATE INDEX "采购明细记录表_商品编号_仓库" ON "采购明细记录表" ("商品编号", "仓库");
+CREATE INDEX "盘点记录表_单号" ON "盘点记录表" ("单号");
+CREATE INDEX "盘点记录表_盘点日期" ON "盘点记录表" ("盘点日期");
+CREATE INDEX "盘点明细记录表_单号" ON "盘点明细记录表" ("单号");
+CREATE INDEX "盘点明细记录表_商品编号_仓库" ON "盘点明细记录表" ("商品编号", "仓库");
+CREATE INDEX "调拨表_单号" ON "调拨表" ("单号");
+CREATE INDEX "调拨表_日期" ON "调拨表" ("日期");
+CREATE INDEX "调拨明细表_单号" ON "调拨明细表" ("单号");
+CREATE INDEX "调拨明细表_商品编号_来源仓库" ON "调拨明细表" ("商品编号", "来源仓库");
+CREATE INDEX "调拨明细表_商品编号_目标仓库" ON "调拨明细表" ("商品编号", "目标仓库");
+CREATE INDEX "拆装记录表_单号" ON "拆装记录表" ("单号");
+CREATE INDEX "拆装记录表_日期" ON "拆装记录表" ("日期");
+CREATE INDEX "拆装记录明细表_单号" ON "拆装记录明细表" ("单号");
+CREATE INDEX "拆装记录明细表_商品编号_仓库" ON "拆装记录明细表" ("商品编号", "仓库");
+CREATE INDEX "临时收支表_单号" ON "临时收支表" ("单号");
+CREATE INDEX "临时收支表_日期" ON "临时收支表" ("日期");
+CREATE INDEX "临时收支明细记录_单号" ON "临时收支明细记录" ("单号");
+CREATE INDEX "客户余额明细账_单位编号" ON "客户余额明细账" ("单位编号");
+CREATE INDEX "客户余额明细账_销售单号" ON "客户余额明细账" ("销售单号");
+CREATE INDEX "供应商余额明细账_单位编号" ON "供应商余额明细账" ("单位编号");
+CREATE INDEX "供应商余额明细账_进货单号" ON "供应商余额明细账" ("进货单号");
+CREATE INDEX "日志表_时间" ON "日志表" ("时间");
+CREATE INDEX "售后记录表_服务日期" ON "售后记录表" ("服务日期");
+
+
+-- Seed rows -------------------------------------------------------------------
+
+-- Settings. Screens read some keys as a group with one query and take the
+-- rows in table order (单位名称/公司网址/公司电话, the three price captions,
+-- 品名设定 to 质保期设定, 商品编号位数 before 客户编号位数, 商品编号基数 before
+-- 会员积分比率, the three price formulas, 条码称识别码 before 条码称计量方式,
+-- 热敏打印机端口 before 弹出钱箱的指令), so keep this order when adding keys.
+INSERT INTO "缺省值设定表" ("类别", "默认值") VALUES
+  ('单位名称', '我的商店'),
+  ('公司网址', ''),
+  ('公司电话', ''),
+  ('单价设定', '单价'),
+  ('批发价设定', '批发价'),
+  ('会员价设定', '会员价'),
+  ('品名设定', '品名'),
+  ('规格设定', '规格'),
+  ('备注设定', '备注'),
+  ('质保期设定', '质保期'),
+  ('颜色设定', '颜色'),
+  ('尺码设定', '尺码'),
+  ('条码设定', '条码'),
+  ('备注行二设定', '备注行二'),
+  ('批次设定', '批次'),
+  ('品牌设定', '品牌'),
+  ('进货单自定义名称1', '自定义1'),
+  ('进货单自定义名称2', '自定义2'),
+  ('进货单自定义名称3', '自定义3'),
+  ('进货单附加说明名称', '附加说明'),
+  ('单号长度', '6'),
+  ('商品编号位数', '3'),
+  ('商品编号基数', '0'),
+  ('客户编号位数', '3'),
+  ('默认单价公式', '*1.3'),
+  ('默认批发价公式', '*1.2'),
+  ('默认会员价公式', '*1.2'),
+  ('会员打折', '1'),
+  ('最低打折', '0'),
+  ('会员积分比率', '1'),
+  ('存货提醒上限', '100'),
+  ('存货提醒下限', '1'),
+  ('条码称识别码', '21'),
+  ('条码称计量方式', '金额'),
+  ('另外台打印机重复打单', ''),
+  ('销售单的进价方式', '当时进价'),
+  ('销售总额取整', '否'),
+  ('Kessup皮肤风格', '无'),
+  ('系统设置', '00000000000000000000000000000000000000000000000000'),
+  ('记住密码', '否'),
+  ('盘点时间', '2001-01-01 00:00:01'),
+  ('压缩数据库', '否'),
+  ('热敏打印机端口', 'LPT1'),
+  ('弹出钱箱的指令', 'CHR(27)+''p''+CHR(0)+CHR(60)+CHR(255)'),
+  ('销售单文件', '销售单-简单.fr3'),
+  ('Kessup文件', '收银小票-小.fr3'),
+  ('进货单文件', '进货单-简单.fr3'),
+  ('进货月报表文件', '进货月报表.fr3'),
+  ('盘点单文件', '盘点单.fr3'),
+  ('收支单文件', '收支单.fr3'),
+  ('退货单文件', ''),
+  ('销售日报表文件', '销售日报表.fr3'),
+  ('客户交易表文件', '客户对账单.fr3'),
+  ('供应商交易表文件', '供应商交易表.fr3'),
+  ('调拨单文件', '调拨单.fr3'),
+  ('拆装单文件', '拆装单.fr3'),
+  ('收银结算小票文件', '销售单-收银结算小票.fr3'),
+  ('商品标签文件', '商品标签.fr3'),
+  ('Kessup的资金帐号', '现金'),
+  ('短信平台帐号', ''),
+  ('短信平台密码', ''),
+  ('短信平台手机', ''),
+  ('短信平台内容', ''),
+  ('商品叠加', '否'),
+  ('单价过低改为默认', '否'),
+  ('一般方式打印小票', '否'),
+  ('订货单文件', '订货单.fr3'),
+  ('采购退货单文件', '采购退货单.fr3'),
+  ('Kessup可改应收', '否'),
+  ('Kessup查询方式', '商品编号'),
+  ('销售订单使用', '单价'),
+  ('欠款销售使用', '单价'),
+  ('显示利润', '否'),
+  ('最小化图标', '否'),
+  ('库存数量过低不显示', '是'),
+  ('更改库存进价', '否'),
+  ('品名全部显示', '否'),
+  ('零单价备注为赠送', '否'),
+  ('单号加上短日期', '否'),
+  ('Kessup使用', '单价'),
+  ('相同条码提示', '是'),
+  ('默认提成率', '0'),
+  ('销售取消仓库限制', '否'),
+  ('背景图保存位置', '无'),
+  ('进货选择重叠数量', '是'),
+  ('软件皮肤风格', '无'),
+  ('Kessup自定义列', '是'),
+  ('库存提醒用库存信息', '是'),
+  ('选择树的宽度', '97'),
+  ('客户显示屏端口', 'COM1'),
+  ('库存信息分类树是否显示', '是');
+
+-- The reserved administrator: password "486" (stored as its MD5 digest),
+-- every right granted.
+INSERT INTO "员工资料表" ("姓名", "密码", "权限", "可登录", "工号", "部门", "职位", "提成率", "上线时间")
+VALUES ('管理员', '7d04bbbe5494ae9d2f5a76aa1c00fa2f', '1111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111', -1, '01', '总仓库', '管理员', 0, NULL);
+
+INSERT INTO "仓库表" ("仓库", "仓库编码") VALUES ('总仓库', '01');
+
+INSERT INTO "现金银行表" ("帐号名称", "期初金额", "币种名称", "汇率") VALUES ('现金', 0, '人民币', 1);

@@ -1,0 +1,124 @@
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/jet_functions.h"
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+// Open files by canonical path, and the same by connection string so that a
+// query does not touch the file system to find its connection.
+struct Registry {
+    std::map<QString, std::shared_ptr<Connection>> byPath;
+    std::map<QString, std::shared_ptr<Connection>> byConnectionString;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+// Runs statements without results. The message of a failure quotes a single
+// statement; a whole script would bury the engine's message.
+void run(sqlite3* db, const QString& sql, bool quoteSql = true) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
+        return;
+    const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+    sqlite3_free(message);
+    throw DbError(quoteSql ? text + u'\n' + sql : text);
+}
+
+void removeDatabaseFiles(const QString& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+}  // namespace
+
+Connection::Connection(const QString& path, bool create) : path_(path) {
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)) + u'\n' + path);
+        // An empty file would silently become a new database; a copy that
+        // failed half-way must not.
+        if (!create && QFileInfo(path).size() == 0)
+            throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)) + u'\n' + path);
+        // Opening reads nothing: reading the catalogue is what shows that a
+        // file is no database.
+        run(db_, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        run(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
+        sqlite3_busy_timeout(db_, 5000);
+        run(db_, QStringLiteral("PRAGMA foreign_keys=off"));
+        registerJetFunctions(db_);
+    } catch (...) {
+        sqlite3_close_v2(db_);
+        throw;
+    }
+}
+
+Connection::~Connection() {
+    sqlite3_close_v2(db_);
+}
+
+QString Connection::dataSourceOf(const QString& connectionString) {
+    static const QString key = QStringLiteral("Data Source=");
+    const qsizetype at = connectionString.indexOf(key, 0, Qt::CaseInsensitive);
+    if (at < 0) return connectionString;
+    const qsizetype from = at + key.size();
+    const qsizetype end = connectionString.indexOf(u';', from);
+    return connectionString.mid(from, end < 0 ? -1 : end - from);
+}
+
+std::shared_ptr<Connection> Connection::shared(const QString& connectionString) {
+    Registry& r = registry();
+    if (auto it = r.byConnectionString.find(connectionString); it != r.byConnectionString.end())
+        return it->second;
+    const QString file = dataSourceOf(connectionString);
+    const QString path = QFileInfo(file).canonicalFilePath();
+    if (path.isEmpty()) throw DbError(QStringLiteral("Could not find file '%1'.").arg(file));
+    auto& conn = r.byPath[path];
+    if (!conn) {
+        try {
+            conn.reset(new Connection(path, false));
+        } catch (...) {
+            r.byPath.erase(path);
+            throw;
+        }
+    }
+    r.byConnectionString[connectionString] = conn;
+    return conn;
+}
+
+void Connection::closeAll() {
+    Registry& r = registry();
+    r.byConnectionString.clear();
+    r.byPath.clear();
+}
+
+void Connection::createFromScript(const QString& path, const QString& sqlScript) {
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("File already exists.\n%1").arg(path));
+    try {
+        Connection conn(path, true);
+        run(conn.db_, QStringLiteral("BEGIN IMMEDIATE"));
+        conn.execScript(sqlScript);
+        run(conn.db_, QStringLiteral("COMMIT"));
+    } catch (...) {
+        removeDatabaseFiles(path);
+        throw;
+    }
+}
+
+void Connection::execScript(const QString& sql) {
+    run(db_, sql, false);
+}
+
+}  // namespace db
+

@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+
+namespace db {
+
+// One open database file. Queries and transactions that name the same file
+// share one Connection, so a transaction covers every statement of the
+// operation whichever query runs it.
+class Connection {
+public:
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The file named by a connection string: the value of "Data Source=" when
+    // present, else the whole text taken as a path.
+    static QString dataSourceOf(const QString& connectionString);
+
+    // The shared connection of the file a connection string names, opened on
+    // first use (WAL, busy timeout, the Jet functions and collations).
+    // Throws DbError when the file is missing or is no database.
+    static std::shared_ptr<Connection> shared(const QString& connectionString);
+
+    // Closes every shared connection (tests and a switch of database file).
+    static void closeAll();
+
+    // Creates a new database file and runs a script of statements in it
+    // (the delivered schema). Throws DbError; a half-made file is removed.
+    static void createFromScript(const QString& path, const QString& sqlScript);
+
+    sqlite3* handle() const { return db_; }
+    const QString& path() const { return path_; }
+
+    // Runs a script of several statements without results.
+    void execScript(const QString& sql);
+
+    // Transaction depth, managed by Transaction.
+    int transactionDepth = 0;
+
+private:
+    explicit Connection(const QString& path, bool create);
+    sqlite3* db_ = nullptr;
+    QString path_;
+};
+
+}  // namespace db

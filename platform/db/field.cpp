@@ -1,0 +1,58 @@
+#include "platform/db/query.h"
+#include "platform/db/values.h"
+#include "platform/text/number_format.h"
+
+namespace db {
+
+QString Field::asString() const {
+    switch (value_.typeId()) {
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::Double: {
+        // Amounts carry at most four decimals; show them without padding.
+        const double v = toCurrency(value_.toDouble());
+        if (v == 0) return QStringLiteral("0");
+        QString s = QString::number(v, 'f', 4);
+        while (s.endsWith(u'0')) s.chop(1);
+        if (s.endsWith(u'.')) s.chop(1);
+        return s;
+    }
+    default:
+        return value_.toString();
+    }
+}
+
+double Field::asNumber() const {
+    switch (value_.typeId()) {
+    case QMetaType::UnknownType:
+        return 0;
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return value_.toDouble();
+    default: {
+        const QString s = value_.toString();
+        if (s.trimmed().isEmpty()) return 0;
+        bool ok = false;
+        const double v = s.toDouble(&ok);
+        if (!ok) throw DbError(QStringLiteral("'%1' is not a number.").arg(s));
+        return v;
+    }
+    }
+}
+
+qint64 Field::asInteger() const {
+    return static_cast<qint64>(text::roundHalfAway(asNumber(), 0));
+}
+
+bool Field::asBool() const {
+    return asNumber() != 0;
+}
+
+QDateTime Field::asDateTime() const {
+    if (value_.typeId() != QMetaType::QString) return {};
+    const auto parsed = parseDateText(value_.toString());
+    if (!parsed) return {};
+    return QDateTime(parsed->date, parsed->time);
+}
+
+}  // namespace db

@@ -1,0 +1,106 @@
+#pragma once
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+// One field of the current row.
+class Field {
+public:
+    Field() = default;
+    explicit Field(QVariant v) : value_(std::move(v)) {}
+    bool isNull() const { return value_.isNull(); }
+    const QVariant& value() const { return value_; }
+    QString asString() const;      // null -> ""; numbers without trailing zeros
+    double asNumber() const;       // null or "" -> 0; text that is no number throws DbError
+    qint64 asInteger() const;      // asNumber rounded half away from zero
+    bool asBool() const;           // non-zero -> true
+    QDateTime asDateTime() const;  // "yyyy-MM-dd[ HH:mm:ss]"; null -> invalid
+
+private:
+    QVariant value_;
+};
+
+// A statement on a connection named by a connection string, in the manner of
+// the data-access component the forms were designed around: set the SQL, bind
+// named parameters (":str1"), then open (rows) or exec (no rows).
+//
+// Rows of open() are read into memory; first/next/eof walk them. Columns are
+// named as the engine names them, except that where two result columns share
+// a name both are qualified "表.列".
+//
+// Values are always bound, never pasted into the text. Real numbers read back
+// rounded to 4 decimals (currency scale); dates bind as "yyyy-MM-dd" (QDate) or
+// "yyyy-MM-dd HH:mm:ss" (QDateTime).
+class Query {
+public:
+    Query() = default;
+    explicit Query(const QString& connectionString);
+
+    void setConnectionString(const QString& connectionString);  // closes
+    const QString& connectionString() const { return connStr_; }
+    bool hasConnection() const { return !connStr_.isEmpty(); }
+
+    void setSql(const QString& sql);  // closes and forgets bound values
+    const QString& sql() const { return sql_; }
+
+    // Binds a named parameter (with or without the leading ':').
+    // Throws DbError at open/exec when the name is not in the statement or a
+    // parameter of the statement is left unbound.
+    void bind(const QString& name, const QVariant& value);
+
+    void open();         // runs a statement that returns rows
+    int exec();          // runs a statement without rows; returns rows changed
+    void close();
+    bool isOpen() const { return open_; }
+
+    // As a data set walks: next() on the last row sets eof() and stays there,
+    // prior() on the first sets bof(); an empty result is both.
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    void first();
+    void next();
+    void prior();
+    void last();
+    int recordNo() const { return pos_; }  // 0-based current row
+    void moveTo(int row);
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+
+    int fieldCount() const { return names_.size(); }
+    const QStringList& fieldNames() const { return names_; }
+    bool hasField(const QString& name) const;
+    Field field(const QString& name) const;  // throws DbError for an unknown name
+    Field field(int index) const;            // a null Field when there are no rows
+    const std::vector<QVariant>& row(int index) const { return rows_.at(index); }
+
+    qint64 lastInsertId() const { return lastInsertId_; }
+
+    // Convenience: open `sql` with parameters and return the first field of
+    // the first row (a null Field when there is none).
+    static Field scalar(const QString& connectionString, const QString& sql,
+                        const QVariantHash& params = {});
+
+private:
+    std::shared_ptr<Connection> connection() const;
+    int indexOf(const QString& name) const;  // -1 when absent; names match case-insensitively
+    QString connStr_;
+    QString sql_;
+    QVariantHash params_;
+    QStringList names_;
+    QHash<QString, int> index_;
+    std::vector<std::vector<QVariant>> rows_;
+    int pos_ = 0;
+    bool bof_ = true;
+    bool eof_ = true;
+    bool open_ = false;
+    qint64 lastInsertId_ = 0;
+};
+
+}  // namespace db

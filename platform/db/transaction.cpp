@@ -1,0 +1,41 @@
+#include "platform/db/transaction.h"
+#include <sqlite3.h>
+
+namespace db {
+
+Transaction::Transaction(const QString& connectionString)
+    : conn_(Connection::shared(connectionString)) {
+    const int depth = conn_->transactionDepth;
+    if (depth == 0) {
+        // Take the write lock now: a save that reads before it writes must
+        // not find another program's write between the two.
+        conn_->execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        savepoint_ = QStringLiteral("sp%1").arg(depth);
+        conn_->execScript(QStringLiteral("SAVEPOINT ") + savepoint_);
+    }
+    ++conn_->transactionDepth;
+}
+
+Transaction::~Transaction() {
+    if (done_) return;
+    --conn_->transactionDepth;
+    try {
+        if (!savepoint_.isEmpty())
+            conn_->execScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint_));
+        else if (!sqlite3_get_autocommit(conn_->handle()))  // the engine may have rolled back already
+            conn_->execScript(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        // A destructor runs during unwinding; the first failure is the one to report.
+    }
+}
+
+void Transaction::commit() {
+    if (done_) return;
+    conn_->execScript(savepoint_.isEmpty() ? QStringLiteral("COMMIT")
+                                           : QStringLiteral("RELEASE ") + savepoint_);
+    done_ = true;
+    --conn_->transactionDepth;
+}
+
+}  // namespace db

@@ -1,0 +1,85 @@
+#include "platform/db/values.h"
+#include "platform/text/number_format.h"
+
+namespace db {
+
+namespace {
+
+constexpr int kCurrencyDecimals = 4;
+
+// A hand-written reader: reports group years of rows by their dates, so this
+// runs once per row and must not cost a regular expression.
+class Reader {
+public:
+    explicit Reader(QStringView text) : s_(text) {}
+    bool atEnd() const { return i_ == s_.size(); }
+    QChar peek() const { return atEnd() ? QChar() : s_[i_]; }
+    bool take(QChar c) {
+        if (peek() != c) return false;
+        ++i_;
+        return true;
+    }
+    // Reads minDigits..maxDigits ASCII digits.
+    std::optional<int> number(int minDigits, int maxDigits) {
+        int value = 0;
+        int digits = 0;
+        while (digits < maxDigits && !atEnd() && s_[i_] >= u'0' && s_[i_] <= u'9') {
+            value = value * 10 + (s_[i_].unicode() - u'0');
+            ++digits;
+            ++i_;
+        }
+        if (digits < minDigits) return std::nullopt;
+        return value;
+    }
+
+private:
+    QStringView s_;
+    qsizetype i_ = 0;
+};
+
+}  // namespace
+
+std::optional<DateValue> parseDateText(QStringView text) {
+    Reader r(text.trimmed());
+    const auto year = r.number(4, 4);
+    const QChar sep = r.peek();
+    if (!year || (sep != u'-' && sep != u'/') || !r.take(sep)) return std::nullopt;
+    const auto month = r.number(1, 2);
+    if (!month || !r.take(sep)) return std::nullopt;
+    const auto day = r.number(1, 2);
+    if (!day) return std::nullopt;
+    DateValue value{QDate(*year, *month, *day)};
+    if (!value.date.isValid()) return std::nullopt;
+    if (r.atEnd()) return value;
+    if (!r.take(u' ')) return std::nullopt;
+    const auto hour = r.number(1, 2);
+    if (!hour || !r.take(u':')) return std::nullopt;
+    const auto minute = r.number(2, 2);
+    if (!minute) return std::nullopt;
+    std::optional<int> second = 0;
+    if (r.take(u':')) second = r.number(2, 2);
+    if (!second || !r.atEnd()) return std::nullopt;
+    value.time = QTime(*hour, *minute, *second);
+    if (!value.time.isValid()) return std::nullopt;
+    return value;
+}
+
+QString dateText(QDate date) {
+    return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
+}
+
+QString dateTimeText(QDate date, QTime time) {
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(),
+                             date.day(), time.hour(), time.minute(), time.second());
+}
+
+QString jetDateText(const DateValue& value) {
+    if (value.time == QTime(0, 0)) return dateText(value.date);
+    return dateTimeText(value.date, value.time);
+}
+
+double toCurrency(double value) {
+    return text::roundHalfAway(value, kCurrencyDecimals);
+}
+
+}  // namespace db

@@ -1,0 +1,9 @@
+#include "platform/os/debug_log.h"
+
+namespace os {
+
+Q_LOGGING_CATEGORY(debugCategory, "shop.debug")
+
+void debugLog(const QString& message) { qCInfo(debugCategory).noquote() << message; }
+
+}  // namespace os

@@ -1,0 +1,100 @@
+#include "platform/ui/dialogs.h"
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace ui {
+namespace {
+
+class ScreenDialogs : public Dialogs {
+public:
+    Answer message(const QString& caption, const QString& text, Buttons buttons,
+                   Icon icon) override {
+        QMessageBox box(toQt(icon), caption, text, toQt(buttons), QApplication::activeWindow());
+        switch (box.exec()) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        case QMessageBox::Retry: return Answer::Retry;
+        case QMessageBox::Cancel: return Answer::Cancel;
+        default: return Answer::Ok;
+        }
+    }
+
+    QString openFile(const QString& caption, const QString& folder,
+                     const QString& filter) override {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder,
+                                            qtFilter(filter));
+    }
+
+    QString saveFile(const QString& caption, const QString& folder, const QString& filter,
+                     const QString& fileName) override {
+        const QString start = fileName.isEmpty() ? folder : folder + '/' + fileName;
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, start,
+                                            qtFilter(filter));
+    }
+
+    std::optional<QString> inputText(const QString& caption, const QString& prompt,
+                                     const QString& initial) override {
+        bool ok = false;
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
+                                                   QLineEdit::Normal, initial, &ok);
+        if (!ok) return std::nullopt;
+        return text;
+    }
+
+private:
+    static QMessageBox::Icon toQt(Icon icon) {
+        switch (icon) {
+        case Icon::Information: return QMessageBox::Information;
+        case Icon::Warning: return QMessageBox::Warning;
+        case Icon::Critical: return QMessageBox::Critical;
+        case Icon::Question: return QMessageBox::Question;
+        case Icon::None: break;
+        }
+        return QMessageBox::NoIcon;
+    }
+    static QMessageBox::StandardButtons toQt(Buttons buttons) {
+        switch (buttons) {
+        case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+        case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+        case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+        case Buttons::Ok: break;
+        }
+        return QMessageBox::Ok;
+    }
+};
+
+Dialogs* g_installed = nullptr;
+
+}  // namespace
+
+Dialogs& Dialogs::current() {
+    static ScreenDialogs screen;
+    return g_installed ? *g_installed : screen;
+}
+
+void Dialogs::install(Dialogs* dialogs) { g_installed = dialogs; }
+
+QString applicationTitle() { return QApplication::applicationDisplayName(); }
+
+void setApplicationTitle(const QString& title) { QApplication::setApplicationDisplayName(title); }
+
+void showMessage(const QString& text) {
+    Dialogs::current().message(applicationTitle(), text, Buttons::Ok, Icon::None);
+}
+
+Answer ask(const QString& text, Buttons buttons, const QString& caption, Icon icon) {
+    return Dialogs::current().message(caption, text, buttons, icon);
+}
+
+QString qtFilter(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' '));
+    return out.join(QStringLiteral(";;"));
+}
+
+}  // namespace ui

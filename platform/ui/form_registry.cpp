@@ -1,0 +1,50 @@
+#include "platform/ui/form_registry.h"
+#include <QPointer>
+#include <vector>
+
+namespace ui {
+namespace {
+std::vector<std::pair<QString, QPointer<QWidget>>>& forms() {
+    static std::vector<std::pair<QString, QPointer<QWidget>>> list;
+    return list;
+}
+}  // namespace
+
+void FormRegistry::add(const QString& name, QWidget* form) {
+    remove(name);
+    forms().emplace_back(name, form);
+}
+
+void FormRegistry::remove(const QString& name) {
+    std::erase_if(forms(), [&](const auto& entry) { return entry.first == name; });
+}
+
+QWidget* FormRegistry::find(const QString& name) {
+    for (const auto& [key, form] : forms())
+        if (key == name) return form.data();
+    return nullptr;
+}
+
+QStringList FormRegistry::names() {
+    QStringList out;
+    for (const auto& entry : forms()) out << entry.first;
+    return out;
+}
+
+void FormRegistry::clear() { forms().clear(); }
+
+void bringUp(QWidget* form) {
+    if (form->isMinimized()) form->showNormal();
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+bool bringUp(const QString& name) {
+    QWidget* form = FormRegistry::find(name);
+    if (!form) return false;
+    bringUp(form);
+    return true;
+}
+
+}  // namespace ui

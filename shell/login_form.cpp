@@ -1,0 +1,329 @@
+#include "shell/login_form.h"
+#include "platform/db/error.h"
+#include "platform/os/locale_formats.h"
+#include "platform/os/program_folder.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "shell/getstr.h"
+#include "shell/login_logic.h"
+#include "shell/main_window.h"
+#include "shell/settings_store.h"
+#include "shell/sql_helpers.h"
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace {
+// The placeholder the password box shows for a remembered login: the
+// password itself is never kept.
+const QString kRememberedMask = QStringLiteral("********");
+const QString kDeliveredDatabase = QStringLiteral("data/data.mdb");
+const QString kDefaultTitle = QStringLiteral("Velmora商铺进销存系统");
+
+template <class W>
+W* named(W* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+}  // namespace
+
+TLoginForm::TLoginForm(TForm1* mainWindow) : QWidget(nullptr, Qt::Window), form1_(mainWindow) {
+    setObjectName(QStringLiteral("LoginForm"));
+    setWindowTitle(QStringLiteral("欢迎登陆>>"));
+    RzLabel1 = named(new QLabel(QStringLiteral("进销存系统"), this), "RzLabel1");
+    QFont titleFont = RzLabel1->font();
+    titleFont.setPointSize(titleFont.pointSize() + 8);
+    titleFont.setBold(true);
+    RzLabel1->setFont(titleFont);
+    RzLabel1->setAlignment(Qt::AlignCenter);
+    Label1 = named(new QLabel(this), "Label1");
+    Label1->setAlignment(Qt::AlignCenter);
+    Label2 = named(new QLabel(QStringLiteral("版本 1.0"), this), "Label2");
+    Label5 = named(new QLabel(QStringLiteral("套 账："), this), "Label5");
+    RzButtonEdit1 = named(new QLineEdit(this), "RzButtonEdit1");
+    QAction* pick = RzButtonEdit1->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                             QLineEdit::TrailingPosition);
+    connect(pick, &QAction::triggered, this, &TLoginForm::RzButtonEdit1ButtonClick);
+    connect(RzButtonEdit1, &QLineEdit::textChanged, this, &TLoginForm::RzButtonEdit1Change);
+    RzButtonEdit1->installEventFilter(this);
+    ComboBox1 = named(new QComboBox(this), "ComboBox1");
+    ComboBox1->setEditable(true);
+    Edit2 = named(new QLineEdit(this), "Edit2");
+    Edit2->setEchoMode(QLineEdit::Password);
+    connect(Edit2, &QLineEdit::textEdited, this, [this] { rememberedName_.reset(); });
+    connect(Edit2, &QLineEdit::returnPressed, this, &TLoginForm::FlatButton1Click);
+    RzCheckBox15 = named(new QCheckBox(QStringLiteral("记住密码"), this), "RzCheckBox15");
+    FlatButton1 = named(new QPushButton(QStringLiteral("登录"), this), "FlatButton1");
+    FlatButton1->setDefault(true);
+    connect(FlatButton1, &QPushButton::clicked, this, &TLoginForm::FlatButton1Click);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("用户名："), ComboBox1);
+    form->addRow(QStringLiteral("密　码："), Edit2);
+    form->addRow(Label5, RzButtonEdit1);
+    form->addRow(QString(), RzCheckBox15);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(RzLabel1);
+    layout->addWidget(Label1);
+    layout->addLayout(form);
+    layout->addWidget(FlatButton1);
+    layout->addWidget(Label2, 0, Qt::AlignRight);
+    setTabOrder(ComboBox1, Edit2);
+    setTabOrder(Edit2, FlatButton1);
+    setMinimumWidth(380);
+    ui::FormRegistry::add(QStringLiteral("TLoginForm"), this);
+}
+
+bool TLoginForm::FormCreate() {
+    creating_ = true;
+    form1_->ConnStr = kDeliveredDatabase;
+    RzButtonEdit1->setText(kDeliveredDatabase);
+    form1_->DataFileName = kDeliveredDatabase;
+    creating_ = false;
+    accountSetPath_ = os::programPath(kDeliveredDatabase);
+
+    if (shell::isNetworkPath(os::executablePath())) {
+        close();
+        return false;
+    }
+    form1_->ConnStr = shell::connectionStringFor(accountSetPath_);
+    ADOQuery1.setConnectionString(form1_->ConnStr);
+    form1_->TEMPADO.setConnectionString(form1_->ConnStr);
+
+    if (os::now().date().year() < 2013) {
+        ui::showMessage(QStringLiteral("电脑时间不正确，请双击屏幕右下角的时间处更改后再打开软件。"));
+        close();
+        return false;
+    }
+
+    const auto oem = [this](const QString& key) -> std::optional<QString> {
+        ADOQuery1.setSql(QStringLiteral("select * from 缺省值设定表 where 类别=:key"));
+        ADOQuery1.bind(QStringLiteral("key"), key);
+        ADOQuery1.open();
+        if (ADOQuery1.eof()) return std::nullopt;
+        return shell::getstr(ADOQuery1.field(QStringLiteral("默认值")).asString(),
+                             shell::getstrKey());
+    };
+    std::optional<QString> softwareName;
+    try {
+        softwareName = oem(QStringLiteral("OEM软件名称"));
+    } catch (const db::DbError& e) {
+        RzLabel1->setText(QStringLiteral("加载中..."));
+        ui::setApplicationTitle(QStringLiteral("无法连接..."));
+        if (!QFileInfo::exists(accountSetPath_))
+            ui::showMessage(QStringLiteral("DATA文件夹里面的data.mdb文件不存在，请尝试手动Kastrel，或者使用[Dalvren]程序"));
+        else
+            // The file is there but cannot be read (locked, damaged, not a
+            // database): nothing can be done with it, so say so and end.
+            ui::showMessage(QStringLiteral("无法打开数据库文件 %1：%2").arg(kDeliveredDatabase, e.message()));
+        form1_->close();
+        close();
+        return false;
+    }
+    if (softwareName) {
+        RzLabel1->setText(*softwareName);
+        ui::setApplicationTitle(*softwareName);
+        form1_->OemCompanyName = oem(QStringLiteral("OEM公司名称")).value_or(QString());
+        Label1->setText(form1_->OemCompanyName);
+        form1_->OemWebsite = oem(QStringLiteral("OEM公司网址")).value_or(QString());
+    }
+    if (form1_->OemCompanyName.isEmpty()) {
+        RzLabel1->setText(kDefaultTitle);
+        ui::setApplicationTitle(kDefaultTitle);
+    }
+
+    if (!shell::checkopensql(form1_->ConnStr, QStringLiteral("select 尺码 from 款式表"))) {
+        const ui::Answer a = ui::ask(
+            QStringLiteral("数据库格式不正确,是否要把数据转接到专业版数据库吗,升级过程请不要有其他操作。"));
+        if (a == ui::Answer::Yes) {
+            form1_->N93Click();
+            if (form1_->N93Done) {
+                form1_->close();
+                close();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void TLoginForm::fillOperators() {
+    ComboBox1->clear();
+    ComboBox1->addItems(shell::loginOperatorNames(ADOQuery1.connectionString()));
+    if (ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);
+}
+
+void TLoginForm::FormShow() {
+    if (!form1_->TEMPADO.hasConnection()) return;
+    try {
+        fillOperators();
+        const auto remembered = shell::decodeRemembered(
+            shell::readSetting(ADOQuery1.connectionString(), QStringLiteral("记住密码")).value_or(QString()));
+        rememberedName_.reset();
+        if (remembered) {
+            rememberedName_ = remembered->name;
+            rememberedDigest_ = remembered->digest;
+            Edit2->setText(kRememberedMask);
+            RzCheckBox15->setChecked(true);
+            const int i = ComboBox1->findText(remembered->name);
+            if (i >= 0) ComboBox1->setCurrentIndex(i);
+        } else {
+            Edit2->clear();
+        }
+        const shell::LoginSettings s = shell::loadLoginSettings(ADOQuery1.connectionString());
+        form1_->StockAlertTop = s.stockAlertTop;
+        form1_->StockAlertBottom = s.stockAlertBottom;
+        form1_->MemberDiscount = s.memberDiscount;
+        form1_->MinDiscount = s.minDiscount;
+        form1_->DanjiaFormula = s.danjiaFormula;
+        form1_->PifajiaFormula = s.pifajiaFormula;
+        form1_->HuiyuanjiaFormula = s.huiyuanjiaFormula;
+        form1_->DanjiaFormulaNum = s.danjiaFormula.mid(1);
+        form1_->PifajiaFormulaNum = s.pifajiaFormula.mid(1);
+        form1_->HuiyuanjiaFormulaNum = s.huiyuanjiaFormula.mid(1);
+        form1_->SysSetFlags = s.sysSetFlags;
+        form1_->StartMaximized = shell::flagOn(s.sysSetFlags, 32);
+        form1_->setWindowState(form1_->StartMaximized ? Qt::WindowMaximized : Qt::WindowNoState);
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+    }
+    if (!Label2->text().startsWith(QStringLiteral("单机")))
+        Label2->setText(QStringLiteral("单机") + Label2->text());
+}
+
+void TLoginForm::FlatButton1Click() {
+    form1_->SaveLocaleFormat();
+    os::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));
+    os::setTimeFormat(QStringLiteral("HH:mm:ss"));
+    setWindowTitle(QStringLiteral("验证中,请稍候"));
+    ADOQuery1.setConnectionString(form1_->ConnStr);
+
+    const QString name = ComboBox1->currentText();
+    const QString password = Edit2->text();
+    if (shell::nameHasForbiddenText(name)) {
+        ui::showMessage(QStringLiteral("姓名含有特殊符号，不能登录，请修改姓名。"));
+        return;
+    }
+    std::optional<shell::OperatorRow> row;
+    try {
+        row = shell::findLoginOperator(form1_->ConnStr, name);
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+        return;
+    }
+    if (!row) {
+        ui::showMessage(QStringLiteral("该用户不存在或者没有在人员管理里面选中[可登录]的选项。"));
+        return;
+    }
+    if (shell::stillOnline(row->lastOnline, os::now())) {
+        ui::showMessage(QStringLiteral("该用户已登录，不能重复登录，如是意外关闭，请等待3分钟再登录。"));
+        return;
+    }
+    const bool byRemembered = rememberedName_ && *rememberedName_ == name;
+    form1_->CurUserPassword = byRemembered ? QString() : password;
+    const QString digest = byRemembered ? rememberedDigest_ : shell::passwordDigest(password);
+
+    if (row->name != name || row->passwordDigest != digest) {
+        setWindowTitle(QStringLiteral("密码错误！"));
+        ui::showMessage(QStringLiteral("密码错误！默认密码是%1。").arg(shell::defaultPasswordSetting()));
+        return;
+    }
+    FlatButton1->setEnabled(false);
+    form1_->CurUserName = name;
+    form1_->CurUserRights = row->rights;
+    form1_->DefaultWarehouse = row->department;
+    form1_->CurUserEmpNo = row->empNo;
+    form1_->CurUserPosition = row->position;
+    form1_->CurUserLastOnline = row->lastOnline;
+    setWindowTitle(QStringLiteral("验证通过，请稍候"));
+    try {
+        db::Query q(form1_->ConnStr);
+        q.setSql(QStringLiteral("update 员工资料表 set 上线时间=now() where 姓名=:name"));
+        q.bind(QStringLiteral("name"), name);
+        q.exec();
+        shell::writeSetting(form1_->ConnStr, QStringLiteral("记住密码"),
+                            RzCheckBox15->isChecked()
+                                ? shell::encodeRemembered({name, digest})
+                                : QStringLiteral("否"));
+    } catch (const db::DbError& e) {
+        FlatButton1->setEnabled(true);
+        ui::showMessage(e.message());
+        return;
+    }
+    shell::writeDataPathIni(RzButtonEdit1->text());
+    form1_->setWindowTitle(QFileInfo(RzButtonEdit1->text()).fileName());
+    ui::bringUp(form1_);
+    hide();
+}
+
+void TLoginForm::switchAccountSet(const QString& path) {
+    accountSetPath_ = path;
+    form1_->ConnStr = shell::connectionStringFor(path);
+}
+
+void TLoginForm::RzButtonEdit1ButtonClick() {
+    const QString refusal = shell::accountSetRefusal(ADOQuery1.connectionString(),
+                                                     ComboBox1->currentText(), Edit2->text());
+    if (!refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return;
+    }
+    const QString chosen = ui::Dialogs::current().openFile(
+        QString(), os::programPath(QStringLiteral("data/")), QStringLiteral("*.mdb|*.mdb"));
+    if (chosen.isEmpty()) return;
+    creating_ = true;  // the edit shows the choice; the switch is made here
+    RzButtonEdit1->setText(chosen);
+    creating_ = false;
+    switchAccountSet(chosen);
+}
+
+void TLoginForm::RzButtonEdit1Change() {
+    // A typed path is only a proposal until the edit is left.
+    if (!creating_) ADOQuery1.close();
+}
+
+void TLoginForm::RzButtonEdit1Exit() {
+    const QString typed = RzButtonEdit1->text();
+    const QString inUse = accountSetPath_;
+    const bool changed = typed != kDeliveredDatabase && typed != inUse;
+    if (changed) {
+        // Typing a path switches the database only for an operator who could
+        // switch it with the button.
+        const QString refusal = shell::accountSetRefusal(ADOQuery1.connectionString(),
+                                                         ComboBox1->currentText(), Edit2->text());
+        if (!refusal.isEmpty()) {
+            ui::showMessage(refusal);
+            creating_ = true;
+            RzButtonEdit1->setText(inUse == os::programPath(kDeliveredDatabase) ? kDeliveredDatabase
+                                                                                 : inUse);
+            creating_ = false;
+            return;
+        }
+        switchAccountSet(typed);
+    }
+    ADOQuery1.setConnectionString(form1_->ConnStr);
+    try {
+        fillOperators();
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+    }
+}
+
+void TLoginForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TLoginForm::closeEvent(QCloseEvent* event) {
+    // Closing the login window before a login ends the program.
+    event->accept();
+    if (!form1_->isVisible()) form1_->close();
+}
+
+bool TLoginForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == RzButtonEdit1 && event->type() == QEvent::FocusOut) RzButtonEdit1Exit();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include "platform/db/query.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <optional>
+
+class TForm1;
+
+// The login window: at its creation it decides which database file the run
+// works on; when shown it lists the operators; its button logs one in.
+class TLoginForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TLoginForm(TForm1* mainWindow);
+
+    QLabel* RzLabel1;        // title
+    QLabel* Label1;          // company
+    QLabel* Label2;          // version
+    QLabel* Label5;          // "套 账："
+    QLineEdit* RzButtonEdit1;  // account set: database file in use
+    QComboBox* ComboBox1;    // operator name
+    QLineEdit* Edit2;        // password
+    QCheckBox* RzCheckBox15; // remember password
+    QPushButton* FlatButton1;  // log in
+    db::Query ADOQuery1;
+
+    // Returns false when the program must end (the window has been closed).
+    bool FormCreate();
+    void FormShow();
+    void FlatButton1Click();
+    void RzButtonEdit1ButtonClick();
+    void RzButtonEdit1Change();
+    void RzButtonEdit1Exit();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void switchAccountSet(const QString& path);
+    void fillOperators();
+    TForm1* form1_;
+    bool creating_ = false;
+    // The path whose connection string is in force; a typed path takes its
+    // place only after the same check as the account-set button.
+    QString accountSetPath_;
+    // The remembered login offered in the password box, until the box is edited.
+    std::optional<QString> rememberedName_;
+    QString rememberedDigest_;
+};

@@ -1,0 +1,112 @@
+#include "shell/login_logic.h"
+#include "platform/db/query.h"
+#include "platform/files/line_file.h"
+#include "platform/os/program_folder.h"
+#include "shell/getstr.h"
+#include "shell/md5.h"
+
+namespace shell {
+
+QString databasePasswordSetting() {
+    return os::programSetting(QStringLiteral("Database/Password"), databasePassword());
+}
+
+QString defaultPasswordSetting() {
+    return os::programSetting(QStringLiteral("Login/DefaultPassword"), QStringLiteral("486"));
+}
+
+QString connectionStringFor(const QString& path) {
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=false;"
+                          "Jet OLEDB:Database Password=") +
+           databasePasswordSetting() + QStringLiteral(";Data Source=") + path;
+}
+
+bool isNetworkPath(const QString& executablePath) {
+    return executablePath.startsWith(QLatin1String("//")) ||
+           executablePath.startsWith(QLatin1String("\\\\"));
+}
+
+bool nameHasForbiddenText(const QString& name) {
+    for (const char* bad : {"'", "\"", "select", "*", "del"})
+        if (name.contains(QLatin1String(bad), Qt::CaseSensitive)) return true;
+    return false;
+}
+
+bool stillOnline(const QString& onlineStamp, const QDateTime& now) {
+    if (onlineStamp.trimmed().isEmpty()) return false;
+    QDateTime stamp = QDateTime::fromString(onlineStamp, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!stamp.isValid())
+        stamp = QDateTime(QDate::fromString(onlineStamp, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    if (!stamp.isValid()) return false;
+    return qAbs(stamp.secsTo(now)) / 60 < 3;
+}
+
+QStringList loginOperatorNames(const QString& connStr) {
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("select 姓名 from 员工资料表 where 可登录=-1 order by 上线时间 desc"));
+    q.open();
+    QStringList names;
+    for (; !q.eof(); q.next()) names << q.field(0).asString();
+    return names;
+}
+
+std::optional<OperatorRow> findLoginOperator(const QString& connStr, const QString& name) {
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("select * from 员工资料表 where 姓名=:name and 可登录=-1"));
+    q.bind(QStringLiteral("name"), name);
+    q.open();
+    if (q.eof()) return std::nullopt;
+    OperatorRow row;
+    row.name = q.field(QStringLiteral("姓名")).asString();
+    row.passwordDigest = q.field(QStringLiteral("密码")).asString();
+    row.rights = q.field(QStringLiteral("权限")).asString();
+    row.department = q.field(QStringLiteral("部门")).asString();
+    row.empNo = q.field(QStringLiteral("工号")).asString();
+    row.position = q.field(QStringLiteral("职位")).asString();
+    row.lastOnline = q.field(QStringLiteral("上线时间")).asString();
+    return row;
+}
+
+QString passwordDigest(const QString& password) { return Md5ToHex(Md5OfStr(password)); }
+
+bool hasRight(const QString& rights, int position) {
+    return position < 1 || position > rights.size() || rights.at(position - 1) != QLatin1Char('0');
+}
+
+QString accountSetRefusal(const QString& connStr, const QString& name, const QString& password) {
+    const auto row = findLoginOperator(connStr, name);
+    if (!row) return QStringLiteral("该用户不存在或者没有在人员管理里面选中[可登录]的选项。");
+    if (row->name != name || row->passwordDigest != passwordDigest(password))
+        return QStringLiteral("密码错误！请输入正确密码再点击按钮更改套帐。");
+    if (!hasRight(row->rights, 91)) return QStringLiteral("您没有91号权限!");
+    return {};
+}
+
+namespace {
+const QString kRememberedTag = QStringLiteral("MD5:");
+}
+
+QString encodeRemembered(const RememberedLogin& login) {
+    return kRememberedTag + login.digest + ':' + login.name;
+}
+
+std::optional<RememberedLogin> decodeRemembered(const QString& stored) {
+    if (!stored.startsWith(kRememberedTag)) return std::nullopt;
+    const QString rest = stored.mid(kRememberedTag.size());
+    const int colon = rest.indexOf(':');
+    if (colon != 32 || rest.size() <= 33) return std::nullopt;
+    return RememberedLogin{rest.mid(33), rest.left(32)};
+}
+
+bool writeDataPathIni(const QString& accountSetText) {
+    const QStringList lines = {QStringLiteral("[数据库地址]"), accountSetText,
+                               QStringLiteral("[服务器IP]"),   QString(),
+                               QStringLiteral("[用户名]"),     QString(),
+                               QStringLiteral("[密码]"),       QString(),
+                               QStringLiteral("[端口]"),       QString(),
+                               QStringLiteral("[网络]"),       QString(),
+                               QStringLiteral("[服务器数据名]"), QString()};
+    return files::writeGbkLines(os::programPath(QStringLiteral("data/DataPath.INI")), lines);
+}
+
+}  // namespace shell

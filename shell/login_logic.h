@@ -1,0 +1,71 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The screen-free rules of start-up and login.
+namespace shell {
+
+// "Provider=…;Jet OLEDB:Database Password=<password>;Data Source=<path>":
+// every form's queries take this text; the database layer reads the path.
+QString connectionStringFor(const QString& path);
+// The database password of the connection string: a setting of the
+// installation whose default is the system's fixed value.
+QString databasePasswordSetting();
+// The password a new or reset operator gets, shown in the login's refusal.
+QString defaultPasswordSetting();
+
+// A program started from a network share (a path beginning "//" or "\\")
+// refuses to run: the shared database must live on the shop's own disk.
+bool isNetworkPath(const QString& executablePath);
+
+// The login refuses names holding text that could be mistaken for SQL.
+bool nameHasForbiddenText(const QString& name);
+
+// True while an operator's online stamp lies less than 3 whole minutes from
+// `now`, in either direction: the operator is taken to be working elsewhere.
+// An empty stamp never blocks.
+bool stillOnline(const QString& onlineStamp, const QDateTime& now);
+
+// The operators that may log in, most recently online first.
+QStringList loginOperatorNames(const QString& connStr);
+
+// One operator row of 员工资料表 that may log in, found by name (the name
+// compares without regard to letter case, as the database does).
+struct OperatorRow {
+    QString name;
+    QString passwordDigest;
+    QString rights;
+    QString department;
+    QString empNo;
+    QString position;
+    QString lastOnline;  // "yyyy-MM-dd HH:mm:ss" or ""
+};
+std::optional<OperatorRow> findLoginOperator(const QString& connStr, const QString& name);
+
+// The 32 lower-case hex digits of the MD5 digest of a password.
+QString passwordDigest(const QString& password);
+
+// The check the account-set switch makes: the operator exists and may log
+// in, name and password match exactly, and right 91 is granted. Returns the
+// refusal text, or an empty text when the switch is allowed.
+QString accountSetRefusal(const QString& connStr, const QString& name, const QString& password);
+
+// Rights: position is 1-based; only a "0" there refuses.
+bool hasRight(const QString& rights, int position);
+
+// The remembered login kept in 缺省值设定表 '记住密码'. It never holds the
+// password itself: only the operator's name and the digest the login compares,
+// which the staff table holds already. "否" or anything else: nothing kept.
+struct RememberedLogin {
+    QString name;
+    QString digest;
+};
+QString encodeRemembered(const RememberedLogin& login);
+std::optional<RememberedLogin> decodeRemembered(const QString& stored);
+
+// data/DataPath.INI: 14 lines, GBK, rewritten at every login.
+bool writeDataPathIni(const QString& accountSetText);
+
+}  // namespace shell

@@ -1,0 +1,7 @@
+#include "shell/startup.h"
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    return shell::runOstrand(app);
+}

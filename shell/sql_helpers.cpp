@@ -1,0 +1,29 @@
+#include "shell/sql_helpers.h"
+#include "platform/db/query.h"
+#include "platform/os/debug_log.h"
+
+namespace shell {
+
+bool checkopensql(const QString& connStr, const QString& sql) {
+    try {
+        db::Query q(connStr);
+        q.setSql(sql);
+        q.open();
+        return true;
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("probe failed: ") + e.message());
+        return false;
+    }
+}
+
+void updatesql(const QString& connStr, const QString& sql) {
+    try {
+        db::Query q(connStr);
+        q.setSql(sql);
+        q.exec();
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("statement skipped: ") + e.message());
+    }
+}
+
+}  // namespace shell

@@ -1,0 +1,193 @@
+#include "platform/db/error.h"
+#include "platform/db/jet_functions.h"
+#include "temp_database.h"
+
+namespace {
+
+TEST(Query, BindsEachKindOfValue) {
+    TempDatabase db;
+    const struct {
+        QVariant value;
+        const char* type;
+        const char* text;
+    } cases[] = {
+        {QVariant(), "null", ""},
+        {true, "integer", "-1"},
+        {false, "integer", "0"},
+        {42, "integer", "42"},
+        {qint64(1) << 40, "integer", "1099511627776"},
+        {2.5, "real", "2.5"},
+        {QDate(2024, 3, 5), "text", "2024-03-05"},
+        {QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), "text", "2024-03-05 14:07:09"},
+        {QDate(), "null", ""},
+        {QStringLiteral("甲乙"), "text", "甲乙"},
+        {QString(), "text", ""},
+        {QByteArray("\x01\x02", 2), "blob", "\x01\x02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        db::Query q(db.connectionString());
+        q.setSql(QStringLiteral("SELECT typeof(:v) AS kind, :v AS v"));
+        q.bind(QStringLiteral("v"), c.value);
+        q.open();
+        EXPECT_EQ(q.field(QStringLiteral("kind")).asString(), QLatin1String(c.type));
+        EXPECT_EQ(q.field(QStringLiteral("v")).asString(), QString::fromUtf8(c.text));
+    }
+}
+
+TEST(Query, ParametersMustMatchTheStatement) {
+    TempDatabase db;
+    db::Query q(db.connectionString());
+    q.setSql(QStringLiteral("SELECT :str1 || :str2"));
+    q.bind(QStringLiteral(":str1"), QStringLiteral("a"));  // with or without the colon
+    q.bind(QStringLiteral("str2"), QStringLiteral("b"));
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("ab"));
+
+    q.setSql(QStringLiteral("SELECT :str1 || :str2"));  // forgets the values
+    q.bind(QStringLiteral("str1"), QStringLiteral("a"));
+    EXPECT_THROW(q.open(), db::DbError);
+    q.bind(QStringLiteral("str2"), QStringLiteral("b"));
+    q.bind(QStringLiteral("str3"), QStringLiteral("c"));
+    EXPECT_THROW(q.open(), db::DbError);
+}
+
+TEST(Query, RealColumnOfStrictTableTakesNumericTextOnly) {
+    TempDatabase db(QStringLiteral("CREATE TABLE m (金额 REAL) STRICT;"));
+    db.exec(QStringLiteral("INSERT INTO m VALUES (:v)"), {{"v", QStringLiteral("12.5")}});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT typeof(金额) FROM m")).asString(), "real");
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT 金额 * 2 FROM m")).asNumber(), 25.0);
+    for (const QString& bad : {QStringLiteral("abc"), QString()}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO m VALUES (:v)"), {{"v", bad}}),
+                     db::DbError);
+    }
+}
+
+TEST(Query, DuplicateColumnsOfAJoinAreQualifiedByTable) {
+    TempDatabase db(QStringLiteral(
+        "CREATE TABLE 商品表 (商品编号 TEXT, 品名 TEXT);"
+        "CREATE TABLE 颜色尺码表 (商品编号 TEXT, 颜色 TEXT);"
+        "INSERT INTO 商品表 VALUES ('A1', '衬衫');"
+        "INSERT INTO 颜色尺码表 VALUES ('A1', '红');"));
+    db::Query q(db.connectionString());
+    q.setSql(QStringLiteral("SELECT * FROM 商品表 a JOIN 颜色尺码表 b ON a.商品编号 = b.商品编号"));
+    q.open();
+    EXPECT_EQ(q.fieldNames(), QStringList({"商品表.商品编号", "品名", "颜色尺码表.商品编号", "颜色"}));
+    EXPECT_EQ(q.field(QStringLiteral("颜色尺码表.商品编号")).asString(), "A1");
+    EXPECT_FALSE(q.hasField(QStringLiteral("商品编号")));
+    EXPECT_THROW(q.field(QStringLiteral("商品编号")), db::DbError);
+}
+
+TEST(Query, WalksRowsAsADataSet) {
+    TempDatabase db(QStringLiteral("CREATE TABLE r (x INTEGER); INSERT INTO r VALUES (1),(2),(3);"));
+    db::Query q(db.connectionString());
+    q.setSql(QStringLiteral("SELECT x AS X FROM r ORDER BY x"));
+    q.open();
+    QList<qint64> seen;
+    for (; !q.eof(); q.next()) seen << q.field(QStringLiteral("x")).asInteger();
+    EXPECT_EQ(seen, QList<qint64>({1, 2, 3}));
+    EXPECT_EQ(q.field(0).asInteger(), 3);  // eof stays on the last row
+    q.prior();
+    q.prior();
+    q.prior();
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+
+    q.setSql(QStringLiteral("SELECT x FROM r WHERE x > 5"));
+    q.open();
+    EXPECT_TRUE(q.eof() && q.bof());
+    EXPECT_TRUE(q.field(QStringLiteral("x")).isNull());
+    EXPECT_TRUE(db::Query::scalar(db.connectionString(), QStringLiteral("SELECT x FROM r WHERE x > 5"))
+                    .isNull());
+}
+
+TEST(Query, ExecReportsChangesAndTheNewKey) {
+    TempDatabase db(QStringLiteral("CREATE TABLE k (编号 INTEGER PRIMARY KEY, v TEXT);"));
+    db::Query q(db.connectionString());
+    q.setSql(QStringLiteral("INSERT INTO k (v) VALUES ('a'), ('b')"));
+    EXPECT_EQ(q.exec(), 2);
+    EXPECT_EQ(q.lastInsertId(), 2);
+    q.setSql(QStringLiteral("UPDATE k SET v = 'c' WHERE 编号 = 9"));
+    EXPECT_EQ(q.exec(), 0);
+}
+
+TEST(Query, FailuresCarryTheEngineMessageAndTheStatement) {
+    TempDatabase db;
+    const struct {
+        const char* sql;
+        const char* message;
+    } cases[] = {
+        {"SELECT * FROM 不存在", "no such table: 不存在"},
+        {"SELEC 1", "syntax error"},
+        {"SELECT 1; SELECT 2", "after end of SQL statement"},
+        {"  ", "empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        db::Query q(db.connectionString());
+        q.setSql(QString::fromUtf8(c.sql));
+        try {
+            q.open();
+            ADD_FAILURE() << "no error";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.sql))) << e.what();
+        }
+    }
+}
+
+TEST(Query, UntranslatedJetSyntaxIsRefused) {
+    const struct {
+        const char* sql;
+        const char* construct;
+    } refused[] = {
+        {"SELECT * FROM t WHERE 日期 >= #2024-03-05#", "#date#"},
+        {"select * from t where 日期 < #3/5/2024 10:00:00#", "#date#"},
+        {"delete * from t", "delete *"},
+        {"DELETE  *  FROM t WHERE x = 1", "delete *"},
+        {"select top 1 售后提醒 from 商品表", "top N"},
+        {"SELECT TOP 10 * FROM t", "top N"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.sql);
+        try {
+            db::checkTranslated(QString::fromUtf8(c.sql));
+            ADD_FAILURE() << "accepted";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.construct)));
+        }
+    }
+    for (const char* sql : {"SELECT * FROM t WHERE 备注 = 'top 5 #2024-01-01# delete * from'",
+                            "SELECT * FROM t LIMIT 1", "DELETE FROM t WHERE \"top 3\" = 1"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_NO_THROW(db::checkTranslated(QString::fromUtf8(sql)));
+    }
+#ifdef SHOP_STRICT_SQL
+    TempDatabase db(QStringLiteral("CREATE TABLE t (x INTEGER);"));
+    EXPECT_THROW(db.exec(QStringLiteral("delete * from t")), db::DbError);
+#endif
+}
+
+TEST(Field, ConvertsAsTheFormsReadValues) {
+    using db::Field;
+    EXPECT_EQ(Field(QVariant(12.5)).asString(), "12.5");
+    EXPECT_EQ(Field(QVariant(12.0)).asString(), "12");
+    EXPECT_EQ(Field(QVariant(-0.0)).asString(), "0");
+    EXPECT_EQ(Field().asString(), "");
+    EXPECT_EQ(Field(QVariant(QStringLiteral(""))).asNumber(), 0);
+    EXPECT_EQ(Field(QVariant(QStringLiteral(" 3.25 "))).asNumber(), 3.25);
+    EXPECT_THROW(Field(QVariant(QStringLiteral("abc"))).asNumber(), db::DbError);
+    EXPECT_EQ(Field(QVariant(2.5)).asInteger(), 3);
+    EXPECT_EQ(Field(QVariant(-2.5)).asInteger(), -3);
+    EXPECT_TRUE(Field(QVariant(qint64(-1))).asBool());
+    EXPECT_FALSE(Field().asBool());
+    EXPECT_EQ(Field(QVariant(QStringLiteral("2024-03-05"))).asDateTime(),
+              QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(Field(QVariant(QStringLiteral("2024-03-05 14:07:09"))).asDateTime(),
+              QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    EXPECT_FALSE(Field(QVariant(QStringLiteral("05/03/2024"))).asDateTime().isValid());
+    EXPECT_FALSE(Field().asDateTime().isValid());
+}
+
+}  // namespace

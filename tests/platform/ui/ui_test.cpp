@@ -1,0 +1,36 @@
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "tests/fixtures/scripted_dialogs.h"
+#include <QWidget>
+#include <gtest/gtest.h>
+
+TEST(Dialogs, FiltersTranslateToQtForm) {
+    EXPECT_EQ(ui::qtFilter(QStringLiteral("*.mdb|*.mdb")), QStringLiteral("*.mdb (*.mdb)"));
+    EXPECT_EQ(ui::qtFilter(QStringLiteral("Excel表格(*.xlsx)|*.XLSX|文本文件|*.txt;*.csv")),
+              QStringLiteral("Excel表格(*.xlsx) (*.XLSX);;文本文件 (*.txt *.csv)"));
+}
+
+TEST(Dialogs, PlainMessagesCarryTheApplicationTitle) {
+    ScriptedDialogs script;
+    ui::setApplicationTitle(QStringLiteral("进销存系统"));
+    ui::showMessage(QStringLiteral("保存完毕!"));
+    script.answers.push_back(ui::Answer::No);
+    EXPECT_EQ(ui::ask(QStringLiteral("确定吗？")), ui::Answer::No);
+    ASSERT_EQ(script.shown.size(), 2u);
+    EXPECT_EQ(script.shown[0].caption, QStringLiteral("进销存系统"));
+    EXPECT_EQ(script.shown[0].buttons, ui::Buttons::Ok);
+    EXPECT_EQ(script.shown[1].caption, QStringLiteral("提示"));
+}
+
+TEST(FormRegistry, BringUpRestoresAMinimisedWindowAndForgetsDeletedOnes) {
+    auto* form = new QWidget;
+    ui::FormRegistry::add(QStringLiteral("TTestForm"), form);
+    form->showMinimized();
+    ASSERT_TRUE(ui::bringUp(QStringLiteral("TTestForm")));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isMinimized());
+    delete form;
+    EXPECT_EQ(ui::FormRegistry::find(QStringLiteral("TTestForm")), nullptr);
+    EXPECT_FALSE(ui::bringUp(QStringLiteral("TTestForm")));
+    ui::FormRegistry::remove(QStringLiteral("TTestForm"));
+}

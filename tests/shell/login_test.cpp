@@ -1,0 +1,432 @@
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/files/line_file.h"
+#include "platform/os/locale_formats.h"
+#include "platform/os/program_folder.h"
+#include "platform/os/single_instance.h"
+#include "platform/text/gbk.h"
+#include "platform/ui/dialogs.h"
+#include "shell/getstr.h"
+#include "shell/login_form.h"
+#include "shell/login_logic.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
+#include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/scripted_dialogs.h"
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAdmin = QStringLiteral("管理员");
+const QString kNotInstalled = QStringLiteral("该用户不存在或者没有在人员管理里面选中[可登录]的选项。");
+const QString kOnline = QStringLiteral("该用户已登录，不能重复登录，如是意外关闭，请等待3分钟再登录。");
+const QString kWrongPassword = QStringLiteral("密码错误！默认密码是486。");
+const QString kForbidden = QStringLiteral("姓名含有特殊符号，不能登录，请修改姓名。");
+
+// The inverse of getstr, to store rebranding rows as a shipped database holds them.
+QString scramble(const QString& plain, const QString& key, int first = 0x5A) {
+    const QByteArray bytes = text::toGbk(plain);
+    QString out = QString::asprintf("%02X", first);
+    int p = first;
+    for (int i = 0; i < bytes.size(); ++i) {
+        const int c = static_cast<unsigned char>(bytes[i]);
+        const int b = c + p <= 255 ? c + p : c + p - 255;
+        const int a = b ^ key.at(i % key.size()).unicode();
+        out += QString::asprintf("%02X", a);
+        p = a;
+    }
+    return out;
+}
+
+QString setting(const ProgramFolder& pf, const QString& key) {
+    return db::Query::scalar(pf.connectionString(),
+                             QStringLiteral("select 默认值 from 缺省值设定表 where 类别=:k"),
+                             {{QStringLiteral("k"), key}})
+        .asString();
+}
+
+void addOperator(const ProgramFolder& pf, const QString& name, const QString& password,
+                 const QString& rights, int canLogin = -1, const QString& connStr = {}) {
+    db::Query q(connStr.isEmpty() ? pf.connectionString() : connStr);
+    q.setSql(QStringLiteral("insert into 员工资料表(姓名,密码,权限,可登录,工号,部门,职位) "
+                            "values(:n,:p,:r,:l,'07','总仓库','店员')"));
+    q.bind(QStringLiteral("n"), name);
+    q.bind(QStringLiteral("p"), shell::passwordDigest(password));
+    q.bind(QStringLiteral("r"), rights);
+    q.bind(QStringLiteral("l"), canLogin);
+    q.exec();
+}
+
+class LoginTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        os::setFixedNow({});
+        os::setShortDateFormat(QStringLiteral("d/M/yy"));
+        os::setTimeFormat(QStringLiteral("h:mm ap"));
+    }
+    void TearDown() override { os::setFixedNow({}); }
+
+    // The start-up as the main block runs it, then the login window shown.
+    void start() {
+        form1 = std::make_unique<TForm1>();
+        login = std::make_unique<TLoginForm>(form1.get());
+        created = login->FormCreate();
+        if (created) login->show();
+    }
+    void logIn(const QString& name, const QString& password) {
+        login->ComboBox1->setCurrentText(name);
+        login->Edit2->setText(password);
+        login->FlatButton1Click();
+    }
+
+    ProgramFolder pf;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TLoginForm> login;
+    bool created = false;
+};
+
+TEST_F(LoginTest, DeliveredDatabaseOpensWithTheDefaultTitle) {
+    start();
+    ASSERT_TRUE(created);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(ui::applicationTitle(), QStringLiteral("Velmora商铺进销存系统"));
+    EXPECT_EQ(login->RzLabel1->text(), QStringLiteral("Velmora商铺进销存系统"));
+    EXPECT_EQ(form1->DataFileName, QStringLiteral("data/data.mdb"));
+    EXPECT_EQ(login->RzButtonEdit1->text(), QStringLiteral("data/data.mdb"));
+    EXPECT_EQ(db::Connection::dataSourceOf(form1->ConnStr), pf.databasePath());
+    EXPECT_TRUE(form1->ConnStr.startsWith(
+        QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=false;"
+                       "Jet OLEDB:Database Password=qazpelmoku;Data Source=")));
+    EXPECT_EQ(form1->TEMPADO.connectionString(), form1->ConnStr);
+    EXPECT_EQ(login->ComboBox1->currentText(), kAdmin);
+    EXPECT_TRUE(login->Label2->text().startsWith(QStringLiteral("单机")));
+    EXPECT_EQ(login->windowTitle(), QStringLiteral("欢迎登陆>>"));
+    EXPECT_FALSE(form1->isVisible());
+}
+
+TEST_F(LoginTest, StartUpRefusals) {
+    struct Case {
+        const char* what;
+        std::function<void(ProgramFolder&)> arrange;
+        QString message;  // empty: ends without a message
+    };
+    const std::vector<Case> cases = {
+        {"clock before 2013",
+         [](ProgramFolder&) { os::setFixedNow(QDateTime(QDate(2012, 12, 31), QTime(9, 0))); },
+         QStringLiteral("电脑时间不正确，请双击屏幕右下角的时间处更改后再打开软件。")},
+        {"database missing",
+         [](ProgramFolder& f) { db::Connection::closeAll(); QFile::remove(f.databasePath()); },
+         QStringLiteral("DATA文件夹里面的data.mdb文件不存在，请尝试手动Kastrel，或者使用[Dalvren]程序")},
+        {"started from a network share",
+         [](ProgramFolder& f) { os::setProgramFolder(f.path(), QStringLiteral("//server/shop/Ostrand")); },
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder folder;
+        ScriptedDialogs script;
+        c.arrange(folder);
+        TForm1 f1;
+        TLoginForm lf(&f1);
+        EXPECT_FALSE(lf.FormCreate());
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(script.shown.empty());
+        } else {
+            ASSERT_EQ(script.shown.size(), 1u);
+            EXPECT_EQ(script.shown[0].text, c.message);
+        }
+        os::setFixedNow({});
+    }
+}
+
+TEST_F(LoginTest, UnreadableDatabaseEndsWithoutOfferingConversion) {
+    db::Connection::closeAll();
+    QFile f(pf.databasePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    start();
+    EXPECT_FALSE(created);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("无法打开数据库文件 data/data.mdb")));
+    EXPECT_EQ(ui::applicationTitle(), QStringLiteral("无法连接..."));
+    EXPECT_EQ(login->RzLabel1->text(), QStringLiteral("加载中..."));
+}
+
+TEST_F(LoginTest, RebrandingRowsSetTheTitleOnlyWithACompanyName) {
+    const QString key = shell::getstrKey();
+    pf.exec(QStringLiteral("insert into 缺省值设定表(类别,默认值) values('OEM软件名称',:v)"),
+            {{QStringLiteral("v"), scramble(QStringLiteral("好运商店管理"), key)}});
+    pf.exec(QStringLiteral("insert into 缺省值设定表(类别,默认值) values('OEM公司名称','')"));
+    start();
+    EXPECT_EQ(ui::applicationTitle(), QStringLiteral("Velmora商铺进销存系统"));
+
+    pf.exec(QStringLiteral("update 缺省值设定表 set 默认值=:v where 类别='OEM公司名称'"),
+            {{QStringLiteral("v"), scramble(QStringLiteral("Acme Ltd"), key, 0xC3)}});
+    pf.exec(QStringLiteral("insert into 缺省值设定表(类别,默认值) values('OEM公司网址',:v)"),
+            {{QStringLiteral("v"), scramble(QStringLiteral("shop.example"), key)}});
+    start();
+    EXPECT_EQ(ui::applicationTitle(), QStringLiteral("好运商店管理"));
+    EXPECT_EQ(login->RzLabel1->text(), QStringLiteral("好运商店管理"));
+    EXPECT_EQ(login->Label1->text(), QStringLiteral("Acme Ltd"));
+    EXPECT_EQ(form1->OemWebsite, QStringLiteral("shop.example"));
+}
+
+TEST_F(LoginTest, OldLayoutOffersConversionAndDecliningStillShowsLogin) {
+    pf.exec(QStringLiteral("drop table 款式表"));
+    dialogs.answers.push_back(ui::Answer::No);
+    start();
+    EXPECT_TRUE(created);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].caption, QStringLiteral("提示"));
+    EXPECT_EQ(dialogs.shown[0].text,
+              QStringLiteral("数据库格式不正确,是否要把数据转接到专业版数据库吗,升级过程请不要有其他操作。"));
+    EXPECT_EQ(dialogs.shown[0].buttons, ui::Buttons::YesNo);
+    EXPECT_TRUE(login->isVisible());
+}
+
+TEST_F(LoginTest, SuccessfulLoginRecordsTheOperatorAndShowsTheMainWindow) {
+    start();
+    os::setFixedNow(QDateTime::currentDateTime());
+    logIn(kAdmin, QStringLiteral("486"));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_TRUE(form1->isVisible());
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_FALSE(login->FlatButton1->isEnabled());
+    EXPECT_EQ(form1->CurUserName, kAdmin);
+    EXPECT_EQ(form1->CurUserRights, QString(100, '1'));
+    EXPECT_EQ(form1->CurUserEmpNo, QStringLiteral("01"));
+    EXPECT_EQ(form1->DefaultWarehouse, QStringLiteral("总仓库"));
+    EXPECT_EQ(form1->CurUserLastOnline, QString());
+    EXPECT_EQ(form1->CurUserPassword, QStringLiteral("486"));
+    EXPECT_EQ(form1->windowTitle(), QStringLiteral("data.mdb"));
+    EXPECT_EQ(login->windowTitle(), QStringLiteral("验证通过，请稍候"));
+    EXPECT_EQ(os::shortDateFormat(), QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(os::timeFormat(), QStringLiteral("HH:mm:ss"));
+    EXPECT_EQ(form1->SavedShortDate, QStringLiteral("d/M/yy"));
+
+    const QString stamp = db::Query::scalar(pf.connectionString(),
+        QStringLiteral("select 上线时间 from 员工资料表 where 姓名=:n"), {{QStringLiteral("n"), kAdmin}}).asString();
+    const QDateTime stamped = QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_LE(qAbs(stamped.secsTo(QDateTime::currentDateTime())), 5) << stamp.toStdString();
+    EXPECT_EQ(setting(pf, QStringLiteral("记住密码")), QStringLiteral("否"));
+
+    QFile ini(pf.file(QStringLiteral("data/DataPath.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray raw = ini.readAll();
+    EXPECT_TRUE(raw.contains(text::toGbk(u"[服务器数据名]")));
+    const QStringList lines = files::readGbkLines(ini.fileName());
+    ASSERT_EQ(lines.size(), 14);
+    EXPECT_EQ(lines[0], QStringLiteral("[数据库地址]"));
+    EXPECT_EQ(lines[1], QStringLiteral("data/data.mdb"));
+    EXPECT_EQ(lines[12], QStringLiteral("[服务器数据名]"));
+    EXPECT_EQ(lines[13], QString());
+
+    form1->close();  // restores the user's own formats
+    EXPECT_EQ(os::shortDateFormat(), QStringLiteral("d/M/yy"));
+}
+
+TEST_F(LoginTest, LoginRefusals) {
+    addOperator(pf, QStringLiteral("Bob"), QStringLiteral("pw"), QString(100, '1'));
+    addOperator(pf, QStringLiteral("Off"), QStringLiteral("pw"), QString(100, '1'), 0);
+    addOperator(pf, QStringLiteral("DELETE me"), QStringLiteral("pw"), QString(100, '1'));
+    const QDateTime now(QDate(2026, 5, 4), QTime(10, 0, 0));
+    struct Case {
+        QString name, password, onlineStamp, message, caption;
+    };
+    const QString checking = QStringLiteral("验证中,请稍候");
+    const std::vector<Case> cases = {
+        {QStringLiteral("a'b"), "pw", {}, kForbidden, checking},
+        {QStringLiteral("x\"y"), "pw", {}, kForbidden, checking},
+        {QStringLiteral("selectme"), "pw", {}, kForbidden, checking},
+        {QStringLiteral("a*"), "pw", {}, kForbidden, checking},
+        {QStringLiteral("delta"), "pw", {}, kForbidden, checking},
+        {QStringLiteral("Nobody"), "pw", {}, kNotInstalled, checking},
+        {QStringLiteral("Off"), "pw", {}, kNotInstalled, checking},
+        {QStringLiteral("Bob"), "pw", "2026-05-04 09:57:01", kOnline, checking},  // 2:59 ago
+        {QStringLiteral("Bob"), "pw", "2026-05-04 10:02:59", kOnline, checking},  // 2:59 ahead
+        {QStringLiteral("bob"), "pw", {}, kWrongPassword, QStringLiteral("密码错误！")},
+        {QStringLiteral("Bob"), "PW", {}, kWrongPassword, QStringLiteral("密码错误！")},
+    };
+    start();
+    os::setFixedNow(now);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + " " + c.onlineStamp.toStdString());
+        pf.exec(QStringLiteral("update 员工资料表 set 上线时间=:t where 姓名='Bob'"),
+                {{QStringLiteral("t"), c.onlineStamp.isEmpty() ? QVariant() : QVariant(c.onlineStamp)}});
+        os::setShortDateFormat(QStringLiteral("d/M/yy"));
+        dialogs.shown.clear();
+        logIn(c.name, c.password);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text, c.message);
+        EXPECT_EQ(login->windowTitle(), c.caption);
+        EXPECT_EQ(os::shortDateFormat(), QStringLiteral("yyyy-MM-dd"));  // switched all the same
+        EXPECT_FALSE(form1->isVisible());
+        EXPECT_TRUE(form1->CurUserName.isEmpty());
+    }
+    // "DELETE" passes the name check: the check is case-sensitive, and the
+    // name is bound, so it is only a name.
+    dialogs.shown.clear();
+    logIn(QStringLiteral("DELETE me"), QStringLiteral("pw"));
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(form1->CurUserName, QStringLiteral("DELETE me"));
+}
+
+TEST_F(LoginTest, ThreeMinuteRuleLetsInAtThreeMinutesEitherWay) {
+    const QDateTime now(QDate(2026, 5, 4), QTime(10, 0, 0));
+    EXPECT_FALSE(shell::stillOnline(QString(), now));
+    EXPECT_TRUE(shell::stillOnline(QStringLiteral("2026-05-04 09:57:01"), now));
+    EXPECT_FALSE(shell::stillOnline(QStringLiteral("2026-05-04 09:57:00"), now));
+    EXPECT_TRUE(shell::stillOnline(QStringLiteral("2026-05-04 10:02:59"), now));
+    EXPECT_FALSE(shell::stillOnline(QStringLiteral("2026-05-04 10:03:00"), now));
+    EXPECT_FALSE(shell::stillOnline(QStringLiteral("2026-05-03 10:00:00"), now));  // set back at exit
+}
+
+TEST_F(LoginTest, RememberedLoginKeepsNoPasswordAndIsOfferedAgain) {
+    start();
+    login->RzCheckBox15->setChecked(true);
+    logIn(kAdmin, QStringLiteral("486"));
+    const QString stored = setting(pf, QStringLiteral("记住密码"));
+    EXPECT_FALSE(stored.contains(QStringLiteral("486"))) << stored.toStdString();
+    EXPECT_NE(stored, QStringLiteral("否"));
+
+    // Next start: the box is filled and ticked; logging in needs no typing.
+    pf.exec(QStringLiteral("update 员工资料表 set 上线时间=null"));
+    start();
+    EXPECT_TRUE(login->RzCheckBox15->isChecked());
+    EXPECT_FALSE(login->Edit2->text().isEmpty());
+    EXPECT_NE(login->Edit2->text(), QStringLiteral("486"));
+    login->FlatButton1Click();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(form1->CurUserName, kAdmin);
+    EXPECT_TRUE(form1->CurUserPassword.isEmpty());
+
+    // Typing over the box drops the remembered login; unticking clears it.
+    pf.exec(QStringLiteral("update 员工资料表 set 上线时间=null"));
+    start();
+    login->Edit2->clear();
+    QTest::keyClicks(login->Edit2, QStringLiteral("wrong"));
+    login->RzCheckBox15->setChecked(false);
+    login->FlatButton1Click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, kWrongPassword);
+    logIn(kAdmin, QStringLiteral("486"));
+    EXPECT_EQ(setting(pf, QStringLiteral("记住密码")), QStringLiteral("否"));
+}
+
+TEST_F(LoginTest, RememberedLoginOfAnotherOperatorIsNotUsed) {
+    addOperator(pf, QStringLiteral("Bob"), QStringLiteral("pw"), QString(100, '1'));
+    pf.exec(QStringLiteral("update 缺省值设定表 set 默认值=:v where 类别='记住密码'"),
+            {{QStringLiteral("v"), shell::encodeRemembered({kAdmin, shell::passwordDigest("486")})}});
+    start();
+    login->ComboBox1->setCurrentText(QStringLiteral("Bob"));
+    login->FlatButton1Click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, kWrongPassword);
+    // A plain password left by an older version is not offered.
+    pf.exec(QStringLiteral("update 缺省值设定表 set 默认值='486' where 类别='记住密码'"));
+    start();
+    EXPECT_TRUE(login->Edit2->text().isEmpty());
+    EXPECT_FALSE(login->RzCheckBox15->isChecked());
+}
+
+class AccountSetTest : public LoginTest {
+protected:
+    void SetUp() override {
+        LoginTest::SetUp();
+        other = pf.file(QStringLiteral("data/分店.mdb"));
+        db::Connection::createFromScript(other, deliveredSchema());
+        addOperator(pf, QStringLiteral("张三"), QStringLiteral("pw"), QString(90, '1') + '0' + QString(9, '1'),
+                    -1, shell::connectionStringFor(other));
+        addOperator(pf, QStringLiteral("Clerk"), QStringLiteral("pw"), QString(90, '1') + '0' + QString(9, '1'));
+        start();
+    }
+    QString other;
+};
+
+TEST_F(AccountSetTest, ButtonChecksNamePasswordAndRight91) {
+    struct Case {
+        QString name, password, message;
+    };
+    const std::vector<Case> refusals = {
+        {QStringLiteral("Nobody"), "x", kNotInstalled},
+        {kAdmin, QStringLiteral("bad"), QStringLiteral("密码错误！请输入正确密码再点击按钮更改套帐。")},
+        {QStringLiteral("clerk"), QStringLiteral("pw"), QStringLiteral("密码错误！请输入正确密码再点击按钮更改套帐。")},
+        {QStringLiteral("Clerk"), QStringLiteral("pw"), QStringLiteral("您没有91号权限!")},
+    };
+    const QString before = form1->ConnStr;
+    for (const Case& c : refusals) {
+        SCOPED_TRACE(c.name.toStdString());
+        dialogs.shown.clear();
+        login->ComboBox1->setCurrentText(c.name);
+        login->Edit2->setText(c.password);
+        login->RzButtonEdit1ButtonClick();
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text, c.message);
+        EXPECT_TRUE(dialogs.fileDialogs.isEmpty());
+        EXPECT_EQ(form1->ConnStr, before);
+    }
+    // Allowed: the dialog opens in the data folder; cancelling changes nothing.
+    dialogs.shown.clear();
+    login->ComboBox1->setCurrentText(kAdmin);
+    login->Edit2->setText(QStringLiteral("486"));
+    login->RzButtonEdit1ButtonClick();
+    ASSERT_EQ(dialogs.fileDialogs.size(), 1);
+    EXPECT_EQ(dialogs.fileDialogs[0], QStringLiteral("|") + pf.file("data/") + QStringLiteral("|*.mdb|*.mdb"));
+    EXPECT_EQ(form1->ConnStr, before);
+
+    dialogs.files.push_back(other);
+    login->RzButtonEdit1ButtonClick();
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(login->RzButtonEdit1->text(), other);
+    EXPECT_EQ(db::Connection::dataSourceOf(form1->ConnStr), other);
+    EXPECT_EQ(form1->DataFileName, QStringLiteral("data/data.mdb"));
+
+    // The login then works on the account set's own operators.
+    logIn(QStringLiteral("张三"), QStringLiteral("pw"));
+    EXPECT_EQ(form1->CurUserName, QStringLiteral("张三"));
+    EXPECT_EQ(files::readGbkLines(pf.file("data/DataPath.INI")).value(1), other);
+    EXPECT_EQ(form1->windowTitle(), QStringLiteral("分店.mdb"));
+}
+
+TEST_F(AccountSetTest, TypedPathNeedsTheSameCheckAsTheButton) {
+    const QString before = form1->ConnStr;
+    login->ComboBox1->setCurrentText(QStringLiteral("Clerk"));
+    login->Edit2->setText(QStringLiteral("pw"));
+    login->RzButtonEdit1->setText(other);
+    login->RzButtonEdit1Exit();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("您没有91号权限!"));
+    EXPECT_EQ(form1->ConnStr, before);
+    EXPECT_EQ(login->RzButtonEdit1->text(), QStringLiteral("data/data.mdb"));
+
+    dialogs.shown.clear();
+    login->ComboBox1->setCurrentText(kAdmin);
+    login->Edit2->setText(QStringLiteral("486"));
+    login->RzButtonEdit1->setText(other);
+    login->RzButtonEdit1Exit();
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(db::Connection::dataSourceOf(form1->ConnStr), other);
+    // Leaving the edit lists that file's operators.
+    ASSERT_EQ(login->ComboBox1->count(), 2);
+    EXPECT_EQ(login->ComboBox1->itemText(0), kAdmin);
+    EXPECT_EQ(login->ComboBox1->itemText(1), QStringLiteral("张三"));
+}
+
+TEST(StartUp, SecondInstanceIsRefusedAndTheFirstKeepsItsLock) {
+    os::SingleInstance first(QStringLiteral("Orvanmux"));
+    ASSERT_TRUE(first.acquired());
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(shell::runOstrand(*qobject_cast<QApplication*>(QCoreApplication::instance())), 0);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].caption, QStringLiteral("提示!"));
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("软件已经运行。"));
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), 0);
+    EXPECT_TRUE(first.acquired());
+}
+
+}  // namespace
