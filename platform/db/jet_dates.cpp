@@ -121,15 +121,37 @@ QString formatDate(const DateValue& v, QStringView picture) {
     return out;
 }
 
+// The local clock as text, read afresh once a second: reading it consults
+// the time zone file each time, and a report may ask for now() on every row.
+struct LocalClock {
+    qint64 second = -1;
+    QByteArray now;    // "yyyy-MM-dd HH:mm:ss"
+    QByteArray today;  // "yyyy-MM-dd"
+};
+
+const LocalClock& localClock() {
+    static LocalClock clock;
+    const qint64 current = QDateTime::currentSecsSinceEpoch();
+    if (current != clock.second) {
+        const QDateTime local = QDateTime::currentDateTime();
+        clock = {current, dateTimeText(local.date(), local.time()).toUtf8(),
+                 dateText(local.date()).toUtf8()};
+    }
+    return clock;
+}
+
+void resultUtf8(sqlite3_context* ctx, const QByteArray& utf8) {
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 void now(sqlite3_context* ctx, int, sqlite3_value**) {
-    const QDateTime t = QDateTime::currentDateTime();
-    resultText(ctx, dateTimeText(t.date(), t.time()));
+    resultUtf8(ctx, localClock().now);
 }
 
 void date(sqlite3_context* ctx, int, sqlite3_value**) {
-    resultText(ctx, dateText(QDate::currentDate()));
+    resultUtf8(ctx, localClock().today);
 }
 
 void format(sqlite3_context* ctx, int, sqlite3_value** argv) {

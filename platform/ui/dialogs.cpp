@@ -28,10 +28,14 @@ public:
     }
 
     QString saveFile(const QString& caption, const QString& folder, const QString& filter,
-                     const QString& fileName) override {
+                     const QString& fileName, int* chosenFilter) override {
         const QString start = fileName.isEmpty() ? folder : folder + '/' + fileName;
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, start,
-                                            qtFilter(filter));
+        const QString filters = qtFilter(filter);
+        QString selected;
+        const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), caption,
+                                                          start, filters, &selected);
+        if (chosenFilter) *chosenFilter = filters.split(QStringLiteral(";;")).indexOf(selected) + 1;
+        return path;
     }
 
     std::optional<QString> inputText(const QString& caption, const QString& prompt,

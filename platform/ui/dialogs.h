@@ -20,8 +20,11 @@ public:
     // A file filter is written "描述|*.a;*.b|描述2|*.c"; an empty result means cancelled.
     virtual QString openFile(const QString& caption, const QString& folder,
                              const QString& filter) = 0;
+    // `chosenFilter`, when given, receives the 1-based entry of the filter the
+    // user chose (a file's format often follows it).
     virtual QString saveFile(const QString& caption, const QString& folder,
-                             const QString& filter, const QString& fileName) = 0;
+                             const QString& filter, const QString& fileName,
+                             int* chosenFilter = nullptr) = 0;
     // nullopt when cancelled.
     virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                              const QString& initial) = 0;

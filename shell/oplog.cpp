@@ -1,0 +1,23 @@
+#include "shell/oplog.h"
+#include "platform/db/query.h"
+#include "platform/os/debug_log.h"
+#include "platform/os/program_folder.h"
+
+namespace shell {
+
+void AddLog(const QString& connStr, const QString& operatorName, const QString& action) {
+    if (action.trimmed().isEmpty()) return;
+    try {
+        db::Query q(connStr);
+        q.setSql(QStringLiteral("insert into 日志表(操作员,操作,时间) values (:str1,:str2,:str3)"));
+        q.bind(QStringLiteral("str1"), operatorName);
+        q.bind(QStringLiteral("str2"), action);
+        q.bind(QStringLiteral("str3"), os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        q.exec();
+    } catch (const std::exception& e) {
+        os::debugLog(QStringLiteral("operation log not written (%1): %2")
+                         .arg(action, QString::fromUtf8(e.what())));
+    }
+}
+
+}  // namespace shell
