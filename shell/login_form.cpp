@@ -7,6 +7,7 @@
 #include "shell/getstr.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
+#include "shell/settings.h"
 #include "shell/settings_store.h"
 #include "shell/sql_helpers.h"
 #include <QAction>
@@ -173,19 +174,7 @@ void TLoginForm::FormShow() {
         } else {
             Edit2->clear();
         }
-        const shell::LoginSettings s = shell::loadLoginSettings(ADOQuery1.connectionString());
-        form1_->StockAlertTop = s.stockAlertTop;
-        form1_->StockAlertBottom = s.stockAlertBottom;
-        form1_->MemberDiscount = s.memberDiscount;
-        form1_->MinDiscount = s.minDiscount;
-        form1_->DanjiaFormula = s.danjiaFormula;
-        form1_->PifajiaFormula = s.pifajiaFormula;
-        form1_->HuiyuanjiaFormula = s.huiyuanjiaFormula;
-        form1_->DanjiaFormulaNum = s.danjiaFormula.mid(1);
-        form1_->PifajiaFormulaNum = s.pifajiaFormula.mid(1);
-        form1_->HuiyuanjiaFormulaNum = s.huiyuanjiaFormula.mid(1);
-        form1_->SysSetFlags = s.sysSetFlags;
-        form1_->StartMaximized = shell::flagOn(s.sysSetFlags, 32);
+        shell::loadLoginSettings(ADOQuery1.connectionString(), *form1_);
         form1_->setWindowState(form1_->StartMaximized ? Qt::WindowMaximized : Qt::WindowNoState);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());

@@ -1,20 +1,109 @@
 #include "shell/main_window.h"
+#include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/locale_formats.h"
+#include "platform/os/program_folder.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "shell/document_numbers.h"
+#include "shell/main_window_logic.h"
+#include "shell/oplog.h"
+#include "shell/sql_helpers.h"
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kHeartbeat = 2400000;
+constexpr int kHeartbeatAfterUpdate = 370000;
+
+// The picture the banner shows until the shop chooses its own.
+QPixmap defaultBanner() {
+    QPixmap pixmap(960, 90);
+    QPainter p(&pixmap);
+    QLinearGradient g(0, 0, pixmap.width(), 0);
+    g.setColorAt(0, QColor(0x1f, 0x5f, 0x9f));
+    g.setColorAt(1, QColor(0x6f, 0xaf, 0xdf));
+    p.fillRect(pixmap.rect(), g);
+    return pixmap;
+}
+
+// Document windows whose unfilled number reservation the main window
+// releases when it closes: window, header table, marker column.
+struct OpenDocument {
+    const char* form;
+    const char* table;
+    const char* marker;
+};
+constexpr OpenDocument kOpenDocuments[] = {
+    {"TSales_Dan", "销售记录表", "运费"},
+    {"TJinHuoDan", "采购明细表", "运费"},
+};
+
+}  // namespace
 
 TForm1* Form1() { return ui::FormRegistry::get<TForm1>(QStringLiteral("TForm1")); }
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
     resize(1024, 700);
-    StatusLabel = new QLabel(this);
-    StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
-    statusBar()->addWidget(StatusLabel, 1);
-    setCentralWidget(new QWidget(this));
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Panel3 = new QWidget(central);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFixedHeight(90);
+    Panel3->setVisible(false);
+    Image2 = new QLabel(Panel3);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setScaledContents(true);
+    Image2->installEventFilter(this);
+    RzLabel53 = new QLabel(Panel3);
+    RzLabel53->setObjectName(QStringLiteral("RzLabel53"));
+    RzLabel53->setStyleSheet(QStringLiteral("color: white; font-size: 20pt; font-weight: bold;"));
+    auto* banner = new QVBoxLayout(Panel3);
+    banner->setContentsMargins(0, 0, 0, 0);
+    banner->addWidget(Image2);
+    RzLabel53->move(16, 24);
+    RzLabel53->raise();
+    layout->addWidget(Panel3);
+    layout->addStretch(1);
+    RzStatusPane1 = new QLabel(central);
+    RzStatusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
+    layout->addWidget(RzStatusPane1, 0, Qt::AlignLeft);
+    setCentralWidget(central);
+
+    const int widths[3] = {180, 330, 300};
+    for (int i = 0; i < 3; ++i) {
+        StatusPanels[i] = new QLabel(this);
+        StatusPanels[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        StatusPanels[i]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
+    }
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+
+    DogTimer = new QTimer(this);
+    DogTimer->setInterval(kHeartbeat);
+    connect(DogTimer, &QTimer::timeout, this, &TForm1::DogTimerTimer);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    TixingTimer = new QTimer(this);
+    TixingTimer->setInterval(1000);
+    connect(TixingTimer, &QTimer::timeout, this, &TForm1::TixingTimerTimer);
+
+    // The end of the desktop session closes the window like the close box.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { close(); });
     ui::FormRegistry::add(QStringLiteral("TForm1"), this);
 }
 
@@ -23,25 +112,204 @@ void TForm1::SaveLocaleFormat() {
     SavedTimeFormat = os::timeFormat();
 }
 
+void TForm1::AddLog(const QString& action) { shell::AddLog(TEMPADO.connectionString(), CurUserName, action); }
+
 void TForm1::N93Click() {
-    // The conversion of an old database layout arrives with the upgrade
+    // The conversion of an old database layout arrives with the conversion
     // tools; until then nothing is changed and the login goes on.
     os::debugLog(QStringLiteral("conversion of an old database is not available"));
 }
 
+void TForm1::showLoginProgress(int marks) {
+    if (QWidget* login = ui::FormRegistry::find(QStringLiteral("TLoginForm")))
+        login->setWindowTitle(QStringLiteral("正在登录") + QString(marks, QLatin1Char('>')));
+}
+
+void TForm1::loadBanner(const QString& file) {
+    QPixmap picture;
+    if (!file.isEmpty() && picture.load(file)) {
+        Image2->setPixmap(picture);
+        return;
+    }
+    const QString shipped = os::programPath(QStringLiteral("data/main.jpg"));
+    Image2->setPixmap(QFileInfo::exists(shipped) && picture.load(shipped) ? picture : defaultBanner());
+}
+
 void TForm1::FormShow() {
-    StatusLabel->setText(QStringLiteral("欢迎您：%1 %2    您上次登陆时间是：%3")
-                             .arg(CurUserPosition, CurUserName, CurUserLastOnline));
+    QWidget* login = ui::FormRegistry::find(QStringLiteral("TLoginForm"));
+    const QString brand = login ? login->findChild<QLabel*>(QStringLiteral("RzLabel1"))->text() : QString();
+    RzLabel53->setVisible(brand.startsWith(QStringLiteral("Velmora")) ||
+                          brand.startsWith(QStringLiteral("Bruskel")));
+    RzLabel53->setText(brand);
+    TEMPADO.setConnectionString(ConnStr);
+    ADOQuery1.setConnectionString(ConnStr);
+
+    const QStringList warnings = [this] {
+        try {
+            return shell::loadMainSettings(ConnStr, *this);
+        } catch (const db::DbError& e) {
+            os::debugLog(QStringLiteral("settings not loaded: ") + e.message());
+            return QStringList();
+        }
+    }();
+    // The formula warnings come first, the points-rate warning after the
+    // settings they belong to.
+    for (const QString& w : warnings)
+        if (w.contains(QStringLiteral("公式"))) ui::showMessage(w);
+
+    loadBanner(BannerFile);
+    Panel3->setVisible(true);
+    DogTimer->start();
+
+    StatusPanels[0]->setText(shell::todayText(os::formatDate(os::now().date()),
+                                              QLocale(QLocale::Chinese).dayName(os::now().date().dayOfWeek())));
+    RzStatusPane1->setText(QStringLiteral("农历"));
+    StatusPanels[1]->setText(QStringLiteral("欢迎 %1 %2 %3 登陆本系统")
+                                 .arg(DefaultWarehouse, CurUserName, CurUserPosition));
+    StatusPanels[2]->setText(QStringLiteral("您上次登陆时间是：") + CurUserLastOnline);
+    AddLog(QStringLiteral("登录系统"));
+    showLoginProgress(3);
+    setWindowTitle(CompanyName + QStringLiteral(" - ") + windowTitle() + QStringLiteral(" - ") +
+                   DefaultWarehouse);
+    for (const QString& w : warnings)
+        if (!w.contains(QStringLiteral("公式"))) ui::showMessage(w);
+    showLoginProgress(14);
+    Timer1->start();
+    showLoginProgress(15);
+    TixingTimer->start();
+    if (MinimizeToTray && QSystemTrayIcon::isSystemTrayAvailable()) {
+        RzTrayIcon1 = new QSystemTrayIcon(windowIcon(), this);
+        RzTrayIcon1->setToolTip(windowTitle());
+        RzTrayIcon1->show();
+    }
+    shown_ = true;
+}
+
+void TForm1::FormActivate() {
+    if (QWidget* login = ui::FormRegistry::find(QStringLiteral("TLoginForm"))) login->hide();
+    if (!QDateTime::fromString(LastStocktakeTime, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid()) {
+        LastStocktakeTime = QStringLiteral("2001-01-01 00:00:01");
+        ui::showMessage(QStringLiteral("盘点时间错误，点击确定跳过。"));
+    }
+}
+
+void TForm1::FormResize() {
+    struct QuickButton {
+        const char* panel;
+        const char* button;
+        int left, top;
+    };
+    static constexpr QuickButton kQuickButtons[] = {
+        {"SalesPanel1", "FlatButton14", 72, 148},  {"SalesPanel1", "FlatButton16", 256, 148},
+        {"SalesPanel1", "FlatButton30", 440, 148}, {"JinHuoPanel1", "FlatButton23", 72, 148},
+        {"JinHuoPanel1", "FlatButton8", 256, 148}, {"JinHuoPanel1", "FlatButton6", 440, 148},
+        {"KucunPanel1", "FlatButton18", 72, 68},   {"KucunPanel1", "FlatButton11", 256, 68},
+        {"KucunPanel1", "FlatButton12", 440, 68},  {"KucunPanel1", "FlatButton9", 256, 220},
+        {"CaiwuPanel1", "FlatButton19", 56, 156},  {"CaiwuPanel1", "FlatButton7", 240, 156},
+        {"CaiwuPanel1", "FlatButton20", 424, 156}, {"SysPanel1", "FlatButton17", 143, 150},
+        {"SysPanel1", "FlatButton15", 320, 150},
+    };
+    for (const QuickButton& q : kQuickButtons) {
+        auto* panel = findChild<QWidget*>(QString::fromLatin1(q.panel));
+        auto* button = panel ? panel->findChild<QWidget*>(QString::fromLatin1(q.button)) : nullptr;
+        if (button) button->move(shell::quickButtonPosition(panel->size(), {q.left, q.top}));
+    }
+}
+
+void TForm1::Image1DblClick() {
+    if (!OemCompanyName.isEmpty()) return;
+    const QString file = ui::Dialogs::current().openFile(
+        QStringLiteral("请选择JPG图片文件"), os::programPath(QStringLiteral("data/")),
+        QStringLiteral("*.jpg|*.jpg"));
+    if (file.isEmpty() || !QFileInfo::exists(file)) return;
+    BannerFile = file;
+    loadBanner(file);
+}
+
+void TForm1::Image1MouseUp(Qt::MouseButton button) {
+    if (button != Qt::RightButton || !OemCompanyName.isEmpty()) return;
+    if (ui::ask(QStringLiteral("确定清空标题广告栏的自定义图片吗？")) != ui::Answer::Yes) return;
+    BannerFile.clear();
+    Image2->setPixmap(QPixmap());
+}
+
+void TForm1::DogTimerTimer() {
+    if (DogTimer->interval() == 5000) DogTimer->setInterval(kHeartbeatAfterUpdate);
+    try {
+        shell::stampOnline(ConnStr, CurUserName, false);
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("heartbeat failed: ") + e.message());
+        ui::showMessage(QStringLiteral("更新数据出错2，请确认连接状态。"));
+        DogTimer->stop();
+        TEMPADO.setConnectionString(ConnStr);
+        ADOQuery1.setConnectionString(ConnStr);
+    }
+}
+
+void TForm1::Timer1Timer() {
+    // One shot: the start-up tasks (shift, backup, compaction offer) come
+    // with the automatic tasks.
+    Timer1->stop();
+}
+
+void TForm1::TixingTimerTimer() { TixingTimer->stop(); }
+
+void TForm1::releaseOpenReservations() {
+    for (const OpenDocument& d : kOpenDocuments) {
+        QWidget* form = ui::FormRegistry::find(QString::fromLatin1(d.form));
+        if (!form || !form->isVisible()) continue;
+        auto* save = form->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"));
+        if (save && save->isEnabled())
+            shell::ClearEmptyDan(TEMPADO.connectionString(), CurUserName, QString::fromUtf8(d.table),
+                                 QString::fromUtf8(d.marker));
+    }
+}
+
+void TForm1::FormClose() {
+    if (closed_) return;
+    closed_ = true;
+    // Each step on its own: an error while closing ends that step silently.
+    if (ADOQuery1.hasConnection()) {
+        try {
+            shell::stampOnline(ConnStr, CurUserName, true);
+        } catch (const db::DbError& e) {
+            os::debugLog(QStringLiteral("online stamp not set back: ") + e.message());
+        }
+    }
+    releaseOpenReservations();
+    if (!SavedShortDate.isEmpty() && SavedShortDate != QStringLiteral("yyyy-MM-dd")) {
+        os::setShortDateFormat(SavedShortDate);
+        os::setTimeFormat(SavedTimeFormat);
+    }
+    DogTimer->stop();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (!shown_ && !event->spontaneous()) FormShow();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!SavedShortDate.isEmpty()) os::setShortDateFormat(SavedShortDate);
-    if (!SavedTimeFormat.isEmpty()) os::setTimeFormat(SavedTimeFormat);
+    FormClose();
     event->accept();
     QCoreApplication::quit();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Image2) {
+        if (event->type() == QEvent::MouseButtonDblClick) Image1DblClick();
+        if (event->type() == QEvent::MouseButtonRelease)
+            Image1MouseUp(static_cast<QMouseEvent*>(event)->button());
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

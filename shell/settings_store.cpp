@@ -41,27 +41,4 @@ double settingAsNumber(const std::optional<QString>& value, const QString& key, 
     return fallback;
 }
 
-LoginSettings loadLoginSettings(const QString& connStr) {
-    LoginSettings s;
-    const auto text = [&](const char* key, const char* fallback) {
-        return readSetting(connStr, QString::fromUtf8(key)).value_or(QString::fromUtf8(fallback));
-    };
-    s.stockAlertTop = settingAsInt(readSetting(connStr, QStringLiteral("存货提醒上限")),
-                                   QStringLiteral("存货提醒上限"), 100);
-    s.stockAlertBottom = settingAsInt(readSetting(connStr, QStringLiteral("存货提醒下限")),
-                                      QStringLiteral("存货提醒下限"), 1);
-    s.memberDiscount = text("会员打折", "1").trimmed();
-    s.minDiscount = text("最低打折", "0").trimmed();
-    // Each formula by its own key, so a missing row cannot shift the others.
-    s.danjiaFormula = text("默认单价公式", "1.3");
-    s.pifajiaFormula = text("默认批发价公式", "1.2");
-    s.huiyuanjiaFormula = text("默认会员价公式", "1.2");
-    s.sysSetFlags = text("系统设置", "");
-    return s;
-}
-
-bool flagOn(const QString& flags, int pos) {
-    return pos >= 1 && pos <= flags.size() && flags.at(pos - 1) == QLatin1Char('1');
-}
-
 }  // namespace shell

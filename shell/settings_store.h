@@ -17,22 +17,4 @@ void writeSetting(const QString& connStr, const QString& key, const QString& val
 int settingAsInt(const std::optional<QString>& value, const QString& key, int fallback);
 double settingAsNumber(const std::optional<QString>& value, const QString& key, double fallback);
 
-// The settings the login window loads into the main window each time it
-// is shown.
-struct LoginSettings {
-    int stockAlertTop = 100;
-    int stockAlertBottom = 1;
-    QString memberDiscount;
-    QString minDiscount;
-    QString danjiaFormula;
-    QString pifajiaFormula;
-    QString huiyuanjiaFormula;
-    QString sysSetFlags;
-};
-LoginSettings loadLoginSettings(const QString& connStr);
-
-// Position `pos` (1-based) of the flag string is on: "1" there; any other
-// character or a position past the end is off.
-bool flagOn(const QString& flags, int pos);
-
 }  // namespace shell

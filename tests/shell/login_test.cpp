@@ -203,8 +203,10 @@ TEST_F(LoginTest, SuccessfulLoginRecordsTheOperatorAndShowsTheMainWindow) {
     EXPECT_EQ(form1->DefaultWarehouse, QStringLiteral("总仓库"));
     EXPECT_EQ(form1->CurUserLastOnline, QString());
     EXPECT_EQ(form1->CurUserPassword, QStringLiteral("486"));
-    EXPECT_EQ(form1->windowTitle(), QStringLiteral("data.mdb"));
-    EXPECT_EQ(login->windowTitle(), QStringLiteral("验证通过，请稍候"));
+    // The main window's caption: company, database file, warehouse; the
+    // login window counted the loading steps in its caption.
+    EXPECT_EQ(form1->windowTitle(), QStringLiteral("我的商店 - data.mdb - 总仓库"));
+    EXPECT_EQ(login->windowTitle(), QStringLiteral("正在登录") + QString(15, '>'));
     EXPECT_EQ(os::shortDateFormat(), QStringLiteral("yyyy-MM-dd"));
     EXPECT_EQ(os::timeFormat(), QStringLiteral("HH:mm:ss"));
     EXPECT_EQ(form1->SavedShortDate, QStringLiteral("d/M/yy"));
@@ -390,7 +392,7 @@ TEST_F(AccountSetTest, ButtonChecksNamePasswordAndRight91) {
     logIn(QStringLiteral("张三"), QStringLiteral("pw"));
     EXPECT_EQ(form1->CurUserName, QStringLiteral("张三"));
     EXPECT_EQ(files::readGbkLines(pf.file("data/DataPath.INI")).value(1), other);
-    EXPECT_EQ(form1->windowTitle(), QStringLiteral("分店.mdb"));
+    EXPECT_EQ(form1->windowTitle(), QStringLiteral("我的商店 - 分店.mdb - 总仓库"));
 }
 
 TEST_F(AccountSetTest, TypedPathNeedsTheSameCheckAsTheButton) {

@@ -1,0 +1,230 @@
+#include "platform/db/query.h"
+#include "platform/os/locale_formats.h"
+#include "platform/os/program_folder.h"
+#include "platform/ui/form_registry.h"
+#include "shell/main_window.h"
+#include "shell/main_window_logic.h"
+#include "shell/settings.h"
+#include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/scripted_dialogs.h"
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAdmin = QStringLiteral("管理员");
+
+QString scalar(const ProgramFolder& pf, const QString& sql, const QVariantHash& params = {}) {
+    return db::Query::scalar(pf.connectionString(), sql, params).asString();
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    // The main window as a successful login leaves it, not yet shown.
+    std::unique_ptr<TForm1> loggedIn() {
+        auto f = std::make_unique<TForm1>();
+        f->ConnStr = pf.connectionString();
+        f->TEMPADO.setConnectionString(f->ConnStr);
+        f->CurUserName = kAdmin;
+        f->DefaultWarehouse = QStringLiteral("总仓库");
+        f->CurUserPosition = QStringLiteral("管理员");
+        f->CurUserLastOnline = QStringLiteral("2026-05-01 08:00:00");
+        f->setWindowTitle(QStringLiteral("data.mdb"));
+        return f;
+    }
+    void setSetting(const QString& key, const QString& value) {
+        pf.exec(QStringLiteral("update 缺省值设定表 set 默认值=:v where 类别=:k"),
+                {{QStringLiteral("v"), value}, {QStringLiteral("k"), key}});
+    }
+
+    ProgramFolder pf;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(MainWindowTest, ShowingLoadsTheSettingsFillsTheStatusBarAndStartsTheTimers) {
+    auto f = loggedIn();
+    shell::loadLoginSettings(pf.connectionString(), *f);
+    f->show();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("我的商店 - data.mdb - 总仓库"));
+    EXPECT_EQ(f->StatusPanels[1]->text(), QStringLiteral("欢迎 总仓库 管理员 管理员 登陆本系统"));
+    EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("您上次登陆时间是：2026-05-01 08:00:00"));
+    EXPECT_TRUE(f->StatusPanels[0]->text().startsWith(QStringLiteral("今天是：")));
+    EXPECT_TRUE(f->Panel3->isVisible());
+    EXPECT_TRUE(f->DogTimer->isActive());
+    EXPECT_EQ(f->DogTimer->interval(), 2400000);
+    EXPECT_TRUE(f->Timer1->isActive());
+    EXPECT_TRUE(f->TixingTimer->isActive());
+    EXPECT_EQ(f->ADOQuery1.connectionString(), f->ConnStr);
+    EXPECT_EQ(scalar(pf, QStringLiteral("select 操作 from 日志表 where 操作员=:n"), {{QStringLiteral("n"), kAdmin}}),
+              QStringLiteral("登录系统"));
+    // Settings in memory under their names.
+    EXPECT_EQ(f->CompanyName, QStringLiteral("我的商店"));
+    EXPECT_EQ(f->DanjiaCaption, QStringLiteral("单价"));
+    EXPECT_EQ(f->CodeBase, QStringLiteral("0"));
+    EXPECT_EQ(f->CodeDigits, QStringLiteral("3"));
+    EXPECT_EQ(f->CustCodeDigits, QStringLiteral("3"));
+    EXPECT_EQ(f->DanhaoDigits, QStringLiteral("6"));
+    EXPECT_EQ(f->PointsRate, 1.0);
+    EXPECT_EQ(f->LastStocktakeTime, QStringLiteral("2001-01-01 00:00:01"));
+    EXPECT_EQ(f->ScalePrefix, QStringLiteral("21"));
+}
+
+TEST_F(MainWindowTest, BadSettingsWarnOrFallBackAndTheStartGoesOn) {
+    setSetting(QStringLiteral("默认批发价公式"), QStringLiteral("**1.2"));
+    setSetting(QStringLiteral("会员积分比率"), QStringLiteral("0"));
+    setSetting(QStringLiteral("商品编号位数"), QStringLiteral("abc"));
+    setSetting(QStringLiteral("客户编号位数"), QString());
+    setSetting(QStringLiteral("批发价设定"), QStringLiteral("  "));
+    setSetting(QStringLiteral("条码称识别码"), QString());
+    setSetting(QStringLiteral("存货提醒上限"), QStringLiteral("1.5"));
+    pf.exec(QStringLiteral("delete from 缺省值设定表 where 类别='商品编号基数'"));
+    auto f = loggedIn();
+    shell::loadLoginSettings(pf.connectionString(), *f);
+    f->show();
+    EXPECT_EQ(dialogs.texts(), QStringList({
+        QStringLiteral("注意：批发价公式有问题，请进入基础设置修改，否则新建商品时会出错。"),
+        QStringLiteral("注意：客户积分比率有错误，请进入【基础设置】修改。")}));
+    EXPECT_EQ(f->CodeDigits, QStringLiteral("3"));      // fell back
+    EXPECT_EQ(f->CustCodeDigits, QStringLiteral("3"));  // follows the product-code digits
+    EXPECT_EQ(f->PifajiaCaption, QStringLiteral("批发价"));
+    EXPECT_EQ(f->DanjiaCaption, QStringLiteral("单价"));
+    EXPECT_EQ(f->ScalePrefix, QStringLiteral("20"));
+    EXPECT_EQ(f->CodeBase, QStringLiteral("0"));
+    EXPECT_EQ(f->StockAlertTop, 100);
+    EXPECT_TRUE(f->Timer1->isActive());  // the window is loaded whole
+}
+
+TEST_F(MainWindowTest, FlagStringDecodesAndEncodesByPosition) {
+    shell::SettingsState s;
+    s.SysSetFlags = QString(50, '0');
+    shell::Loadsysformset(s);
+    EXPECT_FALSE(s.DanhaoWithDate);
+    EXPECT_FALSE(s.HideBatch);
+    EXPECT_EQ(shell::encodeSysSetFlags(s),
+              QStringLiteral("001000000010110000001000001110101100100000000000000"));
+
+    s.SysSetFlags = QStringLiteral("1x0100011");  // short; 'x' is off
+    shell::Loadsysformset(s);
+    EXPECT_TRUE(s.DanhaoWithDate);
+    EXPECT_FALSE(s.NoHoverHelp);
+    EXPECT_TRUE(s.HideZeroStock);
+    EXPECT_FALSE(s.ScanQtyMode);
+    EXPECT_TRUE(s.PaidFromPayments == false && s.SpecialPriceTiers == false);
+    const QString encoded = shell::encodeSysSetFlags(s);
+    EXPECT_EQ(encoded.size(), 51);
+    EXPECT_EQ(encoded.left(9), QStringLiteral("101100011"));  // 8 and 9 carried over as they stood
+
+    s.PrintDialog = true;
+    shell::Savesysformset(pf.connectionString(), s);
+    EXPECT_EQ(scalar(pf, QStringLiteral("select 默认值 from 缺省值设定表 where 类别='系统设置'")), s.SysSetFlags);
+    EXPECT_TRUE(shell::flagOn(s.SysSetFlags, 40));
+    EXPECT_FALSE(shell::flagOn(s.SysSetFlags, 52));
+}
+
+TEST_F(MainWindowTest, HeartbeatStampsAndStopsForGoodAfterAFailure) {
+    auto f = loggedIn();
+    f->show();
+    pf.exec(QStringLiteral("update 员工资料表 set 上线时间='2020-01-01 00:00:00'"));
+    f->DogTimer->setInterval(5000);  // after an update marker at login
+    f->DogTimerTimer();
+    EXPECT_EQ(f->DogTimer->interval(), 370000);
+    const QDateTime stamped = QDateTime::fromString(
+        scalar(pf, QStringLiteral("select 上线时间 from 员工资料表")), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_LE(qAbs(stamped.secsTo(QDateTime::currentDateTime())), 5);
+
+    pf.exec(QStringLiteral("alter table 员工资料表 rename to 员工资料表_old"));
+    f->DogTimerTimer();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("更新数据出错2，请确认连接状态。"));
+    EXPECT_FALSE(f->DogTimer->isActive());
+}
+
+TEST_F(MainWindowTest, ClosingSetsTheStampBackReleasesOpenReservationsAndRestoresFormats) {
+    // Stand-ins for the sales and purchase document windows.
+    QWidget sales, purchase;
+    auto* salesSave = new QPushButton(&sales);
+    salesSave->setObjectName(QStringLiteral("SpeedButton1"));
+    auto* purchaseSave = new QPushButton(&purchase);
+    purchaseSave->setObjectName(QStringLiteral("SpeedButton1"));
+    ui::FormRegistry::add(QStringLiteral("TSales_Dan"), &sales);
+    ui::FormRegistry::add(QStringLiteral("TJinHuoDan"), &purchase);
+    sales.show();
+    purchase.show();
+    purchaseSave->setEnabled(false);  // a saved document: nothing to release
+    pf.exec(QStringLiteral("insert into 销售记录表(日期,单号,操作员) values('2026-05-04','XS01000001',:n)"), {{QStringLiteral("n"), kAdmin}});
+    pf.exec(QStringLiteral("insert into 销售记录表(日期,单号,操作员) values('2026-05-04','XS02000001','别人')"));
+    pf.exec(QStringLiteral("insert into 销售记录表(日期,单号,操作员,运费) values('2026-05-03','XS01000000',:n,0)"), {{QStringLiteral("n"), kAdmin}});
+    pf.exec(QStringLiteral("insert into 采购明细表(日期,单号,操作员) values('2026-05-04','JH01000001',:n)"), {{QStringLiteral("n"), kAdmin}});
+
+    os::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));
+    os::setTimeFormat(QStringLiteral("HH:mm:ss"));
+    auto f = loggedIn();
+    f->SavedShortDate = QStringLiteral("yyyy-MM-dd");  // the user's own format already
+    f->SavedTimeFormat = QStringLiteral("h:mm");
+    f->show();
+    f->close();
+
+    EXPECT_EQ(scalar(pf, QStringLiteral("select group_concat(单号) from (select 单号 from 销售记录表 order by 单号)")),
+              QStringLiteral("XS01000000,XS02000001"));
+    EXPECT_EQ(scalar(pf, QStringLiteral("select count(*) from 采购明细表")), QStringLiteral("1"));
+    const QDateTime back = QDateTime::fromString(scalar(pf, QStringLiteral("select 上线时间 from 员工资料表")),
+                                                 QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_NEAR(back.secsTo(QDateTime::currentDateTime()), 86400, 5);
+    EXPECT_EQ(os::timeFormat(), QStringLiteral("HH:mm:ss"));
+    ui::FormRegistry::remove(QStringLiteral("TSales_Dan"));
+    ui::FormRegistry::remove(QStringLiteral("TJinHuoDan"));
+}
+
+TEST_F(MainWindowTest, ClosingBeforeAnyLoginTouchesNothing) {
+    pf.exec(QStringLiteral("update 员工资料表 set 上线时间='2026-05-01 08:00:00'"));
+    os::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));
+    TForm1 f;
+    f.close();
+    EXPECT_EQ(scalar(pf, QStringLiteral("select 上线时间 from 员工资料表")), QStringLiteral("2026-05-01 08:00:00"));
+    EXPECT_EQ(os::shortDateFormat(), QStringLiteral("yyyy-MM-dd"));
+}
+
+TEST_F(MainWindowTest, ActivationRepairsABadStocktakeTime) {
+    auto f = loggedIn();
+    f->LastStocktakeTime = QStringLiteral("昨天");
+    f->FormActivate();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("盘点时间错误，点击确定跳过。")});
+    EXPECT_EQ(f->LastStocktakeTime, QStringLiteral("2001-01-01 00:00:01"));
+    f->FormActivate();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+TEST_F(MainWindowTest, QuickButtonsKeepTheirDesignPlaces) {
+    EXPECT_EQ(shell::quickButtonPosition({581, 393}, {440, 148}), QPoint(440, 148));
+    EXPECT_EQ(shell::quickButtonPosition({1162, 786}, {256, 220}), QPoint(512, 440));
+    EXPECT_EQ(shell::quickButtonPosition({290, 196}, {72, 68}), QPoint(36, 34));
+}
+
+TEST_F(MainWindowTest, BannerPictureIsChosenAndClearedOnlyWithoutRebranding) {
+    auto f = loggedIn();
+    QPixmap jpg(40, 10);
+    jpg.fill(Qt::red);
+    const QString file = pf.file(QStringLiteral("data/banner.jpg"));
+    ASSERT_TRUE(jpg.save(file, "JPG"));
+    dialogs.files.push_back(file);
+    f->Image1DblClick();
+    EXPECT_EQ(dialogs.fileDialogs, QStringList{QStringLiteral("请选择JPG图片文件|") + pf.file("data/") +
+                                               QStringLiteral("|*.jpg|*.jpg")});
+    EXPECT_EQ(f->BannerFile, file);
+
+    dialogs.answers.push_back(ui::Answer::No);
+    f->Image1MouseUp(Qt::RightButton);
+    EXPECT_EQ(f->BannerFile, file);
+    f->Image1MouseUp(Qt::RightButton);  // Yes
+    EXPECT_EQ(dialogs.shown.back().text, QStringLiteral("确定清空标题广告栏的自定义图片吗？"));
+    EXPECT_TRUE(f->BannerFile.isEmpty());
+
+    f->OemCompanyName = QStringLiteral("Acme");
+    const size_t asked = dialogs.shown.size();
+    f->Image1MouseUp(Qt::RightButton);
+    f->Image1DblClick();
+    EXPECT_EQ(dialogs.shown.size(), asked);
+    EXPECT_EQ(dialogs.fileDialogs.size(), 1);
+}
+
+}  // namespace
