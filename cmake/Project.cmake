@@ -24,3 +24,14 @@ function(shop_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SHOP_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# shop_bench(name SOURCES ... DEPS ...): one Google Benchmark executable in
+# the build's bench/ folder. A benchmark that needs widgets makes its own
+# QApplication in its main().
+function(shop_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+endfunction()

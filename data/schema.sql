@@ -1014,6 +1014,17 @@ CREATE INDEX "拆装记录表_单号" ON "拆装记录表" ("单号");
 CREATE INDEX "拆装记录表_日期" ON "拆装记录表" ("日期");
 CREATE INDEX "拆装记录明细表_单号" ON "拆装记录明细表" ("单号");
 CREATE INDEX "拆装记录明细表_商品编号_仓库" ON "拆装记录明细表" ("商品编号", "仓库");
+-- Derived stock reads only these: every column it needs of the lines that
+-- count (posted ones where a line has 有效, which is in the index only so
+-- that the engine sees the index covers the statement), in the order stock
+-- is summed, so one product's stock or the stock of every SKU never reads
+-- the tables themselves.
+CREATE INDEX "采购明细记录表_库存" ON "采购明细记录表" ("商品编号", "仓库", "颜色", "尺码", "条码", "批次", "数量", "短日期", "有效") WHERE "有效" = -1;
+CREATE INDEX "销售记录明细表_库存" ON "销售记录明细表" ("商品编号", "发货仓库", "颜色", "尺码", "条码", "批次", "数量", "短日期", "有效") WHERE "有效" = -1;
+CREATE INDEX "盘点明细记录表_库存" ON "盘点明细记录表" ("商品编号", "仓库", "颜色", "尺码", "条码", "批次", "数量差", "日期", "有效") WHERE "有效" = -1;
+CREATE INDEX "调拨明细表_调出库存" ON "调拨明细表" ("商品编号", "来源仓库", "颜色", "尺码", "条码", "批次", "调拨数", "日期", "有效") WHERE "有效" = -1;
+CREATE INDEX "调拨明细表_调入库存" ON "调拨明细表" ("商品编号", "目标仓库", "颜色", "尺码", "条码", "批次", "调拨数", "日期", "有效") WHERE "有效" = -1;
+CREATE INDEX "拆装记录明细表_库存" ON "拆装记录明细表" ("拆装类别", "商品编号", "仓库", "颜色", "尺码", "条码", "批次", "数量", "日期");
 CREATE INDEX "临时收支表_单号" ON "临时收支表" ("单号");
 CREATE INDEX "临时收支表_日期" ON "临时收支表" ("日期");
 CREATE INDEX "临时收支明细记录_单号" ON "临时收支明细记录" ("单号");
@@ -1021,6 +1032,31 @@ CREATE INDEX "客户余额明细账_单位编号" ON "客户余额明细账" ("�
 CREATE INDEX "客户余额明细账_销售单号" ON "客户余额明细账" ("销售单号");
 CREATE INDEX "供应商余额明细账_单位编号" ON "供应商余额明细账" ("单位编号");
 CREATE INDEX "供应商余额明细账_进货单号" ON "供应商余额明细账" ("进货单号");
+CREATE INDEX "客户余额明细账_单号" ON "客户余额明细账" ("单号");
+CREATE INDEX "客户余额明细账_付款日期" ON "客户余额明细账" ("付款日期");
+CREATE INDEX "供应商余额明细账_单号" ON "供应商余额明细账" ("单号");
+CREATE INDEX "供应商余额明细账_付款日期" ON "供应商余额明细账" ("付款日期");
+-- A number draw without the date counts every row of its table, which
+-- walks the table's smallest index: these hold a constant and the row id.
+CREATE INDEX "销售记录表_计数" ON "销售记录表" (("编号" IS NULL));
+CREATE INDEX "采购明细表_计数" ON "采购明细表" (("编号" IS NULL));
+CREATE INDEX "客户余额明细账_计数" ON "客户余额明细账" (("编号" IS NULL));
+CREATE INDEX "供应商余额明细账_计数" ON "供应商余额明细账" (("编号" IS NULL));
+CREATE INDEX "盘点记录表_计数" ON "盘点记录表" (("编号" IS NULL));
+CREATE INDEX "拆装记录表_计数" ON "拆装记录表" (("编号" IS NULL));
+CREATE INDEX "调拨表_计数" ON "调拨表" (("编号" IS NULL));
+CREATE INDEX "临时收支表_计数" ON "临时收支表" (("编号" IS NULL));
+-- A number draw first deletes the operator's unfilled reservations (marker
+-- column NULL). Only reservations enter these indexes, so they stay a few
+-- rows long however many documents a table holds.
+CREATE INDEX "销售记录表_预留" ON "销售记录表" ("操作员") WHERE "运费" IS NULL;
+CREATE INDEX "采购明细表_预留" ON "采购明细表" ("操作员") WHERE "运费" IS NULL;
+CREATE INDEX "客户余额明细账_预留" ON "客户余额明细账" ("操作员") WHERE "付款金额" IS NULL;
+CREATE INDEX "供应商余额明细账_预留" ON "供应商余额明细账" ("操作员") WHERE "付款金额" IS NULL;
+CREATE INDEX "盘点记录表_预留" ON "盘点记录表" ("操作员") WHERE "盘盈总额" IS NULL;
+CREATE INDEX "拆装记录表_预留" ON "拆装记录表" ("操作员") WHERE "拆装数量" IS NULL;
+CREATE INDEX "调拨表_预留" ON "调拨表" ("操作员") WHERE "件数" IS NULL;
+CREATE INDEX "临时收支表_预留" ON "临时收支表" ("操作员") WHERE "收入总额" IS NULL;
 CREATE INDEX "日志表_时间" ON "日志表" ("时间");
 CREATE INDEX "售后记录表_服务日期" ON "售后记录表" ("服务日期");
 

@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
   libsqlite3-dev sqlite3
+  libxlsxwriter-dev unzip
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk
 )

@@ -1,15 +1,81 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 // Document numbers: a document window reserves its number by a header row
 // holding only date, number and operator, with the table's marker column
-// empty; saving fills the row.
+// empty; saving fills the row. Master codes: the next free code of a
+// partner, asset or product table.
 namespace shell {
+
+struct SettingsState;
+
+// Who draws, and the settings that shape numbers and codes.
+struct Numbering {
+    QString connStr;       // the shared query's connection; empty before the first login
+    QString operatorName;  // CurUserName
+    QString employeeNo;    // CurUserEmpNo, as stored
+    QString danhaoDigits;  // DanhaoDigits
+    bool withDate = false; // DanhaoWithDate
+    QString codeBase;      // CodeBase
+    QString codeDigits;    // CodeDigits
+};
+
+Numbering numberingFor(const QString& connStr, const SettingsState& settings,
+                       const QString& operatorName, const QString& employeeNo);
 
 // Releases the operator's unfilled reservations in one header table.
 // Errors go to the debug log: releasing never stops the operator's work.
 // Without a connection (before the first login) it does nothing.
 void ClearEmptyDan(const QString& connStr, const QString& operatorName, const QString& table,
                    const QString& markerColumn);
+
+// Draws the next document number of a header table for `date` and reserves
+// it. The number is the table's prefix, the employee number, the date as
+// yymmdd when numbers carry it, and the row count of the table (of that
+// date) + 1 with at least DanhaoDigits digits, raised until no row holds
+// it. Release, draw and reservation are one transaction, so two draws never
+// hand out one number and a failure leaves no half-drawn one.
+// Errors go to the debug log; the result is then the number composed so far
+// (empty when none was) and there is no reservation, which the save-time
+// check finds.
+QString Makenewdanhao(const Numbering& n, const QString& table, QDate date,
+                      const QString& markerColumn, const QString& dateColumn);
+
+// The save-time check: true while `number` is still an unfilled reservation
+// in `table`. Throws DbError.
+bool reservationHolds(const QString& connStr, const QString& table, const QString& number,
+                      const QString& markerColumn);
+
+// What a document window does before it opens its save's transaction (a
+// fresh number must not be rolled back with a save that does not happen):
+// true when its reservation still holds. Otherwise it tells the operator,
+// draws a fresh number into `number` and returns false; the window then
+// saves nothing and the operator saves again. Throws DbError.
+bool checkReservation(const Numbering& n, const QString& table, QString& number, QDate date,
+                      const QString& markerColumn, const QString& dateColumn);
+
+// Reserves a number the operator typed, after releasing his unfilled
+// reservations in the table. A number some row already holds is refused:
+// the result is the text to show, and the previous reservation stays. Empty
+// when reserved, or when the database failed (logged; the save-time check
+// then draws a fresh number).
+QString reserveTypedNumber(const Numbering& n, const QString& table, const QString& number,
+                           QDate date, const QString& markerColumn, const QString& dateColumn);
+
+// The next free code of a master table: count(countColumn) + CodeBase with
+// at least `digits` digits, raised until no row's keyColumn holds it.
+// Errors (a CodeBase or digits that is no whole number, a failing query)
+// are thrown as DbError for the calling window to show.
+QString GetNewBianhao(const Numbering& n, const QString& table, const QString& countColumn,
+                      const QString& keyColumn, const QString& digits);
+
+// The code of a new product: `prefix` (the category's code) and the count of
+// the category's products (of all products when the prefix is empty) +
+// CodeBase with at least CodeDigits digits, raised until free. After 301
+// raises it gives up with a message and returns the last code, unchecked.
+// Errors are thrown as DbError.
+QString GetNewProBianhao(const Numbering& n, const QString& table, const QString& prefix,
+                         const QString& keyColumn, const QString& category);
 
 }  // namespace shell

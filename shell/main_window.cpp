@@ -8,8 +8,12 @@
 #include "shell/document_numbers.h"
 #include "shell/main_window_logic.h"
 #include "shell/oplog.h"
+#include "shell/schema_upgrade.h"
+#include "shell/schema_toolkit.h"
 #include "shell/sql_helpers.h"
+#include "shell/text_helpers.h"
 #include <QAbstractButton>
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,6 +23,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,7 +82,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     RzLabel53->move(16, 24);
     RzLabel53->raise();
     layout->addWidget(Panel3);
-    layout->addStretch(1);
+    layout->addWidget(buildNavigation(), 1);
     RzStatusPane1 = new QLabel(central);
     RzStatusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
     layout->addWidget(RzStatusPane1, 0, Qt::AlignLeft);
@@ -114,6 +119,16 @@ void TForm1::SaveLocaleFormat() {
 
 void TForm1::AddLog(const QString& action) { shell::AddLog(TEMPADO.connectionString(), CurUserName, action); }
 
+void TForm1::N41Click() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    shell::UpgradeOptions options;
+    options.defaultWarehouse = DefaultWarehouse;
+    options.oemCompanyName = OemCompanyName;
+    options.oemWebsite = OemWebsite;
+    options.stepsDone = [] { QGuiApplication::restoreOverrideCursor(); };
+    shell::upgradeSchema(ConnStr, options);
+}
+
 void TForm1::N93Click() {
     // The conversion of an old database layout arrives with the conversion
     // tools; until then nothing is changed and the login goes on.
@@ -141,8 +156,14 @@ void TForm1::FormShow() {
     RzLabel53->setVisible(brand.startsWith(QStringLiteral("Velmora")) ||
                           brand.startsWith(QStringLiteral("Bruskel")));
     RzLabel53->setText(brand);
+    N36->setVisible(OemWebsite != QStringLiteral("about:bank"));
     TEMPADO.setConnectionString(ConnStr);
     ADOQuery1.setConnectionString(ConnStr);
+    try {
+        if (!shell::hasColumn(ConnStr, QStringLiteral("商品表"), QStringLiteral("售后提醒"))) N41Click();
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("schema probe failed: ") + e.message());
+    }
 
     const QStringList warnings = [this] {
         try {
@@ -157,29 +178,52 @@ void TForm1::FormShow() {
     for (const QString& w : warnings)
         if (w.contains(QStringLiteral("公式"))) ui::showMessage(w);
 
-    loadBanner(BannerFile);
+    loadBanner(BannerPicturePath);
     Panel3->setVisible(true);
     DogTimer->start();
 
-    StatusPanels[0]->setText(shell::todayText(os::formatDate(os::now().date()),
-                                              QLocale(QLocale::Chinese).dayName(os::now().date().dayOfWeek())));
+    StatusPanels[0]->setText(shell::todayText(os::formatDate(os::now().date()), shell::GetWeek()));
     RzStatusPane1->setText(QStringLiteral("农历"));
     StatusPanels[1]->setText(QStringLiteral("欢迎 %1 %2 %3 登陆本系统")
                                  .arg(DefaultWarehouse, CurUserName, CurUserPosition));
     StatusPanels[2]->setText(QStringLiteral("您上次登陆时间是：") + CurUserLastOnline);
     AddLog(QStringLiteral("登录系统"));
+    FlatButton1Click();
     showLoginProgress(3);
     setWindowTitle(CompanyName + QStringLiteral(" - ") + windowTitle() + QStringLiteral(" - ") +
                    DefaultWarehouse);
     for (const QString& w : warnings)
         if (!w.contains(QStringLiteral("公式"))) ui::showMessage(w);
+    LoadTree_leibie();
+    LoadList_yuangong();
+    LoadList_zhanghao();
     showLoginProgress(14);
+    LoadList_cangku();
+    LoadList_other();
+    LoadList_pinpai();
+    LoadList_danwei();
+    LoadList_guige();
     Timer1->start();
+    FlatButton1->setChecked(true);
+    LoadList_pinming();
     showLoginProgress(15);
+    const shell::IniLoadResult ini = shell::LoadSysset_Ini(*this, ConnStr);
+    if (!ini.message.isEmpty()) ui::showMessage(ini.message);
+    if (ini.close) {
+        // data/data.ini belongs to another program: nothing here may run.
+        close();
+        return;
+    }
     TixingTimer->start();
+    showLoginProgress(15);
+    if (SalesDocFile.trimmed().isEmpty())
+        ui::showMessage(QStringLiteral("注意：销售单的打印格式文件为空，请在[基础设置]->[单据设置]中指定一个文件。"));
+    if (KessupAccount.trimmed().isEmpty())
+        ui::showMessage(QStringLiteral("注意：Kessup的资金帐号不能为空，请在[基础设置]->[其它设置]中给Kessup选定一个资金帐号。"));
     if (MinimizeToTray && QSystemTrayIcon::isSystemTrayAvailable()) {
         RzTrayIcon1 = new QSystemTrayIcon(windowIcon(), this);
         RzTrayIcon1->setToolTip(windowTitle());
+        RzTrayIcon1->setContextMenu(MiniMenu);
         RzTrayIcon1->show();
     }
     shown_ = true;
@@ -222,15 +266,17 @@ void TForm1::Image1DblClick() {
         QStringLiteral("请选择JPG图片文件"), os::programPath(QStringLiteral("data/")),
         QStringLiteral("*.jpg|*.jpg"));
     if (file.isEmpty() || !QFileInfo::exists(file)) return;
-    BannerFile = file;
+    BannerPicturePath = file;
     loadBanner(file);
+    shell::SaveSysset_Ini(*this);
 }
 
 void TForm1::Image1MouseUp(Qt::MouseButton button) {
     if (button != Qt::RightButton || !OemCompanyName.isEmpty()) return;
     if (ui::ask(QStringLiteral("确定清空标题广告栏的自定义图片吗？")) != ui::Answer::Yes) return;
-    BannerFile.clear();
+    BannerPicturePath.clear();
     Image2->setPixmap(QPixmap());
+    shell::SaveSysset_Ini(*this);
 }
 
 void TForm1::DogTimerTimer() {

@@ -1,16 +1,35 @@
 #pragma once
 #include "platform/db/query.h"
+#include "shell/data_ini.h"
 #include "shell/settings.h"
 #include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
+#include <optional>
+#include <vector>
 
 class QSystemTrayIcon;
+class QAction;
+class QComboBox;
+class QFrame;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+namespace shell {
+struct NavEntry;
+struct DropdownItem;
+struct CaptionRename;
+}  // namespace shell
 
 // The back office's main window and the holder of the run's shared state:
-// the connection string, the logged-in operator and the settings in memory.
+// the connection string, the logged-in operator, the settings in memory and
+// the values of data/data.ini.
 // Every other window reaches it through Form1().
-class TForm1 : public QMainWindow, public shell::SettingsState {
+class TForm1 : public QMainWindow, public shell::SettingsState, public shell::DataIni {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -50,10 +69,11 @@ public:
     QTimer* Timer1;
     QTimer* TixingTimer;
     QSystemTrayIcon* RzTrayIcon1 = nullptr;
-    QString BannerFile;
 
     void SaveLocaleFormat();
     void AddLog(const QString& action);
+    // "更新调整数据库": brings the database to the current layout.
+    void N41Click();
     // Converts an old database file into the current layout.
     void N93Click();
     bool N93Done = false;  // the conversion ran to its end
@@ -81,6 +101,113 @@ private:
     void loadBanner(const QString& file);
     bool shown_ = false;
     bool closed_ = false;
+
+    // ===== Navigation, menus, quick buttons, lookup lists and sales panel =====
+    // Widgets: main_window_layout.cpp; handlers: main_window_nav.cpp.
+public:
+    // Navigation bar: title, the five group buttons, the low-stock button.
+    QFrame* RzPanel6;
+    QLabel* RzPanel5;
+    QToolButton *FlatButton1, *FlatButton3, *FlatButton2, *FlatButton5, *FlatButton4;
+    QToolButton* SpeedButton1;
+    // Centre: title, one quick-button panel and one list panel per group.
+    QLabel* RzPanel4;
+    QWidget *JinHuoPanel1, *SalesPanel1, *KucunPanel1, *CaiwuPanel1, *SysPanel1;
+    QWidget *JinHuoPanel2, *SalesPanel2, *KucunPanel2, *CaiwuPanel2, *SysPanel2;
+    QListWidget *JinhuoList1, *SalesList1, *KucunList1, *CaiwuList1, *Qitalist1;
+    QToolButton *FlatButton23, *FlatButton8, *FlatButton6, *FlatButton14, *FlatButton16, *FlatButton30;
+    QToolButton *FlatButton18, *FlatButton11, *FlatButton12, *FlatButton9, *FlatButton19, *FlatButton7;
+    QToolButton *FlatButton20, *FlatButton17, *FlatButton15;
+    // Right: the sales panel, the quick list, the promotion panel.
+    QFrame* RzPanel3;
+    QLabel *Label1, *Label5, *Label2, *Label6, *Label4;
+    QLabel* RzPanel2;
+    QListWidget* ListView1;
+    QFrame* RzPanel7;
+    QPushButton* RzBitBtn1;
+    // Hidden lookup lists that other windows copy (items and current text).
+    QComboBox* FlatComboBox2;   // warehouses
+    QComboBox* FlatComboBox6;   // cash and bank accounts
+    QComboBox* FlatComboBox5;   // staff; its text is the operator
+    QComboBox* FlatEdit1;       // product names
+    QComboBox* FlatComboBox8;   // 规格
+    QComboBox* FlatComboBox11;  // 单位
+    QComboBox* FlatComboBox10;  // 品牌
+    QComboBox* FlatComboBox9;   // 备注
+    QComboBox* FlatComboBox1;   // 进货单附加说明
+    QComboBox* FlatComboBox3;   // 进货单摘要
+    QComboBox* FlatComboBox4;   // 销售单附加说明
+    QComboBox* FlatComboBox7;   // 销售单摘要
+    QTreeWidget* TreeView1;     // categories, two levels
+    QAction* N36;               // "查看在线帮助"
+    QMenu* MiniMenu;            // the tray icon's menu
+
+    void FlatButton1Click();
+    void FlatButton3Click();
+    void FlatButton2Click();
+    void FlatButton5Click();
+    void FlatButton4Click();
+    void LoadListItem(const QString& group);
+    // Bound to both the click and the double click of their lists.
+    void ListView1DblClick();
+    void JinhuoList1DblClick();
+    void SalesList1DblClick();
+    void KucunList1DblClick();
+    void CaiwuList1DblClick();
+    void Qitalist1DblClick();
+    void FlatButton23Click();
+    void FlatButton8Click();
+    void FlatButton6Click();
+    void FlatButton14Click();
+    void FlatButton16Click();
+    void FlatButton18Click();
+    void FlatButton11Click();
+    void FlatButton12Click();
+    void FlatButton9Click();
+    void FlatButton19Click();
+    void FlatButton7Click();
+    void FlatButton20Click();
+    void FlatButton17Click();
+    void FlatButton15Click();
+    void RzPanel3Click();
+    void SpeedButton1Click();
+    void RzBitBtn1Click();
+    void N36Click();      // online help
+    void N237Click();     // "退出系统(&O)"
+    void N242Click();     // the product picture folder
+    void N248Click();     // calculator
+    void N253Click();     // about box
+    void N254Click();     // the web site
+    void MenuItem3Click();  // tray: show
+    void N58Click();        // tray: minimise
+    void MenuItem7Click();  // tray: exit
+
+    void LoadList_cangku();
+    void LoadList_zhanghao();
+    void LoadList_yuangong();
+    void LoadTree_leibie();
+    void LoadList_pinming();
+    void LoadList_guige();
+    void LoadList_danwei();
+    void LoadList_pinpai();
+    void LoadList_other();
+    void UpdateLabel();
+    void RefreshSalesInfo();
+
+private:
+    QWidget* buildNavigation();
+    QMenuBar* buildMenus();
+    void connectMenuItem(QAction* item);
+    QAction* menuItem(const QString& caption) const;
+    void chooseGroup(int group);
+    void runEntry(const shell::NavEntry& entry);
+    void runListItem(QListWidget* list, const std::vector<shell::NavEntry>& table);
+    void runQuickButton(const char* button);
+    void openDropdownList(const shell::DropdownItem& item);
+    void renameCaption(const shell::CaptionRename& rename);
+    void fillLookup(QComboBox* box, const char* what, const std::function<QStringList()>& read,
+                    const std::optional<QString>& text = std::nullopt);
+    // ===== end of navigation =====
 };
 
 // The one main window of the run.

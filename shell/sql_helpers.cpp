@@ -16,10 +16,11 @@ bool checkopensql(const QString& connStr, const QString& sql) {
     }
 }
 
-void updatesql(const QString& connStr, const QString& sql) {
+void updatesql(const QString& connStr, const QString& sql, const QVariantHash& params) {
     try {
         db::Query q(connStr);
         q.setSql(sql);
+        for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
         q.exec();
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("statement skipped: ") + e.message());

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariantHash>
 
 namespace shell {
 
@@ -8,7 +9,7 @@ namespace shell {
 bool checkopensql(const QString& connStr, const QString& sql);
 
 // Runs one statement whose failure is harmless (its work is done already);
-// the error goes to the debug log.
-void updatesql(const QString& connStr, const QString& sql);
+// the error goes to the debug log. `params` are bound by name (":str1").
+void updatesql(const QString& connStr, const QString& sql, const QVariantHash& params = {});
 
 }  // namespace shell

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 #include "platform/os/single_instance.h"
 #include "platform/ui/dialogs.h"
+#include "shell/log_form.h"
 #include "shell/login_form.h"
 #include "shell/main_window.h"
 #include <QApplication>
@@ -20,6 +21,7 @@ int runOstrand(QApplication& app) {
     TForm1 form1;
     TLoginForm loginForm(&form1);
     if (!loginForm.FormCreate()) return 0;
+    TLogForm logForm;
     loginForm.show();
     return app.exec();
 }

@@ -7,11 +7,6 @@
 #include <map>
 #include <ostream>
 
-// Readable failure messages for texts and lists of texts.
-static void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 // Every table of the delivered database: its counter key (empty when it has

@@ -15,6 +15,7 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -420,6 +421,10 @@ TEST_F(AccountSetTest, TypedPathNeedsTheSameCheckAsTheButton) {
 }
 
 TEST(StartUp, SecondInstanceIsRefusedAndTheFirstKeepsItsLock) {
+    // A runtime folder of its own, so a back office running on this machine
+    // (or another test run) does not hold the lock.
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     os::SingleInstance first(QStringLiteral("Orvanmux"));
     ASSERT_TRUE(first.acquired());
     ScriptedDialogs dialogs;

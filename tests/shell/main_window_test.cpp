@@ -1,4 +1,5 @@
 #include "platform/db/query.h"
+#include "platform/files/line_file.h"
 #include "platform/os/locale_formats.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/form_registry.h"
@@ -202,6 +203,7 @@ TEST_F(MainWindowTest, QuickButtonsKeepTheirDesignPlaces) {
 
 TEST_F(MainWindowTest, BannerPictureIsChosenAndClearedOnlyWithoutRebranding) {
     auto f = loggedIn();
+    f->show();  // reads data/data.ini, where the banner's file is kept
     QPixmap jpg(40, 10);
     jpg.fill(Qt::red);
     const QString file = pf.file(QStringLiteral("data/banner.jpg"));
@@ -210,14 +212,15 @@ TEST_F(MainWindowTest, BannerPictureIsChosenAndClearedOnlyWithoutRebranding) {
     f->Image1DblClick();
     EXPECT_EQ(dialogs.fileDialogs, QStringList{QStringLiteral("请选择JPG图片文件|") + pf.file("data/") +
                                                QStringLiteral("|*.jpg|*.jpg")});
-    EXPECT_EQ(f->BannerFile, file);
+    EXPECT_EQ(f->BannerPicturePath, file);
+    EXPECT_EQ(files::readGbkLines(pf.file(QStringLiteral("data/data.ini"))).value(43), file);
 
     dialogs.answers.push_back(ui::Answer::No);
     f->Image1MouseUp(Qt::RightButton);
-    EXPECT_EQ(f->BannerFile, file);
+    EXPECT_EQ(f->BannerPicturePath, file);
     f->Image1MouseUp(Qt::RightButton);  // Yes
     EXPECT_EQ(dialogs.shown.back().text, QStringLiteral("确定清空标题广告栏的自定义图片吗？"));
-    EXPECT_TRUE(f->BannerFile.isEmpty());
+    EXPECT_TRUE(f->BannerPicturePath.isEmpty());
 
     f->OemCompanyName = QStringLiteral("Acme");
     const size_t asked = dialogs.shown.size();

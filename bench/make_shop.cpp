@@ -1,0 +1,33 @@
+// Writes the benchmark shop into a new database file:
+//   make_shop <file.mdb>
+// The file is made from the delivered schema; an existing file is refused.
+#include "bench/shop_generator.h"
+#include "platform/db/error.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: make_shop <file.mdb>\n");
+        return 2;
+    }
+    QFile schema(QStringLiteral(SHOP_SCHEMA_FILE));
+    if (!schema.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", SHOP_SCHEMA_FILE);
+        return 1;
+    }
+    try {
+        QElapsedTimer timer;
+        timer.start();
+        shopgen::makeShopFile(args[1], QString::fromUtf8(schema.readAll()), shopgen::ShopSize{});
+        std::printf("%s written in %.1f s\n", qPrintable(args[1]), timer.elapsed() / 1000.0);
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,119 @@
+// Derived stock on the generated shop (20,000 products, 60,000 SKU rows,
+// 2,000,000 document lines over five years). The shop file is generated once
+// into the build's bench folder and reused.
+#include "bench/literal_stock.h"
+#include "bench/shop_generator.h"
+#include "platform/db/query.h"
+#include "shell/stock.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString shopFile() {
+    static const QString path = [] {
+        QFile schema(QStringLiteral(SHOP_SCHEMA_FILE));
+        schema.open(QIODevice::ReadOnly);
+        return shopgen::cachedShopFile(QStringLiteral(SHOP_BENCH_FOLDER),
+                                       QString::fromUtf8(schema.readAll()));
+    }();
+    return path;
+}
+
+// Every 20th product: a thousand codes, rarely and often sold alike.
+const QStringList& sampleCodes() {
+    static const QStringList codes = [] {
+        db::Query q(shopFile());
+        q.setSql(QStringLiteral("SELECT 商品编号 FROM 商品表 WHERE ID % 20 = 0 ORDER BY ID"));
+        q.open();
+        QStringList out;
+        for (; !q.eof(); q.next()) out << q.field(0).asString();
+        return out;
+    }();
+    return codes;
+}
+
+// The product with the most sales lines.
+QString busiestCode() {
+    return db::Query::scalar(shopFile(),
+                             QStringLiteral("SELECT 商品编号 FROM 销售记录明细表 GROUP BY 商品编号 "
+                                            "ORDER BY count(*) DESC LIMIT 1"))
+        .asString();
+}
+
+double literalTotal(const QString& code) {
+    db::Query q(shopFile());
+    q.setSql(shopgen::literalProductTotal());
+    q.bind(QStringLiteral("code"), code);
+    q.open();
+    return q.field(0).asNumber();
+}
+
+void LoadkucunNumber(benchmark::State& state) {
+    const QStringList& codes = sampleCodes();
+    qsizetype i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(shell::loadkucun_number(shopFile(), codes[i++ % codes.size()]));
+}
+BENCHMARK(LoadkucunNumber)->Unit(benchmark::kMillisecond);
+
+void LoadkucunNumberBusiestProduct(benchmark::State& state) {
+    const QString code = busiestCode();
+    for (auto _ : state) benchmark::DoNotOptimize(shell::loadkucun_number(shopFile(), code));
+}
+BENCHMARK(LoadkucunNumberBusiestProduct)->Unit(benchmark::kMillisecond);
+
+// The straightforward statement sums every product of the shop before it
+// keeps one. The counters put it beside loadkucun_number on the same codes,
+// after checking that both give the same figures.
+void LiteralProductTotal(benchmark::State& state) {
+    const QStringList& codes = sampleCodes();
+    qsizetype i = 0;
+    qint64 literalNs = 0;
+    for (auto _ : state) {
+        const QString& code = codes[i++ % codes.size()];
+        QElapsedTimer timer;
+        timer.start();
+        const double literal = literalTotal(code);
+        literalNs += timer.nsecsElapsed();
+        if (literal != shell::loadkucun_number(shopFile(), code))
+            state.SkipWithError(qPrintable(QStringLiteral("figures differ for ") + code));
+    }
+    constexpr int fastRuns = 1000;
+    QElapsedTimer timer;
+    timer.start();
+    for (int k = 0; k < fastRuns; ++k)
+        benchmark::DoNotOptimize(shell::loadkucun_number(shopFile(), codes[k % codes.size()]));
+    const double fastMs = double(timer.nsecsElapsed()) / 1e6 / fastRuns;
+    const double literalMs = double(literalNs) / 1e6 / double(state.iterations());
+    state.counters["literal_ms"] = literalMs;
+    state.counters["fast_ms"] = fastMs;
+    state.counters["ratio"] = literalMs / fastMs;
+}
+BENCHMARK(LiteralProductTotal)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The stock view's shape: every SKU in every warehouse with the product
+// columns the view shows.
+void StockOfEverySku(benchmark::State& state) {
+    const shell::KucunQuery query = shell::KucunQuery(shell::StockGrouping::SkuWarehouse)
+                                        .withProductColumns({"品名", "规格", "商品类别", "特价", "辅助单位",
+                                                             "单位系数", "进价", "单价", "批发价", "会员价",
+                                                             "助记码", "默认折扣", "单位", "品牌", "备注",
+                                                             "库存上限", "库存下限"});
+    for (auto _ : state) {
+        db::Query q = query.open(shopFile());
+        state.counters["rows"] = q.recordCount();
+    }
+}
+BENCHMARK(StockOfEverySku)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    shopFile();  // generate before timing anything
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,277 @@
+#include "platform/ui/data_grid.h"
+
+#include "platform/db/query.h"
+#include "platform/files/gbk_ini.h"
+#include "platform/os/program_folder.h"
+#include "platform/ui/grid_footer.h"
+
+#include <QHeaderView>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+QString layoutFile() {
+    return os::programPath(QStringLiteral("data/dbgirdset.ini"));
+}
+
+}  // namespace
+
+DataGrid::DataGrid(QWidget* parent)
+    : QTableView(parent),
+      model_(new GridModel(this)),
+      footer_(new GridFooter(horizontalHeader(), model_, this)) {
+    footer_->hide();
+    setModel(model_);
+    setEditTriggers(NoEditTriggers);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(SingleSelection);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    // Every row the same height: the view then never measures rows, which
+    // keeps lists of a hundred thousand rows quick.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(true);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int size) { columnResized(column, size); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_,
+            qOverload<>(&QWidget::update));
+    connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumnSettings);
+}
+
+void DataGrid::setColumns(const QStringList& fields) {
+    model_->setColumns(fields);
+}
+
+void DataGrid::setQuery(const db::Query& query) {
+    std::vector<std::vector<QVariant>> rows;
+    rows.reserve(query.recordCount());
+    for (int r = 0; r < query.recordCount(); ++r) rows.push_back(query.row(r));
+    setRows(query.fieldNames(), std::move(rows));
+}
+
+void DataGrid::setRows(QStringList fields, std::vector<std::vector<QVariant>> rows) {
+    {
+        // New rows come in their own order, not sorted by the old click.
+        const QSignalBlocker block(horizontalHeader());
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    }
+    model_->setRows(std::move(fields), std::move(rows));
+    if (model_->rowCount() > 0) setCurrentIndex(model_->index(0, 0));
+    footer_->update();
+}
+
+int DataGrid::currentRecord() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? model_->sourceRow(current.row()) : -1;
+}
+
+void DataGrid::setColumnTitle(const QString& field, const QString& title) {
+    model_->setTitle(field, title);
+}
+
+void DataGrid::setColumnWidth(const QString& field, int width) {
+    widths_.insert(field.toLower(), width);
+    if (const int c = columnOf(field); c >= 0) {
+        const QScopedValueRollback adjusting(adjusting_, true);
+        QTableView::setColumnWidth(c, width);
+    }
+    fitColumns();
+}
+
+void DataGrid::setColumnVisible(const QString& field, bool visible) {
+    visible_.insert(field.toLower(), visible);
+    if (const int c = columnOf(field); c >= 0) setColumnHidden(c, !visible);
+    fitColumns();
+}
+
+void DataGrid::setColumnFormat(const QString& field, const QString& picture) {
+    model_->setFormat(field, picture);
+    footer_->update();
+}
+
+void DataGrid::setFooter(const QString& field, Footer footer) {
+    model_->setFooter(field, footer);
+    updateGeometries();
+    footer_->update();
+}
+
+void DataGrid::setFooterText(const QString& field, const QString& text) {
+    model_->setFooterText(field, text);
+    updateGeometries();
+    footer_->update();
+}
+
+QString DataGrid::footerValue(const QString& field) const {
+    const int c = columnOf(field);
+    return c < 0 ? QString() : model_->footerText(c);
+}
+
+void DataGrid::setAutoFitColumns(bool on) {
+    autoFit_ = on;
+    fitColumns();
+}
+
+void DataGrid::columnResized(int column, int size) {
+    if (adjusting_ || size <= 0) return;
+    if (!autoFit_) {
+        widths_.insert(model_->columnField(column).toLower(), size);
+        return;
+    }
+    // The operator dragged a column wider or narrower: the widths as they
+    // are now become the shares the columns keep.
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c)) widths_.insert(model_->columnField(c).toLower(), columnWidth(c));
+}
+
+void DataGrid::applyColumnSettings() {
+    const QScopedValueRollback adjusting(adjusting_, true);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const QString key = model_->columnField(c).toLower();
+        if (const auto w = widths_.constFind(key); w != widths_.cend())
+            QTableView::setColumnWidth(c, *w);
+        setColumnHidden(c, !visible_.value(key, true));
+    }
+    fitColumns();
+}
+
+void DataGrid::fitColumns() {
+    if (!autoFit_) return;
+    QHeaderView* header = horizontalHeader();
+    std::vector<std::pair<int, int>> shown;  // column, its share
+    qint64 total = 0;
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (header->isSectionHidden(c)) continue;
+        const int share = widths_.value(model_->columnField(c).toLower(), header->sectionSize(c));
+        shown.emplace_back(c, share);
+        total += share;
+    }
+    const int room = viewport()->width();
+    if (shown.empty() || total <= 0 || room <= 0) return;
+    // Each column gets its share of the room; the last takes what rounding
+    // leaves, so the columns end exactly at the right edge.
+    const QScopedValueRollback adjusting(adjusting_, true);
+    int used = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        int width = i + 1 == shown.size() ? room - used
+                                          : int(shown[i].second * qint64(room) / total);
+        width = std::max(width, header->minimumSectionSize());
+        header->resizeSection(shown[i].first, width);
+        used += width;
+    }
+}
+
+bool DataGrid::saveLayout(const QString& name) const {
+    files::GbkIni ini = files::GbkIni::read(layoutFile());
+    ini.removeSection(name);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const QString field = model_->columnField(c);
+        const int width = widths_.value(field.toLower(), columnWidth(c));
+        ini.setValue(name, field,
+                     QStringLiteral("%1,%2,%3")
+                         .arg(horizontalHeader()->visualIndex(c))
+                         .arg(width)
+                         .arg(isColumnHidden(c) ? 0 : 1));
+    }
+    return ini.write(layoutFile());
+}
+
+void DataGrid::restoreLayout(const QString& name) {
+    const files::GbkIni ini = files::GbkIni::read(layoutFile());
+    struct Saved {
+        int column;
+        int position;
+    };
+    std::vector<Saved> saved;
+    for (const QString& field : ini.keys(name)) {
+        const int c = columnOf(field);
+        const QStringList parts = ini.value(name, field).split(u',');
+        bool okPosition = false;
+        bool okWidth = false;
+        const int position = parts.value(0).toInt(&okPosition);
+        const int width = parts.value(1).toInt(&okWidth);
+        if (c < 0 || parts.size() != 3 || !okPosition || !okWidth) continue;
+        const bool visible = parts[2].trimmed() != u'0';
+        if (width > 0) setColumnWidth(field, width);
+        setColumnVisible(field, visible);
+        saved.push_back({c, position});
+    }
+    // The saved columns first, in their saved order; columns the section
+    // does not name follow in the order they had.
+    std::stable_sort(saved.begin(), saved.end(),
+                     [](const Saved& a, const Saved& b) { return a.position < b.position; });
+    QHeaderView* header = horizontalHeader();
+    for (int i = 0; i < int(saved.size()); ++i)
+        header->moveSection(header->visualIndex(saved[i].column), i);
+    fitColumns();
+}
+
+PrintTable DataGrid::toPrintTable() const {
+    PrintTable table;
+    table.font = font();
+    table.screenDpi = logicalDpiX();
+    const QHeaderView* header = horizontalHeader();
+    std::vector<int> columns;
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (isColumnHidden(c)) continue;
+        columns.push_back(c);
+        table.titles << model_->headerData(c, Qt::Horizontal).toString();
+        table.widths << columnWidth(c);
+        const QVariant align = model_->rowCount() > 0
+                                   ? model_->index(0, c).data(Qt::TextAlignmentRole)
+                                   : QVariant();
+        table.alignments << (align.isValid() ? Qt::Alignment(align.toInt()) : Qt::AlignLeft);
+        if (model_->hasFooter()) table.footer << model_->footerText(c);
+    }
+    table.rows.reserve(model_->rowCount());
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        QStringList& cells = table.rows.emplace_back();
+        for (int c : columns) cells << model_->index(r, c).data().toString();
+    }
+    return table;
+}
+
+int DataGrid::print(QPrinter& printer, const GridPrintOptions& options) const {
+    return printTable(printer, toPrintTable(), options);
+}
+
+void DataGrid::printPreview(const GridPrintOptions& options) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("打印预览"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&](QPrinter* target) { print(*target, options); });
+    preview.exec();
+}
+
+void DataGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    // The table view gives the viewport all the room under the header; the
+    // footer takes its row back from the bottom.
+    const int height = model_->hasFooter() ? footer_->rowHeight() : 0;
+    QMargins margins = viewportMargins();
+    if (margins.bottom() != height) {
+        margins.setBottom(height);
+        setViewportMargins(margins);
+    }
+    const QRect area = viewport()->geometry();
+    footer_->setGeometry(area.left(), area.bottom() + 1, area.width(), height);
+    footer_->setVisible(height > 0);
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+}  // namespace ui

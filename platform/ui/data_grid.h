@@ -1,0 +1,90 @@
+#pragma once
+#include "platform/ui/grid_model.h"
+#include "platform/ui/grid_print.h"
+#include <QHash>
+#include <QTableView>
+
+class QPrinter;
+
+namespace db {
+class Query;
+}
+
+namespace ui {
+
+class GridFooter;
+
+// The read-only list grid of the programs: rows held in memory, columns
+// named by their fields, sorting by a click on a column title, an optional
+// footer row of sums or counts, column layouts saved per grid and printing.
+//
+// Rows are selected whole, one at a time, unless a form says otherwise.
+// "Records" are the rows in the order they were loaded; sorting changes only
+// the order in which they are shown.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    // The designed columns, in order: the grid shows these fields (empty
+    // where the rows lack one) before any rows arrive. Without it the grid
+    // shows every field of the rows.
+    void setColumns(const QStringList& fields);
+    // Copies the rows of an open query; the query stays as it was.
+    void setQuery(const db::Query& query);
+    void setRows(QStringList fields, std::vector<std::vector<QVariant>> rows);
+
+    const QStringList& fieldNames() const { return model_->fieldNames(); }
+    int recordCount() const { return model_->recordCount(); }
+    int columnOf(const QString& field) const { return model_->columnOf(field); }
+    // The record of the current row; -1 when there is none.
+    int currentRecord() const;
+    // A field of a record, whether or not a column shows it.
+    QVariant value(int record, const QString& field) const { return model_->value(record, field); }
+
+    // Column settings, by field. They hold for whatever rows come later.
+    using QTableView::setColumnWidth;
+    void setColumnTitle(const QString& field, const QString& title);
+    void setColumnWidth(const QString& field, int width);
+    void setColumnVisible(const QString& field, bool visible);
+    void setColumnFormat(const QString& field, const QString& picture);
+    void setFooter(const QString& field, Footer footer);
+    void setFooterText(const QString& field, const QString& text);
+    // The text the footer shows under the field's column.
+    QString footerValue(const QString& field) const;
+    // Scales the shown columns to fill the grid's width whenever it changes.
+    void setAutoFitColumns(bool on);
+
+    // Column order, widths and visibility, in the section `name` of
+    // data/dbgirdset.ini in the program folder. Saving rewrites the section;
+    // restoring a missing section changes nothing.
+    bool saveLayout(const QString& name) const;
+    void restoreLayout(const QString& name);
+
+    // The shown columns and rows as they print.
+    PrintTable toPrintTable() const;
+    // Returns the number of pages printed.
+    int print(QPrinter& printer, const GridPrintOptions& options) const;
+    void printPreview(const GridPrintOptions& options);
+
+protected:
+    void updateGeometries() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void columnResized(int column, int size);
+    void applyColumnSettings();
+    void fitColumns();
+
+    GridModel* model_;
+    GridFooter* footer_;
+    // By lower-case field name: the width and visibility set for a field,
+    // applied again when the columns change. While the columns fit the
+    // grid's width, the widths are their shares of it.
+    QHash<QString, int> widths_;
+    QHash<QString, bool> visible_;
+    bool autoFit_ = false;
+    bool adjusting_ = false;  // the grid itself is sizing columns
+};
+
+}  // namespace ui

@@ -1,0 +1,87 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace ui {
+
+// What a grid's footer cell shows under a column.
+enum class Footer { None, Sum, Count, Average };
+
+// The rows a grid shows, held in memory. A column stands for a field, found
+// by name regardless of letter case; the settings of a column (title, number
+// picture, footer) belong to its field and stay when new rows arrive.
+//
+// "Source rows" are the rows in the order they were handed over; sorting
+// changes only the order in which they are shown.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using Row = std::vector<QVariant>;
+
+    explicit GridModel(QObject* parent = nullptr);
+
+    // The designed columns, in order. Empty: one column per field of the rows.
+    void setColumns(const QStringList& fields);
+    // Replaces the rows. When the shown columns stay the same only the rows
+    // are swapped, so a view keeps its column order, widths and hidden columns.
+    void setRows(QStringList fields, std::vector<Row> rows);
+
+    const QStringList& fieldNames() const { return fields_; }
+    int recordCount() const { return int(rows_.size()); }
+    int columnOf(const QString& field) const;  // -1 when no column shows it
+    QString columnField(int column) const;
+    // The value of a field in a source row; invalid for an unknown field or row.
+    QVariant value(int record, const QString& field) const;
+    int sourceRow(int row) const { return order_.at(row); }
+
+    void setTitle(const QString& field, const QString& title);
+    // A picture for text::formatFloat; empty shows amounts at currency scale
+    // without trailing zeros.
+    void setFormat(const QString& field, const QString& picture);
+    void setFooter(const QString& field, Footer footer);
+    void setFooterText(const QString& field, const QString& text);  // a fixed text
+    QString footerText(int column) const;
+    Qt::Alignment footerAlignment(int column) const;  // figures right, fixed texts left
+    bool hasFooter() const;
+
+    // The shown text of a value in a column.
+    QString displayText(int column, const QVariant& value) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    // Stable: rows equal in the column keep the order they were shown in.
+    // A column of -1 goes back to the source order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    struct ColumnSpec {
+        QString title;
+        QString picture;
+        Footer footer = Footer::None;
+        QString footerText;
+    };
+    QStringList shownColumns() const;
+    void take(QStringList fields, std::vector<Row> rows);
+    void mapColumns();
+    ColumnSpec& spec(const QString& field);
+    const ColumnSpec* findSpec(const QString& field) const;
+    int fieldIndex(const QString& field) const;
+    QString computeFooter(int column) const;
+
+    QStringList designed_;
+    QStringList fields_;
+    QHash<QString, int> fieldIndex_;    // by lower-case field name
+    std::vector<Row> rows_;
+    std::vector<int> order_;       // shown row -> source row
+    std::vector<int> fieldOf_;     // column -> index in a row, -1 when absent
+    QHash<QString, ColumnSpec> specs_;  // by lower-case field name
+    mutable QHash<int, QString> footerCache_;
+};
+
+}  // namespace ui

@@ -1,0 +1,46 @@
+#pragma once
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QPrinter;
+
+namespace ui {
+
+// How a grid is printed: a page header above it and a page footer below it
+// on every page.
+struct GridPrintOptions {
+    QString header;
+    // The header's font; when the family is not installed, an installed font
+    // that writes Chinese takes its place.
+    QString headerFontFamily;
+    int headerPointSize = 14;
+    // Scales the columns so the grid fills the width of the page; otherwise
+    // they keep their size on screen and those past the edge are cut off.
+    bool fitToPageWidth = true;
+    // "&[Page]", "&[Pages]" and "&[date]" stand for the page number, the
+    // number of pages and today's date.
+    QString footer;
+};
+
+// A grid as it prints: its shown columns in their order and its rows in the
+// order shown, as texts.
+struct PrintTable {
+    QStringList titles;
+    QList<int> widths;  // on screen, in pixels
+    QList<Qt::Alignment> alignments;
+    std::vector<QStringList> rows;
+    QStringList footer;  // the footer row; empty when the grid has none
+    QFont font;
+    double screenDpi = 96;
+};
+
+QString expandPageText(const QString& text, int page, int pages, const QString& date);
+
+// Prints the table, each row as tall as its longest text wrapped in its
+// column. Returns the number of pages, 0 when the printer cannot start.
+int printTable(QPrinter& printer, const PrintTable& table, const GridPrintOptions& options);
+
+}  // namespace ui

@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The column types of the old engine's DDL, as the steps of the schema
+// upgrade name them ("varchar(50)", "money", "bit", "datetime",
+// "counter(1,1) primary key", "datetime default now()" …), declared the way
+// the delivered database declares them, so that a column an upgrade adds
+// behaves as the same column of a new installation.
+namespace shell {
+
+// One column definition, e.g. columnDefinition("备注", "varchar(50)") gives
+// "备注" TEXT COLLATE NOCASE CHECK (length("备注") <= 50).
+// Throws std::invalid_argument for a type text it does not know.
+QString columnDefinition(const QString& column, const QString& jetType);
+
+// True for the yes/no type: its columns hold 0 or -1 by the table's triggers.
+bool isBitType(const QString& jetType);
+
+// A CREATE TABLE statement (STRICT) from the old engine's column list,
+// "编号 counter(1,1) primary key,单号 varchar(50),…".
+QString createTableStatement(const QString& table, const QString& jetColumns);
+// The names of the yes/no columns of such a list, in order.
+QStringList bitColumnsOf(const QString& jetColumns);
+
+// The two triggers that keep a table's yes/no columns at 0 or -1: after an
+// insert or an update NULL becomes 0 and any other non-zero value -1.
+// `bitColumns` in table order; none gives no triggers.
+QStringList bitTriggerStatements(const QString& table, const QStringList& bitColumns);
+QString bitInsertTrigger(const QString& table);  // the triggers' names
+QString bitUpdateTrigger(const QString& table);
+
+// A table or column name quoted for DDL.
+QString quoted(const QString& name);
+
+}  // namespace shell

@@ -1,0 +1,137 @@
+#include "shell/log_form.h"
+#include "platform/db/error.h"
+#include "platform/os/program_folder.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "shell/grid_helpers.h"
+#include "shell/main_window.h"
+#include "shell/oplog.h"
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QDateEdit* dateBox(const QDate& date, const char* name, QWidget* parent) {
+    auto* box = new QDateEdit(date, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    box->setCalendarPopup(true);
+    return box;
+}
+
+}  // namespace
+
+TLogForm::TLogForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("LogForm"));
+    setWindowTitle(QStringLiteral("操作日志"));
+    // Set once, when the window is made: showing it again keeps what the
+    // operator chose.
+    const QDate today = os::now().date();
+    DateTimePicker3 = dateBox(today.addDays(-31), "DateTimePicker3", this);
+    DateTimePicker4 = dateBox(today.addDays(1), "DateTimePicker4", this);
+    SpeedButton2 = button(QStringLiteral("查询"), "SpeedButton2", this);
+    FlatComboBox2 = new QComboBox(this);
+    FlatComboBox2->setObjectName(QStringLiteral("FlatComboBox2"));
+    FlatComboBox2->setEditable(true);
+    FlatComboBox2->setInsertPolicy(QComboBox::NoInsert);
+    FlatComboBox2->setMinimumWidth(160);
+    FlatButton7 = button(QStringLiteral("查询"), "FlatButton7", this);
+    FlatButton1 = button(QStringLiteral("导出"), "FlatButton1", this);
+    FlatButton89 = button(QStringLiteral("预览"), "FlatButton89", this);
+
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns({QStringLiteral("编号"), QStringLiteral("操作员"), QStringLiteral("操作"),
+                         QStringLiteral("时间")});
+    DBGrid1->setColumnWidth(QStringLiteral("编号"), 55);
+    DBGrid1->setColumnWidth(QStringLiteral("操作员"), 66);
+    DBGrid1->setColumnWidth(QStringLiteral("操作"), 333);
+    DBGrid1->setColumnWidth(QStringLiteral("时间"), 120);
+    DBGrid1->setAutoFitColumns(true);
+
+    connect(SpeedButton2, &QPushButton::clicked, this, &TLogForm::SpeedButton2Click);
+    connect(FlatButton7, &QPushButton::clicked, this, &TLogForm::FlatButton7Click);
+    connect(FlatComboBox2->lineEdit(), &QLineEdit::returnPressed, this,
+            &TLogForm::FlatButton7Click);
+    connect(FlatButton1, &QPushButton::clicked, this, &TLogForm::FlatButton1Click);
+    connect(FlatButton89, &QPushButton::clicked, this, &TLogForm::FlatButton89Click);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(DateTimePicker3);
+    bar->addWidget(new QLabel(QStringLiteral("—"), this));
+    bar->addWidget(DateTimePicker4);
+    bar->addWidget(SpeedButton2);
+    bar->addSpacing(16);
+    bar->addWidget(new QLabel(QStringLiteral("查询："), this));
+    bar->addWidget(FlatComboBox2);
+    bar->addWidget(FlatButton7);
+    bar->addStretch();
+    bar->addWidget(FlatButton1);
+    bar->addWidget(FlatButton89);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(DBGrid1);
+    resize(720, 480);
+    ui::FormRegistry::add(QStringLiteral("TLogForm"), this);
+}
+
+void TLogForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TLogForm::FormShow() {
+    ADOQuery1.setConnectionString(Form1()->ConnStr);
+    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, QStringLiteral("查看系统日志"));
+}
+
+void TLogForm::showRows(const std::function<void()>& open) {
+    try {
+        open();
+        DBGrid1->setQuery(ADOQuery1);
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+    }
+}
+
+void TLogForm::SpeedButton2Click() {
+    // Both bounds are bare dates, so the end day itself is not listed: its
+    // rows carry a time and sort after the bare date.
+    showRows([this] {
+        ADOQuery1.setSql(QStringLiteral(
+            "select * from 日志表 where 时间 >= :d1 and 时间 <= :d2 order by 编号 desc"));
+        ADOQuery1.bind(QStringLiteral("d1"), DateTimePicker3->date());
+        ADOQuery1.bind(QStringLiteral("d2"), DateTimePicker4->date());
+        ADOQuery1.open();
+    });
+}
+
+void TLogForm::FlatButton7Click() {
+    showRows([this] {
+        shell::likesearch(ADOQuery1, QStringLiteral("日志表"), FlatComboBox2->currentText(),
+                          QStringLiteral("操作员"), QStringLiteral("操作"), QStringLiteral("编号"));
+    });
+}
+
+void TLogForm::FlatButton1Click() {
+    shell::ExportDBGrid(DBGrid1, QStringLiteral("操作日志"));
+}
+
+void TLogForm::FlatButton89Click() {
+    ui::GridPrintOptions options;
+    options.header = QStringLiteral("用 户 操 作 日 志");
+    options.headerFontFamily = QStringLiteral("黑体");
+    options.headerPointSize = 14;
+    options.fitToPageWidth = true;
+    options.footer = QStringLiteral("第 &[Page] 页  共 &[Pages] 页          &[date]");
+    DBGrid1->printPreview(options);
+}

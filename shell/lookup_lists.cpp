@@ -1,0 +1,96 @@
+#include "shell/lookup_lists.h"
+#include "platform/db/query.h"
+#include "shell/stock.h"
+
+namespace shell {
+
+namespace {
+
+QStringList column(const QString& connStr, const QString& sql, const QVariantHash& params = {}) {
+    db::Query q(connStr);
+    q.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
+    q.open();
+    QStringList values;
+    for (; !q.eof(); q.next()) values << q.field(0).asString();
+    return values;
+}
+
+// Dates are stored as "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss", and a date
+// compares as its midnight: a lower bound binds as the bare date, an upper
+// bound that takes midnight itself as that midnight written out, so both
+// ways of storing midnight fall inside.
+QDateTime midnight(QDate day) { return QDateTime(day, QTime(0, 0)); }
+
+QString count(const QString& connStr, const QString& sql, const QVariantHash& params) {
+    return db::Query::scalar(connStr, sql, params).asString();
+}
+
+}  // namespace
+
+QStringList dropdownValues(const QString& connStr, const QString& list) {
+    return column(connStr, QStringLiteral("select 下拉值 from 属性设置表 where 类别=:list"),
+                  {{QStringLiteral("list"), list}});
+}
+
+QStringList warehouseNames(const QString& connStr) {
+    return column(connStr, QStringLiteral("select 仓库 from 仓库表"));
+}
+
+QStringList accountNames(const QString& connStr) {
+    return column(connStr, QStringLiteral("select 帐号名称 from 现金银行表"));
+}
+
+QStringList staffNames(const QString& connStr) {
+    return column(connStr, QStringLiteral("select 姓名 from 员工资料表 order by 部门 collate PINYIN desc"));
+}
+
+QStringList productNames(const QString& connStr, const QString& category, bool all) {
+    if (all) return column(connStr, QStringLiteral("select 品名 from 品名表 order by 品名 collate PINYIN"));
+    return column(connStr,
+                  QStringLiteral("select 品名 from 品名表 where 类别名=:category order by 品名 collate PINYIN"),
+                  {{QStringLiteral("category"), category}});
+}
+
+std::vector<CategoryNode> categoryTree(const QString& connStr) {
+    std::vector<CategoryNode> tree;
+    const QStringList tops = column(
+        connStr, QStringLiteral("select 类别名 from 类别表 where 级别<>1 order by 类别名 collate PINYIN"));
+    for (const QString& name : tops)
+        tree.push_back({name, column(connStr,
+                                     QStringLiteral("select 类别名 from 类别表 where 级别=1 and 母类别名=:parent "
+                                                    "order by 类别名 collate PINYIN"),
+                                     {{QStringLiteral("parent"), name}})});
+    return tree;
+}
+
+QString salesFigure(const QString& connStr, SalesFigure figure, QDate today) {
+    const QDate firstOfMonth(today.year(), today.month(), 1);
+    const QString sales = QStringLiteral("select count(编号) as 单数 from 销售记录表 where ");
+    switch (figure) {
+    case SalesFigure::ThisMonth:
+        return count(connStr, sales + QStringLiteral("日期 >= :from and 有效=-1"),
+                     {{QStringLiteral("from"), firstOfMonth}});
+    case SalesFigure::LastMonth:
+        return count(connStr, sales + QStringLiteral("日期 >= :from and 有效=-1 and 日期 < :to"),
+                     {{QStringLiteral("from"), firstOfMonth.addMonths(-1)}, {QStringLiteral("to"), firstOfMonth}});
+    case SalesFigure::Today:
+        return count(connStr, sales + QStringLiteral("日期 >= :from and 日期 <= :to and 有效=-1"),
+                     {{QStringLiteral("from"), today}, {QStringLiteral("to"), midnight(today.addDays(1))}});
+    case SalesFigure::Yesterday:
+        return count(connStr, sales + QStringLiteral("日期 >= :from and 日期 <= :to and 有效=-1"),
+                     {{QStringLiteral("from"), today.addDays(-1)}, {QStringLiteral("to"), midnight(today.addDays(-1))}});
+    case SalesFigure::VouchersThisMonth:
+        return count(connStr, QStringLiteral("select count(编号) as 单数 from 临时收支表 where 日期 >= :from and 有效=-1"),
+                     {{QStringLiteral("from"), firstOfMonth}});
+    case SalesFigure::LowStock: {
+        const StockStatement stock =
+            KucunQuery(StockGrouping::ProductWarehouse).withProductColumns({QStringLiteral("库存下限")}).statement();
+        return count(connStr, QStringLiteral("select count(*) from (") + stock.sql + QStringLiteral(") where 库存数<库存下限"),
+                     stock.params);
+    }
+    }
+    return {};
+}
+
+}  // namespace shell

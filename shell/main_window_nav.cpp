@@ -1,0 +1,372 @@
+// The main window's navigation handlers, its lookup lists and its sales panel.
+#include "platform/db/error.h"
+#include "platform/os/debug_log.h"
+#include "platform/os/program_folder.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "shell/login_logic.h"
+#include "shell/lookup_lists.h"
+#include "shell/main_window.h"
+#include "shell/main_window_logic.h"
+#include "shell/navigation.h"
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+// Addresses of our own pages; a rebranded installation names its web site.
+const QString kHomePage = QStringLiteral("https://ostrand.example.com/");
+const QString kHelpPage = QStringLiteral("https://ostrand.example.com/help/");
+const QString kKessupPage = QStringLiteral("https://ostrand.example.com/kessup/");
+
+QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void openUrl(const QUrl& url) {
+    if (!QDesktopServices::openUrl(url)) os::debugLog(QStringLiteral("could not open ") + url.toString());
+}
+
+}  // namespace
+
+// ---- Groups and lists ----
+
+void TForm1::chooseGroup(int group) {
+    const auto& groups = shell::navGroups();
+    for (int i = 0; i < int(groups.size()); ++i) {
+        findChild<QWidget*>(text(groups[i].quickPanel))->setVisible(i == group);
+        findChild<QWidget*>(text(groups[i].listPanel))->setVisible(i == group);
+    }
+    const shell::NavGroup& g = groups[group];
+    LoadListItem(text(g.caption).mid(1));
+    findChild<QListWidget*>(text(g.list))->viewport()->update();
+    RzPanel4->setText(text(g.caption));
+}
+
+void TForm1::FlatButton1Click() { chooseGroup(0); }
+void TForm1::FlatButton3Click() { chooseGroup(1); }
+void TForm1::FlatButton2Click() { chooseGroup(2); }
+void TForm1::FlatButton5Click() { chooseGroup(3); }
+void TForm1::FlatButton4Click() { chooseGroup(4); }
+
+void TForm1::LoadListItem(const QString& group) {
+    FormResize();
+    ListView1->clear();
+    for (const shell::NavGroup& g : shell::navGroups()) {
+        if (text(g.caption).mid(1) != group) continue;
+        const QIcon icon = g.quickImage < 0 ? QIcon() : style()->standardIcon(QStyle::SP_FileIcon);
+        for (const char* item : g.quickItems) new QListWidgetItem(icon, text(item), ListView1);
+    }
+}
+
+void TForm1::runListItem(QListWidget* list, const std::vector<shell::NavEntry>& table) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    if (selected.isEmpty()) return;
+    if (const shell::NavEntry* entry = shell::findEntry(table, selected.first()->text())) runEntry(*entry);
+}
+
+void TForm1::ListView1DblClick() { runListItem(ListView1, shell::quickListEntries()); }
+void TForm1::JinhuoList1DblClick() { runListItem(JinhuoList1, shell::groupListEntries()); }
+void TForm1::SalesList1DblClick() { runListItem(SalesList1, shell::groupListEntries()); }
+void TForm1::KucunList1DblClick() { runListItem(KucunList1, shell::groupListEntries()); }
+void TForm1::CaiwuList1DblClick() { runListItem(CaiwuList1, shell::groupListEntries()); }
+
+void TForm1::Qitalist1DblClick() {
+    // The reminders window takes a while to fill; the list stays locked
+    // until it is up or refused.
+    Qitalist1->setEnabled(false);
+    runListItem(Qitalist1, shell::groupListEntries());
+    Qitalist1->setEnabled(true);
+}
+
+// ---- Entries ----
+
+void TForm1::runEntry(const shell::NavEntry& entry) {
+    if (*entry.logBeforeTest) AddLog(text(entry.logBeforeTest));
+    if (entry.position > 0 && !shell::hasRight(CurUserRights, entry.position)) {
+        if (*entry.refusal) ui::showMessage(text(entry.refusal));
+        return;
+    }
+    if (*entry.logAfterTest) AddLog(text(entry.logAfterTest));
+    if (*entry.sameAs) {
+        if (QAction* item = menuItem(text(entry.sameAs))) item->trigger();
+        return;
+    }
+    QWidget* form = ui::FormRegistry::find(text(entry.form));
+    if (!form) {
+        os::debugLog(QStringLiteral("%1: window %2 is not available").arg(text(entry.key), text(entry.form)));
+        return;
+    }
+    const auto applySettings = [&] {
+        for (const shell::FormSetting& s : entry.settings) {
+            if (s.whenRight != 0 && shell::hasRight(CurUserRights, std::abs(s.whenRight)) != (s.whenRight > 0))
+                continue;
+            if (!shell::applySetting(form, s))
+                os::debugLog(QStringLiteral("%1 has no %2").arg(text(entry.form), text(s.name)));
+        }
+    };
+    if (!entry.setAfterShow) applySettings();
+    if (entry.open == shell::Open::BringUp) ui::bringUp(form);
+    if (entry.open == shell::Open::Show) form->show();
+    if (entry.setAfterShow) applySettings();
+    if (!*entry.press) return;
+    // The other window's handler runs through its own button or action.
+    const QString press = text(entry.press);
+    if (auto* button = form->findChild<QAbstractButton*>(press))
+        button->click();
+    else if (auto* action = form->findChild<QAction*>(press))
+        action->trigger();
+    else
+        os::debugLog(QStringLiteral("%1 has no %2").arg(text(entry.form), press));
+}
+
+void TForm1::runQuickButton(const char* button) {
+    runEntry(*shell::findEntry(shell::quickButtonEntries(), text(button)));
+}
+
+void TForm1::FlatButton23Click() {
+    // Products need a warehouse for their stock rows, whoever asks.
+    if (FlatComboBox2->count() == 0) {
+        ui::showMessage(QStringLiteral("请先创建一个仓库，目前软件系统没仓库，无法进行下一步操作!"));
+        return;
+    }
+    runQuickButton("FlatButton23");
+}
+void TForm1::FlatButton8Click() { runQuickButton("FlatButton8"); }
+void TForm1::FlatButton6Click() { runQuickButton("FlatButton6"); }
+void TForm1::FlatButton14Click() { runQuickButton("FlatButton14"); }
+void TForm1::FlatButton16Click() { runQuickButton("FlatButton16"); }
+void TForm1::FlatButton18Click() { runQuickButton("FlatButton18"); }
+void TForm1::FlatButton11Click() { runQuickButton("FlatButton11"); }
+void TForm1::FlatButton12Click() { runQuickButton("FlatButton12"); }
+void TForm1::FlatButton9Click() { runQuickButton("FlatButton9"); }
+void TForm1::FlatButton19Click() { runQuickButton("FlatButton19"); }
+void TForm1::FlatButton7Click() { runQuickButton("FlatButton7"); }
+void TForm1::FlatButton20Click() { runQuickButton("FlatButton20"); }
+void TForm1::FlatButton17Click() { runQuickButton("FlatButton17"); }
+void TForm1::FlatButton15Click() { runQuickButton("FlatButton15"); }
+
+void TForm1::SpeedButton1Click() {
+    if (QWidget* reminders = ui::FormRegistry::find(QStringLiteral("TTiXingorm")))
+        reminders->show();
+    else
+        os::debugLog(QStringLiteral("window TTiXingorm is not available"));
+}
+
+void TForm1::RzPanel3Click() {
+    RefreshSalesInfo();
+    ui::showMessage(QStringLiteral("已刷新销售信息数据。"));
+}
+
+void TForm1::RzBitBtn1Click() { openUrl(QUrl(kKessupPage)); }
+
+// ---- Menus ----
+
+QAction* TForm1::menuItem(const QString& caption) const {
+    for (QAction* item : menuBar()->findChildren<QAction*>())
+        if (item->text() == caption) return item;
+    return nullptr;
+}
+
+void TForm1::connectMenuItem(QAction* item) {
+    struct Own {
+        const char* name;
+        void (TForm1::*handler)();
+    };
+    static constexpr Own kOwn[] = {
+        {"N56", &TForm1::FlatButton17Click},  {"N55", &TForm1::FlatButton7Click},
+        {"N240", &TForm1::FlatButton16Click}, {"N241", &TForm1::SpeedButton1Click},
+        {"N41", &TForm1::N41Click},           {"N36", &TForm1::N36Click},
+        {"N237", &TForm1::N237Click},         {"N242", &TForm1::N242Click},
+        {"N248", &TForm1::N248Click},         {"N253", &TForm1::N253Click},
+        {"N254", &TForm1::N254Click},
+    };
+    for (const Own& own : kOwn)
+        if (item->objectName() == QLatin1String(own.name)) {
+            connect(item, &QAction::triggered, this, own.handler);
+            return;
+        }
+    const QString caption = item->text();
+    const shell::NavEntry* entry = shell::findEntry(shell::menuEntries(), caption);
+    if (!entry) entry = shell::findEntry(shell::reportEntries(), caption);
+    if (entry) {
+        connect(item, &QAction::triggered, this, [this, entry] { runEntry(*entry); });
+        return;
+    }
+    for (const shell::DropdownItem& list : shell::dropdownItems())
+        if (caption == text(list.caption)) {
+            connect(item, &QAction::triggered, this, [this, &list] { openDropdownList(list); });
+            return;
+        }
+    for (const shell::CaptionRename& rename : shell::captionRenames())
+        if (caption == text(rename.caption)) {
+            connect(item, &QAction::triggered, this, [this, &rename] { renameCaption(rename); });
+            return;
+        }
+}
+
+void TForm1::openDropdownList(const shell::DropdownItem& item) {
+    using S = shell::FormSetting;
+    runEntry({.key = item.caption,
+              .form = "TTypeForm",
+              .open = shell::Open::Show,
+              .settings = {{S::Field, "Leibie", item.list}, {S::Text, "Panel2", item.list}}});
+}
+
+void TForm1::renameCaption(const shell::CaptionRename& rename) {
+    QString& caption = this->*rename.field;
+    const std::optional<QString> input = ui::Dialogs::current().inputText(
+        QStringLiteral("提示 原名称：") + caption, text(rename.prompt) + QString(rename.trailingBlanks, u' '),
+        QString());
+    if (!input || input->trimmed().isEmpty()) return;
+    try {
+        shell::renameCaption(ConnStr, rename, caption, *input);
+    } catch (const db::DbError& e) {
+        ui::Dialogs::current().message(ui::applicationTitle(), e.message(), ui::Buttons::Ok, ui::Icon::Critical);
+        return;
+    }
+    caption = *input;
+    ui::showMessage(QStringLiteral("操作完毕!"));
+}
+
+void TForm1::N36Click() { openUrl(QUrl(kHelpPage)); }
+
+void TForm1::N237Click() {
+    try {
+        shell::stampOnline(TEMPADO.connectionString(), CurUserName, false);
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("exit: online stamp not set: ") + e.message());
+        return;
+    }
+    close();
+}
+
+void TForm1::N242Click() { openUrl(QUrl::fromLocalFile(os::programPath(QStringLiteral("PIC")))); }
+
+void TForm1::N248Click() {
+#ifdef Q_OS_WIN
+    const QString calculator = QStringLiteral("calc.exe");
+#else
+    const QString calculator = QStringLiteral("gnome-calculator");
+#endif
+    if (!QProcess::startDetached(calculator, {})) os::debugLog(QStringLiteral("could not start ") + calculator);
+}
+
+void TForm1::N253Click() {
+    QWidget* login = ui::FormRegistry::find(QStringLiteral("TLoginForm"));
+    const QLabel* version = login ? login->findChild<QLabel*>(QStringLiteral("Label2")) : nullptr;
+    ui::showMessage(QStringLiteral("感谢您使用本软件，软件") + (version ? version->text() : QString()) +
+                    QStringLiteral("，如果您对软件有任何疑问或建议，欢迎访问官网。祝您生意兴隆！"));
+}
+
+void TForm1::N254Click() { openUrl(QUrl::fromUserInput(OemWebsite.isEmpty() ? kHomePage : OemWebsite)); }
+
+void TForm1::MenuItem3Click() {
+    showNormal();
+    activateWindow();
+}
+
+void TForm1::N58Click() { showMinimized(); }
+
+void TForm1::MenuItem7Click() { close(); }
+
+// ---- Lookup lists ----
+
+void TForm1::fillLookup(QComboBox* box, const char* what, const std::function<QStringList()>& read,
+                        const std::optional<QString>& current) {
+    QStringList values;
+    try {
+        values = read();
+    } catch (const db::DbError& e) {
+        // A list that cannot be read stays as it was; the window goes on.
+        os::debugLog(QStringLiteral("lookup list %1 not loaded: %2").arg(text(what), e.message()));
+        return;
+    }
+    box->clear();
+    box->addItems(values);
+    box->setEditText(current.value_or(values.value(0)));
+}
+
+void TForm1::LoadList_cangku() {
+    fillLookup(FlatComboBox2, "仓库", [this] { return shell::warehouseNames(ConnStr); });
+}
+
+void TForm1::LoadList_zhanghao() {
+    fillLookup(FlatComboBox6, "帐号", [this] { return shell::accountNames(ConnStr); });
+}
+
+void TForm1::LoadList_yuangong() {
+    fillLookup(FlatComboBox5, "员工", [this] { return shell::staffNames(ConnStr); }, CurUserName);
+}
+
+void TForm1::LoadList_guige() {
+    fillLookup(FlatComboBox8, "规格", [this] { return shell::dropdownValues(ConnStr, QStringLiteral("规格")); });
+}
+
+void TForm1::LoadList_danwei() {
+    fillLookup(FlatComboBox11, "单位", [this] { return shell::dropdownValues(ConnStr, QStringLiteral("单位")); });
+}
+
+void TForm1::LoadList_pinpai() {
+    fillLookup(FlatComboBox10, "品牌", [this] { return shell::dropdownValues(ConnStr, QStringLiteral("品牌")); });
+}
+
+void TForm1::LoadList_other() {
+    const std::pair<QComboBox*, const char*> lists[] = {
+        {FlatComboBox9, "备注"},         {FlatComboBox1, "进货单附加说明"}, {FlatComboBox3, "进货单摘要"},
+        {FlatComboBox4, "销售单附加说明"}, {FlatComboBox7, "销售单摘要"},
+    };
+    for (const auto& [box, list] : lists)
+        fillLookup(box, list, [this, list] { return shell::dropdownValues(ConnStr, text(list)); });
+}
+
+void TForm1::LoadList_pinming() {
+    // Filtered by the first 规格 value, as the product-name list always was:
+    // it must load after LoadList_guige.
+    fillLookup(FlatEdit1, "品名",
+               [this] { return shell::productNames(ConnStr, FlatComboBox8->currentText(), AllPinmingList); });
+}
+
+void TForm1::LoadTree_leibie() {
+    std::vector<shell::CategoryNode> tree;
+    try {
+        tree = shell::categoryTree(ConnStr);
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("category tree not loaded: ") + e.message());
+        return;
+    }
+    TreeView1->clear();
+    for (const shell::CategoryNode& node : tree) {
+        auto* top = new QTreeWidgetItem(TreeView1, {node.name});
+        for (const QString& child : node.children) new QTreeWidgetItem(top, {child});
+    }
+}
+
+// ---- Sales panel ----
+
+void TForm1::UpdateLabel() {
+    using F = shell::SalesFigure;
+    const QDate today = os::now().date();
+    const auto figure = [&](F f) { return shell::salesFigure(ConnStr, f, today); };
+    try {
+        Label1->setText(QStringLiteral("本月有效销售单共：") + figure(F::ThisMonth) + QStringLiteral(" 张"));
+        Label5->setText(QStringLiteral("上月有效销售单共：") + figure(F::LastMonth) + QStringLiteral(" 张"));
+        Label2->setText(QStringLiteral("今天有效销售单共：") + figure(F::Today) + QStringLiteral(" 张"));
+        Label6->setText(QStringLiteral("昨天有效销售单共：") + figure(F::Yesterday) + QStringLiteral(" 张"));
+        Label4->setText(QStringLiteral("本月收支科目共：") + figure(F::VouchersThisMonth) + QStringLiteral(" 张"));
+        SpeedButton1->setText(QStringLiteral("库存不足商品[") + figure(F::LowStock) + u']');
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("sales panel not refreshed: ") + e.message());
+        ui::showMessage(QStringLiteral("读取销售汇总数据出错1，请确认连接状态。"));
+        TEMPADO.setConnectionString(ConnStr);
+        ADOQuery1.setConnectionString(ConnStr);
+    }
+}
+
+void TForm1::RefreshSalesInfo() { UpdateLabel(); }

@@ -1,0 +1,136 @@
+#include "shell/schema_toolkit.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/os/debug_log.h"
+#include "shell/jet_ddl.h"
+#include "shell/settings_store.h"
+#include "shell/sql_helpers.h"
+
+namespace shell {
+
+namespace {
+
+void run(const QString& connStr, const QString& sql) {
+    db::Query q(connStr);
+    q.setSql(sql);
+    q.exec();
+}
+
+void logSkipped(const db::DbError& e) {
+    os::debugLog(QStringLiteral("statement skipped: ") + e.message());
+}
+
+QStringList names(const QString& connStr, const QString& sql, const QString& table) {
+    db::Query q(connStr);
+    q.setSql(sql);
+    q.bind(QStringLiteral("table"), table);
+    q.open();
+    QStringList list;
+    for (q.first(); !q.eof(); q.next()) list << q.field(0).asString();
+    return list;
+}
+
+void dropBitTriggers(const QString& connStr, const QString& table) {
+    for (const QString& trigger : {bitInsertTrigger(table), bitUpdateTrigger(table)})
+        run(connStr, QStringLiteral("DROP TRIGGER IF EXISTS ") + quoted(trigger));
+}
+
+}  // namespace
+
+QStringList columnsOf(const QString& connStr, const QString& table) {
+    return names(connStr, QStringLiteral("select name from pragma_table_info(:table) order by cid"),
+                 table);
+}
+
+bool hasTable(const QString& connStr, const QString& table) {
+    return !columnsOf(connStr, table).isEmpty();
+}
+
+bool hasColumn(const QString& connStr, const QString& table, const QString& column) {
+    return columnsOf(connStr, table).contains(column, Qt::CaseInsensitive);
+}
+
+QStringList bitColumns(const QString& connStr, const QString& table) {
+    return names(connStr,
+                 QStringLiteral("select name from pragma_table_info(:table) "
+                                "where upper(type) = 'INTEGER' and dflt_value = '0' order by cid"),
+                 table);
+}
+
+void refreshBitTriggers(const QString& connStr, const QString& table) {
+    dropBitTriggers(connStr, table);
+    for (const QString& statement : bitTriggerStatements(table, bitColumns(connStr, table)))
+        run(connStr, statement);
+}
+
+void AddZiduan(const QString& connStr, const QString& table, const QString& column,
+               const QString& jetType) {
+    const QString definition = columnDefinition(column, jetType);
+    try {
+        if (hasColumn(connStr, table, column)) return;
+        db::Transaction t(connStr);
+        run(connStr, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(table), definition));
+        if (isBitType(jetType)) refreshBitTriggers(connStr, table);
+        t.commit();
+    } catch (const db::DbError& e) {
+        logSkipped(e);
+    }
+}
+
+void changeziduanname(const QString& connStr, const QString& table, const QString& oldColumn,
+                      const QString& newColumn, const QString& jetType) {
+    AddZiduan(connStr, table, newColumn, jetType);
+    try {
+        // [name] and not "name": a double-quoted name of no column would be
+        // read as a text and copied into every row.
+        run(connStr, QStringLiteral("UPDATE %1 SET %2 = [%3]")
+                         .arg(quoted(table), quoted(newColumn), oldColumn));
+    } catch (const db::DbError& e) {
+        logSkipped(e);
+        return;
+    }
+    dropColumn(connStr, table, oldColumn);
+}
+
+void createTable(const QString& connStr, const QString& table, const QString& jetColumns) {
+    try {
+        db::Transaction t(connStr);
+        run(connStr, createTableStatement(table, jetColumns));
+        for (const QString& statement : bitTriggerStatements(table, bitColumnsOf(jetColumns)))
+            run(connStr, statement);
+        t.commit();
+    } catch (const db::DbError& e) {
+        logSkipped(e);
+    }
+}
+
+void dropTable(const QString& connStr, const QString& table) {
+    updatesql(connStr, QStringLiteral("DROP TABLE ") + quoted(table));
+}
+
+void dropColumn(const QString& connStr, const QString& table, const QString& column) {
+    try {
+        db::Transaction t(connStr);
+        // The engine refuses to drop a column that a trigger names, and the
+        // yes/no triggers name every yes/no column of their table: they go
+        // first and come back over the columns that remain.
+        const bool bit = bitColumns(connStr, table).contains(column, Qt::CaseInsensitive);
+        if (bit) dropBitTriggers(connStr, table);
+        run(connStr, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quoted(table), quoted(column)));
+        if (bit) refreshBitTriggers(connStr, table);
+        t.commit();
+    } catch (const db::DbError& e) {
+        logSkipped(e);
+    }
+}
+
+void AddSysSet(const QString& connStr, const QString& key, const QString& defaultValue) {
+    if (readSetting(connStr, key)) return;
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("insert into 缺省值设定表(类别,默认值) values(:key,:value)"));
+    q.bind(QStringLiteral("key"), key);
+    q.bind(QStringLiteral("value"), defaultValue);
+    q.exec();
+}
+
+}  // namespace shell

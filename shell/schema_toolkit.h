@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The tools the schema upgrade and the conversion of old databases are built
+// from. Column types are the old engine's type texts (shell/jet_ddl.h).
+namespace shell {
+
+// Reading the layout. These throw DbError when the database cannot be read
+// (locked, damaged): only a readable database can say that something is
+// missing.
+QStringList columnsOf(const QString& connStr, const QString& table);  // empty: no such table
+bool hasTable(const QString& connStr, const QString& table);
+bool hasColumn(const QString& connStr, const QString& table, const QString& column);
+// The yes/no columns of a table in table order: those declared INTEGER
+// DEFAULT 0, the one declaration no other kind of column has.
+QStringList bitColumns(const QString& connStr, const QString& table);
+// Re-creates the table's pair of yes/no triggers over its yes/no columns.
+void refreshBitTriggers(const QString& connStr, const QString& table);
+
+// Schema changes whose failure is harmless: the work is done already (the
+// column or table exists, or is gone) or cannot be done on this layout. Every
+// error goes to the debug log.
+void AddZiduan(const QString& connStr, const QString& table, const QString& column,
+               const QString& jetType);
+// Adds the new column, copies the old one into it and drops the old one; the
+// old column stays when the copy fails, so no value is lost.
+void changeziduanname(const QString& connStr, const QString& table, const QString& oldColumn,
+                      const QString& newColumn, const QString& jetType);
+void createTable(const QString& connStr, const QString& table, const QString& jetColumns);
+void dropTable(const QString& connStr, const QString& table);
+void dropColumn(const QString& connStr, const QString& table, const QString& column);
+
+// Adds the settings row `key` with `defaultValue` when the key has none; an
+// existing row is never changed. A database error propagates.
+void AddSysSet(const QString& connStr, const QString& key, const QString& defaultValue);
+
+}  // namespace shell

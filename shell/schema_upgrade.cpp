@@ -1,0 +1,244 @@
+#include "shell/schema_upgrade.h"
+#include "platform/db/backup.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/os/debug_log.h"
+#include "platform/os/program_folder.h"
+#include "platform/ui/dialogs.h"
+#include "shell/schema_toolkit.h"
+#include "shell/sql_helpers.h"
+#include "shell/upgrade_run.h"
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace shell {
+
+namespace {
+
+const QString kCompletion = QStringLiteral(
+    "恭喜，更新调整完毕，累积更新如下：\n"
+    "1.数据库升级到当前版本。\n"
+    "2.新增售后记录和商品售后提醒。\n"
+    "3.客户、供应商往来和会员积分改用明细账。\n"
+    "4.商品支持辅助单位和颜色、尺码、条码、批次。\n"
+    "访问官方网站了解更多？");
+
+void showCompletion(const UpgradeOptions& options) {
+    const ui::Answer answer = ui::Dialogs::current().message(
+        QStringLiteral("提示"), kCompletion, ui::Buttons::OkCancel, ui::Icon::Information);
+    if (answer != ui::Answer::Ok) return;
+    const QString page = options.oemCompanyName.isEmpty()
+                             ? os::programSetting(QStringLiteral("Upgrade/WebSite"), QString())
+                             : options.oemWebsite;
+    if (!page.isEmpty()) QDesktopServices::openUrl(QUrl(page));
+}
+
+}  // namespace
+
+QString upgradeBackupPath() {
+    return os::programPath(QStringLiteral("data/自动备份.mdb"));
+}
+
+bool upgradeSchema(const QString& connStr, const UpgradeOptions& options) {
+    const auto stepsDone = [&options] {
+        if (options.stepsDone) options.stepsDone();
+    };
+    try {
+        UpgradeRun(connStr, options).run();
+    } catch (const db::DbError& e) {
+        stepsDone();
+        ui::showMessage(e.message());
+        return false;
+    }
+    stepsDone();
+    if (!options.fromConversion) showCompletion(options);
+    return true;
+}
+
+void UpgradeRun::run() {
+    if (!has("销售记录明细表", "录入员"))
+        os::debugLog(QStringLiteral("the legacy schema steps are not available: "
+                                    "the upgrade goes on without them"));
+    clearUpdateMarkers();
+    addLayoutSettings();
+    addDetailColumns();
+    add("拆装记录明细表", {"颜色", "尺码"});
+    add("盘点记录表", {"有效"}, "bit");
+    add("盘点明细记录表", {"有效"}, "bit");
+
+    dropTables({"采购挂账记录表", "采购退货表", "采购退货明细表", "供应商表"});
+    dropColumns("商品表", {"套餐"});
+    dropColumns("采购明细表", {"件数", "付款金额"});
+    dropColumns("客户表", {"余额"});
+
+    add("销售记录表", {"已结算", "已离开"}, "bit");
+    add("商品表", {"统计"}, "bit");
+    add("销售记录明细表", {"统计"}, "bit");
+    add("销售记录表", {"已清款"}, "bit");
+    add("采购明细表", {"已清款"}, "bit");
+    add("销售记录表", {"快递名称", "快递单号"});
+
+    dropColumns("调拨表", {"已审核", "本次总额"});
+    dropColumns("拆装记录表", {"商品编号"});
+    add("调拨明细表", {"调拨类别"});
+    dropColumns("商品表", {"产地"});
+    add("商品表", {"特价到期时间"}, "datetime");
+    dropColumns("商品表", {"入包数", "装箱数", "颜色尺码"});
+    dropColumns("销售记录明细表", {"入包数", "装箱数"});
+    dropColumns("商品表", {"期初数量"});
+
+    if (!has("拆装记录明细表", "成品编号")) changeData(&UpgradeRun::linkAssemblyLines);
+
+    add("员工资料表", {"备注"});
+    if (!has("员工资料表", "职称")) add("员工资料表", {"职称"});
+
+    // Documents that still carry their old totals.
+    if (!has("采购明细表", "已付金额")) changeData(&UpgradeRun::convertPaidAmounts);
+
+    add("临时收支表", {"仓库"}, "varchar(100)");
+    if (!has("拆装记录明细表", "成品编号")) add("拆装记录明细表", {"成品编号"});
+    for (const QString table : {"销售记录表", "采购明细表"}) {
+        if (!has(table, "优惠金额")) add(table, {"优惠金额"}, "money");
+        exec(QStringLiteral("update %1 set 优惠金额=0 where 优惠金额 is null").arg(table));
+    }
+    exec("update 盘点明细记录表 set 日期=cdate(时间) where 日期 is null");
+
+    if (!has("客户余额明细账", "上传")) changeData(&UpgradeRun::markUploaded);
+
+    exec("update 拆装记录明细表 set 日期=cdate(时间) where 日期 is null");
+    dropColumns("销售记录明细表", {"已过账"});
+    add("销售记录明细表", {"商品ID"}, "integer");
+    add("采购明细记录表", {"c1", "c2", "c3"});
+
+    sysSet("进货单自定义名称1", "自定义1");
+    sysSet("进货单自定义名称2", "自定义2");
+    sysSet("进货单自定义名称3", "自定义3");
+    sysSet("进货单附加说明名称", "附加说明");
+    sysSet("另外台打印机重复打单", "");
+    add("销售记录表", {"发运方式"});
+    // No outdated scrambled setting values are rewritten: no database of
+    // this system has ever held one.
+    add("客户表", {"客户密码"});
+
+    if (!has("商品表", "辅助单位")) changeData(&UpgradeRun::newUpdate);
+
+    dropColumns("销售记录表", {"已过账"});
+    dropColumns("销售记录明细表", {"已过账"});
+    add("销售记录表", {"已对账"}, "bit");
+    add("客户余额明细账", {"销售单号"});
+    add("供应商余额明细账", {"进货单号"});
+
+    warnOfEarlyDates();
+
+    if (!has("售后记录表", "服务内容"))
+        createTable(connStr_, "售后记录表",
+                    "编号 counter(1,1) primary key,服务内容 varchar(200),服务结果 varchar(50),"
+                    "单号 varchar(50),服务日期 datetime,客户名称 varchar(50),客户编号 varchar(50),"
+                    "业务员 varchar(50),提前提醒 integer,操作员 varchar(20),"
+                    "时间 datetime default now()");
+
+    sysSet("品牌设定", "品牌");
+    add("商品表", {"售后提醒"}, "integer");
+    add("销售记录明细表", {"售后提醒"}, "integer");
+
+    if (!has("销售记录明细表", "发货仓库")) dropColumns("员工资料表", {"入职日期"});
+
+    sysSet("盘点时间", "2001-01-01 00:00:01");
+}
+
+// An update that has been installed leaves its marker behind; while the new
+// program still waits in data/, the marker stays for the update to finish.
+void UpgradeRun::clearUpdateMarkers() {
+    const QString marker = os::programPath(QStringLiteral("data/UpdateOK.ini"));
+    const QString staged =
+        os::programPath(QStringLiteral("data/") + QFileInfo(os::executablePath()).fileName());
+    if (QFileInfo::exists(marker) && !QFileInfo::exists(staged)) QFile::remove(marker);
+    QFile::remove(os::programPath(QStringLiteral("update/update_list.txt")));
+}
+
+// The captions of the SKU columns and of the second remark line.
+void UpgradeRun::addLayoutSettings() {
+    sysSet("压缩数据库", "否");
+    sysSet("颜色设定", "颜色");
+    sysSet("尺码设定", "尺码");
+    sysSet("条码设定", "条码");
+    sysSet("备注行二设定", "备注行二");
+    sysSet("批次设定", "批次");
+}
+
+// Second remark line, batch and rebate of the document lines and SKU tables.
+void UpgradeRun::addDetailColumns() {
+    add("采购明细记录表", {"备注行二", "批次"});
+    add("销售记录明细表", {"备注行二", "批次"});
+    for (const QString table : {"拆装记录明细表", "盘点明细记录表", "调拨明细表", "颜色尺码表"})
+        add(table, {"批次"});
+    add("采购明细记录表", {"返点"}, "money");
+    add("销售记录明细表", {"返点"}, "money");
+    add("款式表", {"批次"});
+    add("仓库表", {"仓库编码"}, "varchar(10)");
+    add("客户表", {"业务员"}, "varchar(20)");
+    add("盘点明细记录表", {"日期"}, "datetime");
+    add("客户表", {"录入员"}, "varchar(20)");
+}
+
+void UpgradeRun::warnOfEarlyDates() {
+    db::Query early(connStr_);
+    // The first in table order.
+    early.setSql("select 单号 from 销售记录表 where 日期<:day order by 编号 limit 1");
+    early.bind("day", "1900-01-01");
+    early.open();
+    if (early.eof()) return;
+    ui::showMessage(QStringLiteral("注意，销售记录表有日期是小于1900年的日期记录，会导致数据出错。单号是：") +
+                    early.field(0).asString() + QStringLiteral("，建议删除这个销售单重新录入。"));
+}
+
+bool UpgradeRun::has(const QString& table, const QString& column) const {
+    return hasColumn(connStr_, table, column);
+}
+
+void UpgradeRun::add(const QString& table, const QStringList& columns, const QString& jetType) {
+    for (const QString& column : columns) AddZiduan(connStr_, table, column, jetType);
+}
+
+void UpgradeRun::exec(const QString& sql, const QVariantHash& params) {
+    updatesql(connStr_, sql, params);
+}
+
+void UpgradeRun::sysSet(const QString& key, const QString& value) {
+    AddSysSet(connStr_, key, value);
+}
+
+// Tables and columns of older layouts; one that is still there holds data, so
+// the backup comes first.
+void UpgradeRun::dropTables(const QStringList& tables) {
+    for (const QString& table : tables) {
+        if (!hasTable(connStr_, table)) continue;
+        backUpOnce();
+        dropTable(connStr_, table);
+    }
+}
+
+void UpgradeRun::dropColumns(const QString& table, const QStringList& columns) {
+    for (const QString& column : columns) {
+        if (!has(table, column)) continue;
+        backUpOnce();
+        dropColumn(connStr_, table, column);
+    }
+}
+
+void UpgradeRun::changeData(void (UpgradeRun::*steps)()) {
+    backUpOnce();
+    db::Transaction transaction(connStr_);
+    (this->*steps)();
+    transaction.commit();
+}
+
+void UpgradeRun::backUpOnce() {
+    if (backedUp_) return;
+    db::backupDatabase(connStr_, upgradeBackupPath());
+    backedUp_ = true;
+}
+
+}  // namespace shell

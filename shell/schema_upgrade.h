@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace shell {
+
+struct UpgradeOptions {
+    // Run as the last step of converting an old database, which reports its
+    // own end: no completion box.
+    bool fromConversion = false;
+    // The operator's default warehouse: the opening warehouse of the SKU rows
+    // the upgrade gives products. Empty when no one has logged in yet.
+    QString defaultWarehouse;
+    // With an OEM company name set, the completion box leads to the OEM's
+    // web address instead of the program's own page.
+    QString oemCompanyName;
+    QString oemWebsite;
+    // Called once when the steps are over, before any closing message: the
+    // window restores its cursor here.
+    std::function<void()> stepsDone;
+};
+
+// Brings the database to the current layout: adds the tables, columns and
+// settings rows an older layout lacks, converts the data older layouts kept
+// in another form and drops what is no longer used. It can run any number of
+// times: each step either finds its work done or does it. Before it first
+// changes or drops data it copies the database to upgradeBackupPath().
+//
+// A database that cannot be read or written (locked, read-only, damaged)
+// stops the run with the database's message; it then returns false and no
+// further step has run. Otherwise it ends with the completion box.
+bool upgradeSchema(const QString& connStr, const UpgradeOptions& options = {});
+
+// data/自动备份.mdb in the program folder.
+QString upgradeBackupPath();
+
+}  // namespace shell

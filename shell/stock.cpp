@@ -1,0 +1,219 @@
+#include "shell/stock.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/os/debug_log.h"
+
+namespace shell {
+
+namespace {
+
+// One kind of movement: which rows of which table move goods, by how much,
+// and in which warehouse they count.
+struct Member {
+    const char* table;
+    const char* rows;        // the rows that count; empty: all rows
+    const char* quantity;
+    const char* warehouse;
+    const char* dateColumn;  // empty: counts whatever the date range
+    const char* cost;
+};
+
+// In the order of the movement columns below: member i fills column i.
+constexpr Member kMembers[] = {
+    {"颜色尺码表", "", "期初数量", "期初仓库", "", "期初进价"},
+    {"采购明细记录表", "有效=-1", "数量", "仓库", "短日期", "实价"},
+    {"销售记录明细表", "有效=-1", "数量", "发货仓库", "短日期", "进价"},
+    {"盘点明细记录表", "有效=-1", "数量差", "仓库", "日期", "进价"},
+    {"调拨明细表", "有效=-1", "调拨数", "来源仓库", "日期", "进价"},
+    {"调拨明细表", "有效=-1", "调拨数", "目标仓库", "日期", "进价"},
+    {"拆装记录明细表", "拆装类别='拆开'", "数量", "仓库", "日期", "进价"},
+    {"拆装记录明细表", "拆装类别='生成'", "数量", "仓库", "日期", "进价"},
+};
+
+constexpr const char* kMovementColumns[] = {"期初数", "进货数", "销售数", "数量差",
+                                            "调出",   "调入",   "拆开",   "生成"};
+constexpr const char* kSumNames[] = {"期初数量", "进货数量", "销售数量", "盘点数量差",
+                                     "调出数量", "调入数量", "拆开数量", "生成数量"};
+
+// The sign rule.
+constexpr char kStockFormula[] = "期初数+进货数-销售数+数量差-调出+调入-拆开+生成";
+
+const char* keyName(StockKey key) {
+    switch (key) {
+    case StockKey::Product: return "商品编号";
+    case StockKey::Warehouse: return "仓库";
+    case StockKey::Colour: return "颜色";
+    case StockKey::Size: return "尺码";
+    case StockKey::Barcode: return "条码";
+    case StockKey::Batch: return "批次";
+    }
+    return "";
+}
+
+// The column of a member that holds a key's value.
+QString memberColumn(const Member& m, const QString& key) {
+    return key == u"仓库" ? QString::fromUtf8(m.warehouse) : key;
+}
+
+// Filter i is bound as :kc_i.
+QString paramName(size_t filter) { return QStringLiteral("kc_%1").arg(filter); }
+
+}  // namespace
+
+KucunQuery::KucunQuery(StockGrouping grouping) : grouping_(grouping) {}
+
+KucunQuery& KucunQuery::where(StockKey key, const QString& value) {
+    filters_.emplace_back(key, value);
+    return *this;
+}
+
+KucunQuery& KucunQuery::withProductColumns(const QStringList& columns) {
+    productColumns_ = columns;
+    return *this;
+}
+
+KucunQuery& KucunQuery::between(QDate from, QDate to) {
+    range_.emplace(from, to);
+    return *this;
+}
+
+KucunQuery& KucunQuery::splitByCost() {
+    byCost_ = true;
+    return *this;
+}
+
+QStringList KucunQuery::keyColumns() const {
+    switch (grouping_) {
+    case StockGrouping::Product:
+        return {QStringLiteral("商品编号")};
+    case StockGrouping::ProductWarehouse:
+        return {QStringLiteral("仓库"), QStringLiteral("商品编号")};
+    case StockGrouping::SkuWarehouse:
+        break;
+    }
+    return {QStringLiteral("仓库"), QStringLiteral("商品编号"), QStringLiteral("颜色"),
+            QStringLiteral("尺码"), QStringLiteral("条码"), QStringLiteral("批次")};
+}
+
+// One member summed per key, so that the engine reads each line table
+// along its index on product and warehouse and carries one row per key, not
+// one per line, into the union.
+QString KucunQuery::memberSql(int index) const {
+    const Member& m = kMembers[index];
+    QStringList select, group, where;
+    for (const QString& key : keyColumns()) {
+        const QString column = memberColumn(m, key);
+        select << (column == key ? key : column + QStringLiteral(" AS ") + key);
+        group << column;
+    }
+    if (byCost_) {
+        select << QString::fromUtf8(m.cost) + QStringLiteral(" AS 进价");
+        group << QString::fromUtf8(m.cost);
+    }
+    for (int i = 0; i < int(std::size(kMovementColumns)); ++i) {
+        select << (i == index ? QStringLiteral("sum(%1)").arg(QString::fromUtf8(m.quantity))
+                              : QStringLiteral("0"))
+                      + QStringLiteral(" AS ") + QString::fromUtf8(kMovementColumns[i]);
+    }
+    if (*m.rows) where << QString::fromUtf8(m.rows);
+    for (size_t i = 0; i < filters_.size(); ++i) {
+        const QString key = QString::fromUtf8(keyName(filters_[i].first));
+        where << memberColumn(m, key) + QStringLiteral(" = :") + paramName(i);
+    }
+    if (range_ && *m.dateColumn) {
+        const QString column = QString::fromUtf8(m.dateColumn);
+        where << column + QStringLiteral(" >= :kc_from AND ") + column + QStringLiteral(" <= :kc_to");
+    }
+    QString sql = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") +
+                  QString::fromUtf8(m.table);
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return sql + QStringLiteral(" GROUP BY ") + group.join(u',');
+}
+
+QStringList KucunQuery::groupColumns() const {
+    QStringList keys = keyColumns();
+    if (byCost_) keys << QStringLiteral("进价");
+    return keys;
+}
+
+// 库存: one row per key, the members' sums added up; the same sums as adding
+// up the movement rows themselves.
+QString KucunQuery::stockSql() const {
+    QStringList select = groupColumns();
+    for (int i = 0; i < int(std::size(kMovementColumns)); ++i)
+        select << QStringLiteral("sum(%1) AS %2")
+                      .arg(QString::fromUtf8(kMovementColumns[i]), QString::fromUtf8(kSumNames[i]));
+    select << QStringLiteral("sum(%1) AS 库存数").arg(QString::fromUtf8(kStockFormula));
+    QStringList members;
+    for (int i = 0; i < int(std::size(kMembers)); ++i) members << memberSql(i);
+    // The code first: the sort then mostly decides on the first column
+    // instead of comparing the few warehouse names.
+    QStringList group = groupColumns();
+    group.move(group.indexOf(QStringLiteral("商品编号")), 0);
+    return QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM (") +
+           members.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") GROUP BY ") +
+           group.join(u',');
+}
+
+// 商品: the product rows by code and shown columns. Codes are not unique:
+// movements count once for every row of their code, and rows alike in every
+// shown column are one row, so each such group carries its number of rows.
+QString KucunQuery::productSql() const {
+    const QStringList columns = QStringList{QStringLiteral("商品编号")} + productColumns_;
+    QStringList where;
+    for (size_t i = 0; i < filters_.size(); ++i)
+        if (filters_[i].first == StockKey::Product)
+            where << QStringLiteral("商品编号 = :") + paramName(i);
+    return QStringLiteral("SELECT ") + columns.join(u',') +
+           QStringLiteral(",count(*) AS 重复数 FROM 商品表") +
+           (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))) +
+           QStringLiteral(" GROUP BY ") + columns.join(u',');
+}
+
+StockStatement KucunQuery::statement() const {
+    QStringList select;
+    for (const QString& key : groupColumns()) select << QStringLiteral("库存.") + key;
+    for (const QString& column : productColumns_) select << QStringLiteral("商品.") + column;
+    for (const char* sum : kSumNames)
+        select << QStringLiteral("库存.%1*商品.重复数 AS %1").arg(QString::fromUtf8(sum));
+    select << QStringLiteral("库存.库存数*商品.重复数 AS 库存数");
+
+    StockStatement s;
+    // Summing before the join keeps the sort small: one row per key instead
+    // of one per movement with every product column.
+    s.sql = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM (") + stockSql() +
+            QStringLiteral(") AS 库存 CROSS JOIN (") + productSql() +
+            QStringLiteral(") AS 商品 ON 商品.商品编号=库存.商品编号");
+    for (size_t i = 0; i < filters_.size(); ++i) s.params.insert(paramName(i), filters_[i].second);
+    if (range_) {
+        s.params.insert(QStringLiteral("kc_from"), range_->first);
+        s.params.insert(QStringLiteral("kc_to"), range_->second);
+    }
+    return s;
+}
+
+db::Query KucunQuery::open(const QString& connStr) const {
+    const StockStatement s = statement();
+    db::Query q(connStr);
+    q.setSql(s.sql);
+    for (auto it = s.params.begin(); it != s.params.end(); ++it) q.bind(it.key(), it.value());
+    q.open();
+    return q;
+}
+
+double loadkucun_number(const QString& connStr, const QString& productCode) {
+    try {
+        const StockStatement s =
+            KucunQuery(StockGrouping::Product).where(StockKey::Product, productCode).statement();
+        db::Query q(connStr);
+        q.setSql(QStringLiteral("SELECT sum(库存数) AS 库存总数 FROM (") + s.sql + u')');
+        for (auto it = s.params.begin(); it != s.params.end(); ++it) q.bind(it.key(), it.value());
+        q.open();
+        return q.field(QStringLiteral("库存总数")).asNumber();
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("stock of %1 not read: %2").arg(productCode, e.message()));
+        return 0;
+    }
+}
+
+}  // namespace shell

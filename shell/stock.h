@@ -1,0 +1,95 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantHash>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Query;
+}
+
+// Stock is never stored: it is derived from the rows that move goods, the
+// opening quantities of the SKU rows and the lines of posted purchase, sales,
+// stocktake and transfer documents and of assembly documents, with one sign
+// rule:
+//   库存数 = 期初数 + 进货数 − 销售数 + 数量差 − 调出 + 调入 − 拆开 + 生成
+// Only movements of codes present in 商品表 count. Every screen that shows
+// stock builds its statement here and differs only in grouping, filters and
+// the product columns it shows.
+namespace shell {
+
+enum class StockGrouping {
+    Product,           // 商品编号
+    ProductWarehouse,  // 仓库, 商品编号
+    SkuWarehouse,      // 仓库, 商品编号, 颜色, 尺码, 条码, 批次
+};
+
+// The movement values a filter can ask for. Warehouse is the warehouse a
+// movement counts in: the opening warehouse, the receiving or shipping
+// warehouse, the source of a transfer's outgoing and the target of its
+// incoming half.
+enum class StockKey { Product, Warehouse, Colour, Size, Barcode, Batch };
+
+struct StockStatement {
+    QString sql;
+    QVariantHash params;  // names start with "kc_", so a caller's own stay free
+};
+
+// The derived-stock statement (KucunQuery). Its rows hold the grouping's
+// columns, then 进价 when split by cost, then the chosen 商品表 columns, then
+// the sums 期初数量, 进货数量, 销售数量, 盘点数量差, 调出数量, 调入数量,
+// 拆开数量, 生成数量 and the stock 库存数. A caller that filters or sorts on
+// other columns wraps the text as a derived table.
+//
+// Each filter is applied to the movement rows themselves, so the engine
+// reads only the rows of the product or warehouse asked for; the result is
+// the same as filtering the grouped rows.
+class KucunQuery {
+public:
+    explicit KucunQuery(StockGrouping grouping);
+
+    // Keeps the movements whose `key` equals `value` (compared as the
+    // columns compare, without regard to case).
+    KucunQuery& where(StockKey key, const QString& value);
+
+    // 商品表 columns carried into every row and grouped by, as the screen
+    // shows them. Column names come from code; none may repeat a column of
+    // the grouping.
+    KucunQuery& withProductColumns(const QStringList& columns);
+
+    // Counts only document lines dated from `from` to `to` inclusive (by
+    // their 短日期, or 日期 where a line has no 短日期); opening quantities
+    // always count.
+    KucunQuery& between(QDate from, QDate to);
+
+    // One row per cost price as well: each movement counts at its own cost
+    // (opening 期初进价, purchase 实价, every other line its 进价).
+    KucunQuery& splitByCost();
+
+    StockStatement statement() const;
+
+    // Runs the statement and returns the opened query.
+    db::Query open(const QString& connStr) const;
+
+private:
+    QStringList keyColumns() const;
+    QStringList groupColumns() const;
+    QString memberSql(int member) const;
+    QString stockSql() const;
+    QString productSql() const;
+
+    StockGrouping grouping_;
+    std::vector<std::pair<StockKey, QString>> filters_;
+    QStringList productColumns_;
+    std::optional<std::pair<QDate, QDate>> range_;
+    bool byCost_ = false;
+};
+
+// The stock of one product summed over every warehouse and SKU. A product
+// without any movement has 0; so has any failure, which is written to the
+// debug log so that it stays apart from a real 0.
+double loadkucun_number(const QString& connStr, const QString& productCode);
+
+}  // namespace shell

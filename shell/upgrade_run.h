@@ -1,0 +1,51 @@
+#pragma once
+#include "shell/schema_upgrade.h"
+#include <QStringList>
+#include <QVariantHash>
+
+namespace shell {
+
+// One run of the schema upgrade: its steps and the helpers they share. A step
+// throws DbError when the database cannot be read or written; the run then
+// ends where it is.
+class UpgradeRun {
+public:
+    UpgradeRun(const QString& connStr, const UpgradeOptions& options)
+        : connStr_(connStr), options_(options) {}
+    void run();
+
+private:
+    // The steps (schema_upgrade.cpp).
+    void clearUpdateMarkers();
+    void addLayoutSettings();
+    void addDetailColumns();
+    void warnOfEarlyDates();
+
+    // The data conversions of older layouts (upgrade_conversions.cpp).
+    void linkAssemblyLines();
+    void convertPaidAmounts();
+    void settlePaidDocuments(const QString& header, const QString& lines,
+                             const QString& settledTotal);
+    void copyPaymentAccounts();
+    void markUploaded();
+    void newUpdate();
+    void giveProductsSkuRows();
+
+    // Helpers.
+    bool has(const QString& table, const QString& column) const;
+    void add(const QString& table, const QStringList& columns,
+             const QString& jetType = QStringLiteral("varchar(50)"));
+    void exec(const QString& sql, const QVariantHash& params = {});
+    void sysSet(const QString& key, const QString& value);
+    void dropTables(const QStringList& tables);
+    void dropColumns(const QString& table, const QStringList& columns);
+    // A step that changes data: after the backup, in one transaction.
+    void changeData(void (UpgradeRun::*steps)());
+    void backUpOnce();
+
+    QString connStr_;
+    const UpgradeOptions& options_;
+    bool backedUp_ = false;
+};
+
+}  // namespace shell

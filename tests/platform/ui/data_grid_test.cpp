@@ -1,0 +1,263 @@
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/files/gbk_ini.h"
+#include "platform/os/program_folder.h"
+#include "platform/text/gbk.h"
+#include "platform/ui/data_grid.h"
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Rows = std::vector<std::vector<QVariant>>;
+
+// The shown texts of a field's column, top to bottom.
+QStringList shown(const ui::DataGrid& grid, const QString& field) {
+    QStringList texts;
+    const int c = grid.columnOf(field);
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+        texts << grid.model()->index(r, c).data().toString();
+    return texts;
+}
+
+void clickTitle(ui::DataGrid& grid, const QString& field) {
+    QHeaderView* header = grid.horizontalHeader();
+    const int c = grid.columnOf(field);
+    const QPoint centre(header->sectionViewportPosition(c) + header->sectionSize(c) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+}
+
+// A program folder of its own, so layouts go to a fresh data/dbgirdset.ini.
+struct LayoutFolder {
+    LayoutFolder() {
+        QDir(dir.path()).mkpath(QStringLiteral("data"));
+        os::setProgramFolder(dir.path());
+    }
+    ~LayoutFolder() { os::setProgramFolder({}); }
+    QString iniPath() const { return dir.filePath(QStringLiteral("data/dbgirdset.ini")); }
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST(DataGrid, ShowsAmountsAtCurrencyScaleOrByTheColumnsPicture) {
+    ui::DataGrid grid;
+    grid.setRows({"编号", "金额", "单价", "备注"},
+                 Rows{{qint64(7), 12.5, 3.14159, QStringLiteral("现金")},
+                      {qint64(8), 2.0, 1234.5, QVariant()},
+                      {qint64(9), -0.00004, 0.0, QStringLiteral("")}});
+    grid.setColumnFormat(QStringLiteral("单价"), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(shown(grid, "编号"), QStringList({"7", "8", "9"}));
+    EXPECT_EQ(shown(grid, "金额"), QStringList({"12.5", "2", "0"}));
+    EXPECT_EQ(shown(grid, "单价"), QStringList({"3.14", "1,234.50", "0.00"}));
+    EXPECT_EQ(shown(grid, "备注"), QStringList({"现金", "", ""}));
+    // Figures stand to the right; the raw value is there for exports.
+    const QModelIndex amount = grid.model()->index(0, grid.columnOf(QStringLiteral("金额")));
+    EXPECT_EQ(amount.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+    EXPECT_EQ(amount.data(Qt::EditRole), QVariant(12.5));
+}
+
+TEST(DataGrid, SortsNumbersByValueAndTextInPinyinOrderWithNullsFirst) {
+    struct Case {
+        const char* what;
+        std::vector<QVariant> values;
+        QStringList ascending;
+    };
+    const std::vector<Case> cases = {
+        {"numbers", {10, 9.5, qint64(100), QVariant(), -1}, {"", "-1", "9.5", "10", "100"}},
+        {"codes held as text", {"10", "9", "100"}, {"10", "100", "9"}},
+        {"chinese after ascii", {"张三", "李四", "王五", "阿明", "Zoe"},
+         {"Zoe", "阿明", "李四", "王五", "张三"}},
+        {"dates", {"2024-10-01", "2024-09-30 12:00:00", "2024-09-30"},
+         {"2024-09-30", "2024-09-30 12:00:00", "2024-10-01"}},
+    };
+    for (const Case& c : cases) {
+        ui::DataGrid grid;
+        Rows rows;
+        for (const QVariant& v : c.values) rows.push_back({v});
+        grid.setRows({"值"}, std::move(rows));
+        grid.sortByColumn(0, Qt::AscendingOrder);
+        EXPECT_EQ(shown(grid, "值"), c.ascending) << c.what;
+        grid.sortByColumn(0, Qt::DescendingOrder);
+        QStringList descending = c.ascending;
+        std::reverse(descending.begin(), descending.end());
+        EXPECT_EQ(shown(grid, "值"), descending) << c.what;
+    }
+}
+
+TEST(DataGrid, TitleClicksSortStablyAndTheCurrentRecordStaysWithItsRow) {
+    ui::DataGrid grid;
+    grid.resize(400, 300);
+    grid.show();
+    grid.setRows({"操作员", "金额"}, Rows{{"王五", 1}, {"李四", 2}, {"王五", 3}, {"李四", 4}});
+    EXPECT_EQ(grid.currentRecord(), 0);  // new rows start on the first
+    grid.setCurrentIndex(grid.model()->index(2, 0));
+    EXPECT_EQ(grid.currentRecord(), 2);
+
+    clickTitle(grid, QStringLiteral("金额"));
+    EXPECT_EQ(shown(grid, "金额"), QStringList({"1", "2", "3", "4"}));
+    clickTitle(grid, QStringLiteral("金额"));
+    EXPECT_EQ(shown(grid, "金额"), QStringList({"4", "3", "2", "1"}));
+    // Rows equal by name keep the order of the amounts sorted before.
+    clickTitle(grid, QStringLiteral("操作员"));
+    EXPECT_EQ(shown(grid, "操作员"), QStringList({"李四", "李四", "王五", "王五"}));
+    EXPECT_EQ(shown(grid, "金额"), QStringList({"4", "2", "3", "1"}));
+    EXPECT_EQ(grid.currentRecord(), 2);
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    EXPECT_EQ(grid.value(grid.currentRecord(), QStringLiteral("金额")), QVariant(3));
+
+    // New rows come in their own order.
+    grid.setRows({"操作员", "金额"}, Rows{{"张三", 9}, {"阿明", 8}});
+    EXPECT_EQ(shown(grid, "操作员"), QStringList({"张三", "阿明"}));
+    EXPECT_EQ(grid.horizontalHeader()->sortIndicatorSection(), -1);
+}
+
+TEST(DataGrid, DesignedColumnsShowBeforeRowsAndKeepTheirLayoutAcrossLoads) {
+    ui::DataGrid grid;
+    grid.setColumns({"编号", "操作员", "时间"});
+    grid.setColumnTitle(QStringLiteral("操作员"), QStringLiteral("经手人"));
+    grid.setColumnWidth(QStringLiteral("时间"), 120);
+    grid.setColumnVisible(QStringLiteral("编号"), false);
+    ASSERT_EQ(grid.model()->columnCount(), 3);
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), "经手人");
+    EXPECT_EQ(grid.columnWidth(2), 120);
+
+    grid.horizontalHeader()->moveSection(2, 0);
+    grid.setRows({"编号", "时间", "操作", "操作员"},
+                 Rows{{qint64(1), "2024-03-05 09:05:07", "登录系统", "管理员"}});
+    EXPECT_TRUE(grid.isColumnHidden(0));
+    EXPECT_EQ(grid.horizontalHeader()->visualIndex(2), 0);
+    EXPECT_EQ(grid.columnWidth(2), 120);
+    EXPECT_EQ(shown(grid, "操作员"), QStringList({"管理员"}));
+    // A field no column shows is still there; a field the rows lack is empty.
+    EXPECT_EQ(grid.value(0, QStringLiteral("操作")), QVariant("登录系统"));
+    EXPECT_EQ(grid.columnOf(QStringLiteral("操作")), -1);
+    grid.setRows({"编号"}, Rows{{qint64(2)}});
+    EXPECT_EQ(shown(grid, "操作员"), QStringList({""}));
+    EXPECT_EQ(grid.value(0, QStringLiteral("操作员")), QVariant());
+}
+
+TEST(DataGrid, TakesTheRowsOfAnOpenQuery) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.mdb"));
+    db::Connection::createFromScript(
+        path, QStringLiteral("create table t(编号 integer, 名称 text, 金额 real);"
+                             "insert into t values (1, '甲', 1.25), (2, '乙', null);"));
+    db::Query q(path);
+    q.setSql(QStringLiteral("select * from t order by 编号 desc"));
+    q.open();
+    ui::DataGrid grid;
+    grid.setQuery(q);
+    EXPECT_EQ(grid.fieldNames(), QStringList({"编号", "名称", "金额"}));
+    EXPECT_EQ(grid.recordCount(), 2);
+    EXPECT_EQ(shown(grid, "名称"), QStringList({"乙", "甲"}));
+    EXPECT_EQ(shown(grid, "金额"), QStringList({"", "1.25"}));
+    EXPECT_EQ(q.recordCount(), 2);  // the query keeps its rows
+    db::Connection::closeAll();
+}
+
+TEST(DataGrid, FooterShowsSumsCountsAndTextsUnderTheirColumns) {
+    ui::DataGrid grid;
+    grid.resize(500, 300);
+    grid.show();
+    grid.setRows({"单号", "金额", "数量"}, Rows{{"A1", 0.1, qint64(2)},
+                                                {"A2", 0.2, QVariant()},
+                                                {"A3", -1000.05, qint64(5)}});
+    auto* footer = grid.findChild<QWidget*>(QStringLiteral("footer"));
+    ASSERT_NE(footer, nullptr);
+    EXPECT_FALSE(footer->isVisible());
+
+    grid.setFooterText(QStringLiteral("单号"), QStringLiteral("合计："));
+    grid.setFooter(QStringLiteral("金额"), ui::Footer::Sum);
+    grid.setFooter(QStringLiteral("数量"), ui::Footer::Count);
+    EXPECT_EQ(grid.footerValue(QStringLiteral("单号")), "合计：");
+    EXPECT_EQ(grid.footerValue(QStringLiteral("金额")), "-999.75");
+    EXPECT_EQ(grid.footerValue(QStringLiteral("数量")), "3");
+    grid.setFooter(QStringLiteral("数量"), ui::Footer::Average);
+    EXPECT_EQ(grid.footerValue(QStringLiteral("数量")), "2.3333");
+    grid.setColumnFormat(QStringLiteral("金额"), QStringLiteral("0.00"));
+    EXPECT_EQ(grid.footerValue(QStringLiteral("金额")), "-999.75");
+
+    // Sorting leaves the sums; new rows renew them.
+    grid.sortByColumn(1, Qt::DescendingOrder);
+    EXPECT_EQ(grid.footerValue(QStringLiteral("金额")), "-999.75");
+    grid.setRows({"单号", "金额", "数量"}, Rows{});
+    EXPECT_EQ(grid.footerValue(QStringLiteral("金额")), "0.00");
+
+    // The footer row sits under the rows, as wide as they are.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(footer->isVisible());
+    const QRect rows = grid.viewport()->geometry();
+    EXPECT_EQ(footer->geometry().top(), rows.bottom() + 1);
+    EXPECT_EQ(footer->geometry().width(), rows.width());
+    EXPECT_GT(footer->height(), 0);
+}
+
+TEST(DataGrid, FitsColumnsToItsWidthKeepingTheirShares) {
+    ui::DataGrid grid;
+    grid.setColumns({"编号", "操作员", "操作", "时间"});
+    grid.setColumnWidth(QStringLiteral("编号"), 55);
+    grid.setColumnWidth(QStringLiteral("操作员"), 66);
+    grid.setColumnWidth(QStringLiteral("操作"), 333);
+    grid.setColumnWidth(QStringLiteral("时间"), 120);
+    grid.setAutoFitColumns(true);
+    const auto widthsAt = [&grid](int width) {
+        grid.resize(width, 400);
+        QCoreApplication::processEvents();
+        QList<int> widths;
+        for (int c = 0; c < 4; ++c) widths << grid.columnWidth(c);
+        return widths;
+    };
+    grid.show();
+    const QList<int> wide = widthsAt(1200);
+    const int room = grid.viewport()->width();
+    EXPECT_EQ(wide[0] + wide[1] + wide[2] + wide[3], room);
+    EXPECT_NEAR(double(wide[2]) / room, 333.0 / 574, 0.01);
+    // Narrowing and widening again gives the same columns: the shares do
+    // not drift with rounding.
+    widthsAt(500);
+    EXPECT_EQ(widthsAt(1200), wide);
+}
+
+TEST(DataGrid, LayoutsRoundTripThroughTheGbkLayoutFile) {
+    LayoutFolder folder;
+    files::GbkIni other;
+    other.setValue(QStringLiteral("Kucun1"), QStringLiteral("品名"), QStringLiteral("0,80,1"));
+    ASSERT_TRUE(other.write(folder.iniPath()));
+    {
+        ui::DataGrid grid;
+        grid.setColumns({"编号", "操作员", "操作", "时间"});
+        grid.setColumnWidth(QStringLiteral("操作"), 333);
+        grid.setColumnVisible(QStringLiteral("编号"), false);
+        grid.horizontalHeader()->moveSection(3, 1);  // 时间 after 编号
+        grid.setColumnWidth(QStringLiteral("编号"), 57);  // set while hidden
+        ASSERT_TRUE(grid.saveLayout(QStringLiteral("LogForm")));
+    }
+    QFile f(folder.iniPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains(text::toGbk(u"[LogForm]\r\n编号=0,57,0\r\n")));
+    EXPECT_TRUE(bytes.contains(text::toGbk(u"操作=3,333,1\r\n")));
+    EXPECT_TRUE(bytes.contains(text::toGbk(u"[Kucun1]\r\n品名=0,80,1\r\n")));
+
+    ui::DataGrid grid;
+    grid.setColumns({"编号", "操作员", "操作", "时间"});
+    grid.restoreLayout(QStringLiteral("logform"));  // names ignore case
+    QHeaderView* header = grid.horizontalHeader();
+    EXPECT_TRUE(grid.isColumnHidden(0));
+    EXPECT_EQ(header->visualIndex(3), 1);
+    EXPECT_EQ(header->visualIndex(1), 2);
+    EXPECT_EQ(grid.columnWidth(2), 333);
+    grid.setColumnVisible(QStringLiteral("编号"), true);
+    EXPECT_EQ(grid.columnWidth(0), 57);
+
+    // A section that does not exist leaves the grid as it is.
+    grid.restoreLayout(QStringLiteral("Nothing"));
+    EXPECT_EQ(header->visualIndex(3), 1);
+}

@@ -1,0 +1,69 @@
+#include "platform/ui/data_grid.h"
+#include "platform/ui/grid_print.h"
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const ui::GridPrintOptions kLogOptions{
+    QStringLiteral("用 户 操 作 日 志"), QStringLiteral("黑体"), 14, true,
+    QStringLiteral("第 &[Page] 页  共 &[Pages] 页          &[date]")};
+
+// Prints the grid to a PDF file; returns the pages printed and the pages the
+// file holds.
+std::pair<int, int> printToPdf(const ui::DataGrid& grid, const QString& path) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    const int printed = grid.print(printer, kLogOptions);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {printed, -1};
+    const QString pdf = QString::fromLatin1(f.readAll());
+    return {printed, int(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))))};
+}
+
+std::vector<std::vector<QVariant>> logRows(int count, const QString& action) {
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back({qint64(i + 1), QStringLiteral("管理员"), action,
+                        QStringLiteral("2025-03-03 09:05:07")});
+    return rows;
+}
+
+}  // namespace
+
+TEST(GridPrint, PageTextsNameThePageThePagesAndTheDate) {
+    const QString date = QStringLiteral("2025-03-03");
+    EXPECT_EQ(ui::expandPageText(kLogOptions.footer, 2, 5, date),
+              "第 2 页  共 5 页          2025-03-03");
+    EXPECT_EQ(ui::expandPageText(QStringLiteral("&[page]/&[PAGES] &[Date]"), 1, 1, date),
+              "1/1 2025-03-03");
+    EXPECT_EQ(ui::expandPageText(QStringLiteral("用 户 操 作 日 志"), 3, 4, date),
+              "用 户 操 作 日 志");
+}
+
+TEST(GridPrint, PrintsEveryRowOnAsManyPagesAsItsTextNeeds) {
+    QTemporaryDir dir;
+    ui::DataGrid grid;
+    grid.setColumns({"编号", "操作员", "操作", "时间"});
+    grid.setColumnWidth(QStringLiteral("操作"), 333);
+
+    const auto empty = printToPdf(grid, dir.filePath(QStringLiteral("empty.pdf")));
+    EXPECT_EQ(empty, std::make_pair(1, 1));
+
+    grid.setRows({"编号", "操作员", "操作", "时间"}, logRows(60, QStringLiteral("登录系统")));
+    const auto shortRows = printToPdf(grid, dir.filePath(QStringLiteral("short.pdf")));
+    EXPECT_GE(shortRows.first, 1);
+    EXPECT_EQ(shortRows.second, shortRows.first);
+
+    // Rows grow to hold their whole text, so the same rows with a long
+    // action need more pages.
+    grid.setRows({"编号", "操作员", "操作", "时间"},
+                 logRows(60, QStringLiteral("修改商品档案 ").repeated(30)));
+    const auto longRows = printToPdf(grid, dir.filePath(QStringLiteral("long.pdf")));
+    EXPECT_GT(longRows.first, shortRows.first);
+    EXPECT_EQ(longRows.second, longRows.first);
+}

@@ -1,0 +1,561 @@
+#include "platform/db/query.h"
+#include "platform/ui/form_registry.h"
+#include "shell/main_window.h"
+#include "shell/settings.h"
+#include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/scripted_dialogs.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+const QString kAdmin = QStringLiteral("管理员");
+using Values = std::map<QString, QString>;
+
+// Stands in for a window of another subsystem: it has every control and
+// field the main window's entries set, starting from recognisable values,
+// and records what happens to it.
+class FormDouble : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString SQLHead MEMBER SQLHead)
+    Q_PROPERTY(QString DateField MEMBER DateField)
+    Q_PROPERTY(QString SQLTail MEMBER SQLTail)
+    Q_PROPERTY(QString FilterField MEMBER FilterField)
+    Q_PROPERTY(QString SQLText MEMBER SQLText)
+    Q_PROPERTY(QString Leibie MEMBER Leibie)
+public:
+    explicit FormDouble(const QString& className) : className_(className) {
+        setWindowTitle(QStringLiteral("旧"));
+        for (const char* n : {"RzComboBox1", "RzComboBox2", "RzComboBox3", "RzComboBox4", "RzComboBox5",
+                              "RzComboBox6", "RzComboBox7", "RzComboBox8", "RzComboBox9", "RzComboBox10",
+                              "FlatComboBox10"}) {
+            auto* c = child(new QComboBox(this), n);
+            c->setEditable(true);
+            c->setEditText(QStringLiteral("旧"));
+        }
+        for (const char* n : {"Panel1", "Panel2", "RzPanel1", "Label12", "Label15", "TitleText"})
+            child(new QLabel(QStringLiteral("旧"), this), n);
+        child(new QLineEdit(QStringLiteral("旧"), this), "RzButtonEdit2");
+        for (const char* n : {"RzDateTimeEdit1", "RzDateTimeEdit2"})
+            child(new QDateEdit(QDate(2020, 1, 1), this), n);
+        child(new QCheckBox(this), "YouxiaoCheck");
+        for (const char* n : {"RzPanel3", "RzPanel4"}) child(new QFrame(this), n);
+        for (const char* n : {"RzBitBtn1", "SpeedButton1", "ToolButton3", "FlatButton1", "FlatButton3",
+                              "FlatButton4", "FlatButton11"}) {
+            auto* b = child(new QPushButton(this), n);
+            connect(b, &QPushButton::clicked, this, [this, n] { pressed << QString::fromLatin1(n); });
+        }
+        ui::FormRegistry::add(className_, this);
+        initial = values();
+    }
+    ~FormDouble() override { ui::FormRegistry::remove(className_); }
+
+    // Every control and field as text.
+    Values values() const {
+        Values v{{QStringLiteral("caption"), windowTitle()}};
+        constexpr auto direct = Qt::FindDirectChildrenOnly;
+        for (auto* c : findChildren<QComboBox*>(QString(), direct)) v[c->objectName()] = c->currentText();
+        for (auto* c : findChildren<QLabel*>(QString(), direct)) v[c->objectName()] = c->text();
+        for (auto* c : findChildren<QLineEdit*>(QString(), direct)) v[c->objectName()] = c->text();
+        for (auto* c : findChildren<QDateEdit*>(QString(), direct))
+            v[c->objectName()] = c->date().toString(Qt::ISODate);
+        for (auto* c : findChildren<QCheckBox*>(QString(), direct)) v[c->objectName()] = c->isChecked() ? "1" : "0";
+        for (auto* c : findChildren<QFrame*>(QString(), direct))
+            if (!qobject_cast<QLabel*>(c)) v[c->objectName()] = c->isHidden() ? "0" : "1";
+        for (const char* f : {"SQLHead", "DateField", "SQLTail", "FilterField", "SQLText", "Leibie"})
+            v[QString::fromLatin1(f)] = property(f).toString();
+        return v;
+    }
+
+    QString SQLHead = "旧", DateField = "旧", SQLTail = "旧", FilterField = "旧", SQLText = "旧", Leibie = "旧";
+    Values initial;
+    std::optional<Values> atShow;  // the values when it was shown
+    QStringList pressed;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QWidget::showEvent(e);
+        atShow = values();
+    }
+
+private:
+    template <class W>
+    W* child(W* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    }
+    QString className_;
+};
+
+class NavigationTest : public ::testing::Test {
+protected:
+    NavigationTest() {
+        f.ConnStr = pf.connectionString();
+        f.TEMPADO.setConnectionString(f.ConnStr);
+        f.CurUserName = kAdmin;
+    }
+    ~NavigationTest() override { ui::FormRegistry::clear(); }
+
+    QAction* menuItem(const QString& caption) {
+        for (QAction* a : f.menuBar()->findChildren<QAction*>())
+            if (a->text() == caption) return a;
+        return nullptr;
+    }
+    // Selects `caption` in `list` and runs the list's handler, as a click does.
+    void runListItem(QListWidget* list, const QString& caption, void (TForm1::*handler)()) {
+        const auto items = list->findItems(caption, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << caption.toStdString();
+        list->setCurrentItem(items.first());
+        (f.*handler)();
+    }
+
+    ProgramFolder pf;
+    ScriptedDialogs dialogs;
+    TForm1 f;
+};
+
+// How an entry is reached.
+enum class Via { PurchaseList, SalesList, StockList, FinanceList, SystemList, QuickList, Button, Menu };
+enum class Present { BringUp, Show, Nothing };
+
+struct Case {
+    Via via;
+    const char* key;           // item caption, button name or menu caption
+    const char* group;         // the group button whose quick list holds the item
+    int position;              // 0: no test
+    const char* refusal;       // "" = silent
+    const char* form;
+    Present present;
+    bool setAfterShow;
+    Values expect;             // controls and fields changed, all others stay as they were
+    const char* press = "";
+};
+
+const Values kSupplierView = {{"RzPanel4", "1"}, {"RzPanel3", "0"}, {"RzComboBox2", ""}, {"RzComboBox7", ""},
+                              {"RzComboBox6", "供应商"}, {"RzComboBox1", ""}, {"RzComboBox8", ""},
+                              {"RzComboBox9", ""}, {"RzComboBox10", ""}};
+const Values kCustomerView = {{"RzPanel4", "0"}, {"RzPanel3", "1"}, {"RzComboBox2", ""}, {"RzComboBox7", ""},
+                              {"RzComboBox6", ""}, {"RzComboBox1", ""}, {"RzComboBox8", ""},
+                              {"RzComboBox9", ""}, {"RzComboBox10", ""}};
+const Values kUnpaid = {{"RzDateTimeEdit1", "2001-01-01"}, {"RzDateTimeEdit2", "2079-01-01"},
+                        {"RzComboBox1", ""}, {"RzComboBox2", ""}, {"RzComboBox3", ""}, {"RzComboBox4", ""},
+                        {"RzComboBox5", ""}, {"RzComboBox6", "未清款"}, {"RzButtonEdit2", ""}};
+Values unpaidSales() {
+    Values v = kUnpaid;
+    v["YouxiaoCheck"] = "1";
+    return v;
+}
+Values profit(const char* title) { return {{"FlatComboBox10", title}, {"RzPanel1", title}}; }
+Values dateRange(const char* title, const char* dateField, const char* tail, const char* filter,
+                 const char* head) {
+    return {{"TitleText", title}, {"DateField", dateField}, {"SQLTail", tail}, {"FilterField", filter},
+            {"SQLHead", head}};
+}
+
+const std::vector<Case>& cases() {
+    using V = Via;
+    using P = Present;
+    static const std::vector<Case> all = {
+        // The group lists.
+        {V::PurchaseList, "进货明细", "", 2, "您没有权限!", "TJinHuoManger", P::BringUp, false, {}},
+        {V::PurchaseList, "供应商管理", "", 7, "您没有7权限!", "TKeHuForm", P::BringUp, true, kSupplierView,
+         "RzBitBtn1"},
+        {V::PurchaseList, "进货汇总", "", 13, "您没有权限!", "TJinhuohuizong", P::BringUp, false, {}},
+        {V::PurchaseList, "进货月报", "", 12, "您没有权限!", "TJinhuoReport", P::BringUp, false, {}},
+        {V::SalesList, "销售明细", "", 22, "您没有权限!", "TSales_Manger", P::BringUp, false, {}},
+        {V::SalesList, "会员管理", "", 30, "您没有30号权限!", "TMemberForm", P::BringUp, false, {}},
+        {V::SalesList, "销售日报", "", 25, "您没有权限!", "TSalesDayReport", P::BringUp, false, {}},
+        {V::SalesList, "销量查询", "", 24, "您没有权限!", "TSaleHuizong", P::BringUp, false, {}},
+        {V::StockList, "调拨明细", "", 60, "您没有60号权限!", "TDiaoboManger", P::BringUp, false, {}},
+        {V::StockList, "拆装明细", "", 54, "您没有54号权限!", "TCaiZhuangMange", P::BringUp, false, {}},
+        {V::StockList, "盘点明细", "", 57, "您没有57号权限!", "TPandianManger", P::BringUp, false, {}},
+        {V::FinanceList, "收支明细", "", 72, "您没有权限!", "TShouZhiManger", P::BringUp, false, {}},
+        {V::FinanceList, "固定资产", "", 81, "您没有权限!", "TGudingForm", P::BringUp, false, {}},
+        {V::SystemList, "员工资料", "", 98, "您没有98号权限!", "THumanManger", P::BringUp, false, {}},
+        {V::SystemList, "操作日志", "", 94, "您没有权限!", "TLogForm", P::BringUp, false, {}},
+        {V::SystemList, "自动提醒", "", 93, "您没有权限!", "TTiXingorm", P::BringUp, false, {}},
+        // The quick list.
+        {V::QuickList, "未清款进货单列表", "FlatButton1", 2, "您没有权限!", "TJinHuoManger", P::BringUp, true,
+         kUnpaid, "SpeedButton1"},
+        {V::QuickList, "未清款进货单付款", "FlatButton1", 2, "您没有2权限!", "TGongyingJZ", P::Show, false,
+         {{"caption", "供应商批量结帐"}, {"Panel1", " 供应商批量结帐"}, {"Label15", "0"}, {"Label12", ""}}},
+        {V::QuickList, "进货每月成本表", "FlatButton1", 12, "没有12号权限", "TPubDateSearch", P::BringUp, false,
+         dateRange("进货每月成本表", " 短日期", " GROUP BY format(短日期,'YYYY-MM') ", "仓库",
+                   "SELECT format(短日期,'YYYY-MM') as 月份,sum(实价*数量) AS 进货金额,sum(采购明细表.优惠金额) as "
+                   "优惠总额 FROM 采购明细记录表 LEFT JOIN 采购明细表 ON 采购明细表.单号=采购明细记录表.单号 where "
+                   "采购明细记录表.有效=-1 and   ")},
+        {V::QuickList, "供货单位汇总表", "FlatButton1", 12, "没有12号权限", "TPubDateSearch", P::BringUp, false,
+         dateRange("供货单位汇总表", " 短日期", " group by 商号,商名 ", "",
+                   "select 商号,商名,sum(数量) as 件数,sum(实价*数量) as 本次总额 FROM 采购明细记录表 where 有效=-1 "
+                   "and ")},
+        {V::QuickList, "未清款销售单列表", "FlatButton3", 22, "您没有权限!", "TSales_Manger", P::BringUp, true,
+         unpaidSales(), "SpeedButton1"},
+        {V::QuickList, "未清款客户回款", "FlatButton3", 24, "您没有权限!", "TKehuJZ_Form", P::Show, false,
+         {{"caption", "往来客户批量结帐"}, {"Panel1", " 客户批量结帐"}, {"Label15", "0"}, {"Label12", ""}}},
+        {V::QuickList, "销售每日利润表", "FlatButton3", 35, "没有35号权限", "TLiRun_form", P::Show, false,
+         profit("销售每日利润表")},
+        {V::QuickList, "销售业绩排行榜", "FlatButton3", 35, "", "TLiRun_form", P::Show, false,
+         profit("销售业绩排行榜")},
+        {V::QuickList, "热销商品排行榜", "FlatButton3", 36, "", "TPubDateSearch", P::Show, false,
+         dateRange("热销商品排行榜", "短日期", " group by 商品编号,商品类别,品名,规格,单位 order by sum(数量) desc ",
+                   "商品类别",
+                   "select 商品编号,商品类别,品名,规格,单位,sum(数量) as 销量,sum(实价*数量) as 销售总额 FROM "
+                   "销售记录明细表 where 有效=-1 and ")},
+        {V::QuickList, "盘点明细汇总表", "FlatButton2", 57, "您没有57号权限!", "TPandianManger", P::Nothing,
+         false, {}, "FlatButton1"},
+        {V::QuickList, "调拨明细汇总表", "FlatButton2", 60, "您没有60号权限!", "TDiaoboManger", P::Nothing,
+         false, {}, "FlatButton3"},
+        {V::QuickList, "拆装明细汇总表", "FlatButton2", 54, "您没有54号权限!", "TCaiZhuangMange", P::Nothing,
+         false, {}, "FlatButton1"},
+        {V::QuickList, "其他收支汇总表", "FlatButton5", 72, "您没有权限!", "TShouZhiManger", P::Nothing, false,
+         {}, "FlatButton11"},
+        {V::QuickList, "其他收支明细表", "FlatButton5", 72, "您没有权限!", "TShouZhiManger", P::Nothing, false,
+         {}, "FlatButton1"},
+        {V::QuickList, "员工管理", "FlatButton4", 98, "您没有98号权限!", "THumanManger", P::BringUp, false, {}},
+        // The quick buttons.
+        {V::Button, "FlatButton8", "", 10, "您没有10权限!", "TJiaGeForm", P::BringUp, false, {}},
+        {V::Button, "FlatButton6", "", 1, "您没有1权限!", "TJinHuoDan", P::BringUp, false, {}},
+        {V::Button, "FlatButton14", "", 21, "您没有21权限!", "TSales_Dan", P::BringUp, false, {}},
+        {V::Button, "FlatButton16", "", 30, "您没有30号权限!", "TKeHuForm", P::BringUp, true, kCustomerView},
+        {V::Button, "FlatButton18", "", 59, "您没有59权限!", "TDiaobo_ADD", P::BringUp, false, {}},
+        {V::Button, "FlatButton11", "", 51, "您没有51权限!", "TKuCunForm", P::BringUp, false, {}},
+        {V::Button, "FlatButton12", "", 57, "您没有57权限!", "TPandianManger", P::Nothing, false, {},
+         "ToolButton3"},
+        {V::Button, "FlatButton9", "", 53, "您没有53权限!", "TCaiZhuangForm", P::BringUp, false, {}},
+        {V::Button, "FlatButton19", "", 71, "您没有71权限!", "TShouZhiManger", P::Nothing, false, {},
+         "ToolButton3"},
+        {V::Button, "FlatButton7", "", 75, "您没有75权限!", "TJYForm", P::BringUp, false, {}},
+        {V::Button, "FlatButton20", "", 77, "您没有77权限!", "TMoneyATMForm", P::BringUp, false, {}},
+        {V::Button, "FlatButton17", "", 91, "您没有91权限!", "TSysSetForm", P::BringUp, false, {}},
+        {V::Button, "FlatButton15", "", 92, "您没有92权限!", "TQuanXianForm", P::BringUp, false, {}},
+        // The main menu.
+        {V::Menu, "【基础设置】", "", 91, "您没有91权限!", "TSysSetForm", P::BringUp, false, {}},
+        {V::Menu, "【仓库名称设定】", "", 97, "您没有权限!", "TCangku", P::Show, false, {}},
+        {V::Menu, "【期初-批量新建商品】", "", 9, "您没有新建商品权限!", "TAdd_product3", P::BringUp, false, {}},
+        {V::Menu, "【清空历史数据】", "", 91, "您没有91号权限!", "TClearHistory", P::BringUp, false, {}},
+        {V::Menu, "商品类别设定(重要)", "", 97, "您没有权限!", "TLeibie_Form", P::Show, false, {}},
+        {V::Menu, "品名设定", "", 0, "", "TPinMing_Form", P::Show, false, {}},
+        {V::Menu, "款式设定", "", 0, "", "TKuanshiForm", P::Show, false, {}},
+        {V::Menu, "客户批量结帐备注", "", 0, "", "TTypeForm", P::Show, false,
+         {{"Leibie", "客户余额明细账备注"}, {"Panel2", "客户余额明细账备注"}}},
+        {V::Menu, "收支单单位", "", 0, "", "TTypeForm", P::Show, false,
+         {{"Leibie", "收支单位"}, {"Panel2", "收支单位"}}},
+        {V::Menu, "下班结算记录(&S)", "", 76, "您没有75号权限!", "TPubDateSearch", P::Show, false,
+         dateRange("下班结算记录", "时间", "  ", "", "select 时间,结算员,起时,止时,收费次数,总额 FROM 结算表 where  ")},
+        {V::Menu, "更改用户密码", "", 0, "", "TChangePWSForm", P::Show, false, {}},
+        {V::Menu, "营业分析(&Y)", "", 75, "您没有75权限!", "TJYForm", P::BringUp, false, {}},
+        {V::Menu, "会员管理(H)", "", 30, "您没有30号权限!", "TMemberForm", P::BringUp, false, {}},
+        {V::Menu, "往来单位管理(&W)", "", 30, "您没有30号权限!", "TKeHuForm", P::BringUp, true, kCustomerView},
+        {V::Menu, "查看库存不足商品", "", 0, "", "TTiXingorm", P::Show, false, {}},
+        {V::Menu, "批量新增往来单位", "", 29, "您没有29号权限!", "TKehu_EXCEL_Form", P::BringUp, false, {}},
+        {V::Menu, "批量新建固定资产", "", 0, "", "TQCGuDing", P::BringUp, false, {}},
+        {V::Menu, "批量粘贴客户区域", "", 0, "", "TKehuQuyuEXCEL", P::Show, false, {}},
+        {V::Menu, "手动备份数据库(&B)", "", 0, "", "TSysSetForm", P::Nothing, false, {}, "FlatButton4"},
+    };
+    return all;
+}
+
+class RightsTable : public NavigationTest {
+protected:
+    void trigger(const Case& c) {
+        const QString key = QString::fromUtf8(c.key);
+        switch (c.via) {
+        case Via::PurchaseList: return runListItem(f.JinhuoList1, key, &TForm1::JinhuoList1DblClick);
+        case Via::SalesList: return runListItem(f.SalesList1, key, &TForm1::SalesList1DblClick);
+        case Via::StockList: return runListItem(f.KucunList1, key, &TForm1::KucunList1DblClick);
+        case Via::FinanceList: return runListItem(f.CaiwuList1, key, &TForm1::CaiwuList1DblClick);
+        case Via::SystemList: return runListItem(f.Qitalist1, key, &TForm1::Qitalist1DblClick);
+        case Via::QuickList:
+            f.findChild<QToolButton*>(QString::fromLatin1(c.group))->click();
+            return runListItem(f.ListView1, key, &TForm1::ListView1DblClick);
+        case Via::Button: f.findChild<QToolButton*>(key)->click(); return;
+        case Via::Menu: {
+            QAction* item = menuItem(key);
+            ASSERT_NE(item, nullptr) << c.key;
+            item->trigger();
+            return;
+        }
+        }
+    }
+};
+
+TEST_F(RightsTable, EveryEntryTestsItsPositionThenOpensItsWindowWithItsSettings) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.key);
+        if (c.position > 0) {
+            // Refused: the one position is "0", every other granted.
+            FormDouble target(QString::fromUtf8(c.form));
+            f.CurUserRights = QString(100, u'1');
+            f.CurUserRights[c.position - 1] = u'0';
+            dialogs.shown.clear();
+            trigger(c);
+            const QStringList expected =
+                *c.refusal ? QStringList{QString::fromUtf8(c.refusal)} : QStringList();
+            EXPECT_EQ(dialogs.texts(), expected);
+            EXPECT_FALSE(target.isVisible());
+            EXPECT_TRUE(target.pressed.isEmpty());
+            EXPECT_EQ(target.values(), target.initial);
+        }
+        // Granted by a string that ends just before the position, and every
+        // position before it refused: the entry tests nothing else.
+        FormDouble target(QString::fromUtf8(c.form));
+        target.setWindowState(Qt::WindowMinimized);
+        f.CurUserRights = QString(std::max(c.position - 1, 0), u'0');
+        dialogs.shown.clear();
+        trigger(c);
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
+        Values expected = target.initial;
+        for (const auto& [k, v] : c.expect) expected[k] = v;
+        EXPECT_EQ(target.values(), expected);
+        EXPECT_EQ(target.pressed, c.press[0] ? QStringList{QString::fromLatin1(c.press)} : QStringList());
+        switch (c.present) {
+        case Present::BringUp: EXPECT_TRUE(target.isVisible() && !target.isMinimized()); break;
+        case Present::Show: EXPECT_TRUE(target.isVisible() && target.isMinimized()); break;
+        case Present::Nothing: EXPECT_FALSE(target.atShow.has_value()); break;
+        }
+        // Settings made before showing are what the window sees when it shows.
+        if (target.atShow) {
+            EXPECT_EQ(*target.atShow, c.setAfterShow ? target.initial : expected);
+        }
+    }
+}
+
+TEST_F(NavigationTest, AWindowNotBuiltYetIsStillGuardedAndOtherwiseNothingHappens) {
+    f.CurUserRights = QString(100, u'1');
+    f.CurUserRights[1] = u'0';
+    runListItem(f.JinhuoList1, QStringLiteral("进货明细"), &TForm1::JinhuoList1DblClick);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("您没有权限!")});
+    f.CurUserRights.clear();
+    runListItem(f.JinhuoList1, QStringLiteral("进货明细"), &TForm1::JinhuoList1DblClick);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+TEST_F(NavigationTest, NewProductWantsAWarehouseBeforeAnyRightAndTheReminderListStaysUsable) {
+    FormDouble product(QStringLiteral("TAdd_product_Form"));
+    f.CurUserRights = QString(100, u'0');
+    f.FlatButton23Click();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("请先创建一个仓库，目前软件系统没仓库，无法进行下一步操作!")});
+    f.FlatComboBox2->addItem(QStringLiteral("总仓库"));
+    f.FlatButton23Click();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("您没有9权限!"));
+    f.CurUserRights.clear();
+    f.FlatButton23Click();
+    EXPECT_TRUE(product.isVisible());
+
+    f.CurUserRights = QString(100, u'0');
+    runListItem(f.Qitalist1, QStringLiteral("自动提醒"), &TForm1::Qitalist1DblClick);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("您没有权限!"));
+    EXPECT_TRUE(f.Qitalist1->isEnabled());
+}
+
+TEST_F(NavigationTest, GiftReportShowsTheCostColumnOnlyWithTheProfitRight) {
+    FormDouble search(QStringLiteral("TPubDateSearch"));
+    f.CurUserRights = QString(40, u'1');
+    menuItem(QStringLiteral("销售赠品明细表"))->trigger();
+    EXPECT_TRUE(search.SQLHead.contains(QStringLiteral("sum(进价*数量) as 成本小计")));
+    f.CurUserRights[34] = u'0';
+    menuItem(QStringLiteral("销售赠品明细表"))->trigger();
+    EXPECT_EQ(search.SQLHead, QStringLiteral("select 单号,商品编号,品名,规格,单位,录入员 as 操作员,sum(数量) as 数量,"
+                                             "sum(数量*单价) as 实价小计 FROM 销售记录明细表 where 有效=-1 and 实价=0 and"));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(NavigationTest, ShiftReportThroughTheCashierItemNeedsBothPositions) {
+    FormDouble search(QStringLiteral("TPubDateSearch"));
+    f.CurUserRights = QString(100, u'1');
+    f.CurUserRights[35] = u'0';
+    menuItem(QStringLiteral("收银下班结算记录表"))->trigger();
+    EXPECT_TRUE(dialogs.shown.empty());
+    f.CurUserRights[35] = u'1';
+    f.CurUserRights[75] = u'0';
+    menuItem(QStringLiteral("收银下班结算记录表"))->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("您没有75号权限!")});
+    EXPECT_FALSE(search.isVisible());
+}
+
+TEST_F(NavigationTest, RefusedPurchaseCostReportIsLoggedAllTheSame) {
+    f.CurUserRights = QString(100, u'0');
+    menuItem(QStringLiteral("进货每月成本表"))->trigger();
+    menuItem(QStringLiteral("客户类型人数汇总表"))->trigger();  // logged only once granted
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("没有12号权限")});
+    EXPECT_EQ(db::Query::scalar(pf.connectionString(), QStringLiteral("select group_concat(操作) from 日志表"))
+                  .asString(),
+              QStringLiteral("进货每月成本表"));
+}
+
+TEST_F(NavigationTest, ShowingChoosesThePurchasingGroupAndTheGroupButtonsSwitchPanels) {
+    shell::loadLoginSettings(pf.connectionString(), f);
+    f.show();
+    EXPECT_TRUE(f.FlatButton1->isChecked());
+    EXPECT_TRUE(f.JinHuoPanel1->isVisible());
+    EXPECT_TRUE(f.JinHuoPanel2->isVisible());
+    EXPECT_FALSE(f.SalesPanel1->isVisible());
+    EXPECT_EQ(f.RzPanel4->text(), QStringLiteral(" 进货管理"));
+    EXPECT_EQ(f.ListView1->count(), 6);
+
+    f.FlatButton2->click();
+    EXPECT_TRUE(f.FlatButton2->isChecked());
+    EXPECT_FALSE(f.FlatButton1->isChecked());
+    EXPECT_TRUE(f.KucunPanel1->isVisible() && f.KucunPanel2->isVisible());
+    EXPECT_FALSE(f.JinHuoPanel1->isVisible() || f.JinHuoPanel2->isVisible());
+    EXPECT_EQ(f.RzPanel4->text(), QStringLiteral(" 库存管理"));
+    QStringList quick;
+    for (int i = 0; i < f.ListView1->count(); ++i) quick << f.ListView1->item(i)->text();
+    EXPECT_EQ(quick, QStringList({QStringLiteral("盘点明细汇总表"), QStringLiteral("调拨明细汇总表"),
+                                  QStringLiteral("拆装明细汇总表")}));
+    f.LoadListItem(QStringLiteral("其它"));
+    EXPECT_EQ(f.ListView1->count(), 0);
+}
+
+TEST_F(NavigationTest, AClickOnTheEmptyListDoesNothingAndADoubleClickRunsTheItemTwice) {
+    shell::loadLoginSettings(pf.connectionString(), f);
+    f.show();
+    dialogs.shown.clear();
+    f.CurUserRights = QStringLiteral("10");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QWidget* viewport = f.JinhuoList1->viewport();
+    const QPoint empty(viewport->width() - 2, viewport->height() - 2);
+    ASSERT_EQ(f.JinhuoList1->itemAt(empty), nullptr);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, empty);
+    EXPECT_TRUE(dialogs.shown.empty());
+    const QRect item = f.JinhuoList1->visualItemRect(f.JinhuoList1->item(0));  // 进货明细, position 2
+    // As the platform delivers a double click: press, release, double click, release.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, item.center());
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, item.center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, item.center());
+    EXPECT_EQ(dialogs.texts(), QStringList(2, QStringLiteral("您没有权限!")));
+}
+
+// Records the input dialogs as well.
+class RenameDialogs : public ScriptedDialogs {
+public:
+    std::optional<QString> inputText(const QString& caption, const QString& prompt,
+                                     const QString& initial) override {
+        asked << caption + u'|' + prompt + u'|' + initial;
+        return ScriptedDialogs::inputText(caption, prompt, initial);
+    }
+    QStringList asked;
+};
+
+class RenameTest : public NavigationTest {
+protected:
+    QString setting(const QString& key) {
+        return db::Query::scalar(pf.connectionString(), QStringLiteral("select 默认值 from 缺省值设定表 where 类别=:k"),
+                                 {{QStringLiteral("k"), key}})
+            .asString();
+    }
+    QString priceTypes() {
+        return db::Query::scalar(pf.connectionString(),
+                                 QStringLiteral("select group_concat(价格类型, ',') from (select 价格类型 from 客户表 "
+                                                "order by ID)"))
+            .asString();
+    }
+    RenameDialogs renameDialogs;  // installed after the fixture's own, so it answers
+};
+
+TEST_F(RenameTest, PriceCaptionRenameIsBoundAndCarriedToTheCustomersThatBearIt) {
+    for (const char* type : {"批发价", "批发价2", "单价"})
+        pf.exec(QStringLiteral("insert into 客户表(客户编号,价格类型) values('1',:t)"),
+                {{QStringLiteral("t"), QString::fromUtf8(type)}});
+    f.PifajiaCaption = QStringLiteral("批发价");
+    renameDialogs.inputs.push_back(QStringLiteral("x' where 1=1 or 类别='"));
+    menuItem(QStringLiteral("设定批发价名称"))->trigger();
+    EXPECT_EQ(renameDialogs.asked, QStringList{QStringLiteral("提示 原名称：批发价|请输入新的批发价名称") +
+                                               QString(21, u' ') + u'|'});
+    EXPECT_EQ(setting(QStringLiteral("批发价设定")), QStringLiteral("x' where 1=1 or 类别='"));
+    EXPECT_EQ(setting(QStringLiteral("单价设定")), QStringLiteral("单价"));
+    EXPECT_EQ(priceTypes(), QStringLiteral("x' where 1=1 or 类别=',批发价2,单价"));
+    EXPECT_EQ(f.PifajiaCaption, QStringLiteral("x' where 1=1 or 类别='"));
+    EXPECT_EQ(renameDialogs.texts(), QStringList{QStringLiteral("操作完毕!")});
+
+    // Other captions leave the customers alone; blanks typed are kept.
+    renameDialogs.inputs.push_back(QStringLiteral(" 品 名 "));
+    f.PinmingCaption = QStringLiteral("品名");
+    menuItem(QStringLiteral("设定品名名称"))->trigger();
+    EXPECT_EQ(setting(QStringLiteral("品名设定")), QStringLiteral(" 品 名 "));
+    EXPECT_EQ(f.PinmingCaption, QStringLiteral(" 品 名 "));
+    EXPECT_EQ(priceTypes(), QStringLiteral("x' where 1=1 or 类别=',批发价2,单价"));
+}
+
+TEST_F(RenameTest, CancelOrBlankChangesNothingAndAFailureUndoesTheWholeRename) {
+    f.DanjiaCaption = QStringLiteral("单价");
+    renameDialogs.inputs.push_back(std::nullopt);
+    renameDialogs.inputs.push_back(QStringLiteral("   "));
+    menuItem(QStringLiteral("设定单价名称"))->trigger();
+    menuItem(QStringLiteral("设定单价名称"))->trigger();
+    EXPECT_EQ(renameDialogs.asked.size(), 2);
+    EXPECT_TRUE(renameDialogs.shown.empty());
+
+    pf.exec(QStringLiteral("alter table 客户表 rename to 客户表_old"));
+    renameDialogs.inputs.push_back(QStringLiteral("零售价"));
+    menuItem(QStringLiteral("设定单价名称"))->trigger();
+    ASSERT_EQ(renameDialogs.shown.size(), 1u);
+    EXPECT_NE(renameDialogs.lastText(), QStringLiteral("操作完毕!"));
+    EXPECT_EQ(setting(QStringLiteral("单价设定")), QStringLiteral("单价"));
+    EXPECT_EQ(f.DanjiaCaption, QStringLiteral("单价"));
+}
+
+// Receives the addresses the program asks the desktop to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened << url.toString(); }
+};
+
+TEST_F(NavigationTest, FoldersAndPagesOpenOnTheDesktopAndTheAboutBoxNamesTheVersion) {
+    UrlRecorder recorder;
+    for (const char* scheme : {"file", "https", "http"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
+    menuItem(QStringLiteral("查看商品图片文件夹(&L)"))->trigger();
+    menuItem(QStringLiteral("访问官方网站(&F)"))->trigger();
+    f.OemWebsite = QStringLiteral("http://shop.example.org/");
+    menuItem(QStringLiteral("访问官方网站(&F)"))->trigger();
+    for (const char* scheme : {"file", "https", "http"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    ASSERT_EQ(recorder.opened.size(), 3);
+    EXPECT_EQ(recorder.opened[0], QUrl::fromLocalFile(pf.file(QStringLiteral("PIC"))).toString());
+    EXPECT_TRUE(recorder.opened[1].startsWith(QStringLiteral("https://")));
+    EXPECT_EQ(recorder.opened[2], QStringLiteral("http://shop.example.org/"));
+
+    QWidget login;
+    auto* version = new QLabel(QStringLiteral("单机版本 2.5"), &login);
+    version->setObjectName(QStringLiteral("Label2"));
+    ui::FormRegistry::add(QStringLiteral("TLoginForm"), &login);
+    menuItem(QStringLiteral("关于本软件(&K)..."))->trigger();
+    EXPECT_TRUE(dialogs.lastText().startsWith(
+        QStringLiteral("感谢您使用本软件，软件单机版本 2.5，如果您对软件有任何疑问或建议，欢迎访问官网")));
+}
+
+TEST_F(NavigationTest, ExitStampsTheOperatorAndClosesOrStaysOpenWhenTheStampFails) {
+    shell::loadLoginSettings(pf.connectionString(), f);
+    f.show();
+    dialogs.shown.clear();
+    pf.exec(QStringLiteral("alter table 员工资料表 rename to 员工资料表_old"));
+    menuItem(QStringLiteral("退出系统(&O)"))->trigger();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(dialogs.shown.empty());
+    pf.exec(QStringLiteral("alter table 员工资料表_old rename to 员工资料表"));
+    menuItem(QStringLiteral("退出系统(&O)"))->trigger();
+    EXPECT_FALSE(f.isVisible());
+    // The close handler moves the stamp a day back after the exit item set it.
+    const QDateTime stamp = QDateTime::fromString(
+        db::Query::scalar(pf.connectionString(), QStringLiteral("select 上线时间 from 员工资料表")).asString(),
+        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_NEAR(stamp.secsTo(QDateTime::currentDateTime()), 86400, 5);
+}
+
+}  // namespace
+
+#include "navigation_test.moc"

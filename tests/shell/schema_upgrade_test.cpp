@@ -1,0 +1,597 @@
+#include "platform/db/backup.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/os/program_folder.h"
+#include "shell/jet_ddl.h"
+#include "shell/schema_toolkit.h"
+#include "shell/schema_upgrade.h"
+#include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/scripted_dialogs.h"
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kDoneFirst = QStringLiteral("恭喜，更新调整完毕，累积更新如下：");
+const QString kDoneLast = QStringLiteral("访问官方网站了解更多？");
+
+db::Query openQuery(const QString& cs, const QString& sql, const QVariantHash& params = {}) {
+    db::Query q(cs);
+    q.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
+    q.open();
+    return q;
+}
+
+QVariant scalar(const QString& cs, const QString& sql, const QVariantHash& params = {}) {
+    return db::Query::scalar(cs, sql, params).value();
+}
+
+QStringList tablesOf(const QString& cs) {
+    QStringList tables;
+    db::Query q = openQuery(cs, "select name from sqlite_master where type='table' "
+                                "and name not like 'sqlite%' order by name");
+    for (q.first(); !q.eof(); q.next()) tables << q.field(0).asString();
+    return tables;
+}
+
+QString cell(const QVariant& v) {
+    return v.isNull() ? QStringLiteral("NULL") : QString::fromLatin1(v.typeName()) + ':' + v.toString();
+}
+
+// The whole database as text: the catalogue, each table's columns and every row.
+QStringList dump(const QString& cs) {
+    QStringList out;
+    db::Query master = openQuery(cs, "select type, name, sql from sqlite_master order by type, name");
+    for (master.first(); !master.eof(); master.next())
+        out << master.field(0).asString() + '|' + master.field(1).asString() + '|' +
+                   master.field(2).asString();
+    const QStringList tables = tablesOf(cs) << "sqlite_sequence";
+    for (const QString& table : tables) {
+        db::Query info = openQuery(cs, "select * from pragma_table_info(:t)", {{"t", table}});
+        for (info.first(); !info.eof(); info.next()) {
+            QStringList cells;
+            for (int c = 0; c < info.fieldCount(); ++c) cells << cell(info.field(c).value());
+            out << table + " column " + cells.join('|');
+        }
+        db::Query rows = openQuery(cs, "select * from " + table + " order by rowid");
+        for (rows.first(); !rows.eof(); rows.next()) {
+            QStringList cells;
+            for (int c = 0; c < rows.fieldCount(); ++c) cells << cell(rows.field(c).value());
+            out << table + " row " + cells.join('|');
+        }
+    }
+    return out;
+}
+
+// The parts of a statement between the commas outside parentheses and quotes.
+QStringList splitTopLevel(const QString& text) {
+    QStringList parts;
+    QString current;
+    int depth = 0;
+    QChar quote;
+    for (const QChar c : text) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            parts << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    parts << current.trimmed();
+    return parts;
+}
+
+QString tableSql(const QString& cs, const QString& table) {
+    return scalar(cs, "select sql from sqlite_master where type='table' and name=:t", {{"t", table}})
+        .toString();
+}
+
+// Column name -> its definition as the table's CREATE statement holds it.
+std::map<QString, QString> definitionsOf(const QString& cs, const QString& table) {
+    const QString sql = tableSql(cs, table);
+    const qsizetype open = sql.indexOf(u'(');
+    std::map<QString, QString> definitions;
+    for (const QString& part : splitTopLevel(sql.mid(open + 1, sql.lastIndexOf(u')') - open - 1))) {
+        const QString name = part.startsWith(u'"') ? part.mid(1, part.indexOf(u'"', 1) - 1)
+                                                   : part.section(u' ', 0, 0);
+        definitions[name] = part;
+    }
+    return definitions;
+}
+
+QString triggerSql(const QString& cs, const QString& trigger) {
+    return scalar(cs, "select sql from sqlite_master where type='trigger' and name=:n", {{"n", trigger}})
+        .toString();
+}
+
+// The yes/no columns a table's triggers name, by the insert trigger's
+// condition and by the update trigger's column list.
+std::pair<QStringList, QStringList> columnsInTriggers(const QString& cs, const QString& table) {
+    static const QRegularExpression condition(QStringLiteral("NEW\\.\"([^\"]+)\" IS NULL"));
+    static const QRegularExpression updateOf(QStringLiteral("AFTER UPDATE OF (.*) ON"));
+    QStringList onInsert, onUpdate;
+    auto it = condition.globalMatch(triggerSql(cs, shell::bitInsertTrigger(table)));
+    while (it.hasNext()) onInsert << it.next().captured(1);
+    const auto m = updateOf.match(triggerSql(cs, shell::bitUpdateTrigger(table)));
+    if (m.hasMatch())
+        for (const QString& q : m.captured(1).split(u',')) onUpdate << q.mid(1, q.size() - 2);
+    return {onInsert, onUpdate};
+}
+
+std::set<QString> triggerNames(const QString& cs) {
+    std::set<QString> names;
+    db::Query q = openQuery(cs, "select name from sqlite_master where type='trigger'");
+    for (q.first(); !q.eof(); q.next()) names.insert(q.field(0).asString());
+    return names;
+}
+
+// A second program holding the database: a write transaction, or with
+// exclusive locking not even readers get in.
+class ForeignLock {
+public:
+    ForeignLock(const QString& path, bool exclusive) {
+        sqlite3_open(path.toUtf8().constData(), &db_);
+        if (exclusive) exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                            "UPDATE 缺省值设定表 SET 默认值=默认值 WHERE 0");
+        else exec("BEGIN IMMEDIATE");
+    }
+    ~ForeignLock() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+
+private:
+    void exec(const char* sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            ADD_FAILURE() << "lock not taken: " << error;
+            sqlite3_free(error);
+        }
+    }
+    sqlite3* db_ = nullptr;
+};
+
+class UpgradeTest : public ::testing::Test {
+protected:
+    QString cs() const { return pf.connectionString(); }
+    void script(const QString& sql) const { db::Connection::shared(cs())->execScript(sql); }
+    bool upgrade(bool fromConversion = false) {
+        shell::UpgradeOptions options;
+        options.fromConversion = fromConversion;
+        options.defaultWarehouse = QStringLiteral("总仓库");
+        options.stepsDone = [this] { ++stepsDone; };
+        return shell::upgradeSchema(cs(), options);
+    }
+    void expectCompletionBox(const ScriptedDialogs::Shown& box) const {
+        EXPECT_EQ(box.caption, QStringLiteral("提示"));
+        EXPECT_EQ(box.buttons, ui::Buttons::OkCancel);
+        EXPECT_TRUE(box.text.startsWith(kDoneFirst)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.endsWith(kDoneLast)) << box.text.toStdString();
+    }
+
+    void expectLockedStop(bool exclusive);
+
+    // The database of an earlier release: without the after-sales table, the
+    // ledgers and the warehouse table, without the columns that mark the
+    // later stages (auxiliary units, paid amounts, after-sales reminders …),
+    // with the old settled totals, posting flags and the product barcode,
+    // a legacy table, and without some settings rows.
+    void makeOlderLayout() const {
+        script(R"(
+            DROP TABLE 售后记录表; DROP TABLE 客户余额明细账; DROP TABLE 供应商余额明细账;
+            DROP TABLE 积分明细账; DROP TABLE 仓库表;
+            ALTER TABLE 商品表 DROP COLUMN 辅助单位; ALTER TABLE 商品表 DROP COLUMN 单位系数;
+            ALTER TABLE 商品表 DROP COLUMN 售后提醒;
+            ALTER TABLE 销售记录明细表 DROP COLUMN 辅助单位; ALTER TABLE 销售记录明细表 DROP COLUMN 单位系数;
+            ALTER TABLE 销售记录明细表 DROP COLUMN 售后提醒;
+            ALTER TABLE 拆装记录明细表 DROP COLUMN 成品编号;
+            ALTER TABLE 销售记录表 DROP COLUMN 已付金额; ALTER TABLE 销售记录表 DROP COLUMN 优惠金额;
+            ALTER TABLE 采购明细表 DROP COLUMN 已付金额; ALTER TABLE 采购明细表 DROP COLUMN 优惠金额;
+            ALTER TABLE 销售记录表 ADD COLUMN 实收总额 REAL;
+            ALTER TABLE 采购明细表 ADD COLUMN 本次总额 REAL;
+            ALTER TABLE 商品表 ADD COLUMN 条码 TEXT;
+            CREATE TABLE 供应商表 (商号 TEXT, 商名 TEXT);
+
+            DROP TRIGGER 销售记录表_bit_ins; DROP TRIGGER 销售记录表_bit_upd;
+            ALTER TABLE 销售记录表 DROP COLUMN 已对账;
+            ALTER TABLE 销售记录表 ADD COLUMN 已过账 INTEGER DEFAULT 0;
+            CREATE TRIGGER "销售记录表_bit_upd" AFTER UPDATE OF "已过账" ON "销售记录表"
+            BEGIN SELECT 1; END;
+            ALTER TABLE 销售记录明细表 ADD COLUMN 已过账 INTEGER DEFAULT 0;
+            DROP TRIGGER 销售记录明细表_bit_upd;
+            CREATE TRIGGER "销售记录明细表_bit_upd" AFTER UPDATE OF "已过账" ON "销售记录明细表"
+            BEGIN SELECT 1; END;
+
+            DELETE FROM 缺省值设定表 WHERE 类别 IN ('品牌设定', '盘点时间', '压缩数据库', '进货单自定义名称1');
+            UPDATE 缺省值设定表 SET 默认值 = '色号' WHERE 类别 = '颜色设定';
+
+            INSERT INTO 商品表 (商品编号, 品名, 进价, 条码) VALUES
+              ('A001', '衬衫', 12.5, '690001'), ('B001', '裤子', 30, '690002');
+            INSERT INTO 颜色尺码表 (商品编号, 颜色, 尺码, 条码, 批次, 期初仓库, 期初数量, 期初进价)
+              VALUES ('B001', '红', 'L', '690002-1', ' ', '总仓库', 5, 30);
+            INSERT INTO 销售记录表 (单号, 日期, 时间, 收款账户, 运费, 实收总额, 已清款, 已过账, 有效) VALUES
+              ('XS1', '2012-05-01', '2012-05-01 10:00:00', '现金', 0, 23, -1, -1, 0),
+              ('XS2', '2012-05-02', '2012-05-02 11:00:00', '银行', 0, 9, -1, -1, 0),
+              ('XS3', '2012-05-03', '2012-05-03 12:00:00', '现金', 0, 40, 0, -1, 0);
+            INSERT INTO 销售记录明细表 (单号, 商品编号, 实价, 数量, 进价, 付款方式, 时间) VALUES
+              ('XS1', 'A001', 10, 2, 0, NULL, NULL), ('XS1', 'GONE', 5, 1, 0, NULL, NULL),
+              ('XS3', 'A001', 40, 1, 11, NULL, NULL), ('XS9', 'A001', 1, 1, 11, '银行', '2011-01-01');
+            INSERT INTO 采购明细表 (单号, 商号, 商名, 付款账户, 运费, 本次总额, 已清款)
+              VALUES ('JH1', 'G001', '供货商甲', '银行', 0, 95, -1);
+            INSERT INTO 采购明细记录表 (单号, 商号, 商名, 商品编号, 实价, 数量)
+              VALUES ('JH1', 'G001', NULL, 'A001', 10, 10);
+            INSERT INTO 调拨表 (单号, 有效) VALUES ('DB1', 0);
+            INSERT INTO 调拨明细表 (单号, 商品编号, 数量, 有效) VALUES ('DB1', 'A001', 1, 0);
+            INSERT INTO 盘点记录表 (单号, 有效) VALUES ('PD1', 0);
+            INSERT INTO 员工资料表 (姓名, 工号) VALUES ('店员', NULL);
+        )");
+    }
+
+    ProgramFolder pf;
+    ScriptedDialogs dialogs;
+    int stepsDone = 0;
+};
+
+TEST_F(UpgradeTest, CurrentDatabaseStaysAsItIsAndShowsTheCompletionBox) {
+    const QStringList before = dump(cs());
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        dialogs.shown.clear();
+        EXPECT_TRUE(upgrade());
+        EXPECT_EQ(dump(cs()), before);
+        ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join('\n').toStdString();
+        expectCompletionBox(dialogs.shown[0]);
+        EXPECT_EQ(stepsDone, run);
+    }
+    EXPECT_FALSE(QFile::exists(shell::upgradeBackupPath())) << "nothing changed, nothing backed up";
+
+    dialogs.shown.clear();
+    EXPECT_TRUE(upgrade(/*fromConversion=*/true));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(UpgradeTest, OlderLayoutReachesTheDeliveredOne) {
+    makeOlderLayout();
+    ProgramFolder delivered;
+    const QString dcs = delivered.connectionString();
+    os::setProgramFolder(pf.path(), pf.file("Ostrand"));  // the second folder took it over
+
+    ASSERT_TRUE(upgrade());
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join('\n').toStdString();
+    expectCompletionBox(dialogs.shown[0]);
+
+    // Layout: the delivered tables and columns; what the upgrade declares,
+    // declared as the delivered database declares it.
+    EXPECT_EQ(tablesOf(cs()), tablesOf(dcs));
+    const std::map<QString, QStringList> added = {
+        {"售后记录表", {}}, {"客户余额明细账", {}}, {"供应商余额明细账", {}}, {"积分明细账", {}},
+        {"仓库表", {}},
+        {"商品表", {"辅助单位", "单位系数", "售后提醒"}},
+        {"销售记录明细表", {"辅助单位", "单位系数", "售后提醒"}},
+        {"拆装记录明细表", {"成品编号"}},
+        {"销售记录表", {"已付金额", "优惠金额", "已对账"}},
+        {"采购明细表", {"已付金额", "优惠金额"}},
+    };
+    for (const QString& table : tablesOf(dcs)) {
+        SCOPED_TRACE(table.toStdString());
+        QStringList expected = shell::columnsOf(dcs, table), actual = shell::columnsOf(cs(), table);
+        expected.sort();
+        actual.sort();
+        EXPECT_EQ(actual, expected);
+        const auto it = added.find(table);
+        if (it == added.end()) continue;
+        const auto want = definitionsOf(dcs, table), got = definitionsOf(cs(), table);
+        for (const QString& column : it->second.isEmpty() ? expected : it->second)
+            EXPECT_EQ(got.at(column), want.at(column));
+    }
+    for (const QString table : {"售后记录表", "仓库表"})
+        EXPECT_EQ(tableSql(cs(), table), tableSql(dcs, table));
+    // Every table's triggers name exactly its yes/no columns, and they work
+    // on the columns the upgrade added.
+    EXPECT_EQ(triggerNames(cs()), triggerNames(dcs));
+    for (const QString& table : tablesOf(cs())) {
+        SCOPED_TRACE(table.toStdString());
+        const QStringList bits = shell::bitColumns(cs(), table);
+        const auto [onInsert, onUpdate] = columnsInTriggers(cs(), table);
+        EXPECT_EQ(onInsert, bits);
+        EXPECT_EQ(onUpdate, bits);
+    }
+    script("UPDATE 销售记录表 SET 已对账 = 1; INSERT INTO 客户余额明细账 (单号, 手动) VALUES ('FK1', 5)");
+    EXPECT_EQ(scalar(cs(), "select min(已对账) from 销售记录表").toInt(), -1);
+    EXPECT_EQ(scalar(cs(), "select 手动 from 客户余额明细账").toInt(), -1);
+    script("DELETE FROM 客户余额明细账; UPDATE 销售记录表 SET 已对账 = 0");
+
+    // Settings: missing rows added with their defaults, existing values kept.
+    for (const auto& [key, value] : std::map<QString, QString>{
+             {"品牌设定", "品牌"}, {"盘点时间", "2001-01-01 00:00:01"}, {"压缩数据库", "否"},
+             {"进货单自定义名称1", "自定义1"}, {"颜色设定", "色号"}})
+        EXPECT_EQ(scalar(cs(), "select 默认值 from 缺省值设定表 where 类别=:k", {{"k", key}}).toString(), value)
+            << key.toStdString();
+    EXPECT_EQ(scalar(cs(), "select count(*) from 缺省值设定表").toInt(),
+              scalar(dcs, "select count(*) from 缺省值设定表").toInt());
+
+    // Paid amounts: the line total is paid, the difference to the old settled
+    // total is the discount; no lines or not paid: 0 and 0.
+    struct Paid {
+        const char* table;
+        const char* number;
+        double paid, discount;
+    };
+    for (const Paid& p : {Paid{"销售记录表", "XS1", 25, 2}, Paid{"销售记录表", "XS2", 0, 0},
+                          Paid{"销售记录表", "XS3", 0, 0}, Paid{"采购明细表", "JH1", 100, 5}}) {
+        db::Query q = openQuery(cs(), QStringLiteral("select 已付金额, 优惠金额 from %1 where 单号=:n").arg(p.table),
+                                {{"n", p.number}});
+        EXPECT_EQ(q.field(0).value(), QVariant(p.paid)) << p.number;
+        EXPECT_EQ(q.field(1).value(), QVariant(p.discount)) << p.number;
+    }
+    // Lines: the header's account and time, the product's cost where the
+    // line had none (NULL where the product is gone), the supplier's name.
+    db::Query lines = openQuery(cs(), "select 付款方式, 时间, 进价 from 销售记录明细表 order by 编号");
+    const std::vector<std::vector<QVariant>> expectedLines = {
+        {"现金", "2012-05-01 10:00:00", 12.5}, {"现金", "2012-05-01 10:00:00", QVariant()},
+        {"现金", "2012-05-03 12:00:00", 11.0}, {QVariant(), QVariant(), 11.0}};
+    ASSERT_EQ(lines.recordCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(cell(lines.row(i)[c]), cell(expectedLines[i][c])) << "line " << i << " column " << c;
+    EXPECT_EQ(scalar(cs(), "select 付款方式 || 商名 from 采购明细记录表").toString(), "银行供货商甲");
+    EXPECT_EQ(scalar(cs(), "select count(*) from 销售记录明细表 where 单位系数 = 0").toInt(), 4);
+
+    // Postings: the old posting flag of sales, every transfer and stocktake.
+    EXPECT_EQ(scalar(cs(), "select count(*) from 销售记录表 where 有效=-1").toInt(), 3);
+    EXPECT_EQ(scalar(cs(), "select 有效 from 调拨表").toInt(), -1);
+    EXPECT_EQ(scalar(cs(), "select 有效 from 调拨明细表").toInt(), -1);
+    EXPECT_EQ(scalar(cs(), "select 有效 from 盘点记录表").toInt(), -1);
+    EXPECT_EQ(scalar(cs(), "select 工号 = cast(ID as text) from 员工资料表 where 姓名='店员'").toInt(), 1);
+
+    // One SKU row for the product that had none; the other keeps its own.
+    db::Query sku = openQuery(cs(), "select 商品编号, 颜色, 尺码, 批次, 条码, 期初数量, 期初进价, 期初仓库 "
+                                    "from 颜色尺码表 order by 商品编号");
+    ASSERT_EQ(sku.recordCount(), 2);
+    EXPECT_EQ(sku.row(0), (std::vector<QVariant>{"A001", " ", " ", " ", "690001", 0.0, 12.5, "总仓库"}));
+    EXPECT_EQ(sku.row(1)[1], QVariant("红"));
+
+    // The backup holds the database as it was before.
+    ASSERT_TRUE(QFile::exists(shell::upgradeBackupPath()));
+    const QString backup = shell::upgradeBackupPath();
+    EXPECT_TRUE(shell::hasColumn(backup, "销售记录表", "实收总额"));
+    EXPECT_FALSE(shell::hasColumn(backup, "商品表", "辅助单位"));
+    EXPECT_EQ(scalar(backup, "select 有效 from 调拨表").toInt(), 0);
+
+    // A second run changes nothing.
+    const QStringList after = dump(cs());
+    dialogs.shown.clear();
+    ASSERT_TRUE(upgrade());
+    EXPECT_EQ(dump(cs()), after);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    expectCompletionBox(dialogs.shown[0]);
+}
+
+// Another program holds the database: the run stops at the first statement
+// that cannot run, shows the engine's message and has changed nothing; no
+// draft is posted.
+void UpgradeTest::expectLockedStop(bool exclusive) {
+    makeOlderLayout();
+    const QString marker = pf.file("data/UpdateOK.ini");
+    QFile(marker).open(QIODevice::WriteOnly);
+    const QStringList before = dump(cs());
+    {
+        if (exclusive) db::Connection::closeAll();  // a reader already in would stay in
+        ForeignLock lock(pf.databasePath(), exclusive);
+        if (!exclusive) sqlite3_busy_timeout(db::Connection::shared(cs())->handle(), 50);
+        EXPECT_FALSE(upgrade());
+    }
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join('\n').toStdString();
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith("database is locked")) << dialogs.lastText().toStdString();
+    EXPECT_EQ(stepsDone, 1);
+    EXPECT_EQ(dump(cs()), before);
+    EXPECT_EQ(scalar(cs(), "select 有效 from 调拨表").toInt(), 0);
+    EXPECT_FALSE(QFile::exists(shell::upgradeBackupPath()));
+    // A probe that cannot read stops the run before the next step.
+    if (exclusive) {
+        EXPECT_TRUE(QFile::exists(marker));
+    }
+}
+
+TEST_F(UpgradeTest, AnotherWriterStopsTheRun) { expectLockedStop(false); }
+TEST_F(UpgradeTest, AProbeThatCannotReadStopsTheRun) { expectLockedStop(true); }
+
+TEST_F(UpgradeTest, SalesDatedBefore1900NameTheFirstDocumentAndTheRunGoesOn) {
+    script("INSERT INTO 销售记录表 (单号, 日期) VALUES "
+           "('XS-A', '1899-12-31'), ('XS-B', '1850-06-01'), ('XS-C', '2024-01-01')");
+    EXPECT_TRUE(upgrade());
+    ASSERT_EQ(dialogs.shown.size(), 2u) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.shown[0].text,
+              "注意，销售记录表有日期是小于1900年的日期记录，会导致数据出错。单号是：XS-A，"
+              "建议删除这个销售单重新录入。");
+    EXPECT_EQ(dialogs.shown[0].buttons, ui::Buttons::Ok);
+    expectCompletionBox(dialogs.shown[1]);
+}
+
+TEST_F(UpgradeTest, UpdateMarkerGoesOnceTheNewProgramIsInPlace) {
+    QDir(pf.path()).mkpath("update");
+    for (const bool staged : {false, true}) {
+        SCOPED_TRACE(staged ? "new program waiting" : "new program in place");
+        for (const char* file : {"data/UpdateOK.ini", "update/update_list.txt"})
+            QFile(pf.file(file)).open(QIODevice::WriteOnly);
+        if (staged) QFile(pf.file("data/Ostrand")).open(QIODevice::WriteOnly);
+        EXPECT_TRUE(upgrade());
+        EXPECT_EQ(QFile::exists(pf.file("data/UpdateOK.ini")), staged);
+        EXPECT_FALSE(QFile::exists(pf.file("update/update_list.txt")));
+    }
+}
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+TEST_F(UpgradeTest, CompletionBoxLeadsToTheWebPage) {
+    QSettings(pf.file("data/program.ini"), QSettings::IniFormat)
+        .setValue("Upgrade/WebSite", "https://shop.example/upgrade");
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "open");
+    struct Case {
+        ui::Answer answer;
+        QString oemCompany;
+        QList<QUrl> opened;
+    };
+    const Case cases[] = {
+        {ui::Answer::Ok, {}, {QUrl("https://shop.example/upgrade")}},
+        {ui::Answer::Cancel, {}, {}},
+        {ui::Answer::Ok, "某公司", {QUrl("https://oem.example/")}},
+    };
+    for (const Case& c : cases) {
+        catcher.opened.clear();
+        dialogs.answers = {c.answer};
+        shell::UpgradeOptions options;
+        options.oemCompanyName = c.oemCompany;
+        options.oemWebsite = "https://oem.example/";
+        EXPECT_TRUE(shell::upgradeSchema(cs(), options));
+        EXPECT_EQ(catcher.opened, c.opened);
+    }
+    QDesktopServices::unsetUrlHandler("https");
+}
+
+// The toolkit ----------------------------------------------------------------
+
+class ToolkitTest : public ::testing::Test {
+protected:
+    QString cs() const { return pf.connectionString(); }
+    ProgramFolder pf;
+};
+
+TEST_F(ToolkitTest, ColumnTypesAreDeclaredAsTheDeliveredDatabaseDeclaresThem) {
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* jetType;
+    };
+    const Case cases[] = {
+        {"商品表", "辅助单位", "varchar(10)"},
+        {"客户表", "业务员", "varchar(20)"},
+        {"销售记录表", "仓库", "text(50)"},
+        {"商品表", "商品类别", "string"},
+        {"商品表", "简介", "memo"},
+        {"商品表", "单位系数", "money"},
+        {"商品表", "进价", "currency"},
+        {"商品表", "售后提醒", "integer"},
+        {"商品表", "特价到期时间", "datetime"},
+        {"销售记录表", "已对账", "bit"},
+        {"售后记录表", "编号", "counter(1,1) primary key"},
+        {"类别表", "ID", "counter (1, 1) primary key"},
+        {"售后记录表", "时间", "datetime default now()"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shell::columnDefinition(c.column, c.jetType), definitionsOf(cs(), c.table).at(c.column))
+            << c.jetType;
+    EXPECT_THROW(shell::columnDefinition("图片", "image"), std::invalid_argument);
+}
+
+// Generated from each table's INTEGER DEFAULT 0 columns, the triggers are
+// the delivered ones, letter for letter: that declaration marks exactly the
+// yes/no columns.
+TEST_F(ToolkitTest, BitTriggersAreTheDeliveredOnes) {
+    int tablesWithBits = 0;
+    for (const QString& table : tablesOf(cs())) {
+        SCOPED_TRACE(table.toStdString());
+        QStringList delivered;
+        for (const QString& trigger : {shell::bitInsertTrigger(table), shell::bitUpdateTrigger(table)})
+            if (const QString sql = triggerSql(cs(), trigger); !sql.isEmpty()) delivered << sql;
+        EXPECT_EQ(shell::bitTriggerStatements(table, shell::bitColumns(cs(), table)), delivered);
+        tablesWithBits += !delivered.isEmpty();
+    }
+    EXPECT_EQ(tablesWithBits * 2, int(triggerNames(cs()).size()));
+}
+
+TEST_F(ToolkitTest, AddingAndDroppingYesNoColumnsKeepsTheirTriggers) {
+    shell::AddZiduan(cs(), "现金银行表", "停用", "bit");  // its first yes/no column
+    shell::dropColumn(cs(), "销售记录表", "已结算");
+    shell::dropColumn(cs(), "盘点记录表", "有效");        // its only one
+    shell::dropColumn(cs(), "销售记录表", "没有这列");
+    shell::AddZiduan(cs(), "没有这表", "列", "bit");
+
+    EXPECT_FALSE(shell::hasColumn(cs(), "销售记录表", "已结算"));
+    EXPECT_FALSE(shell::hasColumn(cs(), "盘点记录表", "有效"));
+    pf.exec("insert into 现金银行表(帐号名称, 停用) values('银行', 3)");
+    pf.exec("insert into 销售记录表(单号, 有效, 已清款) values('X1', 1, NULL)");
+    EXPECT_EQ(scalar(cs(), "select 停用 from 现金银行表 where 帐号名称='银行'").toInt(), -1);
+    EXPECT_EQ(scalar(cs(), "select 有效 || '/' || 已清款 from 销售记录表").toString(), "-1/0");
+    EXPECT_TRUE(triggerSql(cs(), shell::bitInsertTrigger("盘点记录表")).isEmpty());
+    EXPECT_TRUE(triggerSql(cs(), shell::bitUpdateTrigger("盘点记录表")).isEmpty());
+}
+
+TEST_F(ToolkitTest, RenamedColumnTakesTheValuesOfTheOldOne) {
+    pf.exec("insert into 销售记录表(单号, 备注) values('X1', '留言')");
+    shell::changeziduanname(cs(), "销售记录表", "备注", "说明", "varchar(50)");
+    EXPECT_FALSE(shell::hasColumn(cs(), "销售记录表", "备注"));
+    EXPECT_EQ(scalar(cs(), "select 说明 from 销售记录表").toString(), "留言");
+
+    // An old column that is not there gives an empty new one, not its name.
+    shell::changeziduanname(cs(), "销售记录表", "没有这列", "新列", "varchar(50)");
+    EXPECT_TRUE(shell::hasColumn(cs(), "销售记录表", "新列"));
+    EXPECT_TRUE(scalar(cs(), "select 新列 from 销售记录表").isNull());
+}
+
+TEST_F(ToolkitTest, SettingsRowIsAddedOnlyWhereTheKeyHasNone) {
+    const auto value = [this](const QString& key) {
+        return scalar(cs(), "select group_concat(默认值, '|') from 缺省值设定表 where 类别=:k", {{"k", key}})
+            .toString();
+    };
+    shell::AddSysSet(cs(), "新的键", "it's '新'");
+    shell::AddSysSet(cs(), "新的键", "另一个");
+    shell::AddSysSet(cs(), "单位名称", "别的商店");
+    EXPECT_EQ(value("新的键"), "it's '新'");
+    EXPECT_EQ(value("单位名称"), "我的商店");
+    pf.exec("drop table 缺省值设定表");
+    EXPECT_THROW(shell::AddSysSet(cs(), "新的键", "x"), db::DbError);
+}
+
+TEST_F(ToolkitTest, ProbesTellMissingFromPresent) {
+    EXPECT_TRUE(shell::hasColumn(cs(), "销售记录明细表", "录入员"));
+    EXPECT_TRUE(shell::hasColumn(cs(), "采购明细记录表", "C1"));  // names compare without case
+    EXPECT_FALSE(shell::hasColumn(cs(), "销售记录明细表", "没有这列"));
+    EXPECT_FALSE(shell::hasColumn(cs(), "没有这表", "录入员"));
+    EXPECT_FALSE(shell::hasTable(cs(), "没有这表"));
+}
+
+TEST_F(ToolkitTest, BackupHoldsChangesStillInTheLogAndReplacesAnOldCopy) {
+    pf.exec("insert into 日志表(操作员, 操作) values('管理员', '备份前')");
+    ASSERT_GT(QFileInfo(pf.databasePath() + "-wal").size(), 0) << "the change is in the log";
+    const QString copy = pf.file("data/copy.mdb");
+    QFile old(copy);
+    old.open(QIODevice::WriteOnly);
+    old.write("an older copy");
+    old.close();
+
+    db::backupDatabase(cs(), copy);
+    EXPECT_EQ(scalar(copy, "select 操作 from 日志表").toString(), "备份前");
+    EXPECT_EQ(dump(copy), dump(cs()));
+    EXPECT_TRUE(QDir(pf.file("data")).entryList({"*.part"}, QDir::Files).isEmpty());
+
+    EXPECT_THROW(db::backupDatabase(cs(), pf.file("no/such/folder/copy.mdb")), db::DbError);
+}
+
+}  // namespace
+
+#include "schema_upgrade_test.moc"

@@ -1,0 +1,278 @@
+#include "bench/literal_stock.h"
+#include "bench/shop_generator.h"
+#include "platform/db/query.h"
+#include "shell/stock.h"
+#include "tests/fixtures/program_folder.h"
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+using shell::KucunQuery;
+using shell::loadkucun_number;
+using shell::StockGrouping;
+using shell::StockKey;
+
+namespace {
+
+// One movement of the tested product, all of one SKU.
+enum class Kind { Opening, Purchase, Sale, Stocktake, Transfer, Assembly };
+
+struct Move {
+    Kind kind;
+    const char* warehouse;
+    double quantity;           // 数量差 for a stocktake, 调拨数 for a transfer
+    bool posted = true;
+    const char* extra = "";    // a transfer's target warehouse, an assembly line's 拆装类别
+    const char* code = "P1";
+};
+
+void insert(const ProgramFolder& f, const Move& m) {
+    QVariantHash v{{QStringLiteral("c"), QString::fromUtf8(m.code)},
+                   {QStringLiteral("w"), QString::fromUtf8(m.warehouse)},
+                   {QStringLiteral("q"), m.quantity}};
+    const QString sku = QStringLiteral("'黑色','M','6900000000017',''");
+    if (m.kind != Kind::Opening && m.kind != Kind::Assembly)
+        v.insert(QStringLiteral("p"), m.posted ? -1 : 0);
+    switch (m.kind) {
+    case Kind::Opening:
+        f.exec("INSERT INTO 颜色尺码表 (商品编号,颜色,尺码,条码,批次,期初仓库,期初数量,期初进价) "
+               "VALUES (:c," + sku + ",:w,:q,10)", v);
+        return;
+    case Kind::Purchase:
+        f.exec("INSERT INTO 采购明细记录表 (单号,商品编号,颜色,尺码,条码,批次,仓库,数量,进价,实价,有效) "
+               "VALUES ('JH01000001',:c," + sku + ",:w,:q,11,12,:p)", v);
+        return;
+    case Kind::Sale:
+        f.exec("INSERT INTO 销售记录明细表 (单号,商品编号,颜色,尺码,条码,批次,发货仓库,数量,进价,有效) "
+               "VALUES ('XS01000001',:c," + sku + ",:w,:q,10,:p)", v);
+        return;
+    case Kind::Stocktake:  // the counted quantity is far off: only the difference may count
+        f.exec("INSERT INTO 盘点明细记录表 (单号,商品编号,颜色,尺码,条码,批次,仓库,帐面数,盘点数,数量差,有效) "
+               "VALUES ('PD01000001',:c," + sku + ",:w,50,50+:q,:q,:p)", v);
+        return;
+    case Kind::Transfer:
+        v.insert(QStringLiteral("t"), QString::fromUtf8(m.extra));
+        f.exec("INSERT INTO 调拨明细表 (单号,商品编号,颜色,尺码,条码,批次,来源仓库,目标仓库,调拨数,数量,有效) "
+               "VALUES ('DB01000001',:c," + sku + ",:w,:t,:q,99,:p)", v);
+        return;
+    case Kind::Assembly:
+        v.insert(QStringLiteral("k"), QString::fromUtf8(m.extra));
+        f.exec("INSERT INTO 拆装记录明细表 (单号,商品编号,颜色,尺码,条码,批次,仓库,拆装类别,数量) "
+               "VALUES ('CZ01000001',:c," + sku + ",:w,:k,:q)", v);
+        return;
+    }
+}
+
+void addProduct(const ProgramFolder& f, const QString& code) {
+    f.exec(QStringLiteral("INSERT INTO 商品表 (商品编号,品名,进价,单价) VALUES (:c,'测试商品',10,13)"),
+           {{QStringLiteral("c"), code}});
+}
+
+std::map<QString, double> perWarehouse(const QString& connStr, const QString& code) {
+    db::Query q = KucunQuery(StockGrouping::ProductWarehouse).where(StockKey::Product, code).open(connStr);
+    std::map<QString, double> stock;
+    for (; !q.eof(); q.next()) stock[q.field(QStringLiteral("仓库")).asString()] = q.field(QStringLiteral("库存数")).asNumber();
+    return stock;
+}
+
+struct Scenario {
+    const char* name;
+    std::vector<Move> moves;
+    const char* asked = "P1";  // the code whose stock is read; P1 and P'1 are in 商品表
+    double total;
+    std::map<QString, double> warehouses;
+};
+
+const QString A = QStringLiteral("A"), B = QStringLiteral("B");
+
+const std::vector<Scenario> kScenarios = {
+    {"posted purchase, sale and transfer; an unposted sale is ignored",
+     {{Kind::Opening, "A", 10}, {Kind::Purchase, "A", 5}, {Kind::Sale, "A", 3},
+      {Kind::Sale, "A", 4, false}, {Kind::Transfer, "A", 2, true, "B"}},
+     "P1", 12, {{A, 10}, {B, 2}}},
+    {"a sales return raises the stock",
+     {{Kind::Opening, "A", 10}, {Kind::Sale, "A", -2}}, "P1", 12, {{A, 12}}},
+    {"unposted purchase, stocktake and transfer are ignored",
+     {{Kind::Opening, "A", 10}, {Kind::Purchase, "A", 5, false}, {Kind::Stocktake, "A", 4, false},
+      {Kind::Transfer, "A", 3, false, "B"}},
+     "P1", 10, {{A, 10}}},
+    {"a consumed assembly line lowers the stock, posted or not",
+     {{Kind::Opening, "A", 10}, {Kind::Assembly, "A", 1, true, "拆开"}}, "P1", 9, {{A, 9}}},
+    {"a produced assembly line raises the stock",
+     {{Kind::Opening, "A", 10}, {Kind::Assembly, "B", 4, true, "生成"}}, "P1", 14, {{A, 10}, {B, 4}}},
+    {"an assembly line of another kind counts nowhere",
+     {{Kind::Opening, "A", 10}, {Kind::Assembly, "A", 5, true, "组装"}}, "P1", 10, {{A, 10}}},
+    {"a stocktake counts its difference, not the counted quantity",
+     {{Kind::Opening, "A", 10}, {Kind::Stocktake, "A", -3}, {Kind::Stocktake, "B", 2}},
+     "P1", 9, {{A, 7}, {B, 2}}},
+    {"fractional quantities",
+     {{Kind::Purchase, "A", 2.5}, {Kind::Sale, "A", 0.75}}, "P1", 1.75, {{A, 1.75}}},
+    {"no SKU row and no line", {}, "P1", 0, {}},
+    {"lines of a code missing from 商品表 are ignored",
+     {{Kind::Opening, "A", 10, true, "", "P9"}, {Kind::Purchase, "A", 5, true, "", "P9"}},
+     "P9", 0, {}},
+    {"a code with a quote",
+     {{Kind::Opening, "A", 10, true, "", "P'1"}, {Kind::Sale, "A", 1, true, "", "P'1"},
+      {Kind::Opening, "A", 7}},
+     "P'1", 9, {{A, 9}}},
+};
+
+TEST(DerivedStock, ScenarioTable) {
+    for (const Scenario& s : kScenarios) {
+        SCOPED_TRACE(s.name);
+        ProgramFolder folder;
+        addProduct(folder, QStringLiteral("P1"));
+        addProduct(folder, QStringLiteral("P'1"));
+        for (const Move& m : s.moves) insert(folder, m);
+        const QString asked = QString::fromUtf8(s.asked);
+        EXPECT_DOUBLE_EQ(loadkucun_number(folder.connectionString(), asked), s.total);
+        EXPECT_EQ(perWarehouse(folder.connectionString(), asked), s.warehouses);
+    }
+}
+
+QStringList debugLogged;
+
+void recordDebugLog(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (qstrcmp(context.category, "shop.debug") == 0) debugLogged << message;
+}
+
+TEST(DerivedStock, DatabaseErrorGivesZeroAndIsLogged) {
+    ProgramFolder folder;
+    addProduct(folder, QStringLiteral("P1"));
+    insert(folder, {Kind::Opening, "A", 10});
+    folder.exec(QStringLiteral("DROP TABLE 调拨明细表"));
+    debugLogged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordDebugLog);
+    const double stock = loadkucun_number(folder.connectionString(), QStringLiteral("P1"));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(stock, 0);
+    ASSERT_EQ(debugLogged.size(), 1);
+    EXPECT_TRUE(debugLogged[0].contains(QStringLiteral("no such table: 调拨明细表"))) << debugLogged[0].toStdString();
+}
+
+TEST(DerivedStock, DateRangeLeavesOpeningStock) {
+    ProgramFolder folder;
+    addProduct(folder, QStringLiteral("P1"));
+    insert(folder, {Kind::Opening, "A", 10});
+    const char* lines[] = {
+        "INSERT INTO 采购明细记录表 (商品编号,仓库,数量,短日期,有效) VALUES ('P1','A',5,'2024-01-31',-1)",
+        "INSERT INTO 采购明细记录表 (商品编号,仓库,数量,短日期,有效) VALUES ('P1','A',7,'2024-02-01',-1)",
+        "INSERT INTO 销售记录明细表 (商品编号,发货仓库,数量,短日期,有效) VALUES ('P1','A',2,'2024-03-31',-1)",
+        "INSERT INTO 销售记录明细表 (商品编号,发货仓库,数量,短日期,有效) VALUES ('P1','A',1,'2024-03-31 10:00:00',-1)",
+        "INSERT INTO 调拨明细表 (商品编号,来源仓库,目标仓库,调拨数,日期,有效) VALUES ('P1','A','B',4,'2024-04-01',-1)",
+        "INSERT INTO 拆装记录明细表 (商品编号,仓库,拆装类别,数量,日期) VALUES ('P1','A','生成',3,'2024-03-01')",
+    };
+    for (const char* sql : lines) folder.exec(QString::fromUtf8(sql));
+    db::Query q = KucunQuery(StockGrouping::Product)
+                      .between(QDate(2024, 2, 1), QDate(2024, 3, 31))
+                      .open(folder.connectionString());
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("库存数")).asNumber(), 10 + 7 - 2 + 3);
+}
+
+TEST(DerivedStock, SplitByCostCountsEachMovementAtItsCost) {
+    ProgramFolder folder;
+    addProduct(folder, QStringLiteral("P1"));
+    for (const Move& m : std::vector<Move>{{Kind::Opening, "A", 10}, {Kind::Purchase, "A", 5},
+                                           {Kind::Sale, "A", 3}})
+        insert(folder, m);  // costs: opening 10, purchase 实价 12 (进价 11), sale 10
+    db::Query q = KucunQuery(StockGrouping::SkuWarehouse).splitByCost().open(folder.connectionString());
+    std::map<double, double> byCost;
+    for (; !q.eof(); q.next())
+        byCost[q.field(QStringLiteral("进价")).asNumber()] = q.field(QStringLiteral("库存数")).asNumber();
+    EXPECT_EQ(byCost, (std::map<double, double>{{10, 7}, {12, 5}}));
+}
+
+// Rows of a stock statement by their key columns, each with its eight
+// partial sums and 库存数.
+using Figures = std::map<QStringList, std::vector<double>>;
+
+Figures figures(db::Query& q, const QStringList& keys) {
+    static const QStringList sums = {"期初数量", "进货数量", "销售数量", "盘点数量差", "调出数量",
+                                     "调入数量", "拆开数量", "生成数量", "库存数"};
+    Figures out;
+    for (; !q.eof(); q.next()) {
+        QStringList key;
+        for (const QString& k : keys) key << q.field(k).asString();
+        std::vector<double>& row = out[key];
+        for (const QString& s : sums) row.push_back(q.field(s).asNumber());
+    }
+    return out;
+}
+
+Figures literal(const QString& connStr, const QString& sql, const QStringList& keys) {
+    db::Query q(connStr);
+    q.setSql(sql);
+    q.open();
+    return figures(q, keys);
+}
+
+// A small generated shop: the grouped statements must give exactly what the
+// straightforward statements give, row for row.
+class DerivedStockOnShop : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new ProgramFolder;
+        shopgen::fillShop(folder_->connectionString(), {60, 180, 6000}, 7);
+    }
+    static void TearDownTestSuite() { delete folder_; }
+    static QString connStr() { return folder_->connectionString(); }
+    static ProgramFolder* folder_;
+};
+ProgramFolder* DerivedStockOnShop::folder_ = nullptr;
+
+TEST_F(DerivedStockOnShop, ProductTotalsEqualTheLiteralStatement) {
+    // Every code that has movements, those deleted from 商品表 included.
+    db::Query codes(connStr());
+    codes.setSql(QStringLiteral("SELECT DISTINCT 商品编号 FROM 销售记录明细表"));
+    codes.open();
+    ASSERT_GT(codes.recordCount(), 50);
+    db::Query literalTotal(connStr());
+    for (; !codes.eof(); codes.next()) {
+        const QString code = codes.field(0).asString();
+        literalTotal.setSql(shopgen::literalProductTotal());
+        literalTotal.bind(QStringLiteral("code"), code);
+        literalTotal.open();
+        EXPECT_EQ(loadkucun_number(connStr(), code), literalTotal.field(0).asNumber()) << code.toStdString();
+    }
+}
+
+TEST_F(DerivedStockOnShop, GroupedFiguresEqualTheLiteralStatements) {
+    const QStringList warehouseKeys = {"仓库", "商品编号"};
+    db::Query perWarehouse = KucunQuery(StockGrouping::ProductWarehouse).open(connStr());
+    const Figures expectedWarehouse = literal(connStr(), shopgen::literalWarehouseStock(), warehouseKeys);
+    EXPECT_GT(expectedWarehouse.size(), 100u);
+    EXPECT_EQ(figures(perWarehouse, warehouseKeys), expectedWarehouse);
+
+    const QStringList skuKeys = {"仓库", "商品编号", "颜色", "尺码", "条码", "批次"};
+    db::Query perSku = KucunQuery(StockGrouping::SkuWarehouse).open(connStr());
+    EXPECT_EQ(figures(perSku, skuKeys), literal(connStr(), shopgen::literalSkuStock(), skuKeys));
+}
+
+TEST_F(DerivedStockOnShop, FiltersEqualFilteringTheGroupedRows) {
+    const QStringList skuKeys = {"仓库", "商品编号", "颜色", "尺码", "条码", "批次"};
+    db::Query all = KucunQuery(StockGrouping::SkuWarehouse).open(connStr());
+    const Figures everything = figures(all, skuKeys);
+    Figures byWarehouse;
+    for (const QString& w : {QStringLiteral("总仓库"), QStringLiteral("一号门店"), QStringLiteral("二号门店")}) {
+        db::Query q = KucunQuery(StockGrouping::SkuWarehouse).where(StockKey::Warehouse, w).open(connStr());
+        byWarehouse.merge(figures(q, skuKeys));
+    }
+    EXPECT_EQ(byWarehouse, everything);
+
+    int checked = 0;
+    for (const auto& [key, sums] : everything) {
+        if (++checked % 17) continue;  // a sample of SKUs
+        db::Query q = KucunQuery(StockGrouping::SkuWarehouse)
+                          .where(StockKey::Warehouse, key[0])
+                          .where(StockKey::Product, key[1])
+                          .where(StockKey::Colour, key[2])
+                          .where(StockKey::Size, key[3])
+                          .where(StockKey::Barcode, key[4])
+                          .where(StockKey::Batch, key[5])
+                          .open(connStr());
+        EXPECT_EQ(figures(q, skuKeys), (Figures{{key, sums}}));
+    }
+}
+
+}  // namespace
