@@ -36,7 +36,7 @@ const std::array<const char*, 8> kBrands = {"雅风", "森语", "北辰", "优�
 const std::array<const char*, 8> kColours = {"黑色", "白色", "红色", "蓝色", "灰色", "卡其", "粉色", "绿色"};
 const std::array<const char*, 5> kClothSizes = {"S", "M", "L", "XL", "XXL"};
 const std::array<const char*, 9> kShoeSizes = {"36", "37", "38", "39", "40", "41", "42", "43", "44"};
-const std::array<const char*, 4> kSpecs = {"标准", "加大", "礼盒装", "经典款"};
+const std::array<const char*, 4> kGuiges = {"标准", "加大", "礼盒装", "经典款"};
 const std::array<const char*, 12> kSurnames = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙"};
 const std::array<const char*, 12> kGiven = {"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋", "勇", "艳"};
 
@@ -67,9 +67,15 @@ void writePartners(Shop& shop, int customers, int suppliers) {
                    QStringLiteral("时间")});
     for (int i = 0; i < customers + suppliers; ++i) {
         const bool supplier = i >= customers;
-        Person p{digits(i + 1, 3), supplier ? std::string(kBrands[i % kBrands.size()]) + "贸易" + digits(i, 3) + "号"
-                                           : std::string(kSurnames[shop.rng.below(12)]) + kGiven[shop.rng.below(12)] +
-                                                 kGiven[shop.rng.below(12)]};
+        Person p;
+        p.code = digits(i + 1, 3);  // the codes the partner form draws
+        if (supplier) {
+            p.name = std::string(kBrands[i % kBrands.size()]) + "贸易" + digits(i, 3) + "号";
+        } else {
+            p.name = kSurnames[shop.rng.below(int(kSurnames.size()))];
+            p.name += kGiven[shop.rng.below(int(kGiven.size()))];
+            p.name += kGiven[shop.rng.below(int(kGiven.size()))];
+        }
         const std::string phone = "13" + digits(shop.rng.below(1000000000), 9);
         row.text(p.code).text(p.name).text(supplier ? "供应商" : "会员").text(supplier ? "外地" : "本地")
             .text(phone).real(supplier ? 1 : 0.95).text("单价").real(0).real(0)
@@ -112,11 +118,12 @@ void makeProducts(Shop& shop, int count, int skuRows) {
         p.brand = kBrands[shop.rng.below(int(kBrands.size()))];
         p.name = p.brand + cat.name + " " + digits(seq, 4);
         p.mnemonic = std::string(cat.initials) + digits(seq, 4);
-        p.spec = kSpecs[shop.rng.below(int(kSpecs.size()))];
+        p.guige = kGuiges[shop.rng.below(int(kGuiges.size()))];
         p.byWeight = sub / 5 == 5 && shop.rng.chance(0.25);
         p.unit = p.byWeight ? "kg" : top.unit;
         p.note = shop.rng.chance(0.1) ? "新品" : "";
-        p.cost = round2(2 + shop.rng.unit() * shop.rng.unit() * 400);
+        const double spread = shop.rng.unit();  // most goods cheap, a few dear
+        p.cost = round2(2 + spread * shop.rng.unit() * 400);
         p.price = round2(p.cost * 1.3);
         p.wholesale = round2(p.cost * 1.2);
         p.member = round2(p.cost * 1.2);
@@ -156,7 +163,7 @@ void writeProducts(Shop& shop) {
     for (const Product& p : shop.products) {
         const bool boxed = !p.byWeight && shop.rng.chance(0.2);
         const Person& supplier = shop.suppliers[shop.rng.below(int(shop.suppliers.size()))];
-        row.text(p.code).text(p.category).text(p.name).text(p.mnemonic).text(p.spec).text(p.unit)
+        row.text(p.code).text(p.category).text(p.name).text(p.mnemonic).text(p.guige).text(p.unit)
             .text(p.brand).text(p.note).real(p.cost).real(p.price).real(p.wholesale).real(p.member)
             .integer(0).real(1).real(0).real(200).real(2)
             .text(shop.days[shop.rng.below(365)] + " 10:00:00")
@@ -189,7 +196,7 @@ QStringList withCopiedColumns(const QStringList& own) {
 
 void bindCopied(RowInsert& row, const Product& p, const Sku& s) {
     row.text(p.code).text(p.category).text(p.mnemonic).text(p.brand).text(p.note).text(p.name)
-        .text(p.spec).text(p.unit).text(s.colour).text(s.size).text(s.batch).text(s.barcode);
+        .text(p.guige).text(p.unit).text(s.colour).text(s.size).text(s.batch).text(s.barcode);
 }
 
 std::string documentNumber(const char* prefix, const std::string& operatorNo, int sequence) {

@@ -36,7 +36,7 @@ private:
 inline double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 struct Product {
-    std::string code, category, name, mnemonic, spec, unit, brand, note;
+    std::string code, category, name, mnemonic, guige, unit, brand, note;
     double cost = 0, price = 0, wholesale = 0, member = 0;
     bool byWeight = false;  // sold in fractions of its unit
     std::vector<int> skus;  // indexes into Shop::skus
@@ -74,9 +74,12 @@ struct Shop {
     }
     const Sku& pickSku(const Product& p) { return skus[p.skus[rng.below(int(p.skus.size()))]]; }
     std::string timeOn(int day) {
+        // One draw after the other: the order of function arguments is not fixed.
+        const int hour = rng.between(9, 20);
+        const int minute = rng.below(60);
+        const int second = rng.below(60);
         char buf[16];
-        std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", rng.between(9, 20), rng.below(60),
-                      rng.below(60));
+        std::snprintf(buf, sizeof buf, " %02d:%02d:%02d", hour, minute, second);
         return days[day] + buf;
     }
 };

@@ -119,6 +119,7 @@ QString Makenewdanhao(const Numbering& n, const QString& table, QDate date,
     try {
         // BEGIN IMMEDIATE: the write lock is taken before the count, so a
         // draw in another window or program waits for this one's reservation.
+        db::Transaction t(n.connStr);
         ClearEmptyDan(n.connStr, n.operatorName, table, markerColumn);
         // 编号 is the key of every numbered table, never NULL: count(*) is
         // its count and lets the engine count the smallest index.
@@ -134,6 +135,7 @@ QString Makenewdanhao(const Numbering& n, const QString& table, QDate date,
         const QString taken = numberTakenSql(table);
         while (anyRow(n.connStr, taken, number)) number = head + padded(++sequence, digits);
         reserve(n, table, number, date, dateColumn);
+        t.commit();
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("no number drawn in %1: %2").arg(table, e.message()));
     }

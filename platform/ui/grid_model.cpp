@@ -1,4 +1,5 @@
 #include "platform/ui/grid_model.h"
+#include "platform/ui/numeric_value.h"
 
 #include "platform/db/query.h"
 #include "platform/text/gbk.h"
@@ -11,22 +12,7 @@
 namespace ui {
 namespace {
 
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
+bool isNumber(const QVariant& v) { return v.typeId() == QMetaType::Bool || isNumericValue(v); }
 
 // How the cells of a column sort: nulls first, then numbers by value, then
 // everything else by its text in GBK order (pinyin order for Chinese, byte
@@ -168,43 +154,43 @@ QVariant GridModel::value(int record, const QString& field) const {
     return f < int(row.size()) ? row[f] : QVariant();
 }
 
-GridModel::ColumnSpec& GridModel::spec(const QString& field) {
-    return specs_[field.toLower()];
+GridModel::ColumnSetup& GridModel::setup(const QString& field) {
+    return setups_[field.toLower()];
 }
 
-const GridModel::ColumnSpec* GridModel::findSpec(const QString& field) const {
-    const auto it = specs_.constFind(field.toLower());
-    return it == specs_.cend() ? nullptr : &*it;
+const GridModel::ColumnSetup* GridModel::findSetup(const QString& field) const {
+    const auto it = setups_.constFind(field.toLower());
+    return it == setups_.cend() ? nullptr : &*it;
 }
 
 void GridModel::setTitle(const QString& field, const QString& title) {
-    spec(field).title = title;
+    setup(field).title = title;
     if (const int c = columnOf(field); c >= 0) emit headerDataChanged(Qt::Horizontal, c, c);
 }
 
 void GridModel::setFormat(const QString& field, const QString& picture) {
-    spec(field).picture = picture;
+    setup(field).picture = picture;
     footerCache_.clear();
     if (const int c = columnOf(field); c >= 0 && rowCount() > 0)
         emit dataChanged(index(0, c), index(rowCount() - 1, c), {Qt::DisplayRole});
 }
 
 void GridModel::setFooter(const QString& field, Footer footer) {
-    ColumnSpec& s = spec(field);
+    ColumnSetup& s = setup(field);
     s.footer = footer;
     s.footerText.clear();
     footerCache_.clear();
 }
 
 void GridModel::setFooterText(const QString& field, const QString& text) {
-    ColumnSpec& s = spec(field);
+    ColumnSetup& s = setup(field);
     s.footer = Footer::None;
     s.footerText = text;
     footerCache_.clear();
 }
 
 bool GridModel::hasFooter() const {
-    return std::any_of(specs_.cbegin(), specs_.cend(), [](const ColumnSpec& s) {
+    return std::any_of(setups_.cbegin(), setups_.cend(), [](const ColumnSetup& s) {
         return s.footer != Footer::None || !s.footerText.isEmpty();
     });
 }
@@ -215,13 +201,13 @@ QString GridModel::footerText(int column) const {
 }
 
 Qt::Alignment GridModel::footerAlignment(int column) const {
-    const ColumnSpec* s = findSpec(columnField(column));
+    const ColumnSetup* s = findSetup(columnField(column));
     const bool figure = s && s->footer != Footer::None;
     return (figure ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 QString GridModel::computeFooter(int column) const {
-    const ColumnSpec* s = findSpec(columnField(column));
+    const ColumnSetup* s = findSetup(columnField(column));
     if (!s) return {};
     if (s->footer == Footer::None) return s->footerText;
     if (s->footer == Footer::Count) return QString::number(recordCount());
@@ -242,7 +228,7 @@ QString GridModel::computeFooter(int column) const {
 QString GridModel::displayText(int column, const QVariant& value) const {
     if (value.isNull()) return {};
     if (isNumber(value) && value.typeId() != QMetaType::Bool) {
-        const ColumnSpec* s = findSpec(columnField(column));
+        const ColumnSetup* s = findSetup(columnField(column));
         if (s && !s->picture.isEmpty()) return text::formatFloat(s->picture, value.toDouble());
     }
     return db::Field(value).asString();
@@ -278,7 +264,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     const QString field = columnField(section);
-    const ColumnSpec* s = findSpec(field);
+    const ColumnSetup* s = findSetup(field);
     return s && !s->title.isEmpty() ? s->title : field;
 }
 

@@ -60,7 +60,7 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
-    struct ColumnSpec {
+    struct ColumnSetup {
         QString title;
         QString picture;
         Footer footer = Footer::None;
@@ -69,8 +69,8 @@ private:
     QStringList shownColumns() const;
     void take(QStringList fields, std::vector<Row> rows);
     void mapColumns();
-    ColumnSpec& spec(const QString& field);
-    const ColumnSpec* findSpec(const QString& field) const;
+    ColumnSetup& setup(const QString& field);
+    const ColumnSetup* findSetup(const QString& field) const;
     int fieldIndex(const QString& field) const;
     QString computeFooter(int column) const;
 
@@ -80,7 +80,7 @@ private:
     std::vector<Row> rows_;
     std::vector<int> order_;       // shown row -> source row
     std::vector<int> fieldOf_;     // column -> index in a row, -1 when absent
-    QHash<QString, ColumnSpec> specs_;  // by lower-case field name
+    QHash<QString, ColumnSetup> setups_;  // by lower-case field name
     mutable QHash<int, QString> footerCache_;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/ui/table_export.h"
+#include "platform/ui/numeric_value.h"
 #include "platform/files/line_file.h"
 #include <QAbstractItemModel>
 #include <QDir>
@@ -41,30 +42,14 @@ QList<QStringList> shownTexts(const QAbstractItemModel& model, const QList<int>&
     return rows;
 }
 
-bool isNumeric(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double: return true;
-    default: return false;
-    }
-}
-
 // A cell goes to a workbook as a number when its value is one and the grid
 // also shows it as one: a yes/no column holding -1 may be shown as "是", and
 // a code such as "0012" is text.
 std::optional<double> numberOf(const QModelIndex& index) {
     const QVariant shown = index.data(Qt::DisplayRole);
     QVariant value = index.data(Qt::EditRole);
-    if (!isNumeric(value)) value = shown;
-    if (!isNumeric(value)) return std::nullopt;
+    if (!isNumericValue(value)) value = shown;
+    if (!isNumericValue(value)) return std::nullopt;
     bool looksNumeric = false;
     shown.toString().remove(u',').toDouble(&looksNumeric);
     if (!looksNumeric) return std::nullopt;

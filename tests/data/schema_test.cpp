@@ -162,9 +162,9 @@ protected:
 
 TEST_F(SchemaTest, HoldsEveryTableWithItsColumnsAndKey) {
     QStringList expectedNames;
-    for (const TableSpec& spec : expectedTables()) {
-        SCOPED_TRACE(spec.table);
-        const QString table = QString::fromUtf8(spec.table);
+    for (const TableSpec& expected : expectedTables()) {
+        SCOPED_TRACE(expected.table);
+        const QString table = QString::fromUtf8(expected.table);
         expectedNames << table;
         db::Query info = query("select name, pk from pragma_table_info(:t)", {{"t", table}});
         QStringList columns;
@@ -174,8 +174,8 @@ TEST_F(SchemaTest, HoldsEveryTableWithItsColumnsAndKey) {
             if (info.field("pk").asInteger() == 1) key = name;
             else columns << name;
         }
-        EXPECT_EQ(key, QString::fromUtf8(spec.key));
-        EXPECT_EQ(sorted(columns), sorted(spec.columns.split(u' ', Qt::SkipEmptyParts)));
+        EXPECT_EQ(key, QString::fromUtf8(expected.key));
+        EXPECT_EQ(sorted(columns), sorted(expected.columns.split(u' ', Qt::SkipEmptyParts)));
     }
     db::Query tables = query(
         "select name from sqlite_master where type='table' and name not like 'sqlite%'");
