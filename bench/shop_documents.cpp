@@ -243,7 +243,10 @@ void writeAssemblies(Shop& shop, int lines) {
                 .text(shop.days[day]).text(time).run();
         };
         add(target, targetKind, count, true);
-        for (int k = 0; k < parts; ++k) add(shop.pickProduct(), partKind, count * shop.rng.between(1, 3), false);
+        for (int k = 0; k < parts; ++k) {
+            const Product& part = shop.pickProduct();
+            add(part, partKind, count * shop.rng.between(1, 3), false);
+        }
         header.text(number).text(breakDown ? "拆开商品" : "组装商品").text(shop.days[day]).text(store)
             .real(count).text("").text(kKeeper.name).text(time).run();
         written += 1 + parts;

@@ -3,12 +3,14 @@
 // into the build's bench folder and reused.
 #include "bench/literal_stock.h"
 #include "bench/shop_generator.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "shell/stock.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -94,19 +96,38 @@ void LiteralProductTotal(benchmark::State& state) {
 BENCHMARK(LiteralProductTotal)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The stock view's shape: every SKU in every warehouse with the product
-// columns the view shows.
+// columns the view shows, opened as the screens open it.
+shell::KucunQuery everySku() {
+    return shell::KucunQuery(shell::StockGrouping::SkuWarehouse)
+        .withProductColumns({"品名", "规格", "商品类别", "特价", "辅助单位", "单位系数", "进价", "单价",
+                             "批发价", "会员价", "助记码", "默认折扣", "单位", "品牌", "备注",
+                             "库存上限", "库存下限"});
+}
+
 void StockOfEverySku(benchmark::State& state) {
-    const shell::KucunQuery query = shell::KucunQuery(shell::StockGrouping::SkuWarehouse)
-                                        .withProductColumns({"品名", "规格", "商品类别", "特价", "辅助单位",
-                                                             "单位系数", "进价", "单价", "批发价", "会员价",
-                                                             "助记码", "默认折扣", "单位", "品牌", "备注",
-                                                             "库存上限", "库存下限"});
+    const shell::KucunQuery query = everySku();
     for (auto _ : state) {
         db::Query q = query.open(shopFile());
         state.counters["rows"] = q.recordCount();
     }
 }
 BENCHMARK(StockOfEverySku)->Unit(benchmark::kMillisecond);
+
+// The same statement stepped through by the engine alone, without reading
+// the rows into a query: the part of the figure above the SQL takes.
+void StockOfEverySkuEngineOnly(benchmark::State& state) {
+    const QByteArray sql = everySku().statement().sql.toUtf8();
+    sqlite3* db = db::Connection::shared(shopFile())->handle();
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
+        int rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) ++rows;
+        sqlite3_finalize(stmt);
+        state.counters["rows"] = rows;
+    }
+}
+BENCHMARK(StockOfEverySkuEngineOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

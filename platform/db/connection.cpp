@@ -56,6 +56,11 @@ Connection::Connection(const QString& path, bool create) : path_(path) {
         run(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
         sqlite3_busy_timeout(db_, 5000);
         run(db_, QStringLiteral("PRAGMA foreign_keys=off"));
+        // Years of documents: a larger page cache and memory-mapped reads keep
+        // counts and stock sums off the disk. Commits stay fully synchronous,
+        // so a power cut never loses a saved sale.
+        run(db_, QStringLiteral("PRAGMA cache_size=-65536"));
+        run(db_, QStringLiteral("PRAGMA mmap_size=1073741824"));
         registerJetFunctions(db_);
     } catch (...) {
         sqlite3_close_v2(db_);
