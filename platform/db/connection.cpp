@@ -52,9 +52,11 @@ Connection::Connection(const QString& path, bool create) : path_(path) {
             throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)) + u'\n' + path);
         // Opening reads nothing: reading the catalogue is what shows that a
         // file is no database.
+        // Wait for a writer in another program before anything else: even
+        // reading the catalogue or switching the journal can meet its lock.
+        sqlite3_busy_timeout(db_, 5000);
         run(db_, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         run(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
-        sqlite3_busy_timeout(db_, 5000);
         run(db_, QStringLiteral("PRAGMA foreign_keys=off"));
         // Years of documents: a larger page cache and memory-mapped reads keep
         // counts and stock sums off the disk. Commits stay fully synchronous,
