@@ -14,14 +14,18 @@ RowInsert::RowInsert(sqlite3* db, const QString& table, const QStringList& colum
     const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
                                .arg(table, quoted.join(u','), marks.join(u','))
                                .toUtf8();
-    if (sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                           &stmt_, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_,
+                           nullptr) != SQLITE_OK)
         fail();
 }
 
-RowInsert::~RowInsert() { sqlite3_finalize(stmt_); }
+RowInsert::~RowInsert() {
+    sqlite3_finalize(stmt_);
+}
 
-int RowInsert::next() { return ++column_; }
+int RowInsert::next() {
+    return ++column_;
+}
 
 RowInsert& RowInsert::text(std::string_view value) {
     sqlite3_bind_text(stmt_, next(), value.data(), int(value.size()), SQLITE_STATIC);

@@ -12,9 +12,13 @@ const Person kCashier{"02", "张敏"};
 const Person kAdmin{"01", "管理员"};
 const Person kKeeper{"03", "李强"};
 
-double round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+double round3(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
 
-int dayOf(long long written, int lines) { return int(written * kDays / std::max(lines, 1)); }
+int dayOf(long long written, int lines) {
+    return int(written * kDays / std::max(lines, 1));
+}
 
 const std::string& salesStore(Rng& rng) {
     const double u = rng.unit();
@@ -37,20 +41,23 @@ Route transferRoute(Rng& rng) {
 }  // namespace
 
 void writeSales(Shop& shop, int lines) {
-    RowInsert header(shop.db, QStringLiteral("销售记录表"),
-                     {QStringLiteral("单号"), QStringLiteral("日期"), QStringLiteral("时间"),
-                      QStringLiteral("操作员"), QStringLiteral("客户编号"), QStringLiteral("客户名称"),
-                      QStringLiteral("业务员"), QStringLiteral("仓库"), QStringLiteral("收款账户"),
-                      QStringLiteral("价格类型"), QStringLiteral("运费"), QStringLiteral("折扣"),
-                      QStringLiteral("优惠金额"), QStringLiteral("客户支付"), QStringLiteral("已付金额"),
-                      QStringLiteral("已清款"), QStringLiteral("利润"), QStringLiteral("有效")});
-    RowInsert line(shop.db, QStringLiteral("销售记录明细表"),
-                   withCopiedColumns({QStringLiteral("单号"), QStringLiteral("数量"), QStringLiteral("单价"),
-                                      QStringLiteral("实价"), QStringLiteral("进价"), QStringLiteral("批发价"),
-                                      QStringLiteral("会员价"), QStringLiteral("折扣"), QStringLiteral("发货仓库"),
-                                      QStringLiteral("客户编号"), QStringLiteral("客户名"), QStringLiteral("销售员"),
-                                      QStringLiteral("录入员"), QStringLiteral("短日期"), QStringLiteral("时间"),
-                                      QStringLiteral("付款方式"), QStringLiteral("有效")}));
+    RowInsert header(
+        shop.db, QStringLiteral("销售记录表"),
+        {QStringLiteral("单号"), QStringLiteral("日期"), QStringLiteral("时间"),
+         QStringLiteral("操作员"), QStringLiteral("客户编号"), QStringLiteral("客户名称"),
+         QStringLiteral("业务员"), QStringLiteral("仓库"), QStringLiteral("收款账户"),
+         QStringLiteral("价格类型"), QStringLiteral("运费"), QStringLiteral("折扣"),
+         QStringLiteral("优惠金额"), QStringLiteral("客户支付"), QStringLiteral("已付金额"),
+         QStringLiteral("已清款"), QStringLiteral("利润"), QStringLiteral("有效")});
+    RowInsert line(
+        shop.db, QStringLiteral("销售记录明细表"),
+        withCopiedColumns(
+            {QStringLiteral("单号"), QStringLiteral("数量"), QStringLiteral("单价"),
+             QStringLiteral("实价"), QStringLiteral("进价"), QStringLiteral("批发价"),
+             QStringLiteral("会员价"), QStringLiteral("折扣"), QStringLiteral("发货仓库"),
+             QStringLiteral("客户编号"), QStringLiteral("客户名"), QStringLiteral("销售员"),
+             QStringLiteral("录入员"), QStringLiteral("短日期"), QStringLiteral("时间"),
+             QStringLiteral("付款方式"), QStringLiteral("有效")}));
     const Person walkIn{"", "散客"};
     int written = 0;
     for (int seq = 1; written < lines; ++seq) {
@@ -59,8 +66,9 @@ void writeSales(Shop& shop, int lines) {
         const bool posted = !shop.rng.chance(0.02);  // the rest are held sales and drafts
         const bool isReturn = shop.rng.chance(0.03);
         const Person& op = shop.rng.chance(0.7) ? kCashier : kAdmin;
-        const Person& customer =
-            shop.rng.chance(0.8) ? walkIn : shop.customers[shop.rng.below(int(shop.customers.size()))];
+        const Person& customer = shop.rng.chance(0.8)
+                                     ? walkIn
+                                     : shop.customers[shop.rng.below(int(shop.customers.size()))];
         const std::string& store = salesStore(shop.rng);
         const std::string number = documentNumber("XS", op.code, seq);
         const std::string time = shop.timeOn(day);
@@ -73,35 +81,66 @@ void writeSales(Shop& shop, int lines) {
             const double discount = shop.rng.chance(0.7) ? 1 : 0.9;
             const double actual = round2(p.price * discount);
             bindCopied(line, p, shop.pickSku(p));
-            line.text(number).real(qty).real(p.price).real(actual).real(p.cost).real(p.wholesale)
-                .real(p.member).real(discount).text(store).text(customer.code).text(customer.name)
-                .text(op.name).text(op.name).text(shop.days[day]).text(time).text("现金")
-                .integer(posted ? -1 : 0).run();
+            line.text(number)
+                .real(qty)
+                .real(p.price)
+                .real(actual)
+                .real(p.cost)
+                .real(p.wholesale)
+                .real(p.member)
+                .real(discount)
+                .text(store)
+                .text(customer.code)
+                .text(customer.name)
+                .text(op.name)
+                .text(op.name)
+                .text(shop.days[day])
+                .text(time)
+                .text("现金")
+                .integer(posted ? -1 : 0)
+                .run();
             total += actual * qty;
             profit += (actual - p.cost) * qty;
         }
-        header.text(number).text(shop.days[day]).text(time).text(op.name).text(customer.code)
-            .text(customer.name).text(op.name).text(store).text("现金").text("单价").real(0).real(1)
-            .real(0).real(round2(total)).real(round2(total)).integer(-1).real(round2(profit))
-            .integer(posted ? -1 : 0).run();
+        header.text(number)
+            .text(shop.days[day])
+            .text(time)
+            .text(op.name)
+            .text(customer.code)
+            .text(customer.name)
+            .text(op.name)
+            .text(store)
+            .text("现金")
+            .text("单价")
+            .real(0)
+            .real(1)
+            .real(0)
+            .real(round2(total))
+            .real(round2(total))
+            .integer(-1)
+            .real(round2(profit))
+            .integer(posted ? -1 : 0)
+            .run();
         written += n;
     }
 }
 
 void writePurchases(Shop& shop, int lines) {
-    RowInsert header(shop.db, QStringLiteral("采购明细表"),
-                     {QStringLiteral("单号"), QStringLiteral("日期"), QStringLiteral("时间"),
-                      QStringLiteral("操作员"), QStringLiteral("商号"), QStringLiteral("商名"),
-                      QStringLiteral("采购员"), QStringLiteral("仓库"), QStringLiteral("付款账户"),
-                      QStringLiteral("运费"), QStringLiteral("原价总额"), QStringLiteral("优惠金额"),
-                      QStringLiteral("已付金额"), QStringLiteral("已清款"), QStringLiteral("有效")});
+    RowInsert header(
+        shop.db, QStringLiteral("采购明细表"),
+        {QStringLiteral("单号"), QStringLiteral("日期"), QStringLiteral("时间"),
+         QStringLiteral("操作员"), QStringLiteral("商号"), QStringLiteral("商名"),
+         QStringLiteral("采购员"), QStringLiteral("仓库"), QStringLiteral("付款账户"),
+         QStringLiteral("运费"), QStringLiteral("原价总额"), QStringLiteral("优惠金额"),
+         QStringLiteral("已付金额"), QStringLiteral("已清款"), QStringLiteral("有效")});
     RowInsert line(shop.db, QStringLiteral("采购明细记录表"),
-                   withCopiedColumns({QStringLiteral("单号"), QStringLiteral("数量"), QStringLiteral("进价"),
-                                      QStringLiteral("实价"), QStringLiteral("单价"), QStringLiteral("批发价"),
-                                      QStringLiteral("会员价"), QStringLiteral("折扣"), QStringLiteral("仓库"),
-                                      QStringLiteral("商号"), QStringLiteral("商名"), QStringLiteral("短日期"),
-                                      QStringLiteral("时间"), QStringLiteral("录入员"), QStringLiteral("经手人"),
-                                      QStringLiteral("付款方式"), QStringLiteral("有效")}));
+                   withCopiedColumns(
+                       {QStringLiteral("单号"), QStringLiteral("数量"), QStringLiteral("进价"),
+                        QStringLiteral("实价"), QStringLiteral("单价"), QStringLiteral("批发价"),
+                        QStringLiteral("会员价"), QStringLiteral("折扣"), QStringLiteral("仓库"),
+                        QStringLiteral("商号"), QStringLiteral("商名"), QStringLiteral("短日期"),
+                        QStringLiteral("时间"), QStringLiteral("录入员"), QStringLiteral("经手人"),
+                        QStringLiteral("付款方式"), QStringLiteral("有效")}));
     int written = 0;
     for (int seq = 1; written < lines; ++seq) {
         const int day = dayOf(written, lines);
@@ -119,34 +158,62 @@ void writePurchases(Shop& shop, int lines) {
             if (isReturn) qty = -qty;
             const double actual = round2(p.cost * (shop.rng.chance(0.8) ? 1 : 0.95));
             bindCopied(line, p, shop.pickSku(p));
-            line.text(number).real(qty).real(p.cost).real(actual).real(p.price).real(p.wholesale)
-                .real(p.member).real(1).text(store).text(supplier.code).text(supplier.name)
-                .text(shop.days[day]).text(time).text(kKeeper.name).text(kKeeper.name).text("现金")
-                .integer(posted ? -1 : 0).run();
+            line.text(number)
+                .real(qty)
+                .real(p.cost)
+                .real(actual)
+                .real(p.price)
+                .real(p.wholesale)
+                .real(p.member)
+                .real(1)
+                .text(store)
+                .text(supplier.code)
+                .text(supplier.name)
+                .text(shop.days[day])
+                .text(time)
+                .text(kKeeper.name)
+                .text(kKeeper.name)
+                .text("现金")
+                .integer(posted ? -1 : 0)
+                .run();
             listTotal += p.cost * qty;
             paid += actual * qty;
         }
-        header.text(number).text(shop.days[day]).text(time).text(kKeeper.name).text(supplier.code)
-            .text(supplier.name).text(kKeeper.name).text(store).text("现金").real(0)
-            .real(round2(listTotal)).real(0).real(round2(paid)).integer(-1).integer(posted ? -1 : 0)
+        header.text(number)
+            .text(shop.days[day])
+            .text(time)
+            .text(kKeeper.name)
+            .text(supplier.code)
+            .text(supplier.name)
+            .text(kKeeper.name)
+            .text(store)
+            .text("现金")
+            .real(0)
+            .real(round2(listTotal))
+            .real(0)
+            .real(round2(paid))
+            .integer(-1)
+            .integer(posted ? -1 : 0)
             .run();
         written += n;
     }
 }
 
 void writeStocktakes(Shop& shop, int lines) {
-    RowInsert header(shop.db, QStringLiteral("盘点记录表"),
-                     {QStringLiteral("单号"), QStringLiteral("操作员"), QStringLiteral("盘点日期"),
-                      QStringLiteral("盘点人员"), QStringLiteral("盘点仓库"), QStringLiteral("盘点方法"),
-                      QStringLiteral("盘点类别"), QStringLiteral("损失总量"), QStringLiteral("损失总额"),
-                      QStringLiteral("盘盈总量"), QStringLiteral("盘盈总额"), QStringLiteral("时间"),
-                      QStringLiteral("有效")});
+    RowInsert header(
+        shop.db, QStringLiteral("盘点记录表"),
+        {QStringLiteral("单号"), QStringLiteral("操作员"), QStringLiteral("盘点日期"),
+         QStringLiteral("盘点人员"), QStringLiteral("盘点仓库"), QStringLiteral("盘点方法"),
+         QStringLiteral("盘点类别"), QStringLiteral("损失总量"), QStringLiteral("损失总额"),
+         QStringLiteral("盘盈总量"), QStringLiteral("盘盈总额"), QStringLiteral("时间"),
+         QStringLiteral("有效")});
     RowInsert line(shop.db, QStringLiteral("盘点明细记录表"),
-                   withCopiedColumns({QStringLiteral("单号"), QStringLiteral("日期"), QStringLiteral("仓库"),
-                                      QStringLiteral("帐面数"), QStringLiteral("盘点数"), QStringLiteral("数量差"),
-                                      QStringLiteral("进价"), QStringLiteral("进价差"), QStringLiteral("单价"),
-                                      QStringLiteral("盘点类别"), QStringLiteral("商品ID"), QStringLiteral("时间"),
-                                      QStringLiteral("有效")}));
+                   withCopiedColumns(
+                       {QStringLiteral("单号"), QStringLiteral("日期"), QStringLiteral("仓库"),
+                        QStringLiteral("帐面数"), QStringLiteral("盘点数"),
+                        QStringLiteral("数量差"), QStringLiteral("进价"), QStringLiteral("进价差"),
+                        QStringLiteral("单价"), QStringLiteral("盘点类别"),
+                        QStringLiteral("商品ID"), QStringLiteral("时间"), QStringLiteral("有效")}));
     const std::string* stores[] = {&kMainStore, &kShopA, &kShopB};
     int written = 0;
     for (int seq = 1; written < lines; ++seq) {
@@ -163,15 +230,37 @@ void writeStocktakes(Shop& shop, int lines) {
             const double book = shop.rng.below(30);
             const double diff = shop.rng.chance(0.6) ? 0 : shop.rng.between(-3, 2);
             bindCopied(line, p, s);
-            line.text(number).text(shop.days[day]).text(store).real(book).real(book + diff).real(diff)
-                .real(p.cost).real(round2(diff * p.cost)).real(p.price).text("定期盘点").text("0")
-                .text(time).integer(posted ? -1 : 0).run();
+            line.text(number)
+                .text(shop.days[day])
+                .text(store)
+                .real(book)
+                .real(book + diff)
+                .real(diff)
+                .real(p.cost)
+                .real(round2(diff * p.cost))
+                .real(p.price)
+                .text("定期盘点")
+                .text("0")
+                .text(time)
+                .integer(posted ? -1 : 0)
+                .run();
             (diff < 0 ? lost : gained) += std::abs(diff);
             (diff < 0 ? lostValue : gainedValue) += std::abs(diff * p.cost);
         }
-        header.text(number).text(kKeeper.name).text(shop.days[day]).text(kKeeper.name).text(store)
-            .text("全盘").text("定期盘点").real(lost).real(round2(lostValue)).real(gained)
-            .real(round2(gainedValue)).text(time).integer(posted ? -1 : 0).run();
+        header.text(number)
+            .text(kKeeper.name)
+            .text(shop.days[day])
+            .text(kKeeper.name)
+            .text(store)
+            .text("全盘")
+            .text("定期盘点")
+            .real(lost)
+            .real(round2(lostValue))
+            .real(gained)
+            .real(round2(gainedValue))
+            .text(time)
+            .integer(posted ? -1 : 0)
+            .run();
         written += n;
     }
 }
@@ -179,14 +268,16 @@ void writeStocktakes(Shop& shop, int lines) {
 void writeTransfers(Shop& shop, int lines) {
     RowInsert header(shop.db, QStringLiteral("调拨表"),
                      {QStringLiteral("单号"), QStringLiteral("日期"), QStringLiteral("来源仓库"),
-                      QStringLiteral("目标仓库"), QStringLiteral("件数"), QStringLiteral("调拨原因"),
-                      QStringLiteral("经手人"), QStringLiteral("操作员"), QStringLiteral("时间"),
-                      QStringLiteral("有效")});
-    RowInsert line(shop.db, QStringLiteral("调拨明细表"),
-                   withCopiedColumns({QStringLiteral("单号"), QStringLiteral("来源仓库"), QStringLiteral("目标仓库"),
-                                      QStringLiteral("调拨数"), QStringLiteral("数量"), QStringLiteral("单价"),
-                                      QStringLiteral("进价"), QStringLiteral("批发价"), QStringLiteral("会员价"),
-                                      QStringLiteral("日期"), QStringLiteral("时间"), QStringLiteral("有效")}));
+                      QStringLiteral("目标仓库"), QStringLiteral("件数"),
+                      QStringLiteral("调拨原因"), QStringLiteral("经手人"),
+                      QStringLiteral("操作员"), QStringLiteral("时间"), QStringLiteral("有效")});
+    RowInsert line(
+        shop.db, QStringLiteral("调拨明细表"),
+        withCopiedColumns(
+            {QStringLiteral("单号"), QStringLiteral("来源仓库"), QStringLiteral("目标仓库"),
+             QStringLiteral("调拨数"), QStringLiteral("数量"), QStringLiteral("单价"),
+             QStringLiteral("进价"), QStringLiteral("批发价"), QStringLiteral("会员价"),
+             QStringLiteral("日期"), QStringLiteral("时间"), QStringLiteral("有效")}));
     int written = 0;
     for (int seq = 1; written < lines; ++seq) {
         const int day = dayOf(written, lines);
@@ -198,30 +289,51 @@ void writeTransfers(Shop& shop, int lines) {
         double moved = 0;
         for (int k = 0; k < n; ++k) {
             const Product& p = shop.pickProduct();
-            const double qty = p.byWeight ? round2(1 + shop.rng.unit() * 10) : shop.rng.between(1, 20);
+            const double qty =
+                p.byWeight ? round2(1 + shop.rng.unit() * 10) : shop.rng.between(1, 20);
             bindCopied(line, p, shop.pickSku(p));
-            line.text(number).text(route.from).text(route.to).real(qty).real(shop.rng.below(50))
-                .real(p.price).real(p.cost).real(p.wholesale).real(p.member).text(shop.days[day])
-                .text(time).integer(posted ? -1 : 0).run();
+            line.text(number)
+                .text(route.from)
+                .text(route.to)
+                .real(qty)
+                .real(shop.rng.below(50))
+                .real(p.price)
+                .real(p.cost)
+                .real(p.wholesale)
+                .real(p.member)
+                .text(shop.days[day])
+                .text(time)
+                .integer(posted ? -1 : 0)
+                .run();
             moved += qty;
         }
-        header.text(number).text(shop.days[day]).text(route.from).text(route.to).real(moved)
-            .text("门店补货").text(kKeeper.name).text(kKeeper.name).text(time)
-            .integer(posted ? -1 : 0).run();
+        header.text(number)
+            .text(shop.days[day])
+            .text(route.from)
+            .text(route.to)
+            .real(moved)
+            .text("门店补货")
+            .text(kKeeper.name)
+            .text(kKeeper.name)
+            .text(time)
+            .integer(posted ? -1 : 0)
+            .run();
         written += n;
     }
 }
 
 void writeAssemblies(Shop& shop, int lines) {
-    RowInsert header(shop.db, QStringLiteral("拆装记录表"),
-                     {QStringLiteral("单号"), QStringLiteral("拆装类别"), QStringLiteral("日期"),
-                      QStringLiteral("仓库"), QStringLiteral("拆装数量"), QStringLiteral("拆装说明"),
-                      QStringLiteral("操作员"), QStringLiteral("时间")});
+    RowInsert header(
+        shop.db, QStringLiteral("拆装记录表"),
+        {QStringLiteral("单号"), QStringLiteral("拆装类别"), QStringLiteral("日期"),
+         QStringLiteral("仓库"), QStringLiteral("拆装数量"), QStringLiteral("拆装说明"),
+         QStringLiteral("操作员"), QStringLiteral("时间")});
     RowInsert line(shop.db, QStringLiteral("拆装记录明细表"),
-                   withCopiedColumns({QStringLiteral("单号"), QStringLiteral("拆装类别"), QStringLiteral("数量"),
-                                      QStringLiteral("进价"), QStringLiteral("单价"), QStringLiteral("仓库"),
-                                      QStringLiteral("成品编号"), QStringLiteral("拆装目标"),
-                                      QStringLiteral("库存数"), QStringLiteral("日期"), QStringLiteral("时间")}));
+                   withCopiedColumns(
+                       {QStringLiteral("单号"), QStringLiteral("拆装类别"), QStringLiteral("数量"),
+                        QStringLiteral("进价"), QStringLiteral("单价"), QStringLiteral("仓库"),
+                        QStringLiteral("成品编号"), QStringLiteral("拆装目标"),
+                        QStringLiteral("库存数"), QStringLiteral("日期"), QStringLiteral("时间")}));
     int written = 0;
     for (int seq = 1; written < lines; ++seq) {
         const int day = dayOf(written, lines);
@@ -238,17 +350,33 @@ void writeAssemblies(Shop& shop, int lines) {
         const double count = shop.rng.between(1, 5);
         auto add = [&](const Product& p, const char* kind, double qty, bool isTarget) {
             bindCopied(line, p, shop.pickSku(p));
-            line.text(number).text(kind).real(qty).real(p.cost).real(p.price).text(store)
-                .text(target.code).integer(isTarget ? -1 : 0).real(shop.rng.below(50))
-                .text(shop.days[day]).text(time).run();
+            line.text(number)
+                .text(kind)
+                .real(qty)
+                .real(p.cost)
+                .real(p.price)
+                .text(store)
+                .text(target.code)
+                .integer(isTarget ? -1 : 0)
+                .real(shop.rng.below(50))
+                .text(shop.days[day])
+                .text(time)
+                .run();
         };
         add(target, targetKind, count, true);
         for (int k = 0; k < parts; ++k) {
             const Product& part = shop.pickProduct();
             add(part, partKind, count * shop.rng.between(1, 3), false);
         }
-        header.text(number).text(breakDown ? "拆开商品" : "组装商品").text(shop.days[day]).text(store)
-            .real(count).text("").text(kKeeper.name).text(time).run();
+        header.text(number)
+            .text(breakDown ? "拆开商品" : "组装商品")
+            .text(shop.days[day])
+            .text(store)
+            .real(count)
+            .text("")
+            .text(kKeeper.name)
+            .text(time)
+            .run();
         written += 1 + parts;
     }
 }

@@ -21,10 +21,12 @@ void retireProducts(const QString& connStr, const Shop& shop) {
     const int count = std::max<int>(1, int(shop.products.size()) / 500);
     db::Query q(connStr);
     for (int i = 0; i < count; ++i) {
-        const size_t slow = shop.popularity.size() - 1 - (size_t(i) * 7919) % shop.popularity.size();
+        const size_t slow =
+            shop.popularity.size() - 1 - (size_t(i) * 7919) % shop.popularity.size();
         const Product& p = shop.products[shop.popularity[slow]];
         for (const char* table : {"商品表", "颜色尺码表"}) {
-            q.setSql(QStringLiteral("DELETE FROM %1 WHERE 商品编号 = :code").arg(QString::fromUtf8(table)));
+            q.setSql(QStringLiteral("DELETE FROM %1 WHERE 商品编号 = :code")
+                         .arg(QString::fromUtf8(table)));
             q.bind(QStringLiteral("code"), QString::fromStdString(p.code));
             q.exec();
         }

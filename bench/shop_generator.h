@@ -11,8 +11,8 @@ namespace shopgen {
 
 struct ShopSize {
     int products = 20000;
-    int skuRows = 60000;         // 颜色尺码表 rows, each with its opening warehouse
-    int movementLines = 2000000; // lines over the five document kinds
+    int skuRows = 60000;          // 颜色尺码表 rows, each with its opening warehouse
+    int movementLines = 2000000;  // lines over the five document kinds
 };
 
 // Fills the empty database that `connStr` names, in one transaction.

@@ -22,23 +22,52 @@ struct TopCategory {
 };
 
 const std::array<TopCategory, 8> kCategories = {{
-    {"服装", "件", {{{"男装", "NZ"}, {"女装", "NZ"}, {"童装", "TZ"}, {"内衣", "NY"}, {"运动服", "YDF"}}}, true},
-    {"鞋靴", "双", {{{"男鞋", "NX"}, {"女鞋", "NX"}, {"童鞋", "TX"}, {"运动鞋", "YDX"}, {"拖鞋", "TX"}}}, true},
-    {"箱包", "个", {{{"双肩包", "SJB"}, {"手提包", "STB"}, {"钱包", "QB"}, {"旅行箱", "LXX"}, {"腰包", "YB"}}}, false},
-    {"配饰", "件", {{{"帽子", "MZ"}, {"围巾", "WJ"}, {"手套", "ST"}, {"腰带", "YD"}, {"袜子", "WZ"}}}, false},
-    {"家居", "件", {{{"床品", "CP"}, {"毛巾", "MJ"}, {"餐具", "CJ"}, {"收纳", "SN"}, {"灯具", "DJ"}}}, false},
-    {"食品", "包", {{{"糖果", "TG"}, {"饼干", "BG"}, {"饮料", "YL"}, {"坚果", "JG"}, {"茶叶", "CY"}}}, false},
-    {"文具", "个", {{{"笔类", "BL"}, {"本册", "BC"}, {"文件袋", "WJD"}, {"美术", "MS"}, {"办公", "BG"}}}, false},
-    {"玩具", "个", {{{"积木", "JM"}, {"毛绒", "MR"}, {"模型", "MX"}, {"益智", "YZ"}, {"户外", "HW"}}}, false},
+    {"服装",
+     "件",
+     {{{"男装", "NZ"}, {"女装", "NZ"}, {"童装", "TZ"}, {"内衣", "NY"}, {"运动服", "YDF"}}},
+     true},
+    {"鞋靴",
+     "双",
+     {{{"男鞋", "NX"}, {"女鞋", "NX"}, {"童鞋", "TX"}, {"运动鞋", "YDX"}, {"拖鞋", "TX"}}},
+     true},
+    {"箱包",
+     "个",
+     {{{"双肩包", "SJB"}, {"手提包", "STB"}, {"钱包", "QB"}, {"旅行箱", "LXX"}, {"腰包", "YB"}}},
+     false},
+    {"配饰",
+     "件",
+     {{{"帽子", "MZ"}, {"围巾", "WJ"}, {"手套", "ST"}, {"腰带", "YD"}, {"袜子", "WZ"}}},
+     false},
+    {"家居",
+     "件",
+     {{{"床品", "CP"}, {"毛巾", "MJ"}, {"餐具", "CJ"}, {"收纳", "SN"}, {"灯具", "DJ"}}},
+     false},
+    {"食品",
+     "包",
+     {{{"糖果", "TG"}, {"饼干", "BG"}, {"饮料", "YL"}, {"坚果", "JG"}, {"茶叶", "CY"}}},
+     false},
+    {"文具",
+     "个",
+     {{{"笔类", "BL"}, {"本册", "BC"}, {"文件袋", "WJD"}, {"美术", "MS"}, {"办公", "BG"}}},
+     false},
+    {"玩具",
+     "个",
+     {{{"积木", "JM"}, {"毛绒", "MR"}, {"模型", "MX"}, {"益智", "YZ"}, {"户外", "HW"}}},
+     false},
 }};
 
-const std::array<const char*, 8> kBrands = {"雅风", "森语", "北辰", "优品", "红星", "远山", "青禾", "金鹿"};
-const std::array<const char*, 8> kColours = {"黑色", "白色", "红色", "蓝色", "灰色", "卡其", "粉色", "绿色"};
+const std::array<const char*, 8> kBrands = {"雅风", "森语", "北辰", "优品",
+                                            "红星", "远山", "青禾", "金鹿"};
+const std::array<const char*, 8> kColours = {"黑色", "白色", "红色", "蓝色",
+                                             "灰色", "卡其", "粉色", "绿色"};
 const std::array<const char*, 5> kClothSizes = {"S", "M", "L", "XL", "XXL"};
-const std::array<const char*, 9> kShoeSizes = {"36", "37", "38", "39", "40", "41", "42", "43", "44"};
+const std::array<const char*, 9> kShoeSizes = {"36", "37", "38", "39", "40",
+                                               "41", "42", "43", "44"};
 const std::array<const char*, 4> kGuiges = {"标准", "加大", "礼盒装", "经典款"};
-const std::array<const char*, 12> kSurnames = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙"};
-const std::array<const char*, 12> kGiven = {"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋", "勇", "艳"};
+const std::array<const char*, 12> kSurnames = {"王", "李", "张", "刘", "陈", "杨",
+                                               "黄", "赵", "吴", "周", "徐", "孙"};
+const std::array<const char*, 12> kGiven = {"伟", "芳", "娜", "敏", "静", "丽",
+                                            "强", "磊", "军", "洋", "勇", "艳"};
 
 std::string digits(int value, int width) {
     char buf[24];
@@ -47,7 +76,8 @@ std::string digits(int value, int width) {
 }
 
 void writeWarehousesAndStaff(Shop& shop) {
-    RowInsert store(shop.db, QStringLiteral("仓库表"), {QStringLiteral("仓库"), QStringLiteral("仓库编码")});
+    RowInsert store(shop.db, QStringLiteral("仓库表"),
+                    {QStringLiteral("仓库"), QStringLiteral("仓库编码")});
     store.text(kShopA).text("02").run();
     store.text(kShopB).text("03").run();
     RowInsert staff(shop.db, QStringLiteral("员工资料表"),
@@ -55,16 +85,33 @@ void writeWarehousesAndStaff(Shop& shop) {
                      QStringLiteral("可登录"), QStringLiteral("工号"), QStringLiteral("部门"),
                      QStringLiteral("职位"), QStringLiteral("提成率")});
     const std::string rights(100, '0');
-    staff.text("张敏").text("").text(rights).integer(-1).text("02").text(kShopA).text("收银员").real(0.01).run();
-    staff.text("李强").text("").text(rights).integer(-1).text("03").text(kMainStore).text("仓管").real(0).run();
+    staff.text("张敏")
+        .text("")
+        .text(rights)
+        .integer(-1)
+        .text("02")
+        .text(kShopA)
+        .text("收银员")
+        .real(0.01)
+        .run();
+    staff.text("李强")
+        .text("")
+        .text(rights)
+        .integer(-1)
+        .text("03")
+        .text(kMainStore)
+        .text("仓管")
+        .real(0)
+        .run();
 }
 
 void writePartners(Shop& shop, int customers, int suppliers) {
-    RowInsert row(shop.db, QStringLiteral("客户表"),
-                  {QStringLiteral("客户编号"), QStringLiteral("客户名称"), QStringLiteral("客户类型"),
-                   QStringLiteral("客户区域"), QStringLiteral("联系方式"), QStringLiteral("会员折扣"),
-                   QStringLiteral("价格类型"), QStringLiteral("期初余额"), QStringLiteral("期初积分"),
-                   QStringLiteral("时间")});
+    RowInsert row(
+        shop.db, QStringLiteral("客户表"),
+        {QStringLiteral("客户编号"), QStringLiteral("客户名称"), QStringLiteral("客户类型"),
+         QStringLiteral("客户区域"), QStringLiteral("联系方式"), QStringLiteral("会员折扣"),
+         QStringLiteral("价格类型"), QStringLiteral("期初余额"), QStringLiteral("期初积分"),
+         QStringLiteral("时间")});
     for (int i = 0; i < customers + suppliers; ++i) {
         const bool supplier = i >= customers;
         Person p;
@@ -77,9 +124,17 @@ void writePartners(Shop& shop, int customers, int suppliers) {
             p.name += kGiven[shop.rng.below(int(kGiven.size()))];
         }
         const std::string phone = "13" + digits(shop.rng.below(1000000000), 9);
-        row.text(p.code).text(p.name).text(supplier ? "供应商" : "会员").text(supplier ? "外地" : "本地")
-            .text(phone).real(supplier ? 1 : 0.95).text("单价").real(0).real(0)
-            .text(shop.days[0] + " 09:00:00").run();
+        row.text(p.code)
+            .text(p.name)
+            .text(supplier ? "供应商" : "会员")
+            .text(supplier ? "外地" : "本地")
+            .text(phone)
+            .real(supplier ? 1 : 0.95)
+            .text("单价")
+            .real(0)
+            .real(0)
+            .text(shop.days[0] + " 09:00:00")
+            .run();
         (supplier ? shop.suppliers : shop.customers).push_back(std::move(p));
     }
 }
@@ -134,11 +189,13 @@ void makeProducts(Shop& shop, int count, int skuRows) {
             Sku s;
             s.product = i;
             s.colour = kColours[(c0 + k) % kColours.size()];
-            s.size = !top.sized ? "均码"
+            s.size = !top.sized     ? "均码"
                      : sub / 5 == 0 ? kClothSizes[(s0 + k * 2) % kClothSizes.size()]
                                     : kShoeSizes[(s0 + k * 2) % kShoeSizes.size()];
             s.barcode = "692" + digits(1000000 + int(shop.skus.size()) * 7, 10);
-            s.batch = sub / 5 == 5 && shop.rng.chance(0.5) ? "B" + digits(2019 + shop.rng.below(6), 4) : "";
+            s.batch = sub / 5 == 5 && shop.rng.chance(0.5)
+                          ? "B" + digits(2019 + shop.rng.below(6), 4)
+                          : "";
             p.skus.push_back(int(shop.skus.size()));
             shop.skus.push_back(std::move(s));
         }
@@ -151,24 +208,43 @@ void makeProducts(Shop& shop, int count, int skuRows) {
 }
 
 void writeProducts(Shop& shop) {
-    RowInsert row(shop.db, QStringLiteral("商品表"),
-                  {QStringLiteral("商品编号"), QStringLiteral("商品类别"), QStringLiteral("品名"),
-                   QStringLiteral("助记码"), QStringLiteral("规格"), QStringLiteral("单位"),
-                   QStringLiteral("品牌"), QStringLiteral("备注"), QStringLiteral("进价"),
-                   QStringLiteral("单价"), QStringLiteral("批发价"), QStringLiteral("会员价"),
-                   QStringLiteral("特价"), QStringLiteral("默认折扣"), QStringLiteral("提成率"),
-                   QStringLiteral("库存上限"), QStringLiteral("库存下限"), QStringLiteral("创建时间"),
-                   QStringLiteral("辅助单位"), QStringLiteral("单位系数"), QStringLiteral("售后提醒"),
-                   QStringLiteral("供应商编号"), QStringLiteral("供应商名称")});
+    RowInsert row(
+        shop.db, QStringLiteral("商品表"),
+        {QStringLiteral("商品编号"),   QStringLiteral("商品类别"),  QStringLiteral("品名"),
+         QStringLiteral("助记码"),     QStringLiteral("规格"),      QStringLiteral("单位"),
+         QStringLiteral("品牌"),       QStringLiteral("备注"),      QStringLiteral("进价"),
+         QStringLiteral("单价"),       QStringLiteral("批发价"),    QStringLiteral("会员价"),
+         QStringLiteral("特价"),       QStringLiteral("默认折扣"),  QStringLiteral("提成率"),
+         QStringLiteral("库存上限"),   QStringLiteral("库存下限"),  QStringLiteral("创建时间"),
+         QStringLiteral("辅助单位"),   QStringLiteral("单位系数"),  QStringLiteral("售后提醒"),
+         QStringLiteral("供应商编号"), QStringLiteral("供应商名称")});
     for (const Product& p : shop.products) {
         const bool boxed = !p.byWeight && shop.rng.chance(0.2);
         const Person& supplier = shop.suppliers[shop.rng.below(int(shop.suppliers.size()))];
-        row.text(p.code).text(p.category).text(p.name).text(p.mnemonic).text(p.guige).text(p.unit)
-            .text(p.brand).text(p.note).real(p.cost).real(p.price).real(p.wholesale).real(p.member)
-            .integer(0).real(1).real(0).real(200).real(2)
+        row.text(p.code)
+            .text(p.category)
+            .text(p.name)
+            .text(p.mnemonic)
+            .text(p.guige)
+            .text(p.unit)
+            .text(p.brand)
+            .text(p.note)
+            .real(p.cost)
+            .real(p.price)
+            .real(p.wholesale)
+            .real(p.member)
+            .integer(0)
+            .real(1)
+            .real(0)
+            .real(200)
+            .real(2)
             .text(shop.days[shop.rng.below(365)] + " 10:00:00")
-            .text(boxed ? "箱" : "").real(boxed ? 12 : 0).integer(0)
-            .text(supplier.code).text(supplier.name).run();
+            .text(boxed ? "箱" : "")
+            .real(boxed ? 12 : 0)
+            .integer(0)
+            .text(supplier.code)
+            .text(supplier.name)
+            .run();
     }
     RowInsert sku(shop.db, QStringLiteral("颜色尺码表"),
                   {QStringLiteral("商品编号"), QStringLiteral("颜色"), QStringLiteral("尺码"),
@@ -179,24 +255,42 @@ void writeProducts(Shop& shop) {
         const double u = shop.rng.unit();
         const std::string& store = u < 0.6 ? kMainStore : u < 0.85 ? kShopA : kShopB;
         const double opening = p.byWeight ? round2(shop.rng.unit() * 20) : shop.rng.below(40);
-        sku.text(p.code).text(s.colour).text(s.size).text(s.barcode).text(s.batch).text(store)
-            .real(opening).real(p.cost).run();
+        sku.text(p.code)
+            .text(s.colour)
+            .text(s.size)
+            .text(s.barcode)
+            .text(s.batch)
+            .text(store)
+            .real(opening)
+            .real(p.cost)
+            .run();
     }
 }
 
 }  // namespace
 
 QStringList withCopiedColumns(const QStringList& own) {
-    return QStringList{QStringLiteral("商品编号"), QStringLiteral("商品类别"), QStringLiteral("助记码"),
-                       QStringLiteral("品牌"),     QStringLiteral("备注"),     QStringLiteral("品名"),
-                       QStringLiteral("规格"),     QStringLiteral("单位"),     QStringLiteral("颜色"),
-                       QStringLiteral("尺码"),     QStringLiteral("批次"),     QStringLiteral("条码")} +
+    return QStringList{
+               QStringLiteral("商品编号"), QStringLiteral("商品类别"), QStringLiteral("助记码"),
+               QStringLiteral("品牌"),     QStringLiteral("备注"),     QStringLiteral("品名"),
+               QStringLiteral("规格"),     QStringLiteral("单位"),     QStringLiteral("颜色"),
+               QStringLiteral("尺码"),     QStringLiteral("批次"),     QStringLiteral("条码")} +
            own;
 }
 
 void bindCopied(RowInsert& row, const Product& p, const Sku& s) {
-    row.text(p.code).text(p.category).text(p.mnemonic).text(p.brand).text(p.note).text(p.name)
-        .text(p.guige).text(p.unit).text(s.colour).text(s.size).text(s.batch).text(s.barcode);
+    row.text(p.code)
+        .text(p.category)
+        .text(p.mnemonic)
+        .text(p.brand)
+        .text(p.note)
+        .text(p.name)
+        .text(p.guige)
+        .text(p.unit)
+        .text(s.colour)
+        .text(s.size)
+        .text(s.batch)
+        .text(s.barcode);
 }
 
 std::string documentNumber(const char* prefix, const std::string& operatorNo, int sequence) {

@@ -33,7 +33,9 @@ private:
     std::uint64_t state_;
 };
 
-inline double round2(double v) { return std::round(v * 100.0) / 100.0; }
+inline double round2(double v) {
+    return std::round(v * 100.0) / 100.0;
+}
 
 struct Product {
     std::string code, category, name, mnemonic, guige, unit, brand, note;

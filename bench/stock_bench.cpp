@@ -56,7 +56,8 @@ double literalTotal(const QString& code) {
 void LoadkucunNumber(benchmark::State& state) {
     const QStringList& codes = sampleCodes();
     qsizetype i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(shell::loadkucun_number(shopFile(), codes[i++ % codes.size()]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shell::loadkucun_number(shopFile(), codes[i++ % codes.size()]));
 }
 BENCHMARK(LoadkucunNumber)->Unit(benchmark::kMillisecond);
 
@@ -99,9 +100,9 @@ BENCHMARK(LiteralProductTotal)->Unit(benchmark::kMillisecond)->Iterations(5);
 // columns the view shows, opened as the screens open it.
 shell::KucunQuery everySku() {
     return shell::KucunQuery(shell::StockGrouping::SkuWarehouse)
-        .withProductColumns({"品名", "规格", "商品类别", "特价", "辅助单位", "单位系数", "进价", "单价",
-                             "批发价", "会员价", "助记码", "默认折扣", "单位", "品牌", "备注",
-                             "库存上限", "库存下限"});
+        .withProductColumns({"品名", "规格", "商品类别", "特价", "辅助单位", "单位系数", "进价",
+                             "单价", "批发价", "会员价", "助记码", "默认折扣", "单位", "品牌",
+                             "备注", "库存上限", "库存下限"});
 }
 
 void StockOfEverySku(benchmark::State& state) {

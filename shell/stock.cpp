@@ -11,7 +11,7 @@ namespace {
 // and in which warehouse they count.
 struct Member {
     const char* table;
-    const char* rows;        // the rows that count; empty: all rows
+    const char* rows;  // the rows that count; empty: all rows
     const char* quantity;
     const char* warehouse;
     const char* dateColumn;  // empty: counts whatever the date range
@@ -40,12 +40,18 @@ constexpr char kStockFormula[] = "期初数+进货数-销售数+数量差-调出
 
 const char* keyName(StockKey key) {
     switch (key) {
-    case StockKey::Product: return "商品编号";
-    case StockKey::Warehouse: return "仓库";
-    case StockKey::Colour: return "颜色";
-    case StockKey::Size: return "尺码";
-    case StockKey::Barcode: return "条码";
-    case StockKey::Batch: return "批次";
+    case StockKey::Product:
+        return "商品编号";
+    case StockKey::Warehouse:
+        return "仓库";
+    case StockKey::Colour:
+        return "颜色";
+    case StockKey::Size:
+        return "尺码";
+    case StockKey::Barcode:
+        return "条码";
+    case StockKey::Batch:
+        return "批次";
     }
     return "";
 }
@@ -56,7 +62,9 @@ QString memberColumn(const Member& m, const QString& key) {
 }
 
 // Filter i is bound as :kc_i.
-QString paramName(size_t filter) { return QStringLiteral("kc_%1").arg(filter); }
+QString paramName(size_t filter) {
+    return QStringLiteral("kc_%1").arg(filter);
+}
 
 }  // namespace
 
@@ -92,7 +100,7 @@ QStringList KucunQuery::keyColumns() const {
         break;
     }
     return {QStringLiteral("仓库"), QStringLiteral("商品编号"), QStringLiteral("颜色"),
-            QStringLiteral("尺码"), QStringLiteral("条码"), QStringLiteral("批次")};
+            QStringLiteral("尺码"), QStringLiteral("条码"),     QStringLiteral("批次")};
 }
 
 // One member summed per key, so that the engine reads each line table
@@ -112,8 +120,8 @@ QString KucunQuery::memberSql(int index) const {
     }
     for (int i = 0; i < int(std::size(kMovementColumns)); ++i) {
         select << (i == index ? QStringLiteral("sum(%1)").arg(QString::fromUtf8(m.quantity))
-                              : QStringLiteral("0"))
-                      + QStringLiteral(" AS ") + QString::fromUtf8(kMovementColumns[i]);
+                              : QStringLiteral("0")) +
+                      QStringLiteral(" AS ") + QString::fromUtf8(kMovementColumns[i]);
     }
     if (*m.rows) where << QString::fromUtf8(m.rows);
     for (size_t i = 0; i < filters_.size(); ++i) {
@@ -122,7 +130,8 @@ QString KucunQuery::memberSql(int index) const {
     }
     if (range_ && *m.dateColumn) {
         const QString column = QString::fromUtf8(m.dateColumn);
-        where << column + QStringLiteral(" >= :kc_from AND ") + column + QStringLiteral(" <= :kc_to");
+        where << column + QStringLiteral(" >= :kc_from AND ") + column +
+                     QStringLiteral(" <= :kc_to");
     }
     QString sql = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") +
                   QString::fromUtf8(m.table);
@@ -166,7 +175,8 @@ QString KucunQuery::productSql() const {
             where << QStringLiteral("商品编号 = :") + paramName(i);
     return QStringLiteral("SELECT ") + columns.join(u',') +
            QStringLiteral(",count(*) AS 重复数 FROM 商品表") +
-           (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))) +
+           (where.isEmpty() ? QString()
+                            : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))) +
            QStringLiteral(" GROUP BY ") + columns.join(u',');
 }
 

@@ -20,9 +20,9 @@ enum class Kind { Opening, Purchase, Sale, Stocktake, Transfer, Assembly };
 struct Move {
     Kind kind;
     const char* warehouse;
-    double quantity;           // 数量差 for a stocktake, 调拨数 for a transfer
+    double quantity;  // 数量差 for a stocktake, 调拨数 for a transfer
     bool posted = true;
-    const char* extra = "";    // a transfer's target warehouse, an assembly line's 拆装类别
+    const char* extra = "";  // a transfer's target warehouse, an assembly line's 拆装类别
     const char* code = "P1";
 };
 
@@ -35,43 +35,65 @@ void insert(const ProgramFolder& f, const Move& m) {
         v.insert(QStringLiteral("p"), m.posted ? -1 : 0);
     switch (m.kind) {
     case Kind::Opening:
-        f.exec("INSERT INTO 颜色尺码表 (商品编号,颜色,尺码,条码,批次,期初仓库,期初数量,期初进价) "
-               "VALUES (:c," + sku + ",:w,:q,10)", v);
+        f.exec(
+            "INSERT INTO 颜色尺码表 (商品编号,颜色,尺码,条码,批次,期初仓库,期初数量,期初进价) "
+            "VALUES (:c," +
+                sku + ",:w,:q,10)",
+            v);
         return;
     case Kind::Purchase:
-        f.exec("INSERT INTO 采购明细记录表 (单号,商品编号,颜色,尺码,条码,批次,仓库,数量,进价,实价,有效) "
-               "VALUES ('JH01000001',:c," + sku + ",:w,:q,11,12,:p)", v);
+        f.exec(
+            "INSERT INTO 采购明细记录表 (单号,商品编号,颜色,尺码,条码,批次,仓库,数量,进价,实价,有效) "
+            "VALUES ('JH01000001',:c," +
+                sku + ",:w,:q,11,12,:p)",
+            v);
         return;
     case Kind::Sale:
-        f.exec("INSERT INTO 销售记录明细表 (单号,商品编号,颜色,尺码,条码,批次,发货仓库,数量,进价,有效) "
-               "VALUES ('XS01000001',:c," + sku + ",:w,:q,10,:p)", v);
+        f.exec(
+            "INSERT INTO 销售记录明细表 (单号,商品编号,颜色,尺码,条码,批次,发货仓库,数量,进价,有效) "
+            "VALUES ('XS01000001',:c," +
+                sku + ",:w,:q,10,:p)",
+            v);
         return;
     case Kind::Stocktake:  // the counted quantity is far off: only the difference may count
-        f.exec("INSERT INTO 盘点明细记录表 (单号,商品编号,颜色,尺码,条码,批次,仓库,帐面数,盘点数,数量差,有效) "
-               "VALUES ('PD01000001',:c," + sku + ",:w,50,50+:q,:q,:p)", v);
+        f.exec(
+            "INSERT INTO 盘点明细记录表 (单号,商品编号,颜色,尺码,条码,批次,仓库,帐面数,盘点数,数量差,有效) "
+            "VALUES ('PD01000001',:c," +
+                sku + ",:w,50,50+:q,:q,:p)",
+            v);
         return;
     case Kind::Transfer:
         v.insert(QStringLiteral("t"), QString::fromUtf8(m.extra));
-        f.exec("INSERT INTO 调拨明细表 (单号,商品编号,颜色,尺码,条码,批次,来源仓库,目标仓库,调拨数,数量,有效) "
-               "VALUES ('DB01000001',:c," + sku + ",:w,:t,:q,99,:p)", v);
+        f.exec(
+            "INSERT INTO 调拨明细表 (单号,商品编号,颜色,尺码,条码,批次,来源仓库,目标仓库,调拨数,数量,有效) "
+            "VALUES ('DB01000001',:c," +
+                sku + ",:w,:t,:q,99,:p)",
+            v);
         return;
     case Kind::Assembly:
         v.insert(QStringLiteral("k"), QString::fromUtf8(m.extra));
-        f.exec("INSERT INTO 拆装记录明细表 (单号,商品编号,颜色,尺码,条码,批次,仓库,拆装类别,数量) "
-               "VALUES ('CZ01000001',:c," + sku + ",:w,:k,:q)", v);
+        f.exec(
+            "INSERT INTO 拆装记录明细表 (单号,商品编号,颜色,尺码,条码,批次,仓库,拆装类别,数量) "
+            "VALUES ('CZ01000001',:c," +
+                sku + ",:w,:k,:q)",
+            v);
         return;
     }
 }
 
 void addProduct(const ProgramFolder& f, const QString& code) {
-    f.exec(QStringLiteral("INSERT INTO 商品表 (商品编号,品名,进价,单价) VALUES (:c,'测试商品',10,13)"),
-           {{QStringLiteral("c"), code}});
+    f.exec(
+        QStringLiteral("INSERT INTO 商品表 (商品编号,品名,进价,单价) VALUES (:c,'测试商品',10,13)"),
+        {{QStringLiteral("c"), code}});
 }
 
 std::map<QString, double> perWarehouse(const QString& connStr, const QString& code) {
-    db::Query q = KucunQuery(StockGrouping::ProductWarehouse).where(StockKey::Product, code).open(connStr);
+    db::Query q =
+        KucunQuery(StockGrouping::ProductWarehouse).where(StockKey::Product, code).open(connStr);
     std::map<QString, double> stock;
-    for (; !q.eof(); q.next()) stock[q.field(QStringLiteral("仓库")).asString()] = q.field(QStringLiteral("库存数")).asNumber();
+    for (; !q.eof(); q.next())
+        stock[q.field(QStringLiteral("仓库")).asString()] =
+            q.field(QStringLiteral("库存数")).asNumber();
     return stock;
 }
 
@@ -87,34 +109,65 @@ const QString A = QStringLiteral("A"), B = QStringLiteral("B");
 
 const std::vector<Scenario> kScenarios = {
     {"posted purchase, sale and transfer; an unposted sale is ignored",
-     {{Kind::Opening, "A", 10}, {Kind::Purchase, "A", 5}, {Kind::Sale, "A", 3},
-      {Kind::Sale, "A", 4, false}, {Kind::Transfer, "A", 2, true, "B"}},
-     "P1", 12, {{A, 10}, {B, 2}}},
+     {{Kind::Opening, "A", 10},
+      {Kind::Purchase, "A", 5},
+      {Kind::Sale, "A", 3},
+      {Kind::Sale, "A", 4, false},
+      {Kind::Transfer, "A", 2, true, "B"}},
+     "P1",
+     12,
+     {{A, 10}, {B, 2}}},
     {"a sales return raises the stock",
-     {{Kind::Opening, "A", 10}, {Kind::Sale, "A", -2}}, "P1", 12, {{A, 12}}},
+     {{Kind::Opening, "A", 10}, {Kind::Sale, "A", -2}},
+     "P1",
+     12,
+     {{A, 12}}},
     {"unposted purchase, stocktake and transfer are ignored",
-     {{Kind::Opening, "A", 10}, {Kind::Purchase, "A", 5, false}, {Kind::Stocktake, "A", 4, false},
+     {{Kind::Opening, "A", 10},
+      {Kind::Purchase, "A", 5, false},
+      {Kind::Stocktake, "A", 4, false},
       {Kind::Transfer, "A", 3, false, "B"}},
-     "P1", 10, {{A, 10}}},
+     "P1",
+     10,
+     {{A, 10}}},
     {"a consumed assembly line lowers the stock, posted or not",
-     {{Kind::Opening, "A", 10}, {Kind::Assembly, "A", 1, true, "拆开"}}, "P1", 9, {{A, 9}}},
+     {{Kind::Opening, "A", 10}, {Kind::Assembly, "A", 1, true, "拆开"}},
+     "P1",
+     9,
+     {{A, 9}}},
     {"a produced assembly line raises the stock",
-     {{Kind::Opening, "A", 10}, {Kind::Assembly, "B", 4, true, "生成"}}, "P1", 14, {{A, 10}, {B, 4}}},
+     {{Kind::Opening, "A", 10}, {Kind::Assembly, "B", 4, true, "生成"}},
+     "P1",
+     14,
+     {{A, 10}, {B, 4}}},
     {"an assembly line of another kind counts nowhere",
-     {{Kind::Opening, "A", 10}, {Kind::Assembly, "A", 5, true, "组装"}}, "P1", 10, {{A, 10}}},
+     {{Kind::Opening, "A", 10}, {Kind::Assembly, "A", 5, true, "组装"}},
+     "P1",
+     10,
+     {{A, 10}}},
     {"a stocktake counts its difference, not the counted quantity",
      {{Kind::Opening, "A", 10}, {Kind::Stocktake, "A", -3}, {Kind::Stocktake, "B", 2}},
-     "P1", 9, {{A, 7}, {B, 2}}},
+     "P1",
+     9,
+     {{A, 7}, {B, 2}}},
     {"fractional quantities",
-     {{Kind::Purchase, "A", 2.5}, {Kind::Sale, "A", 0.75}}, "P1", 1.75, {{A, 1.75}}},
+     {{Kind::Purchase, "A", 2.5}, {Kind::Sale, "A", 0.75}},
+     "P1",
+     1.75,
+     {{A, 1.75}}},
     {"no SKU row and no line", {}, "P1", 0, {}},
     {"lines of a code missing from 商品表 are ignored",
      {{Kind::Opening, "A", 10, true, "", "P9"}, {Kind::Purchase, "A", 5, true, "", "P9"}},
-     "P9", 0, {}},
+     "P9",
+     0,
+     {}},
     {"a code with a quote",
-     {{Kind::Opening, "A", 10, true, "", "P'1"}, {Kind::Sale, "A", 1, true, "", "P'1"},
+     {{Kind::Opening, "A", 10, true, "", "P'1"},
+      {Kind::Sale, "A", 1, true, "", "P'1"},
       {Kind::Opening, "A", 7}},
-     "P'1", 9, {{A, 9}}},
+     "P'1",
+     9,
+     {{A, 9}}},
 };
 
 TEST(DerivedStock, ScenarioTable) {
@@ -147,7 +200,8 @@ TEST(DerivedStock, DatabaseErrorGivesZeroAndIsLogged) {
     qInstallMessageHandler(previous);
     EXPECT_EQ(stock, 0);
     ASSERT_EQ(debugLogged.size(), 1);
-    EXPECT_TRUE(debugLogged[0].contains(QStringLiteral("no such table: 调拨明细表"))) << debugLogged[0].toStdString();
+    EXPECT_TRUE(debugLogged[0].contains(QStringLiteral("no such table: 调拨明细表")))
+        << debugLogged[0].toStdString();
 }
 
 TEST(DerivedStock, DateRangeLeavesOpeningStock) {
@@ -173,13 +227,15 @@ TEST(DerivedStock, DateRangeLeavesOpeningStock) {
 TEST(DerivedStock, SplitByCostCountsEachMovementAtItsCost) {
     ProgramFolder folder;
     addProduct(folder, QStringLiteral("P1"));
-    for (const Move& m : std::vector<Move>{{Kind::Opening, "A", 10}, {Kind::Purchase, "A", 5},
-                                           {Kind::Sale, "A", 3}})
+    for (const Move& m : std::vector<Move>{
+             {Kind::Opening, "A", 10}, {Kind::Purchase, "A", 5}, {Kind::Sale, "A", 3}})
         insert(folder, m);  // costs: opening 10, purchase 实价 12 (进价 11), sale 10
-    db::Query q = KucunQuery(StockGrouping::SkuWarehouse).splitByCost().open(folder.connectionString());
+    db::Query q =
+        KucunQuery(StockGrouping::SkuWarehouse).splitByCost().open(folder.connectionString());
     std::map<double, double> byCost;
     for (; !q.eof(); q.next())
-        byCost[q.field(QStringLiteral("进价")).asNumber()] = q.field(QStringLiteral("库存数")).asNumber();
+        byCost[q.field(QStringLiteral("进价")).asNumber()] =
+            q.field(QStringLiteral("库存数")).asNumber();
     EXPECT_EQ(byCost, (std::map<double, double>{{10, 7}, {12, 5}}));
 }
 
@@ -233,14 +289,16 @@ TEST_F(DerivedStockOnShop, ProductTotalsEqualTheLiteralStatement) {
         literalTotal.setSql(shopgen::literalProductTotal());
         literalTotal.bind(QStringLiteral("code"), code);
         literalTotal.open();
-        EXPECT_EQ(loadkucun_number(connStr(), code), literalTotal.field(0).asNumber()) << code.toStdString();
+        EXPECT_EQ(loadkucun_number(connStr(), code), literalTotal.field(0).asNumber())
+            << code.toStdString();
     }
 }
 
 TEST_F(DerivedStockOnShop, GroupedFiguresEqualTheLiteralStatements) {
     const QStringList warehouseKeys = {"仓库", "商品编号"};
     db::Query perWarehouse = KucunQuery(StockGrouping::ProductWarehouse).open(connStr());
-    const Figures expectedWarehouse = literal(connStr(), shopgen::literalWarehouseStock(), warehouseKeys);
+    const Figures expectedWarehouse =
+        literal(connStr(), shopgen::literalWarehouseStock(), warehouseKeys);
     EXPECT_GT(expectedWarehouse.size(), 100u);
     EXPECT_EQ(figures(perWarehouse, warehouseKeys), expectedWarehouse);
 
@@ -254,8 +312,10 @@ TEST_F(DerivedStockOnShop, FiltersEqualFilteringTheGroupedRows) {
     db::Query all = KucunQuery(StockGrouping::SkuWarehouse).open(connStr());
     const Figures everything = figures(all, skuKeys);
     Figures byWarehouse;
-    for (const QString& w : {QStringLiteral("总仓库"), QStringLiteral("一号门店"), QStringLiteral("二号门店")}) {
-        db::Query q = KucunQuery(StockGrouping::SkuWarehouse).where(StockKey::Warehouse, w).open(connStr());
+    for (const QString& w :
+         {QStringLiteral("总仓库"), QStringLiteral("一号门店"), QStringLiteral("二号门店")}) {
+        db::Query q =
+            KucunQuery(StockGrouping::SkuWarehouse).where(StockKey::Warehouse, w).open(connStr());
         byWarehouse.merge(figures(q, skuKeys));
     }
     EXPECT_EQ(byWarehouse, everything);
