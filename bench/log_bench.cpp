@@ -54,11 +54,3 @@ void ViewerOpensOneMonth(benchmark::State& state) {
 BENCHMARK(ViewerOpensOneMonth)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -31,11 +31,3 @@ static void StartToLoginWindow(benchmark::State& state) {
     db::Connection::closeAll();
 }
 BENCHMARK(StartToLoginWindow)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

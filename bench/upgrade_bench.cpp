@@ -60,11 +60,3 @@ void UpgradeOfACurrentDatabase(benchmark::State& state) {
 BENCHMARK(UpgradeOfACurrentDatabase)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -26,11 +26,15 @@ function(shop_test name)
 endfunction()
 
 # shop_bench(name SOURCES ... DEPS ...): one Google Benchmark executable in
-# the build's bench/ folder. A benchmark that needs widgets makes its own
-# QApplication in its main().
+# the build's bench/ folder, with the shared main() of bench/bench_main.cpp
+# unless OWN_MAIN is given.
 function(shop_bench name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(NOT ARG_OWN_MAIN)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/bench_main.cpp)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)

@@ -26,59 +26,47 @@ struct Move {
     const char* code = "P1";
 };
 
+// The statement that writes one movement of each kind; every line is of the
+// SKU 黑色/M/6900000000017 with no batch.
+QString insertSql(Kind kind) {
+    switch (kind) {
+    case Kind::Opening:
+        return QStringLiteral(
+            "INSERT INTO 颜色尺码表 (商品编号,颜色,尺码,条码,批次,期初仓库,期初数量,期初进价) "
+            "VALUES (:c,'黑色','M','6900000000017','',:w,:q,10)");
+    case Kind::Purchase:
+        return QStringLiteral(
+            "INSERT INTO 采购明细记录表 (单号,商品编号,颜色,尺码,条码,批次,仓库,数量,进价,实价,有效) "
+            "VALUES ('JH01000001',:c,'黑色','M','6900000000017','',:w,:q,11,12,:p)");
+    case Kind::Sale:
+        return QStringLiteral(
+            "INSERT INTO 销售记录明细表 (单号,商品编号,颜色,尺码,条码,批次,发货仓库,数量,进价,有效) "
+            "VALUES ('XS01000001',:c,'黑色','M','6900000000017','',:w,:q,10,:p)");
+    case Kind::Stocktake:  // the counted quantity is far off: only the difference may count
+        return QStringLiteral(
+            "INSERT INTO 盘点明细记录表 (单号,商品编号,颜色,尺码,条码,批次,仓库,帐面数,盘点数,数量差,有效) "
+            "VALUES ('PD01000001',:c,'黑色','M','6900000000017','',:w,50,50+:q,:q,:p)");
+    case Kind::Transfer:
+        return QStringLiteral(
+            "INSERT INTO 调拨明细表 (单号,商品编号,颜色,尺码,条码,批次,来源仓库,目标仓库,调拨数,数量,有效) "
+            "VALUES ('DB01000001',:c,'黑色','M','6900000000017','',:w,:x,:q,99,:p)");
+    case Kind::Assembly:
+        return QStringLiteral(
+            "INSERT INTO 拆装记录明细表 (单号,商品编号,颜色,尺码,条码,批次,仓库,拆装类别,数量) "
+            "VALUES ('CZ01000001',:c,'黑色','M','6900000000017','',:w,:x,:q)");
+    }
+    return {};
+}
+
 void insert(const ProgramFolder& f, const Move& m) {
     QVariantHash v{{QStringLiteral("c"), QString::fromUtf8(m.code)},
                    {QStringLiteral("w"), QString::fromUtf8(m.warehouse)},
                    {QStringLiteral("q"), m.quantity}};
-    const QString sku = QStringLiteral("'黑色','M','6900000000017',''");
     if (m.kind != Kind::Opening && m.kind != Kind::Assembly)
         v.insert(QStringLiteral("p"), m.posted ? -1 : 0);
-    switch (m.kind) {
-    case Kind::Opening:
-        f.exec(
-            "INSERT INTO 颜色尺码表 (商品编号,颜色,尺码,条码,批次,期初仓库,期初数量,期初进价) "
-            "VALUES (:c," +
-                sku + ",:w,:q,10)",
-            v);
-        return;
-    case Kind::Purchase:
-        f.exec(
-            "INSERT INTO 采购明细记录表 (单号,商品编号,颜色,尺码,条码,批次,仓库,数量,进价,实价,有效) "
-            "VALUES ('JH01000001',:c," +
-                sku + ",:w,:q,11,12,:p)",
-            v);
-        return;
-    case Kind::Sale:
-        f.exec(
-            "INSERT INTO 销售记录明细表 (单号,商品编号,颜色,尺码,条码,批次,发货仓库,数量,进价,有效) "
-            "VALUES ('XS01000001',:c," +
-                sku + ",:w,:q,10,:p)",
-            v);
-        return;
-    case Kind::Stocktake:  // the counted quantity is far off: only the difference may count
-        f.exec(
-            "INSERT INTO 盘点明细记录表 (单号,商品编号,颜色,尺码,条码,批次,仓库,帐面数,盘点数,数量差,有效) "
-            "VALUES ('PD01000001',:c," +
-                sku + ",:w,50,50+:q,:q,:p)",
-            v);
-        return;
-    case Kind::Transfer:
-        v.insert(QStringLiteral("t"), QString::fromUtf8(m.extra));
-        f.exec(
-            "INSERT INTO 调拨明细表 (单号,商品编号,颜色,尺码,条码,批次,来源仓库,目标仓库,调拨数,数量,有效) "
-            "VALUES ('DB01000001',:c," +
-                sku + ",:w,:t,:q,99,:p)",
-            v);
-        return;
-    case Kind::Assembly:
-        v.insert(QStringLiteral("k"), QString::fromUtf8(m.extra));
-        f.exec(
-            "INSERT INTO 拆装记录明细表 (单号,商品编号,颜色,尺码,条码,批次,仓库,拆装类别,数量) "
-            "VALUES ('CZ01000001',:c," +
-                sku + ",:w,:k,:q)",
-            v);
-        return;
-    }
+    if (m.kind == Kind::Transfer || m.kind == Kind::Assembly)
+        v.insert(QStringLiteral("x"), QString::fromUtf8(m.extra));
+    f.exec(insertSql(m.kind), v);
 }
 
 void addProduct(const ProgramFolder& f, const QString& code) {
@@ -109,65 +97,35 @@ const QString A = QStringLiteral("A"), B = QStringLiteral("B");
 
 const std::vector<Scenario> kScenarios = {
     {"posted purchase, sale and transfer; an unposted sale is ignored",
-     {{Kind::Opening, "A", 10},
-      {Kind::Purchase, "A", 5},
-      {Kind::Sale, "A", 3},
-      {Kind::Sale, "A", 4, false},
-      {Kind::Transfer, "A", 2, true, "B"}},
-     "P1",
-     12,
-     {{A, 10}, {B, 2}}},
+     {{Kind::Opening, "A", 10}, {Kind::Purchase, "A", 5}, {Kind::Sale, "A", 3},
+      {Kind::Sale, "A", 4, false}, {Kind::Transfer, "A", 2, true, "B"}},
+     "P1", 12, {{A, 10}, {B, 2}}},
     {"a sales return raises the stock",
-     {{Kind::Opening, "A", 10}, {Kind::Sale, "A", -2}},
-     "P1",
-     12,
-     {{A, 12}}},
+     {{Kind::Opening, "A", 10}, {Kind::Sale, "A", -2}}, "P1", 12, {{A, 12}}},
     {"unposted purchase, stocktake and transfer are ignored",
-     {{Kind::Opening, "A", 10},
-      {Kind::Purchase, "A", 5, false},
-      {Kind::Stocktake, "A", 4, false},
-      {Kind::Transfer, "A", 3, false, "B"}},
-     "P1",
-     10,
-     {{A, 10}}},
+     {{Kind::Opening, "A", 10}, {Kind::Purchase, "A", 5, false},
+      {Kind::Stocktake, "A", 4, false}, {Kind::Transfer, "A", 3, false, "B"}},
+     "P1", 10, {{A, 10}}},
     {"a consumed assembly line lowers the stock, posted or not",
-     {{Kind::Opening, "A", 10}, {Kind::Assembly, "A", 1, true, "拆开"}},
-     "P1",
-     9,
-     {{A, 9}}},
+     {{Kind::Opening, "A", 10}, {Kind::Assembly, "A", 1, true, "拆开"}}, "P1", 9, {{A, 9}}},
     {"a produced assembly line raises the stock",
-     {{Kind::Opening, "A", 10}, {Kind::Assembly, "B", 4, true, "生成"}},
-     "P1",
-     14,
+     {{Kind::Opening, "A", 10}, {Kind::Assembly, "B", 4, true, "生成"}}, "P1", 14,
      {{A, 10}, {B, 4}}},
     {"an assembly line of another kind counts nowhere",
-     {{Kind::Opening, "A", 10}, {Kind::Assembly, "A", 5, true, "组装"}},
-     "P1",
-     10,
-     {{A, 10}}},
+     {{Kind::Opening, "A", 10}, {Kind::Assembly, "A", 5, true, "组装"}}, "P1", 10, {{A, 10}}},
     {"a stocktake counts its difference, not the counted quantity",
      {{Kind::Opening, "A", 10}, {Kind::Stocktake, "A", -3}, {Kind::Stocktake, "B", 2}},
-     "P1",
-     9,
-     {{A, 7}, {B, 2}}},
+     "P1", 9, {{A, 7}, {B, 2}}},
     {"fractional quantities",
-     {{Kind::Purchase, "A", 2.5}, {Kind::Sale, "A", 0.75}},
-     "P1",
-     1.75,
-     {{A, 1.75}}},
+     {{Kind::Purchase, "A", 2.5}, {Kind::Sale, "A", 0.75}}, "P1", 1.75, {{A, 1.75}}},
     {"no SKU row and no line", {}, "P1", 0, {}},
     {"lines of a code missing from 商品表 are ignored",
      {{Kind::Opening, "A", 10, true, "", "P9"}, {Kind::Purchase, "A", 5, true, "", "P9"}},
-     "P9",
-     0,
-     {}},
+     "P9", 0, {}},
     {"a code with a quote",
-     {{Kind::Opening, "A", 10, true, "", "P'1"},
-      {Kind::Sale, "A", 1, true, "", "P'1"},
+     {{Kind::Opening, "A", 10, true, "", "P'1"}, {Kind::Sale, "A", 1, true, "", "P'1"},
       {Kind::Opening, "A", 7}},
-     "P'1",
-     9,
-     {{A, 9}}},
+     "P'1", 9, {{A, 9}}},
 };
 
 TEST(DerivedStock, ScenarioTable) {
@@ -249,7 +207,8 @@ Figures figures(db::Query& q, const QStringList& keys) {
     Figures out;
     for (; !q.eof(); q.next()) {
         QStringList key;
-        for (const QString& k : keys) key << q.field(k).asString();
+        // A group of values alike but for case shows one of them.
+        for (const QString& k : keys) key << q.field(k).asString().toLower();
         std::vector<double>& row = out[key];
         for (const QString& s : sums) row.push_back(q.field(s).asNumber());
     }
@@ -270,6 +229,20 @@ protected:
     static void SetUpTestSuite() {
         folder_ = new ProgramFolder;
         shopgen::fillShop(folder_->connectionString(), {60, 180, 6000}, 7);
+        // Rows older databases hold: a deleted product whose lines remain, a
+        // code entered twice (once at another price, once alike), sizes typed
+        // in small letters, lines without a quantity.
+        for (const char* sql : {
+                 "DELETE FROM 商品表 WHERE 商品编号 = (SELECT 商品编号 FROM 销售记录明细表 "
+                 "WHERE 编号 = 1)",
+                 "INSERT INTO 商品表 (商品编号,品名,进价,单价) SELECT 商品编号,品名,进价+1,单价 "
+                 "FROM 商品表 WHERE ID = 10",
+                 "INSERT INTO 商品表 (商品编号,品名,进价,单价) SELECT 商品编号,品名,进价,单价 "
+                 "FROM 商品表 WHERE ID = 20",
+                 "UPDATE 销售记录明细表 SET 尺码 = lower(尺码) WHERE 编号 % 50 = 0",
+                 "UPDATE 采购明细记录表 SET 数量 = NULL WHERE 编号 % 97 = 0",
+             })
+            folder_->exec(QString::fromUtf8(sql));
     }
     static void TearDownTestSuite() { delete folder_; }
     static QString connStr() { return folder_->connectionString(); }
@@ -295,8 +268,10 @@ TEST_F(DerivedStockOnShop, ProductTotalsEqualTheLiteralStatement) {
 }
 
 TEST_F(DerivedStockOnShop, GroupedFiguresEqualTheLiteralStatements) {
-    const QStringList warehouseKeys = {"仓库", "商品编号"};
-    db::Query perWarehouse = KucunQuery(StockGrouping::ProductWarehouse).open(connStr());
+    const QStringList warehouseKeys = {"仓库", "商品编号", "进价", "单价"};
+    db::Query perWarehouse = KucunQuery(StockGrouping::ProductWarehouse)
+                                 .withProductColumns({"进价", "单价"})
+                                 .open(connStr());
     const Figures expectedWarehouse =
         literal(connStr(), shopgen::literalWarehouseStock(), warehouseKeys);
     EXPECT_GT(expectedWarehouse.size(), 100u);
