@@ -227,7 +227,7 @@ QString GridModel::computeFooter(int column) const {
 
 QString GridModel::displayText(int column, const QVariant& value) const {
     if (value.isNull()) return {};
-    if (isNumber(value) && value.typeId() != QMetaType::Bool) {
+    if (isNumericValue(value)) {
         const ColumnSetup* s = findSetup(columnField(column));
         if (s && !s->picture.isEmpty()) return text::formatFloat(s->picture, value.toDouble());
     }
