@@ -1,0 +1,79 @@
+#include "products/product_rules.h"
+#include "platform/os/program_folder.h"
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+namespace products {
+
+bool isSafeProductCode(const QString& code) {
+    static const QString forbidden = QStringLiteral("\"'/\\:*?<>|");
+    if (code.trimmed().isEmpty() || code.contains(QStringLiteral(".."))) return false;
+    for (QChar c : code)
+        if (forbidden.contains(c) || c.unicode() < 0x20) return false;
+    return true;
+}
+
+QString picturePath(const QString& code) {
+    const QString trimmed = code.trimmed();
+    if (!isSafeProductCode(trimmed)) return {};
+    return os::programPath(QStringLiteral("PIC/") + trimmed + QStringLiteral(".jpg"));
+}
+
+std::optional<double> parseNumber(const QString& text) {
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+std::optional<double> applyPriceFormula(const QString& formula, double cost) {
+    const QString f = formula.trimmed();
+    if (f.isEmpty()) return std::nullopt;
+    const auto number = parseNumber(f.mid(1));
+    if (!number) return std::nullopt;
+    if (f.front() == QLatin1Char('*')) return cost * *number;
+    if (f.front() == QLatin1Char('+')) return cost + *number;
+    return std::nullopt;
+}
+
+QString formatPrice(double price) { return QString::number(price, 'f', 2); }
+
+void StagedPicture::choose(const QString& sourceFile) {
+    action_ = Action::Replace;
+    source_ = sourceFile;
+}
+
+void StagedPicture::clear() {
+    action_ = Action::Remove;
+    source_.clear();
+}
+
+void StagedPicture::reset() {
+    action_ = Action::None;
+    source_.clear();
+}
+
+bool StagedPicture::apply(const QString& code) {
+    const Action action = action_;
+    const QString source = source_;
+    reset();
+    const QString target = picturePath(code);
+    if (action == Action::None) return true;
+    if (target.isEmpty()) return false;
+    if (action == Action::Remove) return !QFile::exists(target) || QFile::remove(target);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) return true;
+    if (QFile::exists(target) && !QFile::remove(target)) return false;
+    return QFile::copy(source, target);
+}
+
+bool movePicture(const QString& oldCode, const QString& newCode) {
+    const QString from = picturePath(oldCode);
+    const QString to = picturePath(newCode);
+    if (from.isEmpty() || to.isEmpty() || from == to) return false;
+    if (!QFile::exists(from) || QFile::exists(to)) return false;
+    return QFile::rename(from, to);
+}
+
+}  // namespace products

@@ -1,0 +1,56 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+// Rules every product window shares: what a product code may hold, where its
+// picture lives, how a typed number is read and how the price formulas turn
+// a cost into prices. One definition here; the windows call it.
+namespace products {
+
+// A product code is data that also names a file (PIC/<code>.jpg), so it may
+// hold no quote, path separator, drive colon, wildcard or "..".
+bool isSafeProductCode(const QString& code);
+
+// The picture file of a product: <program folder>/PIC/<code>.jpg, or empty
+// when the code is not safe (then no file may be touched).
+QString picturePath(const QString& code);
+
+// A typed number read as a whole: surrounding blanks allowed, nothing else
+// ("12a", "" and "1,5" give nothing). Use it wherever a box's text is about
+// to be written into a numeric column.
+std::optional<double> parseNumber(const QString& text);
+
+// A price formula is an operator followed by a number: "*1.3" multiplies the
+// cost, "+5" adds to it. Anything else (also "1.3") leaves the price as it
+// is, so the result is empty.
+std::optional<double> applyPriceFormula(const QString& formula, double cost);
+
+// A price as the price boxes show it: two decimals.
+QString formatPrice(double price);
+
+// A picture chosen in a product window waits here until the product is saved:
+// choosing or clearing a picture must not touch the file of a product whose
+// save has not happened (the code box may still hold another product's code).
+class StagedPicture {
+public:
+    void choose(const QString& sourceFile);  // replace with this file at save
+    void clear();                            // remove the picture at save
+    void reset();                            // nothing pending
+    bool pending() const { return action_ != Action::None; }
+    QString chosenFile() const { return source_; }
+
+    // Applies the pending change to the picture of `code` (after the save's
+    // commit) and resets. False when a file operation failed.
+    bool apply(const QString& code);
+
+private:
+    enum class Action { None, Replace, Remove };
+    Action action_ = Action::None;
+    QString source_;
+};
+
+// Moves the picture of `oldCode` to `newCode` (a code change), without
+// replacing a picture the new code already has. False when nothing moved.
+bool movePicture(const QString& oldCode, const QString& newCode);
+
+}  // namespace products
