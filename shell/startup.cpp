@@ -8,7 +8,7 @@
 
 namespace shell {
 
-int runOstrand(QApplication& app) {
+int runOstrand(QApplication& app, const std::function<void()>& createSubsystemForms) {
     ui::setApplicationTitle(QStringLiteral("进销存系统"));
     os::SingleInstance instance(QStringLiteral("Orvanmux"));
     if (!instance.acquired()) {
@@ -22,6 +22,7 @@ int runOstrand(QApplication& app) {
     TLoginForm loginForm(&form1);
     if (!loginForm.FormCreate()) return 0;
     TLogForm logForm;
+    if (createSubsystemForms) createSubsystemForms();
     loginForm.show();
     return app.exec();
 }
