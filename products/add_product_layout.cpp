@@ -144,6 +144,7 @@ void TAdd_product_Form::buildLayout() {
     pictureLayout->addWidget(new QLabel(QStringLiteral("图片以商品编号来命名,保存在PIC文件夹里面"), picture));
 
     MemTableEh1 = new QStandardItemModel(0, SkuColumnCount, this);
+    MemTableEh1->setObjectName(QStringLiteral("MemTableEh1"));
     DBGridEh2 = named(new QTableView(this), "DBGridEh2");
     DBGridEh2->setModel(MemTableEh1);
     DBGridEh2->horizontalHeader()->setStretchLastSection(true);

@@ -3,6 +3,7 @@
 #include "platform/ui/form_registry.h"
 #include "products/add_product_form.h"
 #include "products/add_product_logic.h"
+#include "products/product_forms.h"
 #include "products/product_rules.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
@@ -75,7 +76,7 @@ protected:
         q.open();
         QStringList fields;
         for (int i = 0; !q.eof() && i < q.fieldCount(); ++i) fields << q.field(i).asString();
-        return fields.join(u('|'));
+        return fields.join(QLatin1Char('|'));
     }
     QString file(const QString& name, const QByteArray& bytes) const {
         QFile f(pf.file(name));
@@ -88,7 +89,7 @@ protected:
         return QStringList{QString::number(rows(u("商品表"))), QString::number(rows(u("颜色尺码表"))),
                            QString::number(rows(u("类别表"))), QString::number(rows(u("品名表"))),
                            QString::number(rows(u("属性设置表")))}
-            .join(u(','));
+            .join(QLatin1Char(','));
     }
 
     ProgramFolder pf;
@@ -363,6 +364,15 @@ TEST_F(AddProductTest, TheLabelIsGivenTheBoxesTexts) {
     EXPECT_EQ(form.LabelValue(u("单价")).toString(), u("13.00"));
     EXPECT_EQ(form.LabelValue(u("商品类别")).toString(), u("服装"));
     EXPECT_FALSE(form.LabelValue(u("库存")).isValid());
+}
+
+TEST_F(AddProductTest, StartUpCreatesTheProductWindowsInTheirOrder) {
+    products::createProductForms();
+    const QStringList expected = {u("TAdd_product_Form"), u("TLeibie_Form"), u("Tleibie_add"), u("Tleibie_edit"),
+                                  u("TPinMing_Form")};
+    const QStringList names = ui::FormRegistry::names();
+    EXPECT_EQ(names.mid(names.indexOf(expected.first())), expected);
+    for (const QString& name : expected) delete ui::FormRegistry::find(name);
 }
 
 #include "add_product_test.moc"
