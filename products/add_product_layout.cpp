@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -44,6 +46,21 @@ public:
 
 private:
     const QStringList* choices_;
+};
+
+// Enter in the SKU grid moves to the next cell, as Tab does, so rows can be
+// typed in from the keyboard or a scanner that ends each code with Enter.
+class EnterAsTab : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(watched, &tab);
+        return true;
+    }
 };
 
 }  // namespace
@@ -147,6 +164,7 @@ void TAdd_product_Form::buildLayout() {
     MemTableEh1->setObjectName(QStringLiteral("MemTableEh1"));
     DBGridEh2 = named(new QTableView(this), "DBGridEh2");
     DBGridEh2->setModel(MemTableEh1);
+    DBGridEh2->installEventFilter(new EnterAsTab(DBGridEh2));
     DBGridEh2->horizontalHeader()->setStretchLastSection(true);
     DBGridEh2->setItemDelegateForColumn(Yanse, new PickListDelegate(&ColourPickList, this));
     DBGridEh2->setItemDelegateForColumn(Chima, new PickListDelegate(&SizePickList, this));

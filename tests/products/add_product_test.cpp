@@ -9,7 +9,9 @@
 #include "shell/settings.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -353,6 +355,15 @@ TEST_F(AddProductTest, YesHandsEverySkuRowToThePurchaseDocument) {
     EXPECT_EQ(line.value(u("tiaoma")).toString(), u("69001"));
     EXPECT_EQ(line.value(u("pinming")).toString(), u("衬衫"));
     EXPECT_EQ(line.value(u("gybianhao")).toString(), u("0"));
+}
+
+TEST_F(AddProductTest, EnterInTheSkuGridMovesToTheNextCell) {
+    TAdd_product_Form form;
+    form.FormShow();
+    form.DBGridEh2->setCurrentIndex(form.MemTableEh1->index(0, TAdd_product_Form::Tiaoma));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.DBGridEh2, &enter);
+    EXPECT_EQ(form.DBGridEh2->currentIndex().column(), int(TAdd_product_Form::Pici));
 }
 
 TEST_F(AddProductTest, TheLabelIsGivenTheBoxesTexts) {
