@@ -1,0 +1,227 @@
+// The new-product window's SKU rows, picture, label print and save.
+#include "products/add_product_form.h"
+#include "platform/db/error.h"
+#include "platform/os/debug_log.h"
+#include "platform/os/program_folder.h"
+#include "platform/report/report.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "shell/main_window.h"
+#include "shell/oplog.h"
+#include <QDir>
+#include <QPixmap>
+
+// ---- SKU rows ----
+
+std::vector<products::SkuLine> TAdd_product_Form::skuLines() const {
+    std::vector<products::SkuLine> lines;
+    for (int r = 0; r < MemTableEh1->rowCount(); ++r) {
+        const auto cell = [&](int c) { return MemTableEh1->index(r, c).data().toString(); };
+        lines.push_back({cell(Yanse), cell(Chima), cell(Tiaoma), cell(Pici), cell(QCnumber), cell(QCcangku),
+                         cell(QCjinjia)});
+    }
+    return lines;
+}
+
+void TAdd_product_Form::appendSkuLine(const products::SkuLine& line) {
+    settling_ = true;
+    QList<QStandardItem*> row;
+    for (const QString& text : {line.yanse, line.chima, line.tiaoma, line.pici, line.qcNumber, line.qcCangku,
+                                line.qcJinjia})
+        row << new QStandardItem(text);
+    MemTableEh1->appendRow(row);
+    settling_ = false;
+    settleSkuRow(MemTableEh1->rowCount() - 1);
+}
+
+// What a row gets before it is kept: the opening cost rule.
+void TAdd_product_Form::settleSkuRow(int row) {
+    products::SkuLine line = skuLines().at(row);
+    products::settleSkuLine(line, RzNumericEdit1->text());
+    settling_ = true;
+    MemTableEh1->item(row, QCnumber)->setText(line.qcNumber);
+    MemTableEh1->item(row, QCjinjia)->setText(line.qcJinjia);
+    settling_ = false;
+    updateFooter();
+}
+
+void TAdd_product_Form::updateFooter() {
+    double sum = 0;
+    for (const products::SkuLine& line : skuLines()) sum += products::parseNumber(line.qcNumber).value_or(0);
+    QCnumberFooter->setText(QString::number(sum));
+}
+
+void TAdd_product_Form::postSkuEditing() {
+    // Moving the current cell closes the editor and writes its text back.
+    const QModelIndex current = DBGridEh2->currentIndex();
+    DBGridEh2->setCurrentIndex(QModelIndex());
+    DBGridEh2->setCurrentIndex(current);
+}
+
+void TAdd_product_Form::FlatButton14Click() {
+    postSkuEditing();
+    appendSkuLine(products::defaultSkuLine(FlatEdit3->text(), RzNumericEdit1->text(), Form1()->DefaultWarehouse));
+    DBGridEh2->setCurrentIndex(MemTableEh1->index(MemTableEh1->rowCount() - 1, Tiaoma));
+    DBGridEh2->setFocus();
+}
+
+void TAdd_product_Form::FlatButton15Click() {
+    const QModelIndex current = DBGridEh2->currentIndex();
+    if (!current.isValid()) return;
+    MemTableEh1->removeRow(current.row());
+    updateFooter();
+}
+
+void TAdd_product_Form::FlatButton7Click() {
+    MemTableEh1->removeRows(0, MemTableEh1->rowCount());
+    updateFooter();
+}
+
+void TAdd_product_Form::FlatButton17Click() {
+    postSkuEditing();
+    DBGridEh2->viewport()->update();
+}
+
+void TAdd_product_Form::FlatComboBox5Select() {
+    std::vector<products::SkuLine> lines;
+    try {
+        lines = products::styleSkuLines(Form1()->ConnStr, FlatComboBox5->currentText(), FlatEdit3->text(),
+                                        N3->isChecked(), Form1()->DefaultWarehouse);
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+        return;
+    }
+    for (const products::SkuLine& line : lines) appendSkuLine(line);
+}
+
+void TAdd_product_Form::N2Click() {
+    if (!ui::bringUp(QStringLiteral("TKuanshiForm"))) os::debugLog(QStringLiteral("TKuanshiForm is not available"));
+}
+
+void TAdd_product_Form::FlatButton5Click() {
+    close();
+    if (!ui::bringUp(QStringLiteral("TAdd_product3"))) os::debugLog(QStringLiteral("TAdd_product3 is not available"));
+}
+
+// ---- Label print ----
+
+QVariant TAdd_product_Form::LabelValue(const QString& name) const {
+    const std::pair<const char*, QString> values[] = {
+        {"商品类别", FlatComboBox8->currentText()}, {"商品编号", FlatEdit3->text()},
+        {"品名", FlatEdit1->currentText()},       {"助记码", FlatEdit7->text()},
+        {"规格", FlatComboBox1->currentText()},   {"单位", FlatComboBox4->currentText()},
+        {"进价", RzNumericEdit1->text()},         {"批发价", DBNumberEditEh2->text()},
+        {"单价", DBNumberEditEh1->text()},        {"品牌", FlatComboBox10->currentText()},
+        {"备注", FlatComboBox6->currentText()},
+    };
+    for (const auto& [variable, value] : values)
+        if (name == QString::fromUtf8(variable)) return value;
+    return {};
+}
+
+void TAdd_product_Form::N1Click() {
+    report::Report label;
+    label.clear();
+    label.loadFromFile(os::programPath(QStringLiteral("data/其他格式/") + Form1()->LabelFile));
+    label.setValueCallback([this](const QString& name) { return LabelValue(name); });
+    label.showPreview(this);
+}
+
+// ---- Picture ----
+
+void TAdd_product_Form::FlatButton2Click() {
+    QDir().mkpath(os::programPath(QStringLiteral("PIC")));
+    const QString file = ui::Dialogs::current().openFile(QStringLiteral("选择商品图片"),
+                                                         os::programPath(QStringLiteral("PIC")),
+                                                         QStringLiteral("JPG|*.jpg"));
+    if (file.isEmpty()) return;
+    // The file is copied when the product is saved, under the code it is saved with.
+    Picture.choose(file);
+    Image1->setPixmap(QPixmap(file));
+    ui::showMessage(QStringLiteral("更换图片成功"));
+}
+
+void TAdd_product_Form::FlatButton11Click() {
+    Image1->clear();
+    Picture.clear();
+}
+
+// ---- Save ----
+
+products::NewProduct TAdd_product_Form::typedProduct() const {
+    products::NewProduct p;
+    p.category = FlatComboBox8->currentText();
+    p.code = FlatEdit3->text();
+    p.pinming = FlatEdit1->currentText();
+    p.mnemonic = FlatEdit7->text();
+    p.guige = FlatComboBox1->currentText();
+    p.danwei = FlatComboBox4->currentText();
+    p.beizhu = FlatComboBox6->currentText();
+    p.pinpai = FlatComboBox10->currentText();
+    p.jinjia = RzNumericEdit1->text();
+    p.danjia = DBNumberEditEh1->text();
+    p.pifajia = DBNumberEditEh2->text();
+    p.huiyuanjia = DBNumberEditEh3->text();
+    p.discount = DBNumberEditEh4->text();
+    p.special = RzCheckBox6->isChecked();
+    p.stockTop = FlatEdit12->text();
+    p.stockBottom = FlatEdit13->text();
+    p.description = FlatDBMemo1->toPlainText();
+    p.auxUnit = FlatEdit4->currentText();
+    p.auxFactor = FlatEdit8->text();
+    p.afterSalesDays = FlatEdit6->text();
+    p.skus = skuLines();
+    return p;
+}
+
+void TAdd_product_Form::FlatButton6Click() {
+    if (FlatEdit4->currentText().trimmed().isEmpty()) FlatEdit4->setEditText(QStringLiteral("0"));
+    if (FlatEdit6->text().trimmed().isEmpty()) FlatEdit6->setText(QStringLiteral("0"));
+    postSkuEditing();
+    const products::NewProduct product = typedProduct();
+    if (const auto failed = products::checkNewProduct(product)) return ui::showMessage(*failed);
+
+    TForm1* f = Form1();
+    const QString code = product.code.trimmed();
+    products::SaveResult saved;
+    try {
+        saved = products::saveNewProduct(f->ConnStr, product, os::now());
+    } catch (const db::DbError& e) {
+        return ui::showMessage(e.message());
+    }
+    if (!saved.refusal.isEmpty()) {
+        ui::showMessage(saved.refusal);
+        FlatEdit3->setFocus();
+        return;
+    }
+    reloadSharedLists(saved.added);
+    if (!Picture.apply(code)) os::debugLog(QStringLiteral("picture of product %1 not stored").arg(code));
+    CodeTyped = false;
+    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("新建商品,商品编号") + code);
+    if (ui::ask(QStringLiteral("已保存成功,是否同时添加到新建进货单。")) == ui::Answer::Yes)
+        handOverToPurchase(product);
+    prepare();
+}
+
+void TAdd_product_Form::reloadSharedLists(const products::AddedValues& added) {
+    TForm1* f = Form1();
+    if (added.category) f->LoadTree_leibie();
+    if (added.pinming) f->LoadList_pinming();
+    if (added.guige) f->LoadList_guige();
+    if (added.danwei) f->LoadList_danwei();
+    if (added.pinpai) f->LoadList_pinpai();
+    if (added.beizhu) f->LoadList_other();
+}
+
+void TAdd_product_Form::handOverToPurchase(const products::NewProduct& product) {
+    QWidget* document = ui::FormRegistry::find(QStringLiteral("TJinHuoDan"));
+    if (!document) {
+        os::debugLog(QStringLiteral("TJinHuoDan is not available; product %1 not handed over")
+                         .arg(product.code.trimmed()));
+        return;
+    }
+    ui::bringUp(document);
+    for (const QVariantMap& line : products::purchaseLines(product))
+        if (!QMetaObject::invokeMethod(document, "appendLine", Q_ARG(QVariantMap, line)))
+            os::debugLog(QStringLiteral("TJinHuoDan took no line for product ") + product.code.trimmed());
+}

@@ -1,0 +1,39 @@
+#include "products/leibie_edit.h"
+#include "platform/db/error.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "products/category_boxes.h"
+#include "products/category_logic.h"
+#include "shell/main_window.h"
+
+Tleibie_edit::Tleibie_edit(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("leibie_edit"));
+    setWindowTitle(QStringLiteral("修改商品类别"));
+    FlatButton4 = new QPushButton(QStringLiteral("确定修改"), this);
+    FlatButton4->setObjectName(QStringLiteral("FlatButton4"));
+    FlatButton1 = new QPushButton(QStringLiteral("关    闭"), this);
+    FlatButton1->setObjectName(QStringLiteral("FlatButton1"));
+    const products::CategoryBoxes boxes = products::buildCategoryDialog(
+        this, QStringLiteral(" 请输入新的类别名或类别码"), {FlatButton4, FlatButton1},
+        {QStringLiteral("提示：修改类别名会自动同步所有数据。"),
+         QStringLiteral("提示：类别码用于组合新的商品编号,可不填。")});
+    FlatComboBox2 = boxes.name;
+    FlatEdit1 = boxes.code;
+    FlatComboBox1 = boxes.parent;
+    connect(FlatButton4, &QPushButton::clicked, this, &Tleibie_edit::FlatButton4Click);
+    connect(FlatButton1, &QPushButton::clicked, this, &QWidget::close);
+    ui::FormRegistry::add(QStringLiteral("Tleibie_edit"), this);
+}
+
+void Tleibie_edit::FlatButton4Click() {
+    try {
+        if (const auto refused = products::renameCategory(
+                Form1()->ConnStr, FlatComboBox2->toolTip(), FlatComboBox2->currentText(),
+                FlatEdit1->text(), FlatComboBox1->currentText()))
+            return ui::showMessage(*refused);
+    } catch (const db::DbError& e) {
+        return ui::showMessage(e.message());
+    }
+    close();
+    ui::showMessage(QStringLiteral("操作完毕，请[刷新]后查看新的类别名"));
+}

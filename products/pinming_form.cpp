@@ -1,0 +1,178 @@
+#include "products/pinming_form.h"
+#include "platform/db/error.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "products/category_logic.h"
+#include "shell/main_window.h"
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole + 1;
+constexpr int kNameColumn = 0;
+constexpr int kCategoryColumn = 1;
+
+// The 类别名 column offers every category; a name may also have none.
+class CategoryDelegate : public QStyledItemDelegate {
+public:
+    CategoryDelegate(const QStringList* choices, QObject* parent)
+        : QStyledItemDelegate(parent), choices_(choices) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* box = new QComboBox(parent);
+        box->setEditable(true);
+        box->addItem(QString());
+        box->addItems(*choices_);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        static_cast<QComboBox*>(editor)->setCurrentText(index.data().toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+
+private:
+    const QStringList* choices_;
+};
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QStringList treeTexts(const QTreeWidget* tree) {
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* top = tree->topLevelItem(i);
+        texts << top->text(0);
+        for (int c = 0; c < top->childCount(); ++c) texts << top->child(c)->text(0);
+    }
+    return texts;
+}
+
+}  // namespace
+
+TPinMing_Form::TPinMing_Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("PinMing_Form"));
+    setWindowTitle(QStringLiteral("品名下拉选项设定"));
+    Rows = new QStandardItemModel(0, 2, this);
+    Rows->setHorizontalHeaderLabels({QStringLiteral("品名"), QStringLiteral("类别名")});
+    DBGrideh1 = new QTableView(this);
+    DBGrideh1->setObjectName(QStringLiteral("DBGrideh1"));
+    DBGrideh1->setModel(Rows);
+    DBGrideh1->setSortingEnabled(true);
+    DBGrideh1->horizontalHeader()->setStretchLastSection(true);
+    DBGrideh1->setItemDelegateForColumn(kCategoryColumn, new CategoryDelegate(&CategoryPickList, this));
+    FlatButton4 = button(QStringLiteral("新增"), "FlatButton4", this);
+    SpeedButton1 = button(QStringLiteral("保存"), "SpeedButton1", this);
+    FlatButton2 = button(QStringLiteral("删除"), "FlatButton2", this);
+    FlatButton5 = button(QStringLiteral("刷新"), "FlatButton5", this);
+    FlatButton3 = button(QStringLiteral("关闭"), "FlatButton3", this);
+
+    connect(FlatButton4, &QPushButton::clicked, this, &TPinMing_Form::FlatButton4Click);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TPinMing_Form::SpeedButton1Click);
+    connect(FlatButton2, &QPushButton::clicked, this, &TPinMing_Form::FlatButton2Click);
+    connect(FlatButton5, &QPushButton::clicked, this, &TPinMing_Form::FlatButton5Click);
+    connect(FlatButton3, &QPushButton::clicked, this, &QWidget::close);
+    connect(Rows, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
+        if (!loading_) writeRow(item->row());
+    });
+
+    auto* bar = new QHBoxLayout;
+    for (QPushButton* b : {FlatButton4, SpeedButton1, FlatButton2, FlatButton5, FlatButton3}) bar->addWidget(b);
+    bar->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(DBGrideh1);
+    layout->addWidget(new QLabel(QStringLiteral("提示：类别名(商品类别)用于新建商品时按照商品类别来缩小选择范围。"), this));
+    resize(420, 480);
+    ui::FormRegistry::add(QStringLiteral("TPinMing_Form"), this);
+}
+
+void TPinMing_Form::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TPinMing_Form::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TPinMing_Form::FormShow() {
+    FlatButton5Click();
+    CategoryPickList = treeTexts(Form1()->TreeView1);
+}
+
+void TPinMing_Form::FormClose() { Form1()->LoadList_pinming(); }
+
+void TPinMing_Form::FlatButton5Click() {
+    std::vector<products::PinmingRow> rows;
+    try {
+        rows = products::readPinmingRows(Form1()->ConnStr);
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+        return;
+    }
+    loading_ = true;
+    Rows->removeRows(0, Rows->rowCount());
+    for (const products::PinmingRow& r : rows) {
+        auto* name = new QStandardItem(r.name);
+        name->setData(r.id, kIdRole);
+        Rows->appendRow({name, new QStandardItem(r.category)});
+    }
+    loading_ = false;
+}
+
+void TPinMing_Form::writeRow(int row) {
+    QStandardItem* name = Rows->item(row, kNameColumn);
+    products::PinmingRow r{name->data(kIdRole).toLongLong(), name->text(),
+                           Rows->item(row, kCategoryColumn)->text()};
+    // A new row is stored once it holds a name; until then it is only on screen.
+    if (r.id == 0 && r.name.trimmed().isEmpty()) return;
+    try {
+        const qint64 id = products::savePinmingRow(Form1()->ConnStr, r);
+        loading_ = true;
+        name->setData(id, kIdRole);
+        loading_ = false;
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+        FlatButton5Click();
+    }
+}
+
+void TPinMing_Form::FlatButton4Click() {
+    Rows->appendRow({new QStandardItem, new QStandardItem});
+    const QModelIndex cell = Rows->index(Rows->rowCount() - 1, kNameColumn);
+    DBGrideh1->setCurrentIndex(cell);
+    DBGrideh1->edit(cell);
+}
+
+void TPinMing_Form::SpeedButton1Click() {
+    // Leaving the cell closes its editor and writes the text back.
+    const QModelIndex current = DBGrideh1->currentIndex();
+    DBGrideh1->setCurrentIndex(QModelIndex());
+    DBGrideh1->setCurrentIndex(current);
+}
+
+void TPinMing_Form::FlatButton2Click() {
+    const QModelIndex current = DBGrideh1->currentIndex();
+    if (!current.isValid()) return;
+    const qint64 id = Rows->item(current.row(), kNameColumn)->data(kIdRole).toLongLong();
+    try {
+        if (id != 0) products::deletePinmingRow(Form1()->ConnStr, id);
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+        return;
+    }
+    Rows->removeRow(current.row());
+}

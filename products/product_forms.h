@@ -1,0 +1,9 @@
+#pragma once
+
+namespace products {
+
+// Creates the product windows, in their designed order, and registers them
+// by class name. They live for the run.
+void createProductForms();
+
+}  // namespace products

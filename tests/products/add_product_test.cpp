@@ -1,0 +1,389 @@
+#include "platform/db/query.h"
+#include "platform/os/program_folder.h"
+#include "platform/ui/form_registry.h"
+#include "products/add_product_form.h"
+#include "products/add_product_logic.h"
+#include "products/product_forms.h"
+#include "products/product_rules.h"
+#include "shell/main_window.h"
+#include "shell/settings.h"
+#include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/scripted_dialogs.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Stands in for the purchase document: records the lines it is given.
+class PurchaseDouble : public QWidget {
+    Q_OBJECT
+public:
+    std::vector<QVariantMap> lines;
+    Q_INVOKABLE void appendLine(const QVariantMap& line) { lines.push_back(line); }
+};
+
+products::NewProduct validProduct() {
+    products::NewProduct p;
+    p.category = u("服装");
+    p.code = u("A001");
+    p.pinming = u("衬衫");
+    p.jinjia = u("10");
+    p.danjia = u("13");
+    p.pifajia = u("12");
+    p.huiyuanjia = u("12");
+    p.discount = u("1");
+    p.stockTop = u("100");
+    p.stockBottom = u("1");
+    p.auxUnit = u("0");
+    p.auxFactor = u("0");
+    p.afterSalesDays = u("0");
+    p.skus = {products::defaultSkuLine(p.code, p.jinjia, u("总仓"))};
+    return p;
+}
+
+class AddProductTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        os::setFixedNow(QDateTime(QDate(2025, 3, 20), QTime(10, 0, 0)));
+        const QString connStr = pf.connectionString();
+        form1.ConnStr = connStr;
+        shell::loadLoginSettings(connStr, form1);
+        shell::loadMainSettings(connStr, form1);
+        form1.CurUserName = u("管理员");
+        form1.DefaultWarehouse = u("总仓");
+        pf.exec(u("insert into 类别表(类别名,类别码,级别,母类别名) values('服装','A',0,''),('鞋类','',0,'')"));
+        pf.exec(u("insert into 品名表(品名,类别名) values('衬衫','服装'),('T恤','服装')"));
+        form1.LoadTree_leibie();
+    }
+    void TearDown() override {
+        os::setFixedNow({});
+        ui::FormRegistry::clear();
+    }
+
+    int rows(const QString& table, const QString& where = u("1=1"), const QVariantHash& params = {}) const {
+        return int(db::Query::scalar(pf.connectionString(),
+                                     QStringLiteral("select count(*) from %1 where %2").arg(table, where), params)
+                       .asInteger());
+    }
+    QString productRow(const QString& code) const {
+        db::Query q(pf.connectionString());
+        q.setSql(u("select 商品类别,品名,助记码,进价,单价,批发价,会员价,特价,创建时间,单位系数,售后提醒 "
+                   "from 商品表 where 商品编号=:c"));
+        q.bind(u("c"), code);
+        q.open();
+        QStringList fields;
+        for (int i = 0; !q.eof() && i < q.fieldCount(); ++i) fields << q.field(i).asString();
+        return fields.join(QLatin1Char('|'));
+    }
+    QString file(const QString& name, const QByteArray& bytes) const {
+        QFile f(pf.file(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    }
+    // Everything the save might write, as counts.
+    QString footprint() const {
+        return QStringList{QString::number(rows(u("商品表"))), QString::number(rows(u("颜色尺码表"))),
+                           QString::number(rows(u("类别表"))), QString::number(rows(u("品名表"))),
+                           QString::number(rows(u("属性设置表")))}
+            .join(QLatin1Char(','));
+    }
+
+    ProgramFolder pf;
+    ScriptedDialogs script;
+    TForm1 form1;
+};
+
+}  // namespace
+
+TEST(AddProductLogic, EveryBoxIsCheckedBeforeAnythingIsWritten) {
+    struct Case {
+        std::function<void(products::NewProduct&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](auto& p) { p.pinming = u(" "); }, "请输入品名。"},
+        {[](auto& p) { p.code = u(""); }, "商品编号不能为空。"},
+        {[](auto& p) { p.code = u("A'01"); }, "商品编号不能含有特殊符号，请修改。"},
+        {[](auto& p) { p.code = u("../x"); }, "商品编号不能含有特殊符号，请修改。"},
+        {[](auto& p) { p.category = u(""); }, "商品类别不能为空，有商品类别才能方便查询和选择。"},
+        {[](auto& p) { p.jinjia = u(""); }, "进价不能为空。"},
+        {[](auto& p) { p.jinjia = u("abc"); }, "进价必须为数字。"},
+        {[](auto& p) { p.danjia = u("13元"); }, "单价必须为数字。"},
+        {[](auto& p) { p.pifajia = u(""); }, "批发价不能为空，如果用不上，请改为和单价一样。"},
+        {[](auto& p) { p.pifajia = u("1,2"); }, "批发价必须为数字。"},
+        {[](auto& p) { p.huiyuanjia = u(""); }, "会员价不能为空，如果用不上，请改为和单价一样。"},
+        {[](auto& p) { p.huiyuanjia = u("x"); }, "会员价必须为数字。"},
+        {[](auto& p) { p.discount = u(""); }, "默认折扣不能为空，如果用不上，请改为1。"},
+        {[](auto& p) { p.discount = u("九折"); }, "默认折扣必须为数字。"},
+        {[](auto& p) { p.stockTop = u("1a"); }, "库存上限必须为数字。"},
+        {[](auto& p) { p.stockBottom = u(""); }, "库存下限必须为数字。"},
+        {[](auto& p) { p.auxFactor = u(""); }, "单位系数不能为空。"},
+        {[](auto& p) { p.auxFactor = u("2x"); }, "单位系数必须为数字。"},
+        {[](auto& p) { p.afterSalesDays = u("1.5"); }, "售后提醒天数必须为整数。"},
+        {[](auto& p) { p.skus[0].qcNumber = u("五"); }, "期初数量必须为数字。"},
+        {[](auto& p) { p.skus[0].qcJinjia = u("?"); }, "期初进价必须为数字。"},
+    };
+    EXPECT_EQ(products::checkNewProduct(validProduct()), std::nullopt);
+    for (const Case& c : cases) {
+        products::NewProduct p = validProduct();
+        c.change(p);
+        EXPECT_EQ(products::checkNewProduct(p).value_or(u("passed")), u(c.message));
+    }
+}
+
+TEST(AddProductLogic, PriceFormulasFollowTheCost) {
+    const products::PriceFormulas formulas{u("*1.3"), u("+5"), u("1.3"), u("1.3")};
+    const products::PriceUpdate update = products::pricesForCost(u("10"), formulas);
+    EXPECT_EQ(update.danjia, u("13.00"));
+    EXPECT_EQ(update.pifajia, u("15.00"));
+    EXPECT_EQ(update.huiyuanjia, std::nullopt);
+    for (const char* cost : {"", "0", "-2", "abc"}) {
+        const products::PriceUpdate none = products::pricesForCost(u(cost), formulas);
+        EXPECT_FALSE(none.danjia || none.pifajia || none.huiyuanjia) << cost;
+        EXPECT_TRUE(none.message.isEmpty()) << cost;
+    }
+    EXPECT_EQ(products::pricesForCost(u("10"), {u("*"), u("*1"), u("*1"), u("")}).message,
+              u("单价公式为空，不能自动计算单价。"));
+}
+
+TEST(AddProductLogic, StockEnteredWithoutCostTakesTheCostBox) {
+    products::SkuLine line;
+    line.qcNumber = u("5");
+    line.qcJinjia = u("0");
+    products::settleSkuLine(line, u("8.5"));
+    EXPECT_EQ(line.qcJinjia, u("8.5"));
+    products::SkuLine blank;
+    products::settleSkuLine(blank, u("8.5"));
+    EXPECT_EQ(blank.qcNumber + u("/") + blank.qcJinjia, u("0/0"));
+}
+
+TEST_F(AddProductTest, ShowingProposesACodeOfTheFirstCategoryAndADefaultSkuRow) {
+    TAdd_product_Form form;
+    form.FormShow();
+    EXPECT_EQ(form.FlatComboBox8->currentText(), u("服装"));
+    const QString code = form.FlatEdit3->text();
+    EXPECT_TRUE(code.startsWith(u("A"))) << code.toStdString();
+    EXPECT_EQ(form.FlatEdit1->currentText(), u("T恤"));
+    EXPECT_EQ(form.FlatEdit1->count(), 2);
+    EXPECT_EQ(form.WarehouseLabel->text(), u("默认仓库：总仓"));
+    EXPECT_EQ(form.DanjiaLabel->text(), form1.DanjiaCaption + u("："));
+    ASSERT_EQ(form.skuLines().size(), 1u);
+    const products::SkuLine row = form.skuLines().front();
+    EXPECT_EQ(row.tiaoma, code);
+    EXPECT_EQ(row.qcCangku + u("|") + row.qcNumber + u("|") + row.qcJinjia, u("总仓|0|0"));
+
+    // A category without names empties the name box; its code has no prefix.
+    form.FlatComboBox8->setEditText(u("鞋类"));
+    form.FlatComboBox8Click();
+    EXPECT_EQ(form.FlatEdit1->currentText(), u(""));
+    EXPECT_FALSE(form.FlatEdit3->text().startsWith(u("A")));
+    EXPECT_EQ(form.skuLines().front().tiaoma, form.FlatEdit3->text());  // the barcode followed the code
+
+    // A typed code stays while categories are chosen.
+    form.FlatEdit3->setText(u("X9"));
+    form.CodeTyped = true;
+    form.FlatComboBox8->setEditText(u("服装"));
+    form.FlatComboBox8Click();
+    EXPECT_EQ(form.FlatEdit3->text(), u("X9"));
+    form.FlatEdit3Exit();
+    EXPECT_EQ(form.skuLines().front().tiaoma, u("X9"));
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u(";")).toStdString();
+}
+
+TEST_F(AddProductTest, WithoutCategoriesShowingSaysSoAndSavingCreatesTheTypedOne) {
+    pf.exec(u("delete from 类别表"));
+    form1.LoadTree_leibie();
+    TAdd_product_Form form;
+    form.FormShow();
+    EXPECT_EQ(script.texts(), QStringList{u("没有商品类别，无法自动生成商品编号，请先创建商品类别。")});
+    form.FlatComboBox8->setEditText(u("杂货"));
+    form.FlatEdit3->setText(u("Z1"));
+    form.FlatEdit1->setEditText(u("毛巾"));
+    script.answers = {ui::Answer::No};
+    form.FlatButton6Click();
+    EXPECT_EQ(script.lastText(), u("已保存成功,是否同时添加到新建进货单。"));
+    EXPECT_EQ(rows(u("类别表"), u("类别名='杂货' and 类别码='' and 级别=0 and 母类别名=''")), 1);
+    EXPECT_EQ(rows(u("品名表"), u("品名='毛巾' and 类别名 is null")), 1);
+}
+
+TEST_F(AddProductTest, SaveWritesTheProductItsSkuRowsAndNewListValues) {
+    TAdd_product_Form form;
+    form.FormShow();
+    form.FlatEdit3->setText(u("A100"));
+    form.CodeTyped = true;
+    form.FlatEdit1->setEditText(u("衬衫"));
+    form.FlatEdit1Click();
+    form.RzNumericEdit1->setText(u("10"));
+    form.RzNumericEdit1Change();
+    EXPECT_EQ(form.DBNumberEditEh1->text(), u("13.00"));
+    form.FlatComboBox1->setEditText(u("XL"));
+    form.RzCheckBox6->setChecked(true);
+    form.FlatEdit6->setText(u("30"));
+    form.FlatEdit4->setEditText(u(""));
+    form.FlatEdit3Exit();
+    form.FlatButton14Click();
+    form.MemTableEh1->item(1, TAdd_product_Form::Tiaoma)->setText(u(" 6901 "));
+    form.MemTableEh1->item(1, TAdd_product_Form::QCnumber)->setText(u("5"));
+    EXPECT_EQ(form.MemTableEh1->item(1, TAdd_product_Form::QCjinjia)->text(), u("10"));
+    EXPECT_EQ(form.QCnumberFooter->text(), u("5"));
+    script.answers = {ui::Answer::No};
+    form.FlatButton6Click();
+
+    EXPECT_EQ(script.texts(), QStringList{u("已保存成功,是否同时添加到新建进货单。")});
+    EXPECT_EQ(productRow(u("A100")), u("服装|衬衫|cs|10|13|12|12|-1|2025-03-20 10:00:00|0|30"));
+    EXPECT_EQ(rows(u("商品表"), u("商品编号='A100' and 辅助单位='0' and 规格='XL'")), 1);
+    EXPECT_EQ(rows(u("颜色尺码表"), u("商品编号='A100' and 条码='A100' and 期初数量=0 and 期初仓库='总仓'")), 1);
+    EXPECT_EQ(rows(u("颜色尺码表"), u("商品编号='A100' and 条码='6901' and 期初数量=5 and 期初进价=10")), 1);
+    EXPECT_EQ(rows(u("属性设置表"), u("类别='规格' and 下拉值='XL'")), 1);
+    EXPECT_EQ(rows(u("品名表"), u("品名='衬衫'")), 1);  // known names are not added again
+    EXPECT_EQ(rows(u("日志表"), u("操作='新建商品,商品编号A100'")), 1);
+    EXPECT_EQ(form1.FlatComboBox8->findText(u("XL")) >= 0, true);
+    // Ready for the next product.
+    EXPECT_FALSE(form.CodeTyped);
+    EXPECT_NE(form.FlatEdit3->text(), u("A100"));
+    EXPECT_EQ(form.skuLines().size(), 1u);
+}
+
+TEST_F(AddProductTest, AFailedSaveLeavesNothingBehind) {
+    TAdd_product_Form form;
+    form.FormShow();
+    const QString before = footprint();
+    form.FlatComboBox8->setEditText(u("新类别"));
+    form.FlatEdit1->setEditText(u("新品名"));
+    form.FlatComboBox1->setEditText(u("新规格"));
+    form.FlatEdit4->setEditText(u("一个很长很长的辅助单位名"));  // longer than the column takes
+    form.FlatButton6Click();
+    ASSERT_EQ(script.shown.size(), 1u);
+    EXPECT_NE(script.lastText(), u("已保存成功,是否同时添加到新建进货单。"));
+    EXPECT_EQ(footprint(), before);
+}
+
+TEST_F(AddProductTest, RefusedCodesAndBoxesWriteNothing) {
+    pf.exec(u("insert into 商品表(商品编号) values('A1')"));
+    pf.exec(u("insert into 销售记录明细表(商品编号) values('OLD7')"));
+    TAdd_product_Form form;
+    form.FormShow();
+    const QString before = footprint();
+    struct Case {
+        const char *code, *cost, *message;
+    };
+    const Case cases[] = {
+        {"A1", "10", "该商品在[商品档案]已存在，请更改商品编号。"},
+        {"old7", "10", "该商品编号已在销售明细使用，重复使用会导致库存不正确，请更改商品编号。"},
+        {"A'1", "10", "商品编号不能含有特殊符号，请修改。"},
+        {"A2", "十元", "进价必须为数字。"},
+    };
+    for (const Case& c : cases) {
+        form.FlatEdit3->setText(u(c.code));
+        form.RzNumericEdit1->setText(u(c.cost));
+        form.FlatButton6Click();
+        EXPECT_EQ(script.lastText(), u(c.message)) << c.code;
+    }
+    EXPECT_EQ(footprint(), before);
+}
+
+TEST_F(AddProductTest, APictureIsStoredOnlyWithItsSavedProduct) {
+    const QString chosen = file(u("shirt.jpg"), "jpeg");
+    TAdd_product_Form form;
+    form.FormShow();
+    form.FlatEdit3->setText(u("001"));
+    script.files = {chosen};
+    form.FlatButton2Click();
+    EXPECT_EQ(script.lastText(), u("更换图片成功"));
+    EXPECT_FALSE(QFile::exists(products::picturePath(u("001"))));
+
+    form.FlatEdit3->setText(u("002"));
+    script.answers = {ui::Answer::No};
+    form.FlatButton6Click();
+    EXPECT_FALSE(QFile::exists(products::picturePath(u("001"))));
+    EXPECT_TRUE(QFile::exists(products::picturePath(u("002"))));
+
+    // The next product saved without choosing one gets none; clearing removes
+    // a stale file only when its product is saved.
+    form.FlatEdit3->setText(u("003"));
+    script.answers = {ui::Answer::No};
+    form.FlatButton6Click();
+    EXPECT_FALSE(QFile::exists(products::picturePath(u("003"))));
+    file(u("PIC/004.jpg"), "old");
+    form.FlatEdit3->setText(u("004"));
+    form.FlatButton11Click();
+    EXPECT_TRUE(QFile::exists(products::picturePath(u("004"))));
+    script.answers = {ui::Answer::No};
+    form.FlatButton6Click();
+    EXPECT_FALSE(QFile::exists(products::picturePath(u("004"))));
+}
+
+TEST_F(AddProductTest, YesHandsEverySkuRowToThePurchaseDocument) {
+    pf.exec(u("insert into 款式表(款式,颜色,尺码,条码) values('衬衫款','红','L',''),('衬衫款','蓝','M','69001')"));
+    TAdd_product_Form form;
+    form.FormShow();
+    form.FlatEdit3->setText(u("B7"));
+    form.FlatEdit3Exit();
+    form.N3->setChecked(true);
+    form.FlatComboBox5->setEditText(u("衬衫款"));
+    form.FlatComboBox5Select();
+    ASSERT_EQ(form.skuLines().size(), 3u);
+    EXPECT_EQ(form.skuLines()[1].tiaoma + form.skuLines()[1].yanse + form.skuLines()[1].chima, u("B7L"));
+    EXPECT_EQ(form.skuLines()[2].tiaoma, u("69001"));
+
+    // Without a purchase document nothing is handed over and the save stands.
+    script.answers = {ui::Answer::Yes};
+    form.FlatButton6Click();
+    EXPECT_EQ(rows(u("商品表"), u("商品编号='B7'")), 1);
+
+    PurchaseDouble purchase;
+    ui::FormRegistry::add(u("TJinHuoDan"), &purchase);
+    form.FlatEdit3->setText(u("B8"));
+    form.FlatEdit1->setEditText(u("衬衫"));
+    form.RzNumericEdit1->setText(u("20"));
+    form.FlatComboBox5Select();
+    script.answers = {ui::Answer::Yes};
+    form.FlatButton6Click();
+    ASSERT_EQ(purchase.lines.size(), 3u);
+    EXPECT_TRUE(purchase.isVisible());
+    const QVariantMap& line = purchase.lines[2];
+    EXPECT_EQ(line.value(u("商品编号")).toString(), u("B8"));
+    EXPECT_EQ(line.value(u("shuliang")).toInt(), 1);
+    EXPECT_EQ(line.value(u("jinjia")).toString(), u("20"));
+    EXPECT_EQ(line.value(u("shijia")).toString(), u("20"));
+    EXPECT_EQ(line.value(u("tiaoma")).toString(), u("69001"));
+    EXPECT_EQ(line.value(u("pinming")).toString(), u("衬衫"));
+    EXPECT_EQ(line.value(u("gybianhao")).toString(), u("0"));
+}
+
+TEST_F(AddProductTest, EnterInTheSkuGridMovesToTheNextCell) {
+    TAdd_product_Form form;
+    form.FormShow();
+    form.DBGridEh2->setCurrentIndex(form.MemTableEh1->index(0, TAdd_product_Form::Tiaoma));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.DBGridEh2, &enter);
+    EXPECT_EQ(form.DBGridEh2->currentIndex().column(), int(TAdd_product_Form::Pici));
+}
+
+TEST_F(AddProductTest, TheLabelIsGivenTheBoxesTexts) {
+    TAdd_product_Form form;
+    form.FormShow();
+    form.FlatEdit1->setEditText(u("衬衫"));
+    form.DBNumberEditEh1->setText(u("13.00"));
+    EXPECT_EQ(form.LabelValue(u("品名")).toString(), u("衬衫"));
+    EXPECT_EQ(form.LabelValue(u("单价")).toString(), u("13.00"));
+    EXPECT_EQ(form.LabelValue(u("商品类别")).toString(), u("服装"));
+    EXPECT_FALSE(form.LabelValue(u("库存")).isValid());
+}
+
+TEST_F(AddProductTest, StartUpCreatesTheProductWindowsInTheirOrder) {
+    products::createProductForms();
+    const QStringList expected = {u("TAdd_product_Form"), u("TLeibie_Form"), u("Tleibie_add"), u("Tleibie_edit"),
+                                  u("TPinMing_Form")};
+    const QStringList names = ui::FormRegistry::names();
+    EXPECT_EQ(names.mid(names.indexOf(expected.first())), expected);
+    for (const QString& name : expected) delete ui::FormRegistry::find(name);
+}
+
+#include "add_product_test.moc"
