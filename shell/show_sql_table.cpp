@@ -111,6 +111,7 @@ bool TShowSQLTable::FormShow() {
         return false;
     }
     showColumns();
+    ADOQuery1.close();  // the grid holds its own copy of the rows
     return true;
 }
 

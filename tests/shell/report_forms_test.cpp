@@ -116,10 +116,10 @@ TEST_F(ReportForms, DialogOffersTheFilterValuesAndRunsTheReportWithAQuotedValueB
     EXPECT_EQ(search.height(), 280);
     QStringList items;
     for (int i = 0; i < search.FlatComboBox10->count(); ++i) items << search.FlatComboBox10->itemText(i);
-    EXPECT_EQ(items, QStringList({"全部", "总仓", "O'Brien仓"}));
+    EXPECT_EQ(items, QStringList({"全部", "总仓库", "总仓", "O'Brien仓"}));  // 总仓库 is delivered
     EXPECT_EQ(search.FlatComboBox10->currentText(), QStringLiteral("全部"));
 
-    search.FlatComboBox10->setCurrentIndex(2);
+    search.FlatComboBox10->setCurrentIndex(3);
     QTest::mouseClick(search.FlatButton89, Qt::LeftButton);
 
     // The end date's own rows count: 短日期 holds bare dates.
