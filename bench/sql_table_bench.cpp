@@ -25,15 +25,24 @@ const QString kMonthSummary = QStringLiteral(
     "select 商品编号,品名,sum(数量) as 数量,sum(数量*实价) as 金额 from 销售记录明细表 "
     "where 有效=-1 and 短日期>=:from and 短日期<=:to group by 商品编号,品名 order by 商品编号");
 
-void MonthSalesSummary(benchmark::State& state) {
-    TForm1 form1;
-    form1.ConnStr = shopFile();
-    // The last whole month of the shop's sales.
-    const QDate last = db::Query::scalar(form1.ConnStr,
+// The first day of the last whole month of the shop's sales.
+QDate monthStart() {
+    const QDate last = db::Query::scalar(shopFile(),
                                          QStringLiteral("select max(短日期) from 销售记录明细表"))
                            .asDateTime()
                            .date();
-    const QDate from = QDate(last.year(), last.month(), 1).addMonths(-1);
+    return QDate(last.year(), last.month(), 1).addMonths(-1);
+}
+
+QVariantMap monthParams() {
+    const QDate from = monthStart();
+    return {{QStringLiteral("from"), from}, {QStringLiteral("to"), from.addMonths(1).addDays(-1)}};
+}
+
+void MonthSalesSummary(benchmark::State& state) {
+    TForm1 form1;
+    form1.ConnStr = shopFile();
+    const QVariantMap params = monthParams();
     TShowSQLTable window;
     window.resize(1000, 700);
     int rows = 0;
@@ -42,8 +51,7 @@ void MonthSalesSummary(benchmark::State& state) {
         window.hide();
         window.RzPanel1->setText(QStringLiteral("商品销售月汇总"));
         window.setSqlText(kMonthSummary);
-        window.SQLParams = {{QStringLiteral("from"), from},
-                            {QStringLiteral("to"), from.addMonths(1).addDays(-1)}};
+        window.SQLParams = params;
         state.ResumeTiming();
         window.show();
         window.DBGridEh1->repaint();
@@ -52,5 +60,18 @@ void MonthSalesSummary(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 BENCHMARK(MonthSalesSummary)->Unit(benchmark::kMillisecond);
+
+// The statement alone, to tell the database's share from the window's.
+void MonthSalesSummaryQueryOnly(benchmark::State& state) {
+    const QVariantMap params = monthParams();
+    db::Query q(shopFile());
+    for (auto _ : state) {
+        q.setSql(kMonthSummary);
+        for (auto p = params.cbegin(); p != params.cend(); ++p) q.bind(p.key(), p.value());
+        q.open();
+        benchmark::DoNotOptimize(q.recordCount());
+    }
+}
+BENCHMARK(MonthSalesSummaryQueryOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
