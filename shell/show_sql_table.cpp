@@ -94,7 +94,7 @@ void TShowSQLTable::setVisible(bool visible) {
     FormShow();
 }
 
-bool TShowSQLTable::FormShow() {
+void TShowSQLTable::FormShow() {
     try {
         ADOQuery1.setConnectionString(Form1()->ConnStr);
         ADOQuery1.setSql(sqlText_);
@@ -108,11 +108,10 @@ bool TShowSQLTable::FormShow() {
         lastRunOk_ = false;
         StatusPanels[0]->setText(QStringLiteral("记录总数：0"));
         ui::showMessage(e.message());
-        return false;
+        return;
     }
     showColumns();
     ADOQuery1.close();  // the grid holds its own copy of the rows
-    return true;
 }
 
 void TShowSQLTable::showColumns() {

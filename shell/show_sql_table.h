@@ -40,9 +40,9 @@ public:
     QPushButton* FlatButton2;   // close
     db::Query ADOQuery1;
 
-    // Runs the statement into the grid; false (after telling the operator)
-    // when it does not run, and the grid is then empty.
-    bool FormShow();
+    // Runs the statement into the grid. A statement that does not run is
+    // told to the operator and leaves the grid empty.
+    void FormShow();
     bool lastRunSucceeded() const { return lastRunOk_; }
     void FlatButton1Click();
     void FlatButton89Click();

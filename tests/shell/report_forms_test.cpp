@@ -270,3 +270,21 @@ TEST(DateRangeStatement, BindsTheDatesAndTheFilterValueAndKeepsTheCallersParamet
         EXPECT_FALSE(none.params.contains(QStringLiteral("pubFilter")));
     }
 }
+
+TEST_F(ReportForms, EscClosesEitherWindowAndClosingTheDialogForgetsTheReport) {
+    prepareSalesReport(QStringLiteral("发货仓库"));
+    search.AvgCol1 = 2;
+    search.show();
+    search.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&search));
+    QTest::keyClick(search.RzDateTimeEdit1, Qt::Key_Escape);
+    EXPECT_FALSE(search.isVisible());
+    EXPECT_TRUE(search.sqlHead().isEmpty() && search.DateField.isEmpty() && search.SQLTail.isEmpty());
+    EXPECT_EQ(search.AvgCol1, 0);
+
+    showStatement(QStringLiteral("甲"), QStringLiteral("select 1"));
+    result.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&result));
+    QTest::keyClick(result.DBGridEh1, Qt::Key_Escape);
+    EXPECT_FALSE(result.isVisible());
+}
