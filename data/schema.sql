@@ -997,13 +997,10 @@ CREATE INDEX "销售记录表_单号" ON "销售记录表" ("单号");
 CREATE INDEX "销售记录表_日期" ON "销售记录表" ("日期");
 CREATE INDEX "销售记录明细表_单号" ON "销售记录明细表" ("单号");
 CREATE INDEX "销售记录明细表_商品编号_发货仓库" ON "销售记录明细表" ("商品编号", "发货仓库");
--- Date-range reports over the lines of one period.
-CREATE INDEX "销售记录明细表_短日期" ON "销售记录明细表" ("短日期");
 CREATE INDEX "采购明细表_单号" ON "采购明细表" ("单号");
 CREATE INDEX "采购明细表_日期" ON "采购明细表" ("日期");
 CREATE INDEX "采购明细记录表_单号" ON "采购明细记录表" ("单号");
 CREATE INDEX "采购明细记录表_商品编号_仓库" ON "采购明细记录表" ("商品编号", "仓库");
-CREATE INDEX "采购明细记录表_短日期" ON "采购明细记录表" ("短日期");
 CREATE INDEX "盘点记录表_单号" ON "盘点记录表" ("单号");
 CREATE INDEX "盘点记录表_盘点日期" ON "盘点记录表" ("盘点日期");
 CREATE INDEX "盘点明细记录表_单号" ON "盘点明细记录表" ("单号");
