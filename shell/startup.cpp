@@ -4,6 +4,8 @@
 #include "shell/log_form.h"
 #include "shell/login_form.h"
 #include "shell/main_window.h"
+#include "shell/pub_date_search.h"
+#include "shell/show_sql_table.h"
 #include <QApplication>
 
 namespace shell {
@@ -22,6 +24,8 @@ int runOstrand(QApplication& app, const std::function<void()>& createSubsystemFo
     TLoginForm loginForm(&form1);
     if (!loginForm.FormCreate()) return 0;
     TLogForm logForm;
+    TShowSQLTable showSQLTable;
+    TPubDateSearch pubDateSearch;
     if (createSubsystemForms) createSubsystemForms();
     loginForm.show();
     return app.exec();

@@ -34,7 +34,9 @@ QStringList FormRegistry::names() {
 void FormRegistry::clear() { forms().clear(); }
 
 void bringUp(QWidget* form) {
-    if (form->isMinimized()) form->showNormal();
+    // One show request only: a window that acts on every request (a report
+    // that runs its statement) must not act twice for a restore.
+    if (form->isMinimized()) form->setWindowState(Qt::WindowNoState);
     form->show();
     form->raise();
     form->activateWindow();

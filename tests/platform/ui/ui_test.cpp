@@ -34,3 +34,24 @@ TEST(FormRegistry, BringUpRestoresAMinimisedWindowAndForgetsDeletedOnes) {
     EXPECT_FALSE(ui::bringUp(QStringLiteral("TTestForm")));
     ui::FormRegistry::remove(QStringLiteral("TTestForm"));
 }
+
+namespace {
+// Counts show requests, as a window that acts on each one sees them.
+class CountingForm : public QWidget {
+public:
+    int requests = 0;
+    void setVisible(bool visible) override {
+        requests += visible;
+        QWidget::setVisible(visible);
+    }
+};
+}  // namespace
+
+TEST(FormRegistry, BringingUpAMinimisedWindowAsksToShowItOnce) {
+    CountingForm form;
+    form.showMinimized();
+    form.requests = 0;
+    ui::bringUp(&form);
+    EXPECT_EQ(form.requests, 1);
+    EXPECT_FALSE(form.isMinimized());
+}
