@@ -26,6 +26,10 @@ const QString kLayoutSection = QStringLiteral("Jiage1");
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
+void addLog(const QString& action) {
+    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, action);
+}
+
 template <class T>
 T* named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -218,7 +222,7 @@ void TJiaGeForm::FormShow() {
     ADOQuery1.setConnectionString(Form1()->ConnStr);
     showList(products::allProductsStatement());
     DBGrideh1->setFocus();
-    Form1()->AddLog(text("查看商品档案"));
+    addLog(text("查看商品档案"));
     DBGrideh1->restoreLayout(kLayoutSection);
     applyCaptions();
     fillTree();

@@ -9,12 +9,17 @@
 #include "shell/grid_helpers.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
+#include "shell/oplog.h"
 #include <QApplication>
 #include <QPrinter>
 
 namespace {
 
 const QString kNoRight = QStringLiteral("您没有权限!");
+
+void addLog(const QString& action) {
+    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, action);
+}
 
 bool granted(int position, const QString& refusal) {
     if (shell::hasRight(Form1()->CurUserRights, position)) return true;
@@ -46,7 +51,7 @@ void TJiaGeForm::ToolButton3Click() {
 }
 
 void TJiaGeForm::ToolButton5Click() {
-    if (!granted(11, kNoRight)) return;
+    if (!granted(11, kNoRight) || DBGrideh1->recordCount() == 0) return;
     const QString code = currentCode();
     if (ui::ask(QStringLiteral("真的要删除这种商品吗,商品编号：") + code) != ui::Answer::Yes) return;
     try {
@@ -89,7 +94,7 @@ void TJiaGeForm::FlatButton9Click() {
     if (ui::ask(QStringLiteral("确认把列表中商品的助记码重新生成吗？操作过程中，请不要点击滚动列表。"),
                 ui::Buttons::OkCancel) != ui::Answer::Ok)
         return;
-    Form1()->AddLog(QStringLiteral("列表中商品的助记码重新生成"));
+    addLog(QStringLiteral("列表中商品的助记码重新生成"));
     std::vector<products::NamedProduct> rows;
     for (int r = 0; r < DBGrideh1->recordCount(); ++r)
         rows.push_back({DBGrideh1->value(r, QStringLiteral("ID")).toLongLong(),
@@ -116,7 +121,7 @@ void TJiaGeForm::N12Click() {
         ui::showMessage(e.message());
         return;
     }
-    Form1()->AddLog(QStringLiteral("商品单价重新生成"));
+    addLog(QStringLiteral("商品单价重新生成"));
     ui::showMessage(QStringLiteral("商品单价重新生成 ，请刷新。"));
 }
 
@@ -138,7 +143,7 @@ void TJiaGeForm::ToolButton16Click() { shell::ExportDBGrid(DBGrideh1, QStringLit
 
 void TJiaGeForm::FlatButton4Click() {
     if (!granted(11, QStringLiteral("您没有11权限!")) || !costGranted()) return;
-    Form1()->AddLog(QStringLiteral("查看进价历史查询"));
+    addLog(QStringLiteral("查看进价历史查询"));
     QWidget* form = formNamed(QStringLiteral("TPubDateSearch"));
     if (!form) return;
     const products::DateReport report = products::purchaseHistoryReport(currentCode());
