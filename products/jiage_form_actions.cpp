@@ -1,0 +1,180 @@
+// The product file's actions on products: new, delete, regeneration of
+// search codes and sale prices, printing and export, and the cost reports.
+#include "platform/db/error.h"
+#include "platform/os/debug_log.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "products/jiage_form.h"
+#include "products/jiage_logic.h"
+#include "shell/grid_helpers.h"
+#include "shell/login_logic.h"
+#include "shell/main_window.h"
+#include "shell/oplog.h"
+#include <QApplication>
+#include <QPrinter>
+
+namespace {
+
+const QString kNoRight = QStringLiteral("您没有权限!");
+
+void addLog(const QString& action) {
+    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, action);
+}
+
+bool granted(int position, const QString& refusal) {
+    if (shell::hasRight(Form1()->CurUserRights, position)) return true;
+    ui::showMessage(refusal);
+    return false;
+}
+
+// Cost prices are for operators with the cost right only, whichever window
+// or report would show them.
+bool costGranted() { return granted(3, QStringLiteral("您没有3权限!")); }
+
+QWidget* formNamed(const QString& name) {
+    QWidget* form = ui::FormRegistry::find(name);
+    if (!form) os::debugLog(QStringLiteral("product file: window %1 is not available").arg(name));
+    return form;
+}
+
+// The hourglass for the length of a bulk change.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+void TJiaGeForm::ToolButton3Click() {
+    if (!granted(9, kNoRight)) return;
+    if (QWidget* form = formNamed(QStringLiteral("TAdd_product_Form"))) ui::bringUp(form);
+}
+
+void TJiaGeForm::ToolButton5Click() {
+    if (!granted(11, kNoRight) || DBGrideh1->recordCount() == 0) return;
+    const QString code = currentCode();
+    if (ui::ask(QStringLiteral("真的要删除这种商品吗,商品编号：") + code) != ui::Answer::Yes) return;
+    try {
+        switch (products::deleteProduct(Form1()->ConnStr, Form1()->CurUserName, code)) {
+            case products::DeleteOutcome::Missing:
+                ui::showMessage(QStringLiteral("该商品已不存在，请刷新。"));
+                break;
+            case products::DeleteOutcome::Deleted:
+                ui::showMessage(QStringLiteral("已删除，请刷新。"));
+                break;
+            case products::DeleteOutcome::DuplicatesRemoved:
+                ui::showMessage(QStringLiteral("已删除全部重复的商品编号，请刷新。"));
+                break;
+        }
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+        return;
+    }
+    ToolButton14Click();
+}
+
+void TJiaGeForm::N4Click() {
+    if (!granted(11, kNoRight)) return;
+    if (ui::ask(QStringLiteral("真的要删除列表的全部商品资料吗？")) != ui::Answer::Yes) return;
+    try {
+        BusyCursor busy;
+        DBGrideh1->setUpdatesEnabled(false);
+        products::deleteListedProducts(Form1()->ConnStr, Form1()->CurUserName, listedProductCodes());
+        DBGrideh1->setUpdatesEnabled(true);
+    } catch (const db::DbError& e) {
+        DBGrideh1->setUpdatesEnabled(true);
+        ui::showMessage(e.message());
+        return;
+    }
+    ui::showMessage(QStringLiteral("已删除，请刷新。"));
+}
+
+void TJiaGeForm::FlatButton9Click() {
+    if (DBGrideh1->recordCount() == 0) return;
+    if (ui::ask(QStringLiteral("确认把列表中商品的助记码重新生成吗？操作过程中，请不要点击滚动列表。"),
+                ui::Buttons::OkCancel) != ui::Answer::Ok)
+        return;
+    addLog(QStringLiteral("列表中商品的助记码重新生成"));
+    std::vector<products::NamedProduct> rows;
+    for (int r = 0; r < DBGrideh1->recordCount(); ++r)
+        rows.push_back({DBGrideh1->value(r, QStringLiteral("ID")).toLongLong(),
+                        DBGrideh1->value(r, QStringLiteral("品名")).toString()});
+    try {
+        BusyCursor busy;
+        products::regenerateMnemonics(Form1()->ConnStr, rows);
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+        return;
+    }
+    // The list shows the new codes from its first row on.
+    ToolButton14Click();
+    ui::showMessage(QStringLiteral("操作完毕,请稍候3-5秒再刷新。"));
+}
+
+void TJiaGeForm::N12Click() {
+    if (!granted(11, kNoRight)) return;
+    if (ui::ask(QStringLiteral("确定要重新生成列表商品销售单价吗？")) != ui::Answer::Yes) return;
+    try {
+        products::regenerateSalePrices(Form1()->ConnStr);
+    } catch (const db::DbError& e) {
+        // Nothing was changed: the prices are regenerated all or not at all.
+        ui::showMessage(e.message());
+        return;
+    }
+    addLog(QStringLiteral("商品单价重新生成"));
+    ui::showMessage(QStringLiteral("商品单价重新生成 ，请刷新。"));
+}
+
+void TJiaGeForm::ToolButton7Click() {
+    QPrinter printer;
+    DBGrideh1->print(printer, printOptions_);
+}
+
+void TJiaGeForm::ToolButton8Click() {
+    printOptions_.header = QStringLiteral("商 品 列 表");
+    printOptions_.headerFontFamily = QStringLiteral("黑体");
+    printOptions_.headerPointSize = 14;
+    printOptions_.fitToPageWidth = true;
+    printOptions_.footer = QStringLiteral("第 &[Page] 页  共 &[Pages] 页          &[date]");
+    DBGrideh1->printPreview(printOptions_);
+}
+
+void TJiaGeForm::ToolButton16Click() { shell::ExportDBGrid(DBGrideh1, QStringLiteral("商品档案")); }
+
+void TJiaGeForm::FlatButton4Click() {
+    if (!granted(11, QStringLiteral("您没有11权限!")) || !costGranted()) return;
+    addLog(QStringLiteral("查看进价历史查询"));
+    QWidget* form = formNamed(QStringLiteral("TPubDateSearch"));
+    if (!form) return;
+    const products::DateReport report = products::purchaseHistoryReport(currentCode());
+    if (auto* title = form->findChild<QLabel*>(QStringLiteral("TitleText")))
+        title->setText(QStringLiteral("进价历史查询"));
+    form->setProperty("DateField", report.dateField);
+    form->setProperty("SQLHead", report.head);
+    form->setProperty("SQLParams", report.params);
+    form->setProperty("SQLTail", report.tail);
+    form->setProperty("FilterField", QString());
+    form->setProperty("AvgCol1", 0);
+    ui::bringUp(form);
+}
+
+void TJiaGeForm::openChart(bool purchase) {
+    if (DBGrideh1->recordCount() == 0) return;
+    if (purchase && !costGranted()) return;
+    QWidget* chart = formNamed(QStringLiteral("TChart_Form"));
+    if (!chart) return;
+    const QString code = currentCode();
+    const products::ChartQuery query =
+        purchase ? products::purchasePriceChart(code) : products::salePriceChart(code);
+    chart->close();
+    chart->setProperty("SQLText", query.sql);
+    chart->setProperty("SQLParams", query.params);
+    chart->setProperty("LabelField", query.labelField);
+    chart->setProperty("ValueField", query.valueField);
+    ui::bringUp(chart);
+    if (!QMetaObject::invokeMethod(chart, "FlatButton5Click"))
+        os::debugLog(QStringLiteral("product file: TChart_Form has no FlatButton5Click"));
+}
+
+void TJiaGeForm::N1Click() { openChart(true); }
+void TJiaGeForm::N2Click() { openChart(false); }

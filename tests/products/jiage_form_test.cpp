@@ -1,0 +1,220 @@
+#include "tests/products/jiage_fixture.h"
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class JiaGeFormTest : public JiaGeFixture {
+protected:
+    // Four products inserted out of code order; 1010 contains "01".
+    void fourProducts() {
+        product(QStringLiteral("1010"), QStringLiteral("百分之50%折"), 30, QStringLiteral("饮料"));
+        product(QStringLiteral("01"), QStringLiteral("可乐"), 3, QStringLiteral("饮料"));
+        product(QStringLiteral("02"), QStringLiteral("雪碧'瓶"), 4, QStringLiteral("饮料类"));
+        product(QStringLiteral("A9"), QStringLiteral("毛巾"), 12, QStringLiteral("日用"));
+    }
+    QStringList search(const QString& code, const QString& name = {}, const QString& barcode = {}) {
+        form->RzComboBox2->setEditText(code);
+        form->RzComboBox7->setEditText(name);
+        form->RzComboBox10->setEditText(barcode);
+        form->RzBitBtn1Click();
+        return listed();
+    }
+};
+
+}  // namespace
+
+TEST_F(JiaGeFormTest, ShowingListsEveryProductByCodeLogsAndAppliesCaptions) {
+    fourProducts();
+    form1.DanjiaCaption = QStringLiteral("零售价");
+    form1.PinmingCaption = QStringLiteral("商品名称");
+    form1.FlatEdit1->addItems({QStringLiteral("可乐"), QStringLiteral("毛巾")});
+    form->RzComboBox7->setEditText(QStringLiteral("可"));
+    form->show();
+    EXPECT_EQ(listed(), QStringList({"01", "02", "1010", "A9"}));
+    EXPECT_EQ(form->StatusPanels[0]->text(), QStringLiteral("记录数：4"));
+    EXPECT_EQ(form->StatusPanels[1]->text(), QStringLiteral("双击记录可查看商品资料。"));
+    EXPECT_EQ(scalar(QStringLiteral("select 操作员 || '|' || 操作 from 日志表")),
+              QStringLiteral("管理员|查看商品档案"));
+    auto* model = form->DBGrideh1->model();
+    const auto title = [&](const char* field) {
+        return model->headerData(form->DBGrideh1->columnOf(QString::fromUtf8(field)), Qt::Horizontal)
+            .toString();
+    };
+    EXPECT_EQ(title("单价"), QStringLiteral("零售价"));
+    EXPECT_EQ(title("品名"), QStringLiteral("商品名称"));
+    EXPECT_EQ(title("创建时间"), QStringLiteral("修改时间"));
+    EXPECT_TRUE(form->DBGrideh1->isColumnHidden(form->DBGrideh1->columnOf(QStringLiteral("助记码"))));
+    EXPECT_EQ(form->RzComboBox7->count(), 2);
+    EXPECT_EQ(form->RzComboBox7->currentText(), QStringLiteral("可"));  // typed text kept
+    EXPECT_EQ(form->TreeView1->topLevelItem(0)->text(0), QStringLiteral("所有类别"));
+    EXPECT_TRUE(script.shown.empty()) << script.texts().join('\n').toStdString();
+}
+
+TEST_F(JiaGeFormTest, SearchBindsEveryFilterAndTakesTheTextLiterally) {
+    fourProducts();
+    form->show();
+    struct Case {
+        const char* code;
+        const char* name;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"01", "", {"1010", "01"}},          // contains, table order
+        {" 01 ", "可", {"01"}},              // trimmed, filters combine
+        {"", "%", {"1010"}},                 // % is a character, not a wildcard
+        {"", "'", {"02"}},                   // a quote is data
+        {"", "' or '1'='1", {}},
+        {"a9", "", {"A9"}},                  // letter case does not matter
+        {"", "", {"1010", "01", "02", "A9"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(search(QString::fromUtf8(c.code), QString::fromUtf8(c.name)), c.expected)
+            << c.code << " / " << c.name;
+
+    // The category compares whole names: 饮料 is not 饮料类.
+    form->RzButtonEdit2->setText(QStringLiteral("饮料"));
+    EXPECT_EQ(search({}), QStringList({"1010", "01"}));
+    form->RzButtonEdit2->clear();
+
+    // Enter in a box searches.
+    form->RzComboBox2->setEditText(QStringLiteral("A"));
+    QTest::keyClick(form->RzComboBox2->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(listed(), QStringList({"A9"}));
+    EXPECT_TRUE(script.shown.empty()) << script.texts().join('\n').toStdString();
+}
+
+TEST_F(JiaGeFormTest, BarcodeFindsItsProductOnlyOrLeavesTheListAsItWas) {
+    fourProducts();
+    sku(QStringLiteral("01"), QStringLiteral("690001"));
+    sku(QStringLiteral("01"), QStringLiteral("690001"));  // a second opening warehouse
+    sku(QStringLiteral("A9"), QStringLiteral("690009"));
+    form->show();
+
+    EXPECT_EQ(search({}, {}, QStringLiteral(" 690009 ")), QStringList({"A9"}));
+    EXPECT_TRUE(script.shown.empty());
+
+    EXPECT_EQ(search({}, {}, QStringLiteral("690001")), QStringList({"01"}));  // not 1010
+    EXPECT_EQ(script.lastText(),
+              QStringLiteral("商品资料中有多个使用此条码的商品，系统只显示一个，如果要显示多个，"
+                             "可以到【库存信息】里面去查询"));
+    EXPECT_EQ(form->RzComboBox2->currentText(), QString());
+
+    EXPECT_EQ(search({}, {}, QStringLiteral("' or 1=1 --")), QStringList({"01"}));
+    EXPECT_EQ(script.lastText(), QStringLiteral("商品资料没有这个条码:' or 1=1 --"));
+}
+
+TEST_F(JiaGeFormTest, CategoryTreeListsExactCategoriesOrEverything) {
+    fourProducts();
+    auto* parent = new QTreeWidgetItem(form1.TreeView1, {QStringLiteral("饮料")});
+    new QTreeWidgetItem(parent, {QStringLiteral("饮料类")});
+    form->show();
+    ASSERT_EQ(form->TreeView1->topLevelItemCount(), 2);
+    QTreeWidgetItem* drinks = form->TreeView1->topLevelItem(1);
+    EXPECT_TRUE(drinks->isExpanded());
+
+    form->TreeView1->setCurrentItem(drinks);
+    form->TreeView1Click();
+    EXPECT_EQ(listed(), QStringList({"01", "1010"}));
+    EXPECT_EQ(form->RzButtonEdit2->text(), QStringLiteral("饮料"));
+    EXPECT_FALSE(form->TreeView1->isVisible());
+
+    form->TreeView1->setCurrentItem(form->TreeView1->topLevelItem(0));
+    form->TreeView1Click();
+    EXPECT_EQ(listed(), QStringList({"01", "02", "1010", "A9"}));
+    EXPECT_EQ(form->RzButtonEdit2->text(), QString());
+}
+
+TEST_F(JiaGeFormTest, ViewShowsTheProductWindowThenFillsItWithTheCurrentRow) {
+    fourProducts();
+    ProductWindowDouble edit;
+    form->FlatButton2Click();  // nothing listed yet
+    EXPECT_TRUE(edit.rows.empty());
+
+    form->show();
+    form->moveListNext();
+    form->FlatButton2Click();
+    ASSERT_EQ(edit.rows.size(), 1u);
+    EXPECT_EQ(edit.shownWhenFilled, std::vector<bool>({true}));
+    EXPECT_EQ(edit.rows[0].value(QStringLiteral("商品编号")).toString(), QStringLiteral("02"));
+    EXPECT_EQ(edit.rows[0].value(QStringLiteral("品名")).toString(), QStringLiteral("雪碧'瓶"));
+    EXPECT_EQ(edit.rows[0].value(QStringLiteral("进价")).toDouble(), 2.0);
+
+    // A double click on a row views it too.
+    const QModelIndex last = form->DBGrideh1->model()->index(3, 1);
+    form->DBGrideh1->setCurrentIndex(last);
+    emit form->DBGrideh1->doubleClicked(last);
+    EXPECT_EQ(edit.rows.back().value(QStringLiteral("商品编号")).toString(), QStringLiteral("A9"));
+}
+
+TEST_F(JiaGeFormTest, OtherWindowsViewAProductByItsWholeCodeWithoutShowingTheList) {
+    fourProducts();
+    ProductWindowDouble edit;
+    QMetaObject::invokeMethod(form.get(), "viewProductByCode", Q_ARG(QString, QStringLiteral("01")));
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(edit.rows.size(), 1u);
+    EXPECT_EQ(edit.rows[0].value(QStringLiteral("商品编号")).toString(), QStringLiteral("01"));
+    EXPECT_EQ(listed(), QStringList({"01"}));
+
+    form->viewProductByCode(QStringLiteral("0"));  // no such code: nothing opens
+    EXPECT_EQ(edit.rows.size(), 1u);
+}
+
+TEST_F(JiaGeFormTest, TheListWalksLikeADataSetInTheOrderShown) {
+    fourProducts();
+    form->show();
+    bool bof = false;
+    QMetaObject::invokeMethod(form.get(), "listAtBegin", Q_RETURN_ARG(bool, bof));
+    EXPECT_TRUE(bof);
+    EXPECT_FALSE(form->listAtEnd());
+
+    form->moveListPrior();
+    EXPECT_TRUE(form->listAtBegin());
+    form->ToolButton2Click();  // last row
+    EXPECT_TRUE(form->listAtEnd());
+    form->ToolButton1Click();
+    form->moveListNext();
+    form->moveListNext();
+    form->moveListNext();
+    EXPECT_FALSE(form->listAtEnd());  // on the last row, no move past it yet
+    form->moveListNext();
+    EXPECT_TRUE(form->listAtEnd());
+    EXPECT_EQ(form->DBGrideh1->currentIndex().row(), 3);
+
+    // A click on a row leaves both ends.
+    form->DBGrideh1->setCurrentIndex(form->DBGrideh1->model()->index(1, 1));
+    EXPECT_FALSE(form->listAtBegin());
+    EXPECT_FALSE(form->listAtEnd());
+
+    // Sorting by a title changes the order the list is walked in.
+    form->DBGrideh1->sortByColumn(form->DBGrideh1->columnOf(QStringLiteral("单价")),
+                                  Qt::DescendingOrder);
+    EXPECT_EQ(listed(), QStringList({"1010", "A9", "02", "01"}));
+
+    form->RzComboBox2->setEditText(QStringLiteral("none"));
+    form->RzBitBtn1Click();
+    EXPECT_TRUE(form->listAtBegin());
+    EXPECT_TRUE(form->listAtEnd());
+}
+
+TEST_F(JiaGeFormTest, NewestListsTheLastThirtyCreatedNewestFirst) {
+    for (int i = 1; i <= 32; ++i) product(QStringLiteral("P%1").arg(i, 2, 10, QChar(u'0')));
+    form->show();
+    form->ToolButton10Click();
+    const QStringList newest = listed();
+    ASSERT_EQ(newest.size(), 30);
+    EXPECT_EQ(newest.first(), QStringLiteral("P32"));
+    EXPECT_EQ(newest.last(), QStringLiteral("P03"));
+}
+
+TEST_F(JiaGeFormTest, NewProductNeedsPosition9) {
+    ReportWindowDouble add(QStringLiteral("TAdd_product_Form"));
+    refuse(9);
+    form->ToolButton3Click();
+    EXPECT_EQ(script.texts(), QStringList({"您没有权限!"}));
+    EXPECT_FALSE(add.isVisible());
+    form1.CurUserRights[8] = u'1';
+    form->ToolButton3Click();
+    EXPECT_TRUE(add.isVisible());
+}
