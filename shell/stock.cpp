@@ -75,6 +75,11 @@ KucunQuery& KucunQuery::where(StockKey key, const QString& value) {
     return *this;
 }
 
+KucunQuery& KucunQuery::whereProductIn(const QString& table) {
+    productsIn_ = QStringLiteral("商品编号 IN (SELECT 商品编号 FROM ") + table + u')';
+    return *this;
+}
+
 KucunQuery& KucunQuery::withProductColumns(const QStringList& columns) {
     productColumns_ = columns;
     return *this;
@@ -124,6 +129,7 @@ QString KucunQuery::memberSql(int index) const {
                       QStringLiteral(" AS ") + QString::fromUtf8(kMovementColumns[i]);
     }
     if (*m.rows) where << QString::fromUtf8(m.rows);
+    if (!productsIn_.isEmpty()) where << productsIn_;
     for (size_t i = 0; i < filters_.size(); ++i) {
         const QString key = QString::fromUtf8(keyName(filters_[i].first));
         where << memberColumn(m, key) + QStringLiteral(" = :") + paramName(i);
@@ -173,6 +179,7 @@ QString KucunQuery::productSql() const {
     for (size_t i = 0; i < filters_.size(); ++i)
         if (filters_[i].first == StockKey::Product)
             where << QStringLiteral("商品编号 = :") + paramName(i);
+    if (!productsIn_.isEmpty()) where << productsIn_;
     return QStringLiteral("SELECT ") + columns.join(u',') +
            QStringLiteral(",count(*) AS 重复数 FROM 商品表") +
            (where.isEmpty() ? QString()

@@ -54,6 +54,12 @@ public:
     // columns compare, without regard to case).
     KucunQuery& where(StockKey key, const QString& value);
 
+    // Keeps the movements of the products listed in `table`: a table, or a
+    // common table expression of the caller's statement, with the column
+    // 商品编号. A search that knows its candidate products first (WITH …
+    // AS MATERIALIZED …) then reads only their lines.
+    KucunQuery& whereProductIn(const QString& table);
+
     // 商品表 columns carried into every row and grouped by, as the screen
     // shows them. Column names come from code; none may repeat a column of
     // the grouping.
@@ -82,6 +88,7 @@ private:
 
     StockGrouping grouping_;
     std::vector<std::pair<StockKey, QString>> filters_;
+    QString productsIn_;
     QStringList productColumns_;
     std::optional<std::pair<QDate, QDate>> range_;
     bool byCost_ = false;

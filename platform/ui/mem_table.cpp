@@ -1,0 +1,292 @@
+#include "platform/ui/mem_table.h"
+#include "platform/db/query.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/numeric_value.h"
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+[[noreturn]] void refuse(const QVariant& value, const MemField& field) {
+    throw MemTableError(QStringLiteral("'%1' is not a valid value for the field %2.")
+                            .arg(value.toString(), field.name)
+                            .toStdString());
+}
+
+// Blank text counts as no value in a numeric or yes/no field, as a cleared
+// grid cell does.
+bool isBlank(const QVariant& value) {
+    return value.isNull() ||
+           (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+}
+
+double toNumber(const QVariant& value, const MemField& field) {
+    if (value.typeId() == QMetaType::Bool) return value.toBool() ? -1 : 0;
+    if (isNumericValue(value)) return value.toDouble();
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    if (!ok) refuse(value, field);
+    return number;
+}
+
+QVariant convert(const QVariant& value, const MemField& field) {
+    if (field.type == FieldType::Text)
+        return value.isNull() ? QVariant() : QVariant(db::Field(value).asString());
+    if (isBlank(value)) return {};
+    switch (field.type) {
+    case FieldType::Number:
+        return toNumber(value, field);
+    case FieldType::Integer:
+        return qlonglong(text::roundHalfAway(toNumber(value, field), 0));
+    case FieldType::Boolean: {
+        const QString t = value.toString().trimmed().toLower();
+        if (t == u"true") return true;
+        if (t == u"false") return false;
+        return toNumber(value, field) != 0;
+    }
+    case FieldType::Text:
+        break;
+    }
+    return {};
+}
+
+}  // namespace
+
+MemTable::MemTable(QObject* parent) : QAbstractTableModel(parent) {}
+
+void MemTable::setFields(const std::vector<MemField>& fields) {
+    if (reporting()) beginResetModel();
+    fields_ = fields;
+    index_.clear();
+    for (int i = 0; i < int(fields_.size()); ++i) index_.insert(fields_[i].name.toLower(), i);
+    rows_.clear();
+    buffer_.clear();
+    state_ = State::Browse;
+    setCurrent(-1);
+    if (reporting()) endResetModel();
+}
+
+int MemTable::fieldIndex(const QString& name) const {
+    return index_.value(name.toLower(), -1);
+}
+
+int MemTable::requireField(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0) throw MemTableError(QStringLiteral("No field %1.").arg(name).toStdString());
+    return i;
+}
+
+void MemTable::setCurrent(int row) {
+    current_ = rows_.empty() ? -1 : std::clamp(row, 0, int(rows_.size()) - 1);
+    bof_ = eof_ = rows_.empty();
+}
+
+void MemTable::checkBrowse() {
+    if (state_ != State::Browse) post();
+}
+
+void MemTable::first() {
+    checkBrowse();
+    setCurrent(0);
+    bof_ = true;
+}
+
+void MemTable::last() {
+    checkBrowse();
+    setCurrent(int(rows_.size()) - 1);
+}
+
+void MemTable::moveTo(int row) {
+    checkBrowse();
+    setCurrent(row);
+}
+
+void MemTable::next() {
+    checkBrowse();
+    if (current_ + 1 >= int(rows_.size())) {
+        eof_ = true;
+        return;
+    }
+    setCurrent(current_ + 1);
+}
+
+void MemTable::prior() {
+    checkBrowse();
+    if (current_ <= 0) {
+        bof_ = true;
+        return;
+    }
+    setCurrent(current_ - 1);
+}
+
+void MemTable::append() {
+    checkBrowse();
+    buffer_.assign(fields_.size(), QVariant());
+    state_ = State::Insert;
+}
+
+void MemTable::edit() {
+    if (state_ != State::Browse) return;
+    if (current_ < 0) {
+        append();
+        return;
+    }
+    buffer_ = rows_[current_];
+    state_ = State::Edit;
+}
+
+void MemTable::post() {
+    if (state_ == State::Browse) return;
+    emit beforePost();
+    if (state_ == State::Insert) {
+        const int row = int(rows_.size());
+        if (reporting()) beginInsertRows({}, row, row);
+        rows_.push_back(std::move(buffer_));
+        state_ = State::Browse;
+        if (reporting()) endInsertRows();
+        setCurrent(row);
+    } else {
+        rows_[current_] = std::move(buffer_);
+        state_ = State::Browse;
+        if (reporting()) emit dataChanged(index(current_, 0), index(current_, columnCount() - 1));
+    }
+    buffer_.clear();
+}
+
+void MemTable::cancel() {
+    buffer_.clear();
+    state_ = State::Browse;
+}
+
+void MemTable::deleteRecord() {
+    const bool inserting = state_ == State::Insert;
+    cancel();
+    if (inserting || current_ < 0) return;
+    const int row = current_;
+    if (reporting()) beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    if (reporting()) endRemoveRows();
+    setCurrent(row);
+}
+
+void MemTable::emptyTable() {
+    if (reporting()) beginResetModel();
+    rows_.clear();
+    cancel();
+    setCurrent(-1);
+    if (reporting()) endResetModel();
+}
+
+const MemTable::Row* MemTable::shownRow() const {
+    if (state_ != State::Browse) return &buffer_;
+    return current_ < 0 ? nullptr : &rows_[current_];
+}
+
+QVariant MemTable::value(const QString& field) const {
+    const int i = requireField(field);
+    const Row* row = shownRow();
+    return row ? (*row)[i] : QVariant();
+}
+
+QString MemTable::text(const QString& field) const {
+    return db::Field(value(field)).asString();
+}
+
+double MemTable::number(const QString& field) const {
+    const QVariant v = value(field);
+    return isBlank(v) ? 0 : toNumber(v, fields_[fieldIndex(field)]);
+}
+
+void MemTable::setValue(const QString& field, const QVariant& value) {
+    const int i = requireField(field);
+    const QVariant converted = convert(value, fields_[i]);
+    edit();
+    buffer_[i] = converted;
+    emit fieldChanged(fields_[i].name);
+}
+
+QVariant MemTable::value(int row, const QString& field) const {
+    return rows_.at(row)[requireField(field)];
+}
+
+bool MemTable::locate(const std::vector<std::pair<QString, QVariant>>& values) {
+    std::vector<std::pair<int, QString>> wanted;
+    for (const auto& [field, v] : values) wanted.emplace_back(requireField(field), db::Field(v).asString());
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        const bool match = std::all_of(wanted.begin(), wanted.end(), [&](const auto& w) {
+            return db::Field(rows_[r][w.first]).asString() == w.second;
+        });
+        if (match) {
+            moveTo(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+double MemTable::sum(const QString& field) const {
+    const int i = requireField(field);
+    double total = 0;
+    for (const Row& row : rows_)
+        if (isNumericValue(row[i])) total += row[i].toDouble();
+    return total;
+}
+
+void MemTable::disableControls() {
+    if (controlsDisabled_++ == 0) beginResetModel();
+}
+
+void MemTable::enableControls() {
+    if (controlsDisabled_ == 0) return;
+    if (--controlsDisabled_ == 0) endResetModel();
+}
+
+int MemTable::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int MemTable::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(fields_.size());
+}
+
+QVariant MemTable::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(rows_.size())) return {};
+    const QVariant& v = rows_[index.row()][index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return db::Field(v).asString();
+    case Qt::EditRole:
+        return v;
+    case Qt::TextAlignmentRole:
+        return fields_[index.column()].type == FieldType::Text
+                   ? QVariant()
+                   : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant MemTable::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < int(fields_.size()))
+        return fields_[section].name;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags MemTable::flags(const QModelIndex& index) const {
+    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+}
+
+bool MemTable::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole) return false;
+    moveTo(index.row());
+    try {
+        setValue(fields_[index.column()].name, value);
+    } catch (const MemTableError&) {
+        cancel();
+        return false;
+    }
+    post();
+    return true;
+}
+
+}  // namespace ui

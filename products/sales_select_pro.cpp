@@ -1,0 +1,412 @@
+#include "products/sales_select_pro.h"
+#include "platform/db/error.h"
+#include "platform/os/debug_log.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "products/select_pro_logic.h"
+#include "shell/data_ini.h"
+#include "shell/grid_helpers.h"
+#include "shell/main_window.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+using products::PickTarget;
+
+namespace {
+
+const QString kAllCategories = QStringLiteral("所有类别");
+const QString kLayoutSection = QStringLiteral("Sale_Select1");
+const QString kTwoAdd = QStringLiteral("two add");
+const char* const kHelpKeyword = "HelpKeyword";
+
+// The grid's designed columns, in order, and those hidden by design.
+const QStringList kColumns{"商品类别", "商品编号", "品名",   "规格",     "条码",    "单位",   "颜色",
+                           "尺码",     "批次",     "单价",   "进货数量", "销售数量", "库存数", "品牌",
+                           "备注",     "辅助数量", "期初数量", "调入数量", "调出数量", "盘点数量差"};
+const QStringList kHiddenColumns{"商品类别", "批次",     "进货数量", "销售数量",
+                                 "期初数量", "调入数量", "调出数量", "盘点数量差"};
+
+template <class T>
+T* named(T* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// The text of a caller's box, edit or label.
+QString controlText(const QWidget* control) {
+    if (const auto* box = qobject_cast<const QComboBox*>(control)) return box->currentText();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
+    if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+    return {};
+}
+
+void setControlText(QWidget* control, const QString& text) {
+    if (auto* box = qobject_cast<QComboBox*>(control)) box->setEditText(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(text);
+}
+
+void copyItems(const QTreeWidgetItem* from, QTreeWidgetItem* to) {
+    for (int i = 0; i < from->childCount(); ++i)
+        copyItems(from->child(i), new QTreeWidgetItem(to, QStringList{from->child(i)->text(0)}));
+}
+
+}  // namespace
+
+TSales_SelectPro::TSales_SelectPro(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("Sales_SelectPro"));
+    setWindowTitle(QStringLiteral("请选择一种商品 双击记录或者按回车键可添加到商品列表"));
+
+    FlatComboBox4 = named(new QComboBox(this), "FlatComboBox4");
+    FlatComboBox4->setEditable(true);
+    FlatComboBox4->setInsertPolicy(QComboBox::NoInsert);
+    FlatComboBox4->setMinimumWidth(180);
+    FlatComboBox4->setToolTip(QStringLiteral("快捷键为Alt+F"));
+    RzEdit1 = named(new QLineEdit(this), "RzEdit1");
+    RzEdit2 = named(new QLineEdit(this), "RzEdit2");
+    RzEdit5 = named(new QLineEdit(this), "RzEdit5");
+    RzEdit6 = named(new QLineEdit(this), "RzEdit6");
+    for (QLineEdit* hidden : {RzEdit1, RzEdit2, RzEdit5, RzEdit6}) hidden->setVisible(false);
+    FlatButton7 = named(new QPushButton(QStringLiteral("查询"), this), "FlatButton7");
+    ZeroShowCheck = named(new QCheckBox(QStringLiteral("小于1不显示"), this), "ZeroShowCheck");
+    SpeedButton1 = named(new QPushButton(QStringLiteral(" 添加(&A)"), this), "SpeedButton1");
+    FlatButton2 = named(new QPushButton(QStringLiteral("列表添加(&S)"), this), "FlatButton2");
+    FlatButton1 = named(new QPushButton(QStringLiteral("添加两条(W)"), this), "FlatButton1");
+
+    TreeView1 = named(new QTreeWidget(this), "TreeView1");
+    TreeView1->setHeaderHidden(true);
+    DBGrideh1 = named(new ui::DataGrid(this), "DBGrideh1");
+    DBGrideh1->setColumns(kColumns);
+    for (const QString& column : kHiddenColumns) DBGrideh1->setColumnVisible(column, false);
+    DBGrideh1->setFooter(QStringLiteral("库存数"), ui::Footer::Sum);
+    DBGrideh1->setContextMenuPolicy(Qt::CustomContextMenu);
+    DBGrideh1->installEventFilter(this);
+    Splitter1 = named(new QSplitter(this), "Splitter1");
+    Splitter1->addWidget(TreeView1);
+    Splitter1->addWidget(DBGrideh1);
+    Splitter1->setStretchFactor(1, 1);
+
+    StatusBar1 = named(
+        new QLabel(QStringLiteral("提示：【添加两条】功能，用于做赠品促销(如：买N送一，满50送一)。"), this),
+        "StatusBar1");
+    StatusBar2 = named(new QLabel(QStringLiteral("按ESC键可以关闭本窗口。"), this), "StatusBar2");
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("模糊查询："), this));
+    bar->addWidget(FlatComboBox4);
+    bar->addWidget(FlatButton7);
+    bar->addWidget(ZeroShowCheck);
+    bar->addStretch();
+    bar->addWidget(SpeedButton1);
+    bar->addWidget(FlatButton2);
+    bar->addWidget(FlatButton1);
+    auto* status = new QHBoxLayout;
+    status->addWidget(StatusBar1, 1);
+    status->addWidget(StatusBar2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(Splitter1, 1);
+    layout->addLayout(status);
+    resize(820, 500);
+
+    addDelay_.setSingleShot(true);
+    addDelay_.setInterval(500);
+    connect(&addDelay_, &QTimer::timeout, SpeedButton1, [this] { SpeedButton1->setEnabled(true); });
+    connect(FlatButton7, &QPushButton::clicked, this, &TSales_SelectPro::FlatButton7Click);
+    connect(FlatComboBox4->lineEdit(), &QLineEdit::returnPressed, this,
+            &TSales_SelectPro::FlatButton7Click);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TSales_SelectPro::SpeedButton1Click);
+    connect(FlatButton2, &QPushButton::clicked, this, &TSales_SelectPro::FlatButton2Click);
+    connect(FlatButton1, &QPushButton::clicked, this, &TSales_SelectPro::FlatButton1Click);
+    connect(ZeroShowCheck, &QCheckBox::clicked, this, &TSales_SelectPro::ZeroShowCheckClick);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, &TSales_SelectPro::TreeView1Click);
+    connect(DBGrideh1, &QAbstractItemView::doubleClicked, this,
+            &TSales_SelectPro::DBGrideh1DblClick);
+    connect(DBGrideh1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TSales_SelectPro::cursorMoved);
+    connect(DBGrideh1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        connect(menu.addAction(QStringLiteral("导出到EXCEL")), &QAction::triggered, this,
+                &TSales_SelectPro::N1Click);
+        menu.addAction(QStringLiteral("取消"));
+        menu.exec(DBGrideh1->viewport()->mapToGlobal(at));
+    });
+    connect(new QShortcut(QKeySequence(QStringLiteral("Alt+F")), this), &QShortcut::activated,
+            FlatComboBox4, [this] { FlatComboBox4->setFocus(); });
+    ui::FormRegistry::add(QStringLiteral("TSales_SelectPro"), this);
+}
+
+void TSales_SelectPro::setCallerKind(const QString& kind) {
+    kind_ = kind;
+    ADOQuery1.close();
+    showResult();
+}
+
+// An unknown kind is a fault of the calling window: it would read no
+// warehouse and could write lines the document does not expect.
+const products::CallerKind* TSales_SelectPro::requireKind() const {
+    const products::CallerKind* kind = products::findCallerKind(kind_);
+    if (!kind) os::debugLog(QStringLiteral("product picker used with caller kind '%1'").arg(kind_));
+    Q_ASSERT_X(kind, "TSales_SelectPro", "unknown caller kind");
+    return kind;
+}
+
+QString TSales_SelectPro::callerText(const QString& control) const {
+    return caller_ ? controlText(caller_->findChild<QWidget*>(control)) : QString();
+}
+
+void TSales_SelectPro::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TSales_SelectPro::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TSales_SelectPro::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) closePicker();
+    else QWidget::keyPressEvent(event);
+}
+
+bool TSales_SelectPro::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DBGrideh1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            DBGrideh1Enter();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            closePicker();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSales_SelectPro::FormShow() {
+    TForm1* main = Form1();
+    ZeroShowCheck->setChecked(main->HideZeroStock);
+    DBGrideh1->restoreLayout(kLayoutSection);
+    if (main->TreeWidth > 0) Splitter1->setSizes({main->TreeWidth, width() - main->TreeWidth});
+    if (main->PickerLeft > 0 || main->PickerTop > 0) move(main->PickerLeft, main->PickerTop);
+    const std::pair<const char*, const QString&> titles[] = {
+        {"单价", main->DanjiaCaption}, {"品名", main->PinmingCaption},
+        {"规格", main->GuigeCaption},  {"备注", main->BeizhuCaption},
+        {"颜色", main->YanseCaption},  {"尺码", main->ChimaCaption},
+        {"条码", main->TiaomaCaption}, {"批次", main->PiciCaption}};
+    for (const auto& [field, title] : titles)
+        if (!title.isEmpty()) DBGrideh1->setColumnTitle(QString::fromUtf8(field), title);
+    if (main->HideColorSize) {
+        DBGrideh1->setColumnVisible(QStringLiteral("颜色"), false);
+        DBGrideh1->setColumnVisible(QStringLiteral("尺码"), false);
+    }
+    if (main->HideBatch) DBGrideh1->setColumnVisible(QStringLiteral("批次"), false);
+    copyCategoryTree();
+    FlatComboBox4->setFocus();
+}
+
+void TSales_SelectPro::copyCategoryTree() {
+    TreeView1->clear();
+    new QTreeWidgetItem(TreeView1, QStringList{kAllCategories});
+    if (const QTreeWidget* tree = Form1()->TreeView1)
+        copyItems(tree->invisibleRootItem(), TreeView1->invisibleRootItem());
+    TreeView1->expandAll();
+}
+
+void TSales_SelectPro::closePicker() {
+    FormClose();
+    hide();
+}
+
+void TSales_SelectPro::FormClose() {
+    listAdding_ = false;
+    DBGrideh1->saveLayout(kLayoutSection);
+    TForm1* main = Form1();
+    main->TreeWidth = TreeView1->width();
+    main->PickerLeft = x();
+    main->PickerTop = y();
+    shell::SaveSysset_Ini(*main);
+    setCallerKind(QString());
+    if (caller_) caller_->show();
+}
+
+void TSales_SelectPro::FlatButton7Click() {
+    const products::CallerKind* kind = requireKind();
+    if (!kind) {
+        ADOQuery1.close();
+        showResult();
+        return;
+    }
+    products::PickerSearch search;
+    search.warehouse = callerText(QString::fromUtf8(kind->warehouseBox));
+    search.mode = products::searchModeOf(FlatComboBox4->property(kHelpKeyword).toString());
+    search.text = FlatComboBox4->currentText();
+    search.barcode = RzEdit1->text();
+    search.batch = RzEdit2->text();
+    search.colour = RzEdit5->text();
+    search.size = RzEdit6->text();
+    const QTreeWidgetItem* node = TreeView1->currentItem();
+    if (isVisible() && node && node->text(0) != kAllCategories) search.category = node->text(0);
+    search.hideZero = ZeroShowCheck->isChecked() && kind->hideZeroApplies;
+    search.costByBatch = Form1()->CostByBatch;
+    try {
+        products::openPicker(ADOQuery1, Form1()->ConnStr, search);
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("product picker query failed: ") + e.message());
+        ADOQuery1.close();
+        showResult();
+        ui::showMessage(QStringLiteral("查询商品超时3，请确认连接状态。"));
+        return;
+    }
+    showResult();
+    if (isVisible() && ADOQuery1.recordCount() > 0) DBGrideh1->setFocus();
+}
+
+// The grid shows the result with the calculated 辅助数量.
+void TSales_SelectPro::showResult() {
+    QStringList fields = ADOQuery1.fieldNames();
+    std::vector<std::vector<QVariant>> rows;
+    rows.reserve(ADOQuery1.recordCount());
+    for (int r = 0; r < ADOQuery1.recordCount(); ++r) {
+        std::vector<QVariant> row = ADOQuery1.row(r);
+        const auto at = [&](const char* name) {
+            return db::Field(row[fields.indexOf(QString::fromUtf8(name))]);
+        };
+        row.emplace_back(products::auxQuantityText(at("库存数").asNumber(), at("单位系数").asNumber(),
+                                                   at("辅助单位").asString(), at("单位").asString()));
+        rows.push_back(std::move(row));
+    }
+    if (!fields.isEmpty()) fields << QStringLiteral("辅助数量");
+    DBGrideh1->setRows(fields, std::move(rows));
+    if (ADOQuery1.recordCount() > 0) DBGrideh1->setCurrentIndex(DBGrideh1->model()->index(0, 1));
+}
+
+void TSales_SelectPro::cursorMoved() {
+    const int record = DBGrideh1->currentRecord();
+    if (record >= 0 && record < ADOQuery1.recordCount()) ADOQuery1.moveTo(record);
+    SpeedButton1->setEnabled(false);
+    addDelay_.start();
+}
+
+QVariantMap TSales_SelectPro::currentRow() const {
+    QVariantMap row;
+    const std::vector<QVariant>& values = ADOQuery1.row(ADOQuery1.recordNo());
+    for (int i = 0; i < ADOQuery1.fieldCount(); ++i) row.insert(ADOQuery1.fieldNames()[i], values[i]);
+    return row;
+}
+
+void TSales_SelectPro::SpeedButton1Click() {
+    if (ADOQuery1.recordCount() > 0) addtoadolist();
+}
+
+void TSales_SelectPro::addtoadolist() {
+    const products::CallerKind* kind = requireKind();
+    if (!kind) return;
+    if (kind->target == PickTarget::Lines) addToLines(*kind, currentRow());
+    else addToHeader(*kind, currentRow());
+}
+
+void TSales_SelectPro::addToHeader(const products::CallerKind& kind, const QVariantMap& row) {
+    for (const auto& [column, control] : products::headerSlots(kind.target))
+        if (caller_) setControlText(caller_->findChild<QWidget*>(control),
+                                       db::Field(row.value(column)).asString());
+    closePicker();
+}
+
+void TSales_SelectPro::addToLines(const products::CallerKind& kind, const QVariantMap& row) {
+    if (!table_) {
+        os::debugLog(QStringLiteral("product picker used without a line table"));
+        return;
+    }
+    ui::MemTable& lines = *table_;
+    try {
+        if (SpeedButton1->property(kHelpKeyword).toString() != kTwoAdd) {
+            std::vector<std::pair<QString, QVariant>> sku;
+            for (const auto& [field, column] : products::sameSkuFields())
+                sku.emplace_back(field, row.value(column));
+            lines.disableControls();
+            const bool listed = lines.locate(sku);
+            if (listed && (kind.transfer || !listAdding_)) {
+                const QString quantity =
+                    kind.transfer ? QStringLiteral("moveshuliang") : QStringLiteral("shuliang");
+                lines.setValue(quantity, lines.number(quantity) + 1);
+                lines.post();
+            }
+            lines.enableControls();
+            if (listed) return;
+        }
+        SpeedButton1->setProperty(kHelpKeyword, QString());
+        products::SalesContext sales{callerText(QStringLiteral("JiaLabel")),
+                                     callerText(QStringLiteral("FlatEdit4")),
+                                     Form1()->DanjiaCaption, Form1()->PifajiaCaption,
+                                     Form1()->HuiyuanjiaCaption};
+        const QWidget* draftButton =
+            caller_ ? caller_->findChild<QWidget*>(QStringLiteral("ToolButton5")) : nullptr;
+        const bool draftCount = listAdding_ && draftButton && draftButton->property("Tag").toInt() == 1;
+        lines.append();
+        for (const auto& [field, value] : products::newLineValues(kind, row, sales, draftCount))
+            lines.setValue(field, value);
+        lines.post();
+        if (kind.name == products::kNewSalesKind &&
+            products::takesDocumentDiscount(row.value(QStringLiteral("默认折扣")), sales.documentDiscount))
+            QMetaObject::invokeMethod(caller_.data(), "dozhekou");
+    } catch (const ui::MemTableError& e) {
+        // The caller's line table lacks a field of its kind: no half line.
+        lines.cancel();
+        lines.enableControls();
+        os::debugLog(QStringLiteral("product picker: ") + QString::fromStdString(e.what()));
+    }
+}
+
+void TSales_SelectPro::FlatButton2Click() {
+    const products::CallerKind* kind = requireKind();
+    if (!kind) return;
+    listAdding_ = true;
+    for (ADOQuery1.first(); ADOQuery1.recordCount() > 0 && !ADOQuery1.eof(); ADOQuery1.next()) {
+        QApplication::processEvents();
+        SpeedButton1Click();
+        // A product slot takes one row; the picker has closed.
+        if (kind->target != PickTarget::Lines) return;
+    }
+    listAdding_ = false;
+    closePicker();
+}
+
+void TSales_SelectPro::FlatButton1Click() {
+    const products::CallerKind* kind = requireKind();
+    if (!kind) return;
+    SpeedButton1Click();
+    if (kind->target != PickTarget::Lines) return;
+    SpeedButton1->setProperty(kHelpKeyword, kTwoAdd);
+    SpeedButton1Click();
+    SpeedButton1->setProperty(kHelpKeyword, QString());
+}
+
+void TSales_SelectPro::TreeView1Click() {
+    FlatComboBox4->setEditText(QString());
+    if (TreeView1->currentItem()) FlatButton7Click();
+}
+
+void TSales_SelectPro::ZeroShowCheckClick() {
+    FlatButton7Click();
+}
+
+void TSales_SelectPro::DBGrideh1DblClick() {
+    SpeedButton1Click();
+}
+
+void TSales_SelectPro::DBGrideh1Enter() {
+    SpeedButton1Click();
+    if (isVisible()) closePicker();
+}
+
+void TSales_SelectPro::N1Click() {
+    shell::ExportDBGrid(DBGrideh1, QStringLiteral("库存列表"));
+}

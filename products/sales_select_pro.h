@@ -1,0 +1,99 @@
+#pragma once
+#include "platform/db/query.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/mem_table.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWidget>
+
+namespace products {
+struct CallerKind;
+}
+
+// The stock-aware product picker shared by the sales, stocktake, transfer
+// and assembly documents: one warehouse's SKUs with their derived stock,
+// filtered by a search text or a category; the chosen row becomes a line of
+// the calling document (or one more unit on the line of the same SKU), or
+// fills a product slot of the assembly document.
+//
+// A caller sets CallerKind, TargetTable and CallerForm before each use. The
+// picker reads the warehouse from the caller's own box (found by objectName
+// for the kind) and writes into the caller's line table or controls. The
+// search box FlatComboBox4 carries the search mode in its "HelpKeyword"
+// property ("条码查询", "精确查询" or empty); SpeedButton1's "HelpKeyword"
+// "two add" marks the second half of 添加两条.
+//
+// From the sales document the picker reads the price-level label JiaLabel
+// and the discount box FlatEdit4 and invokes its dozhekou(); from the
+// stocktake document the "Tag" property of ToolButton5 (1 while a draft is
+// read).
+class TSales_SelectPro : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString CallerKind READ callerKind WRITE setCallerKind)
+    Q_PROPERTY(ui::MemTable* TargetTable READ targetTable WRITE setTargetTable)
+    Q_PROPERTY(QWidget* CallerForm READ callerForm WRITE setCallerForm)
+public:
+    explicit TSales_SelectPro(QWidget* parent = nullptr);
+
+    // Setting the kind starts a new use: the previous result is dropped.
+    QString callerKind() const { return kind_; }
+    void setCallerKind(const QString& kind);
+    ui::MemTable* targetTable() const { return table_; }
+    void setTargetTable(ui::MemTable* table) { table_ = table; }
+    QWidget* callerForm() const { return caller_; }
+    void setCallerForm(QWidget* form) { caller_ = form; }
+
+    QComboBox* FlatComboBox4;  // the search text
+    QLineEdit *RzEdit1, *RzEdit2, *RzEdit5, *RzEdit6;  // hidden: barcode, batch, colour, size
+    QTreeWidget* TreeView1;
+    QSplitter* Splitter1;
+    ui::DataGrid* DBGrideh1;
+    QPushButton *SpeedButton1, *FlatButton2, *FlatButton1, *FlatButton7;
+    QCheckBox* ZeroShowCheck;
+    QLabel *StatusBar1, *StatusBar2;
+    // The result; callers read its record count and current row.
+    db::Query ADOQuery1;
+
+    Q_INVOKABLE void FlatButton7Click();   // 查询
+    Q_INVOKABLE void SpeedButton1Click();  // 添加
+    Q_INVOKABLE void FlatButton2Click();   // 列表添加
+    Q_INVOKABLE void FlatButton1Click();   // 添加两条
+    void TreeView1Click();
+    void ZeroShowCheckClick();
+    void DBGrideh1DblClick();
+    void DBGrideh1Enter();  // Enter in the grid: add, then close
+    void N1Click();         // 导出到EXCEL
+    void FormShow();
+    void FormClose();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const products::CallerKind* requireKind() const;
+    QString callerText(const QString& control) const;
+    void showResult();
+    void cursorMoved();
+    void addtoadolist();
+    void addToHeader(const products::CallerKind& kind, const QVariantMap& row);
+    void addToLines(const products::CallerKind& kind, const QVariantMap& row);
+    QVariantMap currentRow() const;
+    void closePicker();
+    void copyCategoryTree();
+
+    QString kind_;
+    QPointer<ui::MemTable> table_;
+    QPointer<QWidget> caller_;
+    bool listAdding_ = false;  // 列表添加 runs
+    QTimer addDelay_;
+};
