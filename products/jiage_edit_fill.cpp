@@ -46,7 +46,7 @@ QStringList firstColumn(const QString& connStr, const QString& sql, const QVaria
     return values;
 }
 
-QString text(const QVariantMap& row, const char* column) {
+QString valueOf(const QVariantMap& row, const char* column) {
     return db::Field(row.value(QString::fromUtf8(column))).asString();
 }
 
@@ -100,37 +100,37 @@ void TJiaGe_Edit::FormClose() {
 
 void TJiaGe_Edit::fillFromProductRow(const QVariantMap& row) {
     filling_ = true;
-    const QString code = text(row, "商品编号");
+    const QString code = valueOf(row, "商品编号");
     ProductCode = code;
     setWindowTitle(QStringLiteral("查看商品资料，商品编号：") + code);
     FlatEdit3->setText(code);
-    FlatComboBox8->setEditText(text(row, "商品类别"));
-    FlatEdit1->setEditText(text(row, "品名"));
-    FlatEdit7->setText(text(row, "助记码"));
-    FlatComboBox1->setEditText(text(row, "规格"));
-    FlatComboBox4->setEditText(text(row, "单位"));
+    FlatComboBox8->setEditText(valueOf(row, "商品类别"));
+    FlatEdit1->setEditText(valueOf(row, "品名"));
+    FlatEdit7->setText(valueOf(row, "助记码"));
+    FlatComboBox1->setEditText(valueOf(row, "规格"));
+    FlatComboBox4->setEditText(valueOf(row, "单位"));
     TForm1* f = Form1();
     const bool seesCost = shell::hasRight(f->CurUserRights, 3);
-    RzNumericEdit1->setText(text(row, "进价"));
+    RzNumericEdit1->setText(valueOf(row, "进价"));
     RzNumericEdit1->setEchoMode(seesCost ? QLineEdit::Normal : QLineEdit::Password);
-    RzNumericEdit1->setToolTip(seesCost ? QStringLiteral("进价：") + text(row, "进价") : QString());
-    FlatEdit4->setText(text(row, "辅助单位"));
-    FlatEdit8->setText(text(row, "单位系数"));
-    DBNumberEditEh1->setText(text(row, "单价"));
-    DBNumberEditEh2->setText(text(row, "批发价"));
-    DBNumberEditEh3->setText(text(row, "会员价"));
-    FlatComboBox10->setEditText(text(row, "品牌"));
-    FlatComboBox6->setEditText(text(row, "备注"));
+    RzNumericEdit1->setToolTip(seesCost ? QStringLiteral("进价：") + valueOf(row, "进价") : QString());
+    FlatEdit4->setText(valueOf(row, "辅助单位"));
+    FlatEdit8->setText(valueOf(row, "单位系数"));
+    DBNumberEditEh1->setText(valueOf(row, "单价"));
+    DBNumberEditEh2->setText(valueOf(row, "批发价"));
+    DBNumberEditEh3->setText(valueOf(row, "会员价"));
+    FlatComboBox10->setEditText(valueOf(row, "品牌"));
+    FlatComboBox6->setEditText(valueOf(row, "备注"));
     RzCheckBox6->setChecked(row.value(QStringLiteral("特价")).toInt() != 0);
     FlatComboBox5->setEditText(QStringLiteral("款式"));
-    FlatEdit12->setText(text(row, "库存上限"));
-    FlatEdit13->setText(text(row, "库存下限"));
-    DBNumberEditEh4->setText(text(row, "默认折扣"));
-    FlatDBMemo1->setPlainText(text(row, "简介"));
+    FlatEdit12->setText(valueOf(row, "库存上限"));
+    FlatEdit13->setText(valueOf(row, "库存下限"));
+    DBNumberEditEh4->setText(valueOf(row, "默认折扣"));
+    FlatDBMemo1->setPlainText(valueOf(row, "简介"));
     Label12->setText(QStringLiteral("图片文件名：") + code + QStringLiteral(".jpg"));
     picture_.reset();
     showPicture(products::picturePath(code));
-    const QString days = text(row, "售后提醒");
+    const QString days = valueOf(row, "售后提醒");
     FlatEdit6->setText(days.trimmed().isEmpty() ? QStringLiteral("0") : days);
     FlatEdit5->setText(
         db::Field(shell::loadkucun_number(f->ConnStr, code)).asString());
