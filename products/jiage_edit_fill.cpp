@@ -256,7 +256,7 @@ void TJiaGe_Edit::LoadRecentSales() {
 void TJiaGe_Edit::FlatButton7Click() {
     TForm1* f = Form1();
     const QString code = FlatEdit3->text();
-    f->AddLog(QStringLiteral("查看商品销售明细，商品编号：") + code);
+    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("查看商品销售明细，商品编号：") + code);
     QWidget* result = ui::FormRegistry::find(QStringLiteral("TShowSQLTable"));
     if (!result) {
         os::debugLog(QStringLiteral("TJiaGe_Edit: the query window TShowSQLTable is not there"));

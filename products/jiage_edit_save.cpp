@@ -8,6 +8,7 @@
 #include "platform/ui/form_registry.h"
 #include "products/jiage_edit.h"
 #include "shell/main_window.h"
+#include "shell/oplog.h"
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -76,7 +77,7 @@ void TJiaGe_Edit::SpeedButton1Click() {
     // code has already is kept.
     if (values->code != ProductCode) products::movePicture(ProductCode, values->code);
     const bool pictureSaved = picture_.apply(values->code);
-    f->AddLog(QStringLiteral("修改商品资料，商品编号：") + ProductCode);
+    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("修改商品资料，商品编号：") + ProductCode);
     // The window now shows the saved product, whatever the list does next.
     ProductCode = values->code;
     for (products::SkuRow& row : MemTableEh1) {

@@ -9,6 +9,7 @@
 #include "products/product_cascade.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
+#include "shell/oplog.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ void TJiaGe_Edit::FlatButton11Click() {
     const QString id = MemTableEh1[r].id;
     if (!id.isEmpty()) {
         try {
-            Form1()->AddLog(QStringLiteral("删除颜色尺码记录,商品编号:") + code);
+            shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, QStringLiteral("删除颜色尺码记录,商品编号:") + code);
             products::deleteSkus(Form1()->ConnStr, code, id.toLongLong());
         } catch (const db::DbError& e) {
             ui::showMessage(e.message());
@@ -152,7 +153,7 @@ void TJiaGe_Edit::FlatButton10Click() {
 }
 
 void TJiaGe_Edit::FlatButton13Click() {
-    Form1()->AddLog(QStringLiteral("清空颜色尺码,商品编号:") + FlatEdit3->text());
+    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, QStringLiteral("清空颜色尺码,商品编号:") + FlatEdit3->text());
     MemTableEh1.clear();
     showSkuRows();
 }
