@@ -2,7 +2,7 @@
 // SKU rows, 2,000,000 document lines): a code change with every cascade
 // (product row, five line tables, SKU rows, a changed SKU). Each iteration
 // renames the busiest product and back, so the shop file ends as it began;
-// the benchmark works on a copy of the shared shop file.
+// the benchmark works on a copy of the shared shop file, kept between runs.
 #include "bench/shop_generator.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -20,8 +20,8 @@ QString shopCopy() {
         const QString shared = shopgen::cachedShopFile(QStringLiteral(SHOP_BENCH_FOLDER),
                                                        QString::fromUtf8(schema.readAll()));
         const QString copy = QStringLiteral(SHOP_BENCH_FOLDER "/product_save_shop.mdb");
-        QFile::remove(copy);
-        QFile::copy(shared, copy);
+        // Each iteration leaves the shop as it found it, so the copy is reused.
+        if (!QFile::exists(copy)) QFile::copy(shared, copy);
         return copy;
     }();
     return path;
