@@ -45,7 +45,7 @@ products::ProductValues productValues(const QString& conn, const QString& code) 
     v.code = code;
     v.name = s("品名");
     v.mnemonic = s("助记码");
-    v.spec = s("规格");
+    v.guige = s("规格");
     v.unit = s("单位");
     v.note = s("备注");
     v.brand = s("品牌");

@@ -36,7 +36,7 @@ void TJiaGe_Edit::SpeedButton1Click() {
     form.code = FlatEdit3->text();
     form.name = FlatEdit1->currentText();
     form.mnemonic = FlatEdit7->text();
-    form.spec = FlatComboBox1->currentText();
+    form.guige = FlatComboBox1->currentText();
     form.unit = FlatComboBox4->currentText();
     form.note = FlatComboBox6->currentText();
     form.brand = FlatComboBox10->currentText();

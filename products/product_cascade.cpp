@@ -123,7 +123,7 @@ int updateProductRow(const QString& connStr, const QString& oldCode, const Produ
              "单位系数=:s30,售后提醒=:s31 where 商品编号=:old"),
          {{QStringLiteral("s1"), v.category},   {QStringLiteral("s2"), v.code},
           {QStringLiteral("s3"), v.name},       {QStringLiteral("s4"), v.mnemonic},
-          {QStringLiteral("s5"), v.spec},       {QStringLiteral("s6"), v.unit},
+          {QStringLiteral("s5"), v.guige},       {QStringLiteral("s6"), v.unit},
           {QStringLiteral("s9"), v.price},      {QStringLiteral("s10"), v.cost},
           {QStringLiteral("s13"), v.note},      {QStringLiteral("s16"), v.wholesale},
           {QStringLiteral("s17"), v.brand},     {QStringLiteral("s19"), v.special ? -1 : 0},
@@ -143,7 +143,7 @@ void updateLineCopies(const QString& connStr, const QString& oldCode, const Prod
         QVariantHash params{
             {QStringLiteral("s1"), v.category}, {QStringLiteral("s2"), v.code},
             {QStringLiteral("s3"), v.name},     {QStringLiteral("s4"), v.mnemonic},
-            {QStringLiteral("s5"), v.spec},     {QStringLiteral("s6"), v.unit},
+            {QStringLiteral("s5"), v.guige},     {QStringLiteral("s6"), v.unit},
             {QStringLiteral("s13"), v.note},    {QStringLiteral("s17"), v.brand},
             {QStringLiteral("s18"), v.auxUnit}, {QStringLiteral("s19"), v.unitFactor},
             {QStringLiteral("old"), oldCode}};
@@ -219,7 +219,7 @@ std::optional<ProductValues> checkProductForm(const ProductForm& f, QString* err
     v.code = f.code.trimmed();
     v.name = f.name.trimmed();
     v.mnemonic = f.mnemonic.trimmed().isEmpty() ? QStringLiteral("0") : f.mnemonic;
-    v.spec = f.spec;
+    v.guige = f.guige;
     v.unit = f.unit;
     v.note = f.note;
     v.brand = f.brand;

@@ -24,7 +24,7 @@ struct SkuRow {
 
 // The product's boxes as typed (texts), before any check.
 struct ProductForm {
-    QString category, code, name, mnemonic, spec, unit, note, brand;
+    QString category, code, name, mnemonic, guige, unit, note, brand;
     QString price, cost, wholesale, member, discount;  // 单价 进价 批发价 会员价 默认折扣
     bool special = false;
     QString stockMax, stockMin;
@@ -33,7 +33,7 @@ struct ProductForm {
 
 // The checked values the save writes.
 struct ProductValues {
-    QString category, code, name, mnemonic, spec, unit, note, brand;
+    QString category, code, name, mnemonic, guige, unit, note, brand;
     double price = 0, cost = 0, wholesale = 0, member = 0, discount = 0;
     bool special = false;
     double stockMax = 0, stockMin = 0;

@@ -113,7 +113,7 @@ protected:
         v.code = code;
         v.name = QStringLiteral("新衬衫");
         v.mnemonic = QStringLiteral("xcs");
-        v.spec = QStringLiteral("规格1");
+        v.guige = QStringLiteral("规格1");
         v.unit = QStringLiteral("件");
         v.note = QStringLiteral("备注1");
         v.brand = QStringLiteral("牌子");
