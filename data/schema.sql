@@ -1014,6 +1014,8 @@ CREATE INDEX "拆装记录表_单号" ON "拆装记录表" ("单号");
 CREATE INDEX "拆装记录表_日期" ON "拆装记录表" ("日期");
 CREATE INDEX "拆装记录明细表_单号" ON "拆装记录明细表" ("单号");
 CREATE INDEX "拆装记录明细表_商品编号_仓库" ON "拆装记录明细表" ("商品编号", "仓库");
+-- A renamed product is also renamed where an assembly line names it as its result.
+CREATE INDEX "拆装记录明细表_成品编号" ON "拆装记录明细表" ("成品编号");
 -- Derived stock reads only these: every column it needs of the lines that
 -- count (posted ones where a line has 有效, which is in the index only so
 -- that the engine sees the index covers the statement), in the order stock

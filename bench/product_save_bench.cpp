@@ -1,0 +1,121 @@
+// Saving an edited product on the generated shop (20,000 products, 60,000
+// SKU rows, 2,000,000 document lines): a code change with every cascade
+// (product row, five line tables, SKU rows, a changed SKU). Each iteration
+// renames the busiest product and back, so the shop file ends as it began;
+// the benchmark works on a copy of the shared shop file, kept between runs.
+#include "bench/shop_generator.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "products/product_cascade.h"
+#include <QDateTime>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString shopCopy() {
+    static const QString path = [] {
+        QFile schema(QStringLiteral(SHOP_SCHEMA_FILE));
+        schema.open(QIODevice::ReadOnly);
+        const QString shared = shopgen::cachedShopFile(QStringLiteral(SHOP_BENCH_FOLDER),
+                                                       QString::fromUtf8(schema.readAll()));
+        const QString copy = QStringLiteral(SHOP_BENCH_FOLDER "/product_save_shop.mdb");
+        // Each iteration leaves the shop as it found it, so the copy is reused.
+        if (!QFile::exists(copy)) QFile::copy(shared, copy);
+        return copy;
+    }();
+    return path;
+}
+
+QString busiestCode(const QString& conn) {
+    return db::Query::scalar(conn, QStringLiteral("SELECT 商品编号 FROM 销售记录明细表 GROUP BY 商品编号 "
+                                                  "ORDER BY count(*) DESC LIMIT 1"))
+        .asString();
+}
+
+products::ProductValues productValues(const QString& conn, const QString& code) {
+    db::Query q(conn);
+    q.setSql(QStringLiteral("select * from 商品表 where 商品编号=:c"));
+    q.bind(QStringLiteral("c"), code);
+    q.open();
+    auto s = [&q](const char* f) { return q.field(QString::fromUtf8(f)).asString(); };
+    auto n = [&q](const char* f) { return q.field(QString::fromUtf8(f)).asNumber(); };
+    products::ProductValues v;
+    v.category = s("商品类别");
+    v.code = code;
+    v.name = s("品名");
+    v.mnemonic = s("助记码");
+    v.guige = s("规格");
+    v.unit = s("单位");
+    v.note = s("备注");
+    v.brand = s("品牌");
+    v.price = n("单价");
+    v.cost = n("进价");
+    v.wholesale = n("批发价");
+    v.member = n("会员价");
+    v.discount = n("默认折扣");
+    v.stockMax = n("库存上限");
+    v.stockMin = n("库存下限");
+    v.intro = s("简介");
+    v.auxUnit = s("辅助单位");
+    v.unitFactor = n("单位系数");
+    v.afterSalesDays = qint64(n("售后提醒"));
+    return v;
+}
+
+std::vector<products::SkuRow> skuRows(const QString& conn, const QString& code) {
+    db::Query q(conn);
+    q.setSql(QStringLiteral("select * from 颜色尺码表 where 商品编号=:c order by 编号"));
+    q.bind(QStringLiteral("c"), code);
+    q.open();
+    std::vector<products::SkuRow> rows;
+    for (; !q.eof(); q.next()) {
+        auto s = [&q](const char* f) { return q.field(QString::fromUtf8(f)).asString(); };
+        products::SkuRow r;
+        r.id = s("编号");
+        r.yanse = r.oldYanse = s("颜色");
+        r.chima = r.oldChima = s("尺码");
+        r.tiaoma = r.oldTiaoma = s("条码");
+        r.pici = r.oldPici = s("批次");
+        r.qcNumber = q.field(QStringLiteral("期初数量")).asNumber();
+        r.qcCangku = s("期初仓库");
+        r.qcJinjia = q.field(QStringLiteral("期初进价")).asNumber();
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// One save as the window makes it: the code changes to `to` and the first
+// SKU's colour to `colour`.
+void save(const QString& conn, const QString& from, const QString& to, const QString& colour) {
+    std::vector<products::SkuRow> skus = skuRows(conn, from);
+    if (!skus.empty()) {
+        skus[0].yanse = colour;
+        skus[0].edit = true;
+    }
+    products::ProductValues v = productValues(conn, from);
+    v.code = to;
+    if (products::saveProduct(conn, from, v, skus, QDateTime::currentDateTime()) !=
+        products::SaveResult::Saved)
+        throw std::runtime_error("save refused");
+}
+
+void SaveProductWithCodeChange(benchmark::State& state) {
+    const QString conn = shopCopy();
+    const QString code = busiestCode(conn);
+    const QString renamed = code + QStringLiteral("-X");
+    const QString colour = skuRows(conn, code).empty() ? QString() : skuRows(conn, code)[0].yanse;
+    state.counters["lines"] = db::Query::scalar(conn, QStringLiteral("select (select count(*) from "
+        "采购明细记录表 where 商品编号=:c)+(select count(*) from 销售记录明细表 where 商品编号=:c)"
+        "+(select count(*) from 盘点明细记录表 where 商品编号=:c)+(select count(*) from 拆装记录明细表 "
+        "where 商品编号=:c)+(select count(*) from 调拨明细表 where 商品编号=:c)"),
+        {{QStringLiteral("c"), code}}).asNumber();
+    for (auto _ : state) {
+        save(conn, code, renamed, QStringLiteral("基准色"));
+        save(conn, renamed, code, colour);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);  // saves
+}
+BENCHMARK(SaveProductWithCodeChange)->Unit(benchmark::kMillisecond);
+
+}  // namespace

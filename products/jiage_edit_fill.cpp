@@ -1,0 +1,282 @@
+// Showing and filling the product window, its lists and its navigation.
+#include "platform/db/error.h"
+#include "platform/os/debug_log.h"
+#include "platform/os/program_folder.h"
+#include "platform/text/gbk.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "products/jiage_edit.h"
+#include "shell/login_logic.h"
+#include "shell/main_window.h"
+#include "shell/oplog.h"
+#include "shell/stock.h"
+#include "shell/text_helpers.h"
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+
+QStringList itemsOf(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+}
+
+void copyItems(QComboBox* to, const QComboBox* from) {
+    const QString text = to->currentText();
+    to->clear();
+    to->addItems(itemsOf(from));
+    to->setEditText(text);
+}
+
+void copyTree(QTreeWidget* to, const QTreeWidget* from) {
+    to->clear();
+    for (int i = 0; i < from->topLevelItemCount(); ++i) to->addTopLevelItem(from->topLevelItem(i)->clone());
+    to->expandAll();
+}
+
+QStringList firstColumn(const QString& connStr, const QString& sql, const QVariantHash& params = {}) {
+    db::Query q(connStr);
+    q.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
+    q.open();
+    QStringList values;
+    for (; !q.eof(); q.next()) values << q.field(0).asString();
+    return values;
+}
+
+QString valueOf(const QVariantMap& row, const char* column) {
+    return db::Field(row.value(QString::fromUtf8(column))).asString();
+}
+
+}  // namespace
+
+void TJiaGe_Edit::FormShow() {
+    PageControl1->setCurrentIndex(0);
+    TForm1* f = Form1();
+    auto colon = [](const QString& caption) { return caption + QStringLiteral("："); };
+    Label5->setText(colon(f->DanjiaCaption));
+    Label6->setText(colon(f->PifajiaCaption));
+    Label7->setText(colon(f->HuiyuanjiaCaption));
+    Label1->setText(colon(f->PinmingCaption));
+    Label2->setText(colon(f->GuigeCaption));
+    Label3->setText(colon(f->PinpaiCaption));
+    Label4->setText(colon(f->BeizhuCaption));
+    const QString titles[] = {f->YanseCaption, f->ChimaCaption, f->TiaomaCaption, f->PiciCaption};
+    for (int c = ColYanse; c <= ColPici; ++c) DBGridEh2->horizontalHeaderItem(c)->setText(titles[c]);
+    FlatEdit6->setVisible(true);
+    const QDate today = os::now().date();
+    RzDateTimeEdit4->setDate(QDate(today.year(), today.month(), 1));
+    RzDateTimeEdit1->setDate(today.addDays(1));
+    if (f->HideColorSize) {
+        DBGridEh2->setColumnHidden(ColYanse, true);
+        DBGridEh2->setColumnHidden(ColChima, true);
+    }
+    if (f->HideBatch) DBGridEh2->setColumnHidden(ColPici, true);
+    copyTree(TreeView1, f->TreeView1);
+    copyItems(FlatEdit1, f->FlatEdit1);
+    copyItems(FlatComboBox1, f->FlatComboBox8);
+    copyItems(FlatComboBox6, f->FlatComboBox9);
+    copyItems(FlatComboBox10, f->FlatComboBox10);
+    copyItems(FlatComboBox4, f->FlatComboBox11);
+    if (listsLoaded_) return;
+    listsLoaded_ = true;
+    try {
+        FlatComboBox5->addItems(firstColumn(
+            f->ConnStr, QStringLiteral("select 款式 from 款式表 group by 款式")));
+        FlatComboBox5->setEditText(QStringLiteral("款式"));
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+    }
+}
+
+void TJiaGe_Edit::FormClose() {
+    FlatEdit5->clear();
+    FlatButton4->setEnabled(true);
+    FlatButton6->setEnabled(true);
+    FlatComboBox5->setEditText(QStringLiteral("款式"));
+}
+
+void TJiaGe_Edit::fillFromProductRow(const QVariantMap& row) {
+    filling_ = true;
+    const QString code = valueOf(row, "商品编号");
+    ProductCode = code;
+    setWindowTitle(QStringLiteral("查看商品资料，商品编号：") + code);
+    FlatEdit3->setText(code);
+    FlatComboBox8->setEditText(valueOf(row, "商品类别"));
+    FlatEdit1->setEditText(valueOf(row, "品名"));
+    FlatEdit7->setText(valueOf(row, "助记码"));
+    FlatComboBox1->setEditText(valueOf(row, "规格"));
+    FlatComboBox4->setEditText(valueOf(row, "单位"));
+    TForm1* f = Form1();
+    const bool seesCost = shell::hasRight(f->CurUserRights, 3);
+    RzNumericEdit1->setText(valueOf(row, "进价"));
+    RzNumericEdit1->setEchoMode(seesCost ? QLineEdit::Normal : QLineEdit::Password);
+    RzNumericEdit1->setToolTip(seesCost ? QStringLiteral("进价：") + valueOf(row, "进价") : QString());
+    FlatEdit4->setText(valueOf(row, "辅助单位"));
+    FlatEdit8->setText(valueOf(row, "单位系数"));
+    DBNumberEditEh1->setText(valueOf(row, "单价"));
+    DBNumberEditEh2->setText(valueOf(row, "批发价"));
+    DBNumberEditEh3->setText(valueOf(row, "会员价"));
+    FlatComboBox10->setEditText(valueOf(row, "品牌"));
+    FlatComboBox6->setEditText(valueOf(row, "备注"));
+    RzCheckBox6->setChecked(row.value(QStringLiteral("特价")).toInt() != 0);
+    FlatComboBox5->setEditText(QStringLiteral("款式"));
+    FlatEdit12->setText(valueOf(row, "库存上限"));
+    FlatEdit13->setText(valueOf(row, "库存下限"));
+    DBNumberEditEh4->setText(valueOf(row, "默认折扣"));
+    FlatDBMemo1->setPlainText(valueOf(row, "简介"));
+    Label12->setText(QStringLiteral("图片文件名：") + code + QStringLiteral(".jpg"));
+    picture_.reset();
+    showPicture(products::picturePath(code));
+    const QString days = valueOf(row, "售后提醒");
+    FlatEdit6->setText(days.trimmed().isEmpty() ? QStringLiteral("0") : days);
+    FlatEdit5->setText(
+        db::Field(shell::loadkucun_number(f->ConnStr, code)).asString());
+    loadSkuRows(code);
+    filling_ = false;
+}
+
+void TJiaGe_Edit::showPicture(const QString& file) {
+    if (!file.isEmpty() && QFile::exists(file)) Image1->setPixmap(QPixmap(file));
+    else Image1->clear();
+}
+
+void TJiaGe_Edit::loadSkuRows(const QString& code) {
+    MemTableEh1.clear();
+    try {
+        db::Query q(Form1()->ConnStr);
+        q.setSql(QStringLiteral("select * from 颜色尺码表 where 商品编号=:code order by 编号"));
+        q.bind(QStringLiteral("code"), code);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            auto s = [&q](const char* f) { return q.field(QString::fromUtf8(f)).asString(); };
+            products::SkuRow row;
+            row.id = s("编号");
+            row.yanse = row.oldYanse = s("颜色");
+            row.chima = row.oldChima = s("尺码");
+            row.tiaoma = row.oldTiaoma = s("条码");
+            row.pici = row.oldPici = s("批次");
+            row.qcNumber = q.field(QStringLiteral("期初数量")).asNumber();
+            row.qcCangku = s("期初仓库");
+            row.qcJinjia = q.field(QStringLiteral("期初进价")).asNumber();
+            MemTableEh1.push_back(row);
+        }
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+    }
+    showSkuRows();
+}
+
+void TJiaGe_Edit::stepList(bool forward) {
+    QWidget* list = ui::FormRegistry::find(QStringLiteral("TJiaGeForm"));
+    if (!list) {
+        os::debugLog(QStringLiteral("TJiaGe_Edit: the product file TJiaGeForm is not there"));
+        return;
+    }
+    bool atEdge = false;
+    QMetaObject::invokeMethod(list, forward ? "listAtEnd" : "listAtBegin", Q_RETURN_ARG(bool, atEdge));
+    if (atEdge) return;
+    QMetaObject::invokeMethod(list, forward ? "moveListNext" : "moveListPrior");
+    QMetaObject::invokeMethod(list, "FlatButton2Click");
+    if (PageControl1->currentIndex() == 3) LoadRecentSales();
+}
+
+void TJiaGe_Edit::FlatButton4Click() { stepList(false); }
+
+void TJiaGe_Edit::FlatButton6Click() { stepList(true); }
+
+void TJiaGe_Edit::FlatButton9Click() {
+    if (TreeView1->isVisible()) {
+        TreeView1->setVisible(false);
+        return;
+    }
+    copyTree(TreeView1, Form1()->TreeView1);
+    TreeView1->setVisible(true);
+    TreeView1->setFocus();
+}
+
+void TJiaGe_Edit::TreeView1Click() {
+    QTreeWidgetItem* node = TreeView1->currentItem();
+    TreeView1->setVisible(false);
+    if (!node) return;
+    FlatComboBox8->setEditText(node->text(0));
+    FlatComboBox8Click();
+}
+
+void TJiaGe_Edit::FlatComboBox8Click() {
+    try {
+        const QString name = FlatEdit1->currentText();
+        FlatEdit1->clear();
+        FlatEdit1->addItems(firstColumn(
+            Form1()->ConnStr, QStringLiteral("select 品名 from 品名表 where 类别名=:c order by 品名"),
+            {{QStringLiteral("c"), FlatComboBox8->currentText()}}));
+        FlatEdit1->setEditText(name);
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+    }
+}
+
+void TJiaGe_Edit::FlatEdit1KeyUp() {
+    const QString name = FlatEdit1->currentText();
+    // Longer than 3 bytes as the name is stored: two Chinese characters or
+    // four single-byte ones.
+    if (text::toGbk(name).size() > 3)
+        FlatEdit7->setText(shell::get_pymX(name).toLower());
+}
+
+void TJiaGe_Edit::FlatEdit1Exit() {
+    const QString name = FlatEdit1->currentText().trimmed();
+    if (name.isEmpty()) return;
+    try {
+        Label8->setVisible(!db::Query::scalar(Form1()->ConnStr,
+                                              QStringLiteral("select 品名 from 商品表 where 品名=:n"),
+                                              {{QStringLiteral("n"), name}})
+                                .isNull());
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+    }
+}
+
+void TJiaGe_Edit::LoadRecentSales() {
+    try {
+        SalesQuery.setConnectionString(Form1()->ConnStr);
+        SalesQuery.setSql(QStringLiteral(
+            "select 发货仓库,客户编号,客户名 as 客户名称,销售员 as 业务员,数量,实价,单号 "
+            "from 销售记录明细表 where 商品编号=:code order by 编号 desc limit 20"));
+        SalesQuery.bind(QStringLiteral("code"), FlatEdit3->text());
+        SalesQuery.open();
+        DBGridEh1->setQuery(SalesQuery);
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+    }
+}
+
+void TJiaGe_Edit::FlatButton7Click() {
+    TForm1* f = Form1();
+    const QString code = FlatEdit3->text();
+    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("查看商品销售明细，商品编号：") + code);
+    QWidget* result = ui::FormRegistry::find(QStringLiteral("TShowSQLTable"));
+    if (!result) {
+        os::debugLog(QStringLiteral("TJiaGe_Edit: the query window TShowSQLTable is not there"));
+        return;
+    }
+    const QString head = shell::hasRight(f->CurUserRights, 35)
+        ? QStringLiteral("select 单号,客户编号,客户名 as 客户名称,品名,规格,单位,数量,实价,"
+                         "sum(实价*数量) as 实价小计,sum(进价*数量) as 成本小计,"
+                         "sum((实价-进价)*数量) as 当时利润 from 销售记录明细表 ")
+        : QStringLiteral("select 单号,客户编号,客户名 as 客户名称,品名,规格,单位,数量,实价,"
+                         "sum(实价*数量) as 实价小计 from 销售记录明细表 ");
+    result->setProperty("SQLText",
+                        head + QStringLiteral("where 有效=-1 and 商品编号=:code and 短日期>=:d1 "
+                                              "and 短日期<=:d2 group by 单号,客户编号,客户名,"
+                                              "品名,规格,单位,数量,实价 "));
+    result->setProperty("SQLParams",
+                        QVariantMap{{QStringLiteral(":code"), code},
+                                    {QStringLiteral(":d1"), RzDateTimeEdit4->date()},
+                                    {QStringLiteral(":d2"), RzDateTimeEdit1->date()}});
+    if (auto* title = result->findChild<QLabel*>(QStringLiteral("RzPanel1")))
+        title->setText(QStringLiteral("商品销售明细查询"));
+    ui::bringUp(result);
+}

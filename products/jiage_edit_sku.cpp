@@ -1,0 +1,244 @@
+// The SKU table of the product window: the grid, its buttons and the bulk
+// operations that rewrite the SKU rows of many products.
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/os/debug_log.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "products/jiage_edit.h"
+#include "products/product_cascade.h"
+#include "shell/login_logic.h"
+#include "shell/main_window.h"
+#include "shell/oplog.h"
+
+namespace {
+
+const QString kNoRight = QStringLiteral("您没有权限!");
+
+// The operations over every product: position 11 and the reserved
+// administrator only, since they rewrite the whole shop's SKU rows.
+bool mayChangeAllProducts() {
+    TForm1* f = Form1();
+    try {
+        if (shell::hasRight(f->CurUserRights, 11) &&
+            products::isReservedAdministrator(f->ConnStr, f->CurUserName))
+            return true;
+        ui::showMessage(kNoRight);
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+    }
+    return false;
+}
+
+QString cellText(const products::SkuRow& row, int column) {
+    switch (column) {
+    case TJiaGe_Edit::ColYanse: return row.yanse;
+    case TJiaGe_Edit::ColChima: return row.chima;
+    case TJiaGe_Edit::ColTiaoma: return row.tiaoma;
+    case TJiaGe_Edit::ColPici: return row.pici;
+    case TJiaGe_Edit::ColQCnumber: return db::Field(row.qcNumber).asString();
+    case TJiaGe_Edit::ColQCcangku: return row.qcCangku;
+    default: return db::Field(row.qcJinjia).asString();
+    }
+}
+
+}  // namespace
+
+void TJiaGe_Edit::showSkuRows() {
+    const bool wasFilling = filling_;
+    filling_ = true;
+    DBGridEh2->setRowCount(0);
+    DBGridEh2->setRowCount(int(MemTableEh1.size()));
+    for (int r = 0; r < int(MemTableEh1.size()); ++r)
+        for (int c = 0; c < DBGridEh2->columnCount(); ++c)
+            DBGridEh2->setItem(r, c, new QTableWidgetItem(cellText(MemTableEh1[r], c)));
+    filling_ = wasFilling;
+}
+
+// A cell the operator changed is written into the SKU table at once. An
+// empty opening quantity or cost becomes 0; text that is no number is
+// refused and the cell shows the value it had.
+void TJiaGe_Edit::skuItemChanged(QTableWidgetItem* item) {
+    if (filling_ || item->row() >= int(MemTableEh1.size())) return;
+    products::SkuRow& row = MemTableEh1[item->row()];
+    const QString value = item->text();
+    switch (item->column()) {
+    case ColYanse: row.yanse = value; break;
+    case ColChima: row.chima = value; break;
+    case ColTiaoma: row.tiaoma = value; break;
+    case ColPici: row.pici = value; break;
+    case ColQCcangku: row.qcCangku = value; break;
+    default: {
+        double& number = item->column() == ColQCnumber ? row.qcNumber : row.qcJinjia;
+        const auto parsed = value.trimmed().isEmpty() ? std::optional<double>(0)
+                                                      : products::parseNumber(value);
+        if (parsed) number = *parsed;
+        filling_ = true;
+        item->setText(db::Field(number).asString());
+        filling_ = false;
+    }
+    }
+    // Only a row loaded from the database has a SKU that documents may carry.
+    if (!row.id.isEmpty()) row.edit = true;
+}
+
+void TJiaGe_Edit::appendSkuRow(const products::SkuRow& row) {
+    MemTableEh1.push_back(row);
+    showSkuRows();
+    DBGridEh2->setCurrentCell(int(MemTableEh1.size()) - 1, ColYanse);
+}
+
+void TJiaGe_Edit::FlatButton12Click() {
+    DBGridEh2->setCurrentIndex(QModelIndex());  // posts a pending edit
+    products::SkuRow row;
+    row.tiaoma = FlatEdit3->text();
+    row.qcCangku = Form1()->DefaultWarehouse;
+    appendSkuRow(row);
+    DBGridEh2->setFocus();
+}
+
+void TJiaGe_Edit::FlatComboBox5Select() {
+    try {
+        db::Query q(Form1()->ConnStr);
+        q.setSql(QStringLiteral("select * from 款式表 where 款式=:k order by 编号"));
+        q.bind(QStringLiteral("k"), FlatComboBox5->currentText());
+        q.open();
+        for (; !q.eof(); q.next()) {
+            products::SkuRow row;
+            row.yanse = q.field(QStringLiteral("颜色")).asString();
+            row.chima = q.field(QStringLiteral("尺码")).asString();
+            row.tiaoma = q.field(QStringLiteral("条码")).asString();
+            row.pici = q.field(QStringLiteral("批次")).asString();
+            row.qcCangku = Form1()->DefaultWarehouse;
+            MemTableEh1.push_back(row);
+        }
+        showSkuRows();
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+    }
+}
+
+bool TJiaGe_Edit::allowed(int position, const QString& refusal) {
+    if (shell::hasRight(Form1()->CurUserRights, position)) return true;
+    ui::showMessage(refusal);
+    return false;
+}
+
+void TJiaGe_Edit::FlatButton11Click() {
+    const int r = DBGridEh2->currentRow();
+    DBGridEh2->setCurrentIndex(QModelIndex());
+    if (r < 0 || r >= int(MemTableEh1.size()) || !allowed(11, kNoRight)) return;
+    if (ui::ask(QStringLiteral("真的要删除这种颜色尺码批次记录吗,如该商品有过进货销售记录，"
+                               "会导致库存数量不准确！")) != ui::Answer::Yes)
+        return;
+    const QString code = FlatEdit3->text();
+    const QString id = MemTableEh1[r].id;
+    if (!id.isEmpty()) {
+        try {
+            shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, QStringLiteral("删除颜色尺码记录,商品编号:") + code);
+            products::deleteSkus(Form1()->ConnStr, code, id.toLongLong());
+        } catch (const db::DbError& e) {
+            ui::showMessage(e.message());
+            return;
+        }
+    }
+    MemTableEh1.erase(MemTableEh1.begin() + r);
+    showSkuRows();
+    ui::showMessage(QStringLiteral("已删除颜色尺码。无需保存。"));
+}
+
+void TJiaGe_Edit::FlatButton10Click() {
+    DBGridEh2->setCurrentIndex(QModelIndex());
+    showSkuRows();
+}
+
+void TJiaGe_Edit::FlatButton13Click() {
+    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, QStringLiteral("清空颜色尺码,商品编号:") + FlatEdit3->text());
+    MemTableEh1.clear();
+    showSkuRows();
+}
+
+std::vector<products::SkuTemplate> TJiaGe_Edit::skuTemplates() const {
+    std::vector<products::SkuTemplate> templates;
+    for (const products::SkuRow& row : MemTableEh1) templates.push_back({row.yanse, row.chima, row.pici});
+    return templates;
+}
+
+void TJiaGe_Edit::N2Click() {
+    if (!allowed(11, kNoRight)) return;
+    if (ui::ask(QStringLiteral("确定清空这个商品的颜色尺码吗？此操作直接保存生效。")) != ui::Answer::Yes)
+        return;
+    try {
+        if (!MemTableEh1.empty()) products::deleteSkus(Form1()->ConnStr, ProductCode);
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+        return;
+    }
+    MemTableEh1.clear();
+    showSkuRows();
+    ui::showMessage(QStringLiteral("清空完毕!"));
+}
+
+void TJiaGe_Edit::N3Click() {
+    if (!mayChangeAllProducts()) return;
+    if (ui::ask(QStringLiteral("确定清空全部商品的颜色尺码和期初数量吗？注意，清空后，"
+                               "将不能再进货等操作。")) != ui::Answer::Yes)
+        return;
+    try {
+        products::clearAllSkus(Form1()->ConnStr);
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+        return;
+    }
+    MemTableEh1.clear();
+    showSkuRows();
+    ui::showMessage(QStringLiteral("全部清空完成!"));
+}
+
+void TJiaGe_Edit::N4Click() {
+    DBGridEh2->setCurrentIndex(QModelIndex());
+    if (MemTableEh1.empty()) {
+        ui::showMessage(QStringLiteral("商品颜色尺码不能为空"));
+        return;
+    }
+    if (!mayChangeAllProducts()) return;
+    if (ui::ask(QStringLiteral("确定全部商品使用一样的颜色尺码吗？期初数量也会被清空,"
+                               "此操作直接保存生效。")) != ui::Answer::Yes)
+        return;
+    try {
+        products::applySkuTemplatesToAll(Form1()->ConnStr, skuTemplates(), Form1()->DefaultWarehouse);
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+        return;
+    }
+    loadSkuRows(ProductCode);
+    ui::showMessage(QStringLiteral("操作完成"));
+}
+
+void TJiaGe_Edit::N5Click() {
+    DBGridEh2->setCurrentIndex(QModelIndex());
+    if (MemTableEh1.empty()) return;
+    QWidget* list = ui::FormRegistry::find(QStringLiteral("TJiaGeForm"));
+    if (!list) {
+        os::debugLog(QStringLiteral("TJiaGe_Edit: the product file TJiaGeForm is not there"));
+        return;
+    }
+    if (ui::ask(QStringLiteral("确定把商品档案界面的列表商品使用一样的颜色尺码吗？期初数量也会被清空,"
+                               "此操作直接保存生效。")) != ui::Answer::Yes)
+        return;
+    QStringList codes;
+    QMetaObject::invokeMethod(list, "listedProductCodes", Q_RETURN_ARG(QStringList, codes));
+    try {
+        products::applySkuTemplates(Form1()->ConnStr, codes, skuTemplates(), Form1()->DefaultWarehouse);
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+        return;
+    }
+    loadSkuRows(ProductCode);
+    ui::showMessage(QStringLiteral("操作完成"));
+}
+
+void TJiaGe_Edit::N1Click() {
+    if (!ui::bringUp(QStringLiteral("TKuanshiForm")))
+        os::debugLog(QStringLiteral("TJiaGe_Edit: the style window TKuanshiForm is not there"));
+}

@@ -1,0 +1,325 @@
+#include "products/product_cascade.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "products/product_rules.h"
+#include <array>
+
+namespace products {
+
+namespace {
+
+// The document-line tables that carry copies of a product and its SKUs.
+const char* const kLineTables[] = {"采购明细记录表", "销售记录明细表", "盘点明细记录表",
+                                   "拆装记录明细表", "调拨明细表"};
+
+QString str(const char* s) { return QString::fromUtf8(s); }
+
+int exec(const QString& connStr, const QString& sql, const QVariantHash& params = {}) {
+    db::Query q(connStr);
+    q.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
+    return q.exec();
+}
+
+// A SKU as the save compares it: colour, size, barcode, batch.
+using Sku = std::array<QString, 4>;
+
+bool sameSku(const Sku& a, const Sku& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].compare(b[i], Qt::CaseInsensitive) != 0) return false;
+    return true;
+}
+
+struct SkuChange {
+    Sku from, to;
+};
+
+// The SKU changes of one save, one per old SKU (the first edited row that
+// had it decides). All apply at once, so two rows may swap their values.
+std::vector<SkuChange> skuChanges(const std::vector<SkuRow>& skus) {
+    std::vector<SkuChange> changes;
+    for (const SkuRow& row : skus) {
+        // A row added in the window had no SKU before: nothing to rename.
+        if (!row.edit || row.id.isEmpty()) continue;
+        const Sku from{row.oldYanse, row.oldChima, row.oldTiaoma, row.oldPici};
+        const Sku to{row.yanse, row.chima, row.tiaoma.trimmed(), row.pici};
+        if (from == to) continue;
+        bool known = false;
+        for (const SkuChange& c : changes) known = known || sameSku(c.from, from);
+        if (!known) changes.push_back({from, to});
+    }
+    return changes;
+}
+
+// The SKU a grid row is written with: an unchanged row that still holds a
+// renamed SKU (the same SKU in another opening warehouse) follows the rename.
+Sku writtenSku(const SkuRow& row, const std::vector<SkuChange>& changes) {
+    const Sku now{row.yanse, row.chima, row.tiaoma.trimmed(), row.pici};
+    if (row.edit) return now;
+    for (const SkuChange& c : changes)
+        if (sameSku(c.from, now)) return c.to;
+    return now;
+}
+
+// Renames the changed SKUs of product `code` in one table, all changes in one
+// statement. A NULL value counts as empty text, as the window shows it.
+void renameSkus(const QString& connStr, const QString& table, const QString& code,
+                const std::vector<SkuChange>& changes) {
+    QStringList values;
+    QVariantHash params{{QStringLiteral("code"), code}};
+    for (size_t i = 0; i < changes.size(); ++i) {
+        QStringList names;
+        for (size_t k = 0; k < 4; ++k) {
+            const QString o = QStringLiteral(":o%1_%2").arg(i).arg(k);
+            const QString n = QStringLiteral(":n%1_%2").arg(i).arg(k);
+            params.insert(o.mid(1), changes[i].from[k]);
+            params.insert(n.mid(1), changes[i].to[k]);
+            names << o;
+            names << n;
+        }
+        values << QStringLiteral("(%1)").arg(names.join(u','));
+    }
+    const QString sql =
+        QStringLiteral(
+            "with m(oy,ny,oc,nc,ot,nt,op,np) as (values %1) "
+            "update \"%2\" set 颜色=m.ny, 尺码=m.nc, 条码=m.nt, 批次=m.np from m "
+            "where \"%2\".商品编号=:code "
+            "and coalesce(\"%2\".颜色,'')=m.oy collate nocase "
+            "and coalesce(\"%2\".尺码,'')=m.oc collate nocase "
+            "and coalesce(\"%2\".条码,'')=m.ot collate nocase "
+            "and coalesce(\"%2\".批次,'')=m.op collate nocase")
+            .arg(values.join(u','), table);
+    exec(connStr, sql, params);
+}
+
+void insertSku(const QString& connStr, const QString& code, const Sku& sku, double qcNumber,
+               const QString& qcCangku, double qcJinjia) {
+    exec(connStr,
+         QStringLiteral("insert into 颜色尺码表(商品编号,颜色,尺码,条码,期初数量,期初仓库,期初进价,批次) "
+                        "values(:str1,:str2,:str3,:str4,:str5,:str6,:str7,:str8)"),
+         {{QStringLiteral("str1"), code},
+          {QStringLiteral("str2"), sku[0]},
+          {QStringLiteral("str3"), sku[1]},
+          {QStringLiteral("str4"), sku[2]},
+          {QStringLiteral("str5"), qcNumber},
+          {QStringLiteral("str6"), qcCangku},
+          {QStringLiteral("str7"), qcJinjia},
+          {QStringLiteral("str8"), sku[3]}});
+}
+
+void insertTemplates(const QString& connStr, const QString& code,
+                     const std::vector<SkuTemplate>& templates, const QString& warehouse) {
+    for (const SkuTemplate& t : templates)
+        insertSku(connStr, code, {t.yanse, t.chima, code, t.pici.trimmed()}, 0, warehouse, 0);
+}
+
+int updateProductRow(const QString& connStr, const QString& oldCode, const ProductValues& v,
+                      const QDateTime& savedAt) {
+    return exec(connStr,
+         QStringLiteral(
+             "update 商品表 set 商品类别=:s1,商品编号=:s2,品名=:s3,助记码=:s4,规格=:s5,单位=:s6,"
+             "单价=:s9,进价=:s10,备注=:s13,批发价=:s16,品牌=:s17,特价=:s19,库存上限=:s20,"
+             "库存下限=:s21,会员价=:s22,默认折扣=:s23,简介=:s25,创建时间=:s27,辅助单位=:s29,"
+             "单位系数=:s30,售后提醒=:s31 where 商品编号=:old"),
+         {{QStringLiteral("s1"), v.category},   {QStringLiteral("s2"), v.code},
+          {QStringLiteral("s3"), v.name},       {QStringLiteral("s4"), v.mnemonic},
+          {QStringLiteral("s5"), v.guige},       {QStringLiteral("s6"), v.unit},
+          {QStringLiteral("s9"), v.price},      {QStringLiteral("s10"), v.cost},
+          {QStringLiteral("s13"), v.note},      {QStringLiteral("s16"), v.wholesale},
+          {QStringLiteral("s17"), v.brand},     {QStringLiteral("s19"), v.special ? -1 : 0},
+          {QStringLiteral("s20"), v.stockMax},  {QStringLiteral("s21"), v.stockMin},
+          {QStringLiteral("s22"), v.member},    {QStringLiteral("s23"), v.discount},
+          {QStringLiteral("s25"), v.intro},     {QStringLiteral("s27"), savedAt},
+          {QStringLiteral("s29"), v.auxUnit},   {QStringLiteral("s30"), v.unitFactor},
+          {QStringLiteral("s31"), v.afterSalesDays}, {QStringLiteral("old"), oldCode}});
+}
+
+// The product's values copied into its document lines: purchase lines also
+// take the sale prices, sales lines the after-sales days.
+void updateLineCopies(const QString& connStr, const QString& oldCode, const ProductValues& v) {
+    for (const char* table : kLineTables) {
+        const QString name = str(table);
+        QString extra;
+        QVariantHash params{
+            {QStringLiteral("s1"), v.category}, {QStringLiteral("s2"), v.code},
+            {QStringLiteral("s3"), v.name},     {QStringLiteral("s4"), v.mnemonic},
+            {QStringLiteral("s5"), v.guige},     {QStringLiteral("s6"), v.unit},
+            {QStringLiteral("s13"), v.note},    {QStringLiteral("s17"), v.brand},
+            {QStringLiteral("s18"), v.auxUnit}, {QStringLiteral("s19"), v.unitFactor},
+            {QStringLiteral("old"), oldCode}};
+        if (name == QStringLiteral("采购明细记录表")) {
+            extra = QStringLiteral(",单价=:s20,批发价=:s21,会员价=:s22");
+            params.insert(QStringLiteral("s20"), v.price);
+            params.insert(QStringLiteral("s21"), v.wholesale);
+            params.insert(QStringLiteral("s22"), v.member);
+        } else if (name == QStringLiteral("销售记录明细表")) {
+            extra = QStringLiteral(",售后提醒=:s20");
+            params.insert(QStringLiteral("s20"), v.afterSalesDays);
+        }
+        exec(connStr,
+             QStringLiteral("update \"%1\" set 商品类别=:s1,商品编号=:s2,品名=:s3,助记码=:s4,"
+                            "规格=:s5,单位=:s6,备注=:s13,品牌=:s17,辅助单位=:s18,单位系数=:s19%2 "
+                            "where 商品编号=:old")
+                 .arg(name, extra),
+             params);
+    }
+}
+
+std::optional<double> number(const QString& text, const char* what, QString* error) {
+    const auto value = parseNumber(text);
+    if (!value) *error = str(what) + QStringLiteral("必须为数字。");
+    return value;
+}
+
+}  // namespace
+
+std::optional<ProductValues> checkProductForm(const ProductForm& f, QString* error) {
+    const struct {
+        QString text;
+        const char* message;
+    } required[] = {
+        {f.name.trimmed(), "品名不能为空。"},        {f.code.trimmed(), "商品编号不能为空。"},
+        {f.wholesale.trimmed(), "批发价不能为空。"}, {f.discount.trimmed(), "默认折扣不能为空。"},
+        {f.unitFactor, "单位系数不能为空。"},
+    };
+    for (const auto& r : required) {
+        if (r.text.isEmpty()) {
+            *error = str(r.message);
+            return std::nullopt;
+        }
+    }
+    ProductValues v;
+    const struct {
+        QString text;
+        const char* label;
+        double* target;
+    } numbers[] = {
+        {f.wholesale, "批发价", &v.wholesale}, {f.price, "单价", &v.price},
+        {f.stockMax, "库存上限", &v.stockMax}, {f.stockMin, "库存下限", &v.stockMin},
+        {f.member, "会员价", &v.member},       {f.discount, "默认折扣", &v.discount},
+        {f.unitFactor.trimmed().isEmpty() ? QStringLiteral("0") : f.unitFactor, "单位系数",
+         &v.unitFactor},
+        {f.cost, "进价", &v.cost},
+    };
+    for (const auto& n : numbers) {
+        const auto value = number(n.text, n.label, error);
+        if (!value) return std::nullopt;
+        *n.target = *value;
+    }
+    const QString days = f.afterSalesDays.trimmed().isEmpty() ? QStringLiteral("0")
+                                                               : f.afterSalesDays;
+    const auto afterSales = number(days, "售后提醒天数", error);
+    if (!afterSales) return std::nullopt;
+    if (*afterSales != qRound64(*afterSales)) {
+        *error = QStringLiteral("售后提醒天数必须为整数。");
+        return std::nullopt;
+    }
+    v.afterSalesDays = qRound64(*afterSales);
+    v.category = f.category;
+    v.code = f.code.trimmed();
+    v.name = f.name.trimmed();
+    v.mnemonic = f.mnemonic.trimmed().isEmpty() ? QStringLiteral("0") : f.mnemonic;
+    v.guige = f.guige;
+    v.unit = f.unit;
+    v.note = f.note;
+    v.brand = f.brand;
+    v.special = f.special;
+    v.intro = f.intro;
+    v.auxUnit = f.auxUnit;
+    error->clear();
+    return v;
+}
+
+SaveResult saveProduct(const QString& connStr, const QString& oldCode, const ProductValues& v,
+                       const std::vector<SkuRow>& skus, const QDateTime& savedAt) {
+    db::Transaction transaction(connStr);
+    // Another product holding the new code; the product's own rows do not
+    // count, so a change of letter case alone is allowed.
+    const bool taken = !db::Query::scalar(connStr,
+                                          QStringLiteral("select 商品编号 from 商品表 where "
+                                                         "商品编号=:new and 商品编号<>:old "
+                                                         "limit 1"),
+                                          {{QStringLiteral("new"), v.code},
+                                           {QStringLiteral("old"), oldCode}})
+                            .isNull();
+    if (taken) return SaveResult::CodeTaken;
+
+    if (updateProductRow(connStr, oldCode, v, savedAt) == 0) return SaveResult::ProductMissing;
+    updateLineCopies(connStr, oldCode, v);
+    // Assembly lines also name the finished product they belong to.
+    if (v.code != oldCode)
+        exec(connStr, QStringLiteral("update 拆装记录明细表 set 成品编号=:new where 成品编号=:old"),
+             {{QStringLiteral("new"), v.code}, {QStringLiteral("old"), oldCode}});
+
+    // The SKU rows are replaced by the window's; those of the old code go too.
+    exec(connStr, QStringLiteral("delete from 颜色尺码表 where 商品编号=:old or 商品编号=:new"),
+         {{QStringLiteral("old"), oldCode}, {QStringLiteral("new"), v.code}});
+    const std::vector<SkuChange> changes = skuChanges(skus);
+    for (const SkuRow& row : skus)
+        insertSku(connStr, v.code, writtenSku(row, changes), row.qcNumber, row.qcCangku,
+                  row.qcJinjia);
+    if (!changes.empty()) {
+        // The SKU rows were written with their new values; the document lines
+        // (already under the new code) follow.
+        for (const char* table : kLineTables) renameSkus(connStr, str(table), v.code, changes);
+    }
+    transaction.commit();
+    return SaveResult::Saved;
+}
+
+void syncCostPrice(const QString& connStr, const QString& code, double cost) {
+    static const struct {
+        const char* table;
+        const char* column;
+    } targets[] = {{"商品表", "进价"},         {"采购明细记录表", "实价"},
+                   {"拆装记录明细表", "进价"}, {"盘点明细记录表", "进价"},
+                   {"销售记录明细表", "进价"}, {"调拨明细表", "进价"}};
+    db::Transaction transaction(connStr);
+    for (const auto& t : targets)
+        exec(connStr,
+             QStringLiteral("update \"%1\" set \"%2\"=:cost where 商品编号=:code")
+                 .arg(str(t.table), str(t.column)),
+             {{QStringLiteral("cost"), cost}, {QStringLiteral("code"), code}});
+    transaction.commit();
+}
+
+void applySkuTemplates(const QString& connStr, const QStringList& codes,
+                       const std::vector<SkuTemplate>& templates, const QString& warehouse) {
+    db::Transaction transaction(connStr);
+    for (const QString& code : codes) {
+        deleteSkus(connStr, code);
+        insertTemplates(connStr, code, templates, warehouse);
+    }
+    transaction.commit();
+}
+
+void applySkuTemplatesToAll(const QString& connStr, const std::vector<SkuTemplate>& templates,
+                            const QString& warehouse) {
+    db::Transaction transaction(connStr);
+    clearAllSkus(connStr);
+    db::Query products(connStr);
+    products.setSql(QStringLiteral("select 商品编号 from 商品表 order by ID"));
+    products.open();
+    for (; !products.eof(); products.next())
+        insertTemplates(connStr, products.field(0).asString(), templates, warehouse);
+    transaction.commit();
+}
+
+void clearAllSkus(const QString& connStr) { exec(connStr, QStringLiteral("delete from 颜色尺码表")); }
+
+void deleteSkus(const QString& connStr, const QString& code, std::optional<qint64> rowId) {
+    if (rowId)
+        exec(connStr, QStringLiteral("delete from 颜色尺码表 where 商品编号=:code and 编号=:id"),
+             {{QStringLiteral("code"), code}, {QStringLiteral("id"), *rowId}});
+    else
+        exec(connStr, QStringLiteral("delete from 颜色尺码表 where 商品编号=:code"),
+             {{QStringLiteral("code"), code}});
+}
+
+bool isReservedAdministrator(const QString& connStr, const QString& operatorName) {
+    const db::Field first = db::Query::scalar(
+        connStr, QStringLiteral("select 姓名 from 员工资料表 order by ID limit 1"));
+    return !first.isNull() && first.asString() == operatorName;
+}
+
+}  // namespace products

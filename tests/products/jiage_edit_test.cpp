@@ -1,0 +1,309 @@
+#include "platform/db/query.h"
+#include "platform/os/program_folder.h"
+#include "platform/ui/form_registry.h"
+#include "products/jiage_edit.h"
+#include "shell/main_window.h"
+#include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/scripted_dialogs.h"
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAdmin = QStringLiteral("管理员");
+const QString kAllRights = QString(100, u'1');
+
+QVariantMap productRow(const QString& connStr, const QString& code) {
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("select * from 商品表 where 商品编号=:c"));
+    q.bind(QStringLiteral("c"), code);
+    q.open();
+    QVariantMap row;
+    for (int i = 0; i < q.fieldCount(); ++i) row.insert(q.fieldNames().at(i), q.field(i).value());
+    return row;
+}
+
+// Stands in for the product file: a list of codes with a current row, the
+// data-set edge flags, and a view action that fills the edit window.
+class ProductListDouble : public QWidget {
+    Q_OBJECT
+public:
+    ProductListDouble(QString connStr, QStringList codes) : conn_(std::move(connStr)), codes_(std::move(codes)) {
+        ui::FormRegistry::add(QStringLiteral("TJiaGeForm"), this);
+    }
+    ~ProductListDouble() override { ui::FormRegistry::remove(QStringLiteral("TJiaGeForm")); }
+
+    Q_INVOKABLE bool listAtBegin() const { return bof_; }
+    Q_INVOKABLE bool listAtEnd() const { return eof_; }
+    Q_INVOKABLE void moveListPrior() {
+        eof_ = false;
+        if (current_ == 0) bof_ = true;
+        else --current_;
+    }
+    Q_INVOKABLE void moveListNext() {
+        bof_ = false;
+        if (current_ + 1 >= codes_.size()) eof_ = true;
+        else ++current_;
+    }
+    Q_INVOKABLE void FlatButton2Click() {
+        ++views;
+        QWidget* edit = ui::FormRegistry::find(QStringLiteral("TJiaGe_Edit"));
+        ui::bringUp(edit);
+        QMetaObject::invokeMethod(edit, "fillFromProductRow",
+                                  Q_ARG(QVariantMap, productRow(conn_, codes_.at(current_))));
+    }
+    Q_INVOKABLE QStringList listedProductCodes() const { return codes_; }
+
+    int views = 0;
+
+private:
+    QString conn_;
+    QStringList codes_;
+    int current_ = 0;
+    bool bof_ = false, eof_ = false;
+};
+
+// Stands in for the query result window.
+class QueryWindowDouble : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString SQLText MEMBER SQLText)
+    Q_PROPERTY(QVariantMap SQLParams MEMBER SQLParams)
+public:
+    QueryWindowDouble() {
+        title = new QLabel(this);
+        title->setObjectName(QStringLiteral("RzPanel1"));
+        ui::FormRegistry::add(QStringLiteral("TShowSQLTable"), this);
+    }
+    ~QueryWindowDouble() override { ui::FormRegistry::remove(QStringLiteral("TShowSQLTable")); }
+    QString SQLText;
+    QVariantMap SQLParams;
+    QLabel* title;
+};
+
+class JiaGeEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        os::setFixedNow(QDateTime(QDate(2025, 3, 20), QTime(10, 0, 0)));
+        conn = pf.connectionString();
+        form1.ConnStr = conn;
+        form1.CurUserName = kAdmin;
+        form1.CurUserRights = kAllRights;
+        form1.DefaultWarehouse = QStringLiteral("总仓");
+        for (const char* code : {"P1", "P3"})
+            pf.exec(QStringLiteral("insert into 商品表(商品编号,品名,进价,单价,批发价,会员价,默认折扣,库存上限,"
+                                   "库存下限,单位系数) values(:c,'衬衫',10,20,15,18,1,100,1,0)"),
+                    {{QStringLiteral("c"), QString::fromLatin1(code)}});
+        pf.exec(QStringLiteral("insert into 颜色尺码表(商品编号,颜色,尺码,条码,批次,期初仓库,期初数量,期初进价) "
+                               "values('P1','红','L','B1','','总仓',5,0),('P1','蓝','L','B2','','总仓',3,0)"));
+        pf.exec(QStringLiteral("insert into 销售记录明细表(单号,商品编号,颜色,尺码,条码,批次,数量,有效,短日期) "
+                               "values('XS1','P1','红','L','B1','',1,-1,'2025-03-10')"));
+        form = std::make_unique<TJiaGe_Edit>();
+        list = std::make_unique<ProductListDouble>(conn, QStringList{"P1", "P3"});
+        list->FlatButton2Click();
+    }
+    void TearDown() override {
+        os::setFixedNow({});
+        form.reset();
+    }
+
+    QString scalar(const QString& sql) const { return db::Query::scalar(conn, sql).asString(); }
+    QString cell(int row, int column) const { return form->DBGridEh2->item(row, column)->text(); }
+    void writeFile(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readFile(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+
+    ProgramFolder pf;
+    ScriptedDialogs script;
+    TForm1 form1;
+    QString conn;
+    std::unique_ptr<TJiaGe_Edit> form;
+    std::unique_ptr<ProductListDouble> list;
+};
+
+}  // namespace
+
+TEST_F(JiaGeEditTest, ViewFillsTheProductItsSkusAndStock) {
+    EXPECT_EQ(form->ProductCode, QStringLiteral("P1"));
+    EXPECT_EQ(form->property("ProductCode").toString(), QStringLiteral("P1"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("查看商品资料，商品编号：P1"));
+    EXPECT_EQ(form->FlatEdit3->text(), QStringLiteral("P1"));
+    EXPECT_EQ(form->DBNumberEditEh1->text(), QStringLiteral("20"));
+    EXPECT_EQ(form->RzNumericEdit1->text(), QStringLiteral("10"));
+    EXPECT_EQ(form->RzNumericEdit1->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(form->FlatEdit6->text(), QStringLiteral("0"));   // no after-sales days stored
+    EXPECT_EQ(form->FlatEdit5->text(), QStringLiteral("7"));   // 5 + 3 opening − 1 sold
+    EXPECT_EQ(form->Label12->text(), QStringLiteral("图片文件名：P1.jpg"));
+    ASSERT_EQ(form->DBGridEh2->rowCount(), 2);
+    EXPECT_EQ(cell(1, TJiaGe_Edit::ColYanse), QStringLiteral("蓝"));
+    EXPECT_EQ(cell(1, TJiaGe_Edit::ColQCnumber), QStringLiteral("3"));
+    EXPECT_TRUE(form->DBGridEh2->isColumnHidden(TJiaGe_Edit::ColChima));
+    EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+
+    // Without position 3 the cost shows as asterisks.
+    form1.CurUserRights = QStringLiteral("110");
+    list->FlatButton2Click();
+    EXPECT_EQ(form->RzNumericEdit1->echoMode(), QLineEdit::Password);
+
+    // 添加 makes a row whose barcode is the code, in the default warehouse.
+    form->FlatButton12Click();
+    ASSERT_EQ(form->DBGridEh2->rowCount(), 3);
+    EXPECT_EQ(cell(2, TJiaGe_Edit::ColTiaoma), QStringLiteral("P1"));
+    EXPECT_EQ(cell(2, TJiaGe_Edit::ColQCcangku), QStringLiteral("总仓"));
+    EXPECT_EQ(cell(2, TJiaGe_Edit::ColQCnumber), QStringLiteral("0"));
+}
+
+TEST_F(JiaGeEditTest, SaveRenamesEverywhereThenMovesThePictureAndStepsOn) {
+    writeFile(pf.file("PIC/P1.jpg"), "old");
+    writeFile(pf.file("chosen.jpg"), "new");
+    script.files.push_back(pf.file("chosen.jpg"));
+    form->FlatButton1Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("已选择图片，保存修改后生效。"));
+    EXPECT_EQ(readFile(pf.file("PIC/P1.jpg")), QByteArray("old"));  // nothing written yet
+
+    form->FlatEdit3->setText(QStringLiteral(" P2 "));
+    form->DBGridEh2->item(0, TJiaGe_Edit::ColYanse)->setText(QStringLiteral("粉"));
+    form->SpeedButton1Click();
+    EXPECT_EQ(script.lastText(),
+              QStringLiteral("修改商品资料成功，修改后的资料需刷新后才能看到，确定后跳到下一个商品。"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 商品表 where 商品编号='P1'")), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("select 商品编号 || 颜色 from 销售记录明细表")), QStringLiteral("P2粉"));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(颜色) from 颜色尺码表 where 商品编号='P2'")),
+              QStringLiteral("粉,蓝"));
+    EXPECT_EQ(scalar(QStringLiteral("select 操作 from 日志表 order by 编号 desc limit 1")),
+              QStringLiteral("修改商品资料，商品编号：P1"));
+    // The old picture moved to the new code, then the chosen one replaced it.
+    EXPECT_FALSE(QFile::exists(pf.file("PIC/P1.jpg")));
+    EXPECT_EQ(readFile(pf.file("PIC/P2.jpg")), QByteArray("new"));
+    // On to the next listed product.
+    EXPECT_EQ(form->ProductCode, QStringLiteral("P3"));
+}
+
+TEST_F(JiaGeEditTest, FailedSaveChangesNoRowAndNoPicture) {
+    writeFile(pf.file("PIC/P1.jpg"), "old");
+    writeFile(pf.file("chosen.jpg"), "new");
+    script.files.push_back(pf.file("chosen.jpg"));
+    form->FlatButton1Click();
+    pf.exec(QStringLiteral("create trigger 失败 before insert on 颜色尺码表 "
+                           "begin select raise(abort, '写入失败'); end"));
+    form->FlatEdit3->setText(QStringLiteral("P2"));
+    form->SpeedButton1Click();
+    EXPECT_TRUE(script.lastText().contains(QStringLiteral("写入失败"))) << script.lastText().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(商品编号) from 商品表")), QStringLiteral("P1,P3"));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(商品编号) from 销售记录明细表")), QStringLiteral("P1"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 颜色尺码表 where 商品编号='P1'")), QStringLiteral("2"));
+    EXPECT_EQ(readFile(pf.file("PIC/P1.jpg")), QByteArray("old"));
+    EXPECT_FALSE(QFile::exists(pf.file("PIC/P2.jpg")));
+    EXPECT_EQ(form->ProductCode, QStringLiteral("P1"));
+}
+
+TEST_F(JiaGeEditTest, SaveRefusalsWriteNothing) {
+    const QString before = scalar(QStringLiteral("select group_concat(商品编号 || 单价 || 品名) from 商品表"));
+    form1.CurUserRights = QStringLiteral("1111111111011");
+    form->SpeedButton1Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("您没有11号权限!"));
+
+    form1.CurUserRights = kAllRights;
+    form->FlatEdit1->setEditText(QStringLiteral("新名"));
+    form->DBNumberEditEh1->setText(QStringLiteral("12a"));
+    form->SpeedButton1Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("单价必须为数字。"));
+
+    form->DBNumberEditEh1->setText(QStringLiteral("12"));
+    form->FlatEdit3->setText(QStringLiteral("p3"));
+    form->SpeedButton1Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("该商品编号已经存在"));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(商品编号 || 单价 || 品名) from 商品表")), before);
+}
+
+TEST_F(JiaGeEditTest, CostSyncNeedsPositions11And3) {
+    form->RzNumericEdit1->setText(QStringLiteral("8.5"));
+    form1.CurUserRights = QStringLiteral("110");
+    form->FlatButton8Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("您没有3号权限!"));
+    EXPECT_EQ(scalar(QStringLiteral("select 进价 from 商品表 where 商品编号='P1'")), QStringLiteral("10"));
+
+    form1.CurUserRights = kAllRights;
+    form->FlatButton8Click();
+    EXPECT_EQ(script.texts().at(script.texts().size() - 2),
+              QStringLiteral("确定要同步修改全部进货单,销售单,盘点单,调拨单明细里面的进价吗？\n"
+                             "所有该商品编号的进价都会被改变，会影响所有有关销售单的利润"));
+    EXPECT_EQ(script.lastText(), QStringLiteral("操作完毕"));
+    EXPECT_EQ(scalar(QStringLiteral("select 进价 from 商品表 where 商品编号='P1'")), QStringLiteral("8.5"));
+    EXPECT_EQ(scalar(QStringLiteral("select 进价 from 销售记录明细表")), QStringLiteral("8.5"));
+}
+
+TEST_F(JiaGeEditTest, SkuDeleteAndBulkOperationsAreGuarded) {
+    form->DBGridEh2->setCurrentCell(1, 0);
+    form1.CurUserRights = QStringLiteral("1111111111011");
+    form->FlatButton11Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("您没有权限!"));
+    form1.CurUserRights = kAllRights;
+    form->DBGridEh2->setCurrentCell(1, 0);
+    form->FlatButton11Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("已删除颜色尺码。无需保存。"));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(颜色) from 颜色尺码表")), QStringLiteral("红"));
+    EXPECT_EQ(form->DBGridEh2->rowCount(), 1);
+
+    // Over every product: the reserved administrator only.
+    pf.exec(QStringLiteral("delete from 员工资料表"));
+    pf.exec(QStringLiteral("insert into 员工资料表(姓名) values('老板'),('管理员')"));
+    form->N4Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("您没有权限!"));
+    form1.CurUserName = QStringLiteral("老板");
+    form->N4Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("操作完成"));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(商品编号 || 颜色 || 条码 || 期初仓库) from 颜色尺码表")),
+              QStringLiteral("P1红P1总仓,P3红P3总仓"));
+}
+
+TEST_F(JiaGeEditTest, PreviousAndNextStopAtTheListEdges) {
+    form->FlatButton4Click();  // before the first: the list reports its beginning
+    EXPECT_EQ(list->views, 2);
+    form->FlatButton4Click();
+    EXPECT_EQ(list->views, 2);
+    form->FlatButton6Click();
+    EXPECT_EQ(form->ProductCode, QStringLiteral("P3"));
+    form->FlatButton6Click();  // past the last: the same product once more
+    form->FlatButton6Click();
+    EXPECT_EQ(list->views, 4);
+    EXPECT_EQ(form->ProductCode, QStringLiteral("P3"));
+}
+
+TEST_F(JiaGeEditTest, SalesDetailHandsItsValuesAsParameters) {
+    QueryWindowDouble result;
+    form->FlatEdit3->setText(QStringLiteral("P1' or '1'='1"));
+    form->FlatButton7Click();
+    EXPECT_EQ(result.title->text(), QStringLiteral("商品销售明细查询"));
+    EXPECT_TRUE(result.SQLText.contains(QStringLiteral("成本小计")));
+    EXPECT_FALSE(result.SQLText.contains(QStringLiteral("'1'")));
+    EXPECT_EQ(result.SQLParams.value(QStringLiteral(":code")).toString(), QStringLiteral("P1' or '1'='1"));
+    EXPECT_EQ(result.SQLParams.value(QStringLiteral(":d1")).toDate(), QDate(2025, 3, 1));
+    EXPECT_EQ(result.SQLParams.value(QStringLiteral(":d2")).toDate(), QDate(2025, 3, 21));
+    EXPECT_TRUE(result.isVisible());
+    // The statement runs as handed over.
+    db::Query q(conn);
+    q.setSql(result.SQLText);
+    for (auto it = result.SQLParams.begin(); it != result.SQLParams.end(); ++it) q.bind(it.key(), it.value());
+    q.bind(QStringLiteral(":code"), QStringLiteral("P1"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+}
+
+TEST_F(JiaGeEditTest, PriceLabelAnswersFromTheBoxesAndTheCurrentSku) {
+    form->DBGridEh2->setCurrentCell(1, 0);
+    EXPECT_EQ(form->labelValue(QStringLiteral("条码")).toString(), QStringLiteral("B2"));
+    EXPECT_EQ(form->labelValue(QStringLiteral("单价")).toString(), QStringLiteral("20"));
+    EXPECT_EQ(form->labelValue(QStringLiteral("库存数")).toString(), QStringLiteral("7"));
+    EXPECT_EQ(form->labelValue(QStringLiteral("产地")).toString(), QString());
+    EXPECT_FALSE(form->labelValue(QStringLiteral("不存在")).isValid());
+}
+
+#include "jiage_edit_test.moc"
