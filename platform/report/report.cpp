@@ -1,22 +1,63 @@
 #include "platform/report/report.h"
+#include "platform/report/paged_document.h"
+#include "platform/report/preview_window.h"
+#include <QFile>
+#include <QHash>
 
 namespace report {
 
-// Placeholder until the rendering engine lands: holds nothing, prints nothing.
 struct Report::Impl {
+    QString layout;  // the template's HTML; empty: no layout
     ValueCallback values;
+    QHash<QString, const QAbstractItemModel*> dataSets;
 };
 
 Report::Report() : d(std::make_unique<Impl>()) {}
 Report::~Report() = default;
-bool Report::loadFromFile(const QString&) { return false; }
-void Report::clear() {}
-bool Report::isEmpty() const { return true; }
+
+bool Report::loadFromFile(const QString& path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
+    d->layout = QString::fromUtf8(file.readAll());
+    return true;
+}
+
+void Report::clear() { d->layout.clear(); }
+bool Report::isEmpty() const { return d->layout.trimmed().isEmpty(); }
 void Report::setValueCallback(ValueCallback callback) { d->values = std::move(callback); }
-void Report::setDataSet(const QString&, const QAbstractItemModel*) {}
-QStringList Report::pageTexts() { return {}; }
-void Report::showPreview(QWidget*) {}
-bool Report::print(bool, const QString&) { return false; }
-bool Report::exportPdf(const QString&) { return false; }
+
+void Report::setDataSet(const QString& name, const QAbstractItemModel* model) {
+    if (model) d->dataSets.insert(name, model);
+    else d->dataSets.remove(name);
+}
+
+std::shared_ptr<const PagedDocument> Report::prepare() {
+    if (isEmpty()) return nullptr;
+    return std::make_shared<PagedDocument>(fillTemplate(d->layout, d->values, d->dataSets));
+}
+
+QStringList Report::pageTexts() {
+    const auto doc = prepare();
+    return doc ? doc->pageTexts() : QStringList();
+}
+
+void Report::showPreview(QWidget* parent) {
+    auto* window = new PreviewWindow(prepare(), parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+}
+
+// An empty layout prints nothing and says so by its result.
+bool Report::print(bool showDialog, const QString& printerName) {
+    const auto doc = prepare();
+    return doc && printDocument(*doc, showDialog, printerName);
+}
+
+bool Report::exportPdf(const QString& path) { return exportTo(path, ExportFormat::Pdf); }
+
+bool Report::exportTo(const QString& path, ExportFormat format) {
+    const auto doc = prepare();
+    return doc && exportDocument(*doc, format, path);
+}
 
 }  // namespace report
