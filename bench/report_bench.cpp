@@ -35,7 +35,7 @@ void BM_SalesDocumentToPdf(benchmark::State& state) {
     }
     r.setDataSet(QStringLiteral("SalesMainDB"), lines.get());
     r.setValueCallback([](const QString& name) {
-        return name == QLatin1String("公司名称") ? QVariant(QStringLiteral("星光百货")) : QVariant();
+        return name == QStringLiteral("公司名称") ? QVariant(QStringLiteral("星光百货")) : QVariant();
     });
     const QString pdf = dir.filePath(QStringLiteral("sales.pdf"));
     for (auto _ : state)

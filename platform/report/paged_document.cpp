@@ -132,7 +132,7 @@ QStringList PagedDocument::pageTexts() const {
                 const double y = rect.top() + line.y();
                 const int page = fixedPage >= 0 ? fixedPage
                                  : bodyPageHeight_ > 0 ? int(y / bodyPageHeight_) : 0;
-                const double top = y - page * bodyPageHeight_ + offset;
+                const double top = (fixedPage >= 0 ? y : y - page * bodyPageHeight_) + offset;
                 lines[{page, qRound(top), qRound(rect.left() + line.x())}] = text;
             }
         }

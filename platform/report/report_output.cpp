@@ -129,7 +129,7 @@ bool printOn(QPrinter& printer, const PagedDocument& doc) {
 }
 
 bool printDocument(const PagedDocument& doc, bool showDialog, const QString& printerName) {
-    const QString name = printerName == QLatin1String("预设") ? QString() : printerName;
+    const QString name = printerName == QStringLiteral("预设") ? QString() : printerName;
     QPrinter printer(QPrinter::HighResolution);
     if (g_capture) {
         const QString pdf = QDir(g_capture->folder_).filePath(

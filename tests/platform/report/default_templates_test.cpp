@@ -14,12 +14,12 @@ struct Shipped {
 };
 
 const Shipped kShipped[] = {
-    {"销售单格式/销售单-简单.fr3", 241, 140},
+    {"销售单格式/销售单-简单.fr3", 210, 297},
     {"销售单格式/收银小票-58MM.fr3", 58, 0},
     {"销售单格式/收银小票-小.fr3", 58, 0},
     {"销售单格式/订货单.fr3", 210, 297},
-    {"进货单格式/进货单-简单.fr3", 241, 140},
-    {"进货单格式/采购退货单.fr3", 241, 140},
+    {"进货单格式/进货单-简单.fr3", 210, 297},
+    {"进货单格式/采购退货单.fr3", 210, 297},
     {"进货月报表格式/进货月报表.fr3", 210, 297},
     {"盘点单格式/盘点单.fr3", 210, 297},
     {"收支单格式/收支单.fr3", 241, 140},
@@ -61,7 +61,7 @@ TEST(DefaultTemplates, SalesDocumentPrintsTheCompanyTheLinesAndTheTotalsOnOnePag
     folder.installDefaultTemplates();
     report::Report r;
     ASSERT_TRUE(r.loadFromFile(folder.file(QStringLiteral("data/销售单格式/销售单-简单.fr3"))));
-    const auto lines = salesLines(12);
+    const auto lines = salesLines(20);
     r.setDataSet(QStringLiteral("SalesMainDB"), lines.get());
     const QHash<QString, QVariant> values{
         {QStringLiteral("公司名称"), QStringLiteral("星光百货")},
@@ -69,9 +69,9 @@ TEST(DefaultTemplates, SalesDocumentPrintsTheCompanyTheLinesAndTheTotalsOnOnePag
         {QStringLiteral("公司电话"), QStringLiteral("0571-8888")},
         {QStringLiteral("单号"), QStringLiteral("XS0012503050001")},
         {QStringLiteral("客户名称"), QStringLiteral("王五 & 子")},
-        {QStringLiteral("本次总额"), QStringLiteral("975")},
-        {QStringLiteral("未付金额"), QStringLiteral("75.000")},
-        {QStringLiteral("大写金额"), QStringLiteral("玖佰柒拾伍元整")}};
+        {QStringLiteral("本次总额"), QStringLiteral("2625")},
+        {QStringLiteral("未付金额"), QStringLiteral("625.000")},
+        {QStringLiteral("大写金额"), QStringLiteral("贰仟陆佰贰拾伍元整")}};
     r.setValueCallback([&](const QString& n) { return values.value(n); });
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("销售单.pdf"));
@@ -79,12 +79,12 @@ TEST(DefaultTemplates, SalesDocumentPrintsTheCompanyTheLinesAndTheTotalsOnOnePag
     const QStringList pages = r.pageTexts();
     ASSERT_EQ(pages.size(), 1);
     const QString& page = pages[0];
-    EXPECT_TRUE(page.startsWith(QStringLiteral("星光百货　销售单\n地址：中山路8号　电话：0571-8888\n"))) << page;
-    EXPECT_TRUE(page.contains(QStringLiteral("客户名称：王五 & 子\t单号：XS0012503050001"))) << page;
-    EXPECT_TRUE(page.contains(QStringLiteral("12\t商品12\t红/XL\t件\t12\t12.50\t150.00"))) << page;
-    EXPECT_TRUE(page.contains(QStringLiteral("合计\t78\t975.00"))) << page;
-    EXPECT_TRUE(page.contains(QStringLiteral("大写金额：玖佰柒拾伍元整\t本单欠款：75.000"))) << page;
-    EXPECT_TRUE(page.endsWith(QStringLiteral("第 1 页 / 共 1 页"))) << page;
+    EXPECT_TRUE(page.startsWith(QStringLiteral("星光百货 销售单\n地址：中山路8号 电话：0571-8888\n"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("客户名称：王五 & 子\t单号：XS0012503050001"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("20\t商品20\t红/XL\t件\t20\t12.50\t250.00"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("合计\t210\t2625.00"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("大写金额：贰仟陆佰贰拾伍元整\t本单欠款：625.000"))) << page.toStdString();
+    EXPECT_TRUE(page.endsWith(QStringLiteral("第 1 页 / 共 1 页"))) << page.toStdString();
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);

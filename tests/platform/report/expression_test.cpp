@@ -17,7 +17,7 @@ std::optional<double> eval(const QString& text) {
             return report::toNumber(names.value(n));
         },
         [](const QString& inner) -> std::optional<double> {
-            if (inner == QLatin1String("集.数量")) return 10.0;
+            if (inner == QStringLiteral("集.数量")) return 10.0;
             return std::nullopt;
         });
 }
@@ -39,7 +39,9 @@ TEST(ReportExpression, ArithmeticNamesAndSums) {
     for (const auto& c : cases) {
         const auto v = eval(QString::fromUtf8(c.text));
         EXPECT_EQ(v.has_value(), c.value.has_value()) << c.text;
-        if (v && c.value) EXPECT_DOUBLE_EQ(*v, *c.value) << c.text;
+        if (v && c.value) {
+            EXPECT_DOUBLE_EQ(*v, *c.value) << c.text;
+        }
     }
 }
 

@@ -30,7 +30,7 @@ struct SmallPages {
             QStringLiteral("width:100mm; height:80mm; margins:5mm")));
         report.setDataSet(QStringLiteral("SalesMainDB"), lines.get());
         report.setValueCallback([](const QString& n) {
-            return n == QLatin1String("公司名称") ? QVariant(QStringLiteral("测试商店")) : QVariant();
+            return n == QStringLiteral("公司名称") ? QVariant(QStringLiteral("测试商店")) : QVariant();
         });
     }
     QString file(const QString& name) const { return dir.filePath(name); }

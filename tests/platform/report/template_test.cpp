@@ -137,8 +137,8 @@ TEST(ReportPage, PagesBreakAndNumberThemselves) {
     ASSERT_GE(pages.size(), 3);
     const int n = int(pages.size());
     for (int p = 0; p < n; ++p) {
-        EXPECT_TRUE(pages[p].startsWith(QStringLiteral("销售清单 XS9\n"))) << pages[p];
-        EXPECT_TRUE(pages[p].endsWith(QStringLiteral("第 %1 页 共 %2 页").arg(p + 1).arg(n))) << pages[p];
+        EXPECT_TRUE(pages[p].startsWith(QStringLiteral("销售清单 XS9\n"))) << pages[p].toStdString();
+        EXPECT_TRUE(pages[p].endsWith(QStringLiteral("第 %1 页 共 %2 页").arg(p + 1).arg(n))) << pages[p].toStdString();
     }
     EXPECT_TRUE(pages[0].contains(QStringLiteral("1\t商品1\t12.50")));
     EXPECT_TRUE(pages[n - 1].contains(QStringLiteral("60\t商品60\t750.00")));
