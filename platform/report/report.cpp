@@ -1,8 +1,10 @@
 #include "platform/report/report.h"
 #include "platform/report/paged_document.h"
 #include "platform/report/preview_window.h"
+#include "platform/text/gbk.h"
 #include <QFile>
 #include <QHash>
+#include <QStringDecoder>
 
 namespace report {
 
@@ -12,13 +14,27 @@ struct Report::Impl {
     QHash<QString, const QAbstractItemModel*> dataSets;
 };
 
+namespace {
+
+// Templates ship as UTF-8; one saved again by a Windows editor may carry a
+// byte-order mark or be in the system's GBK.
+QString templateText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError()) return text::fromGbk(bytes);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    return text;
+}
+
+}  // namespace
+
 Report::Report() : d(std::make_unique<Impl>()) {}
 Report::~Report() = default;
 
 bool Report::loadFromFile(const QString& path) {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
-    d->layout = QString::fromUtf8(file.readAll());
+    d->layout = templateText(file.readAll());
     return true;
 }
 

@@ -101,6 +101,14 @@ TEST(ReportPrint, GoesToTheNamedPrinterWithOrWithoutTheDialog) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST(ReportPrint, AnUnknownPrinterIsToldAndNothingPrints) {
+    SmallPages r(1);
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(r.report.print(false, QStringLiteral("不存在的打印机")));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("没有找到打印机：不存在的打印机")});
+    EXPECT_TRUE(dialogs.printerDialogs.isEmpty());
+}
+
 TEST(ReportPreview, ShowsPagesZoomsPrintsAndExports) {
     SmallPages r(40);
     QTemporaryDir out;

@@ -1,4 +1,5 @@
 #include "platform/report/paged_document.h"
+#include "platform/text/gbk.h"
 #include "tests/fixtures/printers.h"
 #include "tests/platform/report/report_test_support.h"
 #include <gtest/gtest.h>
@@ -87,6 +88,27 @@ TEST(ReportTemplate, MissingFileKeepsTheLayoutAndClearEmptiesIt) {
     EXPECT_FALSE(r.print(false));
     EXPECT_FALSE(r.exportPdf(dir.filePath(QStringLiteral("x.pdf"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.pdf"))));
+}
+
+TEST(ReportTemplate, ReadsUtf8WithAMarkAndGbkFiles) {
+    QTemporaryDir dir;
+    const QByteArray html = QStringLiteral("<p>[公司名称]：销售单</p>").toUtf8();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {{"utf8.fr3", html},
+                 {"bom.fr3", QByteArray("\xEF\xBB\xBF") + html},
+                 {"gbk.fr3", text::toGbk(QStringLiteral("<p>[公司名称]：销售单</p>"))}};
+    for (const auto& f : files) {
+        QFile out(dir.filePath(QString::fromLatin1(f.name)));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f.bytes);
+        out.close();
+        report::Report r;
+        ASSERT_TRUE(r.loadFromFile(out.fileName()));
+        r.setValueCallback(values({{QStringLiteral("公司名称"), QStringLiteral("星光")}}));
+        EXPECT_EQ(r.pageTexts(), QStringList{QStringLiteral("星光：销售单")}) << f.name;
+    }
 }
 
 TEST(ReportPage, SizeAndMarginsFromTheHead) {
