@@ -59,7 +59,7 @@ PagedDocument::PagedDocument(const FilledTemplate& filled)
         body_->setPageSize(QSizeF(contentWidth_, bodyPageHeight_));
         pages_ = std::max(1, body_->pageCount());
     } else {
-        bodyPageHeight_ = body_->size().height();
+        bodyPageHeight_ = std::max(1.0, body_->size().height());
         pageHeightPx_ = margins + headerHeight_ + bodyPageHeight_ + footerHeight_;
     }
     fillPageMarks();
@@ -77,7 +77,7 @@ void PagedDocument::fillPageMarks() {
             const QTextLine line =
                 block.layout()->lineForTextPosition(found.selectionStart() - block.position());
             const double y = rect.top() + (line.isValid() ? line.y() : 0);
-            const int page = bodyPageHeight_ > 0 ? int(y / bodyPageHeight_) + 1 : 1;
+            const int page = std::clamp(int(y / bodyPageHeight_) + 1, 1, pages_);
             found.insertText(QString::number(mark == kPageMark ? page : pages_));
             found = body_->find(QString(mark), found);
         }
@@ -131,7 +131,7 @@ QStringList PagedDocument::pageTexts() const {
                 if (text.isEmpty()) continue;
                 const double y = rect.top() + line.y();
                 const int page = fixedPage >= 0 ? fixedPage
-                                 : bodyPageHeight_ > 0 ? int(y / bodyPageHeight_) : 0;
+                                 : std::clamp(int(y / bodyPageHeight_), 0, pages_ - 1);
                 const double top = (fixedPage >= 0 ? y : y - page * bodyPageHeight_) + offset;
                 lines[{page, qRound(top), qRound(rect.left() + line.x())}] = text;
             }

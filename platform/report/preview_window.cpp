@@ -119,7 +119,7 @@ bool PreviewWindow::exportReport() {
     if (!doc_) return false;
     int entry = 1;
     QString path = ui::Dialogs::current().saveFile(QStringLiteral("导出"), QString(),
-                                                   exportFilter(), windowTitle(), &entry);
+                                                   exportFilter(), exportName_, &entry);
     if (path.isEmpty()) return false;
     static const char* const suffixes[] = {"pdf", "jpg", "html", "odt", "xlsx", "rtf", "txt"};
     const ExportFormat format = exportFormatAt(entry);

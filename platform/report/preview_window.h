@@ -24,6 +24,8 @@ public:
     double zoom() const { return zoom_; }
     void setZoom(double zoom);  // 1.0 = actual size
     void showPage(int index);
+    // The file name the export proposes (the printing window's caption).
+    void setExportName(const QString& name) { exportName_ = name; }
     // The preview's own buttons.
     bool printReport();
     bool exportReport();
@@ -38,6 +40,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QVBoxLayout* pagesLayout_ = nullptr;
     QList<QLabel*> pageViews_;
+    QString exportName_ = QStringLiteral("报表");
     double zoom_ = 1.0;
     int page_ = 0;
 };

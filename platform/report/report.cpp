@@ -60,6 +60,7 @@ QStringList Report::pageTexts() {
 void Report::showPreview(QWidget* parent) {
     auto* window = new PreviewWindow(prepare(), parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    if (parent && !parent->windowTitle().isEmpty()) window->setExportName(parent->windowTitle());
     window->show();
 }
 

@@ -114,7 +114,9 @@ TEST(ReportPreview, ShowsPagesZoomsPrintsAndExports) {
     QTemporaryDir out;
     report::PrintCapture capture(out.path());
     ScriptedDialogs dialogs;
-    r.report.showPreview();
+    QWidget form;
+    form.setWindowTitle(QStringLiteral("销售日报表"));
+    r.report.showPreview(&form);
     report::PreviewWindow* preview = openPreview();
     ASSERT_NE(preview, nullptr);
     const int pages = int(r.report.pageTexts().size());
@@ -138,6 +140,7 @@ TEST(ReportPreview, ShowsPagesZoomsPrintsAndExports) {
     dialogs.files = {out.filePath(QStringLiteral("预览")), QString()};
     dialogs.filterChoices = {2};
     EXPECT_TRUE(preview->exportReport());
+    EXPECT_EQ(dialogs.savedNames, QStringList{QStringLiteral("销售日报表")});
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("预览.jpg"))));
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("预览_2.jpg"))));
     EXPECT_FALSE(preview->exportReport());  // cancelled
