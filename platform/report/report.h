@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/report/report_output.h"
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -9,6 +10,8 @@ class QAbstractItemModel;
 class QWidget;
 
 namespace report {
+
+class PagedDocument;
 
 // Answers a template's variable by name; a name the caller does not know
 // gets an invalid QVariant and prints empty.
@@ -48,6 +51,12 @@ public:
     // dialog first when `showDialog`. False when cancelled or failed.
     bool print(bool showDialog, const QString& printerName = {});
     bool exportPdf(const QString& path);
+    // Saves the report in `format` (JPEG: one picture per page).
+    bool exportTo(const QString& path, ExportFormat format);
+
+    // The report filled in and laid out on its pages, as it is now; null for
+    // an empty layout.
+    std::shared_ptr<const PagedDocument> prepare();
 
 private:
     struct Impl;

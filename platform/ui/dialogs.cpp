@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 namespace ui {
 namespace {
@@ -80,6 +81,11 @@ Dialogs& Dialogs::current() {
 }
 
 void Dialogs::install(Dialogs* dialogs) { g_installed = dialogs; }
+
+bool Dialogs::choosePrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
 
 QString applicationTitle() { return QApplication::applicationDisplayName(); }
 

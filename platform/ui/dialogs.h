@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <optional>
 
+class QPrinter;
+
 namespace ui {
 
 enum class Icon { None, Information, Warning, Critical, Question };
@@ -28,6 +30,9 @@ public:
     // nullopt when cancelled.
     virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                              const QString& initial) = 0;
+    // The printer dialog over `printer` (which it may change); false when
+    // cancelled.
+    virtual bool choosePrinter(QPrinter& printer);
 
     // The Dialogs in use; the real one on screen unless a test installed one.
     static Dialogs& current();

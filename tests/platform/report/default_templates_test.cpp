@@ -1,0 +1,91 @@
+#include "platform/report/paged_document.h"
+#include "tests/fixtures/printers.h"
+#include "tests/fixtures/program_folder.h"
+#include "tests/platform/report/report_test_support.h"
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Shipped {
+    const char* path;  // under data/
+    double widthMm;
+    double heightMm;  // 0: continuous paper
+};
+
+const Shipped kShipped[] = {
+    {"销售单格式/销售单-简单.fr3", 210, 297},
+    {"销售单格式/收银小票-58MM.fr3", 58, 0},
+    {"销售单格式/收银小票-小.fr3", 58, 0},
+    {"销售单格式/订货单.fr3", 210, 297},
+    {"进货单格式/进货单-简单.fr3", 210, 297},
+    {"进货单格式/采购退货单.fr3", 210, 297},
+    {"进货月报表格式/进货月报表.fr3", 210, 297},
+    {"盘点单格式/盘点单.fr3", 210, 297},
+    {"收支单格式/收支单.fr3", 241, 140},
+    {"销售日报表格式/销售日报表.fr3", 210, 297},
+    {"销售对账单格式/客户对账单.fr3", 210, 297},
+    {"进货对账单格式/供应商交易表.fr3", 210, 297},
+    {"调拨单格式/调拨单.fr3", 241, 140},
+    {"拆装单格式/拆装单.fr3", 241, 140},
+    {"其他格式/销售单-收银结算小票.fr3", 58, 0},
+    {"其他格式/商品标签.fr3", 60, 40},
+    {"其他格式/会员充值凭证.fr3", 80, 0},
+};
+
+}  // namespace
+
+TEST(DefaultTemplates, EveryTemplateIsInstalledFillsEveryBracketAndKeepsItsPaper) {
+    ProgramFolder folder;
+    folder.installDefaultTemplates();
+    const auto lines = salesLines(3);
+    for (const Shipped& s : kShipped) {
+        const QString path = folder.file(QStringLiteral("data/") + QString::fromUtf8(s.path));
+        report::Report r;
+        ASSERT_TRUE(r.loadFromFile(path)) << s.path;
+        r.setDataSet(QStringLiteral("SalesMainDB"), lines.get());
+        r.setValueCallback([](const QString& name) { return QVariant(QStringLiteral("〈%1〉").arg(name)); });
+        const auto doc = r.prepare();
+        ASSERT_TRUE(doc) << s.path;
+        const QString text = doc->pageTexts().join('\n');
+        EXPECT_FALSE(text.contains('[') || text.contains(']')) << s.path << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("〈"))) << s.path;
+        EXPECT_DOUBLE_EQ(doc->pageSizeMm().width(), s.widthMm) << s.path;
+        if (s.heightMm > 0) EXPECT_NEAR(doc->pageSizeMm().height(), s.heightMm, 0.01) << s.path;
+        else EXPECT_LT(doc->pageSizeMm().height(), 297) << s.path;
+    }
+}
+
+TEST(DefaultTemplates, SalesDocumentPrintsTheCompanyTheLinesAndTheTotalsOnOnePage) {
+    ProgramFolder folder;
+    folder.installDefaultTemplates();
+    report::Report r;
+    ASSERT_TRUE(r.loadFromFile(folder.file(QStringLiteral("data/销售单格式/销售单-简单.fr3"))));
+    const auto lines = salesLines(20);
+    r.setDataSet(QStringLiteral("SalesMainDB"), lines.get());
+    const QHash<QString, QVariant> values{
+        {QStringLiteral("公司名称"), QStringLiteral("星光百货")},
+        {QStringLiteral("公司地址"), QStringLiteral("中山路8号")},
+        {QStringLiteral("公司电话"), QStringLiteral("0571-8888")},
+        {QStringLiteral("单号"), QStringLiteral("XS0012503050001")},
+        {QStringLiteral("客户名称"), QStringLiteral("王五 & 子")},
+        {QStringLiteral("本次总额"), QStringLiteral("2625")},
+        {QStringLiteral("未付金额"), QStringLiteral("625.000")},
+        {QStringLiteral("大写金额"), QStringLiteral("贰仟陆佰贰拾伍元整")}};
+    r.setValueCallback([&](const QString& n) { return values.value(n); });
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("销售单.pdf"));
+    ASSERT_TRUE(r.exportPdf(pdf));
+    const QStringList pages = r.pageTexts();
+    ASSERT_EQ(pages.size(), 1);
+    const QString& page = pages[0];
+    EXPECT_TRUE(page.startsWith(QStringLiteral("星光百货 销售单\n地址：中山路8号 电话：0571-8888\n"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("客户名称：王五 & 子\t单号：XS0012503050001"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("20\t商品20\t红/XL\t件\t20\t12.50\t250.00"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("合计\t210\t2625.00"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("大写金额：贰仟陆佰贰拾伍元整\t本单欠款：625.000"))) << page.toStdString();
+    EXPECT_TRUE(page.endsWith(QStringLiteral("第 1 页 / 共 1 页"))) << page.toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
+}
