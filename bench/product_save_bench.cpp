@@ -96,7 +96,7 @@ void save(const QString& conn, const QString& from, const QString& to, const QSt
     products::ProductValues v = productValues(conn, from);
     v.code = to;
     if (products::saveProduct(conn, from, v, skus, QDateTime::currentDateTime()) !=
-        products::SaveResult::Saved)
+        products::EditSaveResult::Saved)
         throw std::runtime_error("save refused");
 }
 

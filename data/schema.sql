@@ -1021,6 +1021,7 @@ CREATE INDEX "拆装记录明细表_成品编号" ON "拆装记录明细表" ("�
 -- that the engine sees the index covers the statement), in the order stock
 -- is summed, so one product's stock or the stock of every SKU never reads
 -- the tables themselves.
+CREATE INDEX "颜色尺码表_库存" ON "颜色尺码表" ("商品编号", "期初仓库", "颜色", "尺码", "条码", "批次", "期初数量");
 CREATE INDEX "采购明细记录表_库存" ON "采购明细记录表" ("商品编号", "仓库", "颜色", "尺码", "条码", "批次", "数量", "短日期", "有效") WHERE "有效" = -1;
 CREATE INDEX "销售记录明细表_库存" ON "销售记录明细表" ("商品编号", "发货仓库", "颜色", "尺码", "条码", "批次", "数量", "短日期", "有效") WHERE "有效" = -1;
 CREATE INDEX "盘点明细记录表_库存" ON "盘点明细记录表" ("商品编号", "仓库", "颜色", "尺码", "条码", "批次", "数量差", "日期", "有效") WHERE "有效" = -1;

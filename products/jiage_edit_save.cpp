@@ -61,13 +61,13 @@ void TJiaGe_Edit::SpeedButton1Click() {
     TForm1* f = Form1();
     try {
         switch (products::saveProduct(f->ConnStr, ProductCode, *values, MemTableEh1, os::now())) {
-        case products::SaveResult::CodeTaken:
+        case products::EditSaveResult::CodeTaken:
             ui::showMessage(QStringLiteral("该商品编号已经存在"));
             return;
-        case products::SaveResult::ProductMissing:
+        case products::EditSaveResult::ProductMissing:
             ui::showMessage(QStringLiteral("此商品已不存在，请刷新商品档案后再修改。"));
             return;
-        case products::SaveResult::Saved: break;
+        case products::EditSaveResult::Saved: break;
         }
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());

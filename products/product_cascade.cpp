@@ -230,7 +230,7 @@ std::optional<ProductValues> checkProductForm(const ProductForm& f, QString* err
     return v;
 }
 
-SaveResult saveProduct(const QString& connStr, const QString& oldCode, const ProductValues& v,
+EditSaveResult saveProduct(const QString& connStr, const QString& oldCode, const ProductValues& v,
                        const std::vector<SkuRow>& skus, const QDateTime& savedAt) {
     db::Transaction transaction(connStr);
     // Another product holding the new code; the product's own rows do not
@@ -242,9 +242,9 @@ SaveResult saveProduct(const QString& connStr, const QString& oldCode, const Pro
                                           {{QStringLiteral("new"), v.code},
                                            {QStringLiteral("old"), oldCode}})
                             .isNull();
-    if (taken) return SaveResult::CodeTaken;
+    if (taken) return EditSaveResult::CodeTaken;
 
-    if (updateProductRow(connStr, oldCode, v, savedAt) == 0) return SaveResult::ProductMissing;
+    if (updateProductRow(connStr, oldCode, v, savedAt) == 0) return EditSaveResult::ProductMissing;
     updateLineCopies(connStr, oldCode, v);
     // Assembly lines also name the finished product they belong to.
     if (v.code != oldCode)
@@ -264,7 +264,7 @@ SaveResult saveProduct(const QString& connStr, const QString& oldCode, const Pro
         for (const char* table : kLineTables) renameSkus(connStr, str(table), v.code, changes);
     }
     transaction.commit();
-    return SaveResult::Saved;
+    return EditSaveResult::Saved;
 }
 
 void syncCostPrice(const QString& connStr, const QString& code, double cost) {

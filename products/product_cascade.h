@@ -47,7 +47,7 @@ struct ProductValues {
 // message to show.
 std::optional<ProductValues> checkProductForm(const ProductForm& form, QString* error);
 
-enum class SaveResult { Saved, CodeTaken, ProductMissing };
+enum class EditSaveResult { Saved, CodeTaken, ProductMissing };
 
 // Saves the product that had the code `oldCode` when it was loaded: its row,
 // the copies in the five document-line tables, its SKU rows (replaced by
@@ -56,7 +56,7 @@ enum class SaveResult { Saved, CodeTaken, ProductMissing };
 // (nothing written); ProductMissing when no product has `oldCode` any more
 // (nothing written). Throws db::DbError; then nothing is written either.
 // Pictures are files, not rows: the caller moves them after a Saved result.
-SaveResult saveProduct(const QString& connStr, const QString& oldCode, const ProductValues& values,
+EditSaveResult saveProduct(const QString& connStr, const QString& oldCode, const ProductValues& values,
                        const std::vector<SkuRow>& skus, const QDateTime& savedAt);
 
 // Sets the cost of a product and of every document line of it (purchase

@@ -133,7 +133,7 @@ protected:
                 loaded(QStringLiteral("2"), QStringLiteral("蓝"), QStringLiteral("L"), QStringLiteral("B2"), "")};
     }
 
-    products::SaveResult save(const QString& code, const std::vector<SkuRow>& skus) {
+    products::EditSaveResult save(const QString& code, const std::vector<SkuRow>& skus) {
         return products::saveProduct(conn, QStringLiteral("P1"), values(code), skus,
                                      QDateTime(QDate(2025, 3, 20), QTime(10, 0)));
     }
@@ -145,7 +145,7 @@ protected:
 }  // namespace
 
 TEST_F(ProductCascadeTest, RenameLeavesTheOldCodeInNoTableAndCopiesTheValues) {
-    ASSERT_EQ(save(QStringLiteral("P2"), loadedSkus()), products::SaveResult::Saved);
+    ASSERT_EQ(save(QStringLiteral("P2"), loadedSkus()), products::EditSaveResult::Saved);
     for (const char* table : kProductTables)
         EXPECT_EQ(column(QStringLiteral("select count(*) from \"%1\" where 商品编号='P1'").arg(q(table))),
                   QStringList{QStringLiteral("0")})
@@ -176,7 +176,7 @@ TEST_F(ProductCascadeTest, ChangedSkuFollowsIntoEveryLineAndNullMatchesEmpty) {
     // A row loaded with empty size and batch matches lines holding NULL there.
     skus.push_back(changed(loaded(QStringLiteral("9"), QStringLiteral("绿"), "", QStringLiteral("B9"), ""),
                            QStringLiteral("绿"), QStringLiteral("S"), QStringLiteral("B9"), ""));
-    ASSERT_EQ(save(QStringLiteral("P2"), skus), products::SaveResult::Saved);
+    ASSERT_EQ(save(QStringLiteral("P2"), skus), products::EditSaveResult::Saved);
     for (const char* table : kLineTables)
         EXPECT_EQ(lineSkus(table, QStringLiteral("P2")),
                   QStringList({"粉/XL/B7/批1", "蓝/L/B2/", "绿/S/B9/"}))
@@ -194,7 +194,7 @@ TEST_F(ProductCascadeTest, TwoSkusSwapInOneSave) {
     // The same SKU in a second opening warehouse follows the change of its first row.
     skus.push_back(loaded(QStringLiteral("3"), QStringLiteral("红"), QStringLiteral("L"),
                           QStringLiteral("B1"), "", QStringLiteral("分店")));
-    ASSERT_EQ(save(QStringLiteral("P1"), skus), products::SaveResult::Saved);
+    ASSERT_EQ(save(QStringLiteral("P1"), skus), products::EditSaveResult::Saved);
     for (const char* table : kLineTables)
         EXPECT_EQ(lineSkus(table, QStringLiteral("P1")),
                   QStringList({"蓝/L/B2/", "红/L/B1/", "绿/~/B9/~"}))
@@ -222,13 +222,13 @@ TEST_F(ProductCascadeTest, AFailureInTheMiddleLeavesEveryTableAsItWas) {
 
 TEST_F(ProductCascadeTest, TakenCodeOrVanishedProductWritesNothing) {
     const QStringList before = snapshot();
-    EXPECT_EQ(save(QStringLiteral("p3"), loadedSkus()), products::SaveResult::CodeTaken);
+    EXPECT_EQ(save(QStringLiteral("p3"), loadedSkus()), products::EditSaveResult::CodeTaken);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(products::saveProduct(conn, QStringLiteral("GONE"), values(QStringLiteral("GONE")), {}, {}),
-              products::SaveResult::ProductMissing);
+              products::EditSaveResult::ProductMissing);
     EXPECT_EQ(snapshot(), before);
     // A change of letter case alone is the product's own code.
-    EXPECT_EQ(save(QStringLiteral("p1"), {}), products::SaveResult::Saved);
+    EXPECT_EQ(save(QStringLiteral("p1"), {}), products::EditSaveResult::Saved);
     EXPECT_EQ(column(QStringLiteral("select 商品编号 from 商品表 order by ID")), QStringList({"p1", "P3"}));
     EXPECT_TRUE(column(QStringLiteral("select 编号 from 颜色尺码表 where 商品编号='P1'")).isEmpty());
 }
