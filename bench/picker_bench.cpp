@@ -3,7 +3,7 @@
 // picker opens them for a search text, a scanned barcode, an exact SKU and
 // no search at all. The shop file is generated once into the build's bench
 // folder and reused.
-#include "bench/shop_generator.h"
+#include "bench/bench_shop.h"
 #include "platform/db/query.h"
 #include "products/select_pro_logic.h"
 #include <QCoreApplication>
@@ -12,18 +12,9 @@
 
 namespace {
 
-QString shopFile() {
-    static const QString path = [] {
-        QFile schema(QStringLiteral(SHOP_SCHEMA_FILE));
-        schema.open(QIODevice::ReadOnly);
-        return shopgen::cachedShopFile(QStringLiteral(SHOP_BENCH_FOLDER),
-                                       QString::fromUtf8(schema.readAll()));
-    }();
-    return path;
-}
 
 QString scalar(const QString& sql) {
-    return db::Query::scalar(shopFile(), sql).asString();
+    return db::Query::scalar(benchShopFile(), sql).asString();
 }
 
 // The warehouse with the most SKU rows.
@@ -35,7 +26,7 @@ QString busiestWarehouse() {
 void run(benchmark::State& state, const products::PickerSearch& search) {
     for (auto _ : state) {
         db::Query q;
-        products::openPicker(q, shopFile(), search);
+        products::openPicker(q, benchShopFile(), search);
         state.counters["rows"] = q.recordCount();
     }
 }
@@ -90,7 +81,7 @@ BENCHMARK(PickerWholeWarehouse)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    shopFile();  // generate before timing anything
+    benchShopFile();  // generate before timing anything
     benchmark::RunSpecifiedBenchmarks();
     return 0;
 }

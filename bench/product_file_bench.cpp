@@ -2,7 +2,7 @@
 // product as the window opens, and a keyword search of the search panel,
 // each through the real window into its grid. The shop file is generated
 // once into the build's bench folder and reused.
-#include "bench/shop_generator.h"
+#include "bench/bench_shop.h"
 #include "platform/db/query.h"
 #include "products/jiage_form.h"
 #include "products/jiage_logic.h"
@@ -12,22 +12,13 @@
 
 namespace {
 
-QString shopFile() {
-    static const QString path = [] {
-        QFile schema(QStringLiteral(SHOP_SCHEMA_FILE));
-        schema.open(QIODevice::ReadOnly);
-        return shopgen::cachedShopFile(QStringLiteral(SHOP_BENCH_FOLDER),
-                                       QString::fromUtf8(schema.readAll()));
-    }();
-    return path;
-}
 
 // The main window holds the connection and the operator; the product file
 // is made once, as at start-up.
 TJiaGeForm& productFile() {
     static TForm1* form1 = [] {
         auto* f = new TForm1;
-        f->ConnStr = shopFile();
+        f->ConnStr = benchShopFile();
         f->CurUserName = QStringLiteral("管理员");
         f->CurUserRights = QString(100, u'1');
         return f;
@@ -39,7 +30,7 @@ TJiaGeForm& productFile() {
 
 void ListAllProducts(benchmark::State& state) {
     TJiaGeForm& form = productFile();
-    form.ADOQuery1.setConnectionString(shopFile());
+    form.ADOQuery1.setConnectionString(benchShopFile());
     products::openList(form.ADOQuery1, products::allProductsStatement());
     for (auto _ : state) form.ToolButton14Click();  // reopen the list, fill the grid
     state.counters["rows"] = form.DBGrideh1->recordCount();
@@ -50,7 +41,7 @@ BENCHMARK(ListAllProducts)->Unit(benchmark::kMillisecond);
 void SearchByName(benchmark::State& state) {
     TJiaGeForm& form = productFile();
     const QString name =
-        db::Query::scalar(shopFile(), QStringLiteral("select 品名 from 商品表 where ID=10000")).asString();
+        db::Query::scalar(benchShopFile(), QStringLiteral("select 品名 from 商品表 where ID=10000")).asString();
     form.RzComboBox7->setEditText(name.left(2));
     for (auto _ : state) form.RzBitBtn1Click();
     state.counters["rows"] = form.DBGrideh1->recordCount();
@@ -62,7 +53,7 @@ BENCHMARK(SearchByName)->Unit(benchmark::kMillisecond);
 void SearchByCode(benchmark::State& state) {
     TJiaGeForm& form = productFile();
     const QString code =
-        db::Query::scalar(shopFile(), QStringLiteral("select 商品编号 from 商品表 where ID=12345")).asString();
+        db::Query::scalar(benchShopFile(), QStringLiteral("select 商品编号 from 商品表 where ID=12345")).asString();
     form.RzComboBox2->setEditText(code.right(4));
     for (auto _ : state) form.RzBitBtn1Click();
     state.counters["rows"] = form.DBGrideh1->recordCount();

@@ -3,7 +3,7 @@
 // (product row, five line tables, SKU rows, a changed SKU). Each iteration
 // renames the busiest product and back, so the shop file ends as it began;
 // the benchmark works on a copy of the shared shop file, kept between runs.
-#include "bench/shop_generator.h"
+#include "bench/bench_shop.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "products/product_cascade.h"
@@ -15,10 +15,7 @@ namespace {
 
 QString shopCopy() {
     static const QString path = [] {
-        QFile schema(QStringLiteral(SHOP_SCHEMA_FILE));
-        schema.open(QIODevice::ReadOnly);
-        const QString shared = shopgen::cachedShopFile(QStringLiteral(SHOP_BENCH_FOLDER),
-                                                       QString::fromUtf8(schema.readAll()));
+        const QString shared = benchShopFile();
         const QString copy = QStringLiteral(SHOP_BENCH_FOLDER "/product_save_shop.mdb");
         // Each iteration leaves the shop as it found it, so the copy is reused.
         if (!QFile::exists(copy)) QFile::copy(shared, copy);

@@ -1,7 +1,7 @@
 // The report window opening a one-month sales summary (per product: the
 // quantity and amount of the month's posted sales lines) on the generated
 // shop, from the show request until the grid has painted its first screen.
-#include "bench/shop_generator.h"
+#include "bench/bench_shop.h"
 #include "platform/db/query.h"
 #include "shell/main_window.h"
 #include "shell/show_sql_table.h"
@@ -11,15 +11,6 @@
 
 namespace {
 
-QString shopFile() {
-    static const QString path = [] {
-        QFile schema(QStringLiteral(SHOP_SCHEMA_FILE));
-        schema.open(QIODevice::ReadOnly);
-        return shopgen::cachedShopFile(QStringLiteral(SHOP_BENCH_FOLDER),
-                                       QString::fromUtf8(schema.readAll()));
-    }();
-    return path;
-}
 
 const QString kMonthSummary = QStringLiteral(
     "select 商品编号,品名,sum(数量) as 数量,sum(数量*实价) as 金额 from 销售记录明细表 "
@@ -27,7 +18,7 @@ const QString kMonthSummary = QStringLiteral(
 
 // The first day of the last whole month of the shop's sales.
 QDate monthStart() {
-    const QDate last = db::Query::scalar(shopFile(),
+    const QDate last = db::Query::scalar(benchShopFile(),
                                          QStringLiteral("select max(短日期) from 销售记录明细表"))
                            .asDateTime()
                            .date();
@@ -41,7 +32,7 @@ QVariantMap monthParams() {
 
 void MonthSalesSummary(benchmark::State& state) {
     TForm1 form1;
-    form1.ConnStr = shopFile();
+    form1.ConnStr = benchShopFile();
     const QVariantMap params = monthParams();
     TShowSQLTable window;
     window.resize(1000, 700);
@@ -64,7 +55,7 @@ BENCHMARK(MonthSalesSummary)->Unit(benchmark::kMillisecond);
 // The statement alone, to tell the database's share from the window's.
 void MonthSalesSummaryQueryOnly(benchmark::State& state) {
     const QVariantMap params = monthParams();
-    db::Query q(shopFile());
+    db::Query q(benchShopFile());
     for (auto _ : state) {
         q.setSql(kMonthSummary);
         for (auto p = params.cbegin(); p != params.cend(); ++p) q.bind(p.key(), p.value());

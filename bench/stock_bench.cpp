@@ -2,7 +2,7 @@
 // 2,000,000 document lines over five years). The shop file is generated once
 // into the build's bench folder and reused.
 #include "bench/literal_stock.h"
-#include "bench/shop_generator.h"
+#include "bench/bench_shop.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "shell/stock.h"
@@ -14,20 +14,11 @@
 
 namespace {
 
-QString shopFile() {
-    static const QString path = [] {
-        QFile schema(QStringLiteral(SHOP_SCHEMA_FILE));
-        schema.open(QIODevice::ReadOnly);
-        return shopgen::cachedShopFile(QStringLiteral(SHOP_BENCH_FOLDER),
-                                       QString::fromUtf8(schema.readAll()));
-    }();
-    return path;
-}
 
 // Every 20th product: a thousand codes, rarely and often sold alike.
 const QStringList& sampleCodes() {
     static const QStringList codes = [] {
-        db::Query q(shopFile());
+        db::Query q(benchShopFile());
         q.setSql(QStringLiteral("SELECT 商品编号 FROM 商品表 WHERE ID % 20 = 0 ORDER BY ID"));
         q.open();
         QStringList out;
@@ -39,14 +30,14 @@ const QStringList& sampleCodes() {
 
 // The product with the most sales lines.
 QString busiestCode() {
-    return db::Query::scalar(shopFile(),
+    return db::Query::scalar(benchShopFile(),
                              QStringLiteral("SELECT 商品编号 FROM 销售记录明细表 GROUP BY 商品编号 "
                                             "ORDER BY count(*) DESC LIMIT 1"))
         .asString();
 }
 
 double literalTotal(const QString& code) {
-    db::Query q(shopFile());
+    db::Query q(benchShopFile());
     q.setSql(shopgen::literalProductTotal());
     q.bind(QStringLiteral("code"), code);
     q.open();
@@ -57,13 +48,13 @@ void LoadkucunNumber(benchmark::State& state) {
     const QStringList& codes = sampleCodes();
     qsizetype i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(shell::loadkucun_number(shopFile(), codes[i++ % codes.size()]));
+        benchmark::DoNotOptimize(shell::loadkucun_number(benchShopFile(), codes[i++ % codes.size()]));
 }
 BENCHMARK(LoadkucunNumber)->Unit(benchmark::kMillisecond);
 
 void LoadkucunNumberBusiestProduct(benchmark::State& state) {
     const QString code = busiestCode();
-    for (auto _ : state) benchmark::DoNotOptimize(shell::loadkucun_number(shopFile(), code));
+    for (auto _ : state) benchmark::DoNotOptimize(shell::loadkucun_number(benchShopFile(), code));
 }
 BENCHMARK(LoadkucunNumberBusiestProduct)->Unit(benchmark::kMillisecond);
 
@@ -80,14 +71,14 @@ void LiteralProductTotal(benchmark::State& state) {
         timer.start();
         const double literal = literalTotal(code);
         literalNs += timer.nsecsElapsed();
-        if (literal != shell::loadkucun_number(shopFile(), code))
+        if (literal != shell::loadkucun_number(benchShopFile(), code))
             state.SkipWithError(qPrintable(QStringLiteral("figures differ for ") + code));
     }
     constexpr int fastRuns = 1000;
     QElapsedTimer timer;
     timer.start();
     for (int k = 0; k < fastRuns; ++k)
-        benchmark::DoNotOptimize(shell::loadkucun_number(shopFile(), codes[k % codes.size()]));
+        benchmark::DoNotOptimize(shell::loadkucun_number(benchShopFile(), codes[k % codes.size()]));
     const double fastMs = double(timer.nsecsElapsed()) / 1e6 / fastRuns;
     const double literalMs = double(literalNs) / 1e6 / double(state.iterations());
     state.counters["literal_ms"] = literalMs;
@@ -108,7 +99,7 @@ shell::KucunQuery everySku() {
 void StockOfEverySku(benchmark::State& state) {
     const shell::KucunQuery query = everySku();
     for (auto _ : state) {
-        db::Query q = query.open(shopFile());
+        db::Query q = query.open(benchShopFile());
         state.counters["rows"] = q.recordCount();
     }
 }
@@ -118,7 +109,7 @@ BENCHMARK(StockOfEverySku)->Unit(benchmark::kMillisecond);
 // the rows into a query: the part of the figure above the SQL takes.
 void StockOfEverySkuEngineOnly(benchmark::State& state) {
     const QByteArray sql = everySku().statement().sql.toUtf8();
-    sqlite3* db = db::Connection::shared(shopFile())->handle();
+    sqlite3* db = db::Connection::shared(benchShopFile())->handle();
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
@@ -135,7 +126,7 @@ BENCHMARK(StockOfEverySkuEngineOnly)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    shopFile();  // generate before timing anything
+    benchShopFile();  // generate before timing anything
     benchmark::RunSpecifiedBenchmarks();
     return 0;
 }

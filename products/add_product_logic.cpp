@@ -87,10 +87,7 @@ std::vector<SkuLine> styleSkuLines(const QString& connStr, const QString& style,
 }
 
 QStringList styleNames(const QString& connStr) {
-    db::Query q = opened(connStr, QStringLiteral("select 款式 from 款式表 group by 款式"), {});
-    QStringList names;
-    for (; !q.eof(); q.next()) names << q.field(0).asString();
-    return names;
+    return db::Query::firstColumn(connStr, QStringLiteral("select 款式 from 款式表 group by 款式"));
 }
 
 QString mnemonicOf(const QString& name) { return shell::get_pymX(name).toLower(); }

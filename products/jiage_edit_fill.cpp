@@ -36,16 +36,6 @@ void copyTree(QTreeWidget* to, const QTreeWidget* from) {
     to->expandAll();
 }
 
-QStringList firstColumn(const QString& connStr, const QString& sql, const QVariantHash& params = {}) {
-    db::Query q(connStr);
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
-    q.open();
-    QStringList values;
-    for (; !q.eof(); q.next()) values << q.field(0).asString();
-    return values;
-}
-
 QString valueOf(const QVariantMap& row, const char* column) {
     return db::Field(row.value(QString::fromUtf8(column))).asString();
 }
@@ -83,7 +73,7 @@ void TJiaGe_Edit::FormShow() {
     if (listsLoaded_) return;
     listsLoaded_ = true;
     try {
-        FlatComboBox5->addItems(firstColumn(
+        FlatComboBox5->addItems(db::Query::firstColumn(
             f->ConnStr, QStringLiteral("select 款式 from 款式表 group by 款式")));
         FlatComboBox5->setEditText(QStringLiteral("款式"));
     } catch (const db::DbError& e) {
@@ -209,7 +199,7 @@ void TJiaGe_Edit::FlatComboBox8Click() {
     try {
         const QString name = FlatEdit1->currentText();
         FlatEdit1->clear();
-        FlatEdit1->addItems(firstColumn(
+        FlatEdit1->addItems(db::Query::firstColumn(
             Form1()->ConnStr, QStringLiteral("select 品名 from 品名表 where 类别名=:c order by 品名"),
             {{QStringLiteral("c"), FlatComboBox8->currentText()}}));
         FlatEdit1->setEditText(name);

@@ -42,12 +42,8 @@ bool stillOnline(const QString& onlineStamp, const QDateTime& now) {
 }
 
 QStringList loginOperatorNames(const QString& connStr) {
-    db::Query q(connStr);
-    q.setSql(QStringLiteral("select 姓名 from 员工资料表 where 可登录=-1 order by 上线时间 desc"));
-    q.open();
-    QStringList names;
-    for (; !q.eof(); q.next()) names << q.field(0).asString();
-    return names;
+    return db::Query::firstColumn(
+        connStr, QStringLiteral("select 姓名 from 员工资料表 where 可登录=-1 order by 上线时间 desc"));
 }
 
 std::optional<OperatorRow> findLoginOperator(const QString& connStr, const QString& name) {

@@ -6,16 +6,6 @@ namespace shell {
 
 namespace {
 
-QStringList column(const QString& connStr, const QString& sql, const QVariantHash& params = {}) {
-    db::Query q(connStr);
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
-    q.open();
-    QStringList values;
-    for (; !q.eof(); q.next()) values << q.field(0).asString();
-    return values;
-}
-
 // Dates are stored as "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss", and a date
 // compares as its midnight: a lower bound binds as the bare date, an upper
 // bound that takes midnight itself as that midnight written out, so both
@@ -29,35 +19,35 @@ QString count(const QString& connStr, const QString& sql, const QVariantHash& pa
 }  // namespace
 
 QStringList dropdownValues(const QString& connStr, const QString& list) {
-    return column(connStr, QStringLiteral("select 下拉值 from 属性设置表 where 类别=:list"),
+    return db::Query::firstColumn(connStr, QStringLiteral("select 下拉值 from 属性设置表 where 类别=:list"),
                   {{QStringLiteral("list"), list}});
 }
 
 QStringList warehouseNames(const QString& connStr) {
-    return column(connStr, QStringLiteral("select 仓库 from 仓库表"));
+    return db::Query::firstColumn(connStr, QStringLiteral("select 仓库 from 仓库表"));
 }
 
 QStringList accountNames(const QString& connStr) {
-    return column(connStr, QStringLiteral("select 帐号名称 from 现金银行表"));
+    return db::Query::firstColumn(connStr, QStringLiteral("select 帐号名称 from 现金银行表"));
 }
 
 QStringList staffNames(const QString& connStr) {
-    return column(connStr, QStringLiteral("select 姓名 from 员工资料表 order by 部门 collate PINYIN desc"));
+    return db::Query::firstColumn(connStr, QStringLiteral("select 姓名 from 员工资料表 order by 部门 collate PINYIN desc"));
 }
 
 QStringList productNames(const QString& connStr, const QString& category, bool all) {
-    if (all) return column(connStr, QStringLiteral("select 品名 from 品名表 order by 品名 collate PINYIN"));
-    return column(connStr,
+    if (all) return db::Query::firstColumn(connStr, QStringLiteral("select 品名 from 品名表 order by 品名 collate PINYIN"));
+    return db::Query::firstColumn(connStr,
                   QStringLiteral("select 品名 from 品名表 where 类别名=:category order by 品名 collate PINYIN"),
                   {{QStringLiteral("category"), category}});
 }
 
 std::vector<CategoryNode> categoryTree(const QString& connStr) {
     std::vector<CategoryNode> tree;
-    const QStringList tops = column(
+    const QStringList tops = db::Query::firstColumn(
         connStr, QStringLiteral("select 类别名 from 类别表 where 级别<>1 order by 类别名 collate PINYIN"));
     for (const QString& name : tops)
-        tree.push_back({name, column(connStr,
+        tree.push_back({name, db::Query::firstColumn(connStr,
                                      QStringLiteral("select 类别名 from 类别表 where 级别=1 and 母类别名=:parent "
                                                     "order by 类别名 collate PINYIN"),
                                      {{QStringLiteral("parent"), name}})});

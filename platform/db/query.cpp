@@ -317,4 +317,15 @@ Field Query::scalar(const QString& connectionString, const QString& sql,
     return q.field(0);
 }
 
+QStringList Query::firstColumn(const QString& connectionString, const QString& sql,
+                               const QVariantHash& params) {
+    Query q(connectionString);
+    q.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
+    q.open();
+    QStringList values;
+    for (; !q.eof(); q.next()) values << q.field(0).asString();
+    return values;
+}
+
 }  // namespace db

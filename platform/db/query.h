@@ -86,6 +86,9 @@ public:
     // the first row (a null Field when there is none).
     static Field scalar(const QString& connectionString, const QString& sql,
                         const QVariantHash& params = {});
+    // Convenience: the first field of every row, as text, in the order read.
+    static QStringList firstColumn(const QString& connectionString, const QString& sql,
+                                   const QVariantHash& params = {});
 
 private:
     std::shared_ptr<Connection> connection() const;
