@@ -379,8 +379,9 @@ TEST_F(AddProductTest, TheLabelIsGivenTheBoxesTexts) {
 
 TEST_F(AddProductTest, StartUpCreatesTheProductWindowsInTheirOrder) {
     products::createProductForms();
-    const QStringList expected = {u("TAdd_product_Form"), u("TLeibie_Form"), u("Tleibie_add"), u("Tleibie_edit"),
-                                  u("TPinMing_Form")};
+    const QStringList expected = {u("TAdd_product_Form"), u("TJiaGeForm"),   u("TSales_SelectPro"),
+                                  u("TJiaGe_Edit"),       u("TLeibie_Form"), u("TPinMing_Form"),
+                                  u("Tleibie_add"),       u("Tleibie_edit")};
     const QStringList names = ui::FormRegistry::names();
     EXPECT_EQ(names.mid(names.indexOf(expected.first())), expected);
     for (const QString& name : expected) delete ui::FormRegistry::find(name);
