@@ -3,7 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
-#include "platform/report/report.h"
+#include "products/price_label.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/main_window.h"
@@ -45,11 +45,7 @@ void TAdd_product_Form::settleSkuRow(int row) {
     updateFooter();
 }
 
-void TAdd_product_Form::updateFooter() {
-    double sum = 0;
-    for (const products::SkuLine& line : skuLines()) sum += products::parseNumber(line.qcNumber).value_or(0);
-    QCnumberFooter->setText(QString::number(sum));
-}
+void TAdd_product_Form::updateFooter() { QCnumberFooter->setText(products::columnSum(*MemTableEh1, QCnumber)); }
 
 void TAdd_product_Form::postSkuEditing() {
     // Moving the current cell closes the editor and writes its text back.
@@ -120,11 +116,7 @@ QVariant TAdd_product_Form::LabelValue(const QString& name) const {
 }
 
 void TAdd_product_Form::N1Click() {
-    report::Report label;
-    label.clear();
-    label.loadFromFile(os::programPath(QStringLiteral("data/其他格式/") + Form1()->LabelFile));
-    label.setValueCallback([this](const QString& name) { return LabelValue(name); });
-    label.showPreview(this);
+    products::showPriceLabel(this, Form1()->LabelFile, [this](const QString& name) { return LabelValue(name); });
 }
 
 // ---- Picture ----
@@ -183,7 +175,7 @@ void TAdd_product_Form::FlatButton6Click() {
 
     TForm1* f = Form1();
     const QString code = product.code.trimmed();
-    products::SaveResult saved;
+    products::NewProductSaveResult saved;
     try {
         saved = products::saveNewProduct(f->ConnStr, product, os::now());
     } catch (const db::DbError& e) {

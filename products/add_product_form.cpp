@@ -140,17 +140,15 @@ void TAdd_product_Form::prepare() {
 
     if (!firstShown_) {
         firstShown_ = true;
+        PickLists = products::loadSkuPickLists(f->ConnStr, f->FlatComboBox2);
         try {
-            ColourPickList = shell::dropdownValues(f->ConnStr, QStringLiteral("颜色"));
-            SizePickList = shell::dropdownValues(f->ConnStr, QStringLiteral("尺码"));
             const QString style = FlatComboBox5->currentText();
             FlatComboBox5->clear();
             FlatComboBox5->addItems(products::styleNames(f->ConnStr));
             FlatComboBox5->setEditText(style);
         } catch (const db::DbError& e) {
-            os::debugLog(QStringLiteral("new product pick lists not loaded: ") + e.message());
+            os::debugLog(QStringLiteral("new product style list not loaded: ") + e.message());
         }
-        WarehousePickList = itemsOf(f->FlatComboBox2);
     }
     FlatEdit1->setFocus();
 }

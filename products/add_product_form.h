@@ -1,6 +1,7 @@
 #pragma once
 #include "products/add_product_logic.h"
 #include "products/product_rules.h"
+#include "products/sku_grid.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -67,7 +68,7 @@ public:
     // Window state besides the controls.
     bool CodeTyped = false;
     products::StagedPicture Picture;
-    QStringList ColourPickList, SizePickList, WarehousePickList;
+    products::SkuPickLists PickLists;
 
     enum SkuColumn { Yanse, Chima, Tiaoma, Pici, QCnumber, QCcangku, QCjinjia, SkuColumnCount };
 

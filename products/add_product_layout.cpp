@@ -1,5 +1,6 @@
 // The new-product window's controls and their places.
 #include "products/add_product_form.h"
+#include "products/sku_grid.h"
 #include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
@@ -8,7 +9,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,28 +25,6 @@ QComboBox* combo(const char* name, QWidget* parent) {
     box->setInsertPolicy(QComboBox::NoInsert);
     return box;
 }
-
-// A SKU column whose cells offer a pick list; other values may be typed.
-class PickListDelegate : public QStyledItemDelegate {
-public:
-    PickListDelegate(const QStringList* choices, QObject* parent)
-        : QStyledItemDelegate(parent), choices_(choices) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        auto* box = new QComboBox(parent);
-        box->setEditable(true);
-        box->addItems(*choices_);
-        return box;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        static_cast<QComboBox*>(editor)->setCurrentText(index.data().toString());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
-    }
-
-private:
-    const QStringList* choices_;
-};
 
 // Enter in the SKU grid moves to the next cell, as Tab does, so rows can be
 // typed in from the keyboard or a scanner that ends each code with Enter.
@@ -166,9 +144,9 @@ void TAdd_product_Form::buildLayout() {
     DBGridEh2->setModel(MemTableEh1);
     DBGridEh2->installEventFilter(new EnterAsTab(DBGridEh2));
     DBGridEh2->horizontalHeader()->setStretchLastSection(true);
-    DBGridEh2->setItemDelegateForColumn(Yanse, new PickListDelegate(&ColourPickList, this));
-    DBGridEh2->setItemDelegateForColumn(Chima, new PickListDelegate(&SizePickList, this));
-    DBGridEh2->setItemDelegateForColumn(QCcangku, new PickListDelegate(&WarehousePickList, this));
+    products::offerPickList(DBGridEh2, Yanse, &PickLists.colours);
+    products::offerPickList(DBGridEh2, Chima, &PickLists.sizes);
+    products::offerPickList(DBGridEh2, QCcangku, &PickLists.warehouses);
     QCnumberFooter = named(new QLabel(QStringLiteral("0"), this), "QCnumberFooter");
     FlatButton14 = named(new QPushButton(QStringLiteral("添加"), this), "FlatButton14");
     FlatButton15 = named(new QPushButton(QStringLiteral("删除"), this), "FlatButton15");

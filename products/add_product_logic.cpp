@@ -157,9 +157,9 @@ std::optional<QString> checkNewProduct(const NewProduct& p) {
     return std::nullopt;
 }
 
-SaveResult saveNewProduct(const QString& connStr, const NewProduct& p, const QDateTime& now) {
+NewProductSaveResult saveNewProduct(const QString& connStr, const NewProduct& p, const QDateTime& now) {
     const QString code = p.code.trimmed();
-    SaveResult result;
+    NewProductSaveResult result;
     db::Transaction transaction(connStr);
     if (anyRow(connStr, QStringLiteral("select 商品编号 from 商品表 where 商品编号=:code"),
                {{QStringLiteral("code"), code}})) {

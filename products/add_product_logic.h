@@ -70,14 +70,14 @@ std::optional<QString> checkNewProduct(const NewProduct& p);
 struct AddedValues {
     bool category = false, pinming = false, guige = false, danwei = false, pinpai = false, beizhu = false;
 };
-struct SaveResult {
+struct NewProductSaveResult {
     QString refusal;  // a code already taken: nothing was written
     AddedValues added;
 };
 // Writes the product in one transaction: a new category, product name and
 // dropdown values, the SKU rows and the product row. A failure leaves none
 // of them. Expects a product that passed checkNewProduct.
-SaveResult saveNewProduct(const QString& connStr, const NewProduct& p, const QDateTime& now);
+NewProductSaveResult saveNewProduct(const QString& connStr, const NewProduct& p, const QDateTime& now);
 
 // The purchase lines the new product gives the open purchase document: one
 // per SKU row, quantity 1, field names as the document's line table has them.

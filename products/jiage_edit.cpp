@@ -146,6 +146,10 @@ QWidget* TJiaGe_Edit::buildSkuGroup() {
                                           QStringLiteral("期初数量"), QStringLiteral("期初仓库"),
                                           QStringLiteral("期初进价")});
     DBGridEh2->setColumnHidden(ColChima, true);
+    products::offerPickList(DBGridEh2, ColYanse, &PickLists.colours);
+    products::offerPickList(DBGridEh2, ColChima, &PickLists.sizes);
+    products::offerPickList(DBGridEh2, ColQCcangku, &PickLists.warehouses);
+    QCnumberFooter = named(new QLabel(QStringLiteral("0"), group), "QCnumberFooter");
     DBGridEh2->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridEh2->setSelectionMode(QAbstractItemView::SingleSelection);
     // The column menu: the operator may show a hidden column (the size is
@@ -187,6 +191,11 @@ QWidget* TJiaGe_Edit::buildSkuGroup() {
         buttons->addWidget(w);
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(DBGridEh2);
+    auto* footer = new QHBoxLayout;
+    footer->addStretch();
+    footer->addWidget(new QLabel(QStringLiteral("期初数量合计："), group));
+    footer->addWidget(QCnumberFooter);
+    layout->addLayout(footer);
     layout->addLayout(buttons);
     layout->addWidget(new QLabel(QStringLiteral("提示：请尽量确保条码一致，不同的条码会显示为两个商品。"), group));
     return group;

@@ -3,6 +3,7 @@
 #include "platform/ui/data_grid.h"
 #include "products/product_cascade.h"
 #include "products/product_rules.h"
+#include "products/sku_grid.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -83,6 +84,8 @@ public:
     // SKU group: the in-memory SKU table and its grid.
     std::vector<products::SkuRow> MemTableEh1;
     QTableWidget* DBGridEh2;
+    QLabel* QCnumberFooter;     // the sum of 期初数量
+    products::SkuPickLists PickLists;  // loaded on the first show of the run
     QPushButton* FlatButton10;  // 刷新
     QPushButton* FlatButton11;  // 删除
     QPushButton* FlatButton12;  // 添加

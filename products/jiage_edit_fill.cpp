@@ -72,6 +72,7 @@ void TJiaGe_Edit::FormShow() {
     copyItems(FlatComboBox4, f->FlatComboBox11);
     if (listsLoaded_) return;
     listsLoaded_ = true;
+    PickLists = products::loadSkuPickLists(f->ConnStr, f->FlatComboBox2);
     try {
         FlatComboBox5->addItems(db::Query::firstColumn(
             f->ConnStr, QStringLiteral("select 款式 from 款式表 group by 款式")));

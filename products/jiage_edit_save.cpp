@@ -3,10 +3,11 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
-#include "platform/report/report.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "products/add_product_form.h"
 #include "products/jiage_edit.h"
+#include "products/price_label.h"
 #include "shell/main_window.h"
 #include "shell/oplog.h"
 #include <QDesktopServices>
@@ -168,11 +169,7 @@ QVariant TJiaGe_Edit::labelValue(const QString& name) const {
 }
 
 void TJiaGe_Edit::N6Click() {
-    report::Report label;
-    label.clear();
-    label.loadFromFile(os::programPath(QStringLiteral("data/其他格式/") + Form1()->LabelFile));
-    label.setValueCallback([this](const QString& name) { return labelValue(name); });
-    label.showPreview(this);
+    products::showPriceLabel(this, Form1()->LabelFile, [this](const QString& name) { return labelValue(name); });
 }
 
 void TJiaGe_Edit::FlatButton5Click() {
@@ -201,4 +198,12 @@ void TJiaGe_Edit::FlatButton5Click() {
     setControl(add, "FlatEdit12", FlatEdit12->text());
     setControl(add, "DBNumberEditEh4", DBNumberEditEh4->text());
     setControl(add, "FlatDBMemo1", FlatDBMemo1->toPlainText());
+    // The SKUs come along without batch and opening cost: the new window
+    // settles each row's cost from the cost box copied above.
+    DBGridEh2->setCurrentIndex(QModelIndex());  // posts a pending edit
+    auto* target = qobject_cast<TAdd_product_Form*>(add);
+    if (!target) return;
+    for (const products::SkuRow& row : MemTableEh1)
+        target->appendSkuLine({row.yanse, row.chima, row.tiaoma, QString(), db::Field(row.qcNumber).asString(),
+                               row.qcCangku, QString()});
 }

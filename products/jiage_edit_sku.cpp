@@ -53,6 +53,7 @@ void TJiaGe_Edit::showSkuRows() {
         for (int c = 0; c < DBGridEh2->columnCount(); ++c)
             DBGridEh2->setItem(r, c, new QTableWidgetItem(cellText(MemTableEh1[r], c)));
     filling_ = wasFilling;
+    QCnumberFooter->setText(products::columnSum(*DBGridEh2->model(), ColQCnumber));
 }
 
 // A cell the operator changed is written into the SKU table at once. An
@@ -76,6 +77,7 @@ void TJiaGe_Edit::skuItemChanged(QTableWidgetItem* item) {
         filling_ = true;
         item->setText(db::Field(number).asString());
         filling_ = false;
+        QCnumberFooter->setText(products::columnSum(*DBGridEh2->model(), ColQCnumber));
     }
     }
     // Only a row loaded from the database has a SKU that documents may carry.

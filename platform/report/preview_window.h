@@ -20,6 +20,7 @@ public:
     explicit PreviewWindow(std::shared_ptr<const PagedDocument> doc, QWidget* parent = nullptr);
 
     int pageCount() const;
+    const std::shared_ptr<const PagedDocument>& document() const { return doc_; }
     int currentPage() const { return page_; }  // from 0
     double zoom() const { return zoom_; }
     void setZoom(double zoom);  // 1.0 = actual size

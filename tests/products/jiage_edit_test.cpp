@@ -1,6 +1,9 @@
 #include "platform/db/query.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/form_registry.h"
+#include "platform/report/paged_document.h"
+#include "platform/report/preview_window.h"
+#include "products/add_product_form.h"
 #include "products/jiage_edit.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/program_folder.h"
@@ -98,6 +101,9 @@ protected:
                                "values('P1','红','L','B1','','总仓',5,0),('P1','蓝','L','B2','','总仓',3,0)"));
         pf.exec(QStringLiteral("insert into 销售记录明细表(单号,商品编号,颜色,尺码,条码,批次,数量,有效,短日期) "
                                "values('XS1','P1','红','L','B1','',1,-1,'2025-03-10')"));
+        pf.exec(QStringLiteral("insert into 属性设置表(下拉值,类别) values('红','颜色'),('蓝','颜色'),('L','尺码'),"
+                               "('男装','品牌')"));
+        form1.FlatComboBox2->addItems({QStringLiteral("总仓"), QStringLiteral("门店")});
         form = std::make_unique<TJiaGe_Edit>();
         list = std::make_unique<ProductListDouble>(conn, QStringList{"P1", "P3"});
         list->FlatButton2Click();
@@ -304,6 +310,102 @@ TEST_F(JiaGeEditTest, PriceLabelAnswersFromTheBoxesAndTheCurrentSku) {
     EXPECT_EQ(form->labelValue(QStringLiteral("库存数")).toString(), QStringLiteral("7"));
     EXPECT_EQ(form->labelValue(QStringLiteral("产地")).toString(), QString());
     EXPECT_FALSE(form->labelValue(QStringLiteral("不存在")).isValid());
+}
+
+namespace {
+
+// The open editor of a SKU cell; closed ones are hidden until deleted.
+QComboBox* openEditor(QTableWidget* grid) {
+    for (QComboBox* box : grid->viewport()->findChildren<QComboBox*>())
+        if (!box->isHidden()) return box;
+    return nullptr;
+}
+
+// The choices the editor of a SKU cell offers.
+QStringList cellChoices(QTableWidget* grid, int row, int column) {
+    grid->setCurrentCell(row, column);
+    grid->editItem(grid->item(row, column));
+    QComboBox* box = openEditor(grid);
+    QStringList items;
+    for (int i = 0; box && i < box->count(); ++i) items << box->itemText(i);
+    return items;
+}
+
+}  // namespace
+
+TEST_F(JiaGeEditTest, SkuGridPicksColourSizeAndWarehouseAndSumsTheOpeningQuantity) {
+    QTableWidget* grid = form->DBGridEh2;
+    grid->setColumnHidden(TJiaGe_Edit::ColChima, false);  // as through the column menu
+    EXPECT_EQ(cellChoices(grid, 0, TJiaGe_Edit::ColYanse), (QStringList{"红", "蓝"}));
+    EXPECT_EQ(cellChoices(grid, 0, TJiaGe_Edit::ColChima), QStringList{"L"});
+    EXPECT_EQ(cellChoices(grid, 0, TJiaGe_Edit::ColQCcangku), (QStringList{"总仓", "门店"}));
+    // A picked value is written back to the SKU row like a typed one.
+    QComboBox* box = openEditor(grid);
+    ASSERT_NE(box, nullptr);
+    box->setCurrentIndex(1);
+    grid->setCurrentCell(1, TJiaGe_Edit::ColYanse);
+    EXPECT_EQ(form->MemTableEh1[0].qcCangku, QStringLiteral("门店"));
+    EXPECT_TRUE(form->MemTableEh1[0].edit);
+
+    // The lists are read once per run: a later value waits for the next start.
+    pf.exec(QStringLiteral("insert into 属性设置表(下拉值,类别) values('绿','颜色')"));
+    form->hide();
+    list->FlatButton2Click();
+    EXPECT_EQ(form->PickLists.colours, (QStringList{"红", "蓝"}));
+
+    EXPECT_EQ(form->QCnumberFooter->text(), QStringLiteral("8"));
+    grid->item(0, TJiaGe_Edit::ColQCnumber)->setText(QStringLiteral("2.5"));
+    EXPECT_EQ(form->QCnumberFooter->text(), QStringLiteral("5.5"));
+    form->FlatButton12Click();
+    EXPECT_EQ(form->QCnumberFooter->text(), QStringLiteral("5.5"));
+    form->FlatButton13Click();
+    EXPECT_EQ(form->QCnumberFooter->text(), QStringLiteral("0"));
+}
+
+TEST_F(JiaGeEditTest, CopyToNewCarriesTheValuesAndSkusButNotTheCode) {
+    TAdd_product_Form add;
+    form->DBGridEh2->item(1, TJiaGe_Edit::ColPici)->setText(QStringLiteral("批1"));
+    form1.CurUserRights = QStringLiteral("0");
+    form->FlatButton5Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("您没有权限!"));
+    EXPECT_FALSE(add.isVisible());
+
+    form1.CurUserRights = kAllRights;
+    form->FlatButton5Click();
+    ASSERT_TRUE(add.isVisible());
+    EXPECT_EQ(add.FlatEdit1->currentText(), QStringLiteral("衬衫"));
+    EXPECT_EQ(add.RzNumericEdit1->text(), QStringLiteral("10"));
+    EXPECT_EQ(add.FlatEdit3->text(), QString());
+    // After the new window's own first row: one row per SKU, without batch;
+    // the opening cost comes from the copied cost.
+    const std::vector<products::SkuLine> lines = add.skuLines();
+    ASSERT_EQ(lines.size(), 3u);
+    auto text = [](const products::SkuLine& l) {
+        return QStringList{l.yanse, l.chima, l.tiaoma, l.pici, l.qcNumber, l.qcCangku, l.qcJinjia}.join('|');
+    };
+    EXPECT_EQ(text(lines[1]), QStringLiteral("红|L|B1||5|总仓|10"));
+    EXPECT_EQ(text(lines[2]), QStringLiteral("蓝|L|B2||3|总仓|10"));
+    EXPECT_EQ(add.QCnumberFooter->text(), QStringLiteral("8"));
+}
+
+TEST_F(JiaGeEditTest, PriceLabelPrintsTheCodeAndPriceThroughTheLabelTemplate) {
+    form1.LabelFile = QStringLiteral("missing.fr3");
+    form->N6Click();
+    EXPECT_TRUE(script.lastText().startsWith(QStringLiteral("商品标签格式文件不存在："))) << script.lastText().toStdString();
+    EXPECT_EQ(form->findChild<report::PreviewWindow*>(), nullptr);
+
+    pf.installDefaultTemplates();
+    form1.LabelFile = QStringLiteral("商品标签.fr3");
+    form->DBGridEh2->setCurrentCell(1, 0);
+    form->N6Click();
+    auto* preview = form->findChild<report::PreviewWindow*>();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->document());
+    const QString page = preview->document()->pageTexts().join('\n');
+    EXPECT_TRUE(page.contains(QStringLiteral("编号：P1"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("条码：B2"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("￥20.00"))) << page.toStdString();
+    delete preview;
 }
 
 #include "jiage_edit_test.moc"

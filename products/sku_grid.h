@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QAbstractItemModel;
+class QAbstractItemView;
+class QComboBox;
+
+namespace products {
+
+// What the SKU grids offer in their colour, size and opening-warehouse
+// columns: the 属性设置表 values of '颜色' and '尺码' and the main window's
+// warehouse list.
+struct SkuPickLists {
+    QStringList colours, sizes, warehouses;
+};
+
+// A list that cannot be read stays empty; its cells still take typed values.
+SkuPickLists loadSkuPickLists(const QString& connStr, const QComboBox* warehouseList);
+
+// The cells of `column` offer `*choices`, read each time a cell is edited (so
+// the list may be filled later but must outlive the grid); other values may
+// still be typed.
+void offerPickList(QAbstractItemView* grid, int column, const QStringList* choices);
+
+// A quantity column's footer: the sum of its cells, a cell that holds no
+// number counting 0.
+QString columnSum(const QAbstractItemModel& model, int column);
+
+}  // namespace products
