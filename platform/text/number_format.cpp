@@ -61,7 +61,7 @@ void roundAt(Decimal& d, int decimals) {
         while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9')
             --i;
         if (i < 0) {
-            d.digits = "1";
+            d.digits.assign(1, '1');  // not = "1": GCC 12 warns falsely on that copy
             ++d.exponent;
         } else {
             ++d.digits[static_cast<std::size_t>(i)];
