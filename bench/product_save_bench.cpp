@@ -60,32 +60,10 @@ products::ProductValues productValues(const QString& conn, const QString& code) 
     return v;
 }
 
-std::vector<products::SkuRow> skuRows(const QString& conn, const QString& code) {
-    db::Query q(conn);
-    q.setSql(QStringLiteral("select * from 颜色尺码表 where 商品编号=:c order by 编号"));
-    q.bind(QStringLiteral("c"), code);
-    q.open();
-    std::vector<products::SkuRow> rows;
-    for (; !q.eof(); q.next()) {
-        auto s = [&q](const char* f) { return q.field(QString::fromUtf8(f)).asString(); };
-        products::SkuRow r;
-        r.id = s("编号");
-        r.yanse = r.oldYanse = s("颜色");
-        r.chima = r.oldChima = s("尺码");
-        r.tiaoma = r.oldTiaoma = s("条码");
-        r.pici = r.oldPici = s("批次");
-        r.qcNumber = q.field(QStringLiteral("期初数量")).asNumber();
-        r.qcCangku = s("期初仓库");
-        r.qcJinjia = q.field(QStringLiteral("期初进价")).asNumber();
-        rows.push_back(r);
-    }
-    return rows;
-}
-
 // One save as the window makes it: the code changes to `to` and the first
 // SKU's colour to `colour`.
 void save(const QString& conn, const QString& from, const QString& to, const QString& colour) {
-    std::vector<products::SkuRow> skus = skuRows(conn, from);
+    std::vector<products::SkuRow> skus = products::loadSkuRows(conn, from);
     if (!skus.empty()) {
         skus[0].yanse = colour;
         skus[0].edit = true;
@@ -101,7 +79,8 @@ void SaveProductWithCodeChange(benchmark::State& state) {
     const QString conn = shopCopy();
     const QString code = busiestCode(conn);
     const QString renamed = code + QStringLiteral("-X");
-    const QString colour = skuRows(conn, code).empty() ? QString() : skuRows(conn, code)[0].yanse;
+    const std::vector<products::SkuRow> rows = products::loadSkuRows(conn, code);
+    const QString colour = rows.empty() ? QString() : rows[0].yanse;
     state.counters["lines"] = db::Query::scalar(conn, QStringLiteral("select (select count(*) from "
         "采购明细记录表 where 商品编号=:c)+(select count(*) from 销售记录明细表 where 商品编号=:c)"
         "+(select count(*) from 盘点明细记录表 where 商品编号=:c)+(select count(*) from 拆装记录明细表 "

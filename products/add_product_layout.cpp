@@ -1,4 +1,5 @@
 // The new-product window's controls and their places.
+#include "platform/ui/pick_list.h"
 #include "products/add_product_form.h"
 #include "products/sku_grid.h"
 #include <QAction>
@@ -144,9 +145,9 @@ void TAdd_product_Form::buildLayout() {
     DBGridEh2->setModel(MemTableEh1);
     DBGridEh2->installEventFilter(new EnterAsTab(DBGridEh2));
     DBGridEh2->horizontalHeader()->setStretchLastSection(true);
-    products::offerPickList(DBGridEh2, Yanse, &PickLists.colours);
-    products::offerPickList(DBGridEh2, Chima, &PickLists.sizes);
-    products::offerPickList(DBGridEh2, QCcangku, &PickLists.warehouses);
+    ui::offerPickList(DBGridEh2, Yanse, &PickLists.colours);
+    ui::offerPickList(DBGridEh2, Chima, &PickLists.sizes);
+    ui::offerPickList(DBGridEh2, QCcangku, &PickLists.warehouses);
     QCnumberFooter = named(new QLabel(QStringLiteral("0"), this), "QCnumberFooter");
     FlatButton14 = named(new QPushButton(QStringLiteral("添加"), this), "FlatButton14");
     FlatButton15 = named(new QPushButton(QStringLiteral("删除"), this), "FlatButton15");

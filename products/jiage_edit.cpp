@@ -1,4 +1,5 @@
 #include "products/jiage_edit.h"
+#include "platform/ui/pick_list.h"
 #include "platform/ui/form_registry.h"
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -146,9 +147,9 @@ QWidget* TJiaGe_Edit::buildSkuGroup() {
                                           QStringLiteral("期初数量"), QStringLiteral("期初仓库"),
                                           QStringLiteral("期初进价")});
     DBGridEh2->setColumnHidden(ColChima, true);
-    products::offerPickList(DBGridEh2, ColYanse, &PickLists.colours);
-    products::offerPickList(DBGridEh2, ColChima, &PickLists.sizes);
-    products::offerPickList(DBGridEh2, ColQCcangku, &PickLists.warehouses);
+    ui::offerPickList(DBGridEh2, ColYanse, &PickLists.colours);
+    ui::offerPickList(DBGridEh2, ColChima, &PickLists.sizes);
+    ui::offerPickList(DBGridEh2, ColQCcangku, &PickLists.warehouses);
     QCnumberFooter = named(new QLabel(QStringLiteral("0"), group), "QCnumberFooter");
     DBGridEh2->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridEh2->setSelectionMode(QAbstractItemView::SingleSelection);

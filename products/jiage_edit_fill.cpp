@@ -137,23 +137,7 @@ void TJiaGe_Edit::showPicture(const QString& file) {
 void TJiaGe_Edit::loadSkuRows(const QString& code) {
     MemTableEh1.clear();
     try {
-        db::Query q(Form1()->ConnStr);
-        q.setSql(QStringLiteral("select * from 颜色尺码表 where 商品编号=:code order by 编号"));
-        q.bind(QStringLiteral("code"), code);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            auto s = [&q](const char* f) { return q.field(QString::fromUtf8(f)).asString(); };
-            products::SkuRow row;
-            row.id = s("编号");
-            row.yanse = row.oldYanse = s("颜色");
-            row.chima = row.oldChima = s("尺码");
-            row.tiaoma = row.oldTiaoma = s("条码");
-            row.pici = row.oldPici = s("批次");
-            row.qcNumber = q.field(QStringLiteral("期初数量")).asNumber();
-            row.qcCangku = s("期初仓库");
-            row.qcJinjia = q.field(QStringLiteral("期初进价")).asNumber();
-            MemTableEh1.push_back(row);
-        }
+        MemTableEh1 = products::loadSkuRows(Form1()->ConnStr, code);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
     }

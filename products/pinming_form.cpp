@@ -1,4 +1,5 @@
 #include "products/pinming_form.h"
+#include "platform/ui/pick_list.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -10,7 +11,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QShowEvent>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -19,29 +19,6 @@ namespace {
 constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kNameColumn = 0;
 constexpr int kCategoryColumn = 1;
-
-// The 类别名 column offers every category; a name may also have none.
-class CategoryDelegate : public QStyledItemDelegate {
-public:
-    CategoryDelegate(const QStringList* choices, QObject* parent)
-        : QStyledItemDelegate(parent), choices_(choices) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        auto* box = new QComboBox(parent);
-        box->setEditable(true);
-        box->addItem(QString());
-        box->addItems(*choices_);
-        return box;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        static_cast<QComboBox*>(editor)->setCurrentText(index.data().toString());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
-    }
-
-private:
-    const QStringList* choices_;
-};
 
 QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -71,7 +48,8 @@ TPinMing_Form::TPinMing_Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     DBGrideh1->setModel(Rows);
     DBGrideh1->setSortingEnabled(true);
     DBGrideh1->horizontalHeader()->setStretchLastSection(true);
-    DBGrideh1->setItemDelegateForColumn(kCategoryColumn, new CategoryDelegate(&CategoryPickList, this));
+    // The 类别名 column offers every category; a name may also have none.
+    ui::offerPickList(DBGrideh1, kCategoryColumn, &CategoryPickList, true);
     FlatButton4 = button(QStringLiteral("新增"), "FlatButton4", this);
     SpeedButton1 = button(QStringLiteral("保存"), "SpeedButton1", this);
     FlatButton2 = button(QStringLiteral("删除"), "FlatButton2", this);

@@ -230,6 +230,28 @@ std::optional<ProductValues> checkProductForm(const ProductForm& f, QString* err
     return v;
 }
 
+std::vector<SkuRow> loadSkuRows(const QString& connStr, const QString& code) {
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("select * from 颜色尺码表 where 商品编号=:code order by 编号"));
+    q.bind(QStringLiteral("code"), code);
+    q.open();
+    std::vector<SkuRow> rows;
+    for (; !q.eof(); q.next()) {
+        auto s = [&q](const char* f) { return q.field(QString::fromUtf8(f)).asString(); };
+        SkuRow row;
+        row.id = s("编号");
+        row.yanse = row.oldYanse = s("颜色");
+        row.chima = row.oldChima = s("尺码");
+        row.tiaoma = row.oldTiaoma = s("条码");
+        row.pici = row.oldPici = s("批次");
+        row.qcNumber = q.field(QStringLiteral("期初数量")).asNumber();
+        row.qcCangku = s("期初仓库");
+        row.qcJinjia = q.field(QStringLiteral("期初进价")).asNumber();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 EditSaveResult saveProduct(const QString& connStr, const QString& oldCode, const ProductValues& v,
                        const std::vector<SkuRow>& skus, const QDateTime& savedAt) {
     db::Transaction transaction(connStr);

@@ -22,6 +22,10 @@ struct SkuRow {
     bool edit = false;  // a loaded row the operator changed
 };
 
+// The SKU rows of a product as stored, in the order they were entered.
+// Throws db::DbError.
+std::vector<SkuRow> loadSkuRows(const QString& connStr, const QString& code);
+
 // The product's boxes as typed (texts), before any check.
 struct ProductForm {
     QString category, code, name, mnemonic, guige, unit, note, brand;

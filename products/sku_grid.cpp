@@ -4,36 +4,9 @@
 #include "platform/os/debug_log.h"
 #include "products/product_rules.h"
 #include "shell/lookup_lists.h"
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QStyledItemDelegate>
 
 namespace products {
-
-namespace {
-
-class PickListDelegate : public QStyledItemDelegate {
-public:
-    PickListDelegate(const QStringList* choices, QObject* parent)
-        : QStyledItemDelegate(parent), choices_(choices) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        auto* box = new QComboBox(parent);
-        box->setEditable(true);
-        box->addItems(*choices_);
-        return box;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        static_cast<QComboBox*>(editor)->setCurrentText(index.data().toString());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
-    }
-
-private:
-    const QStringList* choices_;
-};
-
-}  // namespace
 
 SkuPickLists loadSkuPickLists(const QString& connStr, const QComboBox* warehouseList) {
     SkuPickLists lists;
@@ -45,10 +18,6 @@ SkuPickLists loadSkuPickLists(const QString& connStr, const QComboBox* warehouse
         os::debugLog(QStringLiteral("SKU pick lists not loaded: ") + e.message());
     }
     return lists;
-}
-
-void offerPickList(QAbstractItemView* grid, int column, const QStringList* choices) {
-    grid->setItemDelegateForColumn(column, new PickListDelegate(choices, grid));
 }
 
 QString columnSum(const QAbstractItemModel& model, int column) {

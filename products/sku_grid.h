@@ -3,7 +3,6 @@
 #include <QStringList>
 
 class QAbstractItemModel;
-class QAbstractItemView;
 class QComboBox;
 
 namespace products {
@@ -17,11 +16,6 @@ struct SkuPickLists {
 
 // A list that cannot be read stays empty; its cells still take typed values.
 SkuPickLists loadSkuPickLists(const QString& connStr, const QComboBox* warehouseList);
-
-// The cells of `column` offer `*choices`, read each time a cell is edited (so
-// the list may be filled later but must outlive the grid); other values may
-// still be typed.
-void offerPickList(QAbstractItemView* grid, int column, const QStringList* choices);
 
 // A quantity column's footer: the sum of its cells, a cell that holds no
 // number counting 0.
