@@ -73,7 +73,7 @@ ListStatement searchStatement(const ProductFilter& filter) {
     }
     const std::pair<QString, QString> contains[] = {
         {QStringLiteral("商品编号"), filter.code},   {QStringLiteral("品名"), filter.name},
-        {QStringLiteral("规格"), filter.spec},       {QStringLiteral("助记码"), filter.mnemonic},
+        {QStringLiteral("规格"), filter.guige},       {QStringLiteral("助记码"), filter.mnemonic},
         {QStringLiteral("备注"), filter.remark},     {QStringLiteral("品牌"), filter.brand},
     };
     int n = 0;

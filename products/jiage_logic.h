@@ -40,7 +40,7 @@ struct ProductFilter {
     QString category;
     QString code;
     QString name;
-    QString spec;
+    QString guige;
     QString mnemonic;
     QString remark;
     QString brand;

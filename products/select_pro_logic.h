@@ -39,7 +39,7 @@ extern const QString kNewSalesKind;       // "新建销售单"
 extern const QString kNewStocktakeKind;   // "新建盘点单"
 
 enum class SearchMode {
-    Like,     // the search text anywhere in code, name, notes, spec, mnemonic, brand or barcode
+    Like,     // the search text anywhere in code, name, notes, 规格, mnemonic, brand or barcode
     Barcode,  // "条码查询": exactly the barcode
     Exact,    // "精确查询": exactly one SKU: code, colour, size, barcode and batch
 };
