@@ -160,7 +160,10 @@ void TForm1::FormShow() {
     TEMPADO.setConnectionString(ConnStr);
     ADOQuery1.setConnectionString(ConnStr);
     try {
-        if (!shell::hasColumn(ConnStr, QStringLiteral("商品表"), QStringLiteral("售后提醒"))) N41Click();
+        // A database of an earlier build may lack only the stock totals.
+        if (!shell::hasColumn(ConnStr, QStringLiteral("商品表"), QStringLiteral("售后提醒")) ||
+            !shell::hasTable(ConnStr, QStringLiteral("库存汇总表")))
+            N41Click();
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("schema probe failed: ") + e.message());
     }

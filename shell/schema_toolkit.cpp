@@ -1,10 +1,13 @@
 #include "shell/schema_toolkit.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/os/debug_log.h"
 #include "shell/jet_ddl.h"
 #include "shell/settings_store.h"
 #include "shell/sql_helpers.h"
+#include <QFile>
 
 namespace shell {
 
@@ -122,6 +125,17 @@ void dropColumn(const QString& connStr, const QString& table, const QString& col
     } catch (const db::DbError& e) {
         logSkipped(e);
     }
+}
+
+QStringList deliveredStatementsFor(const QString& table) {
+    QFile file(QStringLiteral(":/schema.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::DbError(QStringLiteral("the delivered schema is not in the program"));
+    QStringList statements;
+    for (const auto& object : db::Connection::schemaOfScript(QString::fromUtf8(file.readAll())))
+        if (object.table == table || (object.type == u"trigger" && object.sql.contains(table)))
+            statements << object.sql;
+    return statements;
 }
 
 void AddSysSet(const QString& connStr, const QString& key, const QString& defaultValue) {

@@ -31,6 +31,11 @@ void createTable(const QString& connStr, const QString& table, const QString& je
 void dropTable(const QString& connStr, const QString& table);
 void dropColumn(const QString& connStr, const QString& table, const QString& column);
 
+// The statements of the delivered database (data/schema.sql, built into the
+// program) that create `table` and what serves it: its indexes and every
+// trigger that names it, in the delivered order.
+QStringList deliveredStatementsFor(const QString& table);
+
 // Adds the settings row `key` with `defaultValue` when the key has none; an
 // existing row is never changed. A database error propagates.
 void AddSysSet(const QString& connStr, const QString& key, const QString& defaultValue);

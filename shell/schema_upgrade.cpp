@@ -146,6 +146,10 @@ void UpgradeRun::run() {
     if (!has("销售记录明细表", "发货仓库")) dropColumns("员工资料表", {"入职日期"});
 
     sysSet("盘点时间", "2001-01-01 00:00:01");
+
+    // Last: the triggers that keep the stock totals name line columns that
+    // the steps above add.
+    if (!hasTable(connStr_, "库存汇总表")) changeData(&UpgradeRun::keepStockTotals);
 }
 
 // An update that has been installed leaves its marker behind; while the new

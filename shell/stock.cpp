@@ -1,6 +1,7 @@
 #include "shell/stock.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/os/debug_log.h"
 
 namespace shell {
@@ -123,11 +124,14 @@ QString KucunQuery::memberSql(int index) const {
         select << QString::fromUtf8(m.cost) + QStringLiteral(" AS 进价");
         group << QString::fromUtf8(m.cost);
     }
+    // The kept totals count a missing quantity as 0 (total), as their
+    // triggers do.
+    const QString sum = rowCounts_ ? QStringLiteral("total(%1)") : QStringLiteral("sum(%1)");
     for (int i = 0; i < int(std::size(kMovementColumns)); ++i) {
-        select << (i == index ? QStringLiteral("sum(%1)").arg(QString::fromUtf8(m.quantity))
-                              : QStringLiteral("0")) +
+        select << (i == index ? sum.arg(QString::fromUtf8(m.quantity)) : QStringLiteral("0")) +
                       QStringLiteral(" AS ") + QString::fromUtf8(kMovementColumns[i]);
     }
+    if (rowCounts_) select << QStringLiteral("count(*) AS 行数");
     if (*m.rows) where << QString::fromUtf8(m.rows);
     if (!productsIn_.isEmpty()) where << productsIn_;
     for (size_t i = 0; i < filters_.size(); ++i) {
@@ -151,23 +155,48 @@ QStringList KucunQuery::groupColumns() const {
     return keys;
 }
 
-// 库存: one row per key, the members' sums added up; the same sums as adding
-// up the movement rows themselves.
-QString KucunQuery::stockSql() const {
-    QStringList select = groupColumns();
-    for (int i = 0; i < int(std::size(kMovementColumns)); ++i)
-        select << QStringLiteral("sum(%1) AS %2")
-                      .arg(QString::fromUtf8(kMovementColumns[i]), QString::fromUtf8(kSumNames[i]));
-    select << QStringLiteral("sum(%1) AS 库存数").arg(QString::fromUtf8(kStockFormula));
+// Every movement row of the keys asked for, each member summed per key.
+QString KucunQuery::movementsSql() const {
     QStringList members;
     for (int i = 0; i < int(std::size(kMembers)); ++i) members << memberSql(i);
+    return QStringLiteral("(") + members.join(QStringLiteral(" UNION ALL ")) + u')';
+}
+
+// The kept totals of the keys asked for: one row per SKU and warehouse.
+QString KucunQuery::totalsSql() const {
+    QStringList where;
+    if (!productsIn_.isEmpty()) where << productsIn_;
+    for (size_t i = 0; i < filters_.size(); ++i)
+        where << QString::fromUtf8(keyName(filters_[i].first)) + QStringLiteral(" = :") +
+                     paramName(i);
+    return QStringLiteral("库存汇总表") +
+           (where.isEmpty() ? QString()
+                            : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
+}
+
+// 库存: one row per key with the sums of its movements. Stock as it stands
+// reads the kept totals, whose rows already are one per SKU and warehouse;
+// a date range or a split by cost sums the movement rows themselves.
+QString KucunQuery::stockSql() const {
+    const bool fromMovements = range_ || byCost_ || rowCounts_;
+    const bool onePerKey = !fromMovements && grouping_ == StockGrouping::SkuWarehouse;
+    const auto sum = [onePerKey](const QString& expr) {
+        return onePerKey ? expr : QStringLiteral("sum(") + expr + u')';
+    };
+    QStringList select = groupColumns();
+    for (int i = 0; i < int(std::size(kMovementColumns)); ++i)
+        select << sum(QString::fromUtf8(kMovementColumns[i])) + QStringLiteral(" AS ") +
+                      QString::fromUtf8(kSumNames[i]);
+    select << sum(QString::fromUtf8(kStockFormula)) + QStringLiteral(" AS 库存数");
+    if (rowCounts_) select << QStringLiteral("sum(行数) AS 行数");
+    const QString sql = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") +
+                        (fromMovements ? movementsSql() : totalsSql());
+    if (onePerKey) return sql;
     // The code first: the sort then mostly decides on the first column
     // instead of comparing the few warehouse names.
     QStringList group = groupColumns();
     group.move(group.indexOf(QStringLiteral("商品编号")), 0);
-    return QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM (") +
-           members.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") GROUP BY ") +
-           group.join(u',');
+    return sql + QStringLiteral(" GROUP BY ") + group.join(u',');
 }
 
 // 商品: the product rows by code and shown columns. Codes are not unique:
@@ -216,6 +245,27 @@ db::Query KucunQuery::open(const QString& connStr) const {
     for (auto it = s.params.begin(); it != s.params.end(); ++it) q.bind(it.key(), it.value());
     q.open();
     return q;
+}
+
+void rebuildStockTotals(const QString& connStr) {
+    KucunQuery all(StockGrouping::SkuWarehouse);
+    all.rowCounts_ = true;
+    QStringList into = all.keyColumns(), from = all.keyColumns();
+    for (int i = 0; i < int(std::size(kMovementColumns)); ++i) {
+        into << QString::fromUtf8(kMovementColumns[i]);
+        from << QString::fromUtf8(kSumNames[i]);
+    }
+    into << QStringLiteral("行数");
+    from << QStringLiteral("行数");
+    db::Transaction transaction(connStr);
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("DELETE FROM 库存汇总表"));
+    q.exec();
+    q.setSql(QStringLiteral("INSERT INTO 库存汇总表 (") + into.join(u',') +
+             QStringLiteral(") SELECT ") + from.join(u',') + QStringLiteral(" FROM (") +
+             all.stockSql() + u')');
+    q.exec();
+    transaction.commit();
 }
 
 double loadkucun_number(const QString& connStr, const QString& productCode) {

@@ -18,6 +18,11 @@ class Query;
 // Only movements of codes present in 商品表 count. Every screen that shows
 // stock builds its statement here and differs only in grouping, filters and
 // the product columns it shows.
+//
+// The sums per SKU and warehouse are kept in 库存汇总表 by triggers of the
+// tables that move goods, so the stock as it stands now reads those rows;
+// stock over a range of dates or split by cost is summed from the movement
+// rows themselves. Both give the same figures.
 namespace shell {
 
 enum class StockGrouping {
@@ -83,6 +88,8 @@ private:
     QStringList keyColumns() const;
     QStringList groupColumns() const;
     QString memberSql(int member) const;
+    QString movementsSql() const;
+    QString totalsSql() const;
     QString stockSql() const;
     QString productSql() const;
 
@@ -92,7 +99,14 @@ private:
     QStringList productColumns_;
     std::optional<std::pair<QDate, QDate>> range_;
     bool byCost_ = false;
+    bool rowCounts_ = false;  // the members also count their rows (refilling the totals)
+
+    friend void rebuildStockTotals(const QString& connStr);
 };
+
+// Sums every movement row afresh into 库存汇总表, replacing what it held, in
+// one transaction. The triggers keep the totals current from then on.
+void rebuildStockTotals(const QString& connStr);
 
 // The stock of one product summed over every warehouse and SKU. A product
 // without any movement has 0; so has any failure, which is written to the

@@ -1,5 +1,7 @@
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "shell/schema_toolkit.h"
+#include "shell/stock.h"
 #include "shell/upgrade_run.h"
 
 // The data conversions of older layouts. Each runs inside one transaction
@@ -187,6 +189,16 @@ void UpgradeRun::giveProductsSkuRows() {
         insert.bind("cost", products.field("进价").value());
         insert.exec();
     }
+}
+
+// A database from before the kept stock totals: the table and the triggers
+// that keep it as the delivered database has them, then every movement
+// summed into it.
+void UpgradeRun::keepStockTotals() {
+    const auto conn = db::Connection::shared(connStr_);
+    for (const QString& sql : deliveredStatementsFor(QStringLiteral("库存汇总表")))
+        conn->execScript(sql);
+    rebuildStockTotals(connStr_);
 }
 
 }  // namespace shell

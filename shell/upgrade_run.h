@@ -30,6 +30,7 @@ private:
     void markUploaded();
     void newUpdate();
     void giveProductsSkuRows();
+    void keepStockTotals();
 
     // Helpers.
     bool has(const QString& table, const QString& column) const;

@@ -123,6 +123,23 @@ void Connection::createFromScript(const QString& path, const QString& sqlScript)
     }
 }
 
+std::vector<Connection::SchemaObject> Connection::schemaOfScript(const QString& sqlScript) {
+    Connection conn(QStringLiteral(":memory:"), true);
+    conn.execScript(sqlScript);
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql =
+        "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid";
+    if (sqlite3_prepare_v2(conn.db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(conn.db_)));
+    const auto text = [stmt](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
+    };
+    std::vector<SchemaObject> objects;
+    while (sqlite3_step(stmt) == SQLITE_ROW) objects.push_back({text(0), text(1), text(2), text(3)});
+    sqlite3_finalize(stmt);
+    return objects;
+}
+
 void Connection::execScript(const QString& sql) {
     run(db_, sql, false);
 }

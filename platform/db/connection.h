@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 
@@ -30,6 +31,14 @@ public:
     // Creates a new database file and runs a script of statements in it
     // (the delivered schema). Throws DbError; a half-made file is removed.
     static void createFromScript(const QString& path, const QString& sqlScript);
+
+    // What a script of statements leaves in a new database's catalogue: the
+    // statement of each table, index and trigger it creates, as the engine
+    // keeps it, in the order they were created. The script runs in memory.
+    struct SchemaObject {
+        QString type, name, table, sql;
+    };
+    static std::vector<SchemaObject> schemaOfScript(const QString& sqlScript);
 
     sqlite3* handle() const { return db_; }
     const QString& path() const { return path_; }

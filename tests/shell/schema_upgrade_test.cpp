@@ -6,6 +6,7 @@
 #include "shell/jet_ddl.h"
 #include "shell/schema_toolkit.h"
 #include "shell/schema_upgrade.h"
+#include "shell/stock.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QDesktopServices>
@@ -194,6 +195,12 @@ protected:
     // with the old settled totals, posting flags and the product barcode,
     // a legacy table, and without some settings rows.
     void makeOlderLayout() const {
+        // Before the kept stock totals: neither the table nor its triggers.
+        db::Query stockTriggers = openQuery(cs(), "select name from sqlite_master "
+                                                  "where type='trigger' and sql like '%库存汇总表%'");
+        for (stockTriggers.first(); !stockTriggers.eof(); stockTriggers.next())
+            script("DROP TRIGGER \"" + stockTriggers.field(0).asString() + '"');
+        script("DROP TABLE 库存汇总表");
         script(R"(
             DROP TABLE 售后记录表; DROP TABLE 客户余额明细账; DROP TABLE 供应商余额明细账;
             DROP TABLE 积分明细账; DROP TABLE 仓库表;
@@ -368,6 +375,19 @@ TEST_F(UpgradeTest, OlderLayoutReachesTheDeliveredOne) {
     EXPECT_EQ(sku.row(0), (std::vector<QVariant>{"A001", " ", " ", " ", "690001", 0.0, 12.5, "总仓库"}));
     EXPECT_EQ(sku.row(1)[1], QVariant("红"));
 
+    // Stock totals: every movement summed, the transfer posted above
+    // included (it names no warehouse and no quantity); kept from now on.
+    db::Query totals = openQuery(cs(), "select 商品编号, 仓库, 期初数, 调出, 调入, 行数 "
+                                       "from 库存汇总表 order by 商品编号, 仓库");
+    ASSERT_EQ(totals.recordCount(), 3);
+    EXPECT_EQ(totals.row(0), (std::vector<QVariant>{"A001", QVariant(), 0.0, 0.0, 0.0, 2}));
+    EXPECT_EQ(totals.row(1), (std::vector<QVariant>{"A001", "总仓库", 0.0, 0.0, 0.0, 1}));
+    EXPECT_EQ(totals.row(2), (std::vector<QVariant>{"B001", "总仓库", 5.0, 0.0, 0.0, 1}));
+    script("INSERT INTO 销售记录明细表 (商品编号, 颜色, 尺码, 条码, 批次, 发货仓库, 数量, 有效) "
+           "VALUES ('B001', '红', 'L', '690002-1', ' ', '总仓库', 2, -1)");
+    EXPECT_EQ(shell::loadkucun_number(cs(), "B001"), 3);
+    script("DELETE FROM 销售记录明细表 WHERE 商品编号 = 'B001'");
+
     // The backup holds the database as it was before.
     ASSERT_TRUE(QFile::exists(shell::upgradeBackupPath()));
     const QString backup = shell::upgradeBackupPath();
@@ -521,7 +541,11 @@ TEST_F(ToolkitTest, BitTriggersAreTheDeliveredOnes) {
         EXPECT_EQ(shell::bitTriggerStatements(table, shell::bitColumns(cs(), table)), delivered);
         tablesWithBits += !delivered.isEmpty();
     }
-    EXPECT_EQ(tablesWithBits * 2, int(triggerNames(cs()).size()));
+    // Besides these, only the triggers that keep the stock totals.
+    const std::set<QString> all = triggerNames(cs());
+    EXPECT_EQ(tablesWithBits * 2, std::count_if(all.begin(), all.end(), [](const QString& name) {
+                  return !name.contains(QStringLiteral("_库存_"));
+              }));
 }
 
 TEST_F(ToolkitTest, AddingAndDroppingYesNoColumnsKeepsTheirTriggers) {

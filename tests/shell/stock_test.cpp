@@ -151,14 +151,14 @@ TEST(DerivedStock, DatabaseErrorGivesZeroAndIsLogged) {
     ProgramFolder folder;
     addProduct(folder, QStringLiteral("P1"));
     insert(folder, {Kind::Opening, "A", 10});
-    folder.exec(QStringLiteral("DROP TABLE 调拨明细表"));
+    folder.exec(QStringLiteral("DROP TABLE 库存汇总表"));
     debugLogged.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordDebugLog);
     const double stock = loadkucun_number(folder.connectionString(), QStringLiteral("P1"));
     qInstallMessageHandler(previous);
     EXPECT_EQ(stock, 0);
     ASSERT_EQ(debugLogged.size(), 1);
-    EXPECT_TRUE(debugLogged[0].contains(QStringLiteral("no such table: 调拨明细表")))
+    EXPECT_TRUE(debugLogged[0].contains(QStringLiteral("no such table: 库存汇总表")))
         << debugLogged[0].toStdString();
 }
 
@@ -310,4 +310,80 @@ TEST_F(DerivedStockOnShop, FiltersEqualFilteringTheGroupedRows) {
     }
 }
 
+// The kept totals as text in key order; keys without regard to case (a
+// group of keys alike but for case keeps one spelling), quantities to six
+// decimals (summed in another order they may differ in the last bits).
+QStringList keptTotals(const QString& connStr) {
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("SELECT * FROM 库存汇总表 ORDER BY 商品编号, 仓库, 颜色, 尺码, 条码, 批次"));
+    q.open();
+    QStringList rows;
+    for (; !q.eof(); q.next()) {
+        QStringList cells;
+        for (int c = 0; c < q.fieldCount(); ++c) {
+            const QVariant v = q.field(c).value();
+            cells << (v.isNull()                         ? QStringLiteral("NULL")
+                      : v.typeId() == QMetaType::QString ? v.toString().toLower()
+                                                         : QString::number(v.toDouble(), 'f', 6));
+        }
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+// Whatever changes the rows that move goods, the kept totals stay what
+// summing every movement afresh gives; a key whose movements are all gone
+// has no row.
+TEST(StockTotals, FollowEveryChangeOfTheMovementRows) {
+    ProgramFolder folder;
+    const QString cs = folder.connectionString();
+    shopgen::fillShop(cs, {40, 120, 3000}, 11);
+    const QStringList afterFill = keptTotals(cs);
+    ASSERT_GT(afterFill.size(), 100);
+    shell::rebuildStockTotals(cs);
+    EXPECT_EQ(keptTotals(cs), afterFill) << "documents written line by line";
+
+    const char* changes[] = {
+        // Posting and unposting; 1 becomes -1 through the yes/no trigger.
+        "UPDATE 销售记录明细表 SET 有效 = 0 WHERE 编号 % 7 = 0",
+        "UPDATE 销售记录明细表 SET 有效 = 1 WHERE 编号 % 11 = 0",
+        "UPDATE 采购明细记录表 SET 有效 = -1 WHERE 有效 = 0",
+        "UPDATE 盘点明细记录表 SET 有效 = 0 WHERE 编号 % 5 = 0",
+        // Quantities, missing ones included.
+        "UPDATE 盘点明细记录表 SET 数量差 = 数量差 * 2 WHERE 编号 % 3 = 0",
+        "UPDATE 销售记录明细表 SET 数量 = NULL WHERE 编号 % 13 = 0",
+        "UPDATE 颜色尺码表 SET 期初数量 = 期初数量 + 1.5 WHERE 编号 % 4 = 0",
+        "UPDATE 调拨明细表 SET 调拨数 = 调拨数 + 1, 数量 = 0 WHERE 编号 % 3 = 0",
+        // Keys: warehouses, SKU values, case only, a product renamed everywhere.
+        "UPDATE 调拨明细表 SET 目标仓库 = 来源仓库, 来源仓库 = 目标仓库 WHERE 编号 % 5 = 0",
+        "UPDATE 销售记录明细表 SET 发货仓库 = '新仓库' WHERE 编号 % 17 = 0",
+        "UPDATE 颜色尺码表 SET 颜色 = NULL, 期初仓库 = '新仓库' WHERE 编号 % 9 = 0",
+        "UPDATE 采购明细记录表 SET 批次 = coalesce(批次, '') || 'x' WHERE 编号 % 6 = 0",
+        "UPDATE 销售记录明细表 SET 尺码 = lower(尺码) WHERE 编号 % 10 = 0",
+        "UPDATE 销售记录明细表 SET 商品编号 = 'NEW' WHERE 商品编号 = (SELECT 商品编号 FROM 商品表 WHERE ID = 3)",
+        "UPDATE 颜色尺码表 SET 商品编号 = 'NEW' WHERE 商品编号 = (SELECT 商品编号 FROM 商品表 WHERE ID = 3)",
+        // Assembly lines changing kind, into one that counts nowhere too.
+        "UPDATE 拆装记录明细表 SET 拆装类别 = CASE 拆装类别 WHEN '拆开' THEN '生成' "
+        "WHEN '生成' THEN '组装' ELSE '拆开' END WHERE 编号 % 2 = 0",
+        // Deletes: whole documents, every line of a product, SKU rows.
+        "DELETE FROM 销售记录明细表 WHERE 单号 IN (SELECT 单号 FROM 销售记录明细表 WHERE 编号 % 19 = 0)",
+        "DELETE FROM 调拨明细表 WHERE 编号 % 8 = 0",
+        "DELETE FROM 拆装记录明细表 WHERE 编号 % 4 = 1",
+        "DELETE FROM 颜色尺码表 WHERE 编号 % 10 = 0",
+        "DELETE FROM 采购明细记录表 WHERE 商品编号 = (SELECT 商品编号 FROM 商品表 WHERE ID = 5)",
+        "DELETE FROM 盘点明细记录表 WHERE 商品编号 = (SELECT 商品编号 FROM 商品表 WHERE ID = 5)",
+    };
+    for (const char* sql : changes) folder.exec(QString::fromUtf8(sql));
+    const QStringList kept = keptTotals(cs);
+    EXPECT_NE(kept, afterFill);
+    shell::rebuildStockTotals(cs);
+    EXPECT_EQ(keptTotals(cs), kept);
+
+    for (const char* table :
+         {"颜色尺码表", "采购明细记录表", "销售记录明细表", "盘点明细记录表", "调拨明细表", "拆装记录明细表"})
+        folder.exec(QStringLiteral("DELETE FROM ") + QString::fromUtf8(table));
+    EXPECT_EQ(keptTotals(cs), QStringList());
+}
+
 }  // namespace
+
