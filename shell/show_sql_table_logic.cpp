@@ -23,7 +23,7 @@ bool hiddenTitle(const QString& shownTitle, const SettingsState& s) {
 
 bool numericColumn(const db::Query& result, int field) {
     for (int r = 0; r < result.recordCount(); ++r) {
-        const QVariant& v = result.row(r).at(field);
+        const QVariant v = result.value(r, field);
         if (!v.isNull()) return ui::isNumericValue(v);
     }
     return false;

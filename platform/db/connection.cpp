@@ -41,7 +41,10 @@ void removeDatabaseFiles(const QString& path) {
 }  // namespace
 
 Connection::Connection(const QString& path, bool create) : path_(path) {
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A connection serves the one thread that opened it, so the engine need
+    // not lock around every call (reading a large result makes millions).
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
     try {
         if (rc != SQLITE_OK)

@@ -2,8 +2,13 @@
 #include "platform/db/jet_functions.h"
 #include "platform/db/values.h"
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cctype>
+#include <cmath>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 
 namespace db {
@@ -145,23 +150,33 @@ bool Statement::step() {
     }
 }
 
-QVariant columnValue(sqlite3_stmt* stmt, int c) {
-    switch (sqlite3_column_type(stmt, c)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(stmt, c)));
-    case SQLITE_FLOAT:
-        return QVariant(toCurrency(sqlite3_column_double(stmt, c)));
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)));
-    }
-    case SQLITE_BLOB: {
-        const auto* blob = static_cast<const char*>(sqlite3_column_blob(stmt, c));
-        return QVariant(QByteArray(blob, sqlite3_column_bytes(stmt, c)));
-    }
-    default:
-        return {};
-    }
+// A cell holds a real number as itself, and any other value inside the bits
+// of a quiet NaN, which no real number read from the engine is (it returns
+// NaN as NULL): three bits of tag and a 48-bit payload, an integer that fits
+// or an index into a pool.
+enum class Tag : quint64 { Null = 1, Integer, LargeInteger, Text, Blob };
+constexpr quint64 kQuietNaN = 0x7FF8'0000'0000'0000;
+constexpr quint64 kBoxMask = 0xFFFF'0000'0000'0000;  // sign, exponent, quiet bit, tag
+constexpr int kTagShift = 48;
+constexpr quint64 kPayload = (quint64(1) << kTagShift) - 1;
+constexpr qint64 kLargestInteger = (qint64(1) << (kTagShift - 1)) - 1;
+constexpr qint64 kSmallestInteger = -kLargestInteger - 1;
+
+quint64 boxed(Tag tag, quint64 payload) {
+    return kQuietNaN | (quint64(tag) << kTagShift) | payload;
+}
+
+quint64 realCell(double value) {
+    return std::isnan(value) ? boxed(Tag::Null, 0) : std::bit_cast<quint64>(value);
+}
+
+bool isBoxed(quint64 cell) {
+    return (cell & kQuietNaN) == kQuietNaN && (cell & kBoxMask) != kQuietNaN &&
+           (cell >> 63) == 0;
+}
+
+Tag tagOf(quint64 cell) {
+    return Tag((cell >> kTagShift) & 7);
 }
 
 bool sameName(const QString& a, const QString& b) {
@@ -216,14 +231,129 @@ void Query::open() {
     names_ = columnNames(stmt.get());
     for (int c = 0; c < names_.size(); ++c)
         if (!index_.contains(names_[c])) index_.insert(names_[c], c);
-    const int count = fieldCount();
-    while (stmt.step()) {
-        std::vector<QVariant>& row = rows_.emplace_back();
-        row.reserve(count);
-        for (int c = 0; c < count; ++c) row.push_back(columnValue(stmt.get(), c));
-    }
+    std::vector<RecentTexts> recent(fieldCount());
+    while (stmt.step()) readRow(stmt.get(), recent);
     open_ = true;
     first();
+}
+
+// The texts a column read last. Rows of a grouped or joined statement repeat
+// texts within a few rows (a product's name on each of its SKU rows, the
+// warehouses, the colours and sizes): such a text is held once and shared.
+class Query::RecentTexts {
+public:
+    // The pool index of the text when it is one of the recent ones.
+    std::optional<size_t> find(const char* text, int size) const {
+        for (const Entry& e : entries_)
+            if (e.used && e.bytes.size() == size && std::memcmp(e.bytes.constData(), text, size_t(size)) == 0)
+                return e.index;
+        return std::nullopt;
+    }
+    // Remembers a new text in place of the one remembered longest ago.
+    void remember(const char* text, int size, size_t index) {
+        Entry& e = entries_[next_];
+        next_ = (next_ + 1) % entries_.size();
+        e.bytes.resize(size);
+        std::memcpy(e.bytes.data(), text, size_t(size));
+        e.index = index;
+        e.used = true;
+    }
+
+private:
+    struct Entry {
+        QByteArray bytes;
+        size_t index = 0;
+        bool used = false;
+    };
+    std::array<Entry, 8> entries_;
+    size_t next_ = 0;
+};
+
+void Query::readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent) {
+    const int count = fieldCount();
+    for (int c = 0; c < count; ++c) {
+        switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_INTEGER: {
+            const qint64 value = sqlite3_column_int64(stmt, c);
+            if (value >= kSmallestInteger && value <= kLargestInteger) {
+                cells_.append(boxed(Tag::Integer, quint64(value) & kPayload));
+            } else {
+                cells_.append(boxed(Tag::LargeInteger, largeIntegers_.size()));
+                largeIntegers_.push_back(value);
+            }
+            break;
+        }
+        case SQLITE_FLOAT:
+            cells_.append(realCell(toCurrency(sqlite3_column_double(stmt, c))));
+            break;
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+            const int size = sqlite3_column_bytes(stmt, c);
+            if (const auto known = recent[c].find(text, size)) {
+                cells_.append(boxed(Tag::Text, *known));
+                break;
+            }
+            recent[c].remember(text, size, texts_.size());
+            cells_.append(boxed(Tag::Text, texts_.size()));
+            texts_.push_back(QString::fromUtf8(text, size));
+            break;
+        }
+        case SQLITE_BLOB:
+            cells_.append(boxed(Tag::Blob, blobs_.size()));
+            blobs_.emplace_back(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
+                                sqlite3_column_bytes(stmt, c));
+            break;
+        default:
+            cells_.append(boxed(Tag::Null, 0));
+            break;
+        }
+    }
+    ++rowCount_;
+}
+
+void Query::Cells::append(Cell cell) {
+    if (size_ == blocks_.size() * kBlock)
+        blocks_.push_back(std::make_unique_for_overwrite<Cell[]>(kBlock));
+    blocks_.back()[size_++ % kBlock] = cell;
+}
+
+void Query::Cells::clear() {
+    blocks_.clear();
+    size_ = 0;
+}
+
+QVariant Query::valueOf(Cell cell) const {
+    if (!isBoxed(cell)) return QVariant(std::bit_cast<double>(cell));
+    const quint64 payload = cell & kPayload;
+    switch (tagOf(cell)) {
+    case Tag::Integer:  // the payload's top bit is the sign
+        return QVariant(qint64(payload << 16) >> 16);
+    case Tag::LargeInteger:
+        return QVariant(largeIntegers_[payload]);
+    case Tag::Text:
+        return QVariant(texts_[payload]);
+    case Tag::Blob:
+        return QVariant(blobs_[payload]);
+    case Tag::Null:
+        break;
+    }
+    return {};
+}
+
+QVariant Query::value(int row, int column) const {
+    if (row < 0 || row >= rowCount_ || column < 0 || column >= fieldCount())
+        throw DbError(QStringLiteral("Row %1, field %2 is out of range.").arg(row).arg(column));
+    return valueOf(cells_[size_t(row) * size_t(fieldCount()) + size_t(column)]);
+}
+
+std::vector<QVariant> Query::row(int index) const {
+    if (index < 0 || index >= rowCount_)
+        throw DbError(QStringLiteral("Row %1 is out of range.").arg(index));
+    std::vector<QVariant> values;
+    values.reserve(fieldCount());
+    const size_t start = size_t(index) * size_t(fieldCount());
+    for (int c = 0; c < fieldCount(); ++c) values.push_back(valueOf(cells_[start + c]));
+    return values;
 }
 
 int Query::exec() {
@@ -239,7 +369,10 @@ int Query::exec() {
 void Query::close() {
     names_.clear();
     index_.clear();
-    rows_.clear();
+    cells_.clear();
+    texts_.clear();
+    blobs_.clear();
+    rowCount_ = 0;
     pos_ = 0;
     bof_ = eof_ = true;
     open_ = false;
@@ -248,13 +381,13 @@ void Query::close() {
 void Query::first() {
     pos_ = 0;
     bof_ = true;
-    eof_ = rows_.empty();
+    eof_ = rowCount_ == 0;
 }
 
 void Query::last() {
     pos_ = recordCount() - 1;
     eof_ = true;
-    bof_ = rows_.empty();
+    bof_ = rowCount_ == 0;
 }
 
 void Query::next() {
@@ -303,8 +436,8 @@ Field Query::field(int index) const {
     if (index < 0 || index >= fieldCount())
         throw DbError(QStringLiteral("Field %1 is out of range.").arg(index));
     // An empty result reads as null fields, as forms expect of an empty query.
-    if (rows_.empty()) return Field();
-    return Field(rows_[pos_][index]);
+    if (rowCount_ == 0) return Field();
+    return Field(value(pos_, index));
 }
 
 Field Query::scalar(const QString& connectionString, const QString& sql,

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3_stmt;
+
 namespace db {
 
 // One field of the current row.
@@ -71,14 +73,15 @@ public:
     void last();
     int recordNo() const { return pos_; }  // 0-based current row
     void moveTo(int row);
-    int recordCount() const { return static_cast<int>(rows_.size()); }
+    int recordCount() const { return rowCount_; }
 
     int fieldCount() const { return names_.size(); }
     const QStringList& fieldNames() const { return names_; }
     bool hasField(const QString& name) const;
     Field field(const QString& name) const;  // throws DbError for an unknown name
     Field field(int index) const;            // a null Field when there are no rows
-    const std::vector<QVariant>& row(int index) const { return rows_.at(index); }
+    QVariant value(int row, int column) const;
+    std::vector<QVariant> row(int index) const;
 
     qint64 lastInsertId() const { return lastInsertId_; }
 
@@ -98,7 +101,31 @@ private:
     QVariantHash params_;
     QStringList names_;
     QHash<QString, int> index_;
-    std::vector<std::vector<QVariant>> rows_;
+
+    // The values of the rows, kept small so that a large result costs little
+    // memory: each value in eight bytes (a number in place, a text or blob as
+    // an index into its pool, see query.cpp), row after row, in blocks of a
+    // fixed size so that the result grows without copying what it has read.
+    using Cell = quint64;
+    class Cells {
+    public:
+        void append(Cell cell);
+        Cell operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+        void clear();
+
+    private:
+        static constexpr size_t kBlock = 8192;
+        std::vector<std::unique_ptr<Cell[]>> blocks_;
+        size_t size_ = 0;
+    };
+    class RecentTexts;
+    void readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent);
+    QVariant valueOf(Cell cell) const;
+    Cells cells_;
+    std::vector<QString> texts_;  // the texts of the rows, one string for a repeated one
+    std::vector<QByteArray> blobs_;
+    std::vector<qint64> largeIntegers_;  // those too large to keep in a cell
+    int rowCount_ = 0;
     int pos_ = 0;
     bool bof_ = true;
     bool eof_ = true;

@@ -1,5 +1,6 @@
 #include "platform/db/values.h"
 #include "platform/text/number_format.h"
+#include <cmath>
 
 namespace db {
 
@@ -79,6 +80,10 @@ QString jetDateText(const DateValue& value) {
 }
 
 double toCurrency(double value) {
+    // A value that is already the nearest double to a number of at most four
+    // decimals (whole quantities, prices such as 364.25) comes out of the
+    // decimal rounding unchanged; adding 0 turns -0 into 0, as that does.
+    if (std::nearbyint(value * 1e4) / 1e4 == value) return value + 0.0;
     return text::roundHalfAway(value, kCurrencyDecimals);
 }
 

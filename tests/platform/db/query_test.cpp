@@ -1,6 +1,8 @@
 #include "platform/db/error.h"
 #include "platform/db/jet_functions.h"
 #include "temp_database.h"
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -100,6 +102,54 @@ TEST(Query, WalksRowsAsADataSet) {
     EXPECT_TRUE(q.field(QStringLiteral("x")).isNull());
     EXPECT_TRUE(db::Query::scalar(db.connectionString(), QStringLiteral("SELECT x FROM r WHERE x > 5"))
                     .isNull());
+}
+
+// Each cell keeps its own kind whatever the column's others are; a text
+// repeated from the row above is the same text, one that differs is not.
+TEST(Query, RowsKeepEveryValueOfMixedColumns) {
+    TempDatabase db(QStringLiteral(
+        "CREATE TABLE m (n INTEGER, a);"
+        "INSERT INTO m VALUES (1, 'A'), (2, 'A'), (3, 'a'), (4, NULL), (5, 'A'), (6, 7),"
+        " (7, 2.5), (8, x'0102'), (9, ''), (10, ''), (11, 'A'), (12, -5),"
+        " (13, 1125899906842624), (14, -9223372036854775808), (15, 9e999);"));
+    db::Query q(db.connectionString());
+    q.setSql(QStringLiteral("SELECT n, a FROM m ORDER BY n"));
+    q.open();
+    const std::vector<QVariant> expected = {"A", "A", "a", QVariant(), "A", qint64(7), 2.5,
+                                            QByteArray("\x01\x02", 2), "", "", "A", qint64(-5),
+                                            qint64(1) << 50, std::numeric_limits<qint64>::min(),
+                                            std::numeric_limits<double>::infinity()};
+    ASSERT_EQ(q.recordCount(), int(expected.size()));
+    for (int r = 0; r < q.recordCount(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(q.value(r, 1).typeId(), expected[r].typeId());
+        EXPECT_EQ(q.value(r, 1), expected[r]);
+        EXPECT_EQ(q.row(r), (std::vector<QVariant>{qint64(r + 1), expected[r]}));
+    }
+    q.moveTo(10);
+    EXPECT_EQ(q.field(QStringLiteral("a")).asString(), "A");
+    EXPECT_THROW(q.value(15, 0), db::DbError);
+    EXPECT_THROW(q.value(0, 2), db::DbError);
+    EXPECT_THROW(q.row(-1), db::DbError);
+}
+
+// Real numbers read back rounded half away from zero at the fourth decimal,
+// as currency; those that have no more decimals come back as they are.
+TEST(Query, RealsReadBackAtCurrencyScale) {
+    TempDatabase db;
+    const struct {
+        double stored, read;
+    } cases[] = {
+        {364.25, 364.25},   {12, 12},           {-2.5, -2.5},     {0.1 + 0.2, 0.3},
+        {1.00005, 1.0001},  {-1.00005, -1.0001}, {2.00004, 2.0},  {12345.6789, 12345.6789},
+        {1e17, 1e17},       {-0.0, 0.0},         {-0.00001, 0.0}, {0.00005, 0.0001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QVariant v = db.scalar(QStringLiteral("SELECT :v"), {{"v", c.stored}}).value();
+        EXPECT_EQ(v.toDouble(), c.read);
+        EXPECT_FALSE(std::signbit(v.toDouble()) && v.toDouble() == 0) << "no negative zero";
+    }
 }
 
 TEST(Query, ExecReportsChangesAndTheNewKey) {
