@@ -1057,7 +1057,9 @@ CREATE TABLE "库存汇总表" (
   "生成" REAL NOT NULL DEFAULT 0,
   "行数" INTEGER NOT NULL
 ) STRICT;
-CREATE INDEX "库存汇总表_键" ON "库存汇总表" ("商品编号", "仓库", "颜色", "尺码", "条码", "批次");
+-- The triggers find a key's row along this index; reading stock finds a
+-- product's rows along it and takes the sums from it without the table.
+CREATE INDEX "库存汇总表_键" ON "库存汇总表" ("商品编号", "仓库", "颜色", "尺码", "条码", "批次", "期初数", "进货数", "销售数", "数量差", "调出", "调入", "拆开", "生成");
 CREATE TRIGGER "颜色尺码表_库存_ins" AFTER INSERT ON "颜色尺码表"
 BEGIN
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")

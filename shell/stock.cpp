@@ -177,9 +177,16 @@ QString KucunQuery::totalsSql() const {
 // 库存: one row per key with the sums of its movements. Stock as it stands
 // reads the kept totals, whose rows already are one per SKU and warehouse;
 // a date range or a split by cost sums the movement rows themselves.
+bool KucunQuery::fromMovements() const {
+    return range_ || byCost_ || rowCounts_;
+}
+
+bool KucunQuery::onePerKey() const {
+    return !fromMovements() && grouping_ == StockGrouping::SkuWarehouse;
+}
+
 QString KucunQuery::stockSql() const {
-    const bool fromMovements = range_ || byCost_ || rowCounts_;
-    const bool onePerKey = !fromMovements && grouping_ == StockGrouping::SkuWarehouse;
+    const bool onePerKey = this->onePerKey();
     const auto sum = [onePerKey](const QString& expr) {
         return onePerKey ? expr : QStringLiteral("sum(") + expr + u')';
     };
@@ -190,7 +197,7 @@ QString KucunQuery::stockSql() const {
     select << sum(QString::fromUtf8(kStockFormula)) + QStringLiteral(" AS 库存数");
     if (rowCounts_) select << QStringLiteral("sum(行数) AS 行数");
     const QString sql = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") +
-                        (fromMovements ? movementsSql() : totalsSql());
+                        (fromMovements() ? movementsSql() : totalsSql());
     if (onePerKey) return sql;
     // The code first: the sort then mostly decides on the first column
     // instead of comparing the few warehouse names.
@@ -225,11 +232,16 @@ StockStatement KucunQuery::statement() const {
     select << QStringLiteral("库存.库存数*商品.重复数 AS 库存数");
 
     StockStatement s;
-    // Summing before the join keeps the sort small: one row per key instead
-    // of one per movement with every product column.
-    s.sql = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM (") + stockSql() +
-            QStringLiteral(") AS 库存 CROSS JOIN (") + productSql() +
-            QStringLiteral(") AS 商品 ON 商品.商品编号=库存.商品编号");
+    const QString stock = QStringLiteral("(") + stockSql() + QStringLiteral(") AS 库存");
+    const QString products = QStringLiteral("(") + productSql() + QStringLiteral(") AS 商品");
+    // Rows of the kept totals are found by code along their index, so each
+    // product goes once to its SKU rows (and the rows come product by
+    // product). Sums are made before the join, which keeps their sort small:
+    // one row per key instead of one per movement with every product column.
+    s.sql = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") +
+            (onePerKey() ? products + QStringLiteral(" CROSS JOIN ") + stock
+                         : stock + QStringLiteral(" CROSS JOIN ") + products) +
+            QStringLiteral(" ON 商品.商品编号=库存.商品编号");
     for (size_t i = 0; i < filters_.size(); ++i) s.params.insert(paramName(i), filters_[i].second);
     if (range_) {
         s.params.insert(QStringLiteral("kc_from"), range_->first);

@@ -87,6 +87,8 @@ public:
 private:
     QStringList keyColumns() const;
     QStringList groupColumns() const;
+    bool fromMovements() const;  // sums the movement rows rather than reading the kept totals
+    bool onePerKey() const;      // reads the kept totals' rows as they are
     QString memberSql(int member) const;
     QString movementsSql() const;
     QString totalsSql() const;
