@@ -5,6 +5,7 @@
 #include "bench/bench_shop.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "shell/stock.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -120,6 +121,26 @@ void StockOfEverySkuEngineOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(StockOfEverySkuEngineOnly)->Unit(benchmark::kMillisecond);
+
+// What keeping the totals costs a save: twenty posted sales lines of
+// existing SKUs, each updating its SKU's totals row, written in one
+// transaction that is then rolled back.
+void PostTwentySalesLines(benchmark::State& state) {
+    const QString shop = benchShopFile();
+    db::Query lines(shop);
+    lines.setSql(QStringLiteral(
+        "INSERT INTO 销售记录明细表 (单号,商品编号,颜色,尺码,条码,批次,发货仓库,数量,进价,有效,短日期) "
+        "SELECT 'BENCH',商品编号,颜色,尺码,条码,批次,期初仓库,1,10,-1,'2026-12-14' "
+        "FROM 颜色尺码表 WHERE 编号 >= :k AND 编号 < :k + 20"));
+    int k = 0;
+    for (auto _ : state) {
+        db::Transaction transaction(shop);
+        lines.setSql(lines.sql());
+        lines.bind(QStringLiteral("k"), 1 + 20 * (k++ % 2500));
+        state.counters["lines"] = lines.exec();
+    }
+}
+BENCHMARK(PostTwentySalesLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
