@@ -71,6 +71,29 @@ TEST_F(MainWindowTest, ShowingLoadsTheSettingsFillsTheStatusBarAndStartsTheTimer
     EXPECT_EQ(f->ScalePrefix, QStringLiteral("21"));
 }
 
+// A database of an earlier build that lacks only the kept stock totals is
+// upgraded when the window shows: the totals hold its stock from then on.
+TEST_F(MainWindowTest, ShowingBringsInTheStockTotalsADatabaseLacks) {
+    pf.exec(QStringLiteral("INSERT INTO 商品表 (商品编号, 品名) VALUES ('P1', '衬衫')"));
+    pf.exec(QStringLiteral("INSERT INTO 颜色尺码表 (商品编号, 期初仓库, 期初数量) VALUES ('P1', '总仓库', 7)"));
+    db::Query triggers(pf.connectionString());
+    triggers.setSql(QStringLiteral("select name from sqlite_master where type='trigger' and name like '%库存%'"));
+    triggers.open();
+    for (; !triggers.eof(); triggers.next())
+        pf.exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(triggers.field(0).asString()));
+    pf.exec(QStringLiteral("DROP TABLE 库存汇总表"));
+
+    auto f = loggedIn();
+    shell::loadLoginSettings(pf.connectionString(), *f);
+    dialogs.answers = {ui::Answer::Cancel};  // the upgrade's completion box
+    f->show();
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("恭喜，更新调整完毕"))) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(scalar(pf, QStringLiteral("select 期初数 from 库存汇总表 where 商品编号='P1'")), QStringLiteral("7"));
+    pf.exec(QStringLiteral("INSERT INTO 销售记录明细表 (商品编号, 发货仓库, 数量, 有效) VALUES ('P1', '总仓库', 2, -1)"));
+    EXPECT_EQ(scalar(pf, QStringLiteral("select 销售数 from 库存汇总表 where 商品编号='P1'")), QStringLiteral("2"));
+}
+
 TEST_F(MainWindowTest, BadSettingsWarnOrFallBackAndTheStartGoesOn) {
     setSetting(QStringLiteral("默认批发价公式"), QStringLiteral("**1.2"));
     setSetting(QStringLiteral("会员积分比率"), QStringLiteral("0"));
