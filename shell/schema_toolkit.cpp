@@ -127,15 +127,36 @@ void dropColumn(const QString& connStr, const QString& table, const QString& col
     }
 }
 
-QStringList deliveredStatementsFor(const QString& table) {
+namespace {
+
+std::vector<db::Connection::SchemaObject> deliveredSchema() {
     QFile file(QStringLiteral(":/schema.sql"));
     if (!file.open(QIODevice::ReadOnly))
         throw db::DbError(QStringLiteral("the delivered schema is not in the program"));
+    return db::Connection::schemaOfScript(QString::fromUtf8(file.readAll()));
+}
+
+}  // namespace
+
+QStringList deliveredStatementsFor(const QString& table) {
     QStringList statements;
-    for (const auto& object : db::Connection::schemaOfScript(QString::fromUtf8(file.readAll())))
+    for (const auto& object : deliveredSchema())
         if (object.table == table || (object.type == u"trigger" && object.sql.contains(table)))
             statements << object.sql;
     return statements;
+}
+
+void addDeliveredIndexes(const QString& connStr) {
+    const QStringList present = db::Query::firstColumn(
+        connStr, QStringLiteral("select name from sqlite_master where type = 'index'"));
+    for (const auto& object : deliveredSchema()) {
+        if (object.type != u"index" || present.contains(object.name, Qt::CaseInsensitive)) continue;
+        try {
+            run(connStr, object.sql);
+        } catch (const db::DbError& e) {
+            logSkipped(e);
+        }
+    }
 }
 
 void AddSysSet(const QString& connStr, const QString& key, const QString& defaultValue) {

@@ -35,6 +35,9 @@ void dropColumn(const QString& connStr, const QString& table, const QString& col
 // program) that create `table` and what serves it: its indexes and every
 // trigger that names it, in the delivered order.
 QStringList deliveredStatementsFor(const QString& table);
+// Creates each index of the delivered database that this one lacks. One
+// whose table or columns are missing is skipped (the debug log says why).
+void addDeliveredIndexes(const QString& connStr);
 
 // Adds the settings row `key` with `defaultValue` when the key has none; an
 // existing row is never changed. A database error propagates.

@@ -150,6 +150,8 @@ void UpgradeRun::run() {
     // Last: the triggers that keep the stock totals name line columns that
     // the steps above add.
     if (!hasTable(connStr_, "库存汇总表")) changeData(&UpgradeRun::keepStockTotals);
+    // The indexes that keep reports and stock fast on years of data.
+    addDeliveredIndexes(connStr_);
 }
 
 // An update that has been installed leaves its marker behind; while the new

@@ -136,11 +136,15 @@ std::pair<QStringList, QStringList> columnsInTriggers(const QString& cs, const Q
     return {onInsert, onUpdate};
 }
 
-std::set<QString> triggerNames(const QString& cs) {
+std::set<QString> objectNames(const QString& cs, const QString& type) {
     std::set<QString> names;
-    db::Query q = openQuery(cs, "select name from sqlite_master where type='trigger'");
+    db::Query q = openQuery(cs, "select name from sqlite_master where type=:t", {{"t", type}});
     for (q.first(); !q.eof(); q.next()) names.insert(q.field(0).asString());
     return names;
+}
+
+std::set<QString> triggerNames(const QString& cs) {
+    return objectNames(cs, "trigger");
 }
 
 // A second program holding the database: a write transaction, or with
@@ -313,6 +317,7 @@ TEST_F(UpgradeTest, OlderLayoutReachesTheDeliveredOne) {
     // Every table's triggers name exactly its yes/no columns, and they work
     // on the columns the upgrade added.
     EXPECT_EQ(triggerNames(cs()), triggerNames(dcs));
+    EXPECT_EQ(objectNames(cs(), "index"), objectNames(dcs, "index"));
     for (const QString& table : tablesOf(cs())) {
         SCOPED_TRACE(table.toStdString());
         const QStringList bits = shell::bitColumns(cs(), table);
