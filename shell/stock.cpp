@@ -174,9 +174,6 @@ QString KucunQuery::totalsSql() const {
                             : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
 }
 
-// 库存: one row per key with the sums of its movements. Stock as it stands
-// reads the kept totals, whose rows already are one per SKU and warehouse;
-// a date range or a split by cost sums the movement rows themselves.
 bool KucunQuery::fromMovements() const {
     return range_ || byCost_ || rowCounts_;
 }
@@ -185,6 +182,9 @@ bool KucunQuery::onePerKey() const {
     return !fromMovements() && grouping_ == StockGrouping::SkuWarehouse;
 }
 
+// 库存: one row per key with the sums of its movements. Stock as it stands
+// reads the kept totals, whose rows already are one per SKU and warehouse;
+// a date range or a split by cost sums the movement rows themselves.
 QString KucunQuery::stockSql() const {
     const bool onePerKey = this->onePerKey();
     const auto sum = [onePerKey](const QString& expr) {
