@@ -6,12 +6,9 @@
 #include "bench/bench_shop.h"
 #include "platform/db/query.h"
 #include "products/select_pro_logic.h"
-#include <QCoreApplication>
-#include <QFile>
 #include <benchmark/benchmark.h>
 
 namespace {
-
 
 QString scalar(const QString& sql) {
     return db::Query::scalar(benchShopFile(), sql).asString();
@@ -77,11 +74,3 @@ void PickerWholeWarehouse(benchmark::State& state) {
 BENCHMARK(PickerWholeWarehouse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchShopFile();  // generate before timing anything
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

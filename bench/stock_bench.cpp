@@ -7,9 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "shell/stock.h"
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -99,8 +97,9 @@ shell::KucunQuery everySku() {
 
 void StockOfEverySku(benchmark::State& state) {
     const shell::KucunQuery query = everySku();
+    const QString shop = benchShopFile();
     for (auto _ : state) {
-        db::Query q = query.open(benchShopFile());
+        db::Query q = query.open(shop);
         state.counters["rows"] = q.recordCount();
     }
 }
@@ -143,11 +142,3 @@ void PostTwentySalesLines(benchmark::State& state) {
 BENCHMARK(PostTwentySalesLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchShopFile();  // generate before timing anything
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

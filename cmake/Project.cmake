@@ -26,15 +26,11 @@ function(shop_test name)
 endfunction()
 
 # shop_bench(name SOURCES ... DEPS ...): one Google Benchmark executable in
-# the build's bench/ folder, with the shared main() of bench/bench_main.cpp
-# unless OWN_MAIN is given.
+# the build's bench/ folder, with the shared main() of bench/bench_main.cpp.
 function(shop_bench name)
-  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  if(NOT ARG_OWN_MAIN)
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/bench_main.cpp)
-    target_link_libraries(${name} PRIVATE Qt6::Widgets)
-  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/bench/bench_main.cpp)
+  target_link_libraries(${name} PRIVATE Qt6::Widgets)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
