@@ -1,3 +1,21 @@
+# One precompiled header for the whole build: the heavy Qt and standard headers
+# are parsed once here, and every library, test and benchmark reuses the result
+# instead of compiling a copy of its own (hundreds of megabytes each).
+add_library(shop_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(shop_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+target_precompile_headers(shop_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+  target_compile_definitions(shop_pch PUBLIC SHOP_STRICT_SQL=1)
+endif()
+
+# Uses the shared precompiled header in `target`. The compiler takes it only
+# where the Qt module macros match, so every target sees the Widgets ones even
+# when it needs no more than Qt Core.
+function(shop_use_pch target)
+  target_precompile_headers(${target} REUSE_FROM shop_pch)
+  target_link_libraries(${target} PRIVATE Qt6::Widgets)
+endfunction()
+
 # shop_library(name SOURCES ... DEPS ...): one static library per source folder,
 # with the shared precompiled Qt header.
 function(shop_library name)
@@ -5,7 +23,7 @@ function(shop_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  shop_use_pch(${name})
   # Test builds refuse SQL that still holds untranslated Jet syntax.
   if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_definitions(${name} PUBLIC SHOP_STRICT_SQL=1)
@@ -19,7 +37,7 @@ function(shop_test name)
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_fixtures GTest::gtest Qt6::Test)
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  shop_use_pch(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SHOP_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
@@ -33,5 +51,5 @@ function(shop_bench name)
   target_link_libraries(${name} PRIVATE Qt6::Widgets)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  shop_use_pch(${name})
 endfunction()
