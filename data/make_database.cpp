@@ -3,6 +3,7 @@
 // The output is a build product: an existing file is replaced.
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/os/process_setup.h"
 #include <QFile>
 #include <QString>
 #include <cstdio>
@@ -12,6 +13,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: make_database <schema.sql> <output file>\n");
         return 2;
     }
+    // The delivered database is made as the programs make their files.
+    os::restrictNewFilesToOwner();
     const QString scriptPath = QString::fromLocal8Bit(argv[1]);
     const QString outputPath = QString::fromLocal8Bit(argv[2]);
     QFile script(scriptPath);

@@ -7,7 +7,7 @@ packages=(
   libsqlite3-dev sqlite3
   libxlsxwriter-dev unzip
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-noto-cjk
+  fonts-noto-cjk qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

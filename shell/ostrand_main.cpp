@@ -1,8 +1,11 @@
+#include "platform/os/process_setup.h"
 #include "products/product_forms.h"
 #include "shell/startup.h"
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    os::restrictNewFilesToOwner();
     QApplication app(argc, argv);
+    os::installChineseTranslations(app);
     return shell::runOstrand(app, products::createProductForms);
 }

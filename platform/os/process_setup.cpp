@@ -1,0 +1,29 @@
+#include "platform/os/process_setup.h"
+#include "platform/os/debug_log.h"
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QSysInfo>
+#include <QTranslator>
+#include <sys/stat.h>
+
+namespace os {
+
+void restrictNewFilesToOwner() { ::umask(S_IRWXG | S_IRWXO); }
+
+bool installChineseTranslations(QCoreApplication& app) {
+    auto* translator = new QTranslator(&app);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), folder)) {
+        debugLog(QStringLiteral("Qt's Chinese translations not found in ") + folder);
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+QByteArray machineId() {
+    const QByteArray id = QSysInfo::machineUniqueId();
+    return id.isEmpty() ? QSysInfo::machineHostName().toUtf8() : id;
+}
+
+}  // namespace os

@@ -1,0 +1,23 @@
+#pragma once
+#include <QByteArray>
+
+class QCoreApplication;
+
+// What every program does to its own process at start.
+namespace os {
+
+// Files and folders the process creates from now on are readable and
+// writable by their owner only: the database, its journal files and the
+// data folder's .ini files hold the staff's password digests.
+void restrictNewFilesToOwner();
+
+// Loads Qt's own Chinese texts (the standard buttons of message boxes, the
+// print and file dialogs) into the application. False when they are not
+// installed; the program then goes on with Qt's English texts.
+bool installChineseTranslations(QCoreApplication& app);
+
+// What tells this machine from another: the operating system's machine id,
+// or the host name where there is none.
+QByteArray machineId();
+
+}  // namespace os
