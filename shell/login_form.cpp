@@ -1,11 +1,11 @@
 #include "shell/login_form.h"
 #include "platform/db/error.h"
 #include "platform/os/locale_formats.h"
+#include "platform/os/process_setup.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/getstr.h"
-#include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
 #include "shell/settings_store.h"
@@ -54,7 +54,7 @@ TLoginForm::TLoginForm(TForm1* mainWindow) : QWidget(nullptr, Qt::Window), form1
     ComboBox1->setEditable(true);
     Edit2 = named(new QLineEdit(this), "Edit2");
     Edit2->setEchoMode(QLineEdit::Password);
-    connect(Edit2, &QLineEdit::textEdited, this, [this] { rememberedName_.reset(); });
+    connect(Edit2, &QLineEdit::textEdited, this, [this] { remembered_.reset(); });
     connect(Edit2, &QLineEdit::returnPressed, this, &TLoginForm::FlatButton1Click);
     RzCheckBox15 = named(new QCheckBox(QStringLiteral("记住密码"), this), "RzCheckBox15");
     FlatButton1 = named(new QPushButton(QStringLiteral("登录"), this), "FlatButton1");
@@ -84,7 +84,7 @@ bool TLoginForm::FormCreate() {
     RzButtonEdit1->setText(kDeliveredDatabase);
     form1_->DataFileName = kDeliveredDatabase;
     creating_ = false;
-    accountSetPath_ = os::programPath(kDeliveredDatabase);
+    accountSetPath_ = shell::resolveAccountSet(kDeliveredDatabase);
 
     if (shell::isNetworkPath(os::executablePath())) {
         close();
@@ -161,15 +161,11 @@ void TLoginForm::FormShow() {
     if (!form1_->TEMPADO.hasConnection()) return;
     try {
         fillOperators();
-        const auto remembered = shell::decodeRemembered(
-            shell::readSetting(ADOQuery1.connectionString(), QStringLiteral("记住密码")).value_or(QString()));
-        rememberedName_.reset();
-        if (remembered) {
-            rememberedName_ = remembered->name;
-            rememberedDigest_ = remembered->digest;
+        remembered_ = shell::storedRememberedLogin(ADOQuery1.connectionString(), os::machineId());
+        if (remembered_) {
             Edit2->setText(kRememberedMask);
             RzCheckBox15->setChecked(true);
-            const int i = ComboBox1->findText(remembered->name);
+            const int i = ComboBox1->findText(remembered_->name);
             if (i >= 0) ComboBox1->setCurrentIndex(i);
         } else {
             Edit2->clear();
@@ -181,6 +177,12 @@ void TLoginForm::FormShow() {
     }
     if (!Label2->text().startsWith(QStringLiteral("单机")))
         Label2->setText(QStringLiteral("单机") + Label2->text());
+    // With an operator proposed the person types the password first, and
+    // Enter there logs in; the account-set box is for the rare switch.
+    if (ComboBox1->currentText().isEmpty())
+        ComboBox1->setFocus();
+    else
+        Edit2->setFocus();
 }
 
 void TLoginForm::FlatButton1Click() {
@@ -211,11 +213,13 @@ void TLoginForm::FlatButton1Click() {
         ui::showMessage(QStringLiteral("该用户已登录，不能重复登录，如是意外关闭，请等待3分钟再登录。"));
         return;
     }
-    const bool byRemembered = rememberedName_ && *rememberedName_ == name;
+    const bool byRemembered = remembered_ && remembered_->name == name;
     form1_->CurUserPassword = byRemembered ? QString() : password;
-    const QString digest = byRemembered ? rememberedDigest_ : shell::passwordDigest(password);
+    const bool passwordRight =
+        byRemembered ? shell::rememberedLoginValid(*remembered_, row->name, row->passwordDigest, os::machineId())
+                     : row->passwordDigest == shell::passwordDigest(password);
 
-    if (row->name != name || row->passwordDigest != digest) {
+    if (row->name != name || !passwordRight) {
         setWindowTitle(QStringLiteral("密码错误！"));
         ui::showMessage(QStringLiteral("密码错误！默认密码是%1。").arg(shell::defaultPasswordSetting()));
         return;
@@ -235,7 +239,7 @@ void TLoginForm::FlatButton1Click() {
         q.exec();
         shell::writeSetting(form1_->ConnStr, QStringLiteral("记住密码"),
                             RzCheckBox15->isChecked()
-                                ? shell::encodeRemembered({name, digest})
+                                ? shell::encodeRemembered(name, row->passwordDigest, os::machineId())
                                 : QStringLiteral("否"));
     } catch (const db::DbError& e) {
         FlatButton1->setEnabled(true);
@@ -266,7 +270,7 @@ void TLoginForm::RzButtonEdit1ButtonClick() {
     creating_ = true;  // the edit shows the choice; the switch is made here
     RzButtonEdit1->setText(chosen);
     creating_ = false;
-    switchAccountSet(chosen);
+    switchAccountSet(shell::resolveAccountSet(chosen));
 }
 
 void TLoginForm::RzButtonEdit1Change() {
@@ -275,23 +279,26 @@ void TLoginForm::RzButtonEdit1Change() {
 }
 
 void TLoginForm::RzButtonEdit1Exit() {
-    const QString typed = RzButtonEdit1->text();
     const QString inUse = accountSetPath_;
-    const bool changed = typed != kDeliveredDatabase && typed != inUse;
-    if (changed) {
-        // Typing a path switches the database only for an operator who could
-        // switch it with the button.
-        const QString refusal = shell::accountSetRefusal(ADOQuery1.connectionString(),
-                                                         ComboBox1->currentText(), Edit2->text());
+    const QString chosen = shell::resolveAccountSet(RzButtonEdit1->text());
+    // A typed path is compared by the file it names, so typing the delivered
+    // path back really switches back.
+    if (chosen != inUse) {
+        // Typing a path switches to another database only for an operator
+        // who could switch it with the button.
+        const QString refusal =
+            chosen == shell::resolveAccountSet(kDeliveredDatabase)
+                ? QString()
+                : shell::accountSetRefusal(ADOQuery1.connectionString(), ComboBox1->currentText(), Edit2->text());
         if (!refusal.isEmpty()) {
             ui::showMessage(refusal);
             creating_ = true;
-            RzButtonEdit1->setText(inUse == os::programPath(kDeliveredDatabase) ? kDeliveredDatabase
-                                                                                 : inUse);
+            RzButtonEdit1->setText(inUse == shell::resolveAccountSet(kDeliveredDatabase) ? kDeliveredDatabase
+                                                                                          : inUse);
             creating_ = false;
             return;
         }
-        switchAccountSet(typed);
+        switchAccountSet(chosen);
     }
     ADOQuery1.setConnectionString(form1_->ConnStr);
     try {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/query.h"
+#include "shell/login_logic.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -50,6 +51,5 @@ private:
     // place only after the same check as the account-set button.
     QString accountSetPath_;
     // The remembered login offered in the password box, until the box is edited.
-    std::optional<QString> rememberedName_;
-    QString rememberedDigest_;
+    std::optional<shell::RememberedLogin> remembered_;
 };

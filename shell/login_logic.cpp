@@ -4,6 +4,11 @@
 #include "platform/os/program_folder.h"
 #include "shell/getstr.h"
 #include "shell/md5.h"
+#include "shell/settings_store.h"
+#include <QCryptographicHash>
+#include <QDir>
+#include <QRandomGenerator>
+#include <array>
 
 namespace shell {
 
@@ -65,6 +70,10 @@ std::optional<OperatorRow> findLoginOperator(const QString& connStr, const QStri
 
 QString passwordDigest(const QString& password) { return Md5ToHex(Md5OfStr(password)); }
 
+QString resolveAccountSet(const QString& text) {
+    return QDir::cleanPath(QDir::isRelativePath(text) ? os::programPath(text) : text);
+}
+
 bool hasRight(const QString& rights, int position) {
     return position < 1 || position > rights.size() || rights.at(position - 1) != QLatin1Char('0');
 }
@@ -79,19 +88,49 @@ QString accountSetRefusal(const QString& connStr, const QString& name, const QSt
 }
 
 namespace {
-const QString kRememberedTag = QStringLiteral("MD5:");
-}
+const QString kRememberedTag = QStringLiteral("TOKEN:");
+constexpr int kTokenDigits = 32;
+constexpr int kProofDigits = 64;
 
-QString encodeRemembered(const RememberedLogin& login) {
-    return kRememberedTag + login.digest + ':' + login.name;
+QString proofOf(const QString& token, const QString& name, const QString& digest, const QByteArray& machine) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QByteArray& part : {token.toUtf8(), machine, name.toUtf8(), digest.toUtf8()}) {
+        hash.addData(QByteArray::number(part.size()) + ':');
+        hash.addData(part);
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+}  // namespace
+
+QString encodeRemembered(const QString& name, const QString& digest, const QByteArray& machine) {
+    std::array<quint32, kTokenDigits / 8> words;
+    QRandomGenerator::system()->generate(words.begin(), words.end());
+    const QString token = QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(words.data()), sizeof words).toHex());
+    return kRememberedTag + token + ':' + proofOf(token, name, digest, machine) + ':' + name;
 }
 
 std::optional<RememberedLogin> decodeRemembered(const QString& stored) {
     if (!stored.startsWith(kRememberedTag)) return std::nullopt;
-    const QString rest = stored.mid(kRememberedTag.size());
-    const int colon = rest.indexOf(':');
-    if (colon != 32 || rest.size() <= 33) return std::nullopt;
-    return RememberedLogin{rest.mid(33), rest.left(32)};
+    const QStringList parts = stored.mid(kRememberedTag.size()).split(':');
+    if (parts.size() < 3 || parts[0].size() != kTokenDigits || parts[1].size() != kProofDigits)
+        return std::nullopt;
+    const QString name = parts.mid(2).join(':');  // a name may hold a colon
+    if (name.isEmpty()) return std::nullopt;
+    return RememberedLogin{name, parts[0], parts[1]};
+}
+
+bool rememberedLoginValid(const RememberedLogin& login, const QString& name, const QString& digest,
+                          const QByteArray& machine) {
+    return login.name == name && login.proof == proofOf(login.token, name, digest, machine);
+}
+
+std::optional<RememberedLogin> storedRememberedLogin(const QString& connStr, const QByteArray& machine) {
+    auto login = decodeRemembered(readSetting(connStr, QStringLiteral("记住密码")).value_or(QString()));
+    if (!login) return std::nullopt;
+    const auto row = findLoginOperator(connStr, login->name);
+    if (!row || !rememberedLoginValid(*login, row->name, row->passwordDigest, machine)) return std::nullopt;
+    return login;
 }
 
 bool writeDataPathIni(const QString& accountSetText) {

@@ -52,18 +52,32 @@ QString passwordDigest(const QString& password);
 // refusal text, or an empty text when the switch is allowed.
 QString accountSetRefusal(const QString& connStr, const QString& name, const QString& password);
 
+// The database file an account-set text names: a relative path lies in the
+// program folder; the result is cleaned so one file has one spelling.
+QString resolveAccountSet(const QString& text);
+
 // Rights: position is 1-based; only a "0" there refuses.
 bool hasRight(const QString& rights, int position);
 
-// The remembered login kept in 缺省值设定表 '记住密码'. It never holds the
-// password itself: only the operator's name and the digest the login compares,
-// which the staff table holds already. "否" or anything else: nothing kept.
+// The remembered login kept in 缺省值设定表 '记住密码' ("否": nothing kept).
+// It holds neither the password nor its digest, only the operator's name
+// and a random token bound to that operator, this machine and the password
+// in force: a copy of the value opens nothing elsewhere, for anyone else,
+// or after the password changes.
 struct RememberedLogin {
     QString name;
-    QString digest;
+    QString token;
+    QString proof;
 };
-QString encodeRemembered(const RememberedLogin& login);
+// A fresh remembered login for `name` whose password digest is `digest`.
+QString encodeRemembered(const QString& name, const QString& digest, const QByteArray& machine);
 std::optional<RememberedLogin> decodeRemembered(const QString& stored);
+// True when `login` was made on `machine` for this operator and password.
+bool rememberedLoginValid(const RememberedLogin& login, const QString& name, const QString& digest,
+                          const QByteArray& machine);
+// The stored remembered login, when it is still good for its operator (who
+// may still log in) on `machine`. Throws db::DbError.
+std::optional<RememberedLogin> storedRememberedLogin(const QString& connStr, const QByteArray& machine);
 
 // data/DataPath.INI: 14 lines, GBK, rewritten at every login.
 bool writeDataPathIni(const QString& accountSetText);

@@ -2,6 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/files/line_file.h"
 #include "platform/os/locale_formats.h"
+#include "platform/os/process_setup.h"
 #include "platform/os/program_folder.h"
 #include "platform/os/single_instance.h"
 #include "platform/text/gbk.h"
@@ -321,20 +322,61 @@ TEST_F(LoginTest, RememberedLoginKeepsNoPasswordAndIsOfferedAgain) {
     EXPECT_EQ(setting(pf, QStringLiteral("记住密码")), QStringLiteral("否"));
 }
 
-TEST_F(LoginTest, RememberedLoginOfAnotherOperatorIsNotUsed) {
+TEST_F(LoginTest, RememberedLoginHoldsNoDigestAndIsOfferedOnlyForItsOperatorMachineAndPassword) {
+    start();
+    login->RzCheckBox15->setChecked(true);
+    logIn(kAdmin, QStringLiteral("486"));
+    const QString digest = shell::passwordDigest(QStringLiteral("486"));
+    const QString stored = setting(pf, QStringLiteral("记住密码"));
+    EXPECT_FALSE(stored.contains(digest)) << stored.toStdString();
+
+    const QByteArray here = os::machineId();
+    QString forBob = shell::encodeRemembered(kAdmin, digest, here);
+    forBob.replace(QStringLiteral(":") + kAdmin, QStringLiteral(":Bob"));
+    struct Case {
+        const char* what;
+        QString stored;
+        bool offered;
+    };
+    const std::vector<Case> cases = {
+        {"made here for this password", shell::encodeRemembered(kAdmin, digest, here), true},
+        {"made on another machine", shell::encodeRemembered(kAdmin, digest, "another machine"), false},
+        {"made for an earlier password", shell::encodeRemembered(kAdmin, shell::passwordDigest("old"), here), false},
+        {"another operator's name put in", forBob, false},
+        {"the digest as older builds kept it", QStringLiteral("MD5:") + digest + u':' + kAdmin, false},
+        {"a plain password", QStringLiteral("486"), false},
+    };
     addOperator(pf, QStringLiteral("Bob"), QStringLiteral("pw"), QString(100, '1'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pf.exec(QStringLiteral("update 员工资料表 set 上线时间=null"));
+        pf.exec(QStringLiteral("update 缺省值设定表 set 默认值=:v where 类别='记住密码'"),
+                {{QStringLiteral("v"), c.stored}});
+        start();
+        EXPECT_EQ(login->RzCheckBox15->isChecked(), c.offered);
+        EXPECT_EQ(login->Edit2->text().isEmpty(), !c.offered);
+        dialogs.shown.clear();
+        login->FlatButton1Click();
+        EXPECT_EQ(dialogs.texts(), c.offered ? QStringList() : QStringList{kWrongPassword});
+    }
+    // A remembered login is not the password of whoever else is chosen.
+    pf.exec(QStringLiteral("update 员工资料表 set 上线时间=null"));
     pf.exec(QStringLiteral("update 缺省值设定表 set 默认值=:v where 类别='记住密码'"),
-            {{QStringLiteral("v"), shell::encodeRemembered({kAdmin, shell::passwordDigest("486")})}});
+            {{QStringLiteral("v"), shell::encodeRemembered(kAdmin, digest, here)}});
     start();
     login->ComboBox1->setCurrentText(QStringLiteral("Bob"));
+    dialogs.shown.clear();
     login->FlatButton1Click();
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, kWrongPassword);
-    // A plain password left by an older version is not offered.
-    pf.exec(QStringLiteral("update 缺省值设定表 set 默认值='486' where 类别='记住密码'"));
+    EXPECT_EQ(dialogs.texts(), QStringList{kWrongPassword});
+}
+
+TEST_F(LoginTest, ThePasswordBoxHasTheFocusAndEnterThereLogsIn) {
     start();
-    EXPECT_TRUE(login->Edit2->text().isEmpty());
-    EXPECT_FALSE(login->RzCheckBox15->isChecked());
+    EXPECT_EQ(login->focusWidget(), login->Edit2);
+    QTest::keyClicks(login->Edit2, QStringLiteral("486"));
+    QTest::keyClick(login->Edit2, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(form1->CurUserName, kAdmin);
 }
 
 class AccountSetTest : public LoginTest {
@@ -418,6 +460,29 @@ TEST_F(AccountSetTest, TypedPathNeedsTheSameCheckAsTheButton) {
     ASSERT_EQ(login->ComboBox1->count(), 2);
     EXPECT_EQ(login->ComboBox1->itemText(0), kAdmin);
     EXPECT_EQ(login->ComboBox1->itemText(1), QStringLiteral("张三"));
+}
+
+TEST_F(AccountSetTest, TypedPathsNameFilesOfTheProgramFolderAndTypingTheDeliveredOneSwitchesBack) {
+    login->ComboBox1->setCurrentText(kAdmin);
+    login->Edit2->setText(QStringLiteral("486"));
+    login->RzButtonEdit1->setText(QStringLiteral("data/分店.mdb"));
+    login->RzButtonEdit1Exit();
+    EXPECT_EQ(db::Connection::dataSourceOf(form1->ConnStr), other);
+    EXPECT_GE(login->ComboBox1->findText(QStringLiteral("张三")), 0);
+
+    login->RzButtonEdit1->setText(QStringLiteral("data/data.mdb"));
+    login->RzButtonEdit1Exit();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(db::Connection::dataSourceOf(form1->ConnStr), pf.databasePath());
+    EXPECT_EQ(login->ComboBox1->findText(QStringLiteral("张三")), -1);
+    logIn(kAdmin, QStringLiteral("486"));
+    EXPECT_EQ(form1->CurUserName, kAdmin);
+    // The session's stamp is in the file the box names.
+    EXPECT_FALSE(db::Query::scalar(pf.connectionString(), QStringLiteral("select 上线时间 from 员工资料表 where 姓名=:n"),
+                                   {{QStringLiteral("n"), kAdmin}})
+                     .asString()
+                     .isEmpty());
+    EXPECT_EQ(files::readGbkLines(pf.file("data/DataPath.INI")).value(1), QStringLiteral("data/data.mdb"));
 }
 
 TEST(StartUp, SecondInstanceIsRefusedAndTheFirstKeepsItsLock) {
