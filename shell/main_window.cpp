@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 #include "platform/db/error.h"
+#include "platform/db/values.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/locale_formats.h"
 #include "platform/os/program_folder.h"
@@ -56,7 +57,7 @@ constexpr OpenDocument kOpenDocuments[] = {
 
 }  // namespace
 
-TForm1* Form1() { return ui::FormRegistry::get<TForm1>(QStringLiteral("TForm1")); }
+TForm1* Form1() { return qobject_cast<TForm1*>(ui::FormRegistry::peek(QStringLiteral("TForm1"))); }
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
@@ -83,17 +84,18 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     RzLabel53->raise();
     layout->addWidget(Panel3);
     layout->addWidget(buildNavigation(), 1);
-    RzStatusPane1 = new QLabel(central);
-    RzStatusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
-    layout->addWidget(RzStatusPane1, 0, Qt::AlignLeft);
     setCentralWidget(central);
 
+    // The lunar date is a pane of the status bar, beside today's date.
+    RzStatusPane1 = new QLabel(this);
+    RzStatusPane1->setObjectName(QStringLiteral("RzStatusPane1"));
     const int widths[3] = {180, 330, 300};
     for (int i = 0; i < 3; ++i) {
         StatusPanels[i] = new QLabel(this);
         StatusPanels[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
         StatusPanels[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
+        if (i == 0) statusBar()->addWidget(RzStatusPane1);
     }
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
@@ -110,6 +112,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // The end of the desktop session closes the window like the close box.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { close(); });
     ui::FormRegistry::add(QStringLiteral("TForm1"), this);
+    // Every entry and hand-over reaches its window by name: one not built yet
+    // answers with one message instead of doing nothing.
+    ui::FormRegistry::setMissingHandler([](const QString&) { sayNotProvided(); });
+}
+
+TForm1::~TForm1() {
+    // A newer main window keeps the message it installed.
+    if (ui::FormRegistry::peek(QStringLiteral("TForm1")) == this) ui::FormRegistry::setMissingHandler({});
 }
 
 void TForm1::SaveLocaleFormat() {
@@ -136,7 +146,7 @@ void TForm1::N93Click() {
 }
 
 void TForm1::showLoginProgress(int marks) {
-    if (QWidget* login = ui::FormRegistry::find(QStringLiteral("TLoginForm")))
+    if (QWidget* login = ui::FormRegistry::peek(QStringLiteral("TLoginForm")))
         login->setWindowTitle(QStringLiteral("正在登录") + QString(marks, QLatin1Char('>')));
 }
 
@@ -151,11 +161,13 @@ void TForm1::loadBanner(const QString& file) {
 }
 
 void TForm1::FormShow() {
-    QWidget* login = ui::FormRegistry::find(QStringLiteral("TLoginForm"));
+    QWidget* login = ui::FormRegistry::peek(QStringLiteral("TLoginForm"));
     const QString brand = login ? login->findChild<QLabel*>(QStringLiteral("RzLabel1"))->text() : QString();
     RzLabel53->setVisible(brand.startsWith(QStringLiteral("Velmora")) ||
                           brand.startsWith(QStringLiteral("Bruskel")));
     RzLabel53->setText(brand);
+    // It floats over the picture, outside any layout: it takes its text's size.
+    RzLabel53->adjustSize();
     N36->setVisible(OemWebsite != QStringLiteral("about:bank"));
     TEMPADO.setConnectionString(ConnStr);
     ADOQuery1.setConnectionString(ConnStr);
@@ -233,8 +245,9 @@ void TForm1::FormShow() {
 }
 
 void TForm1::FormActivate() {
-    if (QWidget* login = ui::FormRegistry::find(QStringLiteral("TLoginForm"))) login->hide();
-    if (!QDateTime::fromString(LastStocktakeTime, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid()) {
+    if (QWidget* login = ui::FormRegistry::peek(QStringLiteral("TLoginForm"))) login->hide();
+    // A date alone is a valid time: midnight of that day.
+    if (!db::parseDateText(LastStocktakeTime)) {
         LastStocktakeTime = QStringLiteral("2001-01-01 00:00:01");
         ui::showMessage(QStringLiteral("盘点时间错误，点击确定跳过。"));
     }
@@ -305,7 +318,7 @@ void TForm1::TixingTimerTimer() { TixingTimer->stop(); }
 
 void TForm1::releaseOpenReservations() {
     for (const OpenDocument& d : kOpenDocuments) {
-        QWidget* form = ui::FormRegistry::find(QString::fromLatin1(d.form));
+        QWidget* form = ui::FormRegistry::peek(QString::fromLatin1(d.form));
         if (!form || !form->isVisible()) continue;
         auto* save = form->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"));
         if (save && save->isEnabled())

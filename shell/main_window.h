@@ -33,6 +33,7 @@ class TForm1 : public QMainWindow, public shell::SettingsState, public shell::Da
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // Set by the start-up (login window's creation) and the account-set switch.
     QString ConnStr;
@@ -195,6 +196,8 @@ public:
     void RefreshSalesInfo();
 
 private:
+    // What an entry whose window or program is not part of the build yet says.
+    static void sayNotProvided();
     QWidget* buildNavigation();
     QMenuBar* buildMenus();
     void connectMenuItem(QAction* item);

@@ -314,7 +314,10 @@ QWidget* TForm1::buildNavigation() {
         auto* button = named(new QToolButton(q.panel), q.name);
         button->setText(QString::fromUtf8(q.caption));
         button->setFixedSize(110, 80);
-        if (q.click) connect(button, &QToolButton::clicked, this, q.click);
+        if (q.click)
+            connect(button, &QToolButton::clicked, this, q.click);
+        else
+            connect(button, &QToolButton::clicked, this, &TForm1::sayNotProvided);
         *q.member = button;
     }
     row->addWidget(centre, 1);

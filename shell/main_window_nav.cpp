@@ -29,11 +29,20 @@ const QString kKessupPage = QStringLiteral("https://ostrand.example.com/kessup/"
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// A page, folder or program that nothing on this machine can open is said
+// plainly: the person clicked and must learn why nothing came up.
+void cannotOpen(const QString& what) {
+    os::debugLog(QStringLiteral("could not open ") + what);
+    ui::showMessage(QStringLiteral("无法打开“%1”：本机没有可以打开它的程序。").arg(what));
+}
+
 void openUrl(const QUrl& url) {
-    if (!QDesktopServices::openUrl(url)) os::debugLog(QStringLiteral("could not open ") + url.toString());
+    if (!QDesktopServices::openUrl(url)) cannotOpen(url.isLocalFile() ? url.toLocalFile() : url.toString());
 }
 
 }  // namespace
+
+void TForm1::sayNotProvided() { ui::showMessage(QStringLiteral("该功能尚未提供。")); }
 
 // ---- Groups and lists ----
 
@@ -99,10 +108,7 @@ void TForm1::runEntry(const shell::NavEntry& entry) {
         return;
     }
     QWidget* form = ui::FormRegistry::find(text(entry.form));
-    if (!form) {
-        os::debugLog(QStringLiteral("%1: window %2 is not available").arg(text(entry.key), text(entry.form)));
-        return;
-    }
+    if (!form) return;
     const auto applySettings = [&] {
         for (const shell::FormSetting& s : entry.settings) {
             if (s.whenRight != 0 && shell::hasRight(CurUserRights, std::abs(s.whenRight)) != (s.whenRight > 0))
@@ -153,10 +159,7 @@ void TForm1::FlatButton17Click() { runQuickButton("FlatButton17"); }
 void TForm1::FlatButton15Click() { runQuickButton("FlatButton15"); }
 
 void TForm1::SpeedButton1Click() {
-    if (QWidget* reminders = ui::FormRegistry::find(QStringLiteral("TTiXingorm")))
-        reminders->show();
-    else
-        os::debugLog(QStringLiteral("window TTiXingorm is not available"));
+    if (QWidget* reminders = ui::FormRegistry::find(QStringLiteral("TTiXingorm"))) reminders->show();
 }
 
 void TForm1::RzPanel3Click() {
@@ -209,6 +212,8 @@ void TForm1::connectMenuItem(QAction* item) {
             connect(item, &QAction::triggered, this, [this, &rename] { renameCaption(rename); });
             return;
         }
+    // Cancel only closes the menu; any other item is a part still to come.
+    if (!caption.startsWith(QStringLiteral("取消"))) connect(item, &QAction::triggered, this, &TForm1::sayNotProvided);
 }
 
 void TForm1::openDropdownList(const shell::DropdownItem& item) {
@@ -255,11 +260,11 @@ void TForm1::N248Click() {
 #else
     const QString calculator = QStringLiteral("gnome-calculator");
 #endif
-    if (!QProcess::startDetached(calculator, {})) os::debugLog(QStringLiteral("could not start ") + calculator);
+    if (!QProcess::startDetached(calculator, {})) cannotOpen(calculator);
 }
 
 void TForm1::N253Click() {
-    QWidget* login = ui::FormRegistry::find(QStringLiteral("TLoginForm"));
+    QWidget* login = ui::FormRegistry::peek(QStringLiteral("TLoginForm"));
     const QLabel* version = login ? login->findChild<QLabel*>(QStringLiteral("Label2")) : nullptr;
     ui::showMessage(QStringLiteral("感谢您使用本软件，软件") + (version ? version->text() : QString()) +
                     QStringLiteral("，如果您对软件有任何疑问或建议，欢迎访问官网。祝您生意兴隆！"));

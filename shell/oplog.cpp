@@ -4,6 +4,17 @@
 #include "platform/os/program_folder.h"
 
 namespace shell {
+namespace {
+// The width of 日志表.操作: a longer action is cut, the row is kept.
+constexpr int kActionWidth = 255;
+
+QString cutToWidth(const QString& action) {
+    QString cut = action.left(kActionWidth);
+    // Never half a character outside the basic plane.
+    if (cut.size() < action.size() && cut.back().isHighSurrogate()) cut.chop(1);
+    return cut;
+}
+}  // namespace
 
 void AddLog(const QString& connStr, const QString& operatorName, const QString& action) {
     if (action.trimmed().isEmpty()) return;
@@ -11,7 +22,7 @@ void AddLog(const QString& connStr, const QString& operatorName, const QString& 
         db::Query q(connStr);
         q.setSql(QStringLiteral("insert into 日志表(操作员,操作,时间) values (:str1,:str2,:str3)"));
         q.bind(QStringLiteral("str1"), operatorName);
-        q.bind(QStringLiteral("str2"), action);
+        q.bind(QStringLiteral("str2"), cutToWidth(action));
         q.bind(QStringLiteral("str3"), os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         q.exec();
     } catch (const std::exception& e) {

@@ -4,7 +4,7 @@
 namespace shell {
 
 // Appends one row to the operation log 日志表: operator, action text as
-// given, local time "yyyy-MM-dd HH:mm:ss". An empty or blank text writes
+// given (cut to the column's 255 characters), local time "yyyy-MM-dd HH:mm:ss". An empty or blank text writes
 // nothing. Never fails the caller: an error goes to the debug log.
 void AddLog(const QString& connStr, const QString& operatorName, const QString& action);
 

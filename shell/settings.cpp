@@ -105,9 +105,11 @@ QStringList loadMainSettings(const QString& connStr, SettingsState& s) {
 
     Loadsysformset(s);
 
-    s.DanjiaCaption = orDefault(text(connStr, "单价设定"), "单价").trimmed();
-    s.PifajiaCaption = orDefault(text(connStr, "批发价设定"), "批发价").trimmed();
-    s.HuiyuanjiaCaption = orDefault(text(connStr, "会员价设定"), "会员价").trimmed();
+    // A caption is kept as stored, blanks and all: customers' price types
+    // hold it so, and a caption that is only blanks takes its default word.
+    s.DanjiaCaption = orDefault(text(connStr, "单价设定"), "单价");
+    s.PifajiaCaption = orDefault(text(connStr, "批发价设定"), "批发价");
+    s.HuiyuanjiaCaption = orDefault(text(connStr, "会员价设定"), "会员价");
     s.PinmingCaption = text(connStr, "品名设定");
     s.GuigeCaption = text(connStr, "规格设定");
     s.BeizhuCaption = text(connStr, "备注设定");

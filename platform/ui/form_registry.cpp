@@ -1,4 +1,5 @@
 #include "platform/ui/form_registry.h"
+#include "platform/os/debug_log.h"
 #include <QPointer>
 #include <vector>
 
@@ -7,6 +8,11 @@ namespace {
 std::vector<std::pair<QString, QPointer<QWidget>>>& forms() {
     static std::vector<std::pair<QString, QPointer<QWidget>>> list;
     return list;
+}
+
+std::function<void(const QString&)>& missingHandler() {
+    static std::function<void(const QString&)> handler;
+    return handler;
 }
 }  // namespace
 
@@ -19,10 +25,21 @@ void FormRegistry::remove(const QString& name) {
     std::erase_if(forms(), [&](const auto& entry) { return entry.first == name; });
 }
 
-QWidget* FormRegistry::find(const QString& name) {
+QWidget* FormRegistry::peek(const QString& name) {
     for (const auto& [key, form] : forms())
         if (key == name) return form.data();
     return nullptr;
+}
+
+QWidget* FormRegistry::find(const QString& name) {
+    if (QWidget* form = peek(name)) return form;
+    os::debugLog(QStringLiteral("window %1 is not available").arg(name));
+    if (missingHandler()) missingHandler()(name);
+    return nullptr;
+}
+
+void FormRegistry::setMissingHandler(std::function<void(const QString&)> handler) {
+    missingHandler() = std::move(handler);
 }
 
 QStringList FormRegistry::names() {

@@ -332,10 +332,13 @@ TEST_F(AddProductTest, YesHandsEverySkuRowToThePurchaseDocument) {
     EXPECT_EQ(form.skuLines()[1].tiaoma + form.skuLines()[1].yanse + form.skuLines()[1].chima, u("B7L"));
     EXPECT_EQ(form.skuLines()[2].tiaoma, u("69001"));
 
-    // Without a purchase document nothing is handed over and the save stands.
+    // Without a purchase document nothing is handed over, the save stands
+    // and the person is told the document is not there yet.
     script.answers = {ui::Answer::Yes};
     form.FlatButton6Click();
     EXPECT_EQ(rows(u("商品表"), u("商品编号='B7'")), 1);
+    EXPECT_EQ(script.texts().mid(script.texts().size() - 2),
+              QStringList({u("已保存成功,是否同时添加到新建进货单。"), u("该功能尚未提供。")}));
 
     PurchaseDouble purchase;
     ui::FormRegistry::add(u("TJinHuoDan"), &purchase);

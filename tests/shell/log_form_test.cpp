@@ -4,6 +4,7 @@
 #include "platform/ui/form_registry.h"
 #include "shell/log_form.h"
 #include "shell/main_window.h"
+#include "shell/oplog.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
@@ -68,6 +69,28 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(LogFormTest, AnActionLongerThanTheColumnIsCutAndItsRowKept) {
+    const QString head(254, u'操');
+    const QString outside = QString::fromUcs4(U"\U0001F600");  // two UTF-16 units
+    struct Case {
+        QString action, stored;
+    };
+    const Case cases[] = {
+        {QString(255, u'x'), QString(255, u'x')},
+        {QString(300, u'长'), QString(255, u'长')},
+        {head + outside + QStringLiteral("尾"), head},  // never half a character
+    };
+    for (const Case& c : cases) {
+        shell::AddLog(pf.connectionString(), kAdmin, c.action);
+        EXPECT_EQ(db::Query::scalar(pf.connectionString(),
+                                    QStringLiteral("select 操作 from 日志表 order by 编号 desc limit 1"))
+                      .asString(),
+                  c.stored);
+    }
+    EXPECT_EQ(db::Query::scalar(pf.connectionString(), QStringLiteral("select count(*) from 日志表")).asString(),
+              QStringLiteral("3"));
+}
 
 TEST_F(LogFormTest, IsMadeWithAMonthBackToTomorrowAndFourDesignedColumns) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("操作日志"));

@@ -8,6 +8,7 @@
 #include "shell/settings.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QApplication>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -216,6 +217,60 @@ TEST_F(MainWindowTest, ActivationRepairsABadStocktakeTime) {
     EXPECT_EQ(f->LastStocktakeTime, QStringLiteral("2001-01-01 00:00:01"));
     f->FormActivate();
     EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+TEST_F(MainWindowTest, AStocktakeTimeIsGoodWhenItIsADateWithOrWithoutTime) {
+    const std::pair<const char*, bool> cases[] = {
+        {"2024-05-06", true},           {"2024-05-06 13:45:00", true}, {"2024-02-29", true},
+        {"2024-02-30", false},          {"2024-13-01", false},         {"2024-05-06 25:00:00", false},
+        {"", false},
+    };
+    auto f = loggedIn();
+    for (const auto& [value, good] : cases) {
+        SCOPED_TRACE(value);
+        dialogs.shown.clear();
+        f->LastStocktakeTime = QString::fromUtf8(value);
+        f->FormActivate();
+        EXPECT_EQ(dialogs.shown.empty(), good);
+        EXPECT_EQ(f->LastStocktakeTime, good ? QString::fromUtf8(value) : QStringLiteral("2001-01-01 00:00:01"));
+    }
+}
+
+TEST_F(MainWindowTest, PriceCaptionsAreKeptAsStoredAndOnlyBlankOnesTakeTheirWord) {
+    setSetting(QStringLiteral("单价设定"), QStringLiteral("零售价 "));
+    setSetting(QStringLiteral("批发价设定"), QStringLiteral(" "));
+    setSetting(QStringLiteral("会员价设定"), QStringLiteral(" 门市价"));
+    shell::SettingsState s;
+    shell::loadMainSettings(pf.connectionString(), s);
+    EXPECT_EQ(s.DanjiaCaption, QStringLiteral("零售价 "));
+    EXPECT_EQ(s.PifajiaCaption, QStringLiteral("批发价"));
+    EXPECT_EQ(s.HuiyuanjiaCaption, QStringLiteral(" 门市价"));
+}
+
+TEST_F(MainWindowTest, TitleSalesHeaderAndLunarPaneAreWholeEvenAtTheSmallestSize) {
+    QWidget login;
+    auto* title = new QLabel(QStringLiteral("Velmora商铺进销存系统"), &login);
+    title->setObjectName(QStringLiteral("RzLabel1"));
+    ui::FormRegistry::add(QStringLiteral("TLoginForm"), &login);
+    auto f = loggedIn();
+    f->show();
+    ui::FormRegistry::remove(QStringLiteral("TLoginForm"));
+    EXPECT_EQ(f->RzLabel53->text(), QStringLiteral("Velmora商铺进销存系统"));
+    EXPECT_GE(f->RzLabel53->width(), f->RzLabel53->sizeHint().width());
+    EXPECT_GE(f->RzLabel53->height(), f->RzLabel53->sizeHint().height());
+
+    f->resize(1, 1);  // the window goes no smaller than its layout allows
+    QApplication::processEvents();
+    auto* header = f->findChild<QLabel*>(QStringLiteral("RzPanel3Caption"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_GE(header->height(), header->sizeHint().height());
+    EXPECT_GE(header->width(), header->sizeHint().width());
+
+    // The lunar date is a pane of the status bar, right after today's date.
+    EXPECT_EQ(f->RzStatusPane1->parentWidget(), f->StatusPanels[0]->parentWidget());
+    EXPECT_EQ(f->RzStatusPane1->text(), QStringLiteral("农历"));
+    EXPECT_LT(f->StatusPanels[0]->x(), f->RzStatusPane1->x());
+    EXPECT_LT(f->RzStatusPane1->x(), f->StatusPanels[1]->x());
 }
 
 TEST_F(MainWindowTest, QuickButtonsKeepTheirDesignPlaces) {

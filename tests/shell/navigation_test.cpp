@@ -330,14 +330,29 @@ TEST_F(RightsTable, EveryEntryTestsItsPositionThenOpensItsWindowWithItsSettings)
     }
 }
 
-TEST_F(NavigationTest, AWindowNotBuiltYetIsStillGuardedAndOtherwiseNothingHappens) {
+TEST_F(NavigationTest, AWindowNotBuiltYetIsStillGuardedAndOtherwiseSaysSo) {
+    const QString notProvided = QStringLiteral("该功能尚未提供。");
     f.CurUserRights = QString(100, u'1');
     f.CurUserRights[1] = u'0';
     runListItem(f.JinhuoList1, QStringLiteral("进货明细"), &TForm1::JinhuoList1DblClick);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("您没有权限!")});
     f.CurUserRights.clear();
+    dialogs.shown.clear();
+    // A list item, a quick button, menu items and the low-stock button.
     runListItem(f.JinhuoList1, QStringLiteral("进货明细"), &TForm1::JinhuoList1DblClick);
-    EXPECT_EQ(dialogs.shown.size(), 1u);
+    f.FlatButton6->click();
+    menuItem(QStringLiteral("【基础设置】"))->trigger();
+    menuItem(QStringLiteral("手动备份数据库(&B)"))->trigger();
+    f.SpeedButton1->click();
+    EXPECT_EQ(dialogs.texts(), QStringList(5, notProvided));
+}
+
+TEST_F(NavigationTest, EntriesForProgramsStillToComeSaySoAndCancelStaysQuiet) {
+    menuItem(QStringLiteral("Kastrel(&K)"))->trigger();
+    menuItem(QStringLiteral("更新软件主程序(&C)"))->trigger();
+    f.FlatButton30->click();  // the till
+    menuItem(QStringLiteral("取消(&Q)"))->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList(3, QStringLiteral("该功能尚未提供。")));
 }
 
 TEST_F(NavigationTest, NewProductWantsAWarehouseBeforeAnyRightAndTheReminderListStaysUsable) {
@@ -488,6 +503,17 @@ TEST_F(RenameTest, PriceCaptionRenameIsBoundAndCarriedToTheCustomersThatBearIt) 
     EXPECT_EQ(priceTypes(), QStringLiteral("x' where 1=1 or 类别=',批发价2,单价"));
 }
 
+TEST_F(RenameTest, ARenamedPriceCaptionStillNamesTheCustomersPriceTypeAfterTheNextStart) {
+    pf.exec(QStringLiteral("insert into 客户表(客户编号,价格类型) values('1','会员价')"));
+    f.HuiyuanjiaCaption = QStringLiteral("会员价");
+    renameDialogs.inputs.push_back(QStringLiteral(" 门市价"));
+    menuItem(QStringLiteral("设定会员价名称"))->trigger();
+    shell::SettingsState next;
+    shell::loadMainSettings(pf.connectionString(), next);
+    EXPECT_EQ(next.HuiyuanjiaCaption, QStringLiteral(" 门市价"));
+    EXPECT_EQ(priceTypes(), next.HuiyuanjiaCaption);
+}
+
 TEST_F(RenameTest, CancelOrBlankChangesNothingAndAFailureUndoesTheWholeRename) {
     f.DanjiaCaption = QStringLiteral("单价");
     renameDialogs.inputs.push_back(std::nullopt);
@@ -536,6 +562,17 @@ TEST_F(NavigationTest, FoldersAndPagesOpenOnTheDesktopAndTheAboutBoxNamesTheVers
     menuItem(QStringLiteral("关于本软件(&K)..."))->trigger();
     EXPECT_TRUE(dialogs.lastText().startsWith(
         QStringLiteral("感谢您使用本软件，软件单机版本 2.5，如果您对软件有任何疑问或建议，欢迎访问官网")));
+}
+
+TEST_F(NavigationTest, AProgramOrFolderThatNothingCanOpenIsSaidPlainly) {
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "");  // no calculator, no desktop opener
+    menuItem(QStringLiteral("计算器"))->trigger();
+    menuItem(QStringLiteral("查看商品图片文件夹(&L)"))->trigger();
+    qputenv("PATH", path);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({QStringLiteral("无法打开“gnome-calculator”：本机没有可以打开它的程序。"),
+                           QStringLiteral("无法打开“%1”：本机没有可以打开它的程序。").arg(pf.file(QStringLiteral("PIC")))}));
 }
 
 TEST_F(NavigationTest, ExitStampsTheOperatorAndClosesOrStaysOpenWhenTheStampFails) {

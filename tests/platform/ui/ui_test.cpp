@@ -35,6 +35,23 @@ TEST(FormRegistry, BringUpRestoresAMinimisedWindowAndForgetsDeletedOnes) {
     ui::FormRegistry::remove(QStringLiteral("TTestForm"));
 }
 
+TEST(FormRegistry, AMissingWindowIsReportedWhenOpenedButNotWhenPeekedAt) {
+    QStringList missing;
+    ui::FormRegistry::setMissingHandler([&](const QString& name) { missing << name; });
+    QWidget form;
+    ui::FormRegistry::add(QStringLiteral("TThere"), &form);
+    EXPECT_EQ(ui::FormRegistry::find(QStringLiteral("TThere")), &form);
+    EXPECT_EQ(ui::FormRegistry::peek(QStringLiteral("TAbsent")), nullptr);
+    EXPECT_TRUE(missing.isEmpty());
+    EXPECT_EQ(ui::FormRegistry::find(QStringLiteral("TAbsent")), nullptr);
+    EXPECT_FALSE(ui::bringUp(QStringLiteral("TElsewhere")));
+    EXPECT_EQ(missing, QStringList({QStringLiteral("TAbsent"), QStringLiteral("TElsewhere")}));
+    ui::FormRegistry::setMissingHandler({});
+    EXPECT_EQ(ui::FormRegistry::find(QStringLiteral("TAbsent")), nullptr);
+    EXPECT_EQ(missing.size(), 2);
+    ui::FormRegistry::remove(QStringLiteral("TThere"));
+}
+
 namespace {
 // Counts show requests, as a window that acts on each one sees them.
 class CountingForm : public QWidget {
