@@ -354,6 +354,10 @@ QWidget* TForm1::buildNavigation() {
     RzBitBtn1 = named(new QPushButton(QStringLiteral("点击了解"), RzPanel7), "RzBitBtn1");
     connect(RzBitBtn1, &QPushButton::clicked, this, &TForm1::RzBitBtn1Click);
     promotion->addWidget(RzBitBtn1);
+    // The column's width is fixed, so the wrapped text's height is known:
+    // claiming it keeps the window's smallest size from squeezing the sales
+    // panel above to make room for it.
+    RzPanel7->setMinimumHeight(RzPanel7->heightForWidth(right->width()));
     rightColumn->addWidget(RzPanel7);
     row->addWidget(right);
 
