@@ -5,8 +5,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -36,6 +38,29 @@ std::unique_ptr<QTextDocument> newDocument(const QString& html, double width) {
     doc->setHtml(html);
     doc->setTextWidth(width);
     return doc;
+}
+
+// Closes each table in collapsed-border style that runs on past the bottom
+// of the page: the layout leaves out the rule under the last row before a
+// page break, expecting the row to continue, so the page would end open.
+void closeBrokenTables(QPainter& painter, const QTextDocument& doc, double pageBottom) {
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+        const auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table) continue;
+        const QTextTableFormat format = table->format();
+        if (!format.borderCollapse() || format.border() <= 0) continue;
+        const QRectF rect = doc.documentLayout()->frameBoundingRect(frame);
+        if (rect.top() >= pageBottom || rect.bottom() <= pageBottom) continue;
+        // The layout reports a table's place by its first cell's text, inside
+        // the cell's padding and the collapsed border around it.
+        const double border = format.border();
+        const double left = std::floor(rect.left()) - format.cellPadding() - border;
+        const double width = rect.width() - border - 2;
+        const double bottom = pageBottom - format.bottomMargin() - format.padding();
+        QBrush brush = format.borderBrush();
+        if (brush.style() == Qt::NoBrush) brush = Qt::black;
+        painter.fillRect(QRectF(left, bottom - border, width, border), brush);
+    }
 }
 
 QString withPages(QString html, int page, int pages) {
@@ -108,6 +133,7 @@ void PagedDocument::paintPage(QPainter& painter, int index, double dpi) const {
     painter.translate(0, -window.top());
     context.clip = window;
     body_->documentLayout()->draw(&painter, context);
+    if (index + 1 < pages_) closeBrokenTables(painter, *body_, window.bottom());
     painter.restore();
     if (!footer_.isEmpty()) {
         auto doc = partDocument(footer_, index);

@@ -79,7 +79,7 @@ TEST(DefaultTemplates, SalesDocumentPrintsTheCompanyTheLinesAndTheTotalsOnOnePag
     const QStringList pages = r.pageTexts();
     ASSERT_EQ(pages.size(), 1);
     const QString& page = pages[0];
-    EXPECT_TRUE(page.startsWith(QStringLiteral("星光百货 销售单\n地址：中山路8号 电话：0571-8888\n"))) << page.toStdString();
+    EXPECT_TRUE(page.startsWith(QStringLiteral("星光百货　销售单\n地址：中山路8号　电话：0571-8888\n"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("客户名称：王五 & 子\t单号：XS0012503050001"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("20\t商品20\t红/XL\t件\t20\t12.50\t250.00"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("合计\t210\t2625.00"))) << page.toStdString();

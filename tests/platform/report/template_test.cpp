@@ -2,6 +2,8 @@
 #include "platform/text/gbk.h"
 #include "tests/fixtures/printers.h"
 #include "tests/platform/report/report_test_support.h"
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,4 +168,61 @@ TEST(ReportPage, PagesBreakAndNumberThemselves) {
     EXPECT_TRUE(pages[n - 1].contains(QStringLiteral("60\t商品60\t750.00")));
     EXPECT_TRUE(pages[n - 1].contains(QStringLiteral("末页：%1/%1").arg(n)));
     EXPECT_EQ(QStringList(pages).join('\n').count(QStringLiteral("\t商品")), 60);
+}
+
+// Full-width spaces align Chinese layouts; plain spaces still fold as in HTML.
+TEST(ReportTemplate, FullWidthSpacesKeepTheirWidth) {
+    QTemporaryDir dir;
+    report::Report r;
+    ASSERT_TRUE(r.loadFromFile(writeTemplate(
+        dir, QStringLiteral("w.fr3"),
+        QStringLiteral("<p title=\"　\">件数：[数量]　　应收：[总额]</p><p>甲  乙</p>"
+                       "<div data-page=\"footer\"><p>审核：　　　签字</p></div>"))));
+    r.setValueCallback(values({{QStringLiteral("数量"), QStringLiteral("3")},
+                               {QStringLiteral("总额"), QStringLiteral("王　五")}}));
+    const auto doc = r.prepare();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->pageTexts(),
+              QStringList{QStringLiteral("件数：3　　应收：王　五\n甲 乙\n审核：　　　签字")});
+}
+
+// A bordered table that runs on to the next page is closed by a rule under
+// the last row of each page, as on its last page.
+TEST(ReportTemplate, ATableBrokenOverPagesIsClosedAtThePageBottom) {
+    QTemporaryDir dir;
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 40; ++i) rows.push_back({QStringLiteral("商品%1").arg(i)});
+    const auto lines = dataSet({QStringLiteral("pinming")}, rows);
+    report::Report r;
+    ASSERT_TRUE(r.loadFromFile(writeTemplate(
+        dir, QStringLiteral("t.fr3"),
+        QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
+                       "style=\"border-collapse: collapse\"><tr data-band=\"SalesMainDB\">"
+                       "<td>[SalesMainDB.pinming]</td></tr></table>"),
+        QStringLiteral("width:100mm; height:80mm; margins:0mm"))));
+    r.setDataSet(QStringLiteral("SalesMainDB"), lines.get());
+    const auto doc = r.prepare();
+    ASSERT_GE(doc->pageCount(), 2);
+    // The lowest ruled line of each page spans the table's width and lies
+    // within a few dots of the page's bottom on every page but the last.
+    const double dpi = 96;
+    const QSizeF mm = doc->pageSizeMm();
+    const QSize size(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi));
+    for (int p = 0; p < doc->pageCount(); ++p) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        doc->paintPage(painter, p, dpi);
+        painter.end();
+        int lowestRule = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            int ink = 0;
+            for (int x = 0; x < image.width(); ++x) ink += qGray(image.pixel(x, y)) < 200;
+            if (ink > image.width() * 9 / 10) lowestRule = y;
+        }
+        ASSERT_GE(lowestRule, 0) << "page " << p;
+        if (p + 1 < doc->pageCount()) {
+            EXPECT_GE(lowestRule, image.height() - 4) << "page " << p;
+        }
+    }
 }
