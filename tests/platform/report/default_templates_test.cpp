@@ -89,3 +89,24 @@ TEST(DefaultTemplates, SalesDocumentPrintsTheCompanyTheLinesAndTheTotalsOnOnePag
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
 }
+
+TEST(DefaultTemplates, DocumentTotalsPrintAsAmounts) {
+    ProgramFolder folder;
+    folder.installDefaultTemplates();
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {{"销售单格式/销售单-简单.fr3", "本次总额"}, {"销售单格式/订货单.fr3", "本次总额"},
+                 {"销售单格式/收银小票-58MM.fr3", "本次总额"}, {"销售单格式/收银小票-小.fr3", "本次总额"},
+                 {"进货单格式/进货单-简单.fr3", "本次总额"}, {"进货单格式/采购退货单.fr3", "本次总额"},
+                 {"收支单格式/收支单.fr3", "收入总额"}, {"收支单格式/收支单.fr3", "支出总额"}};
+    const auto lines = salesLines(1);
+    for (const auto& c : cases) {
+        report::Report r;
+        ASSERT_TRUE(r.loadFromFile(folder.file(QStringLiteral("data/") + QString::fromUtf8(c.path))));
+        r.setDataSet(QStringLiteral("SalesMainDB"), lines.get());
+        const QString total = QString::fromUtf8(c.name);
+        r.setValueCallback([&](const QString& n) { return n == total ? QVariant(QStringLiteral("12345.5")) : QVariant(); });
+        EXPECT_TRUE(r.pageTexts().join('\n').contains(QStringLiteral("12,345.50"))) << c.path << " " << c.name;
+    }
+}
