@@ -187,42 +187,57 @@ TEST(ReportTemplate, FullWidthSpacesKeepTheirWidth) {
 }
 
 // A bordered table that runs on to the next page is closed by a rule under
-// the last row of each page, as on its last page.
+// the last row of each page, from one outer edge of the table to the other.
 TEST(ReportTemplate, ATableBrokenOverPagesIsClosedAtThePageBottom) {
     QTemporaryDir dir;
     std::vector<QVariantList> rows;
-    for (int i = 1; i <= 40; ++i) rows.push_back({QStringLiteral("商品%1").arg(i)});
-    const auto lines = dataSet({QStringLiteral("pinming")}, rows);
-    report::Report r;
-    ASSERT_TRUE(r.loadFromFile(writeTemplate(
-        dir, QStringLiteral("t.fr3"),
-        QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
-                       "style=\"border-collapse: collapse\"><tr data-band=\"SalesMainDB\">"
-                       "<td>[SalesMainDB.pinming]</td></tr></table>"),
-        QStringLiteral("width:100mm; height:80mm; margins:0mm"))));
-    r.setDataSet(QStringLiteral("SalesMainDB"), lines.get());
-    const auto doc = r.prepare();
-    ASSERT_GE(doc->pageCount(), 2);
-    // The lowest ruled line of each page spans the table's width and lies
-    // within a few dots of the page's bottom on every page but the last.
-    const double dpi = 96;
-    const QSizeF mm = doc->pageSizeMm();
-    const QSize size(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi));
-    for (int p = 0; p < doc->pageCount(); ++p) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        doc->paintPage(painter, p, dpi);
-        painter.end();
-        int lowestRule = -1;
-        for (int y = 0; y < image.height(); ++y) {
-            int ink = 0;
-            for (int x = 0; x < image.width(); ++x) ink += qGray(image.pixel(x, y)) < 200;
-            if (ink > image.width() * 9 / 10) lowestRule = y;
-        }
-        ASSERT_GE(lowestRule, 0) << "page " << p;
-        if (p + 1 < doc->pageCount()) {
-            EXPECT_GE(lowestRule, image.height() - 4) << "page " << p;
+    for (int i = 1; i <= 40; ++i) rows.push_back({QStringLiteral("商品%1").arg(i), i});
+    const auto lines = dataSet({QStringLiteral("pinming"), QStringLiteral("shuliang")}, rows);
+    const char* const tables[] = {
+        "width=\"100%\" border=\"1\" cellpadding=\"2\"",
+        "width=\"60%\" align=\"center\" border=\"2\" cellpadding=\"4\"",
+        "width=\"70%\" align=\"right\" border=\"3\" cellpadding=\"0\""};
+    for (const char* attributes : tables) {
+        report::Report r;
+        ASSERT_TRUE(r.loadFromFile(writeTemplate(
+            dir, QStringLiteral("t.fr3"),
+            QStringLiteral("<table %1 cellspacing=\"0\" style=\"border-collapse: collapse\">"
+                           "<tr data-band=\"SalesMainDB\"><td>[SalesMainDB.pinming]</td>"
+                           "<td>[SalesMainDB.shuliang]</td></tr></table>")
+                .arg(QString::fromUtf8(attributes)),
+            QStringLiteral("width:100mm; height:80mm; margins:0mm"))));
+        r.setDataSet(QStringLiteral("SalesMainDB"), lines.get());
+        const auto doc = r.prepare();
+        ASSERT_GE(doc->pageCount(), 2) << attributes;
+        const double dpi = 96;
+        const QSizeF mm = doc->pageSizeMm();
+        const QSize size(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi));
+        for (int p = 0; p + 1 < doc->pageCount(); ++p) {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            doc->paintPage(painter, p, dpi);
+            painter.end();
+            const auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 200; };
+            // The table's outer edges, on a line through its middle.
+            int left = -1, right = -1;
+            for (int x = 0; x < image.width(); ++x) {
+                if (!inked(x, image.height() / 2)) continue;
+                if (left < 0) left = x;
+                right = x;
+            }
+            ASSERT_GE(left, 0) << attributes;
+            int lowestRule = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                bool whole = true;
+                for (int x = left; x <= right && whole; ++x) whole = inked(x, y);
+                if (whole) lowestRule = y;
+            }
+            EXPECT_GE(lowestRule, image.height() - 8) << attributes << " page " << p;
+            if (lowestRule >= 0) {
+                EXPECT_FALSE(inked(left - 1, lowestRule)) << attributes << " page " << p;
+                EXPECT_FALSE(inked(right + 1, lowestRule)) << attributes << " page " << p;
+            }
         }
     }
 }
