@@ -5,8 +5,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -36,6 +38,54 @@ std::unique_ptr<QTextDocument> newDocument(const QString& html, double width) {
     doc->setHtml(html);
     doc->setTextWidth(width);
     return doc;
+}
+
+// A cell's padding on one side: its own when its style sets one, else the
+// table's.
+double cellPadding(const QTextTableCell& cell, QTextFormat::Property side, double table) {
+    const QTextFormat format = cell.format();
+    return format.hasProperty(side) ? format.doubleProperty(side) : table;
+}
+
+// Closes each table in collapsed-border style that runs on past the bottom
+// of the page: the layout leaves out the rule under the last row before a
+// page break, expecting the row to continue, so the page would end open.
+// The rule is placed as the layout places a collapsed border: the row before
+// the break reaches down to the page bottom less the table's bottom margin
+// and twice its border, each edge straddles the cell's side, and the layout
+// reports a cell's place by its text, inside the padding and half the border.
+void closeBrokenTables(QPainter& painter, const QTextDocument& doc, double pageBottom) {
+    const QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+        const auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table || table->rows() == 0 || table->columns() == 0) continue;
+        const QTextTableFormat format = table->format();
+        const double border = format.border();
+        if (!format.borderCollapse() || border <= 0) continue;
+        const QTextTableCell first = table->cellAt(0, 0);
+        const QTextTableCell last = table->cellAt(table->rows() - 1, table->columns() - 1);
+        const QRectF firstText = layout.blockBoundingRect(first.firstCursorPosition().block());
+        const QRectF lastText = layout.blockBoundingRect(last.firstCursorPosition().block());
+        if (firstText.top() >= pageBottom || lastText.top() < pageBottom) continue;
+        const QTextTableCell right = table->cellAt(0, table->columns() - 1);
+        const QRectF rightText = layout.blockBoundingRect(right.firstCursorPosition().block());
+        const double padding = format.cellPadding();
+        const double left =
+            std::round(firstText.left() -
+                       cellPadding(first, QTextFormat::TableCellLeftPadding, padding) -
+                       border / 2) - std::ceil(border / 2);
+        const double rightEdge =
+            std::round(rightText.right() +
+                       cellPadding(right, QTextFormat::TableCellRightPadding, padding) +
+                       border / 2) + std::floor(border / 2);
+        const double rowBottom =
+            pageBottom - format.bottomMargin() - format.padding() - 2 * border;
+        QBrush brush = format.borderBrush();
+        if (brush.style() == Qt::NoBrush) brush = Qt::black;
+        painter.fillRect(QRectF(left, rowBottom - border + std::floor(border / 2),
+                                rightEdge - left, border),
+                         brush);
+    }
 }
 
 QString withPages(QString html, int page, int pages) {
@@ -108,6 +158,7 @@ void PagedDocument::paintPage(QPainter& painter, int index, double dpi) const {
     painter.translate(0, -window.top());
     context.clip = window;
     body_->documentLayout()->draw(&painter, context);
+    if (index + 1 < pages_) closeBrokenTables(painter, *body_, window.bottom());
     painter.restore();
     if (!footer_.isEmpty()) {
         auto doc = partDocument(footer_, index);

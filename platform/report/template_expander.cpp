@@ -195,6 +195,27 @@ QString wrap(const QString& head, const QString& body) {
            QStringLiteral("</body></html>");
 }
 
+// The rich-text engine folds every run of white space, the full-width space
+// (U+3000) included, into one plain space; Chinese layouts use full-width
+// spaces to align and spread text, so each run of them outside a tag keeps
+// its width in a span that preserves white space.
+QString keepWideSpaces(const QString& html) {
+    static const QRegularExpression re(QStringLiteral("<[^>]*>|\\x{3000}+"));
+    QString out;
+    qsizetype last = 0;
+    auto it = re.globalMatch(html);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith('<')) continue;
+        out += html.mid(last, m.capturedStart() - last);
+        out += QStringLiteral("<span style=\"white-space:pre-wrap\">") + m.captured(0) +
+               QStringLiteral("</span>");
+        last = m.capturedEnd();
+    }
+    out += html.mid(last);
+    return out;
+}
+
 }  // namespace
 
 PageSpec parsePageSpec(const QString& html) {
@@ -257,9 +278,9 @@ FilledTemplate fillTemplate(const QString& html, const Values& values,
         body.replace(m.captured(0), QString());
     }
     const QString head = headOf(html);
-    if (!out.header.isEmpty()) out.header = wrap(head, out.header);
-    if (!out.footer.isEmpty()) out.footer = wrap(head, out.footer);
-    out.body = filler.fillBody(body);
+    if (!out.header.isEmpty()) out.header = keepWideSpaces(wrap(head, out.header));
+    if (!out.footer.isEmpty()) out.footer = keepWideSpaces(wrap(head, out.footer));
+    out.body = keepWideSpaces(filler.fillBody(body));
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/os/program_folder.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
@@ -14,15 +15,22 @@
 namespace ui {
 namespace {
 
-// The family asked for when it is installed, else one that writes Chinese
-// (a sans-serif one when there is a choice), as page titles are Chinese.
-QString installedFamily(const QString& family) {
-    if (family.isEmpty() || QFontDatabase::hasFamily(family)) return family;
+// An installed family that writes Chinese (a sans-serif one when there is a
+// choice); empty when there is none.
+QString chineseFamily() {
     const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
     const auto sans = std::find_if(chinese.begin(), chinese.end(),
                                    [](const QString& f) { return f.contains(u"Sans"); });
     if (sans != chinese.end()) return *sans;
-    return chinese.isEmpty() ? family : chinese.first();
+    return chinese.isEmpty() ? QString() : chinese.first();
+}
+
+// The family asked for when it is installed, else one that writes Chinese,
+// as page titles are Chinese.
+QString installedFamily(const QString& family) {
+    if (family.isEmpty() || QFontDatabase::hasFamily(family)) return family;
+    const QString chinese = chineseFamily();
+    return chinese.isEmpty() ? family : chinese;
 }
 
 // Lays the table out on pages of the printer and paints them.
@@ -64,7 +72,7 @@ GridPrinter::GridPrinter(QPrinter& printer, const PrintTable& table,
     : printer_(printer),
       table_(table),
       options_(options),
-      font_(table.font, &printer),
+      font_(printFont(table.font), &printer),
       metrics_(font_, &printer) {
     const int dpi = printer.resolution();
     area_ = QRectF(QPointF(0, 0), printer.pageLayout().paintRectPixels(dpi).size());
@@ -175,6 +183,17 @@ int GridPrinter::print() {
 }
 
 }  // namespace
+
+QFont printFont(const QFont& font) {
+    const QString family = QFontInfo(font).family();
+    if (QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese))
+        return font;
+    const QString chinese = chineseFamily();
+    if (chinese.isEmpty()) return font;
+    QFont out(font);
+    out.setFamily(chinese);
+    return out;
+}
 
 QString expandPageText(const QString& text, int page, int pages, const QString& date) {
     QString out = text;

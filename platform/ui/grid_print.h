@@ -37,6 +37,13 @@ struct PrintTable {
     double screenDpi = 96;
 };
 
+// The font a table prints in: its own when it writes Chinese, else an
+// installed family that does, at the same size and weight. A font that only
+// borrows the Chinese glyphs from another lays rows out by its own smaller
+// metrics, so those glyphs stand too low, and the print preview draws them
+// smaller than the rest.
+QFont printFont(const QFont& font);
+
 QString expandPageText(const QString& text, int page, int pages, const QString& date);
 
 // Prints the table, each row as tall as its longest text wrapped in its

@@ -79,7 +79,7 @@ TEST(DefaultTemplates, SalesDocumentPrintsTheCompanyTheLinesAndTheTotalsOnOnePag
     const QStringList pages = r.pageTexts();
     ASSERT_EQ(pages.size(), 1);
     const QString& page = pages[0];
-    EXPECT_TRUE(page.startsWith(QStringLiteral("星光百货 销售单\n地址：中山路8号 电话：0571-8888\n"))) << page.toStdString();
+    EXPECT_TRUE(page.startsWith(QStringLiteral("星光百货　销售单\n地址：中山路8号　电话：0571-8888\n"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("客户名称：王五 & 子\t单号：XS0012503050001"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("20\t商品20\t红/XL\t件\t20\t12.50\t250.00"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("合计\t210\t2625.00"))) << page.toStdString();
@@ -88,4 +88,25 @@ TEST(DefaultTemplates, SalesDocumentPrintsTheCompanyTheLinesAndTheTotalsOnOnePag
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
+}
+
+TEST(DefaultTemplates, DocumentTotalsPrintAsAmounts) {
+    ProgramFolder folder;
+    folder.installDefaultTemplates();
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {{"销售单格式/销售单-简单.fr3", "本次总额"}, {"销售单格式/订货单.fr3", "本次总额"},
+                 {"销售单格式/收银小票-58MM.fr3", "本次总额"}, {"销售单格式/收银小票-小.fr3", "本次总额"},
+                 {"进货单格式/进货单-简单.fr3", "本次总额"}, {"进货单格式/采购退货单.fr3", "本次总额"},
+                 {"收支单格式/收支单.fr3", "收入总额"}, {"收支单格式/收支单.fr3", "支出总额"}};
+    const auto lines = salesLines(1);
+    for (const auto& c : cases) {
+        report::Report r;
+        ASSERT_TRUE(r.loadFromFile(folder.file(QStringLiteral("data/") + QString::fromUtf8(c.path))));
+        r.setDataSet(QStringLiteral("SalesMainDB"), lines.get());
+        const QString total = QString::fromUtf8(c.name);
+        r.setValueCallback([&](const QString& n) { return n == total ? QVariant(QStringLiteral("12345.5")) : QVariant(); });
+        EXPECT_TRUE(r.pageTexts().join('\n').contains(QStringLiteral("12,345.50"))) << c.path << " " << c.name;
+    }
 }

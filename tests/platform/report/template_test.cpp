@@ -2,6 +2,8 @@
 #include "platform/text/gbk.h"
 #include "tests/fixtures/printers.h"
 #include "tests/platform/report/report_test_support.h"
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,4 +168,76 @@ TEST(ReportPage, PagesBreakAndNumberThemselves) {
     EXPECT_TRUE(pages[n - 1].contains(QStringLiteral("60\t商品60\t750.00")));
     EXPECT_TRUE(pages[n - 1].contains(QStringLiteral("末页：%1/%1").arg(n)));
     EXPECT_EQ(QStringList(pages).join('\n').count(QStringLiteral("\t商品")), 60);
+}
+
+// Full-width spaces align Chinese layouts; plain spaces still fold as in HTML.
+TEST(ReportTemplate, FullWidthSpacesKeepTheirWidth) {
+    QTemporaryDir dir;
+    report::Report r;
+    ASSERT_TRUE(r.loadFromFile(writeTemplate(
+        dir, QStringLiteral("w.fr3"),
+        QStringLiteral("<p title=\"　\">件数：[数量]　　应收：[总额]</p><p>甲  乙</p>"
+                       "<div data-page=\"footer\"><p>审核：　　　签字</p></div>"))));
+    r.setValueCallback(values({{QStringLiteral("数量"), QStringLiteral("3")},
+                               {QStringLiteral("总额"), QStringLiteral("王　五")}}));
+    const auto doc = r.prepare();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->pageTexts(),
+              QStringList{QStringLiteral("件数：3　　应收：王　五\n甲 乙\n审核：　　　签字")});
+}
+
+// A bordered table that runs on to the next page is closed by a rule under
+// the last row of each page, from one outer edge of the table to the other.
+TEST(ReportTemplate, ATableBrokenOverPagesIsClosedAtThePageBottom) {
+    QTemporaryDir dir;
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 40; ++i) rows.push_back({QStringLiteral("商品%1").arg(i), i});
+    const auto lines = dataSet({QStringLiteral("pinming"), QStringLiteral("shuliang")}, rows);
+    const char* const tables[] = {
+        "width=\"100%\" border=\"1\" cellpadding=\"2\"",
+        "width=\"60%\" align=\"center\" border=\"2\" cellpadding=\"4\"",
+        "width=\"70%\" align=\"right\" border=\"3\" cellpadding=\"0\""};
+    for (const char* attributes : tables) {
+        report::Report r;
+        ASSERT_TRUE(r.loadFromFile(writeTemplate(
+            dir, QStringLiteral("t.fr3"),
+            QStringLiteral("<table %1 cellspacing=\"0\" style=\"border-collapse: collapse\">"
+                           "<tr data-band=\"SalesMainDB\"><td>[SalesMainDB.pinming]</td>"
+                           "<td>[SalesMainDB.shuliang]</td></tr></table>")
+                .arg(QString::fromUtf8(attributes)),
+            QStringLiteral("width:100mm; height:80mm; margins:0mm"))));
+        r.setDataSet(QStringLiteral("SalesMainDB"), lines.get());
+        const auto doc = r.prepare();
+        ASSERT_GE(doc->pageCount(), 2) << attributes;
+        const double dpi = 96;
+        const QSizeF mm = doc->pageSizeMm();
+        const QSize size(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi));
+        for (int p = 0; p + 1 < doc->pageCount(); ++p) {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            doc->paintPage(painter, p, dpi);
+            painter.end();
+            const auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 200; };
+            // The table's outer edges, on a line through its middle.
+            int left = -1, right = -1;
+            for (int x = 0; x < image.width(); ++x) {
+                if (!inked(x, image.height() / 2)) continue;
+                if (left < 0) left = x;
+                right = x;
+            }
+            ASSERT_GE(left, 0) << attributes;
+            int lowestRule = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                bool whole = true;
+                for (int x = left; x <= right && whole; ++x) whole = inked(x, y);
+                if (whole) lowestRule = y;
+            }
+            EXPECT_GE(lowestRule, image.height() - 8) << attributes << " page " << p;
+            if (lowestRule >= 0) {
+                EXPECT_FALSE(inked(left - 1, lowestRule)) << attributes << " page " << p;
+                EXPECT_FALSE(inked(right + 1, lowestRule)) << attributes << " page " << p;
+            }
+        }
+    }
 }

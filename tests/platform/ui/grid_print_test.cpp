@@ -1,6 +1,8 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/grid_print.h"
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -66,4 +68,45 @@ TEST(GridPrint, PrintsEveryRowOnAsManyPagesAsItsTextNeeds) {
     const auto longRows = printToPdf(grid, dir.filePath(QStringLiteral("long.pdf")));
     EXPECT_GT(longRows.first, shortRows.first);
     EXPECT_EQ(longRows.second, longRows.first);
+}
+
+// A grid whose font borrows its Chinese glyphs from another prints wholly in
+// a font that writes Chinese, keeping its size and weight; one that writes
+// Chinese itself keeps its own.
+TEST(GridPrint, PrintsInAFontThatWritesChinese) {
+    const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    if (chinese.isEmpty() || !QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")))
+        GTEST_SKIP() << "needs DejaVu Sans and a Chinese font";
+    const auto writesChinese = [](const QFont& f) {
+        return QFontDatabase::writingSystems(QFontInfo(f).family())
+            .contains(QFontDatabase::SimplifiedChinese);
+    };
+    QFont latin(QStringLiteral("DejaVu Sans"), 9);
+    QFont bold(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
+    QFont own(chinese.last(), 10);
+    for (const QFont& font : {latin, bold, own}) {
+        const QFont printed = ui::printFont(font);
+        EXPECT_TRUE(writesChinese(printed)) << font.family().toStdString();
+        EXPECT_EQ(printed.pointSizeF(), font.pointSizeF());
+        EXPECT_EQ(printed.weight(), font.weight());
+    }
+    EXPECT_EQ(QFontInfo(ui::printFont(own)).family(), QFontInfo(own).family());
+
+    // Every glyph on the page, Chinese or not, comes from that one font.
+    QTemporaryDir dir;
+    ui::DataGrid grid;
+    grid.setFont(latin);
+    grid.setRows({"编号", "操作员", "操作", "时间"}, logRows(3, QStringLiteral("登录系统 Login")));
+    const QString path = dir.filePath(QStringLiteral("fonts.pdf"));
+    ASSERT_EQ(printToPdf(grid, path).first, 1);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString pdf = QString::fromLatin1(f.readAll());
+    QStringList fonts;
+    auto it = QRegularExpression(QStringLiteral("/BaseFont\\s*/([\\w+-]+)")).globalMatch(pdf);
+    while (it.hasNext()) fonts << it.next().captured(1);
+    fonts.removeDuplicates();
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& name : fonts)
+        EXPECT_FALSE(name.contains(QStringLiteral("DejaVu"))) << name.toStdString();
 }
