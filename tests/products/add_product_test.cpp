@@ -11,7 +11,6 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QCoreApplication>
 #include <QFile>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -422,7 +421,9 @@ namespace {
 QStringList* capturedWarnings = nullptr;
 
 void captureWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (capturedWarnings && type != QtDebugMsg) capturedWarnings->push_back(text);
+    // The offscreen platform's own notices are no fault of the grid.
+    if (capturedWarnings && type != QtDebugMsg && !text.startsWith(QStringLiteral("This plugin")))
+        capturedWarnings->push_back(text);
 }
 
 }  // namespace
@@ -434,7 +435,9 @@ TEST_F(AddProductTest, EnterInACellEditorCommitsAndMovesWithoutQtWarnings) {
     const QModelIndex quantity = form.MemTableEh1->index(0, TAdd_product_Form::QCnumber);
     form.DBGridEh2->setCurrentIndex(quantity);
     form.DBGridEh2->edit(quantity);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* box : form.DBGridEh2->viewport()->findChildren<QLineEdit*>())
+        if (box->isVisible()) editor = box;
     ASSERT_NE(editor, nullptr);
     editor->setText(u("7"));
     QStringList warnings;

@@ -9,7 +9,8 @@
 #include "shell/main_window.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
-#include <QTest>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -297,8 +298,14 @@ TEST_F(CategoryTest, NamesTheTreeCannotReadBackOrTheColumnCannotHoldAreRefused) 
 
     // The code box takes at most 5 bytes: two Chinese characters and a letter.
     Tleibie_add add;
-    QTest::keyClicks(add.FlatEdit1, u("男装衣"));
+    const auto type = [&](const QString& typed) {
+        for (QChar c : typed) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(add.FlatEdit1, &key);
+        }
+    };
+    type(u("男装衣"));
     EXPECT_EQ(add.FlatEdit1->text(), u("男装"));
-    QTest::keyClicks(add.FlatEdit1, u("AB"));
+    type(u("AB"));
     EXPECT_EQ(add.FlatEdit1->text(), u("男装A"));
 }

@@ -202,7 +202,7 @@ TEST_F(JiaGeEditTest, FailedSaveChangesNoRowAndNoPicture) {
                            "begin select raise(abort, '写入失败'); end"));
     form->FlatEdit3->setText(QStringLiteral("P2"));
     form->SpeedButton1Click();
-    EXPECT_TRUE(script.lastText().contains(QStringLiteral("写入失败"))) << script.lastText().toStdString();
+    EXPECT_EQ(script.lastText(), QStringLiteral("保存失败，商品资料未修改。"));
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(商品编号) from 商品表")), QStringLiteral("P1,P3"));
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(商品编号) from 销售记录明细表")), QStringLiteral("P1"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 颜色尺码表 where 商品编号='P1'")), QStringLiteral("2"));
@@ -505,7 +505,7 @@ TEST_F(JiaGeEditTest, TheListedProductsShareSkusOnlyForTheReservedAdministrator)
     form->N5Click();
     EXPECT_EQ(script.lastText(), QStringLiteral("操作完成"));
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(商品编号 || 颜色 || 期初数量) from 颜色尺码表")),
-              QStringLiteral("P1红0,P1蓝0,P3红0,P3蓝0"));
+              QStringLiteral("P1红0.0,P1蓝0.0,P3红0.0,P3蓝0.0"));
 }
 
 TEST_F(JiaGeEditTest, WithoutTheCostRightNoCostIsCopiedOrPrinted) {

@@ -266,6 +266,8 @@ TEST_F(JiaGeFormTest, ViewReadsTheRowAsStoredNotAsTheListReadIt) {
 TEST_F(JiaGeFormTest, AfterSavingTheLastProductTheWindowShowsItAsSaved) {
     fourProducts();
     sku(QStringLiteral("A9"), QStringLiteral("690009"));
+    pf.exec(QStringLiteral("update 商品表 set 批发价=12, 会员价=12, 默认折扣=1, 单位系数=0, "
+                           "库存上限=100, 库存下限=1"));
     form->show();
     TJiaGe_Edit edit;
     form->ToolButton2Click();
