@@ -3,6 +3,8 @@
 #include "platform/os/debug_log.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/text_limit.h"
+#include "products/text_widths.h"
 #include "shell/document_numbers.h"
 #include "shell/lookup_lists.h"
 #include "shell/main_window.h"
@@ -32,6 +34,10 @@ TAdd_product_Form::TAdd_product_Form(QWidget* parent) : QWidget(parent, Qt::Wind
     setObjectName(QStringLiteral("Add_product_Form"));
     setWindowTitle(QStringLiteral("新建一种商品"));
     buildLayout();
+    products::limitProductBoxes(this);
+    for (QLineEdit* box : {RzNumericEdit1, DBNumberEditEh1, DBNumberEditEh2, DBNumberEditEh3, FlatEdit12,
+                           FlatEdit13, DBNumberEditEh4, FlatEdit8, FlatEdit6})
+        ui::fitNumberBox(box);
 
     connect(FlatButton6, &QPushButton::clicked, this, &TAdd_product_Form::FlatButton6Click);
     connect(FlatButton5, &QPushButton::clicked, this, &TAdd_product_Form::FlatButton5Click);

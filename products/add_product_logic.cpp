@@ -2,7 +2,10 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/text/gbk.h"
+#include "products/category_logic.h"
+#include "products/product_cascade.h"
 #include "products/product_rules.h"
+#include "products/text_widths.h"
 #include "shell/text_helpers.h"
 #include <cmath>
 
@@ -128,9 +131,12 @@ PriceUpdate pricesForCost(const QString& costText, const PriceFormulas& formulas
 
 std::optional<QString> checkNewProduct(const NewProduct& p) {
     if (p.pinming.trimmed().isEmpty()) return QStringLiteral("请输入品名。");
-    if (p.code.trimmed().isEmpty()) return QStringLiteral("商品编号不能为空。");
     // The code names the picture file and is matched in every document line.
-    if (!isSafeProductCode(p.code.trimmed())) return QStringLiteral("商品编号不能含有特殊符号，请修改。");
+    if (auto refusal = productCodeRefusal(p.code)) return refusal;
+    if (auto refusal = productTextTooLong({p.code.trimmed(), p.category.trimmed(), p.pinming.trimmed(),
+                                           p.mnemonic.trimmed(), p.guige, p.danwei, p.pinpai, p.beizhu,
+                                           p.auxUnit}))
+        return refusal;
     if (p.category.trimmed().isEmpty())
         return QStringLiteral("商品类别不能为空，有商品类别才能方便查询和选择。");
     const std::optional<QString> checks[] = {
@@ -151,6 +157,8 @@ std::optional<QString> checkNewProduct(const NewProduct& p) {
     const auto days = parseNumber(p.afterSalesDays);
     if (!days || *days != std::floor(*days)) return QStringLiteral("售后提醒天数必须为整数。");
     for (const SkuLine& line : p.skus) {
+        if (auto refusal = skuTextTooLong(line.yanse, line.chima, line.tiaoma.trimmed(), line.pici, line.qcCangku))
+            return refusal;
         if (!parseNumber(line.qcNumber)) return QStringLiteral("期初数量必须为数字。");
         if (!parseNumber(line.qcJinjia)) return QStringLiteral("期初进价必须为数字。");
     }
@@ -166,16 +174,18 @@ NewProductSaveResult saveNewProduct(const QString& connStr, const NewProduct& p,
         result.refusal = QStringLiteral("该商品在[商品档案]已存在，请更改商品编号。");
         return result;
     }
-    if (anyRow(connStr, QStringLiteral("select 商品编号 from 销售记录明细表 where 商品编号=:code"),
-               {{QStringLiteral("code"), code}})) {
-        result.refusal =
-            QStringLiteral("该商品编号已在销售明细使用，重复使用会导致库存不正确，请更改商品编号。");
+    if (codeUsedBySalesLines(connStr, code)) {
+        result.refusal = kCodeInSalesLines;
         return result;
     }
 
     const QString category = p.category.trimmed();
     if (!anyRow(connStr, QStringLiteral("select ID from 类别表 where 类别名=:c"), {{QStringLiteral("c"), category}})) {
         // A category typed into the box becomes a top-level one without a code.
+        if (auto refusal = categoryNameRefusal(category)) {
+            result.refusal = *refusal;
+            return result;
+        }
         exec(connStr, QStringLiteral("insert into 类别表(类别名,类别码,级别,母类别名) values(:str1,:str2,:str4,:str5)"),
              {{QStringLiteral("str1"), category}, {QStringLiteral("str2"), QString()},
               {QStringLiteral("str4"), 0}, {QStringLiteral("str5"), QString()}});

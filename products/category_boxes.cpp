@@ -1,4 +1,6 @@
 #include "products/category_boxes.h"
+#include "platform/ui/text_limit.h"
+#include "products/text_widths.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +17,8 @@ CategoryBoxes buildCategoryDialog(QWidget* dialog, const QString& header,
     boxes.name->setInsertPolicy(QComboBox::NoInsert);
     boxes.code = new QLineEdit(dialog);
     boxes.code->setObjectName(QStringLiteral("FlatEdit1"));
-    boxes.code->setMaxLength(5);
+    ui::limitText(boxes.name, width::kCategory);
+    ui::limitText(boxes.code, width::kCategoryCode, ui::TextUnit::GbkBytes);
     // Only a top-level category can be a parent, so the box offers nothing else.
     boxes.parent = new QComboBox(dialog);
     boxes.parent->setObjectName(QStringLiteral("FlatComboBox1"));

@@ -1,7 +1,8 @@
 #include "products/category_logic.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "platform/text/gbk.h"
+#include "platform/ui/text_limit.h"
+#include "products/text_widths.h"
 
 namespace products {
 
@@ -81,7 +82,16 @@ std::vector<CategoryBranch> readCategoryBranches(const QString& connStr) {
     return tree;
 }
 
-bool categoryCodeTooLong(const QString& code) { return text::toGbk(code).size() >= 6; }
+bool categoryCodeTooLong(const QString& code) {
+    return ui::textLength(code, ui::TextUnit::GbkBytes) > width::kCategoryCode;
+}
+
+std::optional<QString> categoryNameRefusal(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) return kNameEmpty;
+    if (trimmed.contains(u'[') || trimmed.contains(u']')) return QStringLiteral("类别名不能含有“[”或“]”。");
+    return ui::tooLong(QStringLiteral("类别名"), trimmed, width::kCategory);
+}
 
 bool categoryExists(const QString& connStr, const QString& name) {
     return anyRow(connStr, QStringLiteral("select ID from 类别表 where 类别名=:n"),
@@ -90,7 +100,7 @@ bool categoryExists(const QString& connStr, const QString& name) {
 
 std::optional<QString> addCategory(const QString& connStr, const QString& name,
                                    const QString& code, const QString& parent) {
-    if (name.trimmed().isEmpty()) return kNameEmpty;
+    if (auto refusal = categoryNameRefusal(name)) return refusal;
     if (categoryCodeTooLong(code)) return kCodeTooLong;
     const QString p = parent.trimmed();
     if (sameName(p, name.trimmed())) return kOwnParent;
@@ -133,7 +143,7 @@ std::optional<QString> renameCategory(const QString& connStr, const QString& old
                                       const QString& parent) {
     const QString name = newName.trimmed();
     const QString p = parent.trimmed();
-    if (name.isEmpty()) return kNameEmpty;
+    if (auto refusal = categoryNameRefusal(name)) return refusal;
     if (categoryCodeTooLong(code)) return kCodeTooLong;
     if (sameName(p, name) || sameName(p, oldName)) return kOwnParent;
 
@@ -185,6 +195,11 @@ qint64 savePinmingRow(const QString& connStr, const PinmingRow& row) {
     q.bind(QStringLiteral("category"), row.category);
     q.exec();
     return row.id == 0 ? q.lastInsertId() : row.id;
+}
+
+std::optional<QString> pinmingRowTooLong(const PinmingRow& row) {
+    if (auto refusal = ui::tooLong(QStringLiteral("品名"), row.name, width::kName)) return refusal;
+    return ui::tooLong(QStringLiteral("类别名"), row.category, width::kCategory);
 }
 
 void deletePinmingRow(const QString& connStr, qint64 id) {

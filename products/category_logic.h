@@ -31,8 +31,13 @@ std::vector<CategoryBranch> readCategoryBranches(const QString& connStr);
 // A category code is stored in at most 5 bytes of its GBK form.
 bool categoryCodeTooLong(const QString& code);
 
+// Why a (trimmed) category name cannot be stored, as the message to show:
+// empty, longer than its column, or holding "[" or "]", which the tree uses
+// to mark off the code (a node "男[童][空]" would read back as "男").
+std::optional<QString> categoryNameRefusal(const QString& name);
+
 // Adds a category (second-level when `parent` is not empty). Refusals:
-// empty name, too long a code, a category as its own parent, a parent that
+// a name categoryNameRefusal refuses, too long a code, a category as its own parent, a parent that
 // is not a top-level category. Returns the refusal, or nothing when added.
 // A name that exists already is for the caller to ask about first.
 std::optional<QString> addCategory(const QString& connStr, const QString& name,
@@ -50,8 +55,8 @@ std::optional<QString> deleteCategory(const QString& connStr, const QString& nam
 
 // Renames and moves a category and carries the new name into every column
 // that holds a category name, in one transaction: either every table
-// changes or none does. Refusals (nothing written): empty name, too long a
-// code, a name another category has, a category as its own parent, moving
+// changes or none does. Refusals (nothing written): a name
+// categoryNameRefusal refuses, too long a code, a name another category has, a category as its own parent, moving
 // a category that has subcategories under another one, a parent that is
 // not a top-level category.
 std::optional<QString> renameCategory(const QString& connStr, const QString& oldName,
@@ -74,6 +79,8 @@ struct PinmingRow {
 std::vector<PinmingRow> readPinmingRows(const QString& connStr);
 // Inserts (id 0) or updates the row; returns its id.
 qint64 savePinmingRow(const QString& connStr, const PinmingRow& row);
+// The first text of the row too long for its column, as the message to show.
+std::optional<QString> pinmingRowTooLong(const PinmingRow& row);
 void deletePinmingRow(const QString& connStr, qint64 id);
 
 }  // namespace products

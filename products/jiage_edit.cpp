@@ -1,6 +1,10 @@
 #include "products/jiage_edit.h"
-#include "platform/ui/pick_list.h"
+#include "platform/os/debug_log.h"
+#include "platform/ui/column_layout.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/pick_list.h"
+#include "platform/ui/text_limit.h"
+#include "products/text_widths.h"
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -64,6 +68,10 @@ TJiaGe_Edit::TJiaGe_Edit(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     layout->addWidget(PageControl1);
     layout->addWidget(status);
     connectHandlers();
+    products::limitProductBoxes(this);
+    for (QLineEdit* box : {DBNumberEditEh1, RzNumericEdit1, DBNumberEditEh2, DBNumberEditEh3, FlatEdit12,
+                           FlatEdit13, DBNumberEditEh4, FlatEdit8, FlatEdit6})
+        ui::fitNumberBox(box);
     setFixedSize(760, 620);
     ui::FormRegistry::add(QStringLiteral("TJiaGe_Edit"), this);
 }
@@ -163,8 +171,10 @@ QWidget* TJiaGe_Edit::buildSkuGroup() {
                     QAction* a = menu.addAction(DBGridEh2->horizontalHeaderItem(c)->text());
                     a->setCheckable(true);
                     a->setChecked(!DBGridEh2->isColumnHidden(c));
-                    connect(a, &QAction::toggled, this,
-                            [this, c](bool on) { DBGridEh2->setColumnHidden(c, !on); });
+                    connect(a, &QAction::toggled, this, [this, c](bool on) {
+                        DBGridEh2->setColumnHidden(c, !on);
+                        saveSkuLayout();
+                    });
                 }
                 menu.exec(DBGridEh2->horizontalHeader()->mapToGlobal(at));
             });
@@ -308,6 +318,23 @@ void TJiaGe_Edit::connectHandlers() {
         if (page == 3 && !SalesQuery.isOpen()) LoadRecentSales();
     });
 }
+
+namespace {
+
+// The SKU grid's columns in the layout file, by logical index.
+const QString kSkuLayout = QStringLiteral("JiaGe_EditSku");
+const QStringList kSkuFields{QStringLiteral("yanse"),    QStringLiteral("chima"),   QStringLiteral("tiaoma"),
+                             QStringLiteral("pici"),     QStringLiteral("QCnumber"), QStringLiteral("QCcangku"),
+                             QStringLiteral("QCjinjia")};
+
+}  // namespace
+
+void TJiaGe_Edit::saveSkuLayout() const {
+    if (!ui::saveColumnLayout(DBGridEh2, kSkuLayout, kSkuFields))
+        os::debugLog(QStringLiteral("TJiaGe_Edit: the SKU grid's layout was not saved"));
+}
+
+void TJiaGe_Edit::restoreSkuLayout() { ui::restoreColumnLayout(DBGridEh2, kSkuLayout, kSkuFields); }
 
 void TJiaGe_Edit::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

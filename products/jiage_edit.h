@@ -145,12 +145,18 @@ private:
     QWidget* buildSkuGroup();
     void connectHandlers();
     void showSkuRows();
+    // The SKU grid's column choices (the size column shown, widths) persist
+    // between runs in the grids' layout file.
+    void saveSkuLayout() const;
+    void restoreSkuLayout();
     void skuItemChanged(QTableWidgetItem* item);
     void appendSkuRow(const products::SkuRow& row);
     void loadSkuRows(const QString& code);
     void showPicture(const QString& file);
     void stepList(bool forward);
     bool allowed(int position, const QString& refusal);
+    // Whether the operator may see cost prices (position 3).
+    bool seesCost() const;
     std::vector<products::SkuTemplate> skuTemplates() const;
 
     products::StagedPicture picture_;

@@ -12,6 +12,7 @@
 #include "shell/stock.h"
 #include "shell/text_helpers.h"
 #include <QFile>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPixmap>
 
@@ -59,6 +60,7 @@ void TJiaGe_Edit::FormShow() {
     const QDate today = os::now().date();
     RzDateTimeEdit4->setDate(QDate(today.year(), today.month(), 1));
     RzDateTimeEdit1->setDate(today.addDays(1));
+    restoreSkuLayout();
     if (f->HideColorSize) {
         DBGridEh2->setColumnHidden(ColYanse, true);
         DBGridEh2->setColumnHidden(ColChima, true);
@@ -83,6 +85,7 @@ void TJiaGe_Edit::FormShow() {
 }
 
 void TJiaGe_Edit::FormClose() {
+    saveSkuLayout();
     FlatEdit5->clear();
     FlatButton4->setEnabled(true);
     FlatButton6->setEnabled(true);
@@ -101,10 +104,9 @@ void TJiaGe_Edit::fillFromProductRow(const QVariantMap& row) {
     FlatComboBox1->setEditText(valueOf(row, "规格"));
     FlatComboBox4->setEditText(valueOf(row, "单位"));
     TForm1* f = Form1();
-    const bool seesCost = shell::hasRight(f->CurUserRights, 3);
     RzNumericEdit1->setText(valueOf(row, "进价"));
-    RzNumericEdit1->setEchoMode(seesCost ? QLineEdit::Normal : QLineEdit::Password);
-    RzNumericEdit1->setToolTip(seesCost ? QStringLiteral("进价：") + valueOf(row, "进价") : QString());
+    RzNumericEdit1->setEchoMode(seesCost() ? QLineEdit::Normal : QLineEdit::Password);
+    RzNumericEdit1->setToolTip(seesCost() ? QStringLiteral("进价：") + valueOf(row, "进价") : QString());
     FlatEdit4->setText(valueOf(row, "辅助单位"));
     FlatEdit8->setText(valueOf(row, "单位系数"));
     DBNumberEditEh1->setText(valueOf(row, "单价"));
@@ -129,6 +131,8 @@ void TJiaGe_Edit::fillFromProductRow(const QVariantMap& row) {
     filling_ = false;
 }
 
+bool TJiaGe_Edit::seesCost() const { return shell::hasRight(Form1()->CurUserRights, 3); }
+
 void TJiaGe_Edit::showPicture(const QString& file) {
     if (!file.isEmpty() && QFile::exists(file)) Image1->setPixmap(QPixmap(file));
     else Image1->clear();
@@ -142,6 +146,10 @@ void TJiaGe_Edit::loadSkuRows(const QString& code) {
         ui::showMessage(e.message());
     }
     showSkuRows();
+    // The first SKU is current, so the price label has its barcode at once,
+    // and each product opens scrolled to the grid's first column.
+    if (!MemTableEh1.empty()) DBGridEh2->setCurrentCell(0, ColTiaoma);
+    DBGridEh2->horizontalScrollBar()->setValue(0);
 }
 
 void TJiaGe_Edit::stepList(bool forward) {

@@ -59,11 +59,18 @@ void TJiaGe_Edit::SpeedButton1Click() {
         ui::showMessage(error);
         return;
     }
+    if (const auto refusal = products::checkSkuRows(MemTableEh1)) {
+        ui::showMessage(*refusal);
+        return;
+    }
     TForm1* f = Form1();
     try {
         switch (products::saveProduct(f->ConnStr, ProductCode, *values, MemTableEh1, os::now())) {
         case products::EditSaveResult::CodeTaken:
             ui::showMessage(QStringLiteral("该商品编号已经存在"));
+            return;
+        case products::EditSaveResult::CodeInSalesLines:
+            ui::showMessage(products::kCodeInSalesLines);
             return;
         case products::EditSaveResult::ProductMissing:
             ui::showMessage(QStringLiteral("此商品已不存在，请刷新商品档案后再修改。"));
@@ -71,12 +78,12 @@ void TJiaGe_Edit::SpeedButton1Click() {
         case products::EditSaveResult::Saved: break;
         }
     } catch (const db::DbError& e) {
-        ui::showMessage(e.message());
+        ui::showFailure(QStringLiteral("保存失败，商品资料未修改。"), e.message());
         return;
     }
     // The rows are committed; now the files may follow. A picture the new
-    // code has already is kept.
-    if (values->code != ProductCode) products::movePicture(ProductCode, values->code);
+    // code has already is kept, and the old one then stays behind.
+    const bool pictureMoved = values->code == ProductCode || products::movePicture(ProductCode, values->code);
     const bool pictureSaved = picture_.apply(values->code);
     shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("修改商品资料，商品编号：") + ProductCode);
     // The window now shows the saved product, whatever the list does next.
@@ -88,6 +95,8 @@ void TJiaGe_Edit::SpeedButton1Click() {
         row.oldPici = row.pici;
         row.edit = false;
     }
+    if (!pictureMoved)
+        ui::showMessage(QStringLiteral("商品图片未能改为新的商品编号，原图片仍在PIC文件夹中。"));
     if (!pictureSaved) ui::showMessage(QStringLiteral("商品图片未能保存。"));
     ui::showMessage(QStringLiteral("修改商品资料成功，修改后的资料需刷新后才能看到，确定后跳到下一个商品。"));
     FlatButton6Click();
@@ -157,7 +166,7 @@ QVariant TJiaGe_Edit::labelValue(const QString& name) const {
         {QStringLiteral("条码"), row >= 0 && row < int(MemTableEh1.size()) ? MemTableEh1[row].tiaoma
                                                                           : QString()},
         {QStringLiteral("单价"), DBNumberEditEh1->text()},
-        {QStringLiteral("进价"), RzNumericEdit1->text()},
+        {QStringLiteral("进价"), seesCost() ? RzNumericEdit1->text() : QString()},
         {QStringLiteral("批发价"), DBNumberEditEh2->text()},
         {QStringLiteral("会员价"), DBNumberEditEh3->text()},
         {QStringLiteral("品牌"), FlatComboBox10->currentText()},
@@ -189,7 +198,8 @@ void TJiaGe_Edit::FlatButton5Click() {
     setControl(add, "FlatComboBox1", FlatComboBox1->currentText());
     setControl(add, "FlatComboBox10", FlatComboBox10->currentText());
     setControl(add, "FlatComboBox6", FlatComboBox6->currentText());
-    setControl(add, "RzNumericEdit1", RzNumericEdit1->text());
+    // An operator without the cost right gets no cost to read in the new window.
+    setControl(add, "RzNumericEdit1", seesCost() ? RzNumericEdit1->text() : QStringLiteral("0"));
     setControl(add, "DBNumberEditEh1", DBNumberEditEh1->text());
     setControl(add, "DBNumberEditEh2", DBNumberEditEh2->text());
     setControl(add, "DBNumberEditEh3", DBNumberEditEh3->text());

@@ -15,8 +15,9 @@ namespace {
 
 const QString kNoRight = QStringLiteral("您没有权限!");
 
-// The operations over every product: position 11 and the reserved
-// administrator only, since they rewrite the whole shop's SKU rows.
+// The operations over every product or the whole list: position 11 and the
+// reserved administrator only, since they rewrite many products' SKU rows
+// and opening stock at once.
 bool mayChangeAllProducts() {
     TForm1* f = Form1();
     try {
@@ -219,7 +220,7 @@ void TJiaGe_Edit::N4Click() {
 
 void TJiaGe_Edit::N5Click() {
     DBGridEh2->setCurrentIndex(QModelIndex());
-    if (MemTableEh1.empty()) return;
+    if (MemTableEh1.empty() || !mayChangeAllProducts()) return;
     QWidget* list = ui::FormRegistry::find(QStringLiteral("TJiaGeForm"));
     if (!list) {
         os::debugLog(QStringLiteral("TJiaGe_Edit: the product file TJiaGeForm is not there"));

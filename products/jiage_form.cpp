@@ -316,6 +316,15 @@ QVariantMap TJiaGeForm::currentRow() const {
     if (record < 0 || record >= ADOQuery1.recordCount()) return row;
     const auto& values = ADOQuery1.row(record);
     for (int i = 0; i < ADOQuery1.fieldCount(); ++i) row.insert(ADOQuery1.fieldNames().at(i), values.at(i));
+    // The list is read once; the product window saves in between (a new
+    // code, new prices), so the row is read again by its ID, which a save
+    // keeps. A product deleted since shows as the list has it.
+    try {
+        const QVariantMap fresh = products::productRowById(Form1()->ConnStr, row.value(QStringLiteral("ID")));
+        if (!fresh.isEmpty()) return fresh;
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("product file: product row not read again: ") + e.message());
+    }
     return row;
 }
 
@@ -419,7 +428,11 @@ void TJiaGeForm::RzBitBtn1Click() {
         filter.exactCode = match.code;
         filter.code.clear();
     }
-    if (showList(products::searchStatement(filter))) focusGridWhenShown();
+    const bool listed = showList(products::searchStatement(filter));
+    // The barcode stood in for the code box for this search only; a code
+    // left there would silently filter the next search.
+    if (!barcode.isEmpty()) RzComboBox2->setEditText(QString());
+    if (listed) focusGridWhenShown();
 }
 
 void TJiaGeForm::TreeView1Click() {

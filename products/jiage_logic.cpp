@@ -88,6 +88,19 @@ ListStatement searchStatement(const ProductFilter& filter) {
     return statement(sql, params);
 }
 
+QVariantMap productRowById(const QString& connStr, const QVariant& id) {
+    QVariantMap row;
+    if (id.isNull()) return row;
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("select * from 商品表 where ID=:id"));
+    q.bind(QStringLiteral("id"), id);
+    q.open();
+    if (q.eof()) return row;
+    const std::vector<QVariant> values = q.row(0);
+    for (int i = 0; i < q.fieldCount(); ++i) row.insert(q.fieldNames().at(i), values.at(i));
+    return row;
+}
+
 BarcodeMatch findBarcode(const QString& connStr, const QString& barcode) {
     db::Query q(connStr);
     q.setSql(QStringLiteral("select 商品编号 from 颜色尺码表 where 条码=:barcode order by 编号"));

@@ -50,6 +50,10 @@ struct ProductFilter {
 // With no filter: every product in table order.
 ListStatement searchStatement(const ProductFilter& filter);
 
+// The 商品表 row of `id` as it is stored now (column name to value), empty
+// when there is no such row (or no id).
+QVariantMap productRowById(const QString& connStr, const QVariant& id);
+
 // The product code a barcode belongs to.
 struct BarcodeMatch {
     QString code;         // empty when no SKU row carries the barcode

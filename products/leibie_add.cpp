@@ -27,7 +27,7 @@ Tleibie_add::Tleibie_add(QWidget* parent) : QWidget(parent, Qt::Window) {
 void Tleibie_add::FlatButton4Click() {
     const QString connStr = Form1()->ConnStr;
     const QString name = FlatComboBox2->currentText().trimmed();
-    if (name.isEmpty()) return ui::showMessage(QStringLiteral("类别名不能为空！"));
+    if (const auto refused = products::categoryNameRefusal(name)) return ui::showMessage(*refused);
     if (products::categoryCodeTooLong(FlatEdit1->text()))
         return ui::showMessage(QStringLiteral("类别码过长！"));
     try {
@@ -42,7 +42,7 @@ void Tleibie_add::FlatButton4Click() {
                 products::addCategory(connStr, name, FlatEdit1->text(), FlatComboBox1->currentText()))
             return ui::showMessage(*refused);
     } catch (const db::DbError& e) {
-        return ui::showMessage(e.message());
+        return ui::showFailure(QStringLiteral("添加失败，类别未保存。"), e.message());
     }
     ui::showMessage(QStringLiteral("添加操作完毕!"));
     close();

@@ -117,13 +117,18 @@ void TPinMing_Form::writeRow(int row) {
                            Rows->item(row, kCategoryColumn)->text()};
     // A new row is stored once it holds a name; until then it is only on screen.
     if (r.id == 0 && r.name.trimmed().isEmpty()) return;
+    if (const auto refused = products::pinmingRowTooLong(r)) {
+        ui::showMessage(*refused);
+        FlatButton5Click();
+        return;
+    }
     try {
         const qint64 id = products::savePinmingRow(Form1()->ConnStr, r);
         loading_ = true;
         name->setData(id, kIdRole);
         loading_ = false;
     } catch (const db::DbError& e) {
-        ui::showMessage(e.message());
+        ui::showFailure(QStringLiteral("保存失败，品名未保存。"), e.message());
         FlatButton5Click();
     }
 }

@@ -2,6 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "products/product_rules.h"
+#include "products/text_widths.h"
 #include <array>
 
 namespace products {
@@ -174,17 +175,21 @@ std::optional<double> number(const QString& text, const char* what, QString* err
 }  // namespace
 
 std::optional<ProductValues> checkProductForm(const ProductForm& f, QString* error) {
-    const struct {
-        QString text;
-        const char* message;
-    } required[] = {
-        {f.name.trimmed(), "品名不能为空。"},        {f.code.trimmed(), "商品编号不能为空。"},
-        {f.wholesale.trimmed(), "批发价不能为空。"}, {f.discount.trimmed(), "默认折扣不能为空。"},
-        {f.unitFactor, "单位系数不能为空。"},
+    if (f.name.trimmed().isEmpty()) {
+        *error = QStringLiteral("品名不能为空。");
+        return std::nullopt;
+    }
+    const std::optional<QString> refusals[] = {
+        productCodeRefusal(f.code),
+        productTextTooLong({f.code.trimmed(), f.category, f.name.trimmed(), f.mnemonic, f.guige, f.unit,
+                            f.brand, f.note, f.auxUnit}),
+        f.wholesale.trimmed().isEmpty() ? std::optional(QStringLiteral("批发价不能为空。")) : std::nullopt,
+        f.discount.trimmed().isEmpty() ? std::optional(QStringLiteral("默认折扣不能为空。")) : std::nullopt,
+        f.unitFactor.isEmpty() ? std::optional(QStringLiteral("单位系数不能为空。")) : std::nullopt,
     };
-    for (const auto& r : required) {
-        if (r.text.isEmpty()) {
-            *error = str(r.message);
+    for (const auto& refusal : refusals) {
+        if (refusal) {
+            *error = *refusal;
             return std::nullopt;
         }
     }
@@ -230,6 +235,13 @@ std::optional<ProductValues> checkProductForm(const ProductForm& f, QString* err
     return v;
 }
 
+std::optional<QString> checkSkuRows(const std::vector<SkuRow>& rows) {
+    for (const SkuRow& row : rows)
+        if (auto refusal = skuTextTooLong(row.yanse, row.chima, row.tiaoma.trimmed(), row.pici, row.qcCangku))
+            return refusal;
+    return std::nullopt;
+}
+
 std::vector<SkuRow> loadSkuRows(const QString& connStr, const QString& code) {
     db::Query q(connStr);
     q.setSql(QStringLiteral("select * from 颜色尺码表 where 商品编号=:code order by 编号"));
@@ -252,6 +264,14 @@ std::vector<SkuRow> loadSkuRows(const QString& connStr, const QString& code) {
     return rows;
 }
 
+bool codeUsedBySalesLines(const QString& connStr, const QString& code, const QString& ownCode) {
+    return !db::Query::scalar(connStr,
+                              QStringLiteral("select 1 from 销售记录明细表 where 商品编号=:code "
+                                             "and 商品编号<>:own limit 1"),
+                              {{QStringLiteral("code"), code}, {QStringLiteral("own"), ownCode}})
+                .isNull();
+}
+
 EditSaveResult saveProduct(const QString& connStr, const QString& oldCode, const ProductValues& v,
                        const std::vector<SkuRow>& skus, const QDateTime& savedAt) {
     db::Transaction transaction(connStr);
@@ -265,6 +285,7 @@ EditSaveResult saveProduct(const QString& connStr, const QString& oldCode, const
                                            {QStringLiteral("old"), oldCode}})
                             .isNull();
     if (taken) return EditSaveResult::CodeTaken;
+    if (codeUsedBySalesLines(connStr, v.code, oldCode)) return EditSaveResult::CodeInSalesLines;
 
     if (updateProductRow(connStr, oldCode, v, savedAt) == 0) return EditSaveResult::ProductMissing;
     updateLineCopies(connStr, oldCode, v);

@@ -51,13 +51,24 @@ struct ProductValues {
 // message to show.
 std::optional<ProductValues> checkProductForm(const ProductForm& form, QString* error);
 
-enum class EditSaveResult { Saved, CodeTaken, ProductMissing };
+// The first SKU row text too long for its column, as the message to show.
+std::optional<QString> checkSkuRows(const std::vector<SkuRow>& rows);
+
+enum class EditSaveResult { Saved, CodeTaken, CodeInSalesLines, ProductMissing };
+
+// True when sales lines of another product carry `code` (a deleted product's
+// lines keep their code): a product taking that code would take their stock
+// movements too. Lines of `ownCode` (the product being saved) do not count.
+inline const QString kCodeInSalesLines =
+    QStringLiteral("该商品编号已在销售明细使用，重复使用会导致库存不正确，请更改商品编号。");
+bool codeUsedBySalesLines(const QString& connStr, const QString& code, const QString& ownCode = {});
 
 // Saves the product that had the code `oldCode` when it was loaded: its row,
 // the copies in the five document-line tables, its SKU rows (replaced by
 // `skus`), and each changed SKU in every table that carries it. `savedAt` is
 // the 创建时间 written. CodeTaken when another product holds the new code
-// (nothing written); ProductMissing when no product has `oldCode` any more
+// (nothing written); CodeInSalesLines when sales lines of another product
+// carry it (nothing written); ProductMissing when no product has `oldCode` any more
 // (nothing written). Throws db::DbError; then nothing is written either.
 // Pictures are files, not rows: the caller moves them after a Saved result.
 EditSaveResult saveProduct(const QString& connStr, const QString& oldCode, const ProductValues& values,

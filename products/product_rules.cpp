@@ -1,8 +1,9 @@
 #include "products/product_rules.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/text_limit.h"
+#include "products/text_widths.h"
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 
 namespace products {
 
@@ -14,17 +15,17 @@ bool isSafeProductCode(const QString& code) {
     return true;
 }
 
+std::optional<QString> productCodeRefusal(const QString& code) {
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty()) return QStringLiteral("商品编号不能为空。");
+    if (!isSafeProductCode(trimmed)) return QStringLiteral("商品编号不能含有特殊符号，请修改。");
+    return ui::tooLong(QStringLiteral("商品编号"), trimmed, width::kCode);
+}
+
 QString picturePath(const QString& code) {
     const QString trimmed = code.trimmed();
     if (!isSafeProductCode(trimmed)) return {};
     return os::programPath(QStringLiteral("PIC/") + trimmed + QStringLiteral(".jpg"));
-}
-
-std::optional<double> parseNumber(const QString& text) {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok) return std::nullopt;
-    return value;
 }
 
 std::optional<double> applyPriceFormula(const QString& formula, double cost) {
@@ -71,8 +72,8 @@ bool StagedPicture::apply(const QString& code) {
 bool movePicture(const QString& oldCode, const QString& newCode) {
     const QString from = picturePath(oldCode);
     const QString to = picturePath(newCode);
-    if (from.isEmpty() || to.isEmpty() || from == to) return false;
-    if (!QFile::exists(from) || QFile::exists(to)) return false;
+    if (from == to || from.isEmpty() || !QFile::exists(from)) return true;
+    if (to.isEmpty() || QFile::exists(to)) return false;
     return QFile::rename(from, to);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/text/number_format.h"
 #include <QString>
 #include <optional>
 
@@ -11,14 +12,18 @@ namespace products {
 // hold no quote, path separator, drive colon, wildcard or "..".
 bool isSafeProductCode(const QString& code);
 
+// Why a typed code (trimmed) cannot be saved, as the message to show: empty,
+// holding a character the rule above refuses, or longer than its column.
+// Both the new-product and the edit save ask it, so they take the same codes.
+std::optional<QString> productCodeRefusal(const QString& code);
+
 // The picture file of a product: <program folder>/PIC/<code>.jpg, or empty
 // when the code is not safe (then no file may be touched).
 QString picturePath(const QString& code);
 
-// A typed number read as a whole: surrounding blanks allowed, nothing else
-// ("12a", "" and "1,5" give nothing). Use it wherever a box's text is about
-// to be written into a numeric column.
-std::optional<double> parseNumber(const QString& text);
+// The one reader of typed numbers (finite, in a sane range). Use it wherever
+// a box's text is about to be written into a numeric column.
+using text::parseNumber;
 
 // A price formula is an operator followed by a number: "*1.3" multiplies the
 // cost, "+5" adds to it. Anything else (also "1.3") leaves the price as it
@@ -50,7 +55,9 @@ private:
 };
 
 // Moves the picture of `oldCode` to `newCode` (a code change), without
-// replacing a picture the new code already has. False when nothing moved.
+// replacing a picture the new code already has. False when the old picture
+// is left behind (the move failed or the new code has a picture already);
+// true when it moved or there was none.
 bool movePicture(const QString& oldCode, const QString& newCode);
 
 }  // namespace products

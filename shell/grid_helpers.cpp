@@ -86,8 +86,12 @@ QString containsCondition(const QString& column, const QString& param) {
 }
 
 QString likeLiteral(const QString& keyword) {
+    // No searched column holds more than 255 characters, so a longer keyword
+    // is cut there rather than handed to the engine, whose pattern limit
+    // would fail the search with its own message.
+    constexpr qsizetype kLongestKeyword = 255;
     QString literal;
-    for (QChar c : keyword) {
+    for (QChar c : keyword.left(kLongestKeyword)) {
         if (c == kLikeEscape || c == u'%' || c == u'_') literal += kLikeEscape;
         literal += c;
     }

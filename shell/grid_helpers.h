@@ -23,7 +23,8 @@ void likesearch(db::Query& q, const QString& table, const QString& keyword, cons
 
 // Every keyword search is built of these two: the condition that `column`
 // contains the value bound to the parameter `param`, and the value to bind
-// for a keyword, with the wildcards % and _ escaped so they are literal.
+// for a keyword, with the wildcards % and _ escaped so they are literal (a
+// keyword is cut at 255 characters, the widest searched column).
 QString containsCondition(const QString& column, const QString& param);
 QString likeLiteral(const QString& keyword);
 

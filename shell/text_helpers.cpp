@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace shell {
 
@@ -14,6 +15,9 @@ QString MaxtoMin(double amount) {
     // Units by place counted from the right, the fen first; a 16th digit or
     // higher gets none.
     static const QString units = QStringLiteral("分角元拾佰仟万拾佰仟亿拾佰仟万");
+    // No amount in words exists for infinity, NaN or a value whose fen
+    // overflow a double; such an amount prints nothing rather than garbage.
+    if (!std::isfinite(amount * 100)) return {};
     QString out;
     if (amount < 0) {
         out = QStringLiteral("负");
@@ -21,7 +25,9 @@ QString MaxtoMin(double amount) {
     }
     const QString fen = text::formatFloat(QStringLiteral("0"), amount * 100);
     for (qsizetype i = 0; i < fen.size(); ++i) {
-        out += numerals.at(fen.at(i).digitValue());
+        const int digit = fen.at(i).digitValue();
+        if (digit < 0) return {};
+        out += numerals.at(digit);
         const qsizetype place = fen.size() - i;
         if (place <= units.size()) out += units.at(place - 1);
     }

@@ -15,7 +15,8 @@ QString get_pymX(const QString& name);
 QString get_onepym(QStringView ch);
 
 // An amount in yuan written in capital numerals as printed documents show it
-// ("壹仟零伍元伍角整"); a negative amount starts with "负".
+// ("壹仟零伍元伍角整"); a negative amount starts with "负". Infinity, NaN and
+// amounts too large for their fen to be counted give empty text.
 QString MaxtoMin(double amount);
 
 // True when the text holds any digit 0-9. Only a first check before a typed

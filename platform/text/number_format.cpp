@@ -1,5 +1,6 @@
 #include "platform/text/number_format.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -251,6 +252,14 @@ double roundHalfAway(double value, int decimals) {
     roundAt(d, decimals);
     const double magnitude = toDouble(d);
     return value < 0 && magnitude != 0 ? -magnitude : magnitude;
+}
+
+
+std::optional<double> parseNumber(const QString& text) {
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value) || std::fabs(value) > kMaxTypedNumber) return std::nullopt;
+    return value;
 }
 
 }  // namespace text

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 namespace text {
 
@@ -14,5 +15,15 @@ QString formatFloat(const QString& picture, double value);
 // Rounds half away from zero to `decimals` places, exact for values that
 // print with fewer digits than a double holds (1.005 -> 1.01).
 double roundHalfAway(double value, int decimals);
+
+// The largest magnitude a typed number may have: far above any price,
+// quantity or count a shop holds, and small enough that sums and the
+// amount in words stay exact and finite.
+inline constexpr double kMaxTypedNumber = 1e12;
+
+// A typed number read as a whole: surrounding blanks allowed, nothing else
+// ("12a", "" and "1,5" give nothing); "inf", "nan" and magnitudes above
+// kMaxTypedNumber give nothing either. The one reader of typed numbers.
+std::optional<double> parseNumber(const QString& text);
 
 }  // namespace text

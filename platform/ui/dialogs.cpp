@@ -1,4 +1,5 @@
 #include "platform/ui/dialogs.h"
+#include "platform/os/debug_log.h"
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -93,6 +94,11 @@ void setApplicationTitle(const QString& title) { QApplication::setApplicationDis
 
 void showMessage(const QString& text) {
     Dialogs::current().message(applicationTitle(), text, Buttons::Ok, Icon::None);
+}
+
+void showFailure(const QString& text, const QString& detail) {
+    os::debugLog(text + QStringLiteral(": ") + detail);
+    showMessage(text);
 }
 
 Answer ask(const QString& text, Buttons buttons, const QString& caption, Icon icon) {

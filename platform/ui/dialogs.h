@@ -46,6 +46,9 @@ void setApplicationTitle(const QString& title);
 
 // A plain message: the application title as caption, OK only.
 void showMessage(const QString& text);
+// A failure the person can act on, shown as `text`; the engine's own wording
+// (`detail`) goes to the debug log, never onto the screen.
+void showFailure(const QString& text, const QString& detail);
 // A question captioned "提示" unless told otherwise.
 Answer ask(const QString& text, Buttons buttons = Buttons::YesNo,
            const QString& caption = QStringLiteral("提示"), Icon icon = Icon::Question);

@@ -23,10 +23,9 @@ bool isBlank(const QVariant& value) {
 double toNumber(const QVariant& value, const MemField& field) {
     if (value.typeId() == QMetaType::Bool) return value.toBool() ? -1 : 0;
     if (isNumericValue(value)) return value.toDouble();
-    bool ok = false;
-    const double number = value.toString().trimmed().toDouble(&ok);
-    if (!ok) refuse(value, field);
-    return number;
+    const auto number = text::parseNumber(value.toString());
+    if (!number) refuse(value, field);
+    return number.value_or(0);
 }
 
 QVariant convert(const QVariant& value, const MemField& field) {

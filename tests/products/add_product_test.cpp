@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -128,6 +130,15 @@ TEST(AddProductLogic, EveryBoxIsCheckedBeforeAnythingIsWritten) {
         {[](auto& p) { p.afterSalesDays = u("1.5"); }, "售后提醒天数必须为整数。"},
         {[](auto& p) { p.skus[0].qcNumber = u("五"); }, "期初数量必须为数字。"},
         {[](auto& p) { p.skus[0].qcJinjia = u("?"); }, "期初进价必须为数字。"},
+        {[](auto& p) { p.skus[0].qcNumber = u("inf"); }, "期初数量必须为数字。"},
+        {[](auto& p) { p.jinjia = u("nan"); }, "进价必须为数字。"},
+        {[](auto& p) { p.danjia = u("1e308"); }, "单价必须为数字。"},
+        // Texts longer than the columns that keep them.
+        {[](auto& p) { p.pinming = QString(51, u'衫'); }, "品名不能超过50个字符。"},
+        {[](auto& p) { p.code = QString(51, u'9'); }, "商品编号不能超过50个字符。"},
+        {[](auto& p) { p.danwei = QString(21, u'件'); }, "单位不能超过20个字符。"},
+        {[](auto& p) { p.auxUnit = QString(11, u'箱'); }, "辅助单位不能超过10个字符。"},
+        {[](auto& p) { p.skus[0].yanse = QString(51, u'红'); }, "颜色不能超过50个字符。"},
     };
     EXPECT_EQ(products::checkNewProduct(validProduct()), std::nullopt);
     for (const Case& c : cases) {
@@ -257,10 +268,10 @@ TEST_F(AddProductTest, AFailedSaveLeavesNothingBehind) {
     form.FlatComboBox8->setEditText(u("新类别"));
     form.FlatEdit1->setEditText(u("新品名"));
     form.FlatComboBox1->setEditText(u("新规格"));
-    form.FlatEdit4->setEditText(u("一个很长很长的辅助单位名"));  // longer than the column takes
+    pf.exec(u("create trigger 失败 before insert on 商品表 begin select raise(abort, 'disk I/O error'); end"));
     form.FlatButton6Click();
     ASSERT_EQ(script.shown.size(), 1u);
-    EXPECT_NE(script.lastText(), u("已保存成功,是否同时添加到新建进货单。"));
+    EXPECT_EQ(script.lastText(), u("保存失败，商品资料未保存。"));
     EXPECT_EQ(footprint(), before);
 }
 
@@ -391,3 +402,55 @@ TEST_F(AddProductTest, StartUpCreatesTheProductWindowsInTheirOrder) {
 }
 
 #include "add_product_test.moc"
+
+TEST_F(AddProductTest, BoxesTakeNoMoreThanTheirColumnsAndANewCategoryIsReadable) {
+    TAdd_product_Form form;
+    form.FormShow();
+    form.FlatEdit1->setEditText(QString(60, u'衫'));
+    EXPECT_EQ(form.FlatEdit1->currentText().size(), 50);
+    form.FlatEdit4->setEditText(u("一个很长很长的辅助单位名"));
+    EXPECT_EQ(form.FlatEdit4->currentText(), u("一个很长很长的辅助单"));
+
+    const QString before = footprint();
+    form.FlatEdit1->setEditText(u("童衫"));
+    form.FlatComboBox8->setEditText(u("男[童]"));
+    form.FlatButton6Click();
+    EXPECT_EQ(script.lastText(), u("类别名不能含有“[”或“]”。"));
+    EXPECT_EQ(footprint(), before);
+}
+
+namespace {
+
+QStringList* capturedWarnings = nullptr;
+
+void captureWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    // The offscreen platform's own notices are no fault of the grid.
+    if (capturedWarnings && type != QtDebugMsg && !text.startsWith(QStringLiteral("This plugin")))
+        capturedWarnings->push_back(text);
+}
+
+}  // namespace
+
+TEST_F(AddProductTest, EnterInACellEditorCommitsAndMovesWithoutQtWarnings) {
+    TAdd_product_Form form;
+    form.show();
+    form.FormShow();
+    const QModelIndex quantity = form.MemTableEh1->index(0, TAdd_product_Form::QCnumber);
+    form.DBGridEh2->setCurrentIndex(quantity);
+    form.DBGridEh2->edit(quantity);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* box : form.DBGridEh2->viewport()->findChildren<QLineEdit*>())
+        if (box->isVisible()) editor = box;
+    ASSERT_NE(editor, nullptr);
+    editor->setText(u("7"));
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(captureWarning);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(previous);
+    capturedWarnings = nullptr;
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(form.MemTableEh1->index(0, TAdd_product_Form::QCnumber).data().toString(), u("7"));
+    EXPECT_EQ(form.DBGridEh2->currentIndex().column(), int(TAdd_product_Form::QCcangku));
+}

@@ -9,6 +9,8 @@
 #include "shell/main_window.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -271,4 +273,39 @@ TEST_F(CategoryTest, ProductNameListIsEditedInItsGrid) {
     form.FlatButton5Click();
     EXPECT_EQ(form.Rows->rowCount(), 1);
     EXPECT_EQ(form.Rows->item(0, 0)->text(), u("O'T恤"));
+}
+
+TEST_F(CategoryTest, NamesTheTreeCannotReadBackOrTheColumnCannotHoldAreRefused) {
+    category("服装", "A", 0, "");
+    const QString conn = pf.connectionString();
+    const struct {
+        QString name;
+        QString refusal;
+    } cases[] = {
+        {u("男[童]"), u("类别名不能含有“[”或“]”。")},
+        {u("男]"), u("类别名不能含有“[”或“]”。")},
+        {QString(51, u'类'), u("类别名不能超过50个字符。")},
+        {u(" 童装 "), {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(products::categoryNameRefusal(c.name).value_or(QString()), c.refusal) << c.name.toStdString();
+        if (c.refusal.isEmpty()) continue;
+        EXPECT_EQ(products::addCategory(conn, c.name, {}, {}), c.refusal);
+        EXPECT_EQ(products::renameCategory(conn, u("服装"), c.name, u("A"), {}), c.refusal);
+    }
+    EXPECT_EQ(rows(u("类别表")), 1);
+    EXPECT_EQ(categoryRow("服装"), u("A|0|"));
+
+    // The code box takes at most 5 bytes: two Chinese characters and a letter.
+    Tleibie_add add;
+    const auto type = [&](const QString& typed) {
+        for (QChar c : typed) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(add.FlatEdit1, &key);
+        }
+    };
+    type(u("男装衣"));
+    EXPECT_EQ(add.FlatEdit1->text(), u("男装"));
+    type(u("AB"));
+    EXPECT_EQ(add.FlatEdit1->text(), u("男装A"));
 }

@@ -10,6 +10,7 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -201,7 +202,7 @@ TEST_F(JiaGeEditTest, FailedSaveChangesNoRowAndNoPicture) {
                            "begin select raise(abort, '写入失败'); end"));
     form->FlatEdit3->setText(QStringLiteral("P2"));
     form->SpeedButton1Click();
-    EXPECT_TRUE(script.lastText().contains(QStringLiteral("写入失败"))) << script.lastText().toStdString();
+    EXPECT_EQ(script.lastText(), QStringLiteral("保存失败，商品资料未修改。"));
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(商品编号) from 商品表")), QStringLiteral("P1,P3"));
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(商品编号) from 销售记录明细表")), QStringLiteral("P1"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 颜色尺码表 where 商品编号='P1'")), QStringLiteral("2"));
@@ -406,6 +407,140 @@ TEST_F(JiaGeEditTest, PriceLabelPrintsTheCodeAndPriceThroughTheLabelTemplate) {
     EXPECT_TRUE(page.contains(QStringLiteral("条码：B2"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("￥20.00"))) << page.toStdString();
     delete preview;
+}
+
+TEST_F(JiaGeEditTest, TheEditSaveRefusesTheCodesTheNewProductSaveRefuses) {
+    const QString before =
+        scalar(QStringLiteral("select group_concat(商品编号 || 单价) from 商品表")) + u'/' +
+        scalar(QStringLiteral("select group_concat(商品编号) from 颜色尺码表")) + u'/' +
+        scalar(QStringLiteral("select group_concat(商品编号) from 销售记录明细表"));
+    // 777 is the code of a deleted product whose sold goods would become this product's.
+    pf.exec(QStringLiteral("insert into 销售记录明细表(单号,商品编号,数量,有效,短日期) "
+                           "values('XS2','777',5,-1,'2025-03-11')"));
+    const QString special = QStringLiteral("商品编号不能含有特殊符号，请修改。");
+    const struct {
+        QString code;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("777"), QStringLiteral("该商品编号已在销售明细使用，重复使用会导致库存不正确，请更改商品编号。")},
+        // The same rule as a new product's code (every case is in the rule's own table).
+        {QStringLiteral("A'B"), special},
+        {QStringLiteral("P1/2"), special},
+    };
+    for (const auto& c : cases) {
+        form->FlatEdit3->setText(c.code);
+        form->DBNumberEditEh1->setText(QStringLiteral("99"));
+        form->SpeedButton1Click();
+        EXPECT_EQ(script.lastText(), c.message) << c.code.toStdString();
+    }
+    pf.exec(QStringLiteral("delete from 销售记录明细表 where 单号='XS2'"));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(商品编号 || 单价) from 商品表")) + u'/' +
+                  scalar(QStringLiteral("select group_concat(商品编号) from 颜色尺码表")) + u'/' +
+                  scalar(QStringLiteral("select group_concat(商品编号) from 销售记录明细表")),
+              before);
+
+    // The product's own sales lines do not hold its code against it.
+    form->FlatEdit3->setText(QStringLiteral("p1"));
+    form->SpeedButton1Click();
+    EXPECT_EQ(scalar(QStringLiteral("select 商品编号 from 商品表 where ID=1")), QStringLiteral("p1"));
+}
+
+TEST_F(JiaGeEditTest, TextsLongerThanTheirColumnsAreRefusedInChinese) {
+    // The boxes take no more than their columns keep.
+    form->FlatEdit1->setEditText(QString(60, u'衫'));
+    EXPECT_EQ(form->FlatEdit1->currentText().size(), 50);
+    form->FlatComboBox4->setEditText(QString(30, u'件'));
+    EXPECT_EQ(form->FlatComboBox4->currentText().size(), 20);
+
+    // A SKU cell is checked at the save: no engine text reaches the operator.
+    form->DBGridEh2->item(0, TJiaGe_Edit::ColYanse)->setText(QString(51, u'红'));
+    form->SpeedButton1Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("颜色不能超过50个字符。"));
+    EXPECT_EQ(scalar(QStringLiteral("select 品名 from 商品表 where 商品编号='P1'")), QStringLiteral("衬衫"));
+
+    // A failure the checks cannot foresee is told in Chinese too.
+    form->DBGridEh2->item(0, TJiaGe_Edit::ColYanse)->setText(QStringLiteral("红"));
+    pf.exec(QStringLiteral("create trigger 失败 before update on 商品表 "
+                           "begin select raise(abort, 'CHECK constraint failed'); end"));
+    form->SpeedButton1Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("保存失败，商品资料未修改。"));
+}
+
+TEST_F(JiaGeEditTest, NumbersOutsideAFiniteRangeAreRefused) {
+    for (const char* bad : {"inf", "-inf", "nan", "1e308"}) {
+        form->DBGridEh2->item(0, TJiaGe_Edit::ColQCnumber)->setText(QString::fromLatin1(bad));
+        EXPECT_EQ(cell(0, TJiaGe_Edit::ColQCnumber), QStringLiteral("5")) << bad;
+        form->DBNumberEditEh1->setText(QString::fromLatin1(bad));
+        form->SpeedButton1Click();
+        EXPECT_EQ(script.lastText(), QStringLiteral("单价必须为数字。")) << bad;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select 单价 from 商品表 where 商品编号='P1'")), QStringLiteral("20"));
+}
+
+TEST_F(JiaGeEditTest, ARenameWhosePictureStaysBehindSaysSo) {
+    writeFile(pf.file("PIC/P1.jpg"), "p1");
+    writeFile(pf.file("PIC/P2.jpg"), "someone else's");
+    form->FlatEdit3->setText(QStringLiteral("P2"));
+    form->SpeedButton1Click();
+    ASSERT_GE(script.texts().size(), 2);
+    EXPECT_EQ(script.texts().at(script.texts().size() - 2),
+              QStringLiteral("商品图片未能改为新的商品编号，原图片仍在PIC文件夹中。"));
+    EXPECT_EQ(readFile(pf.file("PIC/P2.jpg")), QByteArray("someone else's"));
+    EXPECT_EQ(readFile(pf.file("PIC/P1.jpg")), QByteArray("p1"));
+}
+
+TEST_F(JiaGeEditTest, TheListedProductsShareSkusOnlyForTheReservedAdministrator) {
+    pf.exec(QStringLiteral("delete from 员工资料表"));
+    pf.exec(QStringLiteral("insert into 员工资料表(姓名) values('老板'),('管理员')"));
+    const QString before = scalar(QStringLiteral("select group_concat(商品编号 || 颜色 || 期初数量) from 颜色尺码表"));
+    form->N5Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("您没有权限!"));
+    form1.CurUserName = QStringLiteral("老板");
+    form1.CurUserRights = QStringLiteral("1111111111011");
+    form->N5Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("您没有权限!"));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(商品编号 || 颜色 || 期初数量) from 颜色尺码表")), before);
+
+    form1.CurUserRights = kAllRights;
+    form->N5Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("操作完成"));
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(商品编号 || 颜色 || 期初数量) from 颜色尺码表")),
+              QStringLiteral("P1红0.0,P1蓝0.0,P3红0.0,P3蓝0.0"));
+}
+
+TEST_F(JiaGeEditTest, WithoutTheCostRightNoCostIsCopiedOrPrinted) {
+    form1.CurUserRights[2] = u'0';
+    list->FlatButton2Click();
+    EXPECT_EQ(form->RzNumericEdit1->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(form->labelValue(QStringLiteral("进价")).toString(), QString());
+    TAdd_product_Form add;
+    form->FlatButton5Click();
+    ASSERT_TRUE(add.isVisible());
+    EXPECT_EQ(add.RzNumericEdit1->text(), QStringLiteral("0"));
+    for (const products::SkuLine& line : add.skuLines()) EXPECT_EQ(line.qcJinjia, QStringLiteral("0"));
+}
+
+TEST_F(JiaGeEditTest, TheFirstSkuIsCurrentAfterLoading) {
+    EXPECT_EQ(form->labelValue(QStringLiteral("条码")).toString(), QStringLiteral("B1"));
+    form->FlatButton6Click();  // P3 has no SKU rows
+    EXPECT_EQ(form->labelValue(QStringLiteral("条码")).toString(), QString());
+}
+
+TEST_F(JiaGeEditTest, NumberBoxesFitTheirValuesAndTheSkuColumnsPersist) {
+    form->RzNumericEdit1->setText(QStringLiteral("12345.67"));
+    for (QLineEdit* box : {form->RzNumericEdit1, form->DBNumberEditEh1, form->FlatEdit8})
+        EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(QStringLiteral("-999999999999.99")))
+            << box->objectName().toStdString();
+
+    // Shown through the column menu, the size column is still shown in the
+    // next run's window.
+    form->DBGridEh2->setColumnHidden(TJiaGe_Edit::ColChima, false);
+    form->close();
+    form = std::make_unique<TJiaGe_Edit>();
+    EXPECT_TRUE(form->DBGridEh2->isColumnHidden(TJiaGe_Edit::ColChima));
+    list->FlatButton2Click();
+    EXPECT_FALSE(form->DBGridEh2->isColumnHidden(TJiaGe_Edit::ColChima));
+    EXPECT_EQ(form->DBGridEh2->horizontalScrollBar()->value(), 0);
 }
 
 #include "jiage_edit_test.moc"

@@ -1,4 +1,5 @@
 #include "tests/products/jiage_fixture.h"
+#include "products/jiage_edit.h"
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -217,4 +218,69 @@ TEST_F(JiaGeFormTest, NewProductNeedsPosition9) {
     form1.CurUserRights[8] = u'1';
     form->ToolButton3Click();
     EXPECT_TRUE(add.isVisible());
+}
+
+TEST_F(JiaGeFormTest, ABarcodeSearchLeavesNoCodeBehindForTheNextSearch) {
+    fourProducts();
+    sku(QStringLiteral("A9"), QStringLiteral("690009"));
+    form->show();
+    form->RzComboBox2->setEditText(QStringLiteral("ZZ"));
+    form->RzComboBox10->setEditText(QStringLiteral("690009"));
+    form->RzBitBtn1Click();
+    EXPECT_EQ(listed(), QStringList({"A9"}));
+    EXPECT_EQ(form->RzComboBox2->currentText(), QString());
+
+    form->RzComboBox10->setEditText(QString());
+    form->RzBitBtn1Click();
+    EXPECT_EQ(listed(), QStringList({"1010", "01", "02", "A9"}));
+}
+
+TEST_F(JiaGeFormTest, AnOverlongSearchTextIsCutNotHandedToTheEngine) {
+    fourProducts();
+    form->show();
+    // Far past the engine's pattern limit; every character doubles when escaped.
+    EXPECT_EQ(search({}, QString(60000, u'%')), QStringList());
+    EXPECT_EQ(search({}, QStringLiteral("可乐") + QString(60000, u'x')), QStringList());
+    EXPECT_TRUE(script.shown.empty()) << script.texts().join('\n').toStdString();
+}
+
+TEST_F(JiaGeFormTest, ViewReadsTheRowAsStoredNotAsTheListReadIt) {
+    fourProducts();
+    form->show();
+    ProductWindowDouble window;
+    // Saved elsewhere after the list was read: a new code and price.
+    pf.exec(QStringLiteral("update 商品表 set 商品编号='A10', 单价=99 where 商品编号='A9'"));
+    form->ToolButton2Click();  // the last row, A9 as the list has it
+    form->FlatButton2Click();
+    ASSERT_EQ(window.rows.size(), 1u);
+    EXPECT_EQ(window.rows[0].value(QStringLiteral("商品编号")).toString(), QStringLiteral("A10"));
+    EXPECT_EQ(window.rows[0].value(QStringLiteral("单价")).toDouble(), 99.0);
+
+    // A product deleted since still shows as listed.
+    pf.exec(QStringLiteral("delete from 商品表 where 商品编号='A10'"));
+    form->FlatButton2Click();
+    ASSERT_EQ(window.rows.size(), 2u);
+    EXPECT_EQ(window.rows[1].value(QStringLiteral("商品编号")).toString(), QStringLiteral("A9"));
+}
+
+TEST_F(JiaGeFormTest, AfterSavingTheLastProductTheWindowShowsItAsSaved) {
+    fourProducts();
+    sku(QStringLiteral("A9"), QStringLiteral("690009"));
+    pf.exec(QStringLiteral("update 商品表 set 批发价=12, 会员价=12, 默认折扣=1, 单位系数=0, "
+                           "库存上限=100, 库存下限=1"));
+    form->show();
+    TJiaGe_Edit edit;
+    form->ToolButton2Click();
+    form->FlatButton2Click();
+    ASSERT_EQ(edit.ProductCode, QStringLiteral("A9"));
+    edit.FlatEdit3->setText(QStringLiteral("A10"));
+    edit.DBNumberEditEh1->setText(QStringLiteral("15"));
+    edit.SpeedButton1Click();
+    EXPECT_EQ(script.lastText(),
+              QStringLiteral("修改商品资料成功，修改后的资料需刷新后才能看到，确定后跳到下一个商品。"));
+    // No next product: the saved one, with its new code, price and SKU rows.
+    EXPECT_EQ(edit.ProductCode, QStringLiteral("A10"));
+    EXPECT_EQ(edit.FlatEdit3->text(), QStringLiteral("A10"));
+    EXPECT_EQ(edit.DBNumberEditEh1->text(), QStringLiteral("15"));
+    EXPECT_EQ(edit.DBGridEh2->rowCount(), 1);
 }

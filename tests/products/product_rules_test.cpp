@@ -20,8 +20,35 @@ TEST(ProductRules, CodesThatWouldLeaveThePictureFolderAreRefused) {
 TEST(ProductRules, NumbersAreReadWhole) {
     EXPECT_EQ(parseNumber(" 12.5 "), 12.5);
     EXPECT_EQ(parseNumber("-3"), -3.0);
-    for (const char* bad : {"", "12a", "1,5", "abc", " "})
+    EXPECT_EQ(parseNumber("1e12"), 1e12);
+    // Infinity and NaN would be stored (or turn into NULL) and poison every
+    // sum built on them; magnitudes past any shop's figures are refused too.
+    for (const char* bad : {"", "12a", "1,5", "abc", " ", "inf", "-inf", "nan", "NaN", "infinity",
+                            "1e308", "-1e13", "1e400"})
         EXPECT_FALSE(parseNumber(QString::fromUtf8(bad))) << bad;
+}
+
+TEST(ProductRules, OneCodeRuleWithItsMessages) {
+    const QString special = QStringLiteral("商品编号不能含有特殊符号，请修改。");
+    const struct {
+        QString code;
+        QString refusal;
+    } cases[] = {
+        {QStringLiteral(" A001 "), {}},
+        {QString(50, u'9'), {}},
+        {QStringLiteral("  "), QStringLiteral("商品编号不能为空。")},
+        {QStringLiteral("A'B"), special},
+        {QStringLiteral("a/b"), special},
+        {QStringLiteral(".."), special},
+        {QStringLiteral("x:y"), special},
+        {QStringLiteral("*"), special},
+        {QStringLiteral("a\\b"), special},
+        {QStringLiteral("P1/2"), special},
+        {QString(QChar(0)) + QStringLiteral("x"), special},
+        {QString(51, u'9'), QStringLiteral("商品编号不能超过50个字符。")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(productCodeRefusal(c.code).value_or(QString()), c.refusal) << c.code.toStdString();
 }
 
 TEST(ProductRules, PriceFormulas) {

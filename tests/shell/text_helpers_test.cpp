@@ -2,6 +2,7 @@
 #include "platform/os/program_folder.h"
 #include "shell/text_helpers.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -51,6 +52,14 @@ TEST(MaxtoMin, CapitalNumerals) {
         {0.005, "壹分"},
     };
     for (const auto& c : cases) EXPECT_EQ(shell::MaxtoMin(c.amount), QString::fromUtf8(c.text)) << c.amount;
+}
+
+TEST(MaxtoMin, AmountsWithoutWordsGiveNothingAndNeverCrash) {
+    for (double amount : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN(), 1e307, -1e307, 1e308})
+        EXPECT_EQ(shell::MaxtoMin(amount), QString()) << amount;
+    EXPECT_FALSE(shell::MaxtoMin(1e300).isEmpty());
+    EXPECT_EQ(shell::MaxtoMin(999999999999.99), QStringLiteral("玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"));
 }
 
 TEST(IsNumber, AnyDigitPasses) {

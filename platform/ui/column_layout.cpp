@@ -1,0 +1,45 @@
+#include "platform/ui/column_layout.h"
+#include "platform/files/gbk_ini.h"
+#include "platform/os/program_folder.h"
+#include <QHeaderView>
+#include <QTableView>
+
+namespace ui {
+
+namespace {
+
+QString layoutFile() { return os::programPath(QStringLiteral("data/dbgirdset.ini")); }
+
+}  // namespace
+
+bool saveColumnLayout(const QTableView* view, const QString& section, const QStringList& fields) {
+    files::GbkIni ini = files::GbkIni::read(layoutFile());
+    ini.removeSection(section);
+    const QHeaderView* header = view->horizontalHeader();
+    for (int c = 0; c < fields.size() && c < header->count(); ++c)
+        ini.setValue(section, fields[c],
+                     QStringLiteral("%1,%2,%3")
+                         .arg(header->visualIndex(c))
+                         .arg(header->sectionSize(c) > 0 ? header->sectionSize(c)
+                                                         : header->defaultSectionSize())
+                         .arg(view->isColumnHidden(c) ? 0 : 1));
+    return ini.write(layoutFile());
+}
+
+void restoreColumnLayout(QTableView* view, const QString& section, const QStringList& fields) {
+    const files::GbkIni ini = files::GbkIni::read(layoutFile());
+    QHeaderView* header = view->horizontalHeader();
+    for (const QString& field : ini.keys(section)) {
+        const int c = int(fields.indexOf(field));
+        const QStringList parts = ini.value(section, field).split(u',');
+        bool okPosition = false, okWidth = false;
+        const int position = parts.value(0).toInt(&okPosition);
+        const int width = parts.value(1).toInt(&okWidth);
+        if (c < 0 || c >= header->count() || parts.size() != 3 || !okPosition || !okWidth) continue;
+        view->setColumnHidden(c, parts[2].trimmed() == u'0');
+        if (width > 0) view->setColumnWidth(c, width);
+        if (position >= 0 && position < header->count()) header->moveSection(header->visualIndex(c), position);
+    }
+}
+
+}  // namespace ui
