@@ -51,6 +51,7 @@ Statement::Statement(sqlite3* db, const QString& sql, const QVariantHash& params
     : db_(db), sql_(sql) {
 #ifdef SHOP_STRICT_SQL
     checkTranslated(sql);
+    checkRoundedComparisons(sql);
 #endif
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
