@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/db/values.h"
 #include "platform/os/debug_log.h"
 
 namespace shell {
@@ -245,7 +246,7 @@ StockStatement KucunQuery::statement() const {
     for (size_t i = 0; i < filters_.size(); ++i) s.params.insert(paramName(i), filters_[i].second);
     if (range_) {
         s.params.insert(QStringLiteral("kc_from"), range_->first);
-        s.params.insert(QStringLiteral("kc_to"), range_->second);
+        s.params.insert(QStringLiteral("kc_to"), db::midnightUpperBound(range_->second));
     }
     return s;
 }

@@ -106,7 +106,7 @@ void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v) {
     }
     case QMetaType::QDateTime: {
         const QDateTime t = v.toDateTime();
-        t.isValid() ? bindText(dateTimeText(t.date(), t.time())) : sqlite3_bind_null(stmt, i);
+        t.isValid() ? bindText(jetDateText({t.date(), t.time()})) : sqlite3_bind_null(stmt, i);
         return;
     }
     case QMetaType::QString:
