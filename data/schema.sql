@@ -1522,7 +1522,10 @@ CREATE INDEX "拆装记录明细表_库存" ON "拆装记录明细表" ("拆装�
 -- transfer lines, assembly lines of kind 拆开 or 生成) and 行数, the number
 -- of movement rows summed: a key whose last movement goes away loses its
 -- row. Keys compare as the line columns do (NOCASE; NULL is its own key), so
--- the triggers match them with IS; a missing quantity counts as 0.
+-- the triggers match them with IS; a missing quantity counts as 0. Each sum
+-- is rounded to 4 decimals, the scale quantities are read at, so that adding
+-- and taking back binary fractions (0.1 + 0.2 − 0.1) leaves no remainder a
+-- fresh sum would not have.
 CREATE TABLE "库存汇总表" (
   "仓库" TEXT COLLATE NOCASE,
   "商品编号" TEXT COLLATE NOCASE,
@@ -1548,25 +1551,25 @@ BEGIN
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."期初仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."期初仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "期初数" = "期初数" + coalesce(NEW."期初数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "期初数" = round("期初数" + coalesce(NEW."期初数量", 0), 4), "行数" = "行数" + 1
   WHERE "仓库" IS NEW."期初仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "颜色尺码表_库存_del" AFTER DELETE ON "颜色尺码表"
 BEGIN
-  UPDATE "库存汇总表" SET "期初数" = "期初数" - coalesce(OLD."期初数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "期初数" = round("期初数" - coalesce(OLD."期初数量", 0), 4), "行数" = "行数" - 1
   WHERE "仓库" IS OLD."期初仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."期初仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
 END;
 CREATE TRIGGER "颜色尺码表_库存_upd" AFTER UPDATE OF "期初数量","期初仓库","商品编号","颜色","尺码","条码","批次" ON "颜色尺码表"
 WHEN OLD."期初数量" IS NOT NEW."期初数量" OR OLD."期初仓库" IS NOT NEW."期初仓库" OR OLD."商品编号" IS NOT NEW."商品编号" OR OLD."颜色" IS NOT NEW."颜色" OR OLD."尺码" IS NOT NEW."尺码" OR OLD."条码" IS NOT NEW."条码" OR OLD."批次" IS NOT NEW."批次"
 BEGIN
-  UPDATE "库存汇总表" SET "期初数" = "期初数" - coalesce(OLD."期初数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "期初数" = round("期初数" - coalesce(OLD."期初数量", 0), 4), "行数" = "行数" - 1
   WHERE "仓库" IS OLD."期初仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."期初仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."期初仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."期初仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "期初数" = "期初数" + coalesce(NEW."期初数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "期初数" = round("期初数" + coalesce(NEW."期初数量", 0), 4), "行数" = "行数" + 1
   WHERE "仓库" IS NEW."期初仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "采购明细记录表_库存_ins" AFTER INSERT ON "采购明细记录表"
@@ -1575,26 +1578,26 @@ BEGIN
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "进货数" = "进货数" + coalesce(NEW."数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "进货数" = round("进货数" + coalesce(NEW."数量", 0), 4), "行数" = "行数" + 1
   WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "采购明细记录表_库存_del" AFTER DELETE ON "采购明细记录表"
 WHEN OLD."有效" = -1
 BEGIN
-  UPDATE "库存汇总表" SET "进货数" = "进货数" - coalesce(OLD."数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "进货数" = round("进货数" - coalesce(OLD."数量", 0), 4), "行数" = "行数" - 1
   WHERE "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
 END;
 CREATE TRIGGER "采购明细记录表_库存_upd" AFTER UPDATE OF "有效","数量","仓库","商品编号","颜色","尺码","条码","批次" ON "采购明细记录表"
 WHEN (OLD."有效" = -1 OR NEW."有效" = -1) AND (OLD."有效" IS NOT NEW."有效" OR OLD."数量" IS NOT NEW."数量" OR OLD."仓库" IS NOT NEW."仓库" OR OLD."商品编号" IS NOT NEW."商品编号" OR OLD."颜色" IS NOT NEW."颜色" OR OLD."尺码" IS NOT NEW."尺码" OR OLD."条码" IS NOT NEW."条码" OR OLD."批次" IS NOT NEW."批次")
 BEGIN
-  UPDATE "库存汇总表" SET "进货数" = "进货数" - coalesce(OLD."数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "进货数" = round("进货数" - coalesce(OLD."数量", 0), 4), "行数" = "行数" - 1
   WHERE OLD."有效" = -1 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."有效" = -1 AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "进货数" = "进货数" + coalesce(NEW."数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "进货数" = round("进货数" + coalesce(NEW."数量", 0), 4), "行数" = "行数" + 1
   WHERE NEW."有效" = -1 AND "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "销售记录明细表_库存_ins" AFTER INSERT ON "销售记录明细表"
@@ -1603,26 +1606,26 @@ BEGIN
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."发货仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."发货仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "销售数" = "销售数" + coalesce(NEW."数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "销售数" = round("销售数" + coalesce(NEW."数量", 0), 4), "行数" = "行数" + 1
   WHERE "仓库" IS NEW."发货仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "销售记录明细表_库存_del" AFTER DELETE ON "销售记录明细表"
 WHEN OLD."有效" = -1
 BEGIN
-  UPDATE "库存汇总表" SET "销售数" = "销售数" - coalesce(OLD."数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "销售数" = round("销售数" - coalesce(OLD."数量", 0), 4), "行数" = "行数" - 1
   WHERE "仓库" IS OLD."发货仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."发货仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
 END;
 CREATE TRIGGER "销售记录明细表_库存_upd" AFTER UPDATE OF "有效","数量","发货仓库","商品编号","颜色","尺码","条码","批次" ON "销售记录明细表"
 WHEN (OLD."有效" = -1 OR NEW."有效" = -1) AND (OLD."有效" IS NOT NEW."有效" OR OLD."数量" IS NOT NEW."数量" OR OLD."发货仓库" IS NOT NEW."发货仓库" OR OLD."商品编号" IS NOT NEW."商品编号" OR OLD."颜色" IS NOT NEW."颜色" OR OLD."尺码" IS NOT NEW."尺码" OR OLD."条码" IS NOT NEW."条码" OR OLD."批次" IS NOT NEW."批次")
 BEGIN
-  UPDATE "库存汇总表" SET "销售数" = "销售数" - coalesce(OLD."数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "销售数" = round("销售数" - coalesce(OLD."数量", 0), 4), "行数" = "行数" - 1
   WHERE OLD."有效" = -1 AND "仓库" IS OLD."发货仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."发货仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."发货仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."有效" = -1 AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."发货仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "销售数" = "销售数" + coalesce(NEW."数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "销售数" = round("销售数" + coalesce(NEW."数量", 0), 4), "行数" = "行数" + 1
   WHERE NEW."有效" = -1 AND "仓库" IS NEW."发货仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "盘点明细记录表_库存_ins" AFTER INSERT ON "盘点明细记录表"
@@ -1631,26 +1634,26 @@ BEGIN
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "数量差" = "数量差" + coalesce(NEW."数量差", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "数量差" = round("数量差" + coalesce(NEW."数量差", 0), 4), "行数" = "行数" + 1
   WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "盘点明细记录表_库存_del" AFTER DELETE ON "盘点明细记录表"
 WHEN OLD."有效" = -1
 BEGIN
-  UPDATE "库存汇总表" SET "数量差" = "数量差" - coalesce(OLD."数量差", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "数量差" = round("数量差" - coalesce(OLD."数量差", 0), 4), "行数" = "行数" - 1
   WHERE "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
 END;
 CREATE TRIGGER "盘点明细记录表_库存_upd" AFTER UPDATE OF "有效","数量差","仓库","商品编号","颜色","尺码","条码","批次" ON "盘点明细记录表"
 WHEN (OLD."有效" = -1 OR NEW."有效" = -1) AND (OLD."有效" IS NOT NEW."有效" OR OLD."数量差" IS NOT NEW."数量差" OR OLD."仓库" IS NOT NEW."仓库" OR OLD."商品编号" IS NOT NEW."商品编号" OR OLD."颜色" IS NOT NEW."颜色" OR OLD."尺码" IS NOT NEW."尺码" OR OLD."条码" IS NOT NEW."条码" OR OLD."批次" IS NOT NEW."批次")
 BEGIN
-  UPDATE "库存汇总表" SET "数量差" = "数量差" - coalesce(OLD."数量差", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "数量差" = round("数量差" - coalesce(OLD."数量差", 0), 4), "行数" = "行数" - 1
   WHERE OLD."有效" = -1 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."有效" = -1 AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "数量差" = "数量差" + coalesce(NEW."数量差", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "数量差" = round("数量差" + coalesce(NEW."数量差", 0), 4), "行数" = "行数" + 1
   WHERE NEW."有效" = -1 AND "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "调拨明细表_库存_ins" AFTER INSERT ON "调拨明细表"
@@ -1659,42 +1662,42 @@ BEGIN
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."来源仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."有效" = -1 AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."来源仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "调出" = "调出" + coalesce(NEW."调拨数", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "调出" = round("调出" + coalesce(NEW."调拨数", 0), 4), "行数" = "行数" + 1
   WHERE NEW."有效" = -1 AND "仓库" IS NEW."来源仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."目标仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."有效" = -1 AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."目标仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "调入" = "调入" + coalesce(NEW."调拨数", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "调入" = round("调入" + coalesce(NEW."调拨数", 0), 4), "行数" = "行数" + 1
   WHERE NEW."有效" = -1 AND "仓库" IS NEW."目标仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "调拨明细表_库存_del" AFTER DELETE ON "调拨明细表"
 WHEN OLD."有效" = -1
 BEGIN
-  UPDATE "库存汇总表" SET "调出" = "调出" - coalesce(OLD."调拨数", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "调出" = round("调出" - coalesce(OLD."调拨数", 0), 4), "行数" = "行数" - 1
   WHERE OLD."有效" = -1 AND "仓库" IS OLD."来源仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."来源仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
-  UPDATE "库存汇总表" SET "调入" = "调入" - coalesce(OLD."调拨数", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "调入" = round("调入" - coalesce(OLD."调拨数", 0), 4), "行数" = "行数" - 1
   WHERE OLD."有效" = -1 AND "仓库" IS OLD."目标仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."目标仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
 END;
 CREATE TRIGGER "调拨明细表_库存_upd" AFTER UPDATE OF "有效","调拨数","来源仓库","商品编号","颜色","尺码","条码","批次","目标仓库" ON "调拨明细表"
 WHEN (OLD."有效" = -1 OR NEW."有效" = -1) AND (OLD."有效" IS NOT NEW."有效" OR OLD."调拨数" IS NOT NEW."调拨数" OR OLD."来源仓库" IS NOT NEW."来源仓库" OR OLD."商品编号" IS NOT NEW."商品编号" OR OLD."颜色" IS NOT NEW."颜色" OR OLD."尺码" IS NOT NEW."尺码" OR OLD."条码" IS NOT NEW."条码" OR OLD."批次" IS NOT NEW."批次" OR OLD."目标仓库" IS NOT NEW."目标仓库")
 BEGIN
-  UPDATE "库存汇总表" SET "调出" = "调出" - coalesce(OLD."调拨数", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "调出" = round("调出" - coalesce(OLD."调拨数", 0), 4), "行数" = "行数" - 1
   WHERE OLD."有效" = -1 AND "仓库" IS OLD."来源仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."来源仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
-  UPDATE "库存汇总表" SET "调入" = "调入" - coalesce(OLD."调拨数", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "调入" = round("调入" - coalesce(OLD."调拨数", 0), 4), "行数" = "行数" - 1
   WHERE OLD."有效" = -1 AND "仓库" IS OLD."目标仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."目标仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."来源仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."有效" = -1 AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."来源仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "调出" = "调出" + coalesce(NEW."调拨数", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "调出" = round("调出" + coalesce(NEW."调拨数", 0), 4), "行数" = "行数" + 1
   WHERE NEW."有效" = -1 AND "仓库" IS NEW."来源仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."目标仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."有效" = -1 AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."目标仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "调入" = "调入" + coalesce(NEW."调拨数", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "调入" = round("调入" + coalesce(NEW."调拨数", 0), 4), "行数" = "行数" + 1
   WHERE NEW."有效" = -1 AND "仓库" IS NEW."目标仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "拆装记录明细表_库存_ins" AFTER INSERT ON "拆装记录明细表"
@@ -1703,42 +1706,42 @@ BEGIN
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."拆装类别" = '拆开' AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "拆开" = "拆开" + coalesce(NEW."数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "拆开" = round("拆开" + coalesce(NEW."数量", 0), 4), "行数" = "行数" + 1
   WHERE NEW."拆装类别" = '拆开' AND "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."拆装类别" = '生成' AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "生成" = "生成" + coalesce(NEW."数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "生成" = round("生成" + coalesce(NEW."数量", 0), 4), "行数" = "行数" + 1
   WHERE NEW."拆装类别" = '生成' AND "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "拆装记录明细表_库存_del" AFTER DELETE ON "拆装记录明细表"
 WHEN OLD."拆装类别" = '拆开' OR OLD."拆装类别" = '生成'
 BEGIN
-  UPDATE "库存汇总表" SET "拆开" = "拆开" - coalesce(OLD."数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "拆开" = round("拆开" - coalesce(OLD."数量", 0), 4), "行数" = "行数" - 1
   WHERE OLD."拆装类别" = '拆开' AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
-  UPDATE "库存汇总表" SET "生成" = "生成" - coalesce(OLD."数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "生成" = round("生成" - coalesce(OLD."数量", 0), 4), "行数" = "行数" - 1
   WHERE OLD."拆装类别" = '生成' AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
 END;
 CREATE TRIGGER "拆装记录明细表_库存_upd" AFTER UPDATE OF "拆装类别","数量","仓库","商品编号","颜色","尺码","条码","批次" ON "拆装记录明细表"
 WHEN (OLD."拆装类别" = '拆开' OR OLD."拆装类别" = '生成' OR NEW."拆装类别" = '拆开' OR NEW."拆装类别" = '生成') AND (OLD."拆装类别" IS NOT NEW."拆装类别" OR OLD."数量" IS NOT NEW."数量" OR OLD."仓库" IS NOT NEW."仓库" OR OLD."商品编号" IS NOT NEW."商品编号" OR OLD."颜色" IS NOT NEW."颜色" OR OLD."尺码" IS NOT NEW."尺码" OR OLD."条码" IS NOT NEW."条码" OR OLD."批次" IS NOT NEW."批次")
 BEGIN
-  UPDATE "库存汇总表" SET "拆开" = "拆开" - coalesce(OLD."数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "拆开" = round("拆开" - coalesce(OLD."数量", 0), 4), "行数" = "行数" - 1
   WHERE OLD."拆装类别" = '拆开' AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
-  UPDATE "库存汇总表" SET "生成" = "生成" - coalesce(OLD."数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "生成" = round("生成" - coalesce(OLD."数量", 0), 4), "行数" = "行数" - 1
   WHERE OLD."拆装类别" = '生成' AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."拆装类别" = '拆开' AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "拆开" = "拆开" + coalesce(NEW."数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "拆开" = round("拆开" + coalesce(NEW."数量", 0), 4), "行数" = "行数" + 1
   WHERE NEW."拆装类别" = '拆开' AND "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."拆装类别" = '生成' AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "生成" = "生成" + coalesce(NEW."数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "生成" = round("生成" + coalesce(NEW."数量", 0), 4), "行数" = "行数" + 1
   WHERE NEW."拆装类别" = '生成' AND "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 
