@@ -8,6 +8,9 @@
 --   * text columns compare with NOCASE and carry their width as a CHECK;
 --   * amounts and quantities are REAL;
 --   * dates are text, "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss", nothing else;
+--     after an insert or an update, the two date triggers that follow such a
+--     table refuse a date that does not exist (2024-02-30, 2024-13-01) and
+--     keep a midnight as the bare date, so one instant has one text;
 --   * yes/no columns hold 0 or -1: after an insert or an update, the two
 --     triggers that follow such a table turn NULL into 0 and any other
 --     non-zero value into -1, which is what statements testing "有效=-1"
@@ -67,6 +70,24 @@ BEGIN
     "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
   WHERE rowid = NEW.rowid;
 END;
+CREATE TRIGGER "商品表_date_ins" AFTER INSERT ON "商品表"
+WHEN NEW."特价到期时间" GLOB '* 00:00:00' OR NOT (NEW."特价到期时间" >= '0001' AND (NEW."特价到期时间" IS date(NEW."特价到期时间", '+0 days') OR NEW."特价到期时间" IS datetime(NEW."特价到期时间", '+0 days'))) OR NEW."创建时间" GLOB '* 00:00:00' OR NOT (NEW."创建时间" >= '0001' AND (NEW."创建时间" IS date(NEW."创建时间", '+0 days') OR NEW."创建时间" IS datetime(NEW."创建时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."特价到期时间" >= '0001' AND (NEW."特价到期时间" IS date(NEW."特价到期时间", '+0 days') OR NEW."特价到期时间" IS datetime(NEW."特价到期时间", '+0 days'))) OR NOT (NEW."创建时间" >= '0001' AND (NEW."创建时间" IS date(NEW."创建时间", '+0 days') OR NEW."创建时间" IS datetime(NEW."创建时间", '+0 days')));
+  UPDATE "商品表" SET
+    "特价到期时间" = CASE WHEN "特价到期时间" GLOB '* 00:00:00' THEN substr("特价到期时间", 1, 10) ELSE "特价到期时间" END,
+    "创建时间" = CASE WHEN "创建时间" GLOB '* 00:00:00' THEN substr("创建时间", 1, 10) ELSE "创建时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "商品表_date_upd" AFTER UPDATE OF "特价到期时间","创建时间" ON "商品表"
+WHEN NEW."特价到期时间" GLOB '* 00:00:00' OR NOT (NEW."特价到期时间" >= '0001' AND (NEW."特价到期时间" IS date(NEW."特价到期时间", '+0 days') OR NEW."特价到期时间" IS datetime(NEW."特价到期时间", '+0 days'))) OR NEW."创建时间" GLOB '* 00:00:00' OR NOT (NEW."创建时间" >= '0001' AND (NEW."创建时间" IS date(NEW."创建时间", '+0 days') OR NEW."创建时间" IS datetime(NEW."创建时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."特价到期时间" >= '0001' AND (NEW."特价到期时间" IS date(NEW."特价到期时间", '+0 days') OR NEW."特价到期时间" IS datetime(NEW."特价到期时间", '+0 days'))) OR NOT (NEW."创建时间" >= '0001' AND (NEW."创建时间" IS date(NEW."创建时间", '+0 days') OR NEW."创建时间" IS datetime(NEW."创建时间", '+0 days')));
+  UPDATE "商品表" SET
+    "特价到期时间" = CASE WHEN "特价到期时间" GLOB '* 00:00:00' THEN substr("特价到期时间", 1, 10) ELSE "特价到期时间" END,
+    "创建时间" = CASE WHEN "创建时间" GLOB '* 00:00:00' THEN substr("创建时间", 1, 10) ELSE "创建时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 -- One row per SKU and opening warehouse: the opening stock of the SKU.
 CREATE TABLE "颜色尺码表" (
@@ -100,6 +121,22 @@ CREATE TABLE "类别表" (
   "母类别名" TEXT COLLATE NOCASE CHECK (length("母类别名") <= 255),
   "时间" TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')) CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')
 ) STRICT;
+CREATE TRIGGER "类别表_date_ins" AFTER INSERT ON "类别表"
+WHEN NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "类别表" SET
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "类别表_date_upd" AFTER UPDATE OF "时间" ON "类别表"
+WHEN NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "类别表" SET
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 CREATE TABLE "品名表" (
   "ID" INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -108,6 +145,22 @@ CREATE TABLE "品名表" (
   "顺序" TEXT COLLATE NOCASE CHECK (length("顺序") <= 10),
   "时间" TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')) CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')
 ) STRICT;
+CREATE TRIGGER "品名表_date_ins" AFTER INSERT ON "品名表"
+WHEN NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "品名表" SET
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "品名表_date_upd" AFTER UPDATE OF "时间" ON "品名表"
+WHEN NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "品名表" SET
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 CREATE TABLE "仓库表" (
   "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -161,6 +214,24 @@ BEGIN
     "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
   WHERE rowid = NEW.rowid;
 END;
+CREATE TRIGGER "客户表_date_ins" AFTER INSERT ON "客户表"
+WHEN NEW."客户生日" GLOB '* 00:00:00' OR NOT (NEW."客户生日" >= '0001' AND (NEW."客户生日" IS date(NEW."客户生日", '+0 days') OR NEW."客户生日" IS datetime(NEW."客户生日", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."客户生日" >= '0001' AND (NEW."客户生日" IS date(NEW."客户生日", '+0 days') OR NEW."客户生日" IS datetime(NEW."客户生日", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "客户表" SET
+    "客户生日" = CASE WHEN "客户生日" GLOB '* 00:00:00' THEN substr("客户生日", 1, 10) ELSE "客户生日" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "客户表_date_upd" AFTER UPDATE OF "客户生日","时间" ON "客户表"
+WHEN NEW."客户生日" GLOB '* 00:00:00' OR NOT (NEW."客户生日" >= '0001' AND (NEW."客户生日" IS date(NEW."客户生日", '+0 days') OR NEW."客户生日" IS datetime(NEW."客户生日", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."客户生日" >= '0001' AND (NEW."客户生日" IS date(NEW."客户生日", '+0 days') OR NEW."客户生日" IS datetime(NEW."客户生日", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "客户表" SET
+    "客户生日" = CASE WHEN "客户生日" GLOB '* 00:00:00' THEN substr("客户生日", 1, 10) ELSE "客户生日" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 -- Operators and staff; the row with the lowest ID is the administrator.
 CREATE TABLE "员工资料表" (
@@ -198,6 +269,24 @@ BEGIN
     "可登录" = CASE WHEN "可登录" IS NULL OR "可登录" = 0 THEN 0 ELSE -1 END
   WHERE rowid = NEW.rowid;
 END;
+CREATE TRIGGER "员工资料表_date_ins" AFTER INSERT ON "员工资料表"
+WHEN NEW."上线时间" GLOB '* 00:00:00' OR NOT (NEW."上线时间" >= '0001' AND (NEW."上线时间" IS date(NEW."上线时间", '+0 days') OR NEW."上线时间" IS datetime(NEW."上线时间", '+0 days'))) OR NEW."出生日期" GLOB '* 00:00:00' OR NOT (NEW."出生日期" >= '0001' AND (NEW."出生日期" IS date(NEW."出生日期", '+0 days') OR NEW."出生日期" IS datetime(NEW."出生日期", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."上线时间" >= '0001' AND (NEW."上线时间" IS date(NEW."上线时间", '+0 days') OR NEW."上线时间" IS datetime(NEW."上线时间", '+0 days'))) OR NOT (NEW."出生日期" >= '0001' AND (NEW."出生日期" IS date(NEW."出生日期", '+0 days') OR NEW."出生日期" IS datetime(NEW."出生日期", '+0 days')));
+  UPDATE "员工资料表" SET
+    "上线时间" = CASE WHEN "上线时间" GLOB '* 00:00:00' THEN substr("上线时间", 1, 10) ELSE "上线时间" END,
+    "出生日期" = CASE WHEN "出生日期" GLOB '* 00:00:00' THEN substr("出生日期", 1, 10) ELSE "出生日期" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "员工资料表_date_upd" AFTER UPDATE OF "上线时间","出生日期" ON "员工资料表"
+WHEN NEW."上线时间" GLOB '* 00:00:00' OR NOT (NEW."上线时间" >= '0001' AND (NEW."上线时间" IS date(NEW."上线时间", '+0 days') OR NEW."上线时间" IS datetime(NEW."上线时间", '+0 days'))) OR NEW."出生日期" GLOB '* 00:00:00' OR NOT (NEW."出生日期" >= '0001' AND (NEW."出生日期" IS date(NEW."出生日期", '+0 days') OR NEW."出生日期" IS datetime(NEW."出生日期", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."上线时间" >= '0001' AND (NEW."上线时间" IS date(NEW."上线时间", '+0 days') OR NEW."上线时间" IS datetime(NEW."上线时间", '+0 days'))) OR NOT (NEW."出生日期" >= '0001' AND (NEW."出生日期" IS date(NEW."出生日期", '+0 days') OR NEW."出生日期" IS datetime(NEW."出生日期", '+0 days')));
+  UPDATE "员工资料表" SET
+    "上线时间" = CASE WHEN "上线时间" GLOB '* 00:00:00' THEN substr("上线时间", 1, 10) ELSE "上线时间" END,
+    "出生日期" = CASE WHEN "出生日期" GLOB '* 00:00:00' THEN substr("出生日期", 1, 10) ELSE "出生日期" END
+  WHERE rowid = NEW.rowid;
+END;
 
 -- Cash and bank accounts; balances are derived from the documents.
 -- No statement addresses a row by key, so the table has none of its own.
@@ -208,6 +297,22 @@ CREATE TABLE "现金银行表" (
   "汇率" REAL DEFAULT 1,
   "更新时间" TEXT CHECK ("更新时间" IS NULL OR "更新时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "更新时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')
 ) STRICT;
+CREATE TRIGGER "现金银行表_date_ins" AFTER INSERT ON "现金银行表"
+WHEN NEW."更新时间" GLOB '* 00:00:00' OR NOT (NEW."更新时间" >= '0001' AND (NEW."更新时间" IS date(NEW."更新时间", '+0 days') OR NEW."更新时间" IS datetime(NEW."更新时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."更新时间" >= '0001' AND (NEW."更新时间" IS date(NEW."更新时间", '+0 days') OR NEW."更新时间" IS datetime(NEW."更新时间", '+0 days')));
+  UPDATE "现金银行表" SET
+    "更新时间" = CASE WHEN "更新时间" GLOB '* 00:00:00' THEN substr("更新时间", 1, 10) ELSE "更新时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "现金银行表_date_upd" AFTER UPDATE OF "更新时间" ON "现金银行表"
+WHEN NEW."更新时间" GLOB '* 00:00:00' OR NOT (NEW."更新时间" >= '0001' AND (NEW."更新时间" IS date(NEW."更新时间", '+0 days') OR NEW."更新时间" IS datetime(NEW."更新时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."更新时间" >= '0001' AND (NEW."更新时间" IS date(NEW."更新时间", '+0 days') OR NEW."更新时间" IS datetime(NEW."更新时间", '+0 days')));
+  UPDATE "现金银行表" SET
+    "更新时间" = CASE WHEN "更新时间" GLOB '* 00:00:00' THEN substr("更新时间", 1, 10) ELSE "更新时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 CREATE TABLE "固定资产表" (
   "ID" INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -239,6 +344,24 @@ WHEN NEW."已报废" IS NULL OR NEW."已报废" NOT IN (0,-1)
 BEGIN
   UPDATE "固定资产表" SET
     "已报废" = CASE WHEN "已报废" IS NULL OR "已报废" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "固定资产表_date_ins" AFTER INSERT ON "固定资产表"
+WHEN NEW."购置日期" GLOB '* 00:00:00' OR NOT (NEW."购置日期" >= '0001' AND (NEW."购置日期" IS date(NEW."购置日期", '+0 days') OR NEW."购置日期" IS datetime(NEW."购置日期", '+0 days'))) OR NEW."报废日期" GLOB '* 00:00:00' OR NOT (NEW."报废日期" >= '0001' AND (NEW."报废日期" IS date(NEW."报废日期", '+0 days') OR NEW."报废日期" IS datetime(NEW."报废日期", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."购置日期" >= '0001' AND (NEW."购置日期" IS date(NEW."购置日期", '+0 days') OR NEW."购置日期" IS datetime(NEW."购置日期", '+0 days'))) OR NOT (NEW."报废日期" >= '0001' AND (NEW."报废日期" IS date(NEW."报废日期", '+0 days') OR NEW."报废日期" IS datetime(NEW."报废日期", '+0 days')));
+  UPDATE "固定资产表" SET
+    "购置日期" = CASE WHEN "购置日期" GLOB '* 00:00:00' THEN substr("购置日期", 1, 10) ELSE "购置日期" END,
+    "报废日期" = CASE WHEN "报废日期" GLOB '* 00:00:00' THEN substr("报废日期", 1, 10) ELSE "报废日期" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "固定资产表_date_upd" AFTER UPDATE OF "购置日期","报废日期" ON "固定资产表"
+WHEN NEW."购置日期" GLOB '* 00:00:00' OR NOT (NEW."购置日期" >= '0001' AND (NEW."购置日期" IS date(NEW."购置日期", '+0 days') OR NEW."购置日期" IS datetime(NEW."购置日期", '+0 days'))) OR NEW."报废日期" GLOB '* 00:00:00' OR NOT (NEW."报废日期" >= '0001' AND (NEW."报废日期" IS date(NEW."报废日期", '+0 days') OR NEW."报废日期" IS datetime(NEW."报废日期", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."购置日期" >= '0001' AND (NEW."购置日期" IS date(NEW."购置日期", '+0 days') OR NEW."购置日期" IS datetime(NEW."购置日期", '+0 days'))) OR NOT (NEW."报废日期" >= '0001' AND (NEW."报废日期" IS date(NEW."报废日期", '+0 days') OR NEW."报废日期" IS datetime(NEW."报废日期", '+0 days')));
+  UPDATE "固定资产表" SET
+    "购置日期" = CASE WHEN "购置日期" GLOB '* 00:00:00' THEN substr("购置日期", 1, 10) ELSE "购置日期" END,
+    "报废日期" = CASE WHEN "报废日期" GLOB '* 00:00:00' THEN substr("报废日期", 1, 10) ELSE "报废日期" END
   WHERE rowid = NEW.rowid;
 END;
 
@@ -326,6 +449,28 @@ BEGIN
     "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
   WHERE rowid = NEW.rowid;
 END;
+CREATE TRIGGER "销售记录表_date_ins" AFTER INSERT ON "销售记录表"
+WHEN NEW."日期" GLOB '* 00:00:00' OR NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days'))) OR NEW."付款日期" GLOB '* 00:00:00' OR NOT (NEW."付款日期" >= '0001' AND (NEW."付款日期" IS date(NEW."付款日期", '+0 days') OR NEW."付款日期" IS datetime(NEW."付款日期", '+0 days'))) OR NEW."修改时间" GLOB '* 00:00:00' OR NOT (NEW."修改时间" >= '0001' AND (NEW."修改时间" IS date(NEW."修改时间", '+0 days') OR NEW."修改时间" IS datetime(NEW."修改时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days'))) OR NOT (NEW."付款日期" >= '0001' AND (NEW."付款日期" IS date(NEW."付款日期", '+0 days') OR NEW."付款日期" IS datetime(NEW."付款日期", '+0 days'))) OR NOT (NEW."修改时间" >= '0001' AND (NEW."修改时间" IS date(NEW."修改时间", '+0 days') OR NEW."修改时间" IS datetime(NEW."修改时间", '+0 days')));
+  UPDATE "销售记录表" SET
+    "日期" = CASE WHEN "日期" GLOB '* 00:00:00' THEN substr("日期", 1, 10) ELSE "日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END,
+    "付款日期" = CASE WHEN "付款日期" GLOB '* 00:00:00' THEN substr("付款日期", 1, 10) ELSE "付款日期" END,
+    "修改时间" = CASE WHEN "修改时间" GLOB '* 00:00:00' THEN substr("修改时间", 1, 10) ELSE "修改时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "销售记录表_date_upd" AFTER UPDATE OF "日期","时间","付款日期","修改时间" ON "销售记录表"
+WHEN NEW."日期" GLOB '* 00:00:00' OR NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days'))) OR NEW."付款日期" GLOB '* 00:00:00' OR NOT (NEW."付款日期" >= '0001' AND (NEW."付款日期" IS date(NEW."付款日期", '+0 days') OR NEW."付款日期" IS datetime(NEW."付款日期", '+0 days'))) OR NEW."修改时间" GLOB '* 00:00:00' OR NOT (NEW."修改时间" >= '0001' AND (NEW."修改时间" IS date(NEW."修改时间", '+0 days') OR NEW."修改时间" IS datetime(NEW."修改时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days'))) OR NOT (NEW."付款日期" >= '0001' AND (NEW."付款日期" IS date(NEW."付款日期", '+0 days') OR NEW."付款日期" IS datetime(NEW."付款日期", '+0 days'))) OR NOT (NEW."修改时间" >= '0001' AND (NEW."修改时间" IS date(NEW."修改时间", '+0 days') OR NEW."修改时间" IS datetime(NEW."修改时间", '+0 days')));
+  UPDATE "销售记录表" SET
+    "日期" = CASE WHEN "日期" GLOB '* 00:00:00' THEN substr("日期", 1, 10) ELSE "日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END,
+    "付款日期" = CASE WHEN "付款日期" GLOB '* 00:00:00' THEN substr("付款日期", 1, 10) ELSE "付款日期" END,
+    "修改时间" = CASE WHEN "修改时间" GLOB '* 00:00:00' THEN substr("修改时间", 1, 10) ELSE "修改时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 CREATE TABLE "销售记录明细表" (
   "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -394,6 +539,24 @@ BEGIN
     "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
   WHERE rowid = NEW.rowid;
 END;
+CREATE TRIGGER "销售记录明细表_date_ins" AFTER INSERT ON "销售记录明细表"
+WHEN NEW."短日期" GLOB '* 00:00:00' OR NOT (NEW."短日期" >= '0001' AND (NEW."短日期" IS date(NEW."短日期", '+0 days') OR NEW."短日期" IS datetime(NEW."短日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."短日期" >= '0001' AND (NEW."短日期" IS date(NEW."短日期", '+0 days') OR NEW."短日期" IS datetime(NEW."短日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "销售记录明细表" SET
+    "短日期" = CASE WHEN "短日期" GLOB '* 00:00:00' THEN substr("短日期", 1, 10) ELSE "短日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "销售记录明细表_date_upd" AFTER UPDATE OF "短日期","时间" ON "销售记录明细表"
+WHEN NEW."短日期" GLOB '* 00:00:00' OR NOT (NEW."短日期" >= '0001' AND (NEW."短日期" IS date(NEW."短日期", '+0 days') OR NEW."短日期" IS datetime(NEW."短日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."短日期" >= '0001' AND (NEW."短日期" IS date(NEW."短日期", '+0 days') OR NEW."短日期" IS datetime(NEW."短日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "销售记录明细表" SET
+    "短日期" = CASE WHEN "短日期" GLOB '* 00:00:00' THEN substr("短日期", 1, 10) ELSE "短日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 -- Purchases. A reserved number that has not been saved yet has 运费 NULL.
 CREATE TABLE "采购明细表" (
@@ -439,6 +602,24 @@ BEGIN
     "已清款" = CASE WHEN "已清款" IS NULL OR "已清款" = 0 THEN 0 ELSE -1 END,
     "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END,
     "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "采购明细表_date_ins" AFTER INSERT ON "采购明细表"
+WHEN NEW."日期" GLOB '* 00:00:00' OR NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "采购明细表" SET
+    "日期" = CASE WHEN "日期" GLOB '* 00:00:00' THEN substr("日期", 1, 10) ELSE "日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "采购明细表_date_upd" AFTER UPDATE OF "日期","时间" ON "采购明细表"
+WHEN NEW."日期" GLOB '* 00:00:00' OR NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "采购明细表" SET
+    "日期" = CASE WHEN "日期" GLOB '* 00:00:00' THEN substr("日期", 1, 10) ELSE "日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
   WHERE rowid = NEW.rowid;
 END;
 
@@ -501,6 +682,24 @@ BEGIN
     "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
   WHERE rowid = NEW.rowid;
 END;
+CREATE TRIGGER "采购明细记录表_date_ins" AFTER INSERT ON "采购明细记录表"
+WHEN NEW."短日期" GLOB '* 00:00:00' OR NOT (NEW."短日期" >= '0001' AND (NEW."短日期" IS date(NEW."短日期", '+0 days') OR NEW."短日期" IS datetime(NEW."短日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."短日期" >= '0001' AND (NEW."短日期" IS date(NEW."短日期", '+0 days') OR NEW."短日期" IS datetime(NEW."短日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "采购明细记录表" SET
+    "短日期" = CASE WHEN "短日期" GLOB '* 00:00:00' THEN substr("短日期", 1, 10) ELSE "短日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "采购明细记录表_date_upd" AFTER UPDATE OF "短日期","时间" ON "采购明细记录表"
+WHEN NEW."短日期" GLOB '* 00:00:00' OR NOT (NEW."短日期" >= '0001' AND (NEW."短日期" IS date(NEW."短日期", '+0 days') OR NEW."短日期" IS datetime(NEW."短日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."短日期" >= '0001' AND (NEW."短日期" IS date(NEW."短日期", '+0 days') OR NEW."短日期" IS datetime(NEW."短日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "采购明细记录表" SET
+    "短日期" = CASE WHEN "短日期" GLOB '* 00:00:00' THEN substr("短日期", 1, 10) ELSE "短日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 -- Stocktakes. A reserved number that has not been saved yet has 盘盈总额 NULL.
 CREATE TABLE "盘点记录表" (
@@ -533,6 +732,24 @@ WHEN NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1)
 BEGIN
   UPDATE "盘点记录表" SET
     "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "盘点记录表_date_ins" AFTER INSERT ON "盘点记录表"
+WHEN NEW."盘点日期" GLOB '* 00:00:00' OR NOT (NEW."盘点日期" >= '0001' AND (NEW."盘点日期" IS date(NEW."盘点日期", '+0 days') OR NEW."盘点日期" IS datetime(NEW."盘点日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."盘点日期" >= '0001' AND (NEW."盘点日期" IS date(NEW."盘点日期", '+0 days') OR NEW."盘点日期" IS datetime(NEW."盘点日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "盘点记录表" SET
+    "盘点日期" = CASE WHEN "盘点日期" GLOB '* 00:00:00' THEN substr("盘点日期", 1, 10) ELSE "盘点日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "盘点记录表_date_upd" AFTER UPDATE OF "盘点日期","时间" ON "盘点记录表"
+WHEN NEW."盘点日期" GLOB '* 00:00:00' OR NOT (NEW."盘点日期" >= '0001' AND (NEW."盘点日期" IS date(NEW."盘点日期", '+0 days') OR NEW."盘点日期" IS datetime(NEW."盘点日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."盘点日期" >= '0001' AND (NEW."盘点日期" IS date(NEW."盘点日期", '+0 days') OR NEW."盘点日期" IS datetime(NEW."盘点日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "盘点记录表" SET
+    "盘点日期" = CASE WHEN "盘点日期" GLOB '* 00:00:00' THEN substr("盘点日期", 1, 10) ELSE "盘点日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
   WHERE rowid = NEW.rowid;
 END;
 
@@ -586,6 +803,24 @@ BEGIN
     "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END
   WHERE rowid = NEW.rowid;
 END;
+CREATE TRIGGER "盘点明细记录表_date_ins" AFTER INSERT ON "盘点明细记录表"
+WHEN NEW."日期" GLOB '* 00:00:00' OR NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "盘点明细记录表" SET
+    "日期" = CASE WHEN "日期" GLOB '* 00:00:00' THEN substr("日期", 1, 10) ELSE "日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "盘点明细记录表_date_upd" AFTER UPDATE OF "日期","时间" ON "盘点明细记录表"
+WHEN NEW."日期" GLOB '* 00:00:00' OR NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "盘点明细记录表" SET
+    "日期" = CASE WHEN "日期" GLOB '* 00:00:00' THEN substr("日期", 1, 10) ELSE "日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 -- Transfers between warehouses. A reserved number that has not been saved yet
 -- has 件数 NULL.
@@ -615,6 +850,24 @@ WHEN NEW."有效" IS NULL OR NEW."有效" NOT IN (0,-1)
 BEGIN
   UPDATE "调拨表" SET
     "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "调拨表_date_ins" AFTER INSERT ON "调拨表"
+WHEN NEW."日期" GLOB '* 00:00:00' OR NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "调拨表" SET
+    "日期" = CASE WHEN "日期" GLOB '* 00:00:00' THEN substr("日期", 1, 10) ELSE "日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "调拨表_date_upd" AFTER UPDATE OF "日期","时间" ON "调拨表"
+WHEN NEW."日期" GLOB '* 00:00:00' OR NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "调拨表" SET
+    "日期" = CASE WHEN "日期" GLOB '* 00:00:00' THEN substr("日期", 1, 10) ELSE "日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
   WHERE rowid = NEW.rowid;
 END;
 
@@ -665,6 +918,24 @@ BEGIN
     "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END
   WHERE rowid = NEW.rowid;
 END;
+CREATE TRIGGER "调拨明细表_date_ins" AFTER INSERT ON "调拨明细表"
+WHEN NEW."日期" GLOB '* 00:00:00' OR NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "调拨明细表" SET
+    "日期" = CASE WHEN "日期" GLOB '* 00:00:00' THEN substr("日期", 1, 10) ELSE "日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "调拨明细表_date_upd" AFTER UPDATE OF "日期","时间" ON "调拨明细表"
+WHEN NEW."日期" GLOB '* 00:00:00' OR NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "调拨明细表" SET
+    "日期" = CASE WHEN "日期" GLOB '* 00:00:00' THEN substr("日期", 1, 10) ELSE "日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 -- Assembly and breakdown. A reserved number that has not been saved yet has
 -- 拆装数量 NULL. Its lines carry no 有效: they always count in stock.
@@ -692,6 +963,24 @@ WHEN NEW."上传" IS NULL OR NEW."上传" NOT IN (0,-1)
 BEGIN
   UPDATE "拆装记录表" SET
     "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "拆装记录表_date_ins" AFTER INSERT ON "拆装记录表"
+WHEN NEW."日期" GLOB '* 00:00:00' OR NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "拆装记录表" SET
+    "日期" = CASE WHEN "日期" GLOB '* 00:00:00' THEN substr("日期", 1, 10) ELSE "日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "拆装记录表_date_upd" AFTER UPDATE OF "日期","时间" ON "拆装记录表"
+WHEN NEW."日期" GLOB '* 00:00:00' OR NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "拆装记录表" SET
+    "日期" = CASE WHEN "日期" GLOB '* 00:00:00' THEN substr("日期", 1, 10) ELSE "日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
   WHERE rowid = NEW.rowid;
 END;
 
@@ -741,6 +1030,24 @@ BEGIN
     "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
   WHERE rowid = NEW.rowid;
 END;
+CREATE TRIGGER "拆装记录明细表_date_ins" AFTER INSERT ON "拆装记录明细表"
+WHEN NEW."日期" GLOB '* 00:00:00' OR NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "拆装记录明细表" SET
+    "日期" = CASE WHEN "日期" GLOB '* 00:00:00' THEN substr("日期", 1, 10) ELSE "日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "拆装记录明细表_date_upd" AFTER UPDATE OF "日期","时间" ON "拆装记录明细表"
+WHEN NEW."日期" GLOB '* 00:00:00' OR NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "拆装记录明细表" SET
+    "日期" = CASE WHEN "日期" GLOB '* 00:00:00' THEN substr("日期", 1, 10) ELSE "日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 -- Other income and expense. A reserved number that has not been saved yet has
 -- 收入总额 NULL.
@@ -778,6 +1085,22 @@ BEGIN
     "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
   WHERE rowid = NEW.rowid;
 END;
+CREATE TRIGGER "临时收支表_date_ins" AFTER INSERT ON "临时收支表"
+WHEN NEW."日期" GLOB '* 00:00:00' OR NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days')));
+  UPDATE "临时收支表" SET
+    "日期" = CASE WHEN "日期" GLOB '* 00:00:00' THEN substr("日期", 1, 10) ELSE "日期" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "临时收支表_date_upd" AFTER UPDATE OF "日期" ON "临时收支表"
+WHEN NEW."日期" GLOB '* 00:00:00' OR NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."日期" >= '0001' AND (NEW."日期" IS date(NEW."日期", '+0 days') OR NEW."日期" IS datetime(NEW."日期", '+0 days')));
+  UPDATE "临时收支表" SET
+    "日期" = CASE WHEN "日期" GLOB '* 00:00:00' THEN substr("日期", 1, 10) ELSE "日期" END
+  WHERE rowid = NEW.rowid;
+END;
 
 CREATE TABLE "临时收支明细记录" (
   "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -807,6 +1130,24 @@ BEGIN
   UPDATE "临时收支明细记录" SET
     "有效" = CASE WHEN "有效" IS NULL OR "有效" = 0 THEN 0 ELSE -1 END,
     "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "临时收支明细记录_date_ins" AFTER INSERT ON "临时收支明细记录"
+WHEN NEW."短日期" GLOB '* 00:00:00' OR NOT (NEW."短日期" >= '0001' AND (NEW."短日期" IS date(NEW."短日期", '+0 days') OR NEW."短日期" IS datetime(NEW."短日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."短日期" >= '0001' AND (NEW."短日期" IS date(NEW."短日期", '+0 days') OR NEW."短日期" IS datetime(NEW."短日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "临时收支明细记录" SET
+    "短日期" = CASE WHEN "短日期" GLOB '* 00:00:00' THEN substr("短日期", 1, 10) ELSE "短日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "临时收支明细记录_date_upd" AFTER UPDATE OF "短日期","时间" ON "临时收支明细记录"
+WHEN NEW."短日期" GLOB '* 00:00:00' OR NOT (NEW."短日期" >= '0001' AND (NEW."短日期" IS date(NEW."短日期", '+0 days') OR NEW."短日期" IS datetime(NEW."短日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."短日期" >= '0001' AND (NEW."短日期" IS date(NEW."短日期", '+0 days') OR NEW."短日期" IS datetime(NEW."短日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "临时收支明细记录" SET
+    "短日期" = CASE WHEN "短日期" GLOB '* 00:00:00' THEN substr("短日期", 1, 10) ELSE "短日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
   WHERE rowid = NEW.rowid;
 END;
 
@@ -846,6 +1187,24 @@ BEGIN
     "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
   WHERE rowid = NEW.rowid;
 END;
+CREATE TRIGGER "客户余额明细账_date_ins" AFTER INSERT ON "客户余额明细账"
+WHEN NEW."付款日期" GLOB '* 00:00:00' OR NOT (NEW."付款日期" >= '0001' AND (NEW."付款日期" IS date(NEW."付款日期", '+0 days') OR NEW."付款日期" IS datetime(NEW."付款日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."付款日期" >= '0001' AND (NEW."付款日期" IS date(NEW."付款日期", '+0 days') OR NEW."付款日期" IS datetime(NEW."付款日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "客户余额明细账" SET
+    "付款日期" = CASE WHEN "付款日期" GLOB '* 00:00:00' THEN substr("付款日期", 1, 10) ELSE "付款日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "客户余额明细账_date_upd" AFTER UPDATE OF "付款日期","时间" ON "客户余额明细账"
+WHEN NEW."付款日期" GLOB '* 00:00:00' OR NOT (NEW."付款日期" >= '0001' AND (NEW."付款日期" IS date(NEW."付款日期", '+0 days') OR NEW."付款日期" IS datetime(NEW."付款日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."付款日期" >= '0001' AND (NEW."付款日期" IS date(NEW."付款日期", '+0 days') OR NEW."付款日期" IS datetime(NEW."付款日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "客户余额明细账" SET
+    "付款日期" = CASE WHEN "付款日期" GLOB '* 00:00:00' THEN substr("付款日期", 1, 10) ELSE "付款日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 -- Money paid to suppliers (negative = refunded by the supplier).
 CREATE TABLE "供应商余额明细账" (
@@ -880,6 +1239,24 @@ BEGIN
     "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
   WHERE rowid = NEW.rowid;
 END;
+CREATE TRIGGER "供应商余额明细账_date_ins" AFTER INSERT ON "供应商余额明细账"
+WHEN NEW."付款日期" GLOB '* 00:00:00' OR NOT (NEW."付款日期" >= '0001' AND (NEW."付款日期" IS date(NEW."付款日期", '+0 days') OR NEW."付款日期" IS datetime(NEW."付款日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."付款日期" >= '0001' AND (NEW."付款日期" IS date(NEW."付款日期", '+0 days') OR NEW."付款日期" IS datetime(NEW."付款日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "供应商余额明细账" SET
+    "付款日期" = CASE WHEN "付款日期" GLOB '* 00:00:00' THEN substr("付款日期", 1, 10) ELSE "付款日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "供应商余额明细账_date_upd" AFTER UPDATE OF "付款日期","时间" ON "供应商余额明细账"
+WHEN NEW."付款日期" GLOB '* 00:00:00' OR NOT (NEW."付款日期" >= '0001' AND (NEW."付款日期" IS date(NEW."付款日期", '+0 days') OR NEW."付款日期" IS datetime(NEW."付款日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."付款日期" >= '0001' AND (NEW."付款日期" IS date(NEW."付款日期", '+0 days') OR NEW."付款日期" IS datetime(NEW."付款日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "供应商余额明细账" SET
+    "付款日期" = CASE WHEN "付款日期" GLOB '* 00:00:00' THEN substr("付款日期", 1, 10) ELSE "付款日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 -- Manual changes of members' points; points earned by sales are derived.
 CREATE TABLE "积分明细账" (
@@ -912,6 +1289,24 @@ BEGIN
     "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
   WHERE rowid = NEW.rowid;
 END;
+CREATE TRIGGER "积分明细账_date_ins" AFTER INSERT ON "积分明细账"
+WHEN NEW."操作日期" GLOB '* 00:00:00' OR NOT (NEW."操作日期" >= '0001' AND (NEW."操作日期" IS date(NEW."操作日期", '+0 days') OR NEW."操作日期" IS datetime(NEW."操作日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."操作日期" >= '0001' AND (NEW."操作日期" IS date(NEW."操作日期", '+0 days') OR NEW."操作日期" IS datetime(NEW."操作日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "积分明细账" SET
+    "操作日期" = CASE WHEN "操作日期" GLOB '* 00:00:00' THEN substr("操作日期", 1, 10) ELSE "操作日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "积分明细账_date_upd" AFTER UPDATE OF "操作日期","时间" ON "积分明细账"
+WHEN NEW."操作日期" GLOB '* 00:00:00' OR NOT (NEW."操作日期" >= '0001' AND (NEW."操作日期" IS date(NEW."操作日期", '+0 days') OR NEW."操作日期" IS datetime(NEW."操作日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."操作日期" >= '0001' AND (NEW."操作日期" IS date(NEW."操作日期", '+0 days') OR NEW."操作日期" IS datetime(NEW."操作日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "积分明细账" SET
+    "操作日期" = CASE WHEN "操作日期" GLOB '* 00:00:00' THEN substr("操作日期", 1, 10) ELSE "操作日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 CREATE TABLE "积分兑换明细表" (
   "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -926,6 +1321,22 @@ CREATE TABLE "积分兑换明细表" (
   "仓库" TEXT COLLATE NOCASE CHECK (length("仓库") <= 255),
   "时间" TEXT CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')
 ) STRICT;
+CREATE TRIGGER "积分兑换明细表_date_ins" AFTER INSERT ON "积分兑换明细表"
+WHEN NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "积分兑换明细表" SET
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "积分兑换明细表_date_upd" AFTER UPDATE OF "时间" ON "积分兑换明细表"
+WHEN NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "积分兑换明细表" SET
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 CREATE TABLE "售后记录表" (
   "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -940,6 +1351,24 @@ CREATE TABLE "售后记录表" (
   "操作员" TEXT COLLATE NOCASE CHECK (length("操作员") <= 20),
   "时间" TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime')) CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')
 ) STRICT;
+CREATE TRIGGER "售后记录表_date_ins" AFTER INSERT ON "售后记录表"
+WHEN NEW."服务日期" GLOB '* 00:00:00' OR NOT (NEW."服务日期" >= '0001' AND (NEW."服务日期" IS date(NEW."服务日期", '+0 days') OR NEW."服务日期" IS datetime(NEW."服务日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."服务日期" >= '0001' AND (NEW."服务日期" IS date(NEW."服务日期", '+0 days') OR NEW."服务日期" IS datetime(NEW."服务日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "售后记录表" SET
+    "服务日期" = CASE WHEN "服务日期" GLOB '* 00:00:00' THEN substr("服务日期", 1, 10) ELSE "服务日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "售后记录表_date_upd" AFTER UPDATE OF "服务日期","时间" ON "售后记录表"
+WHEN NEW."服务日期" GLOB '* 00:00:00' OR NOT (NEW."服务日期" >= '0001' AND (NEW."服务日期" IS date(NEW."服务日期", '+0 days') OR NEW."服务日期" IS datetime(NEW."服务日期", '+0 days'))) OR NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."服务日期" >= '0001' AND (NEW."服务日期" IS date(NEW."服务日期", '+0 days') OR NEW."服务日期" IS datetime(NEW."服务日期", '+0 days'))) OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "售后记录表" SET
+    "服务日期" = CASE WHEN "服务日期" GLOB '* 00:00:00' THEN substr("服务日期", 1, 10) ELSE "服务日期" END,
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 -- Operators' shifts; 下班时间 is NULL while a shift is open.
 CREATE TABLE "上班表" (
@@ -963,6 +1392,24 @@ BEGIN
     "上传" = CASE WHEN "上传" IS NULL OR "上传" = 0 THEN 0 ELSE -1 END
   WHERE rowid = NEW.rowid;
 END;
+CREATE TRIGGER "上班表_date_ins" AFTER INSERT ON "上班表"
+WHEN NEW."上班时间" GLOB '* 00:00:00' OR NOT (NEW."上班时间" >= '0001' AND (NEW."上班时间" IS date(NEW."上班时间", '+0 days') OR NEW."上班时间" IS datetime(NEW."上班时间", '+0 days'))) OR NEW."下班时间" GLOB '* 00:00:00' OR NOT (NEW."下班时间" >= '0001' AND (NEW."下班时间" IS date(NEW."下班时间", '+0 days') OR NEW."下班时间" IS datetime(NEW."下班时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."上班时间" >= '0001' AND (NEW."上班时间" IS date(NEW."上班时间", '+0 days') OR NEW."上班时间" IS datetime(NEW."上班时间", '+0 days'))) OR NOT (NEW."下班时间" >= '0001' AND (NEW."下班时间" IS date(NEW."下班时间", '+0 days') OR NEW."下班时间" IS datetime(NEW."下班时间", '+0 days')));
+  UPDATE "上班表" SET
+    "上班时间" = CASE WHEN "上班时间" GLOB '* 00:00:00' THEN substr("上班时间", 1, 10) ELSE "上班时间" END,
+    "下班时间" = CASE WHEN "下班时间" GLOB '* 00:00:00' THEN substr("下班时间", 1, 10) ELSE "下班时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "上班表_date_upd" AFTER UPDATE OF "上班时间","下班时间" ON "上班表"
+WHEN NEW."上班时间" GLOB '* 00:00:00' OR NOT (NEW."上班时间" >= '0001' AND (NEW."上班时间" IS date(NEW."上班时间", '+0 days') OR NEW."上班时间" IS datetime(NEW."上班时间", '+0 days'))) OR NEW."下班时间" GLOB '* 00:00:00' OR NOT (NEW."下班时间" >= '0001' AND (NEW."下班时间" IS date(NEW."下班时间", '+0 days') OR NEW."下班时间" IS datetime(NEW."下班时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."上班时间" >= '0001' AND (NEW."上班时间" IS date(NEW."上班时间", '+0 days') OR NEW."上班时间" IS datetime(NEW."上班时间", '+0 days'))) OR NOT (NEW."下班时间" >= '0001' AND (NEW."下班时间" IS date(NEW."下班时间", '+0 days') OR NEW."下班时间" IS datetime(NEW."下班时间", '+0 days')));
+  UPDATE "上班表" SET
+    "上班时间" = CASE WHEN "上班时间" GLOB '* 00:00:00' THEN substr("上班时间", 1, 10) ELSE "上班时间" END,
+    "下班时间" = CASE WHEN "下班时间" GLOB '* 00:00:00' THEN substr("下班时间", 1, 10) ELSE "下班时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 -- The cashier's shift settlements.
 CREATE TABLE "结算表" (
@@ -974,6 +1421,26 @@ CREATE TABLE "结算表" (
   "收费次数" REAL,
   "总额" REAL
 ) STRICT;
+CREATE TRIGGER "结算表_date_ins" AFTER INSERT ON "结算表"
+WHEN NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days'))) OR NEW."起时" GLOB '* 00:00:00' OR NOT (NEW."起时" >= '0001' AND (NEW."起时" IS date(NEW."起时", '+0 days') OR NEW."起时" IS datetime(NEW."起时", '+0 days'))) OR NEW."止时" GLOB '* 00:00:00' OR NOT (NEW."止时" >= '0001' AND (NEW."止时" IS date(NEW."止时", '+0 days') OR NEW."止时" IS datetime(NEW."止时", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days'))) OR NOT (NEW."起时" >= '0001' AND (NEW."起时" IS date(NEW."起时", '+0 days') OR NEW."起时" IS datetime(NEW."起时", '+0 days'))) OR NOT (NEW."止时" >= '0001' AND (NEW."止时" IS date(NEW."止时", '+0 days') OR NEW."止时" IS datetime(NEW."止时", '+0 days')));
+  UPDATE "结算表" SET
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END,
+    "起时" = CASE WHEN "起时" GLOB '* 00:00:00' THEN substr("起时", 1, 10) ELSE "起时" END,
+    "止时" = CASE WHEN "止时" GLOB '* 00:00:00' THEN substr("止时", 1, 10) ELSE "止时" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "结算表_date_upd" AFTER UPDATE OF "时间","起时","止时" ON "结算表"
+WHEN NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days'))) OR NEW."起时" GLOB '* 00:00:00' OR NOT (NEW."起时" >= '0001' AND (NEW."起时" IS date(NEW."起时", '+0 days') OR NEW."起时" IS datetime(NEW."起时", '+0 days'))) OR NEW."止时" GLOB '* 00:00:00' OR NOT (NEW."止时" >= '0001' AND (NEW."止时" IS date(NEW."止时", '+0 days') OR NEW."止时" IS datetime(NEW."止时", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days'))) OR NOT (NEW."起时" >= '0001' AND (NEW."起时" IS date(NEW."起时", '+0 days') OR NEW."起时" IS datetime(NEW."起时", '+0 days'))) OR NOT (NEW."止时" >= '0001' AND (NEW."止时" IS date(NEW."止时", '+0 days') OR NEW."止时" IS datetime(NEW."止时", '+0 days')));
+  UPDATE "结算表" SET
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END,
+    "起时" = CASE WHEN "起时" GLOB '* 00:00:00' THEN substr("起时", 1, 10) ELSE "起时" END,
+    "止时" = CASE WHEN "止时" GLOB '* 00:00:00' THEN substr("止时", 1, 10) ELSE "止时" END
+  WHERE rowid = NEW.rowid;
+END;
 
 CREATE TABLE "日志表" (
   "编号" INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -981,6 +1448,22 @@ CREATE TABLE "日志表" (
   "操作" TEXT COLLATE NOCASE CHECK (length("操作") <= 255),
   "时间" TEXT CHECK ("时间" IS NULL OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]' OR "时间" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')
 ) STRICT;
+CREATE TRIGGER "日志表_date_ins" AFTER INSERT ON "日志表"
+WHEN NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "日志表" SET
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "日志表_date_upd" AFTER UPDATE OF "时间" ON "日志表"
+WHEN NEW."时间" GLOB '* 00:00:00' OR NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')))
+BEGIN
+  SELECT RAISE(ABORT, 'no such date') WHERE NOT (NEW."时间" >= '0001' AND (NEW."时间" IS date(NEW."时间", '+0 days') OR NEW."时间" IS datetime(NEW."时间", '+0 days')));
+  UPDATE "日志表" SET
+    "时间" = CASE WHEN "时间" GLOB '* 00:00:00' THEN substr("时间", 1, 10) ELSE "时间" END
+  WHERE rowid = NEW.rowid;
+END;
 
 -- Indexes for the lookups by code, document number, date and name that the
 -- stock, numbering and list queries make. None of them is unique: screens
@@ -1039,7 +1522,10 @@ CREATE INDEX "拆装记录明细表_库存" ON "拆装记录明细表" ("拆装�
 -- transfer lines, assembly lines of kind 拆开 or 生成) and 行数, the number
 -- of movement rows summed: a key whose last movement goes away loses its
 -- row. Keys compare as the line columns do (NOCASE; NULL is its own key), so
--- the triggers match them with IS; a missing quantity counts as 0.
+-- the triggers match them with IS; a missing quantity counts as 0. Each sum
+-- is rounded to 4 decimals, the scale quantities are read at, so that adding
+-- and taking back binary fractions (0.1 + 0.2 − 0.1) leaves no remainder a
+-- fresh sum would not have.
 CREATE TABLE "库存汇总表" (
   "仓库" TEXT COLLATE NOCASE,
   "商品编号" TEXT COLLATE NOCASE,
@@ -1065,25 +1551,25 @@ BEGIN
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."期初仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."期初仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "期初数" = "期初数" + coalesce(NEW."期初数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "期初数" = round("期初数" + coalesce(NEW."期初数量", 0), 4), "行数" = "行数" + 1
   WHERE "仓库" IS NEW."期初仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "颜色尺码表_库存_del" AFTER DELETE ON "颜色尺码表"
 BEGIN
-  UPDATE "库存汇总表" SET "期初数" = "期初数" - coalesce(OLD."期初数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "期初数" = round("期初数" - coalesce(OLD."期初数量", 0), 4), "行数" = "行数" - 1
   WHERE "仓库" IS OLD."期初仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."期初仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
 END;
 CREATE TRIGGER "颜色尺码表_库存_upd" AFTER UPDATE OF "期初数量","期初仓库","商品编号","颜色","尺码","条码","批次" ON "颜色尺码表"
 WHEN OLD."期初数量" IS NOT NEW."期初数量" OR OLD."期初仓库" IS NOT NEW."期初仓库" OR OLD."商品编号" IS NOT NEW."商品编号" OR OLD."颜色" IS NOT NEW."颜色" OR OLD."尺码" IS NOT NEW."尺码" OR OLD."条码" IS NOT NEW."条码" OR OLD."批次" IS NOT NEW."批次"
 BEGIN
-  UPDATE "库存汇总表" SET "期初数" = "期初数" - coalesce(OLD."期初数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "期初数" = round("期初数" - coalesce(OLD."期初数量", 0), 4), "行数" = "行数" - 1
   WHERE "仓库" IS OLD."期初仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."期初仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."期初仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."期初仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "期初数" = "期初数" + coalesce(NEW."期初数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "期初数" = round("期初数" + coalesce(NEW."期初数量", 0), 4), "行数" = "行数" + 1
   WHERE "仓库" IS NEW."期初仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "采购明细记录表_库存_ins" AFTER INSERT ON "采购明细记录表"
@@ -1092,26 +1578,26 @@ BEGIN
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "进货数" = "进货数" + coalesce(NEW."数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "进货数" = round("进货数" + coalesce(NEW."数量", 0), 4), "行数" = "行数" + 1
   WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "采购明细记录表_库存_del" AFTER DELETE ON "采购明细记录表"
 WHEN OLD."有效" = -1
 BEGIN
-  UPDATE "库存汇总表" SET "进货数" = "进货数" - coalesce(OLD."数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "进货数" = round("进货数" - coalesce(OLD."数量", 0), 4), "行数" = "行数" - 1
   WHERE "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
 END;
 CREATE TRIGGER "采购明细记录表_库存_upd" AFTER UPDATE OF "有效","数量","仓库","商品编号","颜色","尺码","条码","批次" ON "采购明细记录表"
 WHEN (OLD."有效" = -1 OR NEW."有效" = -1) AND (OLD."有效" IS NOT NEW."有效" OR OLD."数量" IS NOT NEW."数量" OR OLD."仓库" IS NOT NEW."仓库" OR OLD."商品编号" IS NOT NEW."商品编号" OR OLD."颜色" IS NOT NEW."颜色" OR OLD."尺码" IS NOT NEW."尺码" OR OLD."条码" IS NOT NEW."条码" OR OLD."批次" IS NOT NEW."批次")
 BEGIN
-  UPDATE "库存汇总表" SET "进货数" = "进货数" - coalesce(OLD."数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "进货数" = round("进货数" - coalesce(OLD."数量", 0), 4), "行数" = "行数" - 1
   WHERE OLD."有效" = -1 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."有效" = -1 AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "进货数" = "进货数" + coalesce(NEW."数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "进货数" = round("进货数" + coalesce(NEW."数量", 0), 4), "行数" = "行数" + 1
   WHERE NEW."有效" = -1 AND "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "销售记录明细表_库存_ins" AFTER INSERT ON "销售记录明细表"
@@ -1120,26 +1606,26 @@ BEGIN
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."发货仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."发货仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "销售数" = "销售数" + coalesce(NEW."数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "销售数" = round("销售数" + coalesce(NEW."数量", 0), 4), "行数" = "行数" + 1
   WHERE "仓库" IS NEW."发货仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "销售记录明细表_库存_del" AFTER DELETE ON "销售记录明细表"
 WHEN OLD."有效" = -1
 BEGIN
-  UPDATE "库存汇总表" SET "销售数" = "销售数" - coalesce(OLD."数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "销售数" = round("销售数" - coalesce(OLD."数量", 0), 4), "行数" = "行数" - 1
   WHERE "仓库" IS OLD."发货仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."发货仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
 END;
 CREATE TRIGGER "销售记录明细表_库存_upd" AFTER UPDATE OF "有效","数量","发货仓库","商品编号","颜色","尺码","条码","批次" ON "销售记录明细表"
 WHEN (OLD."有效" = -1 OR NEW."有效" = -1) AND (OLD."有效" IS NOT NEW."有效" OR OLD."数量" IS NOT NEW."数量" OR OLD."发货仓库" IS NOT NEW."发货仓库" OR OLD."商品编号" IS NOT NEW."商品编号" OR OLD."颜色" IS NOT NEW."颜色" OR OLD."尺码" IS NOT NEW."尺码" OR OLD."条码" IS NOT NEW."条码" OR OLD."批次" IS NOT NEW."批次")
 BEGIN
-  UPDATE "库存汇总表" SET "销售数" = "销售数" - coalesce(OLD."数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "销售数" = round("销售数" - coalesce(OLD."数量", 0), 4), "行数" = "行数" - 1
   WHERE OLD."有效" = -1 AND "仓库" IS OLD."发货仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."发货仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."发货仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."有效" = -1 AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."发货仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "销售数" = "销售数" + coalesce(NEW."数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "销售数" = round("销售数" + coalesce(NEW."数量", 0), 4), "行数" = "行数" + 1
   WHERE NEW."有效" = -1 AND "仓库" IS NEW."发货仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "盘点明细记录表_库存_ins" AFTER INSERT ON "盘点明细记录表"
@@ -1148,26 +1634,26 @@ BEGIN
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "数量差" = "数量差" + coalesce(NEW."数量差", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "数量差" = round("数量差" + coalesce(NEW."数量差", 0), 4), "行数" = "行数" + 1
   WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "盘点明细记录表_库存_del" AFTER DELETE ON "盘点明细记录表"
 WHEN OLD."有效" = -1
 BEGIN
-  UPDATE "库存汇总表" SET "数量差" = "数量差" - coalesce(OLD."数量差", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "数量差" = round("数量差" - coalesce(OLD."数量差", 0), 4), "行数" = "行数" - 1
   WHERE "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
 END;
 CREATE TRIGGER "盘点明细记录表_库存_upd" AFTER UPDATE OF "有效","数量差","仓库","商品编号","颜色","尺码","条码","批次" ON "盘点明细记录表"
 WHEN (OLD."有效" = -1 OR NEW."有效" = -1) AND (OLD."有效" IS NOT NEW."有效" OR OLD."数量差" IS NOT NEW."数量差" OR OLD."仓库" IS NOT NEW."仓库" OR OLD."商品编号" IS NOT NEW."商品编号" OR OLD."颜色" IS NOT NEW."颜色" OR OLD."尺码" IS NOT NEW."尺码" OR OLD."条码" IS NOT NEW."条码" OR OLD."批次" IS NOT NEW."批次")
 BEGIN
-  UPDATE "库存汇总表" SET "数量差" = "数量差" - coalesce(OLD."数量差", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "数量差" = round("数量差" - coalesce(OLD."数量差", 0), 4), "行数" = "行数" - 1
   WHERE OLD."有效" = -1 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."有效" = -1 AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "数量差" = "数量差" + coalesce(NEW."数量差", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "数量差" = round("数量差" + coalesce(NEW."数量差", 0), 4), "行数" = "行数" + 1
   WHERE NEW."有效" = -1 AND "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "调拨明细表_库存_ins" AFTER INSERT ON "调拨明细表"
@@ -1176,42 +1662,42 @@ BEGIN
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."来源仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."有效" = -1 AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."来源仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "调出" = "调出" + coalesce(NEW."调拨数", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "调出" = round("调出" + coalesce(NEW."调拨数", 0), 4), "行数" = "行数" + 1
   WHERE NEW."有效" = -1 AND "仓库" IS NEW."来源仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."目标仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."有效" = -1 AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."目标仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "调入" = "调入" + coalesce(NEW."调拨数", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "调入" = round("调入" + coalesce(NEW."调拨数", 0), 4), "行数" = "行数" + 1
   WHERE NEW."有效" = -1 AND "仓库" IS NEW."目标仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "调拨明细表_库存_del" AFTER DELETE ON "调拨明细表"
 WHEN OLD."有效" = -1
 BEGIN
-  UPDATE "库存汇总表" SET "调出" = "调出" - coalesce(OLD."调拨数", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "调出" = round("调出" - coalesce(OLD."调拨数", 0), 4), "行数" = "行数" - 1
   WHERE OLD."有效" = -1 AND "仓库" IS OLD."来源仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."来源仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
-  UPDATE "库存汇总表" SET "调入" = "调入" - coalesce(OLD."调拨数", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "调入" = round("调入" - coalesce(OLD."调拨数", 0), 4), "行数" = "行数" - 1
   WHERE OLD."有效" = -1 AND "仓库" IS OLD."目标仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."目标仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
 END;
 CREATE TRIGGER "调拨明细表_库存_upd" AFTER UPDATE OF "有效","调拨数","来源仓库","商品编号","颜色","尺码","条码","批次","目标仓库" ON "调拨明细表"
 WHEN (OLD."有效" = -1 OR NEW."有效" = -1) AND (OLD."有效" IS NOT NEW."有效" OR OLD."调拨数" IS NOT NEW."调拨数" OR OLD."来源仓库" IS NOT NEW."来源仓库" OR OLD."商品编号" IS NOT NEW."商品编号" OR OLD."颜色" IS NOT NEW."颜色" OR OLD."尺码" IS NOT NEW."尺码" OR OLD."条码" IS NOT NEW."条码" OR OLD."批次" IS NOT NEW."批次" OR OLD."目标仓库" IS NOT NEW."目标仓库")
 BEGIN
-  UPDATE "库存汇总表" SET "调出" = "调出" - coalesce(OLD."调拨数", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "调出" = round("调出" - coalesce(OLD."调拨数", 0), 4), "行数" = "行数" - 1
   WHERE OLD."有效" = -1 AND "仓库" IS OLD."来源仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."来源仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
-  UPDATE "库存汇总表" SET "调入" = "调入" - coalesce(OLD."调拨数", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "调入" = round("调入" - coalesce(OLD."调拨数", 0), 4), "行数" = "行数" - 1
   WHERE OLD."有效" = -1 AND "仓库" IS OLD."目标仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."目标仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."来源仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."有效" = -1 AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."来源仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "调出" = "调出" + coalesce(NEW."调拨数", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "调出" = round("调出" + coalesce(NEW."调拨数", 0), 4), "行数" = "行数" + 1
   WHERE NEW."有效" = -1 AND "仓库" IS NEW."来源仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."目标仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."有效" = -1 AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."目标仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "调入" = "调入" + coalesce(NEW."调拨数", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "调入" = round("调入" + coalesce(NEW."调拨数", 0), 4), "行数" = "行数" + 1
   WHERE NEW."有效" = -1 AND "仓库" IS NEW."目标仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "拆装记录明细表_库存_ins" AFTER INSERT ON "拆装记录明细表"
@@ -1220,42 +1706,42 @@ BEGIN
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."拆装类别" = '拆开' AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "拆开" = "拆开" + coalesce(NEW."数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "拆开" = round("拆开" + coalesce(NEW."数量", 0), 4), "行数" = "行数" + 1
   WHERE NEW."拆装类别" = '拆开' AND "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."拆装类别" = '生成' AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "生成" = "生成" + coalesce(NEW."数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "生成" = round("生成" + coalesce(NEW."数量", 0), 4), "行数" = "行数" + 1
   WHERE NEW."拆装类别" = '生成' AND "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 CREATE TRIGGER "拆装记录明细表_库存_del" AFTER DELETE ON "拆装记录明细表"
 WHEN OLD."拆装类别" = '拆开' OR OLD."拆装类别" = '生成'
 BEGIN
-  UPDATE "库存汇总表" SET "拆开" = "拆开" - coalesce(OLD."数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "拆开" = round("拆开" - coalesce(OLD."数量", 0), 4), "行数" = "行数" - 1
   WHERE OLD."拆装类别" = '拆开' AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
-  UPDATE "库存汇总表" SET "生成" = "生成" - coalesce(OLD."数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "生成" = round("生成" - coalesce(OLD."数量", 0), 4), "行数" = "行数" - 1
   WHERE OLD."拆装类别" = '生成' AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
 END;
 CREATE TRIGGER "拆装记录明细表_库存_upd" AFTER UPDATE OF "拆装类别","数量","仓库","商品编号","颜色","尺码","条码","批次" ON "拆装记录明细表"
 WHEN (OLD."拆装类别" = '拆开' OR OLD."拆装类别" = '生成' OR NEW."拆装类别" = '拆开' OR NEW."拆装类别" = '生成') AND (OLD."拆装类别" IS NOT NEW."拆装类别" OR OLD."数量" IS NOT NEW."数量" OR OLD."仓库" IS NOT NEW."仓库" OR OLD."商品编号" IS NOT NEW."商品编号" OR OLD."颜色" IS NOT NEW."颜色" OR OLD."尺码" IS NOT NEW."尺码" OR OLD."条码" IS NOT NEW."条码" OR OLD."批次" IS NOT NEW."批次")
 BEGIN
-  UPDATE "库存汇总表" SET "拆开" = "拆开" - coalesce(OLD."数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "拆开" = round("拆开" - coalesce(OLD."数量", 0), 4), "行数" = "行数" - 1
   WHERE OLD."拆装类别" = '拆开' AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
-  UPDATE "库存汇总表" SET "生成" = "生成" - coalesce(OLD."数量", 0), "行数" = "行数" - 1
+  UPDATE "库存汇总表" SET "生成" = round("生成" - coalesce(OLD."数量", 0), 4), "行数" = "行数" - 1
   WHERE OLD."拆装类别" = '生成' AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   DELETE FROM "库存汇总表" WHERE "行数" = 0 AND "仓库" IS OLD."仓库" AND "商品编号" IS OLD."商品编号" AND "颜色" IS OLD."颜色" AND "尺码" IS OLD."尺码" AND "条码" IS OLD."条码" AND "批次" IS OLD."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."拆装类别" = '拆开' AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "拆开" = "拆开" + coalesce(NEW."数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "拆开" = round("拆开" + coalesce(NEW."数量", 0), 4), "行数" = "行数" + 1
   WHERE NEW."拆装类别" = '拆开' AND "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")
   SELECT NEW."仓库", NEW."商品编号", NEW."颜色", NEW."尺码", NEW."条码", NEW."批次", 0
   WHERE NEW."拆装类别" = '生成' AND NOT EXISTS (SELECT 1 FROM "库存汇总表" WHERE "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次");
-  UPDATE "库存汇总表" SET "生成" = "生成" + coalesce(NEW."数量", 0), "行数" = "行数" + 1
+  UPDATE "库存汇总表" SET "生成" = round("生成" + coalesce(NEW."数量", 0), 4), "行数" = "行数" + 1
   WHERE NEW."拆装类别" = '生成' AND "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 

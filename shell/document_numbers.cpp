@@ -1,6 +1,7 @@
 #include "shell/document_numbers.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/db/values.h"
 #include "platform/os/debug_log.h"
 #include "platform/ui/dialogs.h"
 #include "shell/settings.h"
@@ -123,10 +124,13 @@ QString Makenewdanhao(const Numbering& n, const QString& table, QDate date,
         ClearEmptyDan(n.connStr, n.operatorName, table, markerColumn);
         // 编号 is the key of every numbered table, never NULL: count(*) is
         // its count and lets the engine count the smallest index.
+        // The rows of the date are those at its midnight, in either form.
         const QString all = QStringLiteral("select count(*) from %1").arg(table);
         const qint64 rows =
-            n.withDate ? scalarInteger(n.connStr, all + QStringLiteral(" where %1=:d").arg(dateColumn),
-                                       {{QStringLiteral("d"), date}})
+            n.withDate ? scalarInteger(n.connStr,
+                                       all + QStringLiteral(" where %1>=:d and %1<=:midnight").arg(dateColumn),
+                                       {{QStringLiteral("d"), date},
+                                        {QStringLiteral("midnight"), db::midnightUpperBound(date)}})
                        : scalarInteger(n.connStr, all);
         qint64 sequence = rows + 1;
         const QString head = numberHead(n, table, date);

@@ -64,6 +64,14 @@ bool isBitType(const QString& jetType) {
     return normalised(jetType) == QStringLiteral("bit");
 }
 
+bool isDateType(const QString& jetType) {
+    return normalised(jetType).startsWith(QStringLiteral("datetime"));
+}
+
+bool declaresDate(const QString& tableSql, const QString& column) {
+    return tableSql.contains(dateCheck(quoted(column)));
+}
+
 QString columnDefinition(const QString& column, const QString& jetType) {
     static const QRegularExpression withWidth(QStringLiteral(R"(^(?:varchar|text) ?\((\d+)\)$)"));
     static const QRegularExpression counter(QStringLiteral(R"(^counter ?\(1, ?1\) primary key$)"));
@@ -91,38 +99,95 @@ QString createTableStatement(const QString& table, const QString& jetColumns) {
         .arg(quoted(table), definitions.join(QStringLiteral(",\n")));
 }
 
-QStringList bitColumnsOf(const QString& jetColumns) {
-    QStringList bits;
+namespace {
+
+QStringList columnsOfKind(const QString& jetColumns, bool (*isKind)(const QString&)) {
+    QStringList names;
     for (const QString& text : splitColumns(jetColumns)) {
         const JetColumn column = parseColumn(text);
-        if (isBitType(column.type)) bits << column.name;
+        if (isKind(column.type)) names << column.name;
     }
-    return bits;
+    return names;
+}
+
+}  // namespace
+
+QStringList bitColumnsOf(const QString& jetColumns) {
+    return columnsOfKind(jetColumns, isBitType);
+}
+
+QStringList dateColumnsOf(const QString& jetColumns) {
+    return columnsOfKind(jetColumns, isDateType);
+}
+
+QString longMidnight(const QString& column) {
+    return column + QStringLiteral(" GLOB '* 00:00:00'");
 }
 
 QString bitInsertTrigger(const QString& table) { return table + QStringLiteral("_bit_ins"); }
 QString bitUpdateTrigger(const QString& table) { return table + QStringLiteral("_bit_upd"); }
+QString dateInsertTrigger(const QString& table) { return table + QStringLiteral("_date_ins"); }
+QString dateUpdateTrigger(const QString& table) { return table + QStringLiteral("_date_upd"); }
 
-QStringList bitTriggerStatements(const QString& table, const QStringList& bitColumns) {
-    if (bitColumns.isEmpty()) return {};
+namespace {
+
+// A trigger pair that puts a row right after an insert and after an update
+// of `columns`: when `when` holds for a column of the new row, `statements`
+// run and then `set` rewrites each column of the row.
+struct RowRule {
+    QString insertTrigger, updateTrigger;
+    QString when;        // %1: NEW."column"
+    QString statements;  // each line indented and ended; empty: none
+    QString set;         // %1: "column"
+};
+
+QStringList triggerPair(const QString& table, const QStringList& columns, const RowRule& rule) {
+    if (columns.isEmpty()) return {};
     QStringList when, set, names;
-    for (const QString& column : bitColumns) {
+    for (const QString& column : columns) {
         const QString q = quoted(column);
-        when << QStringLiteral("NEW.%1 IS NULL OR NEW.%1 NOT IN (0,-1)").arg(q);
-        set << QStringLiteral("    %1 = CASE WHEN %1 IS NULL OR %1 = 0 THEN 0 ELSE -1 END").arg(q);
+        when << rule.when.arg(QStringLiteral("NEW.") + q);
+        set << QStringLiteral("    %1 = ").arg(q) + rule.set.arg(q);
         names << q;
     }
-    const QString body =
-        QStringLiteral("\nWHEN %1\nBEGIN\n  UPDATE %2 SET\n%3\n  WHERE rowid = NEW.rowid;\nEND")
-            .arg(when.join(QStringLiteral(" OR ")), quoted(table), set.join(QStringLiteral(",\n")));
     const QString q = quoted(table);
+    const QString body =
+        QStringLiteral("\nWHEN %1\nBEGIN\n%2  UPDATE %3 SET\n%4\n  WHERE rowid = NEW.rowid;\nEND")
+            .arg(when.join(QStringLiteral(" OR ")), rule.statements, q, set.join(QStringLiteral(",\n")));
     return {
-        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2").arg(quoted(bitInsertTrigger(table)), q) +
-            body,
+        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2").arg(quoted(rule.insertTrigger), q) + body,
         QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3")
-                .arg(quoted(bitUpdateTrigger(table)), names.join(u','), q) +
+                .arg(quoted(rule.updateTrigger), names.join(u','), q) +
             body,
     };
+}
+
+// A date that exists: the engine's calendar gives it back unchanged (it
+// turns 2024-02-30 into 2024-03-01 and gives NULL for month 13), from year
+// 1 on. NULL, no date at all, is no date that does not exist.
+const QString kNoSuchDate =
+    QStringLiteral("NOT (%1 >= '0001' AND (%1 IS date(%1, '+0 days') OR %1 IS datetime(%1, '+0 days')))");
+
+}  // namespace
+
+QStringList bitTriggerStatements(const QString& table, const QStringList& bitColumns) {
+    return triggerPair(table, bitColumns,
+                       {bitInsertTrigger(table), bitUpdateTrigger(table),
+                        QStringLiteral("%1 IS NULL OR %1 NOT IN (0,-1)"), QString(),
+                        QStringLiteral("CASE WHEN %1 IS NULL OR %1 = 0 THEN 0 ELSE -1 END")});
+}
+
+QStringList dateTriggerStatements(const QString& table, const QStringList& dateColumns) {
+    QStringList noSuchDate;
+    for (const QString& column : dateColumns)
+        noSuchDate << kNoSuchDate.arg(QStringLiteral("NEW.") + quoted(column));
+    return triggerPair(table, dateColumns,
+                       {dateInsertTrigger(table), dateUpdateTrigger(table),
+                        longMidnight(QStringLiteral("%1")) + QStringLiteral(" OR ") + kNoSuchDate,
+                        QStringLiteral("  SELECT RAISE(ABORT, 'no such date') WHERE ") +
+                            noSuchDate.join(QStringLiteral(" OR ")) + QStringLiteral(";\n"),
+                        QStringLiteral("CASE WHEN ") + longMidnight(QStringLiteral("%1")) +
+                            QStringLiteral(" THEN substr(%1, 1, 10) ELSE %1 END")});
 }
 
 }  // namespace shell

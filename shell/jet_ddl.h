@@ -30,6 +30,26 @@ QStringList bitTriggerStatements(const QString& table, const QStringList& bitCol
 QString bitInsertTrigger(const QString& table);  // the triggers' names
 QString bitUpdateTrigger(const QString& table);
 
+// True for the date types ("datetime", with or without its default).
+bool isDateType(const QString& jetType);
+// The names of the date columns of a column list, in order.
+QStringList dateColumnsOf(const QString& jetColumns);
+// True when a table's CREATE statement declares `column` a date column (by
+// the check columnDefinition gives one).
+bool declaresDate(const QString& tableSql, const QString& column);
+
+// The two triggers that keep a table's date columns whole: after an insert
+// or an update a date that does not exist (2024-02-30, 2024-13-01, a 25th
+// hour) is refused, and a midnight written "yyyy-MM-dd 00:00:00" is kept as
+// the bare date, so that one instant has one text and compares equal to
+// itself. `dateColumns` in table order; none gives no triggers.
+QStringList dateTriggerStatements(const QString& table, const QStringList& dateColumns);
+// The condition that a date column (given quoted) holds a midnight in the
+// other form, "yyyy-MM-dd 00:00:00".
+QString longMidnight(const QString& column);
+QString dateInsertTrigger(const QString& table);  // the triggers' names
+QString dateUpdateTrigger(const QString& table);
+
 // A table or column name quoted for DDL.
 QString quoted(const QString& name);
 

@@ -1,5 +1,6 @@
 #include "shell/log_form.h"
 #include "platform/db/error.h"
+#include "platform/db/values.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -104,13 +105,13 @@ void TLogForm::showRows(const std::function<void()>& open) {
 }
 
 void TLogForm::SpeedButton2Click() {
-    // Both bounds are bare dates, so the end day itself is not listed: its
-    // rows carry a time and sort after the bare date.
+    // The range ends at the first moment of the end day, so that day's rows
+    // with a later time are not listed.
     showRows([this] {
         ADOQuery1.setSql(QStringLiteral(
             "select * from 日志表 where 时间 >= :d1 and 时间 <= :d2 order by 编号 desc"));
         ADOQuery1.bind(QStringLiteral("d1"), DateTimePicker3->date());
-        ADOQuery1.bind(QStringLiteral("d2"), DateTimePicker4->date());
+        ADOQuery1.bind(QStringLiteral("d2"), db::midnightUpperBound(DateTimePicker4->date()));
         ADOQuery1.open();
     });
 }

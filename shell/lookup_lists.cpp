@@ -1,16 +1,11 @@
 #include "shell/lookup_lists.h"
 #include "platform/db/query.h"
+#include "platform/db/values.h"
 #include "shell/stock.h"
 
 namespace shell {
 
 namespace {
-
-// Dates are stored as "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss", and a date
-// compares as its midnight: a lower bound binds as the bare date, an upper
-// bound that takes midnight itself as that midnight written out, so both
-// ways of storing midnight fall inside.
-QDateTime midnight(QDate day) { return QDateTime(day, QTime(0, 0)); }
 
 QString count(const QString& connStr, const QString& sql, const QVariantHash& params) {
     return db::Query::scalar(connStr, sql, params).asString();
@@ -56,6 +51,7 @@ std::vector<CategoryNode> categoryTree(const QString& connStr) {
 
 QString salesFigure(const QString& connStr, SalesFigure figure, QDate today) {
     const QDate firstOfMonth(today.year(), today.month(), 1);
+    // An upper bound takes midnight of its day in either stored form.
     const QString sales = QStringLiteral("select count(编号) as 单数 from 销售记录表 where ");
     switch (figure) {
     case SalesFigure::ThisMonth:
@@ -66,10 +62,10 @@ QString salesFigure(const QString& connStr, SalesFigure figure, QDate today) {
                      {{QStringLiteral("from"), firstOfMonth.addMonths(-1)}, {QStringLiteral("to"), firstOfMonth}});
     case SalesFigure::Today:
         return count(connStr, sales + QStringLiteral("日期 >= :from and 日期 <= :to and 有效=-1"),
-                     {{QStringLiteral("from"), today}, {QStringLiteral("to"), midnight(today.addDays(1))}});
+                     {{QStringLiteral("from"), today}, {QStringLiteral("to"), db::midnightUpperBound(today.addDays(1))}});
     case SalesFigure::Yesterday:
         return count(connStr, sales + QStringLiteral("日期 >= :from and 日期 <= :to and 有效=-1"),
-                     {{QStringLiteral("from"), today.addDays(-1)}, {QStringLiteral("to"), midnight(today.addDays(-1))}});
+                     {{QStringLiteral("from"), today.addDays(-1)}, {QStringLiteral("to"), db::midnightUpperBound(today.addDays(-1))}});
     case SalesFigure::VouchersThisMonth:
         return count(connStr, QStringLiteral("select count(编号) as 单数 from 临时收支表 where 日期 >= :from and 有效=-1"),
                      {{QStringLiteral("from"), firstOfMonth}});

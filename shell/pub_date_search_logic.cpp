@@ -1,4 +1,5 @@
 #include "shell/pub_date_search_logic.h"
+#include "platform/db/values.h"
 
 namespace shell {
 
@@ -34,7 +35,7 @@ DateRangeStatement dateRangeStatement(const QString& head, const QString& dateFi
     DateRangeStatement s;
     s.params = callerParams;
     s.params.insert(QStringLiteral("pubDateFrom"), start);
-    s.params.insert(QStringLiteral("pubDateTo"), end);
+    s.params.insert(QStringLiteral("pubDateTo"), db::midnightUpperBound(end));
     QString filter;
     if (!filterColumn.isEmpty() && filters(filterValue)) {
         filter = QStringLiteral(" and ") + filterColumn + QStringLiteral("=:pubFilter ");

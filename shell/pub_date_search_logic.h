@@ -29,9 +29,9 @@ struct DateRangeStatement {
     QVariantMap params;  // the caller's, the two dates and the filter value
 };
 
-// head + the date condition + the filter condition + tail. Both dates are
-// bound as whole days, so a column holding a time as well takes rows of
-// the end date up to its first moment. The filter value is bound too; the
+// head + the date condition + the filter condition + tail. The range runs
+// from the first moment of the start date to the first moment of the end
+// date, whichever form a midnight is stored in. The filter value is bound too; the
 // filter column must be one of isFilterColumn's (empty: no filter).
 DateRangeStatement dateRangeStatement(const QString& head, const QString& dateField,
                                       const QString& tail, const QVariantMap& callerParams,

@@ -33,9 +33,32 @@ QStringList names(const QString& connStr, const QString& sql, const QString& tab
     return list;
 }
 
-void dropBitTriggers(const QString& connStr, const QString& table) {
-    for (const QString& trigger : {bitInsertTrigger(table), bitUpdateTrigger(table)})
+void dropTriggers(const QString& connStr, const QStringList& triggers) {
+    for (const QString& trigger : triggers)
         run(connStr, QStringLiteral("DROP TRIGGER IF EXISTS ") + quoted(trigger));
+}
+
+void dropBitTriggers(const QString& connStr, const QString& table) {
+    dropTriggers(connStr, {bitInsertTrigger(table), bitUpdateTrigger(table)});
+}
+
+void dropDateTriggers(const QString& connStr, const QString& table) {
+    dropTriggers(connStr, {dateInsertTrigger(table), dateUpdateTrigger(table)});
+}
+
+QStringList dateTriggerSql(const QString& connStr, const QString& table) {
+    return db::Query::firstColumn(
+        connStr,
+        QStringLiteral("select sql from sqlite_master where type = 'trigger' and name in (:ins, :upd) "
+                       "order by name = :upd"),
+        {{QStringLiteral("ins"), dateInsertTrigger(table)}, {QStringLiteral("upd"), dateUpdateTrigger(table)}});
+}
+
+QString tableSql(const QString& connStr, const QString& table) {
+    return db::Query::scalar(connStr,
+                             QStringLiteral("select sql from sqlite_master where type = 'table' and name = :table"),
+                             {{QStringLiteral("table"), table}})
+        .asString();
 }
 
 }  // namespace
@@ -66,6 +89,24 @@ void refreshBitTriggers(const QString& connStr, const QString& table) {
         run(connStr, statement);
 }
 
+QStringList dateColumns(const QString& connStr, const QString& table) {
+    const QString sql = tableSql(connStr, table);
+    QStringList dates;
+    for (const QString& column : columnsOf(connStr, table))
+        if (declaresDate(sql, column)) dates << column;
+    return dates;
+}
+
+bool dateTriggersCurrent(const QString& connStr, const QString& table) {
+    return dateTriggerSql(connStr, table) == dateTriggerStatements(table, dateColumns(connStr, table));
+}
+
+void refreshDateTriggers(const QString& connStr, const QString& table) {
+    dropDateTriggers(connStr, table);
+    for (const QString& statement : dateTriggerStatements(table, dateColumns(connStr, table)))
+        run(connStr, statement);
+}
+
 void AddZiduan(const QString& connStr, const QString& table, const QString& column,
                const QString& jetType) {
     const QString definition = columnDefinition(column, jetType);
@@ -74,6 +115,10 @@ void AddZiduan(const QString& connStr, const QString& table, const QString& colu
         db::Transaction t(connStr);
         run(connStr, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(table), definition));
         if (isBitType(jetType)) refreshBitTriggers(connStr, table);
+        // A table whose dates are not kept whole yet gets its triggers from
+        // the upgrade, after its midnights are rewritten.
+        if (isDateType(jetType) && !dateTriggerSql(connStr, table).isEmpty())
+            refreshDateTriggers(connStr, table);
         t.commit();
     } catch (const db::DbError& e) {
         logSkipped(e);
@@ -99,7 +144,8 @@ void createTable(const QString& connStr, const QString& table, const QString& je
     try {
         db::Transaction t(connStr);
         run(connStr, createTableStatement(table, jetColumns));
-        for (const QString& statement : bitTriggerStatements(table, bitColumnsOf(jetColumns)))
+        for (const QString& statement : bitTriggerStatements(table, bitColumnsOf(jetColumns)) +
+                                             dateTriggerStatements(table, dateColumnsOf(jetColumns)))
             run(connStr, statement);
         t.commit();
     } catch (const db::DbError& e) {
@@ -115,12 +161,16 @@ void dropColumn(const QString& connStr, const QString& table, const QString& col
     try {
         db::Transaction t(connStr);
         // The engine refuses to drop a column that a trigger names, and the
-        // yes/no triggers name every yes/no column of their table: they go
-        // first and come back over the columns that remain.
+        // yes/no and date triggers name every such column of their table:
+        // they go first and come back over the columns that remain.
         const bool bit = bitColumns(connStr, table).contains(column, Qt::CaseInsensitive);
+        const bool date = dateColumns(connStr, table).contains(column, Qt::CaseInsensitive) &&
+                          !dateTriggerSql(connStr, table).isEmpty();
         if (bit) dropBitTriggers(connStr, table);
+        if (date) dropDateTriggers(connStr, table);
         run(connStr, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quoted(table), quoted(column)));
         if (bit) refreshBitTriggers(connStr, table);
+        if (date) refreshDateTriggers(connStr, table);
         t.commit();
     } catch (const db::DbError& e) {
         logSkipped(e);

@@ -17,6 +17,14 @@ bool hasColumn(const QString& connStr, const QString& table, const QString& colu
 QStringList bitColumns(const QString& connStr, const QString& table);
 // Re-creates the table's pair of yes/no triggers over its yes/no columns.
 void refreshBitTriggers(const QString& connStr, const QString& table);
+// The date columns of a table in table order: those declared with the date
+// check (columnDefinition's "datetime").
+QStringList dateColumns(const QString& connStr, const QString& table);
+// True when the table's pair of date triggers is the one its date columns
+// call for (no triggers for a table without date columns).
+bool dateTriggersCurrent(const QString& connStr, const QString& table);
+// Re-creates the table's pair of date triggers over its date columns.
+void refreshDateTriggers(const QString& connStr, const QString& table);
 
 // Schema changes whose failure is harmless: the work is done already (the
 // column or table exists, or is gone) or cannot be done on this layout. Every

@@ -5,6 +5,7 @@
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
+#include "shell/jet_ddl.h"
 #include "shell/schema_toolkit.h"
 #include "shell/sql_helpers.h"
 #include "shell/upgrade_run.h"
@@ -152,6 +153,7 @@ void UpgradeRun::run() {
     if (!hasTable(connStr_, "库存汇总表")) changeData(&UpgradeRun::keepStockTotals);
     // The indexes that keep reports and stock fast on years of data.
     addDeliveredIndexes(connStr_);
+    keepDatesWhole();
 }
 
 // An update that has been installed leaves its marker behind; while the new
@@ -198,6 +200,34 @@ void UpgradeRun::warnOfEarlyDates() {
     if (early.eof()) return;
     ui::showMessage(QStringLiteral("注意，销售记录表有日期是小于1900年的日期记录，会导致数据出错。单号是：") +
                     early.field(0).asString() + QStringLiteral("，建议删除这个销售单重新录入。"));
+}
+
+// Every date column keeps one text for midnight and refuses dates that do
+// not exist, by the triggers the delivered tables have. A table without
+// them first has its midnights written "yyyy-MM-dd 00:00:00" rewritten as
+// the bare date; with the triggers in place no other form can come back,
+// so a current database is not read through again.
+void UpgradeRun::keepDatesWhole() {
+    const QStringList tables = db::Query::firstColumn(
+        connStr_, QStringLiteral("select name from sqlite_master where type = 'table' "
+                                 "and name not like 'sqlite%' order by name"));
+    for (const QString& table : tables) {
+        if (dateTriggersCurrent(connStr_, table)) continue;
+        QStringList rewrites, anyLong;
+        for (const QString& column : dateColumns(connStr_, table)) {
+            const QString q = quoted(column);
+            rewrites << QStringLiteral("update %1 set %2 = substr(%2, 1, 10) where %3")
+                            .arg(quoted(table), q, longMidnight(q));
+            anyLong << longMidnight(q);
+        }
+        const QString probe = QStringLiteral("select 1 from %1 where %2 limit 1")
+                                  .arg(quoted(table), anyLong.join(QStringLiteral(" or ")));
+        if (!anyLong.isEmpty() && !db::Query::scalar(connStr_, probe).isNull()) backUpOnce();
+        db::Transaction transaction(connStr_);
+        for (const QString& sql : rewrites) exec(sql);
+        refreshDateTriggers(connStr_, table);
+        transaction.commit();
+    }
 }
 
 bool UpgradeRun::has(const QString& table, const QString& column) const {

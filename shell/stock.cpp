@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/db/values.h"
 #include "platform/os/debug_log.h"
 
 namespace shell {
@@ -184,17 +185,21 @@ bool KucunQuery::onePerKey() const {
 
 // 库存: one row per key with the sums of its movements. Stock as it stands
 // reads the kept totals, whose rows already are one per SKU and warehouse;
-// a date range or a split by cost sums the movement rows themselves.
+// a date range or a split by cost sums the movement rows themselves. Sums
+// are taken at currency scale, as the kept totals are kept: 0.3 − 0.1 − 0.2
+// is 0, so a screen that hides stock of 0 hides it.
 QString KucunQuery::stockSql() const {
     const bool onePerKey = this->onePerKey();
     const auto sum = [onePerKey](const QString& expr) {
-        return onePerKey ? expr : QStringLiteral("sum(") + expr + u')';
+        return onePerKey ? expr : QStringLiteral("ccur(sum(") + expr + QStringLiteral("))");
     };
     QStringList select = groupColumns();
     for (int i = 0; i < int(std::size(kMovementColumns)); ++i)
         select << sum(QString::fromUtf8(kMovementColumns[i])) + QStringLiteral(" AS ") +
                       QString::fromUtf8(kSumNames[i]);
-    select << sum(QString::fromUtf8(kStockFormula)) + QStringLiteral(" AS 库存数");
+    const QString stock = QString::fromUtf8(kStockFormula);
+    select << (onePerKey ? QStringLiteral("ccur(") + stock + u')' : sum(stock)) +
+                  QStringLiteral(" AS 库存数");
     if (rowCounts_) select << QStringLiteral("sum(行数) AS 行数");
     const QString sql = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") +
                         (fromMovements() ? movementsSql() : totalsSql());
@@ -245,7 +250,7 @@ StockStatement KucunQuery::statement() const {
     for (size_t i = 0; i < filters_.size(); ++i) s.params.insert(paramName(i), filters_[i].second);
     if (range_) {
         s.params.insert(QStringLiteral("kc_from"), range_->first);
-        s.params.insert(QStringLiteral("kc_to"), range_->second);
+        s.params.insert(QStringLiteral("kc_to"), db::midnightUpperBound(range_->second));
     }
     return s;
 }

@@ -20,6 +20,7 @@ private:
     void addLayoutSettings();
     void addDetailColumns();
     void warnOfEarlyDates();
+    void keepDatesWhole();
 
     // The data conversions of older layouts (upgrade_conversions.cpp).
     void linkAssemblyLines();

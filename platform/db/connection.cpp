@@ -61,6 +61,7 @@ Connection::Connection(const QString& path, bool create) : path_(path) {
         run(db_, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         run(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
         run(db_, QStringLiteral("PRAGMA foreign_keys=off"));
+        run(db_, QStringLiteral("PRAGMA recursive_triggers=ON"));  // rows REPLACE removes fire their delete triggers
         // Years of documents: a larger page cache and memory-mapped reads keep
         // counts and stock sums off the disk. Commits stay fully synchronous,
         // so a power cut never loses a saved sale.

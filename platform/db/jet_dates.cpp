@@ -125,7 +125,7 @@ QString formatDate(const DateValue& v, QStringView picture) {
 // the time zone file each time, and a report may ask for now() on every row.
 struct LocalClock {
     qint64 second = -1;
-    QByteArray now;    // "yyyy-MM-dd HH:mm:ss"
+    QByteArray now;    // "yyyy-MM-dd HH:mm:ss", the bare date at midnight
     QByteArray today;  // "yyyy-MM-dd"
 };
 
@@ -134,7 +134,7 @@ const LocalClock& localClock() {
     const qint64 current = QDateTime::currentSecsSinceEpoch();
     if (current != clock.second) {
         const QDateTime local = QDateTime::currentDateTime();
-        clock = {current, dateTimeText(local.date(), local.time()).toUtf8(),
+        clock = {current, jetDateText({local.date(), local.time()}).toUtf8(),
                  dateText(local.date()).toUtf8()};
     }
     return clock;

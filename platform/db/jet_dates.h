@@ -5,7 +5,7 @@
 // write. Dates are wall-clock local time, as the shop reads its clock.
 namespace db::jet {
 
-void now(sqlite3_context* ctx, int argc, sqlite3_value** argv);      // "yyyy-MM-dd HH:mm:ss"
+void now(sqlite3_context* ctx, int argc, sqlite3_value** argv);      // as jetDateText writes it
 void date(sqlite3_context* ctx, int argc, sqlite3_value** argv);     // "yyyy-MM-dd"
 void format(sqlite3_context* ctx, int argc, sqlite3_value** argv);   // format(value, picture)
 void dateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv); // datediff(interval, a, b)

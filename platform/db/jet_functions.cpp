@@ -38,6 +38,22 @@ void jetInt(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+// ccur(x): x at currency scale, as amounts are read back. Sums of amounts
+// carry binary leftovers (0.1+0.2+0.3 is not 0.6), so SQL compares money as
+// ccur(a) = ccur(b), never a = b.
+void ccur(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    switch (sqlite3_value_numeric_type(argv[0])) {
+    case SQLITE_NULL:
+        return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER:
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    case SQLITE_FLOAT:
+        return sqlite3_result_double(ctx, toCurrency(sqlite3_value_double(argv[0])));
+    default:
+        resultError(ctx, QStringLiteral("ccur: '%1' is not a number").arg(argText(argv[0])));
+    }
+}
+
 int comparePinyin(void*, int lengthA, const void* a, int lengthB, const void* b) {
     return text::compareGbk(QStringView(static_cast<const char16_t*>(a), lengthA / 2),
                             QStringView(static_cast<const char16_t*>(b), lengthB / 2));
@@ -64,6 +80,7 @@ constexpr FunctionDef kFunctions[] = {
     {"weekday", 1, true, jet::weekday},
     {"isnull", 1, true, isNull},
     {"int", 1, true, jetInt},
+    {"ccur", 1, true, ccur},
 };
 
 }  // namespace

@@ -51,6 +51,7 @@ Statement::Statement(sqlite3* db, const QString& sql, const QVariantHash& params
     : db_(db), sql_(sql) {
 #ifdef SHOP_STRICT_SQL
     checkTranslated(sql);
+    checkRoundedComparisons(sql);
 #endif
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
@@ -105,7 +106,7 @@ void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v) {
     }
     case QMetaType::QDateTime: {
         const QDateTime t = v.toDateTime();
-        t.isValid() ? bindText(dateTimeText(t.date(), t.time())) : sqlite3_bind_null(stmt, i);
+        t.isValid() ? bindText(jetDateText({t.date(), t.time()})) : sqlite3_bind_null(stmt, i);
         return;
     }
     case QMetaType::QString:

@@ -74,8 +74,12 @@ QString dateTimeText(QDate date, QTime time) {
                              date.day(), time.hour(), time.minute(), time.second());
 }
 
+QString midnightUpperBound(QDate date) {
+    return dateTimeText(date, QTime(0, 0));
+}
+
 QString jetDateText(const DateValue& value) {
-    if (value.time == QTime(0, 0)) return dateText(value.date);
+    if (value.time.msecsSinceStartOfDay() < 1000) return dateText(value.date);
     return dateTimeText(value.date, value.time);
 }
 

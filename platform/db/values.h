@@ -23,8 +23,15 @@ std::optional<DateValue> parseDateText(QStringView text);
 QString dateText(QDate date);                     // "yyyy-MM-dd"
 QString dateTimeText(QDate date, QTime time);     // "yyyy-MM-dd HH:mm:ss"
 
-// A computed date as the old engine shows one: the bare date at midnight,
-// else date and time.
+// The greatest text midnight of `date` may be stored as: a column compared
+// `<=` with it takes that midnight in either form ("yyyy-MM-dd", or
+// "yyyy-MM-dd 00:00:00" in a database written before one form was kept)
+// and nothing later, so a range ends at the first moment of its end date.
+QString midnightUpperBound(QDate date);
+
+// A date-time as the old engine shows one and every column keeps it: the
+// bare date at midnight (any fraction of its first second included), else
+// date and time.
 QString jetDateText(const DateValue& value);
 
 // Amounts are currency: four decimals, a tie rounded away from zero.

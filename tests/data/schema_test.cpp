@@ -305,6 +305,63 @@ TEST_F(SchemaTest, RefusesValuesTheirColumnsCannotHold) {
     EXPECT_EQ(scalar("select 运费 from 销售记录表 where 运费 is not null").toDouble(), 12.5);
 }
 
+// One instant has one text: a midnight is kept as the bare date however it
+// is written, and a date that does not exist is refused, so that equal
+// dates compare equal and every date functions can read what is stored.
+TEST_F(SchemaTest, DateColumnsKeepMidnightBareAndRefuseDatesThatDoNotExist) {
+    struct Case {
+        const char* written;
+        const char* stored;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"2024-02-29", "2024-02-29"},
+        {"2024-02-29 23:59:59", "2024-02-29 23:59:59"},
+        {"2024-06-02 00:00:00", "2024-06-02"},
+        {"2024-06-02 00:00:01", "2024-06-02 00:00:01"},
+        {"0001-01-01", "0001-01-01"},
+        {"2024-02-30", nullptr},
+        {"2023-02-29", nullptr},
+        {"2024-13-01", nullptr},
+        {"2024-00-10", nullptr},
+        {"2024-04-31 10:00:00", nullptr},
+        {"2024-01-01 24:00:00", nullptr},
+        {"2024-01-01 29:00:00", nullptr},
+        {"0000-01-01", nullptr},
+    };
+    // A header, a line whose table keeps stock totals, a table with a
+    // default time, each with its date column.
+    const std::pair<const char*, const char*> columns[] = {
+        {"销售记录表", "日期"}, {"销售记录明细表", "短日期"}, {"日志表", "时间"}};
+    for (const auto& [table, column] : columns) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(table) + "." + column + " = " + c.written);
+            folder.exec(QStringLiteral("delete from %1").arg(table));
+            const QString read = QStringLiteral("select %1 from %2").arg(column, table);
+            const QString insert = QStringLiteral("insert into %1(%2) values(:v)").arg(table, column);
+            const QString update = QStringLiteral("update %1 set %2=:v").arg(table, column);
+            if (!c.stored) {
+                EXPECT_THROW(folder.exec(insert, {{"v", c.written}}), db::DbError);
+                EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(), 0);
+                folder.exec(insert, {{"v", "2024-01-01"}});
+                EXPECT_THROW(folder.exec(update, {{"v", c.written}}), db::DbError);
+                EXPECT_EQ(scalar(read).toString(), "2024-01-01") << "the row as it was";
+                continue;
+            }
+            folder.exec(insert, {{"v", c.written}});
+            EXPECT_EQ(scalar(read).toString(), c.stored) << "inserted";
+            folder.exec(update, {{"v", "2000-01-01 08:00:00"}});
+            folder.exec(update, {{"v", c.written}});
+            EXPECT_EQ(scalar(read).toString(), c.stored) << "updated";
+            EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1 where %2=:d").arg(table, column),
+                             {{"d", c.stored}})
+                          .toInt(),
+                      1);
+            EXPECT_NO_THROW(scalar(QStringLiteral("select datediff('s', %1, '2030-01-01') from %2")
+                                       .arg(column, table)));
+        }
+    }
+}
+
 TEST_F(SchemaTest, DefaultsAndTextComparison) {
     // A reserved document number: the marker 运费 stays NULL, nothing is posted.
     folder.exec("insert into 销售记录表(单号) values('XS1')");

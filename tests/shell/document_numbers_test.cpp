@@ -124,6 +124,9 @@ TEST_F(DocumentNumbersTest, DrawsReservesAndReleases) {
         {"with the date only the day's rows count", "01", "6", true,
          {{kSales, "a", "2024-03-05", "丙", true}, {kSales, "b", "2024-03-05", "丙", true}}, 5,
          kSales, "XS01240305000003", {u("XS01240305000003|甲|2024-03-05")}},
+        {"with the date a midnight written with its time is of the day", "01", "6", true,
+         {{kSales, "a", "2024-03-05", "丙", true}, {kSales, "b", "2024-03-05 00:00:00", "丙", true}}, 0,
+         kSales, "XS01240305000003", {u("XS01240305000003|甲|2024-03-05")}},
         {"without the date every row counts", "01", "6", false, {}, 5, kSales, "XS01000006",
          {u("XS01000006|甲|2024-03-05")}},
         {"a deleted document lowers the count: walk up to the first free number", "01", "6", false,
@@ -162,6 +165,16 @@ TEST_F(DocumentNumbersTest, DrawsReservesAndReleases) {
         EXPECT_EQ(reservations(c.doc), c.reserved);
     }
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// A database written before a midnight had one form: the day's rows are
+// those at its midnight in either form, not those later that day.
+TEST_F(DocumentNumbersTest, WithTheDateMidnightCountsInEitherForm) {
+    pf.exec(QStringLiteral("drop trigger 销售记录表_date_ins"));
+    for (const char* date : {"2024-03-05", "2024-03-05", "2024-03-05 00:00:00", "2024-03-05 00:00:01",
+                             "2024-03-04 23:59:59", "2024-03-06"})
+        add({kSales, "旧", date, "丙", true});
+    EXPECT_EQ(draw(numbering(QStringLiteral("01"), QStringLiteral("6"), true), kSales), "XS01240305000004");
 }
 
 TEST_F(DocumentNumbersTest, BeforeTheFirstLoginNothingHappens) {

@@ -259,7 +259,6 @@ TEST(DateRangeStatement, BindsTheDatesAndTheFilterValueAndKeepsTheCallersParamet
     EXPECT_EQ(s.sql, QStringLiteral("select * from 客户表 where 客户编号=:code and  时间>=:pubDateFrom and  "
                                     "时间<=:pubDateTo  and 客户类型=:pubFilter  order by 时间"));
     EXPECT_EQ(s.params.value(QStringLiteral("pubFilter")).toString(), QStringLiteral("零售'客户"));
-    EXPECT_EQ(s.params.value(QStringLiteral("pubDateTo")).toDate(), QDate(2025, 3, 21));
     EXPECT_EQ(s.params.value(QStringLiteral("code")).toString(), QStringLiteral("K1"));
 
     for (const QString& all : {QString(), QStringLiteral("全部")}) {
@@ -269,6 +268,35 @@ TEST(DateRangeStatement, BindsTheDatesAndTheFilterValueAndKeepsTheCallersParamet
         EXPECT_EQ(none.sql, QStringLiteral("select 1 where d>=:pubDateFrom and d<=:pubDateTo "));
         EXPECT_FALSE(none.params.contains(QStringLiteral("pubFilter")));
     }
+}
+
+// The range runs from the first moment of the start date to the first
+// moment of the end date, a midnight stored in either form included.
+TEST(DateRangeStatement, EndsAtTheFirstMomentOfTheEndDateInEitherForm) {
+    ProgramFolder pf;
+    const struct {
+        const char* stored;
+        bool in;
+    } cases[] = {
+        {"2024-12-31 23:59:59", false}, {"2025-01-01", true},          {"2025-01-01 00:00:00", true},
+        {"2025-02-10 12:00:00", true},  {"2025-03-20 23:59:59", true}, {"2025-03-21", true},
+        {"2025-03-21 00:00:00", true},  {"2025-03-21 00:00:01", false}, {"2025-03-22", false},
+    };
+    QStringList rows, expected;
+    for (const auto& c : cases) {
+        rows << QStringLiteral("('%1')").arg(QLatin1String(c.stored));
+        if (c.in) expected << QLatin1String(c.stored);
+    }
+    const auto s = shell::dateRangeStatement(
+        QStringLiteral("select d from (select column1 as d from (values %1)) where ").arg(rows.join(u',')),
+        QStringLiteral("d"), QStringLiteral(" order by d"), {}, QDate(2025, 1, 1), QDate(2025, 3, 21), {}, {});
+    db::Query q(pf.connectionString());
+    q.setSql(s.sql);
+    for (auto it = s.params.cbegin(); it != s.params.cend(); ++it) q.bind(it.key(), it.value());
+    q.open();
+    QStringList found;
+    for (; !q.eof(); q.next()) found << q.field(0).asString();
+    EXPECT_EQ(found, expected);
 }
 
 TEST_F(ReportForms, EscClosesEitherWindowAndClosingTheDialogForgetsTheReport) {

@@ -205,6 +205,11 @@ protected:
         for (stockTriggers.first(); !stockTriggers.eof(); stockTriggers.next())
             script("DROP TRIGGER \"" + stockTriggers.field(0).asString() + '"');
         script("DROP TABLE 库存汇总表");
+        // Before the date triggers: a midnight may be stored with its time.
+        db::Query dateTriggers = openQuery(cs(), "select name from sqlite_master "
+                                                 "where type='trigger' and name glob '*_date_*'");
+        for (dateTriggers.first(); !dateTriggers.eof(); dateTriggers.next())
+            script("DROP TRIGGER \"" + dateTriggers.field(0).asString() + '"');
         script(R"(
             DROP TABLE 售后记录表; DROP TABLE 客户余额明细账; DROP TABLE 供应商余额明细账;
             DROP TABLE 积分明细账; DROP TABLE 仓库表;
@@ -240,7 +245,7 @@ protected:
             INSERT INTO 销售记录表 (单号, 日期, 时间, 收款账户, 运费, 实收总额, 已清款, 已过账, 有效) VALUES
               ('XS1', '2012-05-01', '2012-05-01 10:00:00', '现金', 0, 23, -1, -1, 0),
               ('XS2', '2012-05-02', '2012-05-02 11:00:00', '银行', 0, 9, -1, -1, 0),
-              ('XS3', '2012-05-03', '2012-05-03 12:00:00', '现金', 0, 40, 0, -1, 0);
+              ('XS3', '2012-05-03 00:00:00', '2012-05-03 00:00:00', '现金', 0, 40, 0, -1, 0);
             INSERT INTO 销售记录明细表 (单号, 商品编号, 实价, 数量, 进价, 付款方式, 时间) VALUES
               ('XS1', 'A001', 10, 2, 0, NULL, NULL), ('XS1', 'GONE', 5, 1, 0, NULL, NULL),
               ('XS3', 'A001', 40, 1, 11, NULL, NULL), ('XS9', 'A001', 1, 1, 11, '银行', '2011-01-01');
@@ -325,6 +330,19 @@ TEST_F(UpgradeTest, OlderLayoutReachesTheDeliveredOne) {
         EXPECT_EQ(onInsert, bits);
         EXPECT_EQ(onUpdate, bits);
     }
+    // Every table's date triggers are those its date columns call for, and
+    // the midnights stored with their time are bare dates now.
+    for (const QString& table : tablesOf(cs())) {
+        SCOPED_TRACE(table.toStdString());
+        QStringList dates = shell::dateColumns(cs(), table), delivered = shell::dateColumns(dcs, table);
+        dates.sort();
+        delivered.sort();
+        EXPECT_EQ(dates, delivered);
+        EXPECT_TRUE(shell::dateTriggersCurrent(cs(), table));
+    }
+    EXPECT_EQ(scalar(cs(), "select 日期 || '|' || 时间 from 销售记录表 where 单号='XS3'").toString(),
+              "2012-05-03|2012-05-03");
+    EXPECT_THROW(script("INSERT INTO 售后记录表 (服务日期) VALUES ('2024-02-30')"), db::DbError);
     script("UPDATE 销售记录表 SET 已对账 = 1; INSERT INTO 客户余额明细账 (单号, 手动) VALUES ('FK1', 5)");
     EXPECT_EQ(scalar(cs(), "select min(已对账) from 销售记录表").toInt(), -1);
     EXPECT_EQ(scalar(cs(), "select 手动 from 客户余额明细账").toInt(), -1);
@@ -358,7 +376,7 @@ TEST_F(UpgradeTest, OlderLayoutReachesTheDeliveredOne) {
     db::Query lines = openQuery(cs(), "select 付款方式, 时间, 进价 from 销售记录明细表 order by 编号");
     const std::vector<std::vector<QVariant>> expectedLines = {
         {"现金", "2012-05-01 10:00:00", 12.5}, {"现金", "2012-05-01 10:00:00", QVariant()},
-        {"现金", "2012-05-03 12:00:00", 11.0}, {QVariant(), QVariant(), 11.0}};
+        {"现金", "2012-05-03", 11.0}, {QVariant(), QVariant(), 11.0}};
     ASSERT_EQ(lines.recordCount(), 4);
     for (int i = 0; i < 4; ++i)
         for (int c = 0; c < 3; ++c)
@@ -533,22 +551,28 @@ TEST_F(ToolkitTest, ColumnTypesAreDeclaredAsTheDeliveredDatabaseDeclaresThem) {
     EXPECT_THROW(shell::columnDefinition("图片", "image"), std::invalid_argument);
 }
 
-// Generated from each table's INTEGER DEFAULT 0 columns, the triggers are
-// the delivered ones, letter for letter: that declaration marks exactly the
-// yes/no columns.
-TEST_F(ToolkitTest, BitTriggersAreTheDeliveredOnes) {
-    int tablesWithBits = 0;
+// Generated from each table's INTEGER DEFAULT 0 columns and from its date
+// columns, the triggers are the delivered ones, letter for letter: those
+// declarations mark exactly the yes/no and the date columns.
+TEST_F(ToolkitTest, BitAndDateTriggersAreTheDeliveredOnes) {
+    int pairs = 0;
     for (const QString& table : tablesOf(cs())) {
         SCOPED_TRACE(table.toStdString());
-        QStringList delivered;
-        for (const QString& trigger : {shell::bitInsertTrigger(table), shell::bitUpdateTrigger(table)})
-            if (const QString sql = triggerSql(cs(), trigger); !sql.isEmpty()) delivered << sql;
-        EXPECT_EQ(shell::bitTriggerStatements(table, shell::bitColumns(cs(), table)), delivered);
-        tablesWithBits += !delivered.isEmpty();
+        const auto delivered = [&](const QString& insertTrigger, const QString& updateTrigger) {
+            QStringList sql;
+            for (const QString& trigger : {insertTrigger, updateTrigger})
+                if (const QString text = triggerSql(cs(), trigger); !text.isEmpty()) sql << text;
+            pairs += !sql.isEmpty();
+            return sql;
+        };
+        EXPECT_EQ(shell::bitTriggerStatements(table, shell::bitColumns(cs(), table)),
+                  delivered(shell::bitInsertTrigger(table), shell::bitUpdateTrigger(table)));
+        EXPECT_EQ(shell::dateTriggerStatements(table, shell::dateColumns(cs(), table)),
+                  delivered(shell::dateInsertTrigger(table), shell::dateUpdateTrigger(table)));
     }
     // Besides these, only the triggers that keep the stock totals.
     const std::set<QString> all = triggerNames(cs());
-    EXPECT_EQ(tablesWithBits * 2, std::count_if(all.begin(), all.end(), [](const QString& name) {
+    EXPECT_EQ(pairs * 2, std::count_if(all.begin(), all.end(), [](const QString& name) {
                   return !name.contains(QStringLiteral("_库存_"));
               }));
 }
@@ -568,6 +592,29 @@ TEST_F(ToolkitTest, AddingAndDroppingYesNoColumnsKeepsTheirTriggers) {
     EXPECT_EQ(scalar(cs(), "select 有效 || '/' || 已清款 from 销售记录表").toString(), "-1/0");
     EXPECT_TRUE(triggerSql(cs(), shell::bitInsertTrigger("盘点记录表")).isEmpty());
     EXPECT_TRUE(triggerSql(cs(), shell::bitUpdateTrigger("盘点记录表")).isEmpty());
+}
+
+TEST_F(ToolkitTest, AddingAndDroppingDateColumnsKeepsTheirTriggers) {
+    shell::AddZiduan(cs(), "现金银行表", "停用日期", "datetime");
+    shell::dropColumn(cs(), "销售记录表", "付款日期");
+    shell::dropColumn(cs(), "品名表", "时间");  // its only one
+    shell::createTable(cs(), "新表", "编号 counter(1,1) primary key,日期 datetime,时间 datetime default now()");
+
+    EXPECT_FALSE(shell::hasColumn(cs(), "销售记录表", "付款日期"));
+    EXPECT_FALSE(shell::hasColumn(cs(), "品名表", "时间"));
+    for (const QString table : {"现金银行表", "销售记录表", "品名表", "新表"}) {
+        SCOPED_TRACE(table.toStdString());
+        EXPECT_TRUE(shell::dateTriggersCurrent(cs(), table));
+    }
+    EXPECT_EQ(shell::dateColumns(cs(), "新表"), (QStringList{"日期", "时间"}));
+    EXPECT_TRUE(triggerSql(cs(), shell::dateInsertTrigger("品名表")).isEmpty());
+    EXPECT_THROW(pf.exec("insert into 现金银行表(帐号名称, 停用日期) values('银行', '2024-02-30')"), db::DbError);
+    pf.exec("insert into 现金银行表(帐号名称, 停用日期) values('银行', '2024-03-01 00:00:00')");
+    pf.exec("insert into 新表(日期) values('2024-03-01 00:00:00')");
+    pf.exec("insert into 销售记录表(单号, 日期) values('X1', '2024-03-01 00:00:00')");
+    EXPECT_EQ(scalar(cs(), "select 停用日期 from 现金银行表 where 帐号名称='银行'").toString(), "2024-03-01");
+    EXPECT_EQ(scalar(cs(), "select 日期 from 新表").toString(), "2024-03-01");
+    EXPECT_EQ(scalar(cs(), "select 日期 from 销售记录表").toString(), "2024-03-01");
 }
 
 TEST_F(ToolkitTest, RenamedColumnTakesTheValuesOfTheOldOne) {

@@ -385,5 +385,77 @@ TEST(StockTotals, FollowEveryChangeOfTheMovementRows) {
     EXPECT_EQ(keptTotals(cs), QStringList());
 }
 
+// A row that REPLACE removes, by an insert or by an update that takes
+// another row's key, leaves the totals through its delete trigger.
+TEST(StockTotals, ReplacedRowsLeaveTheTotals) {
+    ProgramFolder folder;
+    const QString cs = folder.connectionString();
+    shopgen::fillShop(cs, {10, 30, 400}, 5);
+    const char* changes[] = {
+        "INSERT OR REPLACE INTO 销售记录明细表 (编号, 商品编号, 发货仓库, 颜色, 尺码, 条码, 批次, 数量, 有效) "
+        "SELECT 编号, 商品编号, 发货仓库, 颜色, 尺码, 条码, 批次, 数量 + 1, 有效 FROM 销售记录明细表 "
+        "WHERE 编号 % 5 = 0",
+        "REPLACE INTO 采购明细记录表 (编号, 商品编号, 仓库, 数量, 有效) "
+        "SELECT 编号, 商品编号, '新仓库', 2, -1 FROM 采购明细记录表 WHERE 编号 % 7 = 0",
+        "UPDATE OR REPLACE 颜色尺码表 SET 编号 = 编号 + 1 WHERE 编号 % 3 = 0",
+        "UPDATE OR REPLACE 调拨明细表 SET 编号 = 编号 - 1 WHERE 编号 % 4 = 0",
+    };
+    for (const char* sql : changes) {
+        SCOPED_TRACE(sql);
+        folder.exec(QString::fromUtf8(sql));
+        const QStringList kept = keptTotals(cs);
+        shell::rebuildStockTotals(cs);
+        EXPECT_EQ(keptTotals(cs), kept);
+    }
+}
+
+// Quantities are binary fractions: the totals and the stock are taken at
+// the scale quantities are read at, so a stock its lines sum to 0 is 0 in
+// the engine too, and a screen hiding stock of 0 or less hides it.
+TEST(StockTotals, AStockTheLinesSumToZeroIsZero) {
+    const struct {
+        const char* name;
+        std::vector<Move> moves;
+        const char* afterwards;  // run after the moves; empty: none
+    } cases[] = {
+        {"purchase 0.1 and 0.2, the 0.1 deleted, 0.2 sold",
+         {{Kind::Purchase, "A", 0.1}, {Kind::Purchase, "A", 0.2}, {Kind::Sale, "A", 0.2}},
+         "DELETE FROM 采购明细记录表 WHERE 数量 < 0.15"},
+        {"0.3 received, 0.1 sold, 0.2 moved out",
+         {{Kind::Purchase, "A", 0.3}, {Kind::Sale, "A", 0.1}, {Kind::Transfer, "A", 0.2, true, "B"}},
+         ""},
+        {"0.1 + 0.2 opening, 0.3 counted away",
+         {{Kind::Opening, "A", 0.1}, {Kind::Opening, "A", 0.2}, {Kind::Stocktake, "A", -0.3}},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder folder;
+        const QString cs = folder.connectionString();
+        addProduct(folder, QStringLiteral("P1"));
+        for (const Move& m : c.moves) insert(folder, m);
+        if (*c.afterwards) folder.exec(QString::fromUtf8(c.afterwards));
+        for (const char* dated : {"采购明细记录表 SET 短日期", "销售记录明细表 SET 短日期", "盘点明细记录表 SET 日期",
+                                  "调拨明细表 SET 日期"})
+            folder.exec(QStringLiteral("UPDATE %1 = '2024-05-01'").arg(QString::fromUtf8(dated)));
+        const auto stockOfA = [&](const KucunQuery& query) {
+            const shell::StockStatement s = query.statement();
+            db::Query q(cs);
+            q.setSql(QStringLiteral("SELECT 仓库, 库存数 = 0 AS 零 FROM (") + s.sql + ") WHERE 仓库 = 'A'");
+            for (auto it = s.params.begin(); it != s.params.end(); ++it) q.bind(it.key(), it.value());
+            q.open();
+            return q.eof() ? -1 : q.field(QStringLiteral("零")).asInteger();
+        };
+        EXPECT_EQ(stockOfA(KucunQuery(StockGrouping::SkuWarehouse)), 1) << "kept totals";
+        EXPECT_EQ(stockOfA(KucunQuery(StockGrouping::ProductWarehouse)), 1) << "kept totals summed";
+        EXPECT_EQ(stockOfA(KucunQuery(StockGrouping::SkuWarehouse).between(QDate(2000, 1, 1), QDate(2100, 1, 1))),
+                  1)
+            << "lines summed";
+        const QStringList kept = keptTotals(cs);
+        shell::rebuildStockTotals(cs);
+        EXPECT_EQ(keptTotals(cs), kept);
+    }
+}
+
 }  // namespace
 

@@ -21,6 +21,10 @@ TEST(Query, BindsEachKindOfValue) {
         {2.5, "real", "2.5"},
         {QDate(2024, 3, 5), "text", "2024-03-05"},
         {QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), "text", "2024-03-05 14:07:09"},
+        // Midnight has one text, the bare date, as every date column keeps it.
+        {QDateTime(QDate(2024, 3, 5), QTime(0, 0)), "text", "2024-03-05"},
+        {QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0, 500)), "text", "2024-03-05"},
+        {QDateTime(QDate(2024, 3, 5), QTime(0, 0, 1)), "text", "2024-03-05 00:00:01"},
         {QDate(), "null", ""},
         {QStringLiteral("甲乙"), "text", "甲乙"},
         {QString(), "text", ""},
@@ -216,6 +220,51 @@ TEST(Query, UntranslatedJetSyntaxIsRefused) {
 #ifdef SHOP_STRICT_SQL
     TempDatabase db(QStringLiteral("CREATE TABLE t (x INTEGER);"));
     EXPECT_THROW(db.exec(QStringLiteral("delete * from t")), db::DbError);
+#endif
+}
+
+// Money compared inside the engine: a sum of binary fractions is not the
+// amount it reads back as, so a comparison of a sum goes through ccur().
+TEST(Query, ComparedSumsMustBeRounded) {
+    const char* refused[] = {
+        "select 单号 from t group by 单号 having sum(实价*数量)<>0",
+        "select 1 from t where 0.6 = SUM(x)",
+        "select 1 from t having total(x) >= 1",
+        "select 1 from t having sum(a) - sum(b) != 0",
+        "select 1 from t having coalesce(sum(x), 0) > 0",
+        "select 1 from h where 已付金额 >= (select sum(实价*数量) from l where l.单号 = h.单号)",
+        "select 1 from t having ccur(sum(a)) < sum(b)",
+        "update h set 已清款 = -1 where 已付金额 >= (select sum(x) from l)",
+        "select case when avg(x) = 0 then 1 end from t",
+    };
+    for (const char* sql : refused) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(db::checkRoundedComparisons(QString::fromUtf8(sql)), db::DbError);
+    }
+    const char* accepted[] = {
+        "select 单号 from t group by 单号 having ccur(sum(实价*数量))<>0",
+        "select 1 from t having ccur(sum(a) - sum(b)) != 0",
+        "select 1 from h where ccur(已付金额) >= (select ccur(sum(实价*数量)) from l)",
+        "select sum(x) as 总额, count(*) from t where 有效=-1 group by 单号 order by sum(x) desc",
+        "select 1 from t where 备注 = 'sum(x) = 0'",
+        "update h set 总额=(select sum(x) from l where l.k=h.k), 件数=(select sum(n) from l where l.k=h.k) where 单号=:n",
+        "select count(*) from t having count(*) > 1",
+    };
+    for (const char* sql : accepted) {
+        SCOPED_TRACE(sql);
+        EXPECT_NO_THROW(db::checkRoundedComparisons(QString::fromUtf8(sql)));
+    }
+
+    TempDatabase db(QStringLiteral("CREATE TABLE t (x REAL); INSERT INTO t VALUES (0.1), (0.2), (0.3);"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ccur(sum(x)) = ccur(0.6) FROM t")).asInteger(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ccur(sum(x)) - 0.6 FROM t")).asNumber(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ccur(-0.00005) || '|' || ccur(7) || '|' || "
+                                       "typeof(ccur(NULL)) || '|' || ccur('2.34567')"))
+                  .asString(),
+              QStringLiteral("-0.0001|7|null|2.3457"));
+    EXPECT_THROW(db.scalar(QStringLiteral("SELECT ccur('abc')")), db::DbError);
+#ifdef SHOP_STRICT_SQL
+    EXPECT_THROW(db.scalar(QStringLiteral("SELECT 1 FROM t HAVING sum(x) = 0.6")), db::DbError);
 #endif
 }
 
