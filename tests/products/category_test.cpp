@@ -230,6 +230,9 @@ TEST_F(CategoryTest, EditDialogRenamesTheSelectedCategory) {
 }
 
 TEST_F(CategoryTest, DeleteRefusesAParentAndKeepsProductsCategory) {
+    // The program always has both dialogs; the list refreshes their boxes.
+    Tleibie_add add;
+    Tleibie_edit edit;
     TLeibie_Form form;
     category("服装", "A", 0, "");
     category("衬衫", "", 1, "服装");
