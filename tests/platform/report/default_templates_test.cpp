@@ -2,7 +2,11 @@
 #include "tests/fixtures/printers.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/platform/report/report_test_support.h"
+#include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,5 +112,55 @@ TEST(DefaultTemplates, DocumentTotalsPrintAsAmounts) {
         const QString total = QString::fromUtf8(c.name);
         r.setValueCallback([&](const QString& n) { return n == total ? QVariant(QStringLiteral("12345.5")) : QVariant(); });
         EXPECT_TRUE(r.pageTexts().join('\n').contains(QStringLiteral("12,345.50"))) << c.path << " " << c.name;
+    }
+}
+
+// On 58 mm paper a long name must not squeeze the numbers together: between
+// the text of one number column and the next stays at least a millimetre.
+TEST(DefaultTemplates, ReceiptNumberColumnsStayApart) {
+    ProgramFolder folder;
+    folder.installDefaultTemplates();
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 3; ++i)
+        rows.push_back({QStringLiteral("纯棉圆领短袖T恤衫加厚款%1").arg(i), QStringLiteral("XS0012503050001"),
+                        double(10 + i), 1234.5 + i, (1234.5 + i) * (10 + i)});
+    const auto lines = dataSet({QStringLiteral("pinming"), QStringLiteral("单号"), QStringLiteral("数量"),
+                                QStringLiteral("实价"), QStringLiteral("xiaoji")},
+                               rows);
+    for (auto& row : rows) row.insert(2, QStringLiteral("红/XL"));
+    const auto sales = dataSet({QStringLiteral("pinming"), QStringLiteral("单号"), QStringLiteral("guige"),
+                                QStringLiteral("shuliang"), QStringLiteral("shijia"), QStringLiteral("xiaoji")},
+                               rows);
+    const struct {
+        const char* path;
+        const QStandardItemModel* data;
+    } receipts[] = {{"销售单格式/收银小票-58MM.fr3", sales.get()},
+                    {"销售单格式/收银小票-小.fr3", sales.get()},
+                    {"其他格式/销售单-收银结算小票.fr3", lines.get()}};
+    const double millimetre = 96 / 25.4;
+    for (const auto& receipt : receipts) {
+        report::Report r;
+        ASSERT_TRUE(r.loadFromFile(folder.file(QStringLiteral("data/") + QString::fromUtf8(receipt.path))));
+        r.setDataSet(QStringLiteral("SalesMainDB"), receipt.data);
+        const auto doc = r.prepare();
+        ASSERT_TRUE(doc) << receipt.path;
+        const QTextDocument& body = doc->body();
+        QTextTable* table = nullptr;
+        for (QTextFrame* frame : body.rootFrame()->childFrames())
+            if (auto* t = qobject_cast<QTextTable*>(frame); t && t->rows() > 1) table = t;
+        ASSERT_TRUE(table) << receipt.path;
+        // The text's extent in a cell: its single line, in document pixels.
+        const auto extent = [&](int row, int column) {
+            const QTextBlock block = table->cellAt(row, column).firstCursorPosition().block();
+            const QRectF rect = body.documentLayout()->blockBoundingRect(block);
+            EXPECT_EQ(block.layout()->lineCount(), 1) << receipt.path << " " << block.text().toStdString();
+            const QTextLine line = block.layout()->lineAt(0);
+            const double left = rect.left() + line.naturalTextRect().left();
+            return std::make_pair(left, left + line.naturalTextWidth());
+        };
+        for (int row = 1; row < table->rows(); ++row)
+            for (int column = 1; column + 1 < table->columns(); ++column)
+                EXPECT_GE(extent(row, column + 1).first - extent(row, column).second, millimetre)
+                    << receipt.path << " row " << row << " column " << column;
     }
 }
