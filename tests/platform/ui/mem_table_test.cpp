@@ -113,6 +113,9 @@ TEST_F(MemTableTest, ValuesAreConvertedToTheFieldTypeOrRefused) {
     }
     table.append();
     EXPECT_THROW(table.setValue(QStringLiteral("shuliang"), QStringLiteral("abc")), ui::MemTableError);
+    // Typed infinity or NaN would poison every sum of the column.
+    for (const char* bad : {"inf", "nan", "1e308"})
+        EXPECT_THROW(table.setValue(QStringLiteral("shuliang"), QString::fromLatin1(bad)), ui::MemTableError) << bad;
     EXPECT_THROW(table.setValue(QStringLiteral("tejia"), QStringLiteral("yes")), ui::MemTableError);
     EXPECT_THROW(table.setValue(QStringLiteral("nosuch"), 1), ui::MemTableError);
     EXPECT_EQ(table.number(QStringLiteral("shuliang")), 0);  // null reads as 0
