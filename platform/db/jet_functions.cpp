@@ -20,38 +20,40 @@ void isNull(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? -1 : 0);
 }
 
-// int(x) rounds toward minus infinity. Amounts are taken at currency scale
-// first, so that 0.57 * 100 is 57 as the old engine's currency makes it.
-void jetInt(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    switch (sqlite3_value_numeric_type(argv[0])) {
+// A function of one number: NULL gives NULL, a whole number itself, a real
+// number (numeric text included) what `onReal` makes of it; anything else
+// is an error.
+void numberFunction(sqlite3_context* ctx, sqlite3_value* arg, const char* name,
+                    void (*onReal)(sqlite3_context*, double)) {
+    switch (sqlite3_value_numeric_type(arg)) {
     case SQLITE_NULL:
         return sqlite3_result_null(ctx);
     case SQLITE_INTEGER:
-        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-    case SQLITE_FLOAT: {
-        const double v = std::floor(toCurrency(sqlite3_value_double(argv[0])));
-        if (std::abs(v) < 9.0e18) return sqlite3_result_int64(ctx, sqlite3_int64(v));
-        return sqlite3_result_double(ctx, v);
-    }
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(arg));
+    case SQLITE_FLOAT:
+        return onReal(ctx, sqlite3_value_double(arg));
     default:
-        resultError(ctx, QStringLiteral("int: '%1' is not a number").arg(argText(argv[0])));
+        resultError(ctx, QStringLiteral("%1: '%2' is not a number").arg(QLatin1String(name), argText(arg)));
     }
+}
+
+// int(x) rounds toward minus infinity. Amounts are taken at currency scale
+// first, so that 0.57 * 100 is 57 as the old engine's currency makes it.
+void jetInt(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    numberFunction(ctx, argv[0], "int", [](sqlite3_context* c, double real) {
+        const double v = std::floor(toCurrency(real));
+        if (std::abs(v) < 9.0e18) return sqlite3_result_int64(c, sqlite3_int64(v));
+        sqlite3_result_double(c, v);
+    });
 }
 
 // ccur(x): x at currency scale, as amounts are read back. Sums of amounts
 // carry binary leftovers (0.1+0.2+0.3 is not 0.6), so SQL compares money as
 // ccur(a) = ccur(b), never a = b.
 void ccur(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    switch (sqlite3_value_numeric_type(argv[0])) {
-    case SQLITE_NULL:
-        return sqlite3_result_null(ctx);
-    case SQLITE_INTEGER:
-        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-    case SQLITE_FLOAT:
-        return sqlite3_result_double(ctx, toCurrency(sqlite3_value_double(argv[0])));
-    default:
-        resultError(ctx, QStringLiteral("ccur: '%1' is not a number").arg(argText(argv[0])));
-    }
+    numberFunction(ctx, argv[0], "ccur", [](sqlite3_context* c, double real) {
+        sqlite3_result_double(c, toCurrency(real));
+    });
 }
 
 int comparePinyin(void*, int lengthA, const void* a, int lengthB, const void* b) {
