@@ -117,8 +117,9 @@ void TJiaGeForm::N12Click() {
     try {
         products::regenerateSalePrices(Form1()->ConnStr);
     } catch (const db::DbError& e) {
-        // Nothing was changed: the prices are regenerated all or not at all.
-        ui::showMessage(e.message());
+        // The products before the failing step have their new prices; a
+        // second run completes the rest.
+        ui::showMessage(e.message() + QStringLiteral("\n部分商品的单价可能已重新生成，请再执行一次。"));
         return;
     }
     addLog(QStringLiteral("商品单价重新生成"));

@@ -4,6 +4,7 @@
 #include "shell/grid_helpers.h"
 #include "shell/oplog.h"
 #include "shell/text_helpers.h"
+#include <limits>
 
 namespace products {
 
@@ -145,20 +146,36 @@ void deleteListedProducts(const QString& connStr, const QString& operatorName,
 }
 
 void regenerateSalePrices(const QString& connStr) {
-    db::Transaction transaction(connStr);
-    // Only posted sales set a price: a draft document is no price the shop
-    // asked. Without any sale the last purchase line's price serves, and a
-    // product never sold nor bought keeps the price it has.
-    exec(connStr,
-         QStringLiteral(
-             "update 商品表 set 单价=coalesce("
-             "(select 实价 from 销售记录明细表 where 销售记录明细表.商品编号=商品表.商品编号 "
-             "and 有效=-1 order by 编号 desc limit 1), "
-             "(select 单价 from 采购明细记录表 where 采购明细记录表.商品编号=商品表.商品编号 "
-             "order by 编号 desc limit 1), "
-             "单价)"),
-         {});
-    transaction.commit();
+    // Every product at once holds the write lock for seconds, which the
+    // tills must not wait for: the products go in steps by ID, each its own
+    // short transaction. A step reads and writes its prices under its own
+    // lock, so each price is exact whatever is saved meanwhile, and a run
+    // cut short leaves each product with its new price or its old one.
+    constexpr int kStep = 500;
+    for (qint64 from = std::numeric_limits<qint64>::min();;) {
+        db::Transaction transaction(connStr);
+        const db::Field to = db::Query::scalar(
+            connStr,
+            QStringLiteral("select max(ID) from (select ID from 商品表 where ID>:from order by ID "
+                           "limit :step)"),
+            {{QStringLiteral("from"), from}, {QStringLiteral("step"), kStep}});
+        if (to.isNull()) return;
+        // Only posted sales set a price: a draft document is no price the
+        // shop asked. Without any sale the last purchase line's price
+        // serves, and a product never sold nor bought keeps the price it has.
+        exec(connStr,
+             QStringLiteral(
+                 "update 商品表 set 单价=新.价 from (select ID, coalesce("
+                 "(select 实价 from 销售记录明细表 where 销售记录明细表.商品编号=商品表.商品编号 "
+                 "and 有效=-1 order by 编号 desc limit 1), "
+                 "(select 单价 from 采购明细记录表 where 采购明细记录表.商品编号=商品表.商品编号 "
+                 "order by 编号 desc limit 1), "
+                 "单价) as 价 from 商品表 where ID>:from and ID<=:to) as 新 "
+                 "where 商品表.ID=新.ID and 商品表.单价 is not 新.价"),
+             {{QStringLiteral("from"), from}, {QStringLiteral("to"), to.asInteger()}});
+        transaction.commit();
+        from = to.asInteger();
+    }
 }
 
 void regenerateMnemonics(const QString& connStr, const std::vector<NamedProduct>& rows) {

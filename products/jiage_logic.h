@@ -78,7 +78,10 @@ void deleteListedProducts(const QString& connStr, const QString& operatorName,
                           const QStringList& codes);
 
 // Sets every product's sale price to its last posted sale price, else to the
-// price of its last purchase line, else leaves it as it is. One transaction.
+// price of its last purchase line, else leaves it as it is. Runs in short
+// transactions of a few hundred products each, so other programs save in
+// between; a failure leaves the products before it done and the rest as
+// they were, and running it again completes it.
 void regenerateSalePrices(const QString& connStr);
 
 // A listed product row for the search-code regeneration.

@@ -77,6 +77,29 @@ QString codeTakenSql(const QString& table, const QString& keyColumn) {
     return QStringLiteral("select %2 from %1 where %2=:v").arg(table, keyColumn);
 }
 
+// The next free number of a table for `date`: the count of its rows (of
+// that date) + 1, raised until no row holds it.
+QString freeNumber(const Numbering& n, const QString& table, QDate date,
+                   const QString& dateColumn) {
+    // 编号 is the key of every numbered table, never NULL: count(*) is
+    // its count and lets the engine count the smallest index.
+    // The rows of the date are those at its midnight, in either form.
+    const QString all = QStringLiteral("select count(*) from %1").arg(table);
+    const qint64 rows =
+        n.withDate ? scalarInteger(n.connStr,
+                                   all + QStringLiteral(" where %1>=:d and %1<=:midnight").arg(dateColumn),
+                                   {{QStringLiteral("d"), date},
+                                    {QStringLiteral("midnight"), db::midnightUpperBound(date)}})
+                   : scalarInteger(n.connStr, all);
+    qint64 sequence = rows + 1;
+    const QString head = numberHead(n, table, date);
+    const int digits = digitsOf(n.danhaoDigits);
+    QString number = head + padded(sequence, digits);
+    const QString taken = numberTakenSql(table);
+    while (anyRow(n.connStr, taken, number)) number = head + padded(++sequence, digits);
+    return number;
+}
+
 void reserve(const Numbering& n, const QString& table, const QString& number, QDate date,
              const QString& dateColumn) {
     db::Query q(n.connStr);
@@ -122,43 +145,39 @@ QString Makenewdanhao(const Numbering& n, const QString& table, QDate date,
         // draw in another window or program waits for this one's reservation.
         db::Transaction t(n.connStr);
         ClearEmptyDan(n.connStr, n.operatorName, table, markerColumn);
-        // 编号 is the key of every numbered table, never NULL: count(*) is
-        // its count and lets the engine count the smallest index.
-        // The rows of the date are those at its midnight, in either form.
-        const QString all = QStringLiteral("select count(*) from %1").arg(table);
-        const qint64 rows =
-            n.withDate ? scalarInteger(n.connStr,
-                                       all + QStringLiteral(" where %1>=:d and %1<=:midnight").arg(dateColumn),
-                                       {{QStringLiteral("d"), date},
-                                        {QStringLiteral("midnight"), db::midnightUpperBound(date)}})
-                       : scalarInteger(n.connStr, all);
-        qint64 sequence = rows + 1;
-        const QString head = numberHead(n, table, date);
-        const int digits = digitsOf(n.danhaoDigits);
-        number = head + padded(sequence, digits);
-        const QString taken = numberTakenSql(table);
-        while (anyRow(n.connStr, taken, number)) number = head + padded(++sequence, digits);
+        number = freeNumber(n, table, date, dateColumn);
         reserve(n, table, number, date, dateColumn);
         t.commit();
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("no number drawn in %1: %2").arg(table, e.message()));
+        if (e.busy()) ui::showMessage(e.message());
+        // The window still shows a number; unreserved, so the save's claim
+        // finds it gone and draws again.
+        if (number.isEmpty()) {
+            try {
+                number = freeNumber(n, table, date, dateColumn);
+            } catch (const db::DbError& again) {
+                os::debugLog(QStringLiteral("no number composed in %1: %2").arg(table, again.message()));
+            }
+        }
     }
     return number;
 }
 
-bool reservationHolds(const QString& connStr, const QString& table, const QString& number,
+bool claimReservation(const QString& connStr, const QString& table, const QString& number,
                       const QString& markerColumn) {
-    return anyRow(connStr,
-                  QStringLiteral("select 单号 from %1 where 单号=:v and %2 is null").arg(table, markerColumn),
-                  number);
+    if (db::Connection::shared(connStr)->transactionDepth == 0)
+        throw db::DbError(QStringLiteral("A reservation is claimed inside the save's transaction."));
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("update %1 set %2=0 where 单号=:n and %2 is null").arg(table, markerColumn));
+    q.bind(QStringLiteral("n"), number);
+    return q.exec() == 1;
 }
 
-bool checkReservation(const Numbering& n, const QString& table, QString& number, QDate date,
-                      const QString& markerColumn, const QString& dateColumn) {
-    if (reservationHolds(n.connStr, table, number, markerColumn)) return true;
+void redrawTakenNumber(const Numbering& n, const QString& table, QString& number, QDate date,
+                       const QString& markerColumn, const QString& dateColumn) {
     ui::showMessage(QStringLiteral("此单号已被使用，点击[确认]将重新获取单号。"));
     number = Makenewdanhao(n, table, date, markerColumn, dateColumn);
-    return false;
 }
 
 QString reserveTypedNumber(const Numbering& n, const QString& table, const QString& number,

@@ -37,29 +37,35 @@ void ClearEmptyDan(const QString& connStr, const QString& operatorName, const QS
 // it. Release, draw and reservation are one transaction, so two draws never
 // hand out one number and a failure leaves no half-drawn one.
 // Errors go to the debug log; the result is then the number composed so far
-// (empty when none was) and there is no reservation, which the save-time
-// check finds.
+// and there is no reservation, which the save's claim finds. When another
+// program held the database past the wait, the operator is told so and the
+// number is still composed (reading never waits for a writer): a draw
+// returns an empty number only when the database cannot be read at all.
 QString Makenewdanhao(const Numbering& n, const QString& table, QDate date,
                       const QString& markerColumn, const QString& dateColumn);
 
-// The save-time check: true while `number` is still an unfilled reservation
-// in `table`. Throws DbError.
-bool reservationHolds(const QString& connStr, const QString& table, const QString& number,
+// The save-time check, made inside the save's own transaction: that holds
+// the write lock, so no draw of another window or program can come between
+// the check and the save. Marks the unfilled reservation of `number` as this
+// save's (its marker column 0 until the save fills the row). True when
+// exactly one such row was there. False when the number is gone (released,
+// or taken by another save): the caller leaves its transaction without
+// committing and calls redrawTakenNumber. Throws DbError, also when no
+// transaction is open.
+bool claimReservation(const QString& connStr, const QString& table, const QString& number,
                       const QString& markerColumn);
 
-// What a document window does before it opens its save's transaction (a
-// fresh number must not be rolled back with a save that does not happen):
-// true when its reservation still holds. Otherwise it tells the operator,
-// draws a fresh number into `number` and returns false; the window then
-// saves nothing and the operator saves again. Throws DbError.
-bool checkReservation(const Numbering& n, const QString& table, QString& number, QDate date,
-                      const QString& markerColumn, const QString& dateColumn);
+// After a save found its number gone and rolled back (a fresh number must
+// not be rolled back with a save that did not happen): tells the operator
+// and draws a fresh number into `number`; the operator saves again.
+void redrawTakenNumber(const Numbering& n, const QString& table, QString& number, QDate date,
+                       const QString& markerColumn, const QString& dateColumn);
 
 // Reserves a number the operator typed, after releasing his unfilled
 // reservations in the table. A number some row already holds is refused:
 // the result is the text to show, and the previous reservation stays. Empty
-// when reserved, or when the database failed (logged; the save-time check
-// then draws a fresh number).
+// when reserved, or when the database failed (logged; the save's claim then
+// draws a fresh number).
 QString reserveTypedNumber(const Numbering& n, const QString& table, const QString& number,
                            QDate date, const QString& markerColumn, const QString& dateColumn);
 

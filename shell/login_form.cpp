@@ -100,6 +100,15 @@ bool TLoginForm::FormCreate() {
         return false;
     }
 
+    // Before anything opens the file for work (which switches its journal).
+    if (const QString refusal = shell::databaseRefusal(accountSetPath_, kDeliveredDatabase);
+        !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        form1_->close();
+        close();
+        return false;
+    }
+
     const auto oem = [this](const QString& key) -> std::optional<QString> {
         ADOQuery1.setSql(QStringLiteral("select * from 缺省值设定表 where 类别=:key"));
         ADOQuery1.bind(QStringLiteral("key"), key);
@@ -252,9 +261,21 @@ void TLoginForm::FlatButton1Click() {
     hide();
 }
 
-void TLoginForm::switchAccountSet(const QString& path) {
+bool TLoginForm::switchAccountSet(const QString& path) {
+    if (const QString refusal = shell::databaseRefusal(path, path); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return false;
+    }
     accountSetPath_ = path;
     form1_->ConnStr = shell::connectionStringFor(path);
+    return true;
+}
+
+void TLoginForm::showAccountSetInUse() {
+    creating_ = true;
+    RzButtonEdit1->setText(accountSetPath_ == shell::resolveAccountSet(kDeliveredDatabase) ? kDeliveredDatabase
+                                                                                  : accountSetPath_);
+    creating_ = false;
 }
 
 void TLoginForm::RzButtonEdit1ButtonClick() {
@@ -266,11 +287,10 @@ void TLoginForm::RzButtonEdit1ButtonClick() {
     }
     const QString chosen = ui::Dialogs::current().openFile(
         QString(), os::programPath(QStringLiteral("data/")), QStringLiteral("*.mdb|*.mdb"));
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty() || !switchAccountSet(shell::resolveAccountSet(chosen))) return;
     creating_ = true;  // the edit shows the choice; the switch is made here
     RzButtonEdit1->setText(chosen);
     creating_ = false;
-    switchAccountSet(shell::resolveAccountSet(chosen));
 }
 
 void TLoginForm::RzButtonEdit1Change() {
@@ -279,26 +299,21 @@ void TLoginForm::RzButtonEdit1Change() {
 }
 
 void TLoginForm::RzButtonEdit1Exit() {
-    const QString inUse = accountSetPath_;
     const QString chosen = shell::resolveAccountSet(RzButtonEdit1->text());
     // A typed path is compared by the file it names, so typing the delivered
     // path back really switches back.
-    if (chosen != inUse) {
+    if (chosen != accountSetPath_) {
         // Typing a path switches to another database only for an operator
         // who could switch it with the button.
         const QString refusal =
             chosen == shell::resolveAccountSet(kDeliveredDatabase)
                 ? QString()
                 : shell::accountSetRefusal(ADOQuery1.connectionString(), ComboBox1->currentText(), Edit2->text());
-        if (!refusal.isEmpty()) {
-            ui::showMessage(refusal);
-            creating_ = true;
-            RzButtonEdit1->setText(inUse == shell::resolveAccountSet(kDeliveredDatabase) ? kDeliveredDatabase
-                                                                                          : inUse);
-            creating_ = false;
+        if (!refusal.isEmpty()) ui::showMessage(refusal);
+        if (!refusal.isEmpty() || !switchAccountSet(chosen)) {
+            showAccountSetInUse();
             return;
         }
-        switchAccountSet(chosen);
     }
     ADOQuery1.setConnectionString(form1_->ConnStr);
     try {

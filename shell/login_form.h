@@ -43,7 +43,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void switchAccountSet(const QString& path);
+    // False, with the refusal shown, for a file that is not this program's
+    // database or cannot be written: the account set in use stays.
+    bool switchAccountSet(const QString& path);
+    void showAccountSetInUse();
     void fillOperators();
     TForm1* form1_;
     bool creating_ = false;

@@ -1,6 +1,7 @@
 #include "shell/login_logic.h"
 #include "platform/db/query.h"
 #include "platform/files/line_file.h"
+#include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "shell/getstr.h"
 #include "shell/md5.h"
@@ -142,6 +143,23 @@ bool writeDataPathIni(const QString& accountSetText) {
                                QStringLiteral("[网络]"),       QString(),
                                QStringLiteral("[服务器数据名]"), QString()};
     return files::writeGbkLines(os::programPath(QStringLiteral("data/DataPath.INI")), lines);
+}
+
+QString databaseRefusal(const QString& path, const QString& shownName) {
+    db::Connection::Probe probe;
+    try {
+        probe = db::Connection::probe(path);
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("database %1 not probed: %2").arg(path, e.message()));
+        return {};
+    }
+    // The table the start reads first; every layout of this program has it.
+    if (!probe.tables.contains(QStringLiteral("缺省值设定表"), Qt::CaseInsensitive))
+        return QStringLiteral("数据库文件 %1 不是本软件的数据库，不能打开。").arg(shownName);
+    if (probe.readOnly)
+        return QStringLiteral("数据库文件 %1 不能写入（只读或没有写入权限），请去掉文件的只读属性或给予写入权限后再打开软件。")
+            .arg(shownName);
+    return {};
 }
 
 }  // namespace shell

@@ -47,6 +47,14 @@ std::optional<OperatorRow> findLoginOperator(const QString& connStr, const QStri
 // The 32 lower-case hex digits of the MD5 digest of a password.
 QString passwordDigest(const QString& password);
 
+// What the start or an account-set switch says of a database file before
+// anything opens it for work: the file is looked at without changing a byte
+// of it, so another program's database is refused as it was found, and a
+// file that cannot be written is named before the login rather than at the
+// first save. Empty when the file may be opened; a missing or unreadable
+// file is left to the opening, which reports it.
+QString databaseRefusal(const QString& path, const QString& shownName);
+
 // The check the account-set switch makes: the operator exists and may log
 // in, name and password match exactly, and right 91 is granted. Returns the
 // refusal text, or an empty text when the switch is allowed.

@@ -4,6 +4,7 @@
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
 #include "platform/os/debug_log.h"
+#include <sqlite3.h>
 
 namespace shell {
 
@@ -264,25 +265,118 @@ db::Query KucunQuery::open(const QString& connStr) const {
     return q;
 }
 
+namespace {
+
+void execSql(const QString& connStr, const QString& sql) {
+    db::Query q(connStr);
+    q.setSql(sql);
+    q.exec();
+}
+
+// A work table of the rebuild, alike in its columns to 库存汇总表 so that its
+// keys compare as that table's do (without regard to case).
+void createWorkTable(const QString& connStr, const QString& name, const QStringList& keys) {
+    QStringList columns;
+    for (const QString& key : keys) columns << key + QStringLiteral(" TEXT COLLATE NOCASE");
+    for (const char* c : kMovementColumns) columns << QString::fromUtf8(c) + QStringLiteral(" REAL");
+    columns << QStringLiteral("行数 INTEGER");
+    execSql(connStr, QStringLiteral("DROP TABLE IF EXISTS temp.") + name);
+    execSql(connStr, QStringLiteral("CREATE TEMP TABLE ") + name + u'(' + columns.join(u',') + u')');
+}
+
+// `pattern` with %1 replaced by each column, joined by `separator`.
+QString each(const QStringList& columns, const QString& pattern, const QString& separator) {
+    QStringList parts;
+    for (const QString& c : columns) parts << pattern.arg(c);
+    return parts.join(separator);
+}
+
+// A read transaction: every statement in it sees the database as it stood
+// at its first read, and it takes no write lock, so other programs write on
+// meanwhile. Inside a caller's transaction it is that transaction.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(const QString& connStr)
+        : conn_(db::Connection::shared(connStr)), own_(conn_->transactionDepth == 0) {
+        if (own_) conn_->execScript(QStringLiteral("BEGIN DEFERRED"));
+    }
+    ~ReadSnapshot() {
+        if (!own_ || sqlite3_get_autocommit(conn_->handle())) return;
+        try {
+            conn_->execScript(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+            // Only reads and the connection's own work tables: nothing to undo.
+        }
+    }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    std::shared_ptr<db::Connection> conn_;
+    bool own_;
+};
+
+}  // namespace
+
 void rebuildStockTotals(const QString& connStr) {
     KucunQuery all(StockGrouping::SkuWarehouse);
     all.rowCounts_ = true;
-    QStringList into = all.keyColumns(), from = all.keyColumns();
+    const QStringList keys = all.keyColumns();
+    QStringList values, sums;
     for (int i = 0; i < int(std::size(kMovementColumns)); ++i) {
-        into << QString::fromUtf8(kMovementColumns[i]);
-        from << QString::fromUtf8(kSumNames[i]);
+        values << QString::fromUtf8(kMovementColumns[i]);
+        sums << QString::fromUtf8(kSumNames[i]);
     }
-    into << QStringLiteral("行数");
-    from << QStringLiteral("行数");
+    values << QStringLiteral("行数");
+    sums << QStringLiteral("行数");
+    const QString columns = (keys + values).join(u',');
+    const QString comma = QStringLiteral(",");
+    const QString sameKey = each(keys, QStringLiteral("s.%1 IS d.%1"), QStringLiteral(" AND "));
+    for (const char* work : {"库存重算", "库存旧值", "库存变化", "库存新值"})
+        createWorkTable(connStr, QString::fromUtf8(work), keys);
+
+    // Summing every movement row takes seconds. It reads a snapshot without
+    // the write lock, so tills and windows save on meanwhile; the totals as
+    // they stood at that snapshot are kept beside the fresh sums.
+    {
+        ReadSnapshot snapshot(connStr);
+        execSql(connStr, QStringLiteral("INSERT INTO temp.库存重算 (%1) SELECT %2 FROM (%3)")
+                             .arg(columns, (keys + sums).join(u','), all.stockSql()));
+        execSql(connStr, QStringLiteral("INSERT INTO temp.库存旧值 (%1) SELECT %1 FROM main.库存汇总表")
+                             .arg(columns));
+    }
+
+    // Then briefly under the write lock: what the triggers added to a key
+    // since the snapshot (its totals now less those then) is added to its
+    // fresh sums, and only the rows that differ from the result are
+    // rewritten, in one commit: the table is never seen half rebuilt.
     db::Transaction transaction(connStr);
-    db::Query q(connStr);
-    q.setSql(QStringLiteral("DELETE FROM 库存汇总表"));
-    q.exec();
-    q.setSql(QStringLiteral("INSERT INTO 库存汇总表 (") + into.join(u',') +
-             QStringLiteral(") SELECT ") + from.join(u',') + QStringLiteral(" FROM (") +
-             all.stockSql() + u')');
-    q.exec();
+    execSql(connStr,
+            QStringLiteral("INSERT INTO temp.库存变化 (%1) SELECT %2,%3 FROM (SELECT %1 FROM "
+                           "main.库存汇总表 UNION ALL SELECT %2,%4 FROM temp.库存旧值) GROUP BY %2 "
+                           "HAVING %5")
+                .arg(columns, keys.join(u','), each(values, QStringLiteral("sum(%1)"), comma),
+                     each(values, QStringLiteral("-%1"), comma),
+                     each(values, QStringLiteral("sum(%1)<>0"), QStringLiteral(" OR "))));
+    execSql(connStr,
+            QStringLiteral("INSERT INTO temp.库存新值 (%1) SELECT %2,%3 FROM temp.库存重算 s "
+                           "FULL JOIN temp.库存变化 d ON %4")
+                .arg(columns, each(keys, QStringLiteral("coalesce(s.%1,d.%1)"), comma),
+                     each(values, QStringLiteral("coalesce(s.%1,0)+coalesce(d.%1,0)"), comma),
+                     sameKey));
+    // A key whose rows are all gone has no row, as the triggers leave it.
+    execSql(connStr, QStringLiteral("DELETE FROM temp.库存新值 WHERE 行数=0"));
+    execSql(connStr, QStringLiteral("CREATE INDEX temp.库存新值_键 ON 库存新值 (%1)").arg(columns));
+    const QString same = each(keys + values, QStringLiteral("s.%1 IS d.%1"), QStringLiteral(" AND "));
+    execSql(connStr, QStringLiteral("DELETE FROM main.库存汇总表 AS d WHERE NOT EXISTS "
+                                    "(SELECT 1 FROM temp.库存新值 s WHERE %1)")
+                         .arg(same));
+    execSql(connStr, QStringLiteral("INSERT INTO main.库存汇总表 (%1) SELECT %1 FROM temp.库存新值 s "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM main.库存汇总表 d WHERE %2)")
+                         .arg(columns, same));
     transaction.commit();
+    for (const char* work : {"库存重算", "库存旧值", "库存变化", "库存新值"})
+        execSql(connStr, QStringLiteral("DROP TABLE temp.") + QString::fromUtf8(work));
 }
 
 double loadkucun_number(const QString& connStr, const QString& productCode) {

@@ -3,8 +3,10 @@
 #include "platform/db/jet_functions.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <map>
 #include <sqlite3.h>
+#include <thread>
 
 namespace db {
 
@@ -25,12 +27,9 @@ Registry& registry() {
 // Runs statements without results. The message of a failure quotes a single
 // statement; a whole script would bury the engine's message.
 void run(sqlite3* db, const QString& sql, bool quoteSql = true) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
         return;
-    const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
-    sqlite3_free(message);
-    throw DbError(quoteSql ? text + u'\n' + sql : text);
+    throw engineError(db, quoteSql ? sql : QString());
 }
 
 void removeDatabaseFiles(const QString& path) {
@@ -38,7 +37,38 @@ void removeDatabaseFiles(const QString& path) {
         QFile::remove(path + QLatin1String(suffix));
 }
 
+std::chrono::milliseconds& currentBusyLimit() {
+    static std::chrono::milliseconds limit = Connection::kBusyLimit;
+    return limit;
+}
+
 }  // namespace
+
+// Called by the engine while another program holds the lock this one needs.
+// Waiters poll with short random sleeps, and the longer one has waited the
+// more often it polls: when the holder commits, an old waiter most likely
+// takes the lock before a newcomer, so no program waits for ever behind
+// luckier ones. Gives up (the statement then fails as busy) after the limit.
+int waitTurn(void* connection, int attempt) {
+    auto& since = static_cast<Connection*>(connection)->waitingSince_;
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0) since = now;
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - since);
+    if (waited >= currentBusyLimit()) return 0;
+    // From about 4 ms between tries down to about 0.5 ms after a second.
+    const qint64 longest = std::max<qint64>(500, 4000 - waited.count() * 35 / 10);
+    std::this_thread::sleep_for(std::chrono::microseconds(
+        longest / 2 + QRandomGenerator::global()->bounded(longest / 2 + 1)));
+    return 1;
+}
+
+void Connection::setBusyLimit(std::chrono::milliseconds limit) {
+    currentBusyLimit() = limit;
+}
+
+std::chrono::milliseconds Connection::busyLimit() {
+    return currentBusyLimit();
+}
 
 Connection::Connection(const QString& path, bool create) : path_(path) {
     // A connection serves the one thread that opened it, so the engine need
@@ -47,8 +77,7 @@ Connection::Connection(const QString& path, bool create) : path_(path) {
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
     try {
-        if (rc != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)) + u'\n' + path);
+        if (rc != SQLITE_OK) throw engineError(db_, path);
         // An empty file would silently become a new database; a copy that
         // failed half-way must not.
         if (!create && QFileInfo(path).size() == 0)
@@ -57,7 +86,7 @@ Connection::Connection(const QString& path, bool create) : path_(path) {
         // file is no database.
         // Wait for a writer in another program before anything else: even
         // reading the catalogue or switching the journal can meet its lock.
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_handler(db_, waitTurn, this);
         run(db_, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         run(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
         run(db_, QStringLiteral("PRAGMA foreign_keys=off"));
@@ -85,6 +114,29 @@ QString Connection::dataSourceOf(const QString& connectionString) {
     const qsizetype from = at + key.size();
     const qsizetype end = connectionString.indexOf(u';', from);
     return connectionString.mid(from, end < 0 ? -1 : end - from);
+}
+
+Connection::Probe Connection::probe(const QString& path) {
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
+        throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)) + u'\n' + path);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closeDb(db, sqlite3_close_v2);
+    if (rc != SQLITE_OK) throw engineError(db, path);
+    sqlite3_busy_timeout(db, int(busyLimit().count()));
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table'", -1, &stmt,
+                           nullptr) != SQLITE_OK)
+        throw engineError(db, path);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalize(stmt, sqlite3_finalize);
+    Probe probe;
+    int step;
+    while ((step = sqlite3_step(stmt)) == SQLITE_ROW)
+        probe.tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    if (step != SQLITE_DONE) throw engineError(db, path);
+    probe.readOnly = sqlite3_db_readonly(db, "main") == 1;
+    return probe;
 }
 
 std::shared_ptr<Connection> Connection::shared(const QString& connectionString) {
@@ -134,7 +186,7 @@ std::vector<Connection::SchemaObject> Connection::schemaOfScript(const QString& 
     const char* sql =
         "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid";
     if (sqlite3_prepare_v2(conn.db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(conn.db_)));
+        throw engineError(conn.db_, QString());
     const auto text = [stmt](int column) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
     };

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -25,6 +27,17 @@ public:
     // Throws DbError when the file is missing or is no database.
     static std::shared_ptr<Connection> shared(const QString& connectionString);
 
+    // What a file holds, read without changing a byte of it (the journal mode
+    // stays as it is): the names of its tables, and whether the engine can
+    // write it. A caller refuses a file that is not its own before the shared
+    // connection switches it to WAL. Throws DbError when the file is missing
+    // or is no database.
+    struct Probe {
+        QStringList tables;
+        bool readOnly = false;
+    };
+    static Probe probe(const QString& path);
+
     // Closes every shared connection (tests and a switch of database file).
     static void closeAll();
 
@@ -49,10 +62,20 @@ public:
     // Transaction depth, managed by Transaction.
     int transactionDepth = 0;
 
+    // How long a statement waits for the lock another program holds before
+    // it fails as busy, on every connection of the program: longer than the
+    // longest transaction any of the programs runs, so that a write that
+    // waits its turn gets it.
+    static constexpr std::chrono::milliseconds kBusyLimit{30000};
+    static void setBusyLimit(std::chrono::milliseconds limit);
+    static std::chrono::milliseconds busyLimit();
+
 private:
     explicit Connection(const QString& path, bool create);
     sqlite3* db_ = nullptr;
     QString path_;
+    std::chrono::steady_clock::time_point waitingSince_;  // of the wait under way
+    friend int waitTurn(void* connection, int attempt);
 };
 
 }  // namespace db

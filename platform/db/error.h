@@ -2,18 +2,38 @@
 #include <QString>
 #include <stdexcept>
 
+struct sqlite3;
+
 namespace db {
 
 // Every failure of the database layer: the engine's own message, as the
 // program shows it or writes it to the debug log.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+    enum class Kind {
+        Other,
+        Busy,      // another program held the database longer than a write waits
+        ReadOnly,  // the file cannot be written
+    };
+    explicit DbError(const QString& message, Kind kind = Kind::Other)
+        : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
     const QString& message() const { return message_; }
+    Kind kind() const { return kind_; }
+    bool busy() const { return kind_ == Kind::Busy; }
 
 private:
     QString message_;
+    Kind kind_;
 };
+
+// The failure the engine reports on `db`, its message followed by `context`
+// (the statement, or the file). When another program kept the database
+// locked beyond the wait, or the file cannot be written, the operator is told
+// that plainly and the engine's text with the statement goes to the debug
+// log: a person's typing never meets the engine's words or the SQL.
+DbError engineError(sqlite3* db, const QString& context);
+
+// What the operator is shown when a write finally could not wait its turn.
+QString busyMessage();
 
 }  // namespace db

@@ -66,7 +66,7 @@ Statement::Statement(sqlite3* db, const QString& sql, const QVariantHash& params
 }
 
 void Statement::fail() const {
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(db_)) + u'\n' + sql_);
+    throw engineError(db_, sql_);
 }
 
 void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v) {

@@ -1,4 +1,5 @@
 #include "tests/products/jiage_fixture.h"
+#include "products/jiage_logic.h"
 
 namespace {
 
@@ -154,6 +155,17 @@ TEST_F(JiaGeActionsTest, SalePricesComeFromTheLastPostedSaleElseTheLastPurchaseE
     pf.exec(QStringLiteral("update 商品表 set 单价=1"));
     form->N12Click();
     EXPECT_EQ(prices(), QStringList({"A=1", "B=1", "C=1", "D=1"}));
+}
+
+// The regeneration goes in short steps: every product of a list longer than
+// a step gets its price, the first and last of each step included.
+TEST_F(JiaGeActionsTest, SalePricesOfManyProductsAreAllRegenerated) {
+    pf.exec(QStringLiteral("insert into 商品表(商品编号,单价) with recursive c(i) as "
+                           "(select 1 union all select i+1 from c where i<1203) select 'P'||i, 1 from c"));
+    pf.exec(QStringLiteral("insert into 采购明细记录表(商品编号,单价,实价,数量,有效,短日期) "
+                           "select 商品编号, ID+0.5, ID, 1, -1, '2025-03-01' from 商品表"));
+    products::regenerateSalePrices(pf.connectionString());
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 商品表 where 单价=ID+0.5")), QStringLiteral("1203"));
 }
 
 TEST_F(JiaGeActionsTest, MnemonicCodesAreRegeneratedForTheListedProductsOnly) {

@@ -1,5 +1,6 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "shell/document_numbers.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -186,24 +188,84 @@ TEST_F(DocumentNumbersTest, BeforeTheFirstLoginNothingHappens) {
     EXPECT_EQ(reservations(kSales), QStringList{u("XS01000001|甲|2024-03-01")});
 }
 
-TEST_F(DocumentNumbersTest, SaveTimeCheckKeepsAHeldReservationAndRedrawsATakenOne) {
+// A save as a document window makes it: claim the number inside the save's
+// transaction, fill the header; a number found gone rolls back and redraws.
+bool save(const shell::Numbering& n, QString& number) {
+    bool claimed = false;
+    {
+        db::Transaction t(n.connStr);
+        claimed = shell::claimReservation(n.connStr, QStringLiteral("销售记录表"), number,
+                                          QStringLiteral("运费"));
+        if (claimed) {
+            db::Query fill(n.connStr);
+            fill.setSql(QStringLiteral("update 销售记录表 set 运费=5, 客户名称='客' where 单号=:n"));
+            fill.bind(QStringLiteral("n"), number);
+            fill.exec();
+            t.commit();
+        }
+    }
+    if (!claimed)
+        shell::redrawTakenNumber(n, QStringLiteral("销售记录表"), number, kDay, QStringLiteral("运费"),
+                                 QStringLiteral("日期"));
+    return claimed;
+}
+
+TEST_F(DocumentNumbersTest, SaveClaimsAHeldReservationAndRedrawsATakenOne) {
     const shell::Numbering n = numbering();
     QString window1 = draw(n, kSales);
     ASSERT_EQ(window1, QStringLiteral("XS01000001"));
-    EXPECT_TRUE(shell::checkReservation(n, u("销售记录表"), window1, kDay, u("运费"), u("日期")));
-    EXPECT_TRUE(dialogs.shown.empty());
 
     // A second window of the same operator releases the first one's
     // reservation and takes the same number; saving it fills the row.
     QString window2 = draw(n, kSales);
     ASSERT_EQ(window2, window1);
-    ASSERT_TRUE(shell::checkReservation(n, u("销售记录表"), window2, kDay, u("运费"), u("日期")));
-    pf.exec(QStringLiteral("update 销售记录表 set 运费=0 where 单号=:n"), {{QStringLiteral("n"), window2}});
-    EXPECT_FALSE(shell::reservationHolds(pf.connectionString(), u("销售记录表"), window1, u("运费")));
+    ASSERT_TRUE(save(n, window2));
+    EXPECT_TRUE(dialogs.shown.empty());
 
-    EXPECT_FALSE(shell::checkReservation(n, u("销售记录表"), window1, kDay, u("运费"), u("日期")));
+    // The first window's save finds its number taken: nothing of it is
+    // saved, the operator is told and holds a fresh number.
+    EXPECT_FALSE(save(n, window1));
     EXPECT_EQ(dialogs.texts(), QStringList{kTaken});
     EXPECT_EQ(window1, QStringLiteral("XS01000002"));
+    EXPECT_EQ(reservations(kSales), QStringList{u("XS01000002|甲|2024-03-05")});
+    EXPECT_EQ(db::Query::scalar(pf.connectionString(), QStringLiteral("select count(*) from 销售记录表 where 单号='XS01000001'")).asInteger(), 1);
+
+    // The claim belongs inside the save's transaction.
+    EXPECT_THROW(shell::claimReservation(n.connStr, u("销售记录表"), window1, u("运费")), db::DbError);
+}
+
+// Another program of the same operator draws while a save is under way: the
+// draw waits for the save's commit and then neither releases the saved row
+// nor hands out its number; a draw that came first makes the save redraw.
+TEST_F(DocumentNumbersTest, ADrawInAnotherProgramNeverComesBetweenClaimAndSave) {
+    const shell::Numbering n = numbering();
+    QString number = draw(n, kSales);
+    const QString release =
+        QStringLiteral("delete from 销售记录表 where 运费 is null and 操作员='甲'");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(pf.databasePath().toUtf8().constData(), &other), SQLITE_OK);
+    {
+        db::Transaction t(n.connStr);
+        ASSERT_TRUE(shell::claimReservation(n.connStr, u("销售记录表"), number, u("运费")));
+        EXPECT_EQ(sqlite3_exec(other, release.toUtf8().constData(), nullptr, nullptr, nullptr),
+                  SQLITE_BUSY);
+        t.commit();
+    }
+    sqlite3_busy_timeout(other, 5000);
+    ASSERT_EQ(sqlite3_exec(other, release.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(other), 0);
+    EXPECT_EQ(draw(n, kSales), QStringLiteral("XS01000002"));
+
+    // The other program's draw released this window's reservation first.
+    number = draw(n, kSales);
+    ASSERT_EQ(sqlite3_exec(other, release.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(save(n, number));
+    EXPECT_EQ(dialogs.texts(), QStringList{kTaken});
+    sqlite3_close(other);
+    EXPECT_EQ(db::Query::scalar(pf.connectionString(),
+                                QStringLiteral("select group_concat(单号) from 销售记录表 where 运费 is not null"))
+                  .asString(),
+              QStringLiteral("XS01000001"));
     EXPECT_EQ(reservations(kSales), QStringList{u("XS01000002|甲|2024-03-05")});
 }
 

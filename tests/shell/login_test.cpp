@@ -16,9 +16,11 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -379,6 +381,52 @@ TEST_F(LoginTest, ThePasswordBoxHasTheFocusAndEnterThereLogsIn) {
     EXPECT_EQ(form1->CurUserName, kAdmin);
 }
 
+// A file that is another program's SQLite database, as its bytes were.
+QByteArray writeForeignDatabase(const QString& path) {
+    QFile::remove(path);
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db, "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('x')", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Refused at the start, before anything opened the file for work: another
+// program's database keeps every byte (no switch to WAL), and a file that
+// cannot be written is named before the login instead of at the first save.
+TEST_F(LoginTest, ForeignOrReadOnlyDatabaseIsRefusedAtTheStartUnchanged) {
+    db::Connection::closeAll();
+    const QByteArray foreign = writeForeignDatabase(pf.databasePath());
+    start();
+    EXPECT_FALSE(created);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("数据库文件 data/data.mdb 不是本软件的数据库，不能打开。")});
+    db::Connection::closeAll();
+    EXPECT_EQ(bytesOf(pf.databasePath()), foreign);
+    EXPECT_FALSE(QFile::exists(pf.databasePath() + QStringLiteral("-wal")));
+
+    ProgramFolder readOnly;
+    ScriptedDialogs script;
+    db::Connection::closeAll();
+    QFile::setPermissions(readOnly.databasePath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    if (QFileInfo(readOnly.databasePath()).isWritable()) GTEST_SKIP() << "the file stays writable";
+    TForm1 f1;
+    TLoginForm lf(&f1);
+    EXPECT_FALSE(lf.FormCreate());
+    EXPECT_EQ(script.texts(),
+              QStringList{QStringLiteral("数据库文件 data/data.mdb 不能写入（只读或没有写入权限），"
+                                         "请去掉文件的只读属性或给予写入权限后再打开软件。")});
+}
+
 class AccountSetTest : public LoginTest {
 protected:
     void SetUp() override {
@@ -436,6 +484,24 @@ TEST_F(AccountSetTest, ButtonChecksNamePasswordAndRight91) {
     EXPECT_EQ(form1->CurUserName, QStringLiteral("张三"));
     EXPECT_EQ(files::readGbkLines(pf.file("data/DataPath.INI")).value(1), other);
     EXPECT_EQ(form1->windowTitle(), QStringLiteral("我的商店 - 分店.mdb - 总仓库"));
+}
+
+TEST_F(AccountSetTest, AnotherProgramsDatabaseIsNotSwitchedTo) {
+    const QString foreignPath = pf.file(QStringLiteral("data/其他.mdb"));
+    const QByteArray foreign = writeForeignDatabase(foreignPath);
+    const QString before = form1->ConnStr;
+    login->ComboBox1->setCurrentText(kAdmin);
+    login->Edit2->setText(QStringLiteral("486"));
+    dialogs.files.push_back(foreignPath);
+    login->RzButtonEdit1ButtonClick();
+    login->RzButtonEdit1->setText(foreignPath);
+    login->RzButtonEdit1Exit();
+    const QString refusal =
+        QStringLiteral("数据库文件 %1 不是本软件的数据库，不能打开。").arg(foreignPath);
+    EXPECT_EQ(dialogs.texts(), (QStringList{refusal, refusal}));
+    EXPECT_EQ(form1->ConnStr, before);
+    EXPECT_EQ(login->RzButtonEdit1->text(), QStringLiteral("data/data.mdb"));
+    EXPECT_EQ(bytesOf(foreignPath), foreign);
 }
 
 TEST_F(AccountSetTest, TypedPathNeedsTheSameCheckAsTheButton) {

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "shell/document_numbers.h"
 #include <QCoreApplication>
 #include <cstdio>
@@ -27,17 +28,21 @@ int main(int argc, char** argv) {
     for (int i = 0; i < args[3].toInt(); ++i) {
         const QString number =
             shell::Makenewdanhao(n, table, QDate(2024, 3, 5), marker, QStringLiteral("日期"));
+        if (number.isEmpty()) {
+            std::fprintf(stderr, "no number drawn\n");
+            return 1;
+        }
         try {
-            if (!shell::reservationHolds(n.connStr, table, number, marker)) {
+            db::Transaction save(n.connStr);
+            if (!shell::claimReservation(n.connStr, table, number, marker)) {
                 std::fprintf(stderr, "reservation %s lost\n", qUtf8Printable(number));
                 return 1;
             }
-            db::Query save(n.connStr);
-            save.setSql(QStringLiteral("update 销售记录表 set 运费=0 where 单号=:n and 运费 is null "
-                                       "and 操作员=:op"));
-            save.bind(QStringLiteral("n"), number);
-            save.bind(QStringLiteral("op"), n.operatorName);
-            save.exec();
+            db::Query fill(n.connStr);
+            fill.setSql(QStringLiteral("update 销售记录表 set 运费=1 where 单号=:n"));
+            fill.bind(QStringLiteral("n"), number);
+            fill.exec();
+            save.commit();
         } catch (const db::DbError& e) {
             std::fprintf(stderr, "%s\n", qUtf8Printable(e.message()));
             return 1;

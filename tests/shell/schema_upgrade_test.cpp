@@ -438,11 +438,12 @@ void UpgradeTest::expectLockedStop(bool exclusive) {
     {
         if (exclusive) db::Connection::closeAll();  // a reader already in would stay in
         ForeignLock lock(pf.databasePath(), exclusive);
-        if (!exclusive) sqlite3_busy_timeout(db::Connection::shared(cs())->handle(), 50);
+        db::Connection::setBusyLimit(std::chrono::milliseconds(50));
         EXPECT_FALSE(upgrade());
+        db::Connection::setBusyLimit(db::Connection::kBusyLimit);
     }
     ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join('\n').toStdString();
-    EXPECT_TRUE(dialogs.shown[0].text.startsWith("database is locked")) << dialogs.lastText().toStdString();
+    EXPECT_EQ(dialogs.shown[0].text, db::busyMessage());
     EXPECT_EQ(stepsDone, 1);
     EXPECT_EQ(dump(cs()), before);
     EXPECT_EQ(scalar(cs(), "select 有效 from 调拨表").toInt(), 0);

@@ -1,10 +1,12 @@
 #include "bench/literal_stock.h"
 #include "bench/shop_generator.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "shell/stock.h"
 #include "tests/fixtures/program_folder.h"
 #include <gtest/gtest.h>
 #include <map>
+#include <sqlite3.h>
 #include <vector>
 
 using shell::KucunQuery;
@@ -457,5 +459,46 @@ TEST(StockTotals, AStockTheLinesSumToZeroIsZero) {
     }
 }
 
-}  // namespace
+// The rebuild sums the movements without holding the write lock; a till
+// that saves a line meanwhile neither waits nor gets lost, and wrong totals
+// are put right.
+TEST(StockTotals, ARebuildKeepsWhatIsSavedWhileItSums) {
+    ProgramFolder folder;
+    const QString cs = folder.connectionString();
+    shopgen::fillShop(cs, {40, 120, 3000}, 11);
+    folder.exec(QStringLiteral("UPDATE 库存汇总表 SET 进货数 = 进货数 + 5 WHERE rowid % 3 = 0"));
+    const QStringList wrong = keptTotals(cs);
 
+    // Another program's till, which saves one sale line while the rebuild
+    // is inside its read of the movements.
+    struct Till {
+        sqlite3* office = nullptr;
+        sqlite3* db = nullptr;
+        int saved = -1;  // the result of its save, once made
+    } till;
+    till.office = db::Connection::shared(cs)->handle();
+    ASSERT_EQ(sqlite3_open(folder.databasePath().toUtf8().constData(), &till.db), SQLITE_OK);
+    sqlite3_progress_handler(
+        till.office, 1000,
+        [](void* data) {
+            auto& t = *static_cast<Till*>(data);
+            if (t.saved == -1 && sqlite3_txn_state(t.office, "main") == SQLITE_TXN_READ)
+                t.saved = sqlite3_exec(
+                    t.db,
+                    "INSERT INTO 销售记录明细表 (单号,商品编号,颜色,尺码,条码,批次,发货仓库,数量,有效) "
+                    "SELECT 'till',商品编号,颜色,尺码,条码,批次,期初仓库,7,-1 FROM 颜色尺码表 LIMIT 1",
+                    nullptr, nullptr, nullptr);
+            return 0;
+        },
+        &till);
+    shell::rebuildStockTotals(cs);
+    sqlite3_progress_handler(till.office, 0, nullptr, nullptr);
+    sqlite3_close(till.db);
+    EXPECT_EQ(till.saved, SQLITE_OK);
+    const QStringList rebuilt = keptTotals(cs);
+    EXPECT_NE(rebuilt, wrong);
+    shell::rebuildStockTotals(cs);  // undisturbed: the sums of every movement row as they are
+    EXPECT_EQ(keptTotals(cs), rebuilt);
+}
+
+}  // namespace

@@ -2,7 +2,10 @@
 #include "platform/db/transaction.h"
 #include "temp_database.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <functional>
+#include <thread>
 #include <sqlite3.h>
 
 namespace {
@@ -96,6 +99,78 @@ TEST(Connection, TwoProgramsSeeEachOthersCommittedRows) {
     }
     EXPECT_EQ(countInOther(), 2);
     sqlite3_close(other);
+}
+
+// Another program holds the write lock: a write waits its turn and goes
+// through when the holder commits; one that waits past the limit fails with
+// the plain message, neither the engine's text nor the statement.
+TEST(Connection, AWriteWaitsItsTurnAndOneThatCannotSaysSoPlainly) {
+    TempDatabase db(QStringLiteral("CREATE TABLE s (v TEXT);"));
+    db.exec(QStringLiteral("INSERT INTO s VALUES ('first')"));  // the shared connection is open
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO s VALUES ('other')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    std::thread holder([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    QElapsedTimer waited;
+    waited.start();
+    {
+        db::Transaction t(db.connectionString());
+        db.exec(QStringLiteral("INSERT INTO s VALUES ('mine')"));
+        t.commit();
+    }
+    holder.join();
+    EXPECT_GE(waited.elapsed(), 250);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(v) FROM s")).asString(),
+              QStringLiteral("first,other,mine"));
+
+    db::Connection::setBusyLimit(std::chrono::milliseconds(100));
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::function<void()> writes[] = {
+        [&] { db.exec(QStringLiteral("INSERT INTO s VALUES ('late')")); },
+        [&] { db::Transaction t(db.connectionString()); },
+    };
+    for (const auto& write : writes) {
+        try {
+            write();
+            ADD_FAILURE() << "the write went through";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.busy());
+            EXPECT_EQ(e.message(), db::busyMessage());
+        }
+    }
+    db::Connection::setBusyLimit(db::Connection::kBusyLimit);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM s")).asInteger(), 3);
+}
+
+// Looking at a file changes nothing in it: a database in the rollback
+// journal stays so, byte for byte.
+TEST(Connection, AProbeChangesNothingInTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("other.db"));
+    sqlite3* other = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &other);
+    sqlite3_exec(other, "CREATE TABLE notes (t TEXT); CREATE TABLE tags (t TEXT)", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(other);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    const db::Connection::Probe probe = db::Connection::probe(path);
+    EXPECT_EQ(probe.tables, (QStringList{QStringLiteral("notes"), QStringLiteral("tags")}));
+    EXPECT_FALSE(probe.readOnly);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("other.db")});
+    EXPECT_THROW(db::Connection::probe(dir.filePath(QStringLiteral("missing.db"))), db::DbError);
 }
 
 }  // namespace

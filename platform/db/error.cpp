@@ -1,0 +1,34 @@
+#include "platform/db/error.h"
+#include "platform/os/debug_log.h"
+#include <sqlite3.h>
+
+namespace db {
+
+QString busyMessage() {
+    return QStringLiteral("数据库正被其他程序占用，等待超时，本次操作没有完成。请稍后再试。");
+}
+
+namespace {
+
+QString readOnlyMessage() {
+    return QStringLiteral("数据库文件不能写入（只读或没有写入权限），本次操作没有完成。");
+}
+
+}  // namespace
+
+DbError engineError(sqlite3* db, const QString& context) {
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    if (!context.isEmpty()) text += u'\n' + context;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        os::debugLog(text);
+        return DbError(busyMessage(), DbError::Kind::Busy);
+    }
+    if (code == SQLITE_READONLY) {
+        os::debugLog(text);
+        return DbError(readOnlyMessage(), DbError::Kind::ReadOnly);
+    }
+    return DbError(text);
+}
+
+}  // namespace db
