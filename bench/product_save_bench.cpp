@@ -94,4 +94,19 @@ void SaveProductWithCodeChange(benchmark::State& state) {
 }
 BENCHMARK(SaveProductWithCodeChange)->Unit(benchmark::kMillisecond);
 
+// The first save of a fresh process, as the operator's first save after
+// starting the program: the code change alone, timed once; the product gets
+// its code back outside the timing. Run alone, in a process of its own:
+//   product_save_bench --benchmark_filter=FirstSaveWithCodeChange
+void FirstSaveWithCodeChange(benchmark::State& state) {
+    const QString conn = shopCopy();
+    const QString code = busiestCode(conn);
+    const QString renamed = code + QStringLiteral("-X");
+    const std::vector<products::SkuRow> rows = products::loadSkuRows(conn, code);
+    const QString colour = rows.empty() ? QString() : rows[0].yanse;
+    for (auto _ : state) save(conn, code, renamed, QStringLiteral("基准色"));
+    save(conn, renamed, code, colour);
+}
+BENCHMARK(FirstSaveWithCodeChange)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
