@@ -73,4 +73,26 @@ void PickerWholeWarehouse(benchmark::State& state) {
 }
 BENCHMARK(PickerWholeWarehouse)->Unit(benchmark::kMillisecond);
 
+// What the shown picker waits for before its list appears: the first 200
+// rows of the whole warehouse and of a brand; the rest are read while the
+// list is looked at.
+void firstScreen(benchmark::State& state, const products::PickerSearch& search) {
+    for (auto _ : state) {
+        db::Query q;
+        products::openPicker(q, benchShopFile(), search, 200);
+        state.counters["rows"] = q.recordCount();
+    }
+}
+
+void PickerWholeWarehouseFirstScreen(benchmark::State& state) {
+    firstScreen(state, inBusiestWarehouse({}));
+}
+BENCHMARK(PickerWholeWarehouseFirstScreen)->Unit(benchmark::kMillisecond);
+
+void PickerSearchByBrandFirstScreen(benchmark::State& state) {
+    firstScreen(state, inBusiestWarehouse(scalar(QStringLiteral(
+                           "SELECT 品牌 FROM 商品表 WHERE ID = 10000"))));
+}
+BENCHMARK(PickerSearchByBrandFirstScreen)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -75,23 +75,47 @@ void save(const QString& conn, const QString& from, const QString& to, const QSt
         throw std::runtime_error("save refused");
 }
 
+// The busiest product, renamed by each save and given its code back.
+struct Renaming {
+    QString conn = shopCopy();
+    QString code = busiestCode(conn);
+    QString renamed = code + QStringLiteral("-X");
+    QString colour = firstColour(conn, code);
+
+    static QString firstColour(const QString& conn, const QString& code) {
+        const std::vector<products::SkuRow> rows = products::loadSkuRows(conn, code);
+        return rows.empty() ? QString() : rows[0].yanse;
+    }
+    void forth() const { save(conn, code, renamed, QStringLiteral("基准色")); }
+    void back() const { save(conn, renamed, code, colour); }
+};
+
 void SaveProductWithCodeChange(benchmark::State& state) {
-    const QString conn = shopCopy();
-    const QString code = busiestCode(conn);
-    const QString renamed = code + QStringLiteral("-X");
-    const std::vector<products::SkuRow> rows = products::loadSkuRows(conn, code);
-    const QString colour = rows.empty() ? QString() : rows[0].yanse;
+    const Renaming r;
+    const QString& conn = r.conn;
+    const QString& code = r.code;
     state.counters["lines"] = db::Query::scalar(conn, QStringLiteral("select (select count(*) from "
         "采购明细记录表 where 商品编号=:c)+(select count(*) from 销售记录明细表 where 商品编号=:c)"
         "+(select count(*) from 盘点明细记录表 where 商品编号=:c)+(select count(*) from 拆装记录明细表 "
         "where 商品编号=:c)+(select count(*) from 调拨明细表 where 商品编号=:c)"),
         {{QStringLiteral("c"), code}}).asNumber();
     for (auto _ : state) {
-        save(conn, code, renamed, QStringLiteral("基准色"));
-        save(conn, renamed, code, colour);
+        r.forth();
+        r.back();
     }
     state.SetItemsProcessed(state.iterations() * 2);  // saves
 }
 BENCHMARK(SaveProductWithCodeChange)->Unit(benchmark::kMillisecond);
+
+// The first save of a fresh process, as the operator's first save after
+// starting the program: the code change alone, timed once; the product gets
+// its code back outside the timing. Run alone, in a process of its own:
+//   product_save_bench --benchmark_filter=FirstSaveWithCodeChange
+void FirstSaveWithCodeChange(benchmark::State& state) {
+    const Renaming r;
+    for (auto _ : state) r.forth();
+    r.back();
+}
+BENCHMARK(FirstSaveWithCodeChange)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

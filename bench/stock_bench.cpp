@@ -105,6 +105,34 @@ void StockOfEverySku(benchmark::State& state) {
 }
 BENCHMARK(StockOfEverySku)->Unit(benchmark::kMillisecond);
 
+// The first open of a fresh process: a new connection reads the catalogue
+// and starts with an empty page cache. Run alone, in a process of its own:
+//   stock_bench --benchmark_filter=StockOfEverySkuFirstOpen
+void StockOfEverySkuFirstOpen(benchmark::State& state) {
+    const shell::KucunQuery query = everySku();
+    const QString shop = benchShopFile();
+    db::Connection::closeAll();
+    for (auto _ : state) {
+        db::Query q = query.open(shop);
+        state.counters["rows"] = q.recordCount();
+    }
+}
+BENCHMARK(StockOfEverySkuFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What a screen of the stock waits for before its list appears: the first
+// 200 rows; the rest are read while the list is looked at.
+void StockOfEverySkuFirstScreen(benchmark::State& state) {
+    const shell::StockStatement s = everySku().statement();
+    const QString shop = benchShopFile();
+    for (auto _ : state) {
+        db::Query q(shop);
+        q.setSql(s.sql);
+        q.openFirst(200);
+        state.counters["rows"] = q.recordCount();
+    }
+}
+BENCHMARK(StockOfEverySkuFirstScreen)->Unit(benchmark::kMillisecond);
+
 // The same statement stepped through by the engine alone, without reading
 // the rows into a query: the part of the figure above the SQL takes.
 void StockOfEverySkuEngineOnly(benchmark::State& state) {

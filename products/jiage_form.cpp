@@ -16,6 +16,7 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -208,9 +209,17 @@ void TJiaGeForm::buildPopupMenu() {
 
 // ---- Showing and closing ----
 
+// The window appears empty and fills itself at once after: the list of
+// every product, the tree and the lists take longer than the window should
+// keep the operator waiting for it.
 void TJiaGeForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (event->spontaneous() || fillQueued_) return;
+    fillQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fillQueued_ = false;
+        if (isVisible()) FormShow();
+    });
 }
 
 void TJiaGeForm::closeEvent(QCloseEvent* event) {

@@ -112,4 +112,5 @@ private:
     bool bof_ = true;
     bool eof_ = true;
     bool moving_ = false;
+    bool fillQueued_ = false;  // the fill after showing is on its way
 };

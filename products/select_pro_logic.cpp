@@ -143,13 +143,14 @@ PickerStatement pickerStatement(const PickerSearch& search) {
     return s;
 }
 
-void openPicker(db::Query& q, const QString& connStr, const PickerSearch& search) {
+void openPicker(db::Query& q, const QString& connStr, const PickerSearch& search,
+                int firstRows) {
     const PickerStatement s = pickerStatement(search);
     q.close();
     q.setConnectionString(connStr);
     q.setSql(s.sql);
     for (auto it = s.params.begin(); it != s.params.end(); ++it) q.bind(it.key(), it.value());
-    q.open();
+    q.openFirst(firstRows);
 }
 
 QString auxQuantityText(double stock, double factor, const QString& auxUnit, const QString& unit) {

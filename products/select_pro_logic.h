@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <QVariantHash>
 #include <QVariantMap>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -65,8 +66,10 @@ struct PickerStatement {
 // by code (by stock in the Barcode and Exact modes). Every value is bound.
 PickerStatement pickerStatement(const PickerSearch& search);
 
-// Opens `q` on the statement. Throws db::DbError.
-void openPicker(db::Query& q, const QString& connStr, const PickerSearch& search);
+// Opens `q` on the statement, reading its first `firstRows` rows (the rest
+// follow with q.fetchMore). Throws db::DbError.
+void openPicker(db::Query& q, const QString& connStr, const PickerSearch& search,
+                int firstRows = std::numeric_limits<int>::max());
 
 // The grid's 辅助数量: the stock in whole auxiliary units and the rest in
 // units ("2箱1个"), or the unit alone when the factor is not above 0.

@@ -52,7 +52,7 @@ constexpr QChar kLikeEscape = u'\\';
 }  // namespace
 
 void ExportDBGrid(QTableView* grid, const QString& defaultName) {
-    const QAbstractItemModel* model = grid->model();
+    QAbstractItemModel* model = grid->model();
     if (!model) return;
     int chosen = 1;
     QString path = ui::Dialogs::current().saveFile(
@@ -71,6 +71,8 @@ void ExportDBGrid(QTableView* grid, const QString& defaultName) {
         warn(QStringLiteral("文件扩展名与所选格式不符，未导出。"), ui::Icon::Warning);
         return;
     }
+    // Every row is exported, also those of a long result not read yet.
+    while (model->canFetchMore({})) model->fetchMore({});
     try {
         ui::writeTable(*model, shownColumns(*grid), format.format, path);
     } catch (const std::exception& e) {

@@ -215,15 +215,30 @@ QString KucunQuery::stockSql() const {
 // 商品: the product rows by code and shown columns. Codes are not unique:
 // movements count once for every row of their code, and rows alike in every
 // shown column are one row, so each such group carries its number of rows.
-QString KucunQuery::productSql() const {
+//
+// Stock as it stands splits the products in two: a code held by one row
+// needs no grouping and is found along the code's index, row by row, so the
+// first rows come before the last is read; the few codes held by several
+// rows are grouped as above.
+QString KucunQuery::productSql(ProductRows rows) const {
     const QStringList columns = QStringList{QStringLiteral("商品编号")} + productColumns_;
     QStringList where;
     for (size_t i = 0; i < filters_.size(); ++i)
         if (filters_[i].first == StockKey::Product)
             where << QStringLiteral("商品编号 = :") + paramName(i);
     if (!productsIn_.isEmpty()) where << productsIn_;
+    // Another row of the same code, found along the code's index.
+    const QString shared = QStringLiteral("EXISTS (SELECT 1 FROM 商品表 AS 同码 WHERE "
+                                          "同码.商品编号 = 商品行.商品编号 AND 同码.ID <> 商品行.ID)");
+    if (rows == ProductRows::SoleOfCode) {
+        where << QStringLiteral("NOT ") + shared;
+        return QStringLiteral("SELECT ") + columns.join(u',') +
+               QStringLiteral(",1 AS 重复数 FROM 商品表 AS 商品行 WHERE ") +
+               where.join(QStringLiteral(" AND "));
+    }
+    if (rows == ProductRows::SharingCode) where << shared;
     return QStringLiteral("SELECT ") + columns.join(u',') +
-           QStringLiteral(",count(*) AS 重复数 FROM 商品表") +
+           QStringLiteral(",count(*) AS 重复数 FROM 商品表 AS 商品行") +
            (where.isEmpty() ? QString()
                             : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))) +
            QStringLiteral(" GROUP BY ") + columns.join(u',');
@@ -237,17 +252,26 @@ StockStatement KucunQuery::statement() const {
         select << QStringLiteral("库存.%1*商品.重复数 AS %1").arg(QString::fromUtf8(sum));
     select << QStringLiteral("库存.库存数*商品.重复数 AS 库存数");
 
-    StockStatement s;
     const QString stock = QStringLiteral("(") + stockSql() + QStringLiteral(") AS 库存");
-    const QString products = QStringLiteral("(") + productSql() + QStringLiteral(") AS 商品");
-    // Rows of the kept totals are found by code along their index, so each
-    // product goes once to its SKU rows (and the rows come product by
-    // product). Sums are made before the join, which keeps their sort small:
-    // one row per key instead of one per movement with every product column.
-    s.sql = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") +
-            (onePerKey() ? products + QStringLiteral(" CROSS JOIN ") + stock
-                         : stock + QStringLiteral(" CROSS JOIN ") + products) +
-            QStringLiteral(" ON 商品.商品编号=库存.商品编号");
+    const auto products = [this](ProductRows rows) {
+        return QStringLiteral("(") + productSql(rows) + QStringLiteral(") AS 商品");
+    };
+    const QString head = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ");
+    const QString on = QStringLiteral(" ON 商品.商品编号=库存.商品编号");
+    StockStatement s;
+    if (onePerKey()) {
+        // The kept totals are read in the order of their index, each row
+        // finding the one product row of its code, so the rows stream out
+        // without a sort; the codes of several rows follow, each going to
+        // its SKU rows along the index.
+        s.sql = head + stock + QStringLiteral(" CROSS JOIN ") + products(ProductRows::SoleOfCode) +
+                on + QStringLiteral(" UNION ALL ") + head + products(ProductRows::SharingCode) +
+                QStringLiteral(" CROSS JOIN ") + stock + on;
+    } else {
+        // Sums are made before the join, which keeps their sort small: one
+        // row per key instead of one per movement with every product column.
+        s.sql = head + stock + QStringLiteral(" CROSS JOIN ") + products(ProductRows::All) + on;
+    }
     for (size_t i = 0; i < filters_.size(); ++i) s.params.insert(paramName(i), filters_[i].second);
     if (range_) {
         s.params.insert(QStringLiteral("kc_from"), range_->first);

@@ -93,7 +93,8 @@ private:
     QString movementsSql() const;
     QString totalsSql() const;
     QString stockSql() const;
-    QString productSql() const;
+    enum class ProductRows { All, SoleOfCode, SharingCode };
+    QString productSql(ProductRows rows) const;
 
     StockGrouping grouping_;
     std::vector<std::pair<StockKey, QString>> filters_;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -203,6 +204,7 @@ QStringList columnNames(sqlite3_stmt* stmt) {
 
 }  // namespace
 
+Query::Query() = default;
 Query::Query(const QString& connectionString) : connStr_(connectionString) {}
 
 void Query::setConnectionString(const QString& connectionString) {
@@ -226,16 +228,7 @@ std::shared_ptr<Connection> Query::connection() const {
 }
 
 void Query::open() {
-    close();
-    const auto conn = connection();
-    Statement stmt(conn->handle(), sql_, params_);
-    names_ = columnNames(stmt.get());
-    for (int c = 0; c < names_.size(); ++c)
-        if (!index_.contains(names_[c])) index_.insert(names_[c], c);
-    std::vector<RecentTexts> recent(fieldCount());
-    while (stmt.step()) readRow(stmt.get(), recent);
-    open_ = true;
-    first();
+    openFirst(std::numeric_limits<int>::max());
 }
 
 // The texts a column read last. Rows of a grouped or joined statement repeat
@@ -269,6 +262,57 @@ private:
     std::array<Entry, 8> entries_;
     size_t next_ = 0;
 };
+
+struct Query::Pending {
+    Pending(std::shared_ptr<Connection> conn, QString text, const QVariantHash& params)
+        : connection(std::move(conn)),
+          sql(std::move(text)),
+          statement(connection->handle(), sql, params) {}
+    std::shared_ptr<Connection> connection;  // kept open while the statement is
+    QString sql;                             // the statement refers to it
+    Statement statement;
+    std::vector<RecentTexts> recent;
+};
+
+Query::Query(Query&&) noexcept = default;
+Query& Query::operator=(Query&&) noexcept = default;
+Query::~Query() = default;
+
+void Query::openFirst(int rows) {
+    close();
+    auto pending = std::make_unique<Pending>(connection(), sql_, params_);
+    names_ = columnNames(pending->statement.get());
+    for (int c = 0; c < names_.size(); ++c)
+        if (!index_.contains(names_[c])) index_.insert(names_[c], c);
+    pending->recent.resize(size_t(fieldCount()));
+    pending_ = std::move(pending);
+    fetchMore(rows);
+    open_ = true;
+    first();
+}
+
+int Query::fetchMore(int rows) {
+    const bool wasEmpty = rowCount_ == 0;
+    int read = 0;
+    try {
+        for (; pending_ && read < rows; ++read) {
+            if (!pending_->statement.step()) {
+                pending_.reset();
+                break;
+            }
+            readRow(pending_->statement.get(), pending_->recent);
+        }
+    } catch (...) {
+        pending_.reset();
+        throw;
+    }
+    if (wasEmpty && read > 0) first();
+    return read;
+}
+
+void Query::fetchAll() {
+    fetchMore(std::numeric_limits<int>::max());
+}
 
 void Query::readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent) {
     const int count = fieldCount();
@@ -368,6 +412,7 @@ int Query::exec() {
 }
 
 void Query::close() {
+    pending_.reset();
     names_.clear();
     index_.clear();
     cells_.clear();

@@ -43,8 +43,11 @@ private:
 // "yyyy-MM-dd HH:mm:ss" (QDateTime).
 class Query {
 public:
-    Query() = default;
+    Query();
     explicit Query(const QString& connectionString);
+    Query(Query&&) noexcept;
+    Query& operator=(Query&&) noexcept;
+    ~Query();
 
     void setConnectionString(const QString& connectionString);  // closes
     const QString& connectionString() const { return connStr_; }
@@ -59,6 +62,17 @@ public:
     void bind(const QString& name, const QVariant& value);
 
     void open();         // runs a statement that returns rows
+    // Runs a statement that returns rows and reads only its first `rows`
+    // rows, so that a long result shows its first screen at once; fetchMore
+    // and fetchAll read the rest, and until then recordCount() and the walk
+    // know only the rows read. The statement stays open until its last row
+    // is read or the query closes.
+    void openFirst(int rows);
+    bool hasMore() const { return pending_ != nullptr; }
+    // Reads up to `rows` more rows; returns how many it read. Throws
+    // DbError, after which the rows read so far stay and no more follow.
+    int fetchMore(int rows);
+    void fetchAll();
     int exec();          // runs a statement without rows; returns rows changed
     void close();
     bool isOpen() const { return open_; }
@@ -119,6 +133,8 @@ private:
         size_t size_ = 0;
     };
     class RecentTexts;
+    struct Pending;  // the open statement of a result not read to its end
+    std::unique_ptr<Pending> pending_;
     void readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent);
     QVariant valueOf(Cell cell) const;
     Cells cells_;

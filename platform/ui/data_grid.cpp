@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -25,8 +26,11 @@ QString layoutFile() {
 DataGrid::DataGrid(QWidget* parent)
     : QTableView(parent),
       model_(new GridModel(this)),
-      footer_(new GridFooter(horizontalHeader(), model_, this)) {
+      footer_(new GridFooter(horizontalHeader(), model_, this)),
+      feedTimer_(new QTimer(this)) {
     footer_->hide();
+    feedTimer_->setInterval(0);
+    connect(feedTimer_, &QTimer::timeout, this, &DataGrid::fetchBatch);
     setModel(model_);
     setEditTriggers(NoEditTriggers);
     setSelectionBehavior(SelectRows);
@@ -58,14 +62,30 @@ void DataGrid::setQuery(const db::Query& query) {
     setRows(query.fieldNames(), std::move(rows));
 }
 
-void DataGrid::setRows(QStringList fields, std::vector<std::vector<QVariant>> rows) {
+void DataGrid::setRows(QStringList fields, std::vector<std::vector<QVariant>> rows,
+                       GridModel::Feed more) {
     {
         // New rows come in their own order, not sorted by the old click.
         const QSignalBlocker block(horizontalHeader());
         horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     }
-    model_->setRows(std::move(fields), std::move(rows));
+    model_->setRows(std::move(fields), std::move(rows), std::move(more));
     if (model_->rowCount() > 0) setCurrentIndex(model_->index(0, 0));
+    footer_->update();
+    if (model_->complete()) feedTimer_->stop();
+    else feedTimer_->start();
+}
+
+void DataGrid::fetchBatch() {
+    model_->fetchMore({});
+    if (!model_->complete()) return;
+    feedTimer_->stop();
+    footer_->update();
+}
+
+void DataGrid::fetchAll() {
+    model_->fetchAll();
+    feedTimer_->stop();
     footer_->update();
 }
 
@@ -110,7 +130,10 @@ void DataGrid::setFooterText(const QString& field, const QString& text) {
     footer_->update();
 }
 
+// What a program reads, prints or exports is every row: the rest of a result
+// still being read is read first.
 QString DataGrid::footerValue(const QString& field) const {
+    model_->fetchAll();
     const int c = columnOf(field);
     return c < 0 ? QString() : model_->footerText(c);
 }
@@ -216,6 +239,7 @@ void DataGrid::restoreLayout(const QString& name) {
 }
 
 PrintTable DataGrid::toPrintTable() const {
+    model_->fetchAll();
     PrintTable table;
     table.font = font();
     table.screenDpi = logicalDpiX();

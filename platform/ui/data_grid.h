@@ -5,6 +5,7 @@
 #include <QTableView>
 
 class QPrinter;
+class QTimer;
 
 namespace db {
 class Query;
@@ -32,7 +33,13 @@ public:
     void setColumns(const QStringList& fields);
     // Copies the rows of an open query; the query stays as it was.
     void setQuery(const db::Query& query);
-    void setRows(QStringList fields, std::vector<std::vector<QVariant>> rows);
+    // With a feed, `rows` are the first screen and the feed gives the rest:
+    // the grid reads them a batch at a time while the program is idle, so
+    // the first rows show at once and the footer once every row is in.
+    void setRows(QStringList fields, std::vector<std::vector<QVariant>> rows,
+                 GridModel::Feed more = {});
+    // Reads the rest of the rows at once.
+    void fetchAll();
 
     const QStringList& fieldNames() const { return model_->fieldNames(); }
     int recordCount() const { return model_->recordCount(); }
@@ -50,7 +57,7 @@ public:
     void setColumnFormat(const QString& field, const QString& picture);
     void setFooter(const QString& field, Footer footer);
     void setFooterText(const QString& field, const QString& text);
-    // The text the footer shows under the field's column.
+    // The text the footer shows under the field's column, over every row.
     QString footerValue(const QString& field) const;
     // Scales the shown columns to fill the grid's width whenever it changes.
     void setAutoFitColumns(bool on);
@@ -61,7 +68,7 @@ public:
     bool saveLayout(const QString& name) const;
     void restoreLayout(const QString& name);
 
-    // The shown columns and rows as they print.
+    // The shown columns and every row, as they print.
     PrintTable toPrintTable() const;
     // Returns the number of pages printed.
     int print(QPrinter& printer, const GridPrintOptions& options) const;
@@ -75,9 +82,11 @@ private:
     void columnResized(int column, int size);
     void applyColumnSettings();
     void fitColumns();
+    void fetchBatch();
 
     GridModel* model_;
     GridFooter* footer_;
+    QTimer* feedTimer_;  // reads the rest of a result while the program is idle
     // By lower-case field name: the width and visibility set for a field,
     // applied again when the columns change. While the columns fit the
     // grid's width, the widths are their shares of it.

@@ -88,7 +88,8 @@ void GridModel::setColumns(const QStringList& fields) {
     endResetModel();
 }
 
-void GridModel::setRows(QStringList fields, std::vector<Row> rows) {
+void GridModel::setRows(QStringList fields, std::vector<Row> rows, Feed more) {
+    more_ = std::move(more);
     const QStringList after = designed_.isEmpty() ? fields : designed_;
     if (after != shownColumns()) {
         beginResetModel();
@@ -109,6 +110,41 @@ void GridModel::setRows(QStringList fields, std::vector<Row> rows) {
     }
     beginInsertRows({}, 0, count - 1);
     take(std::move(fields), std::move(rows));
+    endInsertRows();
+}
+
+namespace {
+// Rows a view asks for at a time as it scrolls to the end of those read.
+constexpr int kFetchBatch = 2000;
+}  // namespace
+
+bool GridModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && more_;
+}
+
+void GridModel::fetchMore(const QModelIndex& parent) {
+    if (parent.isValid() || !more_) return;
+    std::vector<Row> rows = more_(kFetchBatch);
+    if (int(rows.size()) < kFetchBatch) more_ = nullptr;
+    append(std::move(rows));
+}
+
+void GridModel::fetchAll() {
+    while (more_) fetchMore({});
+}
+
+void GridModel::append(std::vector<Row> rows) {
+    if (rows.empty()) {
+        footerCache_.clear();
+        return;
+    }
+    const int first = recordCount();
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    for (Row& row : rows) {
+        order_.push_back(int(rows_.size()));
+        rows_.push_back(std::move(row));
+    }
+    footerCache_.clear();
     endInsertRows();
 }
 
@@ -210,6 +246,7 @@ QString GridModel::computeFooter(int column) const {
     const ColumnSetup* s = findSetup(columnField(column));
     if (!s) return {};
     if (s->footer == Footer::None) return s->footerText;
+    if (!complete()) return {};
     if (s->footer == Footer::Count) return QString::number(recordCount());
     const int f = fieldOf_.at(column);
     double sum = 0;
@@ -269,6 +306,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 void GridModel::sort(int column, Qt::SortOrder order) {
+    fetchAll();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList persistent = persistentIndexList();
     const std::vector<int> before = persistent.isEmpty() ? std::vector<int>() : order_;

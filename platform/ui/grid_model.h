@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace ui {
@@ -25,9 +26,20 @@ public:
 
     // The designed columns, in order. Empty: one column per field of the rows.
     void setColumns(const QStringList& fields);
+    // The rest of a result that is still being read: gives up to `count`
+    // further rows, fewer once it has given its last.
+    using Feed = std::function<std::vector<Row>(int count)>;
+
     // Replaces the rows. When the shown columns stay the same only the rows
     // are swapped, so a view keeps its column order, widths and hidden columns.
-    void setRows(QStringList fields, std::vector<Row> rows);
+    // With a feed, `rows` are the first and the feed gives the rest, as the
+    // view scrolls to them (fetchMore) or when all are wanted (fetchAll).
+    void setRows(QStringList fields, std::vector<Row> rows, Feed more = {});
+    // Every row is in: there is no feed, or it has given its last row.
+    bool complete() const { return !more_; }
+    void fetchAll();
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;  // one batch
 
     const QStringList& fieldNames() const { return fields_; }
     int recordCount() const { return int(rows_.size()); }
@@ -43,6 +55,7 @@ public:
     void setFormat(const QString& field, const QString& picture);
     void setFooter(const QString& field, Footer footer);
     void setFooterText(const QString& field, const QString& text);  // a fixed text
+    // A sum, count or average shows once every row is in.
     QString footerText(int column) const;
     Qt::Alignment footerAlignment(int column) const;  // figures right, fixed texts left
     bool hasFooter() const;
@@ -56,7 +69,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     // Stable: rows equal in the column keep the order they were shown in.
-    // A column of -1 goes back to the source order.
+    // A column of -1 goes back to the source order. Sorts every row: the
+    // rest of a result still being read is read first.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
@@ -73,11 +87,13 @@ private:
     const ColumnSetup* findSetup(const QString& field) const;
     int fieldIndex(const QString& field) const;
     QString computeFooter(int column) const;
+    void append(std::vector<Row> rows);
 
     QStringList designed_;
     QStringList fields_;
     QHash<QString, int> fieldIndex_;    // by lower-case field name
     std::vector<Row> rows_;
+    Feed more_;
     std::vector<int> order_;       // shown row -> source row
     std::vector<int> fieldOf_;     // column -> index in a row, -1 when absent
     QHash<QString, ColumnSetup> setups_;  // by lower-case field name

@@ -21,7 +21,7 @@ protected:
     QStringList logs() const { return column(QStringLiteral("select 操作 from 日志表 order by 编号")); }
     // Shows the list and selects the row of `code`.
     void select(const QString& code) {
-        form->show();
+        showFile();
         const int row = listed().indexOf(code);
         ASSERT_GE(row, 0) << code.toStdString();
         form->DBGrideh1->setCurrentIndex(form->DBGrideh1->model()->index(row, 1));
@@ -106,7 +106,7 @@ TEST_F(JiaGeActionsTest, DeletingTheListRemovesOnlyListedProductsInOneGo) {
     product(QStringLiteral("02"));
     sku(QStringLiteral("01"), QStringLiteral("b1"));
     sku(QStringLiteral("02"), QStringLiteral("b2"));
-    form->show();
+    showFile();
     form->RzComboBox2->setEditText(QStringLiteral("01"));
     form->RzBitBtn1Click();
     form->N4Click();
@@ -143,7 +143,7 @@ TEST_F(JiaGeActionsTest, SalePricesComeFromTheLastPostedSaleElseTheLastPurchaseE
     product(QStringLiteral("D"), {}, 0);
     sale(QStringLiteral("D"), 0, true);  // given away: the last price asked was 0
     purchase(QStringLiteral("D"), 3);
-    form->show();
+    showFile();
     form->RzComboBox2->setEditText(QStringLiteral("A"));
     form->RzBitBtn1Click();
     form->N12Click();
@@ -173,7 +173,7 @@ TEST_F(JiaGeActionsTest, MnemonicCodesAreRegeneratedForTheListedProductsOnly) {
     product(QStringLiteral("02"), QStringLiteral("Milk 牛奶"));
     product(QStringLiteral("03"), QStringLiteral("毛巾"));
     pf.exec(QStringLiteral("update 商品表 set 助记码='old'"));
-    form->show();
+    showFile();
     form->RzComboBox2->setEditText(QStringLiteral("0"));
     form->RzComboBox7->setEditText(QStringLiteral("乐"));
     form->RzBitBtn1Click();
@@ -260,7 +260,7 @@ TEST_F(JiaGeActionsTest, CostChartNeedsPosition3TheSaleChartDoesNot) {
 TEST_F(JiaGeActionsTest, WithoutTheCostRightNoCostPriceReachesTheGrid) {
     product(QStringLiteral("01"), QStringLiteral("可乐"), 10);
     refuse(3);
-    form->show();
+    showFile();
     const int cost = form->DBGrideh1->columnOf(QStringLiteral("进价"));
     ASSERT_GE(cost, 0);
     EXPECT_TRUE(form->DBGrideh1->isColumnHidden(cost));

@@ -5,6 +5,7 @@
 #include "shell/main_window.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVariantMap>
 #include <QWidget>
@@ -51,6 +52,12 @@ protected:
     }
 
     QString conn() const { return pf.connectionString(); }
+    // Shows the product file and lets it fill itself, as it does at once
+    // after it appears.
+    void showFile() {
+        form->show();
+        QCoreApplication::processEvents();
+    }
 
     void product(const QString& code, const QString& name = {}, double price = 0,
                  const QString& category = {}) {

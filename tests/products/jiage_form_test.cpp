@@ -32,7 +32,7 @@ TEST_F(JiaGeFormTest, ShowingListsEveryProductByCodeLogsAndAppliesCaptions) {
     form1.PinmingCaption = QStringLiteral("商品名称");
     form1.FlatEdit1->addItems({QStringLiteral("可乐"), QStringLiteral("毛巾")});
     form->RzComboBox7->setEditText(QStringLiteral("可"));
-    form->show();
+    showFile();
     EXPECT_EQ(listed(), QStringList({"01", "02", "1010", "A9"}));
     EXPECT_EQ(form->StatusPanels[0]->text(), QStringLiteral("记录数：4"));
     EXPECT_EQ(form->StatusPanels[1]->text(), QStringLiteral("双击记录可查看商品资料。"));
@@ -53,9 +53,29 @@ TEST_F(JiaGeFormTest, ShowingListsEveryProductByCodeLogsAndAppliesCaptions) {
     EXPECT_TRUE(script.shown.empty()) << script.texts().join('\n').toStdString();
 }
 
-TEST_F(JiaGeFormTest, SearchBindsEveryFilterAndTakesTheTextLiterally) {
+// The window appears before its list is read, and fills itself once, at
+// once after; one hidden again before that stays as it was.
+TEST_F(JiaGeFormTest, ShowingAppearsFirstAndFillsOnceAtOnceAfter) {
     fourProducts();
     form->show();
+    form->hide();
+    form->show();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(listed().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listed(), QStringList({"01", "02", "1010", "A9"}));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 日志表")), QStringLiteral("1"));
+
+    form->hide();
+    form->show();
+    form->hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 日志表")), QStringLiteral("1"));
+}
+
+TEST_F(JiaGeFormTest, SearchBindsEveryFilterAndTakesTheTextLiterally) {
+    fourProducts();
+    showFile();
     struct Case {
         const char* code;
         const char* name;
@@ -91,7 +111,7 @@ TEST_F(JiaGeFormTest, BarcodeFindsItsProductOnlyOrLeavesTheListAsItWas) {
     sku(QStringLiteral("01"), QStringLiteral("690001"));
     sku(QStringLiteral("01"), QStringLiteral("690001"));  // a second opening warehouse
     sku(QStringLiteral("A9"), QStringLiteral("690009"));
-    form->show();
+    showFile();
 
     EXPECT_EQ(search({}, {}, QStringLiteral(" 690009 ")), QStringList({"A9"}));
     EXPECT_TRUE(script.shown.empty());
@@ -110,7 +130,7 @@ TEST_F(JiaGeFormTest, CategoryTreeListsExactCategoriesOrEverything) {
     fourProducts();
     auto* parent = new QTreeWidgetItem(form1.TreeView1, {QStringLiteral("饮料")});
     new QTreeWidgetItem(parent, {QStringLiteral("饮料类")});
-    form->show();
+    showFile();
     ASSERT_EQ(form->TreeView1->topLevelItemCount(), 2);
     QTreeWidgetItem* drinks = form->TreeView1->topLevelItem(1);
     EXPECT_TRUE(drinks->isExpanded());
@@ -133,7 +153,7 @@ TEST_F(JiaGeFormTest, ViewShowsTheProductWindowThenFillsItWithTheCurrentRow) {
     form->FlatButton2Click();  // nothing listed yet
     EXPECT_TRUE(edit.rows.empty());
 
-    form->show();
+    showFile();
     form->moveListNext();
     form->FlatButton2Click();
     ASSERT_EQ(edit.rows.size(), 1u);
@@ -164,7 +184,7 @@ TEST_F(JiaGeFormTest, OtherWindowsViewAProductByItsWholeCodeWithoutShowingTheLis
 
 TEST_F(JiaGeFormTest, TheListWalksLikeADataSetInTheOrderShown) {
     fourProducts();
-    form->show();
+    showFile();
     bool bof = false;
     QMetaObject::invokeMethod(form.get(), "listAtBegin", Q_RETURN_ARG(bool, bof));
     EXPECT_TRUE(bof);
@@ -201,7 +221,7 @@ TEST_F(JiaGeFormTest, TheListWalksLikeADataSetInTheOrderShown) {
 
 TEST_F(JiaGeFormTest, NewestListsTheLastThirtyCreatedNewestFirst) {
     for (int i = 1; i <= 32; ++i) product(QStringLiteral("P%1").arg(i, 2, 10, QChar(u'0')));
-    form->show();
+    showFile();
     form->ToolButton10Click();
     const QStringList newest = listed();
     ASSERT_EQ(newest.size(), 30);

@@ -312,3 +312,33 @@ TEST_F(PickerTest, AnUnknownCallerKindIsAProgrammingErrorAndIsRefused) {
 }
 
 #include "sales_select_pro_test.moc"
+
+// A shown picker lists a long result's first rows at once and the rest
+// while it is looked at; the footer sums and a list add take every row.
+TEST_F(PickerTest, AShownPickerListsTheFirstRowsAtOnceAndEveryRowCounts) {
+    pf.exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
+        "INSERT INTO 颜色尺码表 (商品编号,颜色,尺码,条码,批次,期初仓库,期初数量,期初进价) "
+        "SELECT 'P3', printf('色%03d', i), 'F', printf('B%03d', i), '', '总仓', 1, 5 FROM n"));
+    use(products::kNewSalesKind);
+    picker->show();
+    picker->FlatButton7Click();
+    auto* model = static_cast<ui::GridModel*>(picker->DBGrideh1->model());
+    EXPECT_LT(model->rowCount(), 254);
+    EXPECT_FALSE(model->complete());
+    EXPECT_EQ(model->footerText(picker->DBGrideh1->columnOf(QStringLiteral("库存数"))), QString());
+    for (int i = 0; i < 10 && !model->complete(); ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(model->complete());
+    EXPECT_EQ(picker->ADOQuery1.recordCount(), 254);
+    EXPECT_EQ(model->rowCount(), 254);
+    EXPECT_EQ(picker->DBGrideh1->value(253, QStringLiteral("颜色")), QStringLiteral("色250"));
+    EXPECT_EQ(picker->DBGrideh1->value(253, QStringLiteral("辅助数量")), QStringLiteral("顶"));
+    EXPECT_EQ(picker->DBGrideh1->footerValue(QStringLiteral("库存数")), QStringLiteral("286.5"));
+
+    // A list add straight after the search adds the rows not read yet too.
+    picker->FlatButton7Click();
+    EXPECT_FALSE(model->complete());
+    picker->FlatButton2Click();
+    EXPECT_EQ(caller.lines.recordCount(), 254);
+    EXPECT_TRUE(script.shown.empty());
+}

@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "shell/stock.h"
 #include "tests/fixtures/program_folder.h"
+#include <QSet>
 #include <gtest/gtest.h>
 #include <map>
 #include <sqlite3.h>
@@ -282,6 +283,28 @@ TEST_F(DerivedStockOnShop, GroupedFiguresEqualTheLiteralStatements) {
     const QStringList skuKeys = {"仓库", "商品编号", "颜色", "尺码", "条码", "批次"};
     db::Query perSku = KucunQuery(StockGrouping::SkuWarehouse).open(connStr());
     EXPECT_EQ(figures(perSku, skuKeys), literal(connStr(), shopgen::literalSkuStock(), skuKeys));
+}
+
+// Stock as it stands with product columns, read from the kept totals,
+// equals the same rows summed from the movements: a code held by two rows
+// that differ in a shown column gives a row for each, one held by two rows
+// alike gives one row counting its movements twice.
+TEST_F(DerivedStockOnShop, ProductColumnsOverCodesOfSeveralRowsEqualTheSummedMovements) {
+    const QStringList keys = {"仓库", "商品编号", "颜色", "尺码", "条码", "批次", "进价", "单价"};
+    const auto stock = [] {
+        return KucunQuery(StockGrouping::SkuWarehouse).withProductColumns({"进价", "单价"});
+    };
+    db::Query kept = stock().open(connStr());
+    db::Query summed =
+        stock().between(QDate(1900, 1, 1), QDate(2999, 12, 31)).open(connStr());
+    const Figures expected = figures(summed, keys);
+    EXPECT_EQ(figures(kept, keys), expected);
+    const QString twoPrices = db::Query::scalar(connStr(), QStringLiteral(
+        "SELECT 商品编号 FROM 商品表 WHERE ID = 10")).asString();
+    QSet<QString> costs;
+    for (const auto& [key, sums] : expected)
+        if (key[1] == twoPrices.toLower()) costs << key[6];
+    EXPECT_EQ(costs.size(), 2);
 }
 
 TEST_F(DerivedStockOnShop, FiltersEqualFilteringTheGroupedRows) {

@@ -108,6 +108,52 @@ TEST(Query, WalksRowsAsADataSet) {
                     .isNull());
 }
 
+// A long result read a screen at a time: the rows read so far walk as a
+// whole result does, the rest follow in order, and a failure or a close
+// ends the reading.
+TEST(Query, ReadsTheFirstRowsAndTheRestOnRequest) {
+    TempDatabase db(QStringLiteral("CREATE TABLE r (x INTEGER); "
+                                   "INSERT INTO r VALUES (1),(2),(3),(4),(5);"));
+    db::Query q(db.connectionString());
+    q.setSql(QStringLiteral("SELECT x FROM r ORDER BY x"));
+    const auto values = [&q] {
+        QList<qint64> seen;
+        for (q.first(); !q.eof(); q.next()) seen << q.field(0).asInteger();
+        return seen;
+    };
+    q.openFirst(2);
+    EXPECT_TRUE(q.isOpen());
+    EXPECT_TRUE(q.hasMore());
+    EXPECT_EQ(values(), QList<qint64>({1, 2}));
+    EXPECT_EQ(q.fetchMore(2), 2);
+    EXPECT_EQ(q.fetchMore(2), 1);
+    EXPECT_FALSE(q.hasMore());
+    EXPECT_EQ(q.fetchMore(2), 0);
+    EXPECT_EQ(values(), QList<qint64>({1, 2, 3, 4, 5}));
+
+    q.openFirst(1);
+    q.fetchAll();
+    EXPECT_EQ(values(), QList<qint64>({1, 2, 3, 4, 5}));
+
+    q.openFirst(0);  // nothing read yet: an empty walk until rows come
+    EXPECT_TRUE(q.eof() && q.bof());
+    q.fetchMore(1);
+    EXPECT_EQ(q.field(0).asInteger(), 1);
+
+    q.openFirst(3);
+    q.close();
+    EXPECT_FALSE(q.hasMore());
+    EXPECT_EQ(q.fetchMore(3), 0);
+
+    // A statement that fails part-way keeps the rows read before it.
+    q.setSql(QStringLiteral("SELECT CASE WHEN x < 3 THEN x ELSE abs(x - 3 - 9223372036854775807 - 1) END "
+                            "FROM r"));
+    q.openFirst(1);
+    EXPECT_THROW(q.fetchAll(), db::DbError);
+    EXPECT_FALSE(q.hasMore());
+    EXPECT_EQ(q.recordCount(), 2);
+}
+
 // Each cell keeps its own kind whatever the column's others are; a text
 // repeated from the row above is the same text, one that differs is not.
 TEST(Query, RowsKeepEveryValueOfMixedColumns) {

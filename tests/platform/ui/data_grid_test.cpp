@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -260,4 +261,64 @@ TEST(DataGrid, LayoutsRoundTripThroughTheGbkLayoutFile) {
     // A section that does not exist leaves the grid as it is.
     grid.restoreLayout(QStringLiteral("Nothing"));
     EXPECT_EQ(header->visualIndex(3), 1);
+}
+
+// A long result shows its first rows at once and reads the rest while the
+// program is idle; the footer, a sort, a print and a program's read of the
+// footer all take every row, never only those read so far.
+TEST(DataGrid, RowsStillBeingReadFollowAndEveryOneCounts) {
+    const int total = 4500;
+    const auto rowsFrom = [](int from, int count) {
+        Rows rows;
+        for (int i = from; i < from + count; ++i) rows.push_back({qint64(i), 1.5});
+        return rows;
+    };
+    int given = 10;
+    int fed = 0;
+    const ui::GridModel::Feed more = [&](int count) {
+        ++fed;
+        const int n = std::min(count, total - given);
+        Rows rows = rowsFrom(given, n);
+        given += n;
+        return rows;
+    };
+    const QStringList fields{"编号", "数量"};
+    ui::DataGrid grid;
+    grid.setFooter(QStringLiteral("数量"), ui::Footer::Sum);
+    auto* model = static_cast<ui::GridModel*>(grid.model());
+
+    // The first screen; the footer waits for the rest.
+    grid.setRows(fields, rowsFrom(0, 10), more);
+    EXPECT_EQ(model->rowCount(), 10);
+    EXPECT_FALSE(model->complete());
+    EXPECT_EQ(model->footerText(1), QString());
+    // Idle time brings the rest, in order.
+    for (int i = 0; i < 10 && !model->complete(); ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(model->complete());
+    EXPECT_EQ(model->rowCount(), total);
+    EXPECT_EQ(model->value(total - 1, QStringLiteral("编号")).toLongLong(), total - 1);
+    EXPECT_EQ(grid.footerValue(QStringLiteral("数量")), QStringLiteral("6750"));
+
+    // What a program reads takes every row at once.
+    const auto reload = [&] {
+        given = 10;
+        grid.setRows(fields, rowsFrom(0, 10), more);
+    };
+    reload();
+    EXPECT_EQ(grid.footerValue(QStringLiteral("数量")), QStringLiteral("6750"));
+    reload();
+    EXPECT_EQ(int(grid.toPrintTable().rows.size()), total);
+    reload();
+    grid.sortByColumn(0, Qt::DescendingOrder);
+    EXPECT_EQ(model->rowCount(), total);
+    EXPECT_EQ(shown(grid, "编号").first(), QString::number(total - 1));
+
+    // New rows end the reading of the old ones.
+    reload();
+    grid.setRows(fields, rowsFrom(0, 3));
+    fed = 0;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fed, 0);
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(grid.footerValue(QStringLiteral("数量")), QStringLiteral("4.5"));
 }
