@@ -381,7 +381,7 @@ void rebuildStockTotals(const QString& connStr) {
                            "HAVING %5")
                 .arg(columns, keys.join(u','), each(values, QStringLiteral("sum(%1)"), comma),
                      each(values, QStringLiteral("-%1"), comma),
-                     each(values, QStringLiteral("sum(%1)<>0"), QStringLiteral(" OR "))));
+                     each(values, QStringLiteral("ccur(sum(%1))<>0"), QStringLiteral(" OR "))));
     execSql(connStr,
             QStringLiteral("INSERT INTO temp.库存新值 (%1) SELECT %2,%3 FROM temp.库存重算 s "
                            "FULL JOIN temp.库存变化 d ON %4")

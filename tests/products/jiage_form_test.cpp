@@ -243,7 +243,7 @@ TEST_F(JiaGeFormTest, NewProductNeedsPosition9) {
 TEST_F(JiaGeFormTest, ABarcodeSearchLeavesNoCodeBehindForTheNextSearch) {
     fourProducts();
     sku(QStringLiteral("A9"), QStringLiteral("690009"));
-    form->show();
+    showFile();
     form->RzComboBox2->setEditText(QStringLiteral("ZZ"));
     form->RzComboBox10->setEditText(QStringLiteral("690009"));
     form->RzBitBtn1Click();
@@ -257,7 +257,7 @@ TEST_F(JiaGeFormTest, ABarcodeSearchLeavesNoCodeBehindForTheNextSearch) {
 
 TEST_F(JiaGeFormTest, AnOverlongSearchTextIsCutNotHandedToTheEngine) {
     fourProducts();
-    form->show();
+    showFile();
     // Far past the engine's pattern limit; every character doubles when escaped.
     EXPECT_EQ(search({}, QString(60000, u'%')), QStringList());
     EXPECT_EQ(search({}, QStringLiteral("可乐") + QString(60000, u'x')), QStringList());
@@ -266,7 +266,7 @@ TEST_F(JiaGeFormTest, AnOverlongSearchTextIsCutNotHandedToTheEngine) {
 
 TEST_F(JiaGeFormTest, ViewReadsTheRowAsStoredNotAsTheListReadIt) {
     fourProducts();
-    form->show();
+    showFile();
     ProductWindowDouble window;
     // Saved elsewhere after the list was read: a new code and price.
     pf.exec(QStringLiteral("update 商品表 set 商品编号='A10', 单价=99 where 商品编号='A9'"));
@@ -288,7 +288,7 @@ TEST_F(JiaGeFormTest, AfterSavingTheLastProductTheWindowShowsItAsSaved) {
     sku(QStringLiteral("A9"), QStringLiteral("690009"));
     pf.exec(QStringLiteral("update 商品表 set 批发价=12, 会员价=12, 默认折扣=1, 单位系数=0, "
                            "库存上限=100, 库存下限=1"));
-    form->show();
+    showFile();
     TJiaGe_Edit edit;
     form->ToolButton2Click();
     form->FlatButton2Click();
