@@ -179,7 +179,7 @@ void TAdd_product_Form::FlatButton6Click() {
     try {
         saved = products::saveNewProduct(f->ConnStr, product, os::now());
     } catch (const db::DbError& e) {
-        return ui::showFailure(QStringLiteral("保存失败，商品资料未保存。"), e.message());
+        return ui::showFailure(e.forPerson(QStringLiteral("保存失败，商品资料未保存。")), e.message());
     }
     if (!saved.refusal.isEmpty()) {
         ui::showMessage(saved.refusal);

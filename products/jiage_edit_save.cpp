@@ -78,7 +78,7 @@ void TJiaGe_Edit::SpeedButton1Click() {
         case products::EditSaveResult::Saved: break;
         }
     } catch (const db::DbError& e) {
-        ui::showFailure(QStringLiteral("保存失败，商品资料未修改。"), e.message());
+        ui::showFailure(e.forPerson(QStringLiteral("保存失败，商品资料未修改。")), e.message());
         return;
     }
     // The rows are committed; now the files may follow. A picture the new

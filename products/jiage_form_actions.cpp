@@ -119,7 +119,8 @@ void TJiaGeForm::N12Click() {
     } catch (const db::DbError& e) {
         // The products before the failing step have their new prices; a
         // second run completes the rest.
-        ui::showMessage(e.message() + QStringLiteral("\n部分商品的单价可能已重新生成，请再执行一次。"));
+        ui::showFailure(e.forPerson(QStringLiteral("重新生成销售单价没有完成，部分商品的单价可能已重新生成，请再执行一次。")),
+                        e.message());
         return;
     }
     addLog(QStringLiteral("商品单价重新生成"));

@@ -42,7 +42,7 @@ void Tleibie_add::FlatButton4Click() {
                 products::addCategory(connStr, name, FlatEdit1->text(), FlatComboBox1->currentText()))
             return ui::showMessage(*refused);
     } catch (const db::DbError& e) {
-        return ui::showFailure(QStringLiteral("添加失败，类别未保存。"), e.message());
+        return ui::showFailure(e.forPerson(QStringLiteral("添加失败，类别未保存。")), e.message());
     }
     ui::showMessage(QStringLiteral("添加操作完毕!"));
     close();

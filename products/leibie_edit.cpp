@@ -32,7 +32,7 @@ void Tleibie_edit::FlatButton4Click() {
                 FlatEdit1->text(), FlatComboBox1->currentText()))
             return ui::showMessage(*refused);
     } catch (const db::DbError& e) {
-        return ui::showFailure(QStringLiteral("修改失败，类别未修改。"), e.message());
+        return ui::showFailure(e.forPerson(QStringLiteral("修改失败，类别未修改。")), e.message());
     }
     close();
     ui::showMessage(QStringLiteral("操作完毕，请[刷新]后查看新的类别名"));

@@ -128,7 +128,7 @@ void TPinMing_Form::writeRow(int row) {
         name->setData(id, kIdRole);
         loading_ = false;
     } catch (const db::DbError& e) {
-        ui::showFailure(QStringLiteral("保存失败，品名未保存。"), e.message());
+        ui::showFailure(e.forPerson(QStringLiteral("保存失败，品名未保存。")), e.message());
         FlatButton5Click();
     }
 }

@@ -20,6 +20,12 @@ public:
     const QString& message() const { return message_; }
     Kind kind() const { return kind_; }
     bool busy() const { return kind_ == Kind::Busy; }
+    // What a person is told when an operation fails on this error: `what`
+    // failed, and for a busy or unwritable database also why, whose text is
+    // the plain one; the engine's own text stays out of sight.
+    QString forPerson(const QString& what) const {
+        return kind_ == Kind::Other ? what : what + u'\n' + message_;
+    }
 
 private:
     QString message_;

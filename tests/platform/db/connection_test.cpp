@@ -44,6 +44,7 @@ TEST(Connection, RefusesMissingFilesAndFilesThatAreNoDatabase) {
             ADD_FAILURE() << "opened " << content.size() << " bytes";
         } catch (const db::DbError& e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("not a database"))) << e.what();
+            EXPECT_EQ(e.forPerson(QStringLiteral("打开失败。")), QStringLiteral("打开失败。"));
         }
         db::Connection::closeAll();
     }
@@ -141,6 +142,8 @@ TEST(Connection, AWriteWaitsItsTurnAndOneThatCannotSaysSoPlainly) {
         } catch (const db::DbError& e) {
             EXPECT_TRUE(e.busy());
             EXPECT_EQ(e.message(), db::busyMessage());
+            EXPECT_EQ(e.forPerson(QStringLiteral("保存失败。")),
+                      QStringLiteral("保存失败。\n") + db::busyMessage());
         }
     }
     db::Connection::setBusyLimit(db::Connection::kBusyLimit);
