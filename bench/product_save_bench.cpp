@@ -9,6 +9,7 @@
 #include "products/product_cascade.h"
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -16,8 +17,10 @@ namespace {
 QString shopCopy() {
     static const QString path = [] {
         const QString shared = benchShopFile();
-        const QString copy = QStringLiteral(SHOP_BENCH_FOLDER "/product_save_shop.mdb");
-        // Each iteration leaves the shop as it found it, so the copy is reused.
+        // Each iteration leaves the shop as it found it, so the copy is reused;
+        // it is named after the shop it copies, so a changed schema (a new
+        // shop) gets a fresh copy instead of timing the old one.
+        const QString copy = QStringLiteral(SHOP_BENCH_FOLDER "/product_save-") + QFileInfo(shared).fileName();
         if (!QFile::exists(copy)) QFile::copy(shared, copy);
         return copy;
     }();
