@@ -12,6 +12,7 @@
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+#include "tests/fixtures/foreign_database.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
@@ -29,6 +30,8 @@ const QString kNotInstalled = QStringLiteral("该用户不存在或者没有在�
 const QString kOnline = QStringLiteral("该用户已登录，不能重复登录，如是意外关闭，请等待3分钟再登录。");
 const QString kWrongPassword = QStringLiteral("密码错误！默认密码是486。");
 const QString kForbidden = QStringLiteral("姓名含有特殊符号，不能登录，请修改姓名。");
+// Another program's database, as the start-up and the account-set switch meet it.
+constexpr const char* kForeignTables = "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('x')";
 
 // The inverse of getstr, to store rebranding rows as a shipped database holds them.
 QString scramble(const QString& plain, const QString& key, int first = 0x5A) {
@@ -381,19 +384,6 @@ TEST_F(LoginTest, ThePasswordBoxHasTheFocusAndEnterThereLogsIn) {
     EXPECT_EQ(form1->CurUserName, kAdmin);
 }
 
-// A file that is another program's SQLite database, as its bytes were.
-QByteArray writeForeignDatabase(const QString& path) {
-    QFile::remove(path);
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('x')", nullptr, nullptr,
-                 nullptr);
-    sqlite3_close(db);
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
@@ -405,7 +395,7 @@ QByteArray bytesOf(const QString& path) {
 // cannot be written is named before the login instead of at the first save.
 TEST_F(LoginTest, ForeignOrReadOnlyDatabaseIsRefusedAtTheStartUnchanged) {
     db::Connection::closeAll();
-    const QByteArray foreign = writeForeignDatabase(pf.databasePath());
+    const QByteArray foreign = writeForeignDatabase(pf.databasePath(), kForeignTables);
     start();
     EXPECT_FALSE(created);
     EXPECT_EQ(dialogs.texts(),
@@ -488,7 +478,7 @@ TEST_F(AccountSetTest, ButtonChecksNamePasswordAndRight91) {
 
 TEST_F(AccountSetTest, AnotherProgramsDatabaseIsNotSwitchedTo) {
     const QString foreignPath = pf.file(QStringLiteral("data/其他.mdb"));
-    const QByteArray foreign = writeForeignDatabase(foreignPath);
+    const QByteArray foreign = writeForeignDatabase(foreignPath, kForeignTables);
     const QString before = form1->ConnStr;
     login->ComboBox1->setCurrentText(kAdmin);
     login->Edit2->setText(QStringLiteral("486"));

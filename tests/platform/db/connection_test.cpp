@@ -1,6 +1,7 @@
 #include "platform/db/error.h"
 #include "platform/db/transaction.h"
 #include "temp_database.h"
+#include "tests/fixtures/foreign_database.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -157,15 +158,9 @@ TEST(Connection, AWriteWaitsItsTurnAndOneThatCannotSaysSoPlainly) {
 TEST(Connection, AProbeChangesNothingInTheFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("other.db"));
-    sqlite3* other = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &other);
-    sqlite3_exec(other, "CREATE TABLE notes (t TEXT); CREATE TABLE tags (t TEXT)", nullptr, nullptr,
-                 nullptr);
-    sqlite3_close(other);
+    const QByteArray before =
+        writeForeignDatabase(path, "CREATE TABLE notes (t TEXT); CREATE TABLE tags (t TEXT)");
     QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray before = f.readAll();
-    f.close();
 
     const db::Connection::Probe probe = db::Connection::probe(path);
     EXPECT_EQ(probe.tables, (QStringList{QStringLiteral("notes"), QStringLiteral("tags")}));
