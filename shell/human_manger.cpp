@@ -361,13 +361,7 @@ void THumanManger::FlatButton11Click() {
 void THumanManger::FlatButton12Click() { Form1()->FlatButton15Click(); }
 
 void THumanManger::FlatButton1Click() {
-    ui::GridPrintOptions options;
-    options.header = QStringLiteral("人 员 资 料 明 细");
-    options.headerFontFamily = QStringLiteral("黑体");
-    options.headerPointSize = 14;
-    options.fitToPageWidth = true;
-    options.footer = QStringLiteral("第 &[Page] 页  共 &[Pages] 页          &[date]");
-    DBGrideh1->printPreview(options);
+    DBGrideh1->printPreview(shell::listPrintOptions(QStringLiteral("人 员 资 料 明 细")));
 }
 
 void THumanManger::FlatButton6Click() {
