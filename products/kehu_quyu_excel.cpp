@@ -36,7 +36,6 @@ QPushButton* button(const char* text, const char* name, QWidget* parent) {
     return b;
 }
 
-
 }  // namespace
 
 TKehuQuyuEXCEL::TKehuQuyuEXCEL(QWidget* parent) : QWidget(parent, Qt::Window) {

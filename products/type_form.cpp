@@ -19,7 +19,6 @@ namespace {
 constexpr int kRowIdRole = Qt::UserRole + 1;
 constexpr int kStoredRole = Qt::UserRole + 2;  // the value as the table holds it
 
-
 }  // namespace
 
 TTypeForm::TTypeForm(QWidget* parent) : QWidget(parent, Qt::Window) {
