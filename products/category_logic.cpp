@@ -164,11 +164,7 @@ std::optional<QString> renameCategory(const QString& connStr, const QString& old
           {QStringLiteral("old"), oldName}});
     // Then every copy of the old name: subcategories follow their parent,
     // products, document lines and product names keep their category.
-    for (const CategoryColumn& c : categoryColumns())
-        exec(connStr,
-             QStringLiteral("update %1 set %2=:str1 where %2=:old")
-                 .arg(QString::fromUtf8(c.table), QString::fromUtf8(c.column)),
-             {{QStringLiteral("str1"), name}, {QStringLiteral("old"), oldName}});
+    renameInColumns(connStr, categoryColumns(), oldName, name);
     transaction.commit();
     return std::nullopt;
 }

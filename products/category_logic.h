@@ -1,4 +1,5 @@
 #pragma once
+#include "products/rename_cascade.h"
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -64,10 +65,7 @@ std::optional<QString> renameCategory(const QString& connStr, const QString& old
                                       const QString& parent);
 
 // The columns that hold a category name, as table and column.
-struct CategoryColumn {
-    const char* table;
-    const char* column;
-};
+using CategoryColumn = CarryingColumn;
 const std::vector<CategoryColumn>& categoryColumns();
 
 // One row of 品名表 as the name list edits it; id 0 = not stored yet.

@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/grid_edit.h"
 #include "products/category_logic.h"
 #include "shell/main_window.h"
 #include <QCloseEvent>
@@ -140,12 +141,7 @@ void TPinMing_Form::FlatButton4Click() {
     DBGrideh1->edit(cell);
 }
 
-void TPinMing_Form::SpeedButton1Click() {
-    // Leaving the cell closes its editor and writes the text back.
-    const QModelIndex current = DBGrideh1->currentIndex();
-    DBGrideh1->setCurrentIndex(QModelIndex());
-    DBGrideh1->setCurrentIndex(current);
-}
+void TPinMing_Form::SpeedButton1Click() { ui::commitPendingEdit(DBGrideh1); }
 
 void TPinMing_Form::FlatButton2Click() {
     const QModelIndex current = DBGrideh1->currentIndex();

@@ -1,0 +1,62 @@
+#include "platform/ui/pasted_cells.h"
+#include "platform/ui/text_limit.h"
+
+namespace ui {
+
+std::vector<QStringList> pastedRows(const QString& text) {
+    std::vector<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;
+    bool cellStarted = false;
+    auto endCell = [&] {
+        row << cell;
+        cell.clear();
+        cellStarted = false;
+    };
+    auto endRow = [&] {
+        endCell();
+        rows.push_back(row);
+        row.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                cell += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+            continue;
+        }
+        if (c == u'"' && !cellStarted) {
+            quoted = true;
+            cellStarted = true;
+        } else if (c == u'\t') {
+            endCell();
+        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            continue;  // the LF ends the row
+        } else if (c == u'\n') {
+            endRow();
+        } else {
+            cell += c;
+            cellStarted = true;
+        }
+    }
+    if (cellStarted || !row.isEmpty() || !cell.isEmpty()) endRow();
+    return rows;
+}
+
+QString clipToGbkBytes(const QString& text, int bytes) {
+    QString clipped = text;
+    while (textLength(clipped, TextUnit::GbkBytes) > bytes) {
+        clipped.chop(1);
+        if (!clipped.isEmpty() && clipped.back().isHighSurrogate()) clipped.chop(1);
+    }
+    return clipped;
+}
+
+}  // namespace ui

@@ -1,0 +1,139 @@
+#include "products/cangku_form.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "products/auto_backup.h"
+#include "products/warehouse_logic.h"
+#include "shell/main_window.h"
+#include "shell/oplog.h"
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* button(const char* text, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(QString::fromUtf8(text), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+}  // namespace
+
+TCangku::TCangku(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("Cangku"));
+    setWindowTitle(QStringLiteral("仓库设定"));
+    DBGridEh1 = new ui::DataGrid(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setColumns({QStringLiteral("序号"), QStringLiteral("仓库"), QStringLiteral("仓库编码")});
+    DBGridEh1->setColumnTitle(QStringLiteral("仓库"), QStringLiteral("仓库名称"));
+    DBGridEh1->setFooterText(QStringLiteral("序号"), QStringLiteral("合计："));
+    DBGridEh1->setFooter(QStringLiteral("仓库"), ui::Footer::Count);
+    SpeedButton1 = button("增  加", "SpeedButton1", this);
+    FlatButton4 = button("修  改", "FlatButton4", this);
+    FlatButton5 = button("删  除", "FlatButton5", this);
+    FlatButton1 = button("刷  新", "FlatButton1", this);
+    FlatButton6 = button("关  闭", "FlatButton6", this);
+    StatusBar1 = new QLabel(QStringLiteral("提示：:默认仓库在[系统设置]->[人员管理]里面修改。"), this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+
+    connect(SpeedButton1, &QPushButton::clicked, this, &TCangku::SpeedButton1Click);
+    connect(FlatButton4, &QPushButton::clicked, this, &TCangku::FlatButton4Click);
+    connect(FlatButton5, &QPushButton::clicked, this, &TCangku::FlatButton5Click);
+    connect(FlatButton1, &QPushButton::clicked, this, &TCangku::FlatButton1Click);
+    connect(FlatButton6, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* bar = new QHBoxLayout;
+    for (QPushButton* b : {SpeedButton1, FlatButton4, FlatButton5, FlatButton1, FlatButton6}) bar->addWidget(b);
+    bar->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(DBGridEh1);
+    layout->addWidget(StatusBar1);
+    resize(420, 400);
+    ui::FormRegistry::add(QStringLiteral("TCangku"), this);
+}
+
+void TCangku::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TCangku::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TCangku::FormShow() { FlatButton1Click(); }
+
+// Windows filled from the main window's warehouse list see the changes.
+void TCangku::FormClose() { Form1()->LoadList_cangku(); }
+
+void TCangku::FlatButton1Click() {
+    try {
+        db::Query q(Form1()->ConnStr);
+        q.setSql(QStringLiteral("select row_number() over (order by 编号) as 序号, 编号, 仓库, 仓库编码 "
+                                "from 仓库表 order by 编号"));
+        q.open();
+        DBGridEh1->setQuery(q);
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(QStringLiteral("仓库列表读取失败。")), e.message());
+    }
+}
+
+void TCangku::SpeedButton1Click() { ui::bringUp(QStringLiteral("TCangku_Add")); }
+
+QString TCangku::selected(const char* field) const {
+    const int record = DBGridEh1->currentRecord();
+    return record < 0 ? QString() : DBGridEh1->value(record, QString::fromUtf8(field)).toString();
+}
+
+void TCangku::FlatButton4Click() {
+    if (DBGridEh1->currentRecord() < 0) return;
+    const QString old = selected("仓库");
+    if (ui::ask(QStringLiteral("确定要修改所选仓库吗，请慎重，仓库名称：") + old) != ui::Answer::Yes) return;
+    const std::optional<QString> typed = ui::Dialogs::current().inputText(
+        QStringLiteral("提示"), QStringLiteral("输入修改新的仓库名称，原来的名称：") + old + QString(22, u' '),
+        QString());
+    if (!typed || typed->trimmed().isEmpty()) return;
+    TForm1* f = Form1();
+    try {
+        // A refused name must not cost a backup; the rename checks again.
+        if (auto refusal = products::warehouseRenameRefusal(f->ConnStr, old, *typed)) {
+            ui::showMessage(*refusal);
+            return;
+        }
+        if (!products::backUpBeforeChange()) return;
+        if (auto refusal = products::renameWarehouse(f->ConnStr, old, *typed)) {
+            ui::showMessage(*refusal);
+            return;
+        }
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(QStringLiteral("修改仓库名称失败，未做任何修改。")), e.message());
+        return;
+    }
+    ui::showMessage(QStringLiteral("操作完毕，建议重新打开软件。"));
+    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("修改仓库名称：") + *typed);
+    FlatButton1Click();
+}
+
+void TCangku::FlatButton5Click() {
+    if (DBGridEh1->currentRecord() < 0) return;
+    const QString name = selected("仓库");
+    const qint64 id = selected("编号").toLongLong();
+    if (ui::ask(QStringLiteral("真的要删除所选仓库吗?仓库名称：") + name) != ui::Answer::Yes) return;
+    if (!products::backUpBeforeChange()) return;
+    TForm1* f = Form1();
+    try {
+        products::deleteWarehouse(f->ConnStr, id, name);
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(QStringLiteral("删除仓库失败，未做任何修改。")), e.message());
+        return;
+    }
+    ui::showMessage(QStringLiteral("操作完毕!"));
+    FlatButton1Click();
+    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("删除仓库名称：") + name);
+}

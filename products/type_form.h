@@ -1,0 +1,45 @@
+#pragma once
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QWidget>
+
+// "下拉选项设定": edits one dropdown list, the one named by Leibie. Its
+// values can be added, deleted and edited in place; closing it reloads the
+// main window's copy of the list, where it keeps one.
+class TTypeForm : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString Leibie MEMBER Leibie)
+public:
+    explicit TTypeForm(QWidget* parent = nullptr);
+
+    QString Leibie;  // the list edited (属性设置表.类别)
+
+    QLabel* Panel2;           // header: "[" + list + "]下拉选项设定"
+    QTableView* DBGridEh1;    // 下拉值
+    QStandardItemModel* Rows;  // the row's number rides on its cell
+    QLineEdit* FlatEdit6;     // "添加:"
+    QPushButton* FlatButton7;  // "添  加"
+    QPushButton* FlatButton1;  // "删  除"
+
+    void FormShow();
+    void FormActivate();
+    void FormClose();
+    void FlatButton7Click();
+    void FlatButton1Click();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    QString header() const;
+    void reload();
+    void writeRow(int row);
+    void log(const char* action, const QString& value);
+    bool loading_ = false;
+};

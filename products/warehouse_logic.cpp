@@ -1,0 +1,101 @@
+#include "products/warehouse_logic.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/text_limit.h"
+
+namespace products {
+
+namespace {
+
+// The narrowest column that carries a warehouse name holds 50 characters.
+constexpr int kWarehouseNameWidth = 50;
+
+bool anyRow(const QString& connStr, const QString& sql, const QVariantHash& params) {
+    return !db::Query::scalar(connStr, sql, params).isNull();
+}
+
+std::optional<QString> nameTooLong(const QString& name) {
+    return ui::tooLong(QStringLiteral("仓库名称"), name, kWarehouseNameWidth);
+}
+
+}  // namespace
+
+const std::vector<CarryingColumn>& warehouseColumns() {
+    static const std::vector<CarryingColumn> columns = {
+        {"仓库表", "仓库"},           {"采购明细表", "仓库"},       {"采购明细记录表", "仓库"},
+        {"拆装记录表", "仓库"},       {"拆装记录明细表", "仓库"},   {"调拨表", "目标仓库"},
+        {"调拨表", "来源仓库"},       {"调拨明细表", "目标仓库"},   {"调拨明细表", "来源仓库"},
+        {"供应商余额明细账", "仓库"}, {"积分兑换明细表", "仓库"},   {"积分明细账", "仓库"},
+        {"客户余额明细账", "仓库"},   {"临时收支表", "仓库"},       {"盘点记录表", "盘点仓库"},
+        {"盘点明细记录表", "仓库"},   {"销售记录表", "仓库"},       {"销售记录明细表", "发货仓库"},
+        {"颜色尺码表", "期初仓库"},   {"员工资料表", "部门"},
+    };
+    return columns;
+}
+
+std::optional<WarehouseRefusal> addWarehouse(const QString& connStr, const QString& name, const QString& code,
+                                             const QString& defaultWarehouse) {
+    using Box = WarehouseRefusal::Box;
+    const QString n = name.trimmed();
+    if (n.isEmpty()) return WarehouseRefusal{QStringLiteral("仓库名称不能为空！"), Box::Name};
+    if (ui::textLength(code, ui::TextUnit::GbkBytes) > kWarehouseCodeBytes)
+        return WarehouseRefusal{QStringLiteral("仓库编码过长，请更改。"), Box::Code};
+    if (auto refusal = nameTooLong(n)) return WarehouseRefusal{*refusal, Box::Name};
+    const QString c = code.trimmed();
+
+    db::Transaction transaction(connStr);
+    if (anyRow(connStr, QStringLiteral("select 1 from 仓库表 where 仓库=:n"), {{QStringLiteral("n"), n}}))
+        return WarehouseRefusal{QStringLiteral("仓库名称已存在，不能添加。"), Box::Name};
+    if (anyRow(connStr, QStringLiteral("select 1 from 仓库表 where 仓库编码=:c"), {{QStringLiteral("c"), c}}))
+        return WarehouseRefusal{QStringLiteral("仓库编码已存在，不能添加。"), Box::Code};
+    db::Query insert(connStr);
+    insert.setSql(QStringLiteral("insert into 仓库表(仓库,仓库编码) values(:str1,:str2)"));
+    insert.bind(QStringLiteral("str1"), n);
+    insert.bind(QStringLiteral("str2"), c);
+    insert.exec();
+    // The new warehouse offers every SKU the operator's own warehouse has,
+    // with nothing in stock yet.
+    db::Query seed(connStr);
+    seed.setSql(QStringLiteral(
+        "insert into 颜色尺码表(商品编号,颜色,尺码,条码,批次,期初数量,期初进价,期初仓库) "
+        "select 商品编号,颜色,尺码,条码,批次,0,期初进价,:name from 颜色尺码表 where 期初仓库=:from "
+        "order by 编号"));
+    seed.bind(QStringLiteral("name"), n);
+    seed.bind(QStringLiteral("from"), defaultWarehouse);
+    seed.exec();
+    transaction.commit();
+    return std::nullopt;
+}
+
+std::optional<QString> warehouseRenameRefusal(const QString& connStr, const QString& oldName,
+                                              const QString& newName) {
+    if (auto refusal = nameTooLong(newName)) return refusal;
+    // A change of letter case alone is the same warehouse.
+    if (anyRow(connStr, QStringLiteral("select 1 from 仓库表 where 仓库=:new and 仓库<>:old"),
+               {{QStringLiteral("new"), newName}, {QStringLiteral("old"), oldName}}))
+        return QStringLiteral("仓库名称已存在，不能修改。");
+    return std::nullopt;
+}
+
+std::optional<QString> renameWarehouse(const QString& connStr, const QString& oldName, const QString& newName) {
+    db::Transaction transaction(connStr);
+    if (auto refusal = warehouseRenameRefusal(connStr, oldName, newName)) return refusal;
+    renameInColumns(connStr, warehouseColumns(), oldName, newName);
+    transaction.commit();
+    return std::nullopt;
+}
+
+void deleteWarehouse(const QString& connStr, qint64 id, const QString& name) {
+    db::Transaction transaction(connStr);
+    db::Query row(connStr);
+    row.setSql(QStringLiteral("delete from 仓库表 where 编号=:id"));
+    row.bind(QStringLiteral("id"), id);
+    row.exec();
+    db::Query skus(connStr);
+    skus.setSql(QStringLiteral("delete from 颜色尺码表 where 期初仓库=:name"));
+    skus.bind(QStringLiteral("name"), name);
+    skus.exec();
+    transaction.commit();
+}
+
+}  // namespace products
