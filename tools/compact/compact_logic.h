@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The screen-free work of the compact tool.
+namespace compact {
+
+struct Outcome {
+    bool done = false;
+    QString message;     // what the person is told
+    QStringList damage;  // what the integrity check found wrong, when the copy could not be made
+};
+
+// Compacts data/data.mdb: a compacted copy is written to data/temp.mdb,
+// checked, and put in place of the database with one rename. Nothing is
+// done while the back office or the till runs, or while a data/temp.mdb of
+// an earlier run is there; any failure leaves both files as they were.
+// When the copy cannot be made the database's integrity check says why.
+Outcome compactDatabase();
+
+}  // namespace compact
