@@ -26,9 +26,11 @@ QString& chosenFolder() {
 
 QString runtimeFolder() {
     if (!chosenFolder().isEmpty()) return chosenFolder() + '/';
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    return folder + '/';
+    static const QString runtime = [] {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        return (folder.isEmpty() ? QDir::tempPath() : folder) + '/';
+    }();
+    return runtime;
 }
 QString lockPath(const QString& name) { return runtimeFolder() + name + QStringLiteral(".lock"); }
 QString socketPath(const QString& name) { return runtimeFolder() + name + QStringLiteral(".close"); }
