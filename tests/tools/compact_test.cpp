@@ -22,12 +22,16 @@ protected:
         QStringList rows;
         for (const QString& table : db::Query::firstColumn(
                  cs, QStringLiteral("select name from sqlite_master where type='table' "
-                                    "and name not like 'sqlite%' order by name")))
-            rows << table + QStringLiteral(": ") +
-                        db::Query::firstColumn(cs, QStringLiteral("select group_concat(quote(t.rowid)||'|'||"
-                                                                  "json_array(t.*)) from \"%1\" t")
-                                                       .arg(table))
-                            .join(',');
+                                    "and name not like 'sqlite%' order by name"))) {
+            db::Query q(cs);
+            q.setSql(QStringLiteral("select rowid, * from \"%1\" order by rowid").arg(table));
+            q.open();
+            for (int r = 0; r < q.recordCount(); ++r) {
+                QStringList values{table};
+                for (const QVariant& v : q.row(r)) values << v.toString();
+                rows << values.join('|');
+            }
+        }
         db::Connection::closeAll();
         return rows;
     }
