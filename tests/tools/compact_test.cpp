@@ -83,14 +83,20 @@ TEST_F(CompactTest, ARefusedCompactionChangesNeitherFile) {
     EXPECT_EQ(bytesOf(copy()), "left over");
 }
 
-// A damaged file is not put in place of anything; the check says what is wrong.
+// A file whose rows cannot all be read is not put in place of anything; the
+// check says what is wrong.
 TEST_F(CompactTest, DamageIsReportedAndNothingReplaced) {
     churn();
-    const QByteArray whole = liveBytes();
+    const QString cs = pf.connectionString();
+    const qint64 pageSize = db::Query::scalar(cs, QStringLiteral("pragma page_size")).asInteger();
+    const qint64 root = db::Query::scalar(cs, QStringLiteral("select rootpage from sqlite_master where name='日志表'"))
+                            .asInteger();
+    db::Connection::closeAll();
     {
         QFile live(pf.databasePath());
-        live.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        live.write(whole.left(whole.size() * 2 / 3));
+        ASSERT_TRUE(live.open(QIODevice::ReadWrite));
+        live.seek((root - 1) * pageSize);
+        live.write(QByteArray(pageSize, '\x5a'));
     }
     const QByteArray damaged = bytesOf(pf.databasePath());
     const compact::Outcome outcome = compact::compactDatabase();

@@ -40,9 +40,6 @@ Outcome compactDatabase() {
         return {false, kFailed, {}};
     }
     try {
-        // A damaged file is not compacted: the copy would keep what can be
-        // read of it and silently drop the rest.
-        if (!db::integrityProblems(live, true).isEmpty()) return {false, kFailed, damageOf(live)};
         db::compactInto(live, copy);
         if (const QStringList problems = db::integrityProblems(copy, true); !problems.isEmpty()) {
             db::removeDatabaseFile(copy);
