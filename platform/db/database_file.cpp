@@ -93,7 +93,31 @@ void compactInto(const QString& source, const QString& dest) {
     });
 }
 
+namespace {
+
+// The bytes of a file whose every change is in it, copied by the kernel.
+void copyBytes(const QString& source, const QString& dest) {
+    const int from = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    const int to = ::open(QFile::encodeName(dest).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    bool copied = from >= 0 && to >= 0;
+    while (copied) {
+        const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        if (n == 0) break;
+        copied = n > 0;
+    }
+    if (from >= 0) ::close(from);
+    if (to >= 0) ::close(to);
+    if (!copied) throw DbError(QStringLiteral("Could not copy the file.\n") + source);
+}
+
+}  // namespace
+
 void copyInto(const QString& source, const QString& dest) {
+    // Without a write-ahead log beside it the file holds every change.
+    if (!QFileInfo::exists(source + QStringLiteral("-wal"))) {
+        writeNew(dest, [&] { copyBytes(source, dest); });
+        return;
+    }
     writeNew(dest, [&] {
         RawFile from(source, SQLITE_OPEN_READWRITE);
         RawFile to(dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);

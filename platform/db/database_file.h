@@ -18,7 +18,8 @@ QStringList integrityProblems(const QString& path, bool quick, int limit = 10);
 void compactInto(const QString& source, const QString& dest);
 
 // Copies the database file `source` (with what its write-ahead log holds)
-// page by page as the new file `dest`, flushed to disk. Throws DbError; a
+// as the new file `dest`, flushed to disk: byte for byte when no log is
+// beside it, else page by page through the engine. Throws DbError; a
 // failed copy leaves no file behind.
 void copyInto(const QString& source, const QString& dest);
 

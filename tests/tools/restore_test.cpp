@@ -7,6 +7,7 @@
 #include "tools/restore/restore_form.h"
 #include "tools/restore/restore_logic.h"
 #include <optional>
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +57,24 @@ TEST_F(RestoreTest, ADatedCopyReplacesTheDatabaseAndTheOldOneIsKept) {
     EXPECT_EQ(kept, 0);
     EXPECT_EQ(marksOf(pf.databasePath()), (QStringList{"mark-1", "mark-3"}));
     EXPECT_EQ(marksOf(old()), (QStringList{"mark-1", "mark-3"}));
+}
+
+// A backup another connection still writes to holds part of itself in its
+// write-ahead log: the restore takes that too.
+TEST_F(RestoreTest, WhatABackupsLogHoldsIsRestoredToo) {
+    markLive(QStringLiteral("mark-1"));
+    const QString backup = backupAs(QStringLiteral("busy.mdb"));
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(backup).constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                           "insert into 日志表(操作员,操作,时间) values('管理员','mark-in-log','2024-05-01 10:00:00')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(QFile::exists(backup + "-wal"));
+    EXPECT_TRUE(restoreFile(QStringLiteral("busy.mdb")).done);
+    sqlite3_close(writer);
+    EXPECT_EQ(marksOf(pf.databasePath()), (QStringList{"mark-1", "mark-in-log"}));
 }
 
 // What may not be restored, or by whom, changes nothing: the live database
