@@ -131,17 +131,40 @@ void copyInto(const QString& source, const QString& dest) {
     });
 }
 
-void replaceDatabaseFile(const QString& replacement, const QString& target) {
-    if (QFileInfo::exists(target)) {
+namespace {
+
+// Writes what the write-ahead log of the database file `path` holds into the
+// file itself and removes its journal files.
+void foldLog(const QString& path) {
+    if (QFileInfo::exists(path)) {
         try {
-            RawFile old(target, SQLITE_OPEN_READWRITE);
-            old.exec("PRAGMA wal_checkpoint(TRUNCATE)", target);
+            RawFile old(path, SQLITE_OPEN_READWRITE);
+            old.exec("PRAGMA wal_checkpoint(TRUNCATE)", path);
         } catch (const DbError&) {
             // Not a database (what a restore replaces may be damaged): its
             // journal files are of no use to anything.
         }
     }
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(target + QLatin1String(suffix));
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+}
+
+}  // namespace
+
+bool keepUnderSecondName(const QString& path, const QString& keep) {
+    foldLog(path);
+    const QString part = keep + QStringLiteral(".part");
+    QFile::remove(part);
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(part).constData()) != 0) return false;
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(keep).constData()) != 0) {
+        QFile::remove(part);
+        return false;
+    }
+    syncFolderOf(keep);
+    return true;
+}
+
+void replaceDatabaseFile(const QString& replacement, const QString& target) {
+    foldLog(target);
     if (::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(target).constData()) != 0)
         throw DbError(QStringLiteral("Could not replace the file.\n") + target);
     syncFolderOf(target);

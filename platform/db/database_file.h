@@ -31,6 +31,13 @@ void copyInto(const QString& source, const QString& dest);
 // old database, whole.
 void replaceDatabaseFile(const QString& replacement, const QString& target);
 
+// Gives the database file `path`, its write-ahead log written into it first,
+// the second name `keep` (in place of an older `keep`). Once `path` is
+// replaced by replaceDatabaseFile, `keep` is the old database whole, kept
+// without copying a byte. False when the file system cannot give the file a
+// second name there; nothing is changed then.
+bool keepUnderSecondName(const QString& path, const QString& keep);
+
 // Removes a database file and its journal files.
 void removeDatabaseFile(const QString& path);
 

@@ -46,11 +46,14 @@ QString rightRefusal(const QString& database, const Operator& who) {
     }
 }
 
-// The live database kept as data/old.mdb. One that is no database any more
-// (the reason for many a restore) is kept as the file it is.
+// The live database kept as data/old.mdb: a second name for the file, which
+// the rename that replaces data.mdb leaves holding the old database; where
+// the file system has no second names, a copy. One that is no database any
+// more (the reason for many a restore) is kept as the file it is.
 QString keepSafetyCopy() {
     const QString live = livePath();
     if (!QFileInfo::exists(live)) return {};
+    if (db::keepUnderSecondName(live, dataFolder() + kSafetyCopyName)) return {};
     if (isOurs(live)) {
         const shell::BackupOutcome kept =
             shell::Bakdata(shell::connectionStringFor(live), dataFolder(), QStringLiteral("old"));
