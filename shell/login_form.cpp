@@ -10,8 +10,10 @@
 #include "shell/settings.h"
 #include "shell/settings_store.h"
 #include "shell/sql_helpers.h"
+#include "shell/startup_tasks.h"
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -124,7 +126,7 @@ bool TLoginForm::FormCreate() {
         RzLabel1->setText(QStringLiteral("加载中..."));
         ui::setApplicationTitle(QStringLiteral("无法连接..."));
         if (!QFileInfo::exists(accountSetPath_))
-            ui::showMessage(QStringLiteral("DATA文件夹里面的data.mdb文件不存在，请尝试手动Kastrel，或者使用[Dalvren]程序"));
+            ui::showMessage(shell::missingDatabaseMessage());
         else
             // The file is there but cannot be read (locked, damaged, not a
             // database): nothing can be done with it, so say so and end.
@@ -192,6 +194,23 @@ void TLoginForm::FormShow() {
         ComboBox1->setFocus();
     else
         Edit2->setFocus();
+    runUpdateSteps();
+}
+
+void TLoginForm::runUpdateSteps() {
+    shell::takeInstalledUpdate(os::now().date(), [this] {
+        form1_->DogTimer->setInterval(5000);
+        form1_->N41Click();
+    });
+    QDir().mkpath(os::programPath(QStringLiteral("update")));
+    const auto retry = [] {
+        return ui::Dialogs::current().message(
+                   QStringLiteral("提示：文件可能在使用中"),
+                   QStringLiteral("更新替换旧的[ Tovrel.exe ]文件失败，请检查是否退出了软件，再重试"),
+                   ui::Buttons::RetryCancel, ui::Icon::Warning) == ui::Answer::Retry;
+    };
+    if (shell::stagedCheckerWanted() && !shell::installStagedChecker(retry)) return;
+    shell::installStagedVoucher();
 }
 
 void TLoginForm::FlatButton1Click() {

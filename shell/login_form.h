@@ -48,6 +48,8 @@ private:
     bool switchAccountSet(const QString& path);
     void showAccountSetInUse();
     void fillOperators();
+    // What the update checker left behind: an installed update, staged files.
+    void runUpdateSteps();
     TForm1* form1_;
     bool creating_ = false;
     // The path whose connection string is in force; a typed path takes its

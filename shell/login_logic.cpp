@@ -79,13 +79,22 @@ bool hasRight(const QString& rights, int position) {
     return position < 1 || position > rights.size() || rights.at(position - 1) != QLatin1Char('0');
 }
 
-QString accountSetRefusal(const QString& connStr, const QString& name, const QString& password) {
+QString operatorRefusal(const QString& connStr, const QString& name, const QString& password, int right,
+                        const QString& wrongPassword) {
     const auto row = findLoginOperator(connStr, name);
     if (!row) return QStringLiteral("该用户不存在或者没有在人员管理里面选中[可登录]的选项。");
-    if (row->name != name || row->passwordDigest != passwordDigest(password))
-        return QStringLiteral("密码错误！请输入正确密码再点击按钮更改套帐。");
-    if (!hasRight(row->rights, 91)) return QStringLiteral("您没有91号权限!");
+    if (row->name != name || row->passwordDigest != passwordDigest(password)) return wrongPassword;
+    if (!hasRight(row->rights, right)) return QStringLiteral("您没有%1号权限!").arg(right);
     return {};
+}
+
+QString missingDatabaseMessage() {
+    return QStringLiteral("DATA文件夹里面的data.mdb文件不存在，请尝试手动Kastrel，或者使用[Dalvren]程序");
+}
+
+QString accountSetRefusal(const QString& connStr, const QString& name, const QString& password) {
+    return operatorRefusal(connStr, name, password, 91,
+                           QStringLiteral("密码错误！请输入正确密码再点击按钮更改套帐。"));
 }
 
 namespace {

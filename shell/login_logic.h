@@ -55,6 +55,16 @@ QString passwordDigest(const QString& password);
 // file is left to the opening, which reports it.
 QString databaseRefusal(const QString& path, const QString& shownName);
 
+// Whether the operator `name` may do what right `right` guards: the operator
+// exists and may log in, name and password match exactly, and the right is
+// granted. Returns the refusal text (`wrongPassword` for a wrong name or
+// password), or an empty text when allowed. Throws db::DbError.
+QString operatorRefusal(const QString& connStr, const QString& name, const QString& password, int right,
+                        const QString& wrongPassword);
+
+// What every program says when data/data.mdb is not there.
+QString missingDatabaseMessage();
+
 // The check the account-set switch makes: the operator exists and may log
 // in, name and password match exactly, and right 91 is granted. Returns the
 // refusal text, or an empty text when the switch is allowed.

@@ -308,12 +308,6 @@ void TForm1::DogTimerTimer() {
     }
 }
 
-void TForm1::Timer1Timer() {
-    // One shot: the start-up tasks (shift, backup, compaction offer) come
-    // with the automatic tasks.
-    Timer1->stop();
-}
-
 void TForm1::TixingTimerTimer() { TixingTimer->stop(); }
 
 void TForm1::releaseOpenReservations() {

@@ -89,6 +89,15 @@ public:
     void TixingTimerTimer();
     void FormClose();
 
+    // The start-up task's steps and the other programs (main_window_tasks.cpp).
+    void N26Click();                       // registers the operator's shift
+    void N21Click();                       // the update checker
+    void N70Click();                       // the restore tool
+    void FlatButton30Click();              // the till
+    // Ends the running program of the suite holding the lock `instance`,
+    // started from the program folder's `file`.
+    void EndProcess(const QString& instance, const QString& file);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -97,6 +106,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void startUpdateChecker(bool hidden);
+    bool offerCompaction();
+    void makeDailyBackup();
     void showLoginProgress(int marks);
     void releaseOpenReservations();
     void loadBanner(const QString& file);

@@ -299,7 +299,7 @@ QWidget* TForm1::buildNavigation() {
         {&FlatButton6, JinHuoPanel1, "FlatButton6", "新建进货单", &TForm1::FlatButton6Click},
         {&FlatButton14, SalesPanel1, "FlatButton14", "新建销售单", &TForm1::FlatButton14Click},
         {&FlatButton16, SalesPanel1, "FlatButton16", "往来单位", &TForm1::FlatButton16Click},
-        {&FlatButton30, SalesPanel1, "FlatButton30", "前台收银", nullptr},
+        {&FlatButton30, SalesPanel1, "FlatButton30", "前台收银", &TForm1::FlatButton30Click},
         {&FlatButton18, KucunPanel1, "FlatButton18", "新建调拨单", &TForm1::FlatButton18Click},
         {&FlatButton11, KucunPanel1, "FlatButton11", "库存信息", &TForm1::FlatButton11Click},
         {&FlatButton12, KucunPanel1, "FlatButton12", "新建盘点单", &TForm1::FlatButton12Click},
@@ -314,10 +314,7 @@ QWidget* TForm1::buildNavigation() {
         auto* button = named(new QToolButton(q.panel), q.name);
         button->setText(QString::fromUtf8(q.caption));
         button->setFixedSize(110, 80);
-        if (q.click)
-            connect(button, &QToolButton::clicked, this, q.click);
-        else
-            connect(button, &QToolButton::clicked, this, &TForm1::sayNotProvided);
+        connect(button, &QToolButton::clicked, this, q.click);
         *q.member = button;
     }
     row->addWidget(centre, 1);

@@ -1,4 +1,5 @@
 #include "platform/db/query.h"
+#include "platform/os/program_folder.h"
 #include "platform/ui/form_registry.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
@@ -8,12 +9,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -348,12 +351,63 @@ TEST_F(NavigationTest, AWindowNotBuiltYetIsStillGuardedAndOtherwiseSaysSo) {
     EXPECT_EQ(dialogs.texts(), QStringList(5, notProvided));
 }
 
-TEST_F(NavigationTest, EntriesForProgramsStillToComeSaySoAndCancelStaysQuiet) {
+// The other programs are looked for in the program folder alone; a fresh
+// one holds neither the restore tool nor the till, and the update checker is
+// no part of the system.
+TEST_F(NavigationTest, EntriesForOtherProgramsSayWhatIsMissingAndCancelStaysQuiet) {
     menuItem(QStringLiteral("Kastrel(&K)"))->trigger();
     menuItem(QStringLiteral("更新软件主程序(&C)"))->trigger();
-    f.FlatButton30->click();  // the till
+    f.FlatButton30->click();  // the till, after its question
     menuItem(QStringLiteral("取消(&Q)"))->trigger();
-    EXPECT_EQ(dialogs.texts(), QStringList(3, QStringLiteral("该功能尚未提供。")));
+    const QString kessupMissing =
+        QStringLiteral("Kessup程序文件不存在，请运行【Tovrel】，可以通过更新来修复。");
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{QStringLiteral("Dalvren程序文件不存在，请运行【Tovrel】，可以通过更新来修复。"),
+                           QStringLiteral("该功能尚未提供。"),
+                           QStringLiteral("打开【Kessup】需关闭后台，确定要打开【Kessup】界面吗？"), kessupMissing}));
+    EXPECT_EQ(db::Query::firstColumn(pf.connectionString(), QStringLiteral("select 操作 from 日志表")),
+              QStringList{QStringLiteral("使用Kastrel")});
+
+    dialogs.shown.clear();
+    f.CurUserRights = QString(90, u'1') + u'0' + QString(9, u'1');
+    menuItem(QStringLiteral("Kastrel(&K)"))->trigger();
+    dialogs.answers = {ui::Answer::No};
+    f.FlatButton30->click();
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("您没有权限!"),
+                                            QStringLiteral("打开【Kessup】需关闭后台，确定要打开【Kessup】界面吗？")}));
+}
+
+// The till gets the operator's name on its command line and the password in
+// its environment only; the online stamp is set back before it starts, so
+// its login lets the same operator in.
+TEST_F(NavigationTest, TheTillStartsWithThePasswordOutOfItsCommandLine) {
+    const QString seen = pf.file("seen.txt");
+    {
+        QFile till(pf.file("Kessup"));
+        ASSERT_TRUE(till.open(QIODevice::WriteOnly));
+        till.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" \"$KESSUP_LOGIN_PASSWORD\" > \"%1.part\"\n"
+                                  "mv \"%1.part\" \"%1\"\n")
+                       .arg(seen)
+                       .toUtf8());
+        till.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    pf.exec(QStringLiteral("update 员工资料表 set 上线时间='2024-05-15 09:00:00' where 姓名=:n"),
+            {{QStringLiteral("n"), kAdmin}});
+    f.CurUserPassword = QStringLiteral("486 密码");
+    f.show();
+    dialogs.shown.clear();
+    f.FlatButton30->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("打开【Kessup】需关闭后台，确定要打开【Kessup】界面吗？")});
+    EXPECT_FALSE(f.isVisible());
+    for (int i = 0; i < 500 && !QFile::exists(seen); ++i) QThread::msleep(10);
+    QFile file(seen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("doit|管理员|486 密码|"));
+    const QString stamp = db::Query::scalar(pf.connectionString(),
+                                            QStringLiteral("select 上线时间 from 员工资料表 where 姓名=:n"),
+                                            {{QStringLiteral("n"), kAdmin}})
+                              .asString();
+    EXPECT_LT(stamp, os::now().addSecs(-23 * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 TEST_F(NavigationTest, NewProductWantsAWarehouseBeforeAnyRightAndTheReminderListStaysUsable) {

@@ -1,0 +1,177 @@
+#include "platform/db/database_file.h"
+#include "platform/db/error.h"
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace db {
+
+namespace {
+
+// One raw connection of the engine, without the program's functions: these
+// files are only read, copied and checked.
+class RawFile {
+public:
+    RawFile(const QString& path, int flags) {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) != SQLITE_OK) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+            sqlite3_close_v2(db_);
+            throw DbError(message + u'\n' + path);
+        }
+        sqlite3_busy_timeout(db_, 2000);
+    }
+    ~RawFile() { sqlite3_close_v2(db_); }
+    RawFile(const RawFile&) = delete;
+    RawFile& operator=(const RawFile&) = delete;
+    sqlite3* handle() const { return db_; }
+    void exec(const char* sql, const QString& context) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw engineError(db_, context);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+void syncFile(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0) throw DbError(QStringLiteral("Could not open the file.\n") + path);
+    const int rc = ::fsync(fd);
+    ::close(fd);
+    if (rc != 0) throw DbError(QStringLiteral("Could not write the file to disk.\n") + path);
+}
+
+// A new file is on disk only once its folder's entry is too.
+void syncFolderOf(const QString& path) { syncFile(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY); }
+
+// Runs `make` to write the new file `dest`; on any failure nothing of it stays.
+template <class F>
+void writeNew(const QString& dest, F make) {
+    if (QFileInfo::exists(dest)) throw DbError(QStringLiteral("The file exists already.\n") + dest);
+    try {
+        make();
+        syncFile(dest, O_RDONLY);
+    } catch (...) {
+        removeDatabaseFile(dest);
+        throw;
+    }
+}
+
+}  // namespace
+
+QStringList integrityProblems(const QString& path, bool quick, int limit) {
+    if (!QFileInfo(path).isFile()) throw DbError(QStringLiteral("No such file.\n") + path);
+    RawFile file(path, SQLITE_OPEN_READONLY);
+    const QByteArray sql = (quick ? "PRAGMA quick_check(" : "PRAGMA integrity_check(") +
+                           QByteArray::number(limit) + ')';
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(file.handle(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw engineError(file.handle(), path);
+    QStringList problems;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        problems << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) throw engineError(file.handle(), path);
+    if (problems == QStringList{QStringLiteral("ok")}) return {};
+    return problems;
+}
+
+void compactInto(const QString& source, const QString& dest) {
+    writeNew(dest, [&] {
+        RawFile file(source, SQLITE_OPEN_READWRITE);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(file.handle(), "VACUUM INTO ?1", -1, &stmt, nullptr) != SQLITE_OK)
+            throw engineError(file.handle(), source);
+        const QByteArray target = QFile::encodeName(dest);
+        sqlite3_bind_text(stmt, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) throw engineError(file.handle(), source);
+    });
+}
+
+namespace {
+
+// The bytes of a file whose every change is in it, copied by the kernel.
+void copyBytes(const QString& source, const QString& dest) {
+    const int from = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    const int to = ::open(QFile::encodeName(dest).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    bool copied = from >= 0 && to >= 0;
+    while (copied) {
+        const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        if (n == 0) break;
+        copied = n > 0;
+    }
+    if (from >= 0) ::close(from);
+    if (to >= 0) ::close(to);
+    if (!copied) throw DbError(QStringLiteral("Could not copy the file.\n") + source);
+}
+
+}  // namespace
+
+void copyInto(const QString& source, const QString& dest) {
+    // Without a write-ahead log beside it the file holds every change.
+    if (!QFileInfo::exists(source + QStringLiteral("-wal"))) {
+        writeNew(dest, [&] { copyBytes(source, dest); });
+        return;
+    }
+    writeNew(dest, [&] {
+        RawFile from(source, SQLITE_OPEN_READWRITE);
+        RawFile to(dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+        if (!backup) throw engineError(to.handle(), dest);
+        const int step = sqlite3_backup_step(backup, -1);
+        const int finish = sqlite3_backup_finish(backup);
+        if (step != SQLITE_DONE || finish != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errstr(step != SQLITE_DONE ? step : finish)) + u'\n' +
+                          source);
+    });
+}
+
+namespace {
+
+// Writes what the write-ahead log of the database file `path` holds into the
+// file itself and removes its journal files.
+void foldLog(const QString& path) {
+    if (QFileInfo::exists(path)) {
+        try {
+            RawFile old(path, SQLITE_OPEN_READWRITE);
+            old.exec("PRAGMA wal_checkpoint(TRUNCATE)", path);
+        } catch (const DbError&) {
+            // Not a database (what a restore replaces may be damaged): its
+            // journal files are of no use to anything.
+        }
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+}
+
+}  // namespace
+
+bool keepUnderSecondName(const QString& path, const QString& keep) {
+    foldLog(path);
+    const QString part = keep + QStringLiteral(".part");
+    QFile::remove(part);
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(part).constData()) != 0) return false;
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(keep).constData()) != 0) {
+        QFile::remove(part);
+        return false;
+    }
+    syncFolderOf(keep);
+    return true;
+}
+
+void replaceDatabaseFile(const QString& replacement, const QString& target) {
+    foldLog(target);
+    if (::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(target).constData()) != 0)
+        throw DbError(QStringLiteral("Could not replace the file.\n") + target);
+    syncFolderOf(target);
+}
+
+void removeDatabaseFile(const QString& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+}
+
+}  // namespace db

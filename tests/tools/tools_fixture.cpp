@@ -1,0 +1,43 @@
+#include "tests/tools/tools_fixture.h"
+#include "platform/db/backup.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/os/single_instance.h"
+#include <QFile>
+
+ToolsTest::ToolsTest() { os::setInstanceFolder(locks.path()); }
+
+ToolsTest::~ToolsTest() {
+    db::Connection::closeAll();
+    os::setInstanceFolder({});
+}
+
+void ToolsTest::markLive(const QString& mark) const {
+    pf.exec(QStringLiteral("insert into 日志表(操作员,操作,时间) values('管理员', :m, '2024-05-01 10:00:00')"),
+            {{QStringLiteral("m"), mark}});
+    db::Connection::closeAll();
+}
+
+QStringList ToolsTest::marksOf(const QString& path) {
+    const QStringList marks = db::Query::firstColumn(QStringLiteral("Data Source=") + path,
+                                                     QStringLiteral("select 操作 from 日志表 where 操作 like 'mark-%' order by 编号"));
+    db::Connection::closeAll();
+    return marks;
+}
+
+QByteArray ToolsTest::liveBytes() const {
+    db::Connection::closeAll();
+    return bytesOf(pf.databasePath());
+}
+
+QString ToolsTest::backupAs(const QString& name) const {
+    const QString path = pf.file(QStringLiteral("data/") + name);
+    db::backupDatabase(pf.connectionString(), path);
+    db::Connection::closeAll();
+    return path;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

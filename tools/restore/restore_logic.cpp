@@ -1,0 +1,177 @@
+#include "tools/restore/restore_logic.h"
+#include "platform/db/connection.h"
+#include "platform/db/database_file.h"
+#include "platform/db/error.h"
+#include "platform/files/line_file.h"
+#include "platform/os/debug_log.h"
+#include "platform/os/program_folder.h"
+#include "shell/backup.h"
+#include "shell/login_logic.h"
+#include "shell/programs.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace restore {
+
+namespace {
+
+constexpr int kBackupFolderLine = 53;
+const QString kSafetyCopyName = QStringLiteral("old.mdb");
+
+QString dataFolder() { return os::programPath(QStringLiteral("data/")); }
+QString livePath() { return dataFolder() + QStringLiteral("data.mdb"); }
+// Where the chosen copy is checked before it replaces the live file.
+QString stagedPath() { return dataFolder() + QStringLiteral("restore.part"); }
+
+QString withSlash(const QString& folder) { return folder.endsWith('/') ? folder : folder + '/'; }
+
+// A database of this system: it opens, and the tables the start reads are there.
+bool isOurs(const QString& path) {
+    try {
+        return db::Connection::probe(path).tables.contains(QStringLiteral("缺省值设定表"), Qt::CaseInsensitive);
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("not a database: %1: %2").arg(path, e.message()));
+        return false;
+    }
+}
+
+QString rightRefusal(const QString& database, const Operator& who) {
+    try {
+        return shell::operatorRefusal(shell::connectionStringFor(database), who.name, who.password, 91,
+                                      QStringLiteral("密码错误！"));
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("operator not checked: ") + e.message());
+        return QStringLiteral("数据库文件不能读取，无法验证操作员。");
+    }
+}
+
+// The live database kept as data/old.mdb: a second name for the file, which
+// the rename that replaces data.mdb leaves holding the old database; where
+// the file system has no second names, a copy. One that is no database any
+// more (the reason for many a restore) is kept as the file it is.
+QString keepSafetyCopy() {
+    const QString live = livePath();
+    if (!QFileInfo::exists(live)) return {};
+    if (db::keepUnderSecondName(live, dataFolder() + kSafetyCopyName)) return {};
+    if (isOurs(live)) {
+        const shell::BackupOutcome kept =
+            shell::Bakdata(shell::connectionStringFor(live), dataFolder(), QStringLiteral("old"));
+        db::Connection::closeAll();
+        return kept.ok ? QString() : kept.why;
+    }
+    const QString part = dataFolder() + QStringLiteral("old.part");
+    QFile::remove(part);
+    const QString old = dataFolder() + kSafetyCopyName;
+    if (QFile::copy(live, part) && (!QFileInfo::exists(old) || QFile::remove(old)) && QFile::rename(part, old))
+        return {};
+    QFile::remove(part);
+    return QStringLiteral("文件不能写入。");
+}
+
+}  // namespace
+
+BackupFolder configuredBackupFolder() {
+    const QStringList lines = files::readGbkLines(os::programPath(QStringLiteral("data/data.ini")));
+    const QString named = lines.size() > kBackupFolderLine ? lines[kBackupFolderLine].trimmed() : QString();
+    if (named.isEmpty())
+        return {dataFolder(), QStringLiteral("data.ini文件不存在或不完整，读取不到数据库备份路径，将列出DATA文件夹里的备份文件。")};
+    const QString folder = withSlash(QDir(os::programFolder()).absoluteFilePath(named));
+    if (!QFileInfo(folder).isDir())
+        return {dataFolder(), QStringLiteral("数据库备份路径[%1]不存在，将列出DATA文件夹里的备份文件。").arg(named)};
+    return {folder, {}};
+}
+
+QStringList GetAllFile(const QString& folder, const QString& extension) {
+    QStringList found;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::NoSort))
+        if (name.endsWith(extension, Qt::CaseInsensitive)) found << withSlash(folder) + name;
+    return found;
+}
+
+QDateTime GetFileLastAccessTime(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.exists()) return {};
+    QDateTime written = info.lastModified().toLocalTime();
+    const QTime t = written.time();
+    written.setTime(QTime(t.hour(), t.minute(), t.second() / 2 * 2));
+    return written;
+}
+
+Listing listBackups(const QString& folder) {
+    if (QStringList files = GetAllFile(folder, QStringLiteral(".mdb")); !files.isEmpty())
+        return {withSlash(folder), files};
+    return {dataFolder(), GetAllFile(dataFolder(), QStringLiteral(".mdb"))};
+}
+
+QString chosenNameRefusal(const QString& name) {
+    if (name.compare(QStringLiteral("data.mdb"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("这是软件默认使用的数据库文件，不能用来恢复。");
+    return {};
+}
+
+Outcome restoreBackup(const QString& backupFile, const Operator& who,
+                      const std::function<void()>& safetyCopyKept) {
+    const QString failed = QStringLiteral(
+        "操作失败，请尝试重启电脑再操作，或参考软件[帮助信息]菜单->[在线帮助]的手动Kastrel办法。");
+    const QString live = livePath();
+    // The operator answers to the database in use; only where that is gone
+    // or broken, to the copy that replaces it.
+    const bool liveUsable = isOurs(live);
+    if (liveUsable) {
+        const QString refusal = rightRefusal(live, who);
+        db::Connection::closeAll();
+        if (!refusal.isEmpty()) return {false, refusal};
+    }
+    if (!shell::closeDatabasePrograms())
+        return {false, QStringLiteral("数据库文件正在使用中,请检查软件是否仍未关闭,操作失败！")};
+
+    const QString staged = stagedPath();
+    db::removeDatabaseFile(staged);
+    const QString notUsable = QStringLiteral("所选文件不是本软件可用的数据库文件，不能用来恢复。");
+    try {
+        db::copyInto(backupFile, staged);
+        const QStringList problems = db::integrityProblems(staged, true);
+        if (!problems.isEmpty() || !isOurs(staged)) {
+            os::debugLog(QStringLiteral("backup %1 refused: %2").arg(backupFile, problems.join('\n')));
+            db::removeDatabaseFile(staged);
+            return {false, notUsable};
+        }
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("backup %1 not copied: %2").arg(backupFile, e.message()));
+        db::removeDatabaseFile(staged);
+        return {false, notUsable};
+    }
+    if (!liveUsable) {
+        const QString refusal = rightRefusal(staged, who);
+        db::Connection::closeAll();
+        if (!refusal.isEmpty()) {
+            db::removeDatabaseFile(staged);
+            return {false, refusal};
+        }
+    }
+
+    if (QFileInfo(backupFile).fileName() != kSafetyCopyName) {
+        if (const QString why = keepSafetyCopy(); !why.isEmpty()) {
+            db::removeDatabaseFile(staged);
+            return {false, QStringLiteral("默认数据库备份为[old.mdb文件]失败，恢复操作已取消：") + why};
+        }
+        if (safetyCopyKept) safetyCopyKept();
+    }
+    // Nothing may have come back while the person read the message.
+    if (shell::databaseProgramsRunning()) {
+        db::removeDatabaseFile(staged);
+        return {false, QStringLiteral("数据库文件正在使用中,请检查软件是否仍未关闭,操作失败！")};
+    }
+    try {
+        db::replaceDatabaseFile(staged, live);
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("database not replaced: ") + e.message());
+        db::removeDatabaseFile(staged);
+        return {false, failed};
+    }
+    return {true, QStringLiteral("操作完成！")};
+}
+
+}  // namespace restore
