@@ -5,6 +5,7 @@
 #include "shell/login_form.h"
 #include "shell/main_window.h"
 #include "shell/pub_date_search.h"
+#include "shell/settings_form.h"
 #include "shell/show_sql_table.h"
 #include <QApplication>
 
@@ -26,6 +27,7 @@ int runOstrand(QApplication& app, const std::function<void()>& createSubsystemFo
     TLogForm logForm;
     TShowSQLTable showSQLTable;
     TPubDateSearch pubDateSearch;
+    TSysSetForm sysSetForm;
     if (createSubsystemForms) createSubsystemForms();
     loginForm.show();
     return app.exec();
