@@ -1,4 +1,5 @@
 #include "shell/backup_list.h"
+#include "shell/backup.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -7,11 +8,6 @@ namespace shell {
 namespace {
 
 constexpr int kPruneDays = 31;
-
-QString canonical(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
-}
 
 }  // namespace
 
@@ -26,10 +22,10 @@ std::vector<BackupFile> listBackups(const QString& folder) {
     return files;
 }
 
-QString deleteRefusal(const QString& folder, const QString& fileName, const QString& openDatabase) {
+QString deleteRefusal(const QString& folder, const QString& fileName, const QString& connStr) {
     if (QFileInfo(fileName).completeBaseName().compare(QLatin1String("DATA"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("这个是软件本身在使用的默认数据库，不能删除。");
-    if (canonical(QDir(folder).filePath(fileName)) == canonical(openDatabase))
+    if (isOpenDatabase(QDir(folder).filePath(fileName), connStr))
         return QStringLiteral("这个是软件正在使用的数据库，不能删除。");
     return QString();
 }

@@ -17,9 +17,9 @@ struct BackupFile {
 std::vector<BackupFile> listBackups(const QString& folder);
 
 // Why `fileName` of `folder` must stay, or empty when it may be deleted: the
-// delivered database's name "data" and the file the program has open (an
+// delivered database's name "data" and the file that `connStr` opens (an
 // account set included) are never deleted from the list.
-QString deleteRefusal(const QString& folder, const QString& fileName, const QString& openDatabase);
+QString deleteRefusal(const QString& folder, const QString& fileName, const QString& connStr);
 
 // A daily copy (named exactly by its date, yyyy-MM-dd.mdb) more than 31 days
 // older than `now`. Copies with any other name are never pruned.

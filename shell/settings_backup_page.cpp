@@ -1,4 +1,3 @@
-#include "platform/db/connection.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
@@ -10,8 +9,6 @@
 #include <QFile>
 
 namespace {
-
-QString openDatabase() { return db::Connection::dataSourceOf(Form1()->ConnStr); }
 
 bool removeBackup(const QString& folder, const QString& fileName) {
     const QString path = QDir(folder).filePath(fileName);
@@ -56,7 +53,7 @@ void TSysSetForm::FlatButton1Click() {
     if (!row) return;
     const QString name = row->text(0);
     const QString folder = shell::backupFolder();
-    if (const QString refusal = shell::deleteRefusal(folder, name, openDatabase()); !refusal.isEmpty()) {
+    if (const QString refusal = shell::deleteRefusal(folder, name, Form1()->ConnStr); !refusal.isEmpty()) {
         ui::showMessage(refusal);
         return;
     }
@@ -74,7 +71,7 @@ void TSysSetForm::FlatButton8Click() {
     const QString folder = shell::backupFolder();
     const QDateTime now = os::now();
     for (const shell::BackupFile& f : shell::listBackups(folder))
-        if (shell::isPrunable(f.name, now) && shell::deleteRefusal(folder, f.name, openDatabase()).isEmpty())
+        if (shell::isPrunable(f.name, now) && shell::deleteRefusal(folder, f.name, Form1()->ConnStr).isEmpty())
             removeBackup(folder, f.name);
     ui::showMessage(QStringLiteral("删除操作完毕！"));
     RefreshBackupList();
