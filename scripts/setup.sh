@@ -8,6 +8,7 @@ packages=(
   libxlsxwriter-dev unzip
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk qt6-translations-l10n
+  qt6-serialport-dev libcups2-dev
 )
 missing=()
 for p in "${packages[@]}"; do

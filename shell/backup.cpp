@@ -46,6 +46,10 @@ QString backupNameRefusal(const QString& name) {
     return QString();
 }
 
+bool isOpenDatabase(const QString& path, const QString& connStr) {
+    return canonical(path) == canonical(db::Connection::dataSourceOf(connStr));
+}
+
 bool lowDiskSpace(const QString& folder) {
     const QStorageInfo storage(folder);
     return storage.isValid() && storage.bytesAvailable() >= 0 &&
@@ -63,7 +67,7 @@ BackupOutcome Bakdata(const QString& connStr, const QString& folder, const QStri
     }
     outcome.path = QDir(folder).absoluteFilePath(name.trimmed() + QStringLiteral(".mdb"));
     // With the default folder a copy named "data" would land on the live file.
-    if (canonical(outcome.path) == canonical(db::Connection::dataSourceOf(connStr))) {
+    if (isOpenDatabase(outcome.path, connStr)) {
         outcome.why = QStringLiteral("这个是软件正在使用的数据库，不能用作备份名称。");
         return outcome;
     }

@@ -20,6 +20,10 @@ QString backupFolder();
 // name on another system could not hold.
 QString backupNameRefusal(const QString& name);
 
+// True when `path` names the database file that `connStr` opens (by its
+// real path, so another spelling or a link is caught too).
+bool isOpenDatabase(const QString& path, const QString& connStr);
+
 // True when the disk of `folder` has less than 500 MB free.
 bool lowDiskSpace(const QString& folder);
 

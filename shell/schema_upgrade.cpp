@@ -1,6 +1,5 @@
 #include "shell/schema_upgrade.h"
 #include "shell/backup.h"
-#include "platform/db/backup.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/os/debug_log.h"
@@ -275,7 +274,8 @@ void UpgradeRun::changeData(void (UpgradeRun::*steps)()) {
 
 void UpgradeRun::backUpOnce() {
     if (backedUp_) return;
-    db::backupDatabase(connStr_, upgradeBackupPath());
+    const BackupOutcome outcome = Bakdata(connStr_, backupFolder(), QStringLiteral("自动备份"));
+    if (!outcome.ok) throw db::DbError(QStringLiteral("自动备份失败，数据库没有升级。\n%1").arg(outcome.why));
     backedUp_ = true;
 }
 

@@ -69,6 +69,18 @@ QString encodeSysSetFlags(const SettingsState& s) {
     return flags;
 }
 
+void setFlagOption(SettingsState& s, int pos, bool on) {
+    for (const auto& [p, flag] : kFlags)
+        if (p == pos) {
+            s.*flag = on;
+            return;
+        }
+    if (pos < 1 || pos > kFlagLength) return;
+    if (s.SysSetFlags.size() < kFlagLength)
+        s.SysSetFlags = s.SysSetFlags.leftJustified(kFlagLength, QLatin1Char('0'));
+    s.SysSetFlags[pos - 1] = on ? QLatin1Char('1') : QLatin1Char('0');
+}
+
 void Savesysformset(const QString& connStr, SettingsState& s) {
     s.SysSetFlags = encodeSysSetFlags(s);
     writeSetting(connStr, QStringLiteral("系统设置"), s.SysSetFlags);

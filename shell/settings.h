@@ -51,6 +51,9 @@ void Loadsysformset(SettingsState& s);
 // The flag string of the options as they stand in memory: always 51
 // characters, with the fixed positions set as the till expects them.
 QString encodeSysSetFlags(const SettingsState& s);
+// Sets option `pos` as its check box shows it: the flag in memory where the
+// back office keeps one, otherwise that character of the flag string.
+void setFlagOption(SettingsState& s, int pos, bool on);
 // Stores encodeSysSetFlags(s) in memory and in the table.
 void Savesysformset(const QString& connStr, SettingsState& s);
 

@@ -9,6 +9,7 @@
 #include "shell/programs.h"
 #include "shell/pub_date_search.h"
 #include "shell/quanxian_form.h"
+#include "shell/settings_form.h"
 #include "shell/show_sql_table.h"
 #include <QApplication>
 
@@ -36,6 +37,7 @@ int runOstrand(QApplication& app, const std::function<void()>& createSubsystemFo
     THumanManger humanManger;
     TQuanXianForm quanXianForm;
     TChangePWSForm changePWSForm;
+    TSysSetForm sysSetForm;
     if (createSubsystemForms) createSubsystemForms();
     loginForm.show();
     return app.exec();

@@ -83,6 +83,10 @@ Dialogs& Dialogs::current() {
 
 void Dialogs::install(Dialogs* dialogs) { g_installed = dialogs; }
 
+QString Dialogs::chooseFolder(const QString& caption, const QString& folder) {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);
+}
+
 bool Dialogs::choosePrinter(QPrinter& printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;

@@ -30,6 +30,8 @@ public:
     // nullopt when cancelled.
     virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                              const QString& initial) = 0;
+    // A folder chooser starting at `folder`; an empty result means cancelled.
+    virtual QString chooseFolder(const QString& caption, const QString& folder);
     // The printer dialog over `printer` (which it may change); false when
     // cancelled.
     virtual bool choosePrinter(QPrinter& printer);

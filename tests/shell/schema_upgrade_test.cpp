@@ -457,6 +457,17 @@ void UpgradeTest::expectLockedStop(bool exclusive) {
 TEST_F(UpgradeTest, AnotherWriterStopsTheRun) { expectLockedStop(false); }
 TEST_F(UpgradeTest, AProbeThatCannotReadStopsTheRun) { expectLockedStop(true); }
 
+TEST_F(UpgradeTest, ABackupThatCannotBeWrittenStopsTheRunBeforeItDropsAnything) {
+    makeOlderLayout();
+    // A folder where the copy should go: the copy cannot be put in place.
+    ASSERT_TRUE(QDir().mkpath(shell::upgradeBackupPath()));
+    EXPECT_FALSE(upgrade());
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join('\n').toStdString();
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("自动备份失败，数据库没有升级。\n")));
+    EXPECT_TRUE(shell::hasTable(cs(), "供应商表"));
+    EXPECT_EQ(scalar(cs(), "select 有效 from 调拨表").toInt(), 0);
+}
+
 TEST_F(UpgradeTest, SalesDatedBefore1900NameTheFirstDocumentAndTheRunGoesOn) {
     script("INSERT INTO 销售记录表 (单号, 日期) VALUES "
            "('XS-A', '1899-12-31'), ('XS-B', '1850-06-01'), ('XS-C', '2024-01-01')");

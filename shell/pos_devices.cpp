@@ -1,0 +1,134 @@
+#include "shell/pos_devices.h"
+#include "platform/devices/device_file.h"
+#include "platform/devices/raw_print.h"
+#include "platform/devices/serial_line.h"
+#include "platform/os/debug_log.h"
+#include "platform/os/program_folder.h"
+#include "platform/ui/dialogs.h"
+#include <QRegularExpression>
+#include <QThread>
+#include <array>
+
+namespace shell {
+
+namespace {
+
+struct DrawerCommand {
+    const char* name;
+    QByteArray bytes;
+};
+
+QByteArray bytesOf(std::initializer_list<unsigned char> values) {
+    QByteArray bytes;
+    for (unsigned char v : values) bytes.append(char(v));
+    return bytes;
+}
+
+// The last four names came without bytes; they are the pulses their names
+// spell out.
+const std::array<DrawerCommand, 16>& drawerCommands() {
+    static const std::array<DrawerCommand, 16> table{{
+        {"CHR(2)+CHR(77)", bytesOf({0x02, 0x4D})},
+        {"CHR(27)+'p'+CHR(7)", bytesOf({0x1B, 0x70, 0x07})},
+        {"CHR(27)+'p'+CHR(0)+CHR(60)+CHR(255)", bytesOf({0x1B, 0x70, 0x00, 0x3C, 0xFF})},
+        {"CHR(27)+'p'+CHR(0)+CHR(80)+CHR(255)", bytesOf({0x1B, 0x70, 0x00, 0x50, 0xFF})},
+        {"CHR(27)+'p'+CHR(48)+CHR(25)+CHR(250)", bytesOf({0x1B, 0x70, 0x30, 0x19, 0xFA})},
+        {"CHR(27)+CHR(112)+CHR(0)+CHR(17)+CHR(8)", bytesOf({0x1B, 0x70, 0x00, 0x11, 0x08})},
+        {"CHR(27)+CHR(112)+CHR(0)+CHR(128)+CHR(128)", bytesOf({0x1B, 0x70, 0x00, 0x80, 0x80})},
+        {"CHR(27)+CHR(0)+CHR(112)+CHR(128)+CHR(128)", bytesOf({0x1B, 0x00, 0x70, 0x80, 0x80})},
+        {"CHR(27)+CHR(112)+CHR(0)+CHR(20)+CHR(80)", bytesOf({0x1B, 0x70, 0x00, 0x14, 0x50})},
+        {"CHR(27)+CHR(112)+CHR(1)+CHR(20)+CHR(80)", bytesOf({0x1B, 0x70, 0x01, 0x14, 0x50})},
+        {"CHR(27)+CHR(112)+CHR(0)+CHR(100)+CHR(100)", bytesOf({0x1B, 0x70, 0x00, 0x64, 0x64})},
+        {"#27+#112+#0+#50+#200", bytesOf({0x1B, 0x70, 0x00, 0x32, 0xC8})},
+        {"#27+#112+#0+#60+#255", bytesOf({0x1B, 0x70, 0x00, 0x3C, 0xFF})},
+        {"#27+#112+#0+#1+#20+#80", bytesOf({0x1B, 0x70, 0x00, 0x01, 0x14, 0x50})},
+        {"#27+#112+#0+#0+#100+#100", bytesOf({0x1B, 0x70, 0x00, 0x00, 0x64, 0x64})},
+        {"#27+#112+#0+#128+#128", bytesOf({0x1B, 0x70, 0x00, 0x80, 0x80})},
+    }};
+    return table;
+}
+
+// The display's line, as its maker sets it.
+devices::SerialSettings displaySettings() {
+    devices::SerialSettings s;
+    s.baud = 2400;
+    s.flow = QSerialPort::SoftwareControl;
+    return s;
+}
+
+// Opened once and kept, as the display expects its line to stay up.
+devices::SerialLine& displayLine() {
+    static devices::SerialLine line;
+    return line;
+}
+
+constexpr unsigned long kDisplaySettleMs = 300;
+
+}  // namespace
+
+const QStringList& drawerCommandNames() {
+    static const QStringList names = [] {
+        QStringList list;
+        for (const DrawerCommand& c : drawerCommands()) list << QString::fromLatin1(c.name);
+        return list;
+    }();
+    return names;
+}
+
+QByteArray drawerCommandBytes(const QString& name) {
+    for (const DrawerCommand& c : drawerCommands())
+        if (name == QLatin1String(c.name)) return c.bytes;
+    return {};
+}
+
+QString portDevice(const QString& portName) {
+    static const QRegularExpression fixed(QStringLiteral("^(COM|LPT)([1-4])$"));
+    const QRegularExpressionMatch m = fixed.match(portName);
+    if (!m.hasMatch()) return QString();
+    const int index = m.captured(2).toInt() - 1;
+    const QString fallback = m.captured(1) == QLatin1String("COM")
+                                 ? QStringLiteral("/dev/ttyS%1").arg(index)
+                                 : QStringLiteral("/dev/usb/lp%1").arg(index);
+    return os::programSetting(QStringLiteral("Devices/") + portName, fallback);
+}
+
+void OpenMoneyBox(const QString& port, const QString& drawerCmd) {
+    const QByteArray bytes = drawerCommandBytes(drawerCmd);
+    if (port == QLatin1String("USB")) {
+        if (!bytes.isEmpty()) P_WriteToPrinter(GetDefaultPrinterName(), bytes);
+        return;
+    }
+    const QString device = portDevice(port);
+    if (device.isEmpty()) {
+        os::debugLog(QStringLiteral("drawer: \"%1\" is no printer port").arg(port));
+        return;
+    }
+    devices::writeToDevice(device, bytes);
+}
+
+QString GetDefaultPrinterName() { return devices::defaultPrinterName(); }
+
+void P_WriteToPrinter(const QString& printerName, const QByteArray& bytes) {
+    const int error = devices::printRaw(printerName, QStringLiteral("正在处理打印..."), bytes);
+    if (error != 0) ui::showMessage(QStringLiteral("错误： %1").arg(error));
+}
+
+void ShowMoney(const QString& port, const QString& amount) {
+    // An old wiring puts the drawer where the display would be: a pulse.
+    if (port == QLatin1String("LPT1")) {
+        devices::writeToDevice(portDevice(port), bytesOf({0x1B, 0x70, 0x00, 0x19, 0xFF}));
+        return;
+    }
+    const QString device = port.startsWith(QLatin1String("COM")) ? portDevice(port) : QString();
+    devices::SerialLine& line = displayLine();
+    if (device.isEmpty() || !line.open(device, displaySettings())) {
+        ui::showMessage(QStringLiteral("无法打开顾客显示屏端口[%1]。").arg(port));
+        return;
+    }
+    QThread::msleep(kDisplaySettleMs);
+    const QByteArray frame = QByteArray("\x1BQA") + amount.toLatin1() + '\r';
+    if (!line.write(frame))
+        ui::showMessage(QStringLiteral("无法向顾客显示屏端口[%1]发送数据。").arg(port));
+}
+
+}  // namespace shell

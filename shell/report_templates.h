@@ -1,0 +1,26 @@
+#pragma once
+#include "shell/data_ini.h"
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The report templates this computer chooses: each has a folder under the
+// program folder's data/ and a file name kept in data.ini.
+namespace shell {
+
+struct TemplateChoice {
+    const char* box;           // the settings form's box
+    const char16_t* caption;
+    const char16_t* folder;    // under data/
+    QString DataIni::*file;    // the chosen name in memory
+    const char16_t* defaultName;
+};
+
+// In the order of the settings form's template page.
+const std::vector<TemplateChoice>& templateChoices();
+
+// The .fr3 file names (without folder) of data/<folder>/, in the order the
+// folder lists them; none when the folder is missing.
+QStringList templateFiles(const QString& folder);
+
+}  // namespace shell

@@ -1,0 +1,189 @@
+#include "platform/db/error.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "shell/login_logic.h"
+#include "shell/main_window.h"
+#include "shell/pos_devices.h"
+#include "shell/report_templates.h"
+#include "shell/settings_form.h"
+#include "shell/settings_save.h"
+#include <QFocusEvent>
+#include <QPrinterInfo>
+#include <QShowEvent>
+
+namespace {
+
+// Puts `items` into a box and keeps the text the box shows.
+void refill(QComboBox* box, const QStringList& items, const QString& text) {
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+QString text(const QComboBox* box) { return box->currentText(); }
+
+}  // namespace
+
+void TSysSetForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TSysSetForm::FormShow() {
+    refill(FlatComboBox17, QPrinterInfo::availablePrinterNames(), text(FlatComboBox17));
+    if (!loaded_) loadFromMemory();
+    // Later shows present the form as the operator left it.
+    if (templateBoxes.at(QStringLiteral("DBComboBoxEh0"))->count() > 0) return;
+    fillTemplateBoxes();
+    TForm1* form1 = Form1();
+    QStringList accounts;
+    for (int i = 0; i < form1->FlatComboBox6->count(); ++i) accounts << form1->FlatComboBox6->itemText(i);
+    refill(FlatComboBox21, accounts, form1->KessupAccount);
+    form1->AddLog(QStringLiteral("查看基础设置"));
+    RefreshBackupList();
+    PageControl1->setCurrentIndex(0);
+}
+
+void TSysSetForm::loadFromMemory() {
+    const TForm1* f = Form1();
+    const std::pair<QComboBox*, QString> texts[] = {
+        {FlatComboBox2, f->CompanyName},       {FlatComboBox7, f->CompanyAddress},
+        {FlatComboBox15, f->CompanyPhone},     {FlatComboBox3, f->CodeDigits},
+        {FlatComboBox9, f->CodeBase},          {FlatComboBox11, f->CustCodeDigits},
+        {FlatComboBox4, f->DanjiaFormula},     {FlatComboBox19, f->PifajiaFormula},
+        {FlatComboBox22, f->HuiyuanjiaFormula}, {FlatComboBox1, f->MemberDiscount},
+        {FlatComboBox12, f->MinDiscount},      {FlatComboBox5, QString::number(f->StockAlertTop)},
+        {FlatComboBox6, QString::number(f->StockAlertBottom)},
+        {FlatComboBox14, QString::number(f->PointsRate)},
+        {FlatComboBox21, f->KessupAccount},    {FlatComboBox16, f->ScalePrefix},
+        {FlatComboBox18, f->ScaleMode},        {FlatComboBox13, f->PrinterPort},
+        {FlatComboBox8, f->DrawerCmd},         {FlatComboBox10, f->DisplayPort},
+        {FlatComboBox17, f->ReprintPrinter},
+    };
+    for (const auto& [box, value] : texts) box->setEditText(value);
+    RzSpinEdit1->setValue(f->DanhaoDigits.trimmed().toInt());
+    for (const auto& [pos, check] : flagBoxes) check->setChecked(shell::flagOn(f->SysSetFlags, pos));
+    RzButtonEdit1->setText(f->BackupPath);
+    loaded_ = true;
+}
+
+void TSysSetForm::fillTemplateBoxes() {
+    const TForm1* f = Form1();
+    for (const shell::TemplateChoice& t : shell::templateChoices())
+        refill(templateBoxes.at(QString::fromLatin1(t.box)), shell::templateFiles(QString::fromUtf16(t.folder)),
+               f->*t.file);
+}
+
+shell::SettingsEntry TSysSetForm::entry() const {
+    shell::SettingsEntry e;
+    e.ScalePrefix = text(FlatComboBox16);
+    e.ReprintPrinter = text(FlatComboBox17);
+    e.PointsRate = text(FlatComboBox14);
+    e.CodeBase = text(FlatComboBox9);
+    e.CompanyName = text(FlatComboBox2);
+    e.CompanyAddress = text(FlatComboBox7);
+    e.CompanyPhone = text(FlatComboBox15);
+    e.MemberDiscount = text(FlatComboBox1);
+    e.MinDiscount = text(FlatComboBox12);
+    e.DanjiaFormula = text(FlatComboBox4);
+    e.PifajiaFormula = text(FlatComboBox19);
+    e.HuiyuanjiaFormula = text(FlatComboBox22);
+    e.StockAlertTop = text(FlatComboBox5);
+    e.StockAlertBottom = text(FlatComboBox6);
+    e.CodeDigits = text(FlatComboBox3);
+    e.CustCodeDigits = text(FlatComboBox11);
+    e.DanhaoDigits = RzSpinEdit1->cleanText();
+    e.ScaleMode = text(FlatComboBox18);
+    e.BackupPath = RzButtonEdit1->text();
+    for (const auto& [pos, check] : flagBoxes) e.flags[pos] = check->isChecked();
+    return e;
+}
+
+void TSysSetForm::FlatButton6Click() {
+    TForm1* form1 = Form1();
+    // The save asks for position 57, not the 91 that opens the window.
+    if (!shell::hasRight(form1->CurUserRights, 57)) {
+        ui::showMessage(QStringLiteral("您没有权限!"));
+        return;
+    }
+    const shell::SettingsEntry typed = entry();
+    if (const auto refusal = shell::checkSettings(typed)) {
+        ui::showMessage(refusal->message);
+        if (auto* target = findChild<QWidget*>(refusal->focus)) {
+            for (QWidget* w = target; w && w != this; w = w->parentWidget())
+                if (const int page = PageControl1->indexOf(w); page >= 0) PageControl1->setCurrentIndex(page);
+            target->setFocus();
+        }
+        return;
+    }
+    try {
+        shell::saveSettings(form1->ConnStr, typed, *form1);
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(QStringLiteral("保存失败，设置没有改变。")), e.message());
+        return;
+    }
+    // This computer's values go to data.ini; a refused write leaves both the
+    // file and memory as they were, and the database save stands.
+    shell::DataIni ini = *form1;
+    ini.PrinterPort = text(FlatComboBox13);
+    ini.DrawerCmd = text(FlatComboBox8);
+    ini.DisplayPort = text(FlatComboBox10);
+    for (const shell::TemplateChoice& t : shell::templateChoices())
+        ini.*t.file = text(templateBoxes.at(QString::fromLatin1(t.box)));
+    ini.KessupAccount = text(FlatComboBox21);
+    ini.BackupPath = typed.BackupPath;
+    if (shell::SaveSysset_Ini(ini)) static_cast<shell::DataIni&>(*form1) = ini;
+    RzButtonEdit1->setText(form1->BackupPath);
+    FlatComboBox10->setEditText(form1->DisplayPort);
+    form1->AddLog(QStringLiteral("修改基础设置"));
+    ui::showMessage(QStringLiteral("保存完毕,系统设置已经生效，[Kessup]需要重启程序生效。"));
+}
+
+void TSysSetForm::FlatButton2Click() { close(); }
+
+void TSysSetForm::FlatButton13Click() {
+    ui::bringUp(QStringLiteral("TClearHistory"));
+}
+
+void TSysSetForm::FlatButton9Click() {
+    for (const shell::TemplateChoice& t : shell::templateChoices())
+        templateBoxes.at(QString::fromLatin1(t.box))->setEditText(QString::fromUtf16(t.defaultName));
+    FlatButton6Click();
+}
+
+void TSysSetForm::FlatButton3Click() {
+    setWindowTitle(QStringLiteral("发送指令[ %1 ]到 %2 端口。").arg(text(FlatComboBox8), text(FlatComboBox13)));
+    shell::OpenMoneyBox(text(FlatComboBox13), text(FlatComboBox8));
+}
+
+void TSysSetForm::FlatButton7Click() { shell::ShowMoney(text(FlatComboBox10), QStringLiteral("88888.88")); }
+
+void TSysSetForm::FlatComboBox1Exit() {
+    if (text(FlatComboBox1) == QLatin1String("0"))
+        ui::showMessage(QStringLiteral(
+            "提醒，客户默认折扣不能为0，因为会导致商品的售价会为0，请修改客户默认折扣。"));
+}
+
+void TSysSetForm::FlatComboBox6Enter() {
+    ui::showMessage(QStringLiteral(
+        "修改库存下限后记得在【商品档案】里面运行[批量处理]的\"全部库存下限修改为默认\"功能"));
+}
+
+void TSysSetForm::FormulaExit(QComboBox* box) {
+    if (text(box).trimmed().isEmpty()) box->setEditText(QStringLiteral("1.3"));
+}
+
+bool TSysSetForm::eventFilter(QObject* watched, QEvent* event) {
+    const auto is = [&](QComboBox* box) { return watched == box->lineEdit(); };
+    if (event->type() == QEvent::FocusOut) {
+        if (is(FlatComboBox1)) FlatComboBox1Exit();
+        if (is(FlatComboBox19)) FormulaExit(FlatComboBox19);
+        if (is(FlatComboBox22)) FormulaExit(FlatComboBox22);
+    } else if (event->type() == QEvent::FocusIn && is(FlatComboBox6)) {
+        // Coming back from the message box itself is no new entry.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) FlatComboBox6Enter();
+    }
+    return QWidget::eventFilter(watched, event);
+}
