@@ -1,3 +1,4 @@
+#include "partners/partner_forms.h"
 #include "platform/os/process_setup.h"
 #include "products/product_forms.h"
 #include "shell/startup.h"
@@ -7,5 +8,8 @@ int main(int argc, char** argv) {
     os::restrictNewFilesToOwner();
     QApplication app(argc, argv);
     os::installChineseTranslations(app);
-    return shell::runOstrand(app, products::createProductForms);
+    return shell::runOstrand(app, [] {
+        products::createProductForms();
+        partners::createPartnerForms();
+    });
 }
