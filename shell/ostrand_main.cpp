@@ -1,5 +1,6 @@
 #include "platform/os/process_setup.h"
 #include "products/product_forms.h"
+#include "sales/sales_forms.h"
 #include "shell/startup.h"
 #include <QApplication>
 
@@ -7,5 +8,8 @@ int main(int argc, char** argv) {
     os::restrictNewFilesToOwner();
     QApplication app(argc, argv);
     os::installChineseTranslations(app);
-    return shell::runOstrand(app, products::createProductForms);
+    return shell::runOstrand(app, [] {
+        products::createProductForms();
+        sales::createSalesForms();
+    });
 }
