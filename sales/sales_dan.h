@@ -118,6 +118,8 @@ private:
     void buildHeader();
     void buildLines();
     void buildSearchPanel();
+    // Pairs of a line field and its column caption.
+    void setColumnCaptions(const QStringList& fieldCaptionPairs);
     void connectHandlers();
     void reserveNumber();
     void refreshFooter();

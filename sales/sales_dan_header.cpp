@@ -186,6 +186,20 @@ void TSales_Dan::FormShow() {
     FlatButton3->setText(QStringLiteral("使用") + f->DanjiaCaption + QStringLiteral("(F2)"));
     FlatButton4->setText(QStringLiteral("使用") + f->PifajiaCaption + QStringLiteral("(F3)"));
     FlatButton5->setText(QStringLiteral("使用") + f->HuiyuanjiaCaption + QStringLiteral("(F4)"));
+    setColumnCaptions({"cangku", "仓库", "商品编号", "商品编号", "pinming", f->PinmingCaption, "Xuhao", "序号",
+                       "guige", f->GuigeCaption, "danwei", "单位", "yanse", f->YanseCaption, "tiaoma",
+                       f->TiaomaCaption, "pici", f->PiciCaption, "chima", f->ChimaCaption, "scdanjia", "上次单价",
+                       "scdate", "上次日期", "shijia", "销售实价", "shuliang", "数量", "zhekou", "折扣", "beizhu",
+                       "备注行", "Beizhu2", f->Beizhu2Caption, "xiaoji", "小计", "yuanxiaoji", "原价小计", "pinpai",
+                       f->PinpaiCaption, "tejia", "特价", "bujifen", "不积分", "SPbeizhu", f->BeizhuCaption, "leibie",
+                       "商品类别", "yuanjia", "原价", "pifajia", f->PifajiaCaption, "huiyuanjia",
+                       f->HuiyuanjiaCaption, "danjia", f->DanjiaCaption, "pifaxiaoji", "批发价小计",
+                       "huiyuanxiaoji", "会员价小计", "fzshuliang", "辅助数量", "kcshuliang", "库存数", "fandian",
+                       "返点", "jinjia", "最新进价", "jinjiaxiaoji", "进价小计"});
+    if (f->HideColorSize)
+        for (const char* field : {"yanse", "chima"})
+            DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), true);
+    if (f->HideBatch) DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QStringLiteral("pici")), true);
     // An operator without the cost right never sees a cost column.
     const bool costs = right(3);
     for (const char* field : {"jinjia", "jinjiaxiaoji"})
