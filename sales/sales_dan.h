@@ -18,6 +18,9 @@
 namespace shell {
 struct Numbering;
 }
+namespace sales {
+struct SalesPrintHeader;
+}
 
 // The new sales document: a sale to a customer, or a return (negative
 // quantities), entered before it is saved. Showing reserves a number; the
@@ -129,6 +132,7 @@ private:
     shell::Numbering numbering() const;
     bool right(int position) const;
     QString lineSumText() const;
+    sales::SalesPrintHeader printHeader() const;
     double number(const QLineEdit* box) const;
     void fillLists();
     void importFile(const QString& title, const QString& separator);

@@ -1,18 +1,16 @@
 #include "partners/partner_balance.h"
 #include "platform/db/error.h"
-#include "platform/files/folder.h"
 #include "platform/os/debug_log.h"
-#include "platform/os/program_folder.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "sales/customer_search.h"
 #include "sales/sales_dan.h"
+#include "sales/sales_print.h"
 #include "shell/document_numbers.h"
 #include "shell/login_logic.h"
 #include "shell/lookup_lists.h"
 #include "shell/main_window.h"
-#include <QFileInfo>
 
 namespace {
 
@@ -165,9 +163,7 @@ void TSales_Dan::fillLists() {
     RzComboBox1->addItems(shipping);
     RzComboBox1->setEditText(shipping.value(0));
     ComboBox1->clear();
-    for (const QString& file : files::GetAllFile(os::programPath(QStringLiteral("data/销售单格式/")),
-                                                 QStringLiteral(".fr3")))
-        ComboBox1->addItem(QFileInfo(file).fileName());
+    ComboBox1->addItems(sales::salesTemplateNames());
     ComboBox1->model()->sort(0);
     ComboBox1->setEditText(f->SalesDocFile);
 }
@@ -400,8 +396,4 @@ void TSales_Dan::ToolButton1Click() {
                      QString::fromStdString(e.what()));
     }
     close();
-}
-
-void TSales_Dan::printDocument(const QString& kind) {
-    os::debugLog(QStringLiteral("sales document %1: printing is not connected yet (%2)").arg(RzEdit1->text(), kind));
 }

@@ -3,11 +3,9 @@
 #include "platform/files/folder.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
-#include "platform/report/report_output.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mem_table.h"
-#include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include "shell/text_helpers.h"
 #include <QFileInfo>
@@ -80,35 +78,18 @@ const QHash<QString, Var>& variables() {
 
 double money(double v) { return text::roundHalfAway(v, 4); }
 
+double shownAmount(const QString& shown) { return text::parseNumber(shown).value_or(0); }
+
+// The footer sum of a line field over every line.
+double linesTotal(const ui::MemTable& lines, const QString& field) { return money(lines.sum(field)); }
+
+QString salesTemplateFolder() { return os::programPath(QStringLiteral("data/销售单格式/")); }
+
 }  // namespace
 
 SalesPrintContext salesPrintContext() {
     const TForm1* f = Form1();
     return {f->ConnStr, f->CurUserName, f->CompanyName, f->CompanyAddress, f->CompanyPhone, f->PointsRate};
-}
-
-QString salesTemplateFolder() { return os::programPath(QStringLiteral("data/销售单格式/")); }
-
-double shownAmount(const QString& text) {
-    QString t = text;
-    t.remove(QChar(0xFFE5)).remove(QChar(0x00A5)).remove(QLatin1Char(','));
-    return text::parseNumber(t).value_or(0);
-}
-
-double lineValue(const ui::MemTable& lines, int row, const QString& field) {
-    if (lines.hasField(field)) return db::Field(lines.value(row, field)).asNumber();
-    const QString price = field == QStringLiteral("xiaoji")       ? QStringLiteral("shijia")
-                          : field == QStringLiteral("yuanxiaoji") ? QStringLiteral("danjia")
-                                                                  : QString();
-    if (price.isEmpty() || !lines.hasField(price)) return 0;
-    return db::Field(lines.value(row, price)).asNumber() *
-           db::Field(lines.value(row, QStringLiteral("shuliang"))).asNumber();
-}
-
-double linesTotal(const ui::MemTable& lines, const QString& field) {
-    double sum = 0;
-    for (int r = 0; r < lines.recordCount(); ++r) sum += lineValue(lines, r, field);
-    return money(sum);
 }
 
 double cumulativeSales(const QString& connStr, const QString& customerCode) {
@@ -206,6 +187,10 @@ QString salesTemplatePath(const QString& fileName) {
 bool prepareSalesReport(report::Report& report, ui::MemTable& lines, const SalesPrintHeader& header,
                         const QString& templateName) {
     if (lines.state() != ui::MemTable::State::Browse) lines.post();
+    if (templateName.trimmed().isEmpty()) {
+        ui::showMessage(QStringLiteral("请先选择打印格式。"));
+        return false;
+    }
     const QString path = salesTemplatePath(templateName);
     // A missing layout is said, not replaced by whatever was loaded before.
     if (path.isEmpty() || !report.loadFromFile(path)) {
@@ -214,7 +199,7 @@ bool prepareSalesReport(report::Report& report, ui::MemTable& lines, const Sales
         return false;
     }
     report.setValueCallback(salesDocumentValues(header, lines, salesPrintContext()));
-    report.setDataSet(QString::fromLatin1(kSalesLinesDataSet), &lines);
+    report.setDataSet(QStringLiteral("SalesMainDB"), &lines);
     return true;
 }
 
@@ -232,14 +217,6 @@ bool printSalesDocument(ui::MemTable& lines, const SalesPrintHeader& header, con
     const bool printed = report.print(f->PrintDialog && second.isEmpty());
     if (!second.isEmpty()) return report.print(false, second) || printed;
     return printed;
-}
-
-void printSalesDocumentOnSave(ui::MemTable& lines, const SalesPrintHeader& header, const QString& templateName) {
-    if (!shell::hasRight(Form1()->CurUserRights, 26)) {
-        os::debugLog(QStringLiteral("sales document %1 not printed on save: no printing right").arg(header.number));
-        return;
-    }
-    printSalesDocument(lines, header, templateName, false);
 }
 
 }  // namespace sales

@@ -14,7 +14,8 @@ class MemTable;
 namespace sales {
 
 // The header of the document as its boxes show it. Amounts are the texts
-// shown; the computed variables read them back as numbers.
+// shown; the computed variables read them back as numbers (0 when a box
+// holds none).
 struct SalesPrintHeader {
     QString number;          // 单号
     QString date;            // the date box's text
@@ -49,22 +50,6 @@ struct SalesPrintContext {
 // The context of the logged-in operator, from the main window.
 SalesPrintContext salesPrintContext();
 
-// The data set name under which the templates read the document's lines.
-inline constexpr const char* kSalesLinesDataSet = "SalesMainDB";
-// The folder of the sales templates, with a trailing '/'.
-QString salesTemplateFolder();
-
-// A shown amount read back as a number: the currency sign and thousands
-// separators are ignored, and a text that is no number counts as 0.
-double shownAmount(const QString& text);
-
-// A numeric field of one line. The subtotals xiaoji (shijia × shuliang)
-// and yuanxiaoji (danjia × shuliang) are computed when the table does not
-// keep them as fields.
-double lineValue(const ui::MemTable& lines, int row, const QString& field);
-// The footer sum of a line field over every line, at 4 decimals.
-double linesTotal(const ui::MemTable& lines, const QString& field);
-
 // The customer's posted sales value, each document less its discount amount;
 // 0 when the customer has none. Throws db::DbError.
 double cumulativeSales(const QString& connStr, const QString& customerCode);
@@ -95,10 +80,5 @@ bool prepareSalesReport(report::Report& report, ui::MemTable& lines, const Sales
 // there is reported and nothing prints. False when nothing was printed.
 bool printSalesDocument(ui::MemTable& lines, const SalesPrintHeader& header, const QString& templateName,
                         bool preview, QWidget* parent = nullptr);
-
-// The print a save makes when printing on save is set. It prints only for an
-// operator who holds the printing right (26), as the print button does.
-void printSalesDocumentOnSave(ui::MemTable& lines, const SalesPrintHeader& header,
-                              const QString& templateName);
 
 }  // namespace sales

@@ -60,7 +60,7 @@ QByteArray rawReceiptBytes(const SalesPrintHeader& header, const ui::MemTable& l
         QByteArray detail(guige.size() >= 8 ? 2 : 5, ' ');
         detail += padded(guige, 8) + ' ' + padded(gbk("danwei"), 3) + ' ' + padded(gbk("shuliang"), 2) + ' ' +
                   padded(gbk("shijia"), 5) + ' ' +
-                  text::toGbk(db::Field(lineValue(lines, r, QStringLiteral("xiaoji"))).asString());
+                  gbk("xiaoji");
         line(detail);
     }
     line(dashes);

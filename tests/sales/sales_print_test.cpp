@@ -2,6 +2,7 @@
 #include "platform/report/report_output.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/mem_table.h"
+#include "sales/sales_line_rules.h"
 #include "sales/sales_print.h"
 #include "sales/sales_receipt.h"
 #include "shell/main_window.h"
@@ -29,9 +30,7 @@ protected:
         form1.PrintDialog = false;
         form1.ReprintPrinter.clear();
         pf.installDefaultTemplates();
-        lines.setFields({{u("商品编号")}, {u("pinming")}, {u("guige")}, {u("danwei")},
-                         {u("shuliang"), ui::FieldType::Number}, {u("danjia"), ui::FieldType::Number},
-                         {u("shijia"), ui::FieldType::Number}});
+        lines.setFields(sales::salesLineFields());
         header.number = u("XS0010001");
         header.date = u("2025-03-20");
         header.customerCode = u("K'01");
@@ -53,6 +52,8 @@ protected:
         lines.setValue(u("shuliang"), qty);
         lines.setValue(u("danjia"), list);
         lines.setValue(u("shijia"), price);
+        lines.setValue(u("xiaoji"), qty * price);
+        lines.setValue(u("yuanxiaoji"), qty * list);
         lines.post();
     }
 
@@ -172,25 +173,15 @@ TEST_F(SalesPrintTest, OnlyATemplateTheFolderListsIsLoaded) {
     EXPECT_TRUE(sales::salesTemplateNames().contains(u("销售单-简单.fr3")));
     const QString real = pf.file(u("data/销售单格式/销售单-简单.fr3"));
     report::PrintCapture capture(jobs.path());
-    for (const QString& name : {QString(), u("无此格式.fr3"), u("../销售单格式/销售单-简单.fr3"), real,
+    EXPECT_FALSE(sales::printSalesDocument(lines, header, QString(), false));
+    EXPECT_EQ(script.texts(), QStringList(u("请先选择打印格式。")));
+    for (const QString& name : {u("无此格式.fr3"), u("../销售单格式/销售单-简单.fr3"), real,
                                 u("销售单-简单")}) {
         script.shown.clear();
         EXPECT_FALSE(sales::printSalesDocument(lines, header, name, false)) << name.toStdString();
         EXPECT_EQ(script.texts(), QStringList(u("打印格式文件不存在：") + name + u("，请重新选择打印格式。")));
     }
     EXPECT_TRUE(capture.jobs.empty());
-}
-
-TEST_F(SalesPrintTest, PrintOnSaveNeedsThePrintingRight) {
-    addLine("衬衫", "XL", "件", 1, 13, 13);
-    report::PrintCapture capture(jobs.path());
-    form1.CurUserRights[25] = QLatin1Char('0');
-    sales::printSalesDocumentOnSave(lines, header, u("销售单-简单.fr3"));
-    EXPECT_TRUE(capture.jobs.empty());
-    form1.CurUserRights[25] = QLatin1Char('1');
-    sales::printSalesDocumentOnSave(lines, header, u("销售单-简单.fr3"));
-    EXPECT_EQ(capture.jobs.size(), 1u);
-    EXPECT_TRUE(script.shown.empty());
 }
 
 TEST_F(SalesPrintTest, TemplateReceiptUsesTheReceiptTemplate) {
