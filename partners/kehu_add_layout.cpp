@@ -67,7 +67,9 @@ void TKehu_ADD::buildLayout() {
     FlatComboBox7 = combo(basic, "FlatComboBox7");
     FlatEdit10 = edit(basic, "FlatEdit10");
     FlatEdit8 = edit(basic, "FlatEdit8", 20);
+    FlatEdit8->setText(QStringLiteral("0"));
     FlatEdit9 = edit(basic, "FlatEdit9", 20);
+    FlatEdit9->setText(QStringLiteral("0"));
     FlatComboBox9 = combo(basic, "FlatComboBox9", 20);
     Label8 = named(new QLabel(QStringLiteral("客户名称已存在"), basic), "Label8");
     Label8->setStyleSheet(QStringLiteral("color: red"));

@@ -108,7 +108,7 @@ TEST(KehuAddLogic, ChecksRunInOrderAndNumbersAreChecked) {
         {[](auto& p) { p.openingBalance.clear(); p.openingPoints.clear(); }, "期初余额不能为空。"},
         {[](auto& p) { p.openingPoints.clear(); p.discount = u("abc"); }, "期初积分不能为空。"},
         {[](auto& p) { p.discount = u("0.9折"); }, "会员折扣必须为数字。"},
-        {[](auto& p) { p.openingBalance = u("1,000"); }, "期初余额必须为数字。"},
+        {[](auto& p) { p.openingBalance = u("1千"); }, "期初余额必须为数字。"},
         {[](auto& p) { p.openingPoints = u("12a"); }, "期初积分必须为数字。"},
     };
     for (const auto& c : cases) {

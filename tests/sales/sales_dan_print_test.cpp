@@ -1,5 +1,6 @@
 #include "partners/kehu_add.h"
 #include "platform/db/query.h"
+#include "platform/os/locale_formats.h"
 #include "platform/report/report_output.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/mem_table.h"
@@ -21,6 +22,11 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 class SalesDanPrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // As the login sets them.
+        savedDate = os::shortDateFormat();
+        savedTime = os::timeFormat();
+        os::setShortDateFormat(u("yyyy-MM-dd"));
+        os::setTimeFormat(u("HH:mm:ss"));
         fillPickerShop(pf);
         pf.installDefaultTemplates();
         pf.exec(u("INSERT INTO 客户表(客户编号,客户名称,客户类型,价格类型,会员折扣,期初余额,期初积分) "
@@ -50,6 +56,8 @@ protected:
         partnerDialog.reset();
         picker.reset();
         ui::FormRegistry::remove(u("TForm1"));
+        os::setShortDateFormat(savedDate);
+        os::setTimeFormat(savedTime);
     }
 
     // A sale of one shirt (retail 20 at the product's discount 0.9) to O'Neil.
@@ -65,6 +73,7 @@ protected:
         return db::Field(dan->MemTableEh1->value(0, u(field))).asString();
     }
 
+    QString savedDate, savedTime;
     ProgramFolder pf;
     ScriptedDialogs script;
     TForm1 form1;

@@ -1,4 +1,4 @@
-#include "platform/os/program_folder.h"
+#include "platform/os/locale_formats.h"
 #include "platform/report/report_output.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/mem_table.h"
@@ -21,6 +21,11 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 class SalesPrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // As the login sets them.
+        savedDate = os::shortDateFormat();
+        savedTime = os::timeFormat();
+        os::setShortDateFormat(u("yyyy-MM-dd"));
+        os::setTimeFormat(u("HH:mm:ss"));
         form1.ConnStr = pf.connectionString();
         shell::loadLoginSettings(form1.ConnStr, form1);
         shell::loadMainSettings(form1.ConnStr, form1);
@@ -42,6 +47,10 @@ protected:
         header.freightText = u("5");
         header.discountText = u("0.9");
     }
+    void TearDown() override {
+        os::setShortDateFormat(savedDate);
+        os::setTimeFormat(savedTime);
+    }
 
     void addLine(const char* name, const char* guige, const char* unit, double qty, double list, double price) {
         lines.append();
@@ -61,6 +70,7 @@ protected:
         return sales::salesDocumentValues(header, lines, sales::salesPrintContext())(u(name));
     }
 
+    QString savedDate, savedTime;
     ProgramFolder pf;
     ScriptedDialogs script;
     TForm1 form1;
