@@ -14,19 +14,12 @@
 #include "sales/sales_save.h"
 #include "shell/document_numbers.h"
 #include "shell/main_window.h"
-#include <QFile>
-#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 QString shopCopy() {
-    static const QString path = [] {
-        const QString shared = benchShopFile();
-        const QString copy = QStringLiteral(SHOP_BENCH_FOLDER "/sales-") + QFileInfo(shared).fileName();
-        if (!QFile::exists(copy)) QFile::copy(shared, copy);
-        return copy;
-    }();
+    static const QString path = benchShopCopy(QStringLiteral("sales-"));
     return path;
 }
 

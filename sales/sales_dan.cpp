@@ -310,6 +310,12 @@ void TSales_Dan::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+// Coming to the front, the form waits for a scan.
+void TSales_Dan::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RzButtonEdit2->setFocus();
+}
+
 // F2 … F5 anywhere on the form run the four price buttons.
 void TSales_Dan::keyReleaseEvent(QKeyEvent* event) {
     switch (event->key()) {

@@ -89,6 +89,7 @@ public:
     void FlatButton6Click();   // 新增客户
     void RzButtonEdit2ButtonClick();  // barcode entry
     void ToolButton6Click();   // 添加
+    void FlatComboBox2Change();  // another warehouse
     void ToolButton5Click();   // 删除
     void ToolButton8Click();   // 退货换货
     void ToolButton9Click();   // 销售提示
@@ -115,6 +116,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -186,6 +186,13 @@ void TSales_Dan::ToolButton6Click() {
     if (picker->isVisible()) picker->FlatButton7Click();
 }
 
+// The picker lists the stock of this form's warehouse: a new warehouse
+// lists anew while it is open for this form.
+void TSales_Dan::FlatComboBox2Change() {
+    auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::peek(QStringLiteral("TSales_SelectPro")));
+    if (picker && picker->isVisible() && picker->callerForm() == this) picker->FlatButton7Click();
+}
+
 void TSales_Dan::ToolButton5Click() {
     if (!MemTableEh1->isEmpty()) MemTableEh1->deleteRecord();
     MemTableEh1AfterPost();

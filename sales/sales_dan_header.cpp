@@ -76,6 +76,7 @@ void TSales_Dan::connectHandlers() {
     connect(RzButtonEdit1, &QLineEdit::textChanged, Label9, [this] { Label9->clear(); });
     connect(RzComboBox5, &QComboBox::activated, this, &TSales_Dan::RzButtonEdit1ButtonClick);
     connect(FlatButton6, &QPushButton::clicked, this, &TSales_Dan::FlatButton6Click);
+    connect(FlatComboBox2, &QComboBox::activated, this, &TSales_Dan::FlatComboBox2Change);
     connect(FlatButton7, &QPushButton::clicked, this, &TSales_Dan::RzButtonEdit1ButtonClick);
     connect(FlatButton9, &QPushButton::clicked, this, [this] {
         RzButtonEdit1->clear();

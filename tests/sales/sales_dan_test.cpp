@@ -1,4 +1,5 @@
 #include "platform/db/query.h"
+#include "platform/os/locale_formats.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/form_registry.h"
 #include "products/sales_select_pro.h"
@@ -16,6 +17,9 @@ namespace {
 class SalesDanTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // As the login sets it.
+        savedDateFormat = os::shortDateFormat();
+        os::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));
         fillPickerShop(pf);
         pf.exec(QStringLiteral("INSERT INTO 客户表(客户编号,客户名称,客户类型,价格类型,会员折扣,期初余额,期初积分,联系方式) "
                                "VALUES ('C1','O''Neil','客户','批发价',1,20,5,'13900001111'),"
@@ -42,6 +46,7 @@ protected:
         dan.reset();
         picker.reset();
         ui::FormRegistry::remove(QStringLiteral("TForm1"));
+        os::setShortDateFormat(savedDateFormat);
     }
 
     QString one(const QString& sql, const QVariantHash& params = {}) const {
@@ -64,6 +69,7 @@ protected:
         return db::Field(dan->MemTableEh1->value(row, QString::fromUtf8(field))).asString();
     }
 
+    QString savedDateFormat;
     ProgramFolder pf;
     ScriptedDialogs script;
     TForm1 form1;

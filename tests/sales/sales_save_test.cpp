@@ -1,5 +1,6 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/os/locale_formats.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_save.h"
 #include "shell/document_numbers.h"
@@ -141,6 +142,8 @@ TEST_F(SaveTest, ALostReservationWritesNothing) {
 }
 
 TEST(SaveChecks, HeaderAndLineProblemsInTheirOrder) {
+    const QString savedFormat = os::shortDateFormat();
+    os::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));  // as the login sets it
     sales::HeaderTexts ok{"甲", "2024-03-05", "0", "0", "1", "", "", "0"};
     EXPECT_EQ(sales::headerProblem(ok), "");
     struct Case {
@@ -174,6 +177,7 @@ TEST(SaveChecks, HeaderAndLineProblemsInTheirOrder) {
     lines.setValue(QStringLiteral("shuliang"), 1);
     lines.post();
     EXPECT_EQ(sales::lineProblem(lines), "折扣不能为空！");
+    os::setShortDateFormat(savedFormat);
 }
 
 }  // namespace
