@@ -1,5 +1,6 @@
 // The new-partner dialog's controls and their places.
 #include "partners/kehu_add.h"
+#include "platform/ui/named_controls.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -13,11 +14,7 @@
 
 namespace {
 
-template <class T>
-T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using ui::named;
 
 // Boxes take no more characters than their column holds.
 QLineEdit* edit(QWidget* parent, const char* name, int width = 255) {
@@ -27,9 +24,7 @@ QLineEdit* edit(QWidget* parent, const char* name, int width = 255) {
 }
 
 QComboBox* combo(QWidget* parent, const char* name, int width = 255) {
-    auto* c = named(new QComboBox(parent), name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    auto* c = ui::editableCombo(parent, name);
     c->lineEdit()->setMaxLength(width);
     return c;
 }

@@ -1,5 +1,6 @@
 #include "sales/sales_dan.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
 #include "shell/main_window.h"
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -13,18 +14,8 @@
 
 namespace {
 
-template <class T>
-T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QComboBox* editableCombo(QWidget* parent, const char* name) {
-    auto* box = named(new QComboBox(parent), name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
+using ui::editableCombo;
+using ui::named;
 
 // The line fields the grid shows, in the designed order; the rest are hidden.
 const char* const kShownColumns[] = {"商品编号", "pinming", "guige",    "danwei", "yanse",

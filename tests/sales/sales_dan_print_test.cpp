@@ -1,12 +1,12 @@
 #include "partners/kehu_add.h"
 #include "platform/db/query.h"
-#include "platform/os/locale_formats.h"
 #include "platform/report/report_output.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/mem_table.h"
 #include "products/sales_select_pro.h"
 #include "sales/sales_dan.h"
 #include "shell/main_window.h"
+#include "tests/fixtures/login_formats.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/products/picker_shop.h"
 #include <QLineEdit>
@@ -22,11 +22,6 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 class SalesDanPrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // As the login sets them.
-        savedDate = os::shortDateFormat();
-        savedTime = os::timeFormat();
-        os::setShortDateFormat(u("yyyy-MM-dd"));
-        os::setTimeFormat(u("HH:mm:ss"));
         fillPickerShop(pf);
         pf.installDefaultTemplates();
         pf.exec(u("INSERT INTO 客户表(客户编号,客户名称,客户类型,价格类型,会员折扣,期初余额,期初积分) "
@@ -56,8 +51,6 @@ protected:
         partnerDialog.reset();
         picker.reset();
         ui::FormRegistry::remove(u("TForm1"));
-        os::setShortDateFormat(savedDate);
-        os::setTimeFormat(savedTime);
     }
 
     // A sale of one shirt (retail 20 at the product's discount 0.9) to O'Neil.
@@ -73,7 +66,7 @@ protected:
         return db::Field(dan->MemTableEh1->value(0, u(field))).asString();
     }
 
-    QString savedDate, savedTime;
+    LoginFormats formats;
     ProgramFolder pf;
     ScriptedDialogs script;
     TForm1 form1;

@@ -1,4 +1,3 @@
-#include "platform/os/locale_formats.h"
 #include "platform/report/report_output.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/mem_table.h"
@@ -8,6 +7,7 @@
 #include "shell/main_window.h"
 #include "shell/settings.h"
 #include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/login_formats.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QDir>
 #include <QFile>
@@ -21,11 +21,6 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 class SalesPrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // As the login sets them.
-        savedDate = os::shortDateFormat();
-        savedTime = os::timeFormat();
-        os::setShortDateFormat(u("yyyy-MM-dd"));
-        os::setTimeFormat(u("HH:mm:ss"));
         form1.ConnStr = pf.connectionString();
         shell::loadLoginSettings(form1.ConnStr, form1);
         shell::loadMainSettings(form1.ConnStr, form1);
@@ -47,11 +42,6 @@ protected:
         header.freightText = u("5");
         header.discountText = u("0.9");
     }
-    void TearDown() override {
-        os::setShortDateFormat(savedDate);
-        os::setTimeFormat(savedTime);
-    }
-
     void addLine(const char* name, const char* guige, const char* unit, double qty, double list, double price) {
         lines.append();
         lines.setValue(u("商品编号"), u("A001"));
@@ -70,7 +60,7 @@ protected:
         return sales::salesDocumentValues(header, lines, sales::salesPrintContext())(u(name));
     }
 
-    QString savedDate, savedTime;
+    LoginFormats formats;
     ProgramFolder pf;
     ScriptedDialogs script;
     TForm1 form1;
