@@ -1,6 +1,7 @@
 #pragma once
 #include "bench/shop_generator.h"
 #include <QFile>
+#include <QFileInfo>
 
 // The full-size generated shop of a benchmark target: built once from the
 // delivered schema (SHOP_SCHEMA_FILE) into the build's bench folder
@@ -13,4 +14,14 @@ inline QString benchShopFile() {
                                        QString::fromUtf8(schema.readAll()));
     }();
     return path;
+}
+
+// A copy of the generated shop for a benchmark that writes, kept between
+// runs. It is named after the shop it copies, so a changed schema (a new
+// shop) gets a fresh copy instead of timing the old one.
+inline QString benchShopCopy(const QString& prefix) {
+    const QString shared = benchShopFile();
+    const QString copy = QStringLiteral(SHOP_BENCH_FOLDER "/") + prefix + QFileInfo(shared).fileName();
+    if (!QFile::exists(copy)) QFile::copy(shared, copy);
+    return copy;
 }

@@ -15,15 +15,8 @@
 namespace {
 
 QString shopCopy() {
-    static const QString path = [] {
-        const QString shared = benchShopFile();
-        // Each iteration leaves the shop as it found it, so the copy is reused;
-        // it is named after the shop it copies, so a changed schema (a new
-        // shop) gets a fresh copy instead of timing the old one.
-        const QString copy = QStringLiteral(SHOP_BENCH_FOLDER "/product_save-") + QFileInfo(shared).fileName();
-        if (!QFile::exists(copy)) QFile::copy(shared, copy);
-        return copy;
-    }();
+    // Each iteration leaves the shop as it found it, so the copy is reused.
+    static const QString path = benchShopCopy(QStringLiteral("product_save-"));
     return path;
 }
 

@@ -2,6 +2,7 @@
 // lines evenly over the five years, with its header rows numbered as the
 // programs number them.
 #include "bench/shop_model.h"
+#include <QDateTime>
 #include <algorithm>
 
 namespace shopgen {
@@ -38,6 +39,37 @@ Route transferRoute(Rng& rng) {
     return {kShopB, kMainStore};
 }
 
+// The payment a document's save writes into its partner's ledger: the paid
+// amount under the document's number, timed one day after the save.
+RowInsert paymentRows(sqlite3* db, const char* ledger, const char* documentColumn) {
+    return RowInsert(db, QString::fromUtf8(ledger),
+                     {QStringLiteral("单号"), QString::fromUtf8(documentColumn), QStringLiteral("仓库"),
+                      QStringLiteral("付款金额"), QStringLiteral("付款日期"), QStringLiteral("付款方式"),
+                      QStringLiteral("操作员"), QStringLiteral("单位编号"), QStringLiteral("单位名称"),
+                      QStringLiteral("时间")});
+}
+
+void writePayment(RowInsert& row, const std::string& number, const std::string& store, double amount,
+                  const std::string& day, const std::string& nextDayTime, const Person& op,
+                  const Person& partner) {
+    row.text(number)
+        .text(number)
+        .text(store)
+        .real(amount)
+        .text(day)
+        .text("现金")
+        .text(op.name)
+        .text(partner.code)
+        .text(partner.name)
+        .text(nextDayTime)
+        .run();
+}
+
+std::string nextDay(const std::string& time) {
+    const QDateTime t = QDateTime::fromString(QString::fromStdString(time), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return t.addDays(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+}
+
 }  // namespace
 
 void writeSales(Shop& shop, int lines) {
@@ -58,7 +90,10 @@ void writeSales(Shop& shop, int lines) {
              QStringLiteral("客户编号"), QStringLiteral("客户名"), QStringLiteral("销售员"),
              QStringLiteral("录入员"), QStringLiteral("短日期"), QStringLiteral("时间"),
              QStringLiteral("付款方式"), QStringLiteral("有效")}));
+    RowInsert payment = paymentRows(shop.db, "客户余额明细账", "销售单号");
     const Person walkIn{"", "散客"};
+    // One account buys very often: some 5,000 documents over the years.
+    const Person& bigAccount = shop.customers.front();
     int written = 0;
     for (int seq = 1; written < lines; ++seq) {
         const int day = dayOf(written, lines);
@@ -66,9 +101,10 @@ void writeSales(Shop& shop, int lines) {
         const bool posted = !shop.rng.chance(0.02);  // the rest are held sales and drafts
         const bool isReturn = shop.rng.chance(0.03);
         const Person& op = shop.rng.chance(0.7) ? kCashier : kAdmin;
-        const Person& customer = shop.rng.chance(0.8)
-                                     ? walkIn
-                                     : shop.customers[shop.rng.below(int(shop.customers.size()))];
+        const double who = shop.rng.unit();
+        const Person& customer = who < 0.8     ? walkIn
+                                 : who < 0.8125 ? bigAccount
+                                                : shop.customers[shop.rng.below(int(shop.customers.size()))];
         const std::string& store = salesStore(shop.rng);
         const std::string number = documentNumber("XS", op.code, seq);
         const std::string time = shop.timeOn(day);
@@ -121,6 +157,8 @@ void writeSales(Shop& shop, int lines) {
             .real(round2(profit))
             .integer(posted ? -1 : 0)
             .run();
+        if (round2(total) != 0)
+            writePayment(payment, number, store, round2(total), shop.days[day], nextDay(time), op, customer);
         written += n;
     }
 }
@@ -141,6 +179,7 @@ void writePurchases(Shop& shop, int lines) {
                         QStringLiteral("商号"), QStringLiteral("商名"), QStringLiteral("短日期"),
                         QStringLiteral("时间"), QStringLiteral("录入员"), QStringLiteral("经手人"),
                         QStringLiteral("付款方式"), QStringLiteral("有效")}));
+    RowInsert payment = paymentRows(shop.db, "供应商余额明细账", "进货单号");
     int written = 0;
     for (int seq = 1; written < lines; ++seq) {
         const int day = dayOf(written, lines);
@@ -195,6 +234,8 @@ void writePurchases(Shop& shop, int lines) {
             .integer(-1)
             .integer(posted ? -1 : 0)
             .run();
+        if (round2(paid) != 0)
+            writePayment(payment, number, store, round2(paid), shop.days[day], nextDay(time), kKeeper, supplier);
         written += n;
     }
 }

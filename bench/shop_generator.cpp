@@ -13,7 +13,7 @@ namespace shopgen {
 namespace {
 
 // Raise when the generated rows change, so cached files are made anew.
-constexpr char kGeneratorVersion[] = "shop-2";
+constexpr char kGeneratorVersion[] = "shop-3";
 
 // Slow sellers deleted after years of trade: their SKU rows go with them,
 // their document lines stay.

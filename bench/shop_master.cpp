@@ -302,7 +302,7 @@ void writeMasterData(Shop& shop, int productCount, int skuRows) {
     for (int d = 0; d < kDays; ++d)
         shop.days.push_back(first.addDays(d).toString(QStringLiteral("yyyy-MM-dd")).toStdString());
     writeWarehousesAndStaff(shop);
-    writePartners(shop, 300, 40);
+    writePartners(shop, 50000, 500);
     writeCategories(shop);
     makeProducts(shop, productCount, std::max(skuRows, productCount));
     writeProducts(shop);

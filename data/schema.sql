@@ -1756,6 +1756,11 @@ CREATE INDEX "客户余额明细账_单号" ON "客户余额明细账" ("单号"
 CREATE INDEX "客户余额明细账_付款日期" ON "客户余额明细账" ("付款日期");
 CREATE INDEX "供应商余额明细账_单号" ON "供应商余额明细账" ("单号");
 CREATE INDEX "供应商余额明细账_付款日期" ON "供应商余额明细账" ("付款日期");
+-- A partner's balance and points sum that partner's rows only.
+CREATE INDEX "销售记录明细表_客户编号" ON "销售记录明细表" ("客户编号");
+CREATE INDEX "采购明细记录表_商号" ON "采购明细记录表" ("商号");
+CREATE INDEX "积分明细账_客户编号" ON "积分明细账" ("客户编号");
+CREATE INDEX "客户表_客户编号" ON "客户表" ("客户编号");
 -- A number draw without the date counts every row of its table, which
 -- walks the table's smallest index: these hold a constant and the row id.
 CREATE INDEX "销售记录表_计数" ON "销售记录表" (("编号" IS NULL));

@@ -445,10 +445,6 @@ const std::vector<CaptionRename>& captionRenames() {
     return renames;
 }
 
-namespace {
-
-// Combo boxes take the text as typed (editable) or select the matching item;
-// group boxes take it as their title; every other control by its "text".
 bool setControlText(QWidget* control, const QString& text) {
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
         if (combo->isEditable())
@@ -463,8 +459,6 @@ bool setControlText(QWidget* control, const QString& text) {
     }
     return control->metaObject()->indexOfProperty("text") >= 0 && control->setProperty("text", text);
 }
-
-}  // namespace
 
 bool applySetting(QWidget* form, const FormSetting& setting) {
     const QString name = QString::fromUtf8(setting.name);

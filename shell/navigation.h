@@ -94,6 +94,12 @@ struct CaptionRename {
 };
 const std::vector<CaptionRename>& captionRenames();
 
+// Writes the text of a control another window hands a value to: combo
+// boxes take it as typed (editable) or select the matching item; group
+// boxes take it as their title; every other control by its "text". False
+// when the control has no text.
+bool setControlText(QWidget* control, const QString& text);
+
 // Sets one value on `form`; false when the control or field is missing.
 bool applySetting(QWidget* form, const FormSetting& setting);
 

@@ -1,5 +1,7 @@
+#include "partners/partner_forms.h"
 #include "platform/os/process_setup.h"
 #include "products/product_forms.h"
+#include "sales/sales_forms.h"
 #include "shell/startup.h"
 #include <QApplication>
 
@@ -7,5 +9,9 @@ int main(int argc, char** argv) {
     os::restrictNewFilesToOwner();
     QApplication app(argc, argv);
     os::installChineseTranslations(app);
-    return shell::runOstrand(app, products::createProductForms);
+    return shell::runOstrand(app, [] {
+        products::createProductForms();
+        partners::createPartnerForms();
+        sales::createSalesForms();
+    });
 }

@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/db/query.h"
+#include <QString>
+#include <optional>
+
+// A partner's balance and points are never stored: they are summed from the
+// posted document lines, the payment ledgers, the manual points ledger and
+// the opening values of the partner's row, whenever a screen needs them.
+// Positive balances are credit held by the partner, negative ones owed.
+namespace partners {
+
+// The first row of a balance or points statement: nothing when the
+// statement returned no row; the sum itself may be null (only empty values).
+using Figure = std::optional<db::Field>;
+
+// A customer's balance by code: the posted sales lines per document (the
+// document's discount added back once per document and line customer name),
+// the payment ledger and the opening balance of a partner row that is not a
+// supplier. Throws db::DbError.
+Figure customerBalance(const QString& connStr, const QString& code);
+
+// A customer's points by code, unscaled: the posted point-earning lines (the
+// document discount subtracted once per date, line name, document, operator
+// and line note), the manual points ledger and the opening points.
+// Throws db::DbError.
+Figure customerPoints(const QString& connStr, const QString& code);
+
+// A supplier's balance by code: the posted purchase lines per document
+// (discount added back once per document), the supplier ledger and the
+// opening balance of the supplier's row. Throws db::DbError.
+Figure supplierBalance(const QString& connStr, const QString& code);
+
+// How the boxes show them: "0" without a row, else the plain value (empty
+// when the sum is null); points multiplied by the points rate.
+QString balanceText(const Figure& balance);
+QString pointsText(const Figure& points, double pointsRate);
+
+}  // namespace partners

@@ -1,0 +1,151 @@
+#pragma once
+#include "platform/db/query.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/mem_table.h"
+#include "sales/sales_line_rules.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QWidget>
+
+namespace shell {
+struct Numbering;
+}
+namespace sales {
+struct SalesPrintHeader;
+}
+
+// The new sales document: a sale to a customer, or a return (negative
+// quantities), entered before it is saved. Showing reserves a number; the
+// save fills it. Other windows hand customers and lines over by writing the
+// header controls (by these names) and appending to MemTableEh1, whose rules
+// run for every line however it comes in.
+class TSales_Dan : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSales_Dan(QWidget* parent = nullptr);
+
+    // Header.
+    QLineEdit* RzEdit1;            // number
+    QDateEdit* RzDateTimeEdit1;    // date
+    QLineEdit* RzButtonEdit1;      // customer name; Enter searches
+    QPushButton* CustomerButton;   // its search button
+    QLabel* Label9;                // customer code (hidden)
+    QLineEdit *FlatEdit1, *FlatEdit2, *FlatDBEdit3;  // address, phone, contact
+    QLabel* JiaLabel;              // price type
+    QLabel *Label6, *Label1;       // balance, points
+    QComboBox *FlatComboBox2, *FlatComboBox5, *FlatComboBox4, *edit1, *FlatComboBox6, *RzComboBox1;
+    QLineEdit* DBNumberEditEh2;    // freight
+    QLineEdit* FlatEdit4;          // document discount
+    QLineEdit* RzNumericEdit2;     // discount amount
+    QLineEdit* text2;              // paid
+    QLineEdit* RzNumericEdit1;     // total
+    QCheckBox* RzCheckBox1;        // posted
+    QLineEdit* RzButtonEdit2;      // barcode entry
+    QComboBox* ComboBox1;          // print template
+    QLabel* HintLabel;             // the hint of the box with the focus
+    QPushButton *SpeedButton1, *FlatButton1;  // save, cancel
+    QPushButton *FlatButton3, *FlatButton4, *FlatButton5, *FlatButton8;  // price buttons
+
+    // Toolbar and menus.
+    QToolButton *ToolButton2, *ToolButton6, *ToolButton5, *ToolButton3, *ToolButton1, *ToolButton9,
+        *ToolButton8;
+    QAction *N3, *N4, *N18, *N21;  // 打印此单, 打印预览, 导入文本, 导入文本(逗号间隔)
+    QAction *N5, *N7, *N8, *N10, *N11, *N12, *N1, *N13, *N14, *N15, *N16, *N17, *N9;
+
+    // Lines.
+    ui::MemTable* MemTableEh1;
+    QTableView* DBGridEh1;
+    QLabel* FooterLabel;  // 合计: the sums of quantity and subtotal
+
+    // Customer search panel.
+    QFrame* SearchKehu;
+    QComboBox* RzComboBox5;
+    QPushButton *FlatButton6, *FlatButton7, *FlatButton9, *FlatButton2;
+    ui::DataGrid* DBGridEh2;
+    db::Query ADOQuery1;
+
+    sales::SalesLineRules* rules() const { return rules_; }
+
+    // What other windows call.
+    Q_INVOKABLE void ToolButton2Click();         // 清空
+    Q_INVOKABLE void RzButtonEdit1ButtonClick(); // customer search
+    Q_INVOKABLE void DBGridEh2DblClick();        // choose the found customer
+    Q_INVOKABLE void FlatButton2Click();         // close the search
+    Q_INVOKABLE void dozhekou();                 // the document discount onto every line
+    Q_INVOKABLE void MemTableEh1AfterPost();     // the total again
+
+    void FormShow();
+    void FormClose();
+    void SpeedButton1Click();  // save
+    void FlatButton1Click();   // cancel
+    void FlatButton6Click();   // 新增客户
+    void RzButtonEdit2ButtonClick();  // barcode entry
+    void ToolButton6Click();   // 添加
+    void FlatComboBox2Change();  // another warehouse
+    void ToolButton5Click();   // 删除
+    void ToolButton8Click();   // 退货换货
+    void ToolButton9Click();   // 销售提示
+    void ToolButton1Click();   // 转进货单
+    void N18Click();           // 导入文本
+    void N21Click();           // 导入文本(逗号间隔)
+    void N5Click();            // 查看所选商品资料
+    void N7Click();            // 商品售价查询
+    void N8Click();            // 所选客户商品售价查询
+    void N1Click();            // 导出列表到EXCEL
+    void RzNumericEdit2Change();
+    void RzNumericEdit1Change();
+    void RzEdit1Exit();        // a typed number
+    void RzDateTimeEdit1Exit();
+    // The price buttons F2 … F5.
+    void FlatButton3Click();
+    void FlatButton4Click();
+    void FlatButton5Click();
+    void FlatButton8Click();
+    // Printing: "打印" prints this document, "预览" previews it.
+    void printDocument(const QString& kind);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildHeader();
+    void buildLines();
+    void buildSearchPanel();
+    // Pairs of a line field and its column caption.
+    void setColumnCaptions(const QStringList& fieldCaptionPairs);
+    void connectHandlers();
+    void reserveNumber();
+    void refreshFooter();
+    void chooseCustomerRow(int record);
+    bool handingOver() const;
+    sales::PricingSettings pricing() const;
+    shell::Numbering numbering() const;
+    bool right(int position) const;
+    QString lineSumText() const;
+    sales::SalesPrintHeader printHeader() const;
+    double number(const QLineEdit* box) const;
+    void fillLists();
+    void importFile(const QString& title, const QString& separator);
+    bool enterBarcode(const QString& entry);
+    void setQuantity(int row, double quantity);
+    bool saveChecks(double& balance);
+
+    sales::SalesLineRules* rules_;
+    bool numberEdited_ = false;   // the number box's tag
+    int quantityNext_ = 0;        // the barcode box's tag: 1 = the next entry is a quantity
+    int quantityRow_ = -1;        // the line the next quantity goes to
+    bool costColumnsRemoved_ = false;
+    bool settingNumber_ = false;
+};

@@ -1,0 +1,282 @@
+#include "platform/files/line_file.h"
+#include "platform/os/program_folder.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "products/jiage_form.h"
+#include "products/sales_select_pro.h"
+#include "products/select_pro_logic.h"
+#include "sales/sales_dan.h"
+#include "sales/terminal_file.h"
+#include "shell/grid_helpers.h"
+#include "shell/main_window.h"
+#include "shell/show_sql_table.h"
+#include "shell/text_helpers.h"
+
+namespace {
+
+const char* const kHelpKeyword = "HelpKeyword";
+const QString kComma = QStringLiteral("，");
+
+// The line a scan touched: a new last line, or one more on a listed line.
+struct Scanned {
+    int row = -1;
+    bool appended = false;
+};
+
+}  // namespace
+
+// Looks a code up as a barcode, then as a search text, without showing the
+// picker; exactly one match becomes a line (or one more unit of its line).
+// Otherwise, when asked to, the picker is shown for the person to choose.
+static Scanned scanCode(TSales_Dan& form, const QString& code, bool showPickerWhenOpen) {
+    auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
+    if (!picker) return {};
+    picker->setCallerKind(products::kNewSalesKind);
+    picker->setTargetTable(form.MemTableEh1);
+    picker->setCallerForm(&form);
+    picker->FlatComboBox4->setEditText(code);
+    picker->RzEdit5->clear();
+    picker->RzEdit6->clear();
+    picker->RzEdit1->setText(code);
+    picker->FlatComboBox4->setProperty(kHelpKeyword, QStringLiteral("条码查询"));
+    picker->FlatButton7Click();
+    picker->FlatComboBox4->setProperty(kHelpKeyword, QString());
+    if (picker->ADOQuery1.recordCount() == 0) {
+        picker->RzEdit1->clear();
+        picker->FlatButton7Click();
+    }
+    if (picker->ADOQuery1.recordCount() != 1) {
+        if (showPickerWhenOpen) {
+            ui::bringUp(picker);
+            picker->DBGrideh1->setFocus();
+        }
+        return {};
+    }
+    ui::MemTable& lines = *form.MemTableEh1;
+    const int before = lines.recordCount();
+    picker->SpeedButton1->setProperty(kHelpKeyword, QString());
+    picker->SpeedButton1Click();
+    if (lines.recordCount() > before) return {lines.recordCount() - 1, true};
+    return {lines.recNo(), false};
+}
+
+void TSales_Dan::setQuantity(int row, double quantity) {
+    if (row < 0 || row >= MemTableEh1->recordCount()) return;
+    MemTableEh1->moveTo(row);
+    MemTableEh1->edit();
+    MemTableEh1->setValue(QStringLiteral("shuliang"), quantity);
+    MemTableEh1->post();
+}
+
+void TSales_Dan::RzButtonEdit2ButtonClick() {
+    if (RzButtonEdit2->text().trimmed().isEmpty()) {
+        ToolButton6Click();
+        return;
+    }
+    enterBarcode(RzButtonEdit2->text());
+}
+
+// One entry of the barcode box: a code (with "，quantity" after it), or,
+// right after a code with the second-entry option on, that line's quantity.
+// The quantity goes to the line the code touched, not just the last one.
+bool TSales_Dan::enterBarcode(const QString& entry) {
+    TForm1* f = Form1();
+    QString text = f->Barcode8 ? entry.left(8) : entry;
+    std::optional<QString> pending;
+    if (const qsizetype comma = text.indexOf(kComma); comma >= 0) {
+        pending = text.mid(comma + 1);
+        text = text.left(comma);
+        RzButtonEdit2->setText(text);
+    }
+    if (f->ScanQtyMode && quantityNext_ == 1 && !pending) {
+        const auto quantity = shell::Is_Number(text) ? text::parseNumber(text) : std::nullopt;
+        if (!quantity) {
+            ui::showMessage(QStringLiteral("第二次输入的数量必须为数字。"));
+            return false;
+        }
+        setQuantity(quantityRow_, *quantity);
+        RzButtonEdit2->clear();
+        quantityNext_ = 0;
+        return true;
+    }
+    const Scanned scanned = scanCode(*this, text, true);
+    RzButtonEdit2->clear();
+    if (scanned.row < 0) return false;
+    quantityRow_ = scanned.row;
+    if (pending) {
+        const auto quantity = text::parseNumber(*pending);
+        if (!quantity) {
+            ui::showMessage(QStringLiteral("第二次输入的数量必须为数字。"));
+        } else {
+            setQuantity(quantityRow_, *quantity);
+            quantityNext_ = 0;
+        }
+    }
+    if (f->ScanQtyMode) {
+        quantityNext_ = 1;
+        RzButtonEdit2->setText(QStringLiteral("1"));
+        RzButtonEdit2->selectAll();
+    }
+    return true;
+}
+
+void TSales_Dan::N18Click() {
+    importFile(QStringLiteral("请选择文本文件，格式为：条码+TAB键+数量"), QStringLiteral("\t"));
+}
+
+void TSales_Dan::N21Click() {
+    importFile(QStringLiteral("请选择文本文件，格式为：条码+逗号+数量"), kComma);
+}
+
+// Each item becomes a line as if scanned, with its quantity on its own line
+// (added to it when the file repeats a product). Barcodes that name no
+// single product are skipped and listed at the end.
+void TSales_Dan::importFile(const QString& title, const QString& separator) {
+    const QString file =
+        ui::Dialogs::current().openFile(title, os::programPath(QStringLiteral("data/")), QStringLiteral("*.txt|*.txt"));
+    if (file.isEmpty()) return;
+    ToolButton2Click();
+    QStringList unknown;
+    MemTableEh1->disableControls();
+    for (const sales::TerminalItem& item : sales::terminalItems(files::readGbkLines(file), separator)) {
+        const Scanned scanned = scanCode(*this, item.barcode, false);
+        if (scanned.row < 0) {
+            unknown << item.barcode;
+            continue;
+        }
+        const auto quantity = shell::Is_Number(item.quantity) ? text::parseNumber(item.quantity) : std::nullopt;
+        if (!quantity) {
+            ui::showMessage(QStringLiteral("第二次输入的数量必须为数字。"));
+            continue;
+        }
+        MemTableEh1->moveTo(scanned.row);
+        const double before = scanned.appended ? 0 : MemTableEh1->number(QStringLiteral("shuliang")) - 1;
+        setQuantity(scanned.row, before + *quantity);
+    }
+    MemTableEh1->enableControls();
+    quantityNext_ = 0;
+    if (!unknown.isEmpty())
+        ui::showMessage(QStringLiteral("以下条码没有找到对应的商品，未导入：\n") + unknown.join(u'\n'));
+}
+
+void TSales_Dan::ToolButton6Click() {
+    TForm1* f = Form1();
+    if (FlatComboBox2->currentText().trimmed().isEmpty()) {
+        ui::showMessage(QStringLiteral("请选择发货仓库！"));
+        FlatComboBox2->setFocus();
+        return;
+    }
+    if (RzButtonEdit1->text().trimmed().isEmpty()) {
+        ui::showMessage(QStringLiteral("请先选择一个客户！"));
+        RzButtonEdit1->setFocus();
+        return;
+    }
+    const QString type = JiaLabel->text();
+    if (type != f->DanjiaCaption && type != f->PifajiaCaption && type != f->HuiyuanjiaCaption) {
+        ui::showMessage(QStringLiteral("客户价格类型有误，请更改客户资料里面的价格类型，或者改选择其他客户。"));
+        return;
+    }
+    auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
+    if (!picker) return;
+    picker->setCallerKind(products::kNewSalesKind);
+    picker->setTargetTable(MemTableEh1);
+    picker->setCallerForm(this);
+    ui::bringUp(picker);
+    if (picker->isVisible()) picker->FlatButton7Click();
+}
+
+// The picker lists the stock of this form's warehouse: a new warehouse
+// lists anew while it is open for this form.
+void TSales_Dan::FlatComboBox2Change() {
+    auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::peek(QStringLiteral("TSales_SelectPro")));
+    if (picker && picker->isVisible() && picker->callerForm() == this) picker->FlatButton7Click();
+}
+
+void TSales_Dan::ToolButton5Click() {
+    if (!MemTableEh1->isEmpty()) MemTableEh1->deleteRecord();
+    MemTableEh1AfterPost();
+}
+
+void TSales_Dan::ToolButton8Click() {
+    if (MemTableEh1->isEmpty()) return;
+    MemTableEh1->edit();
+    MemTableEh1->setValue(QStringLiteral("shuliang"), -1);
+    MemTableEh1->post();
+    RzButtonEdit2->setFocus();
+}
+
+void TSales_Dan::ToolButton9Click() {
+    if (!right(35)) {
+        ui::showMessage(QStringLiteral("没有35号权限"));
+        return;
+    }
+    RzNumericEdit2Change();
+    MemTableEh1->post();
+    double cost = 0;
+    for (int r = 0; r < MemTableEh1->recordCount(); ++r)
+        cost += MemTableEh1->value(r, QStringLiteral("jinjia")).toDouble() *
+                MemTableEh1->value(r, QStringLiteral("shuliang")).toDouble();
+    cost = text::roundHalfAway(cost, 4);
+    ui::showMessage(QStringLiteral("参考最新进价总额为：") + db::Field(cost).asString() +
+                    QStringLiteral("，参考利润为：") +
+                    text::formatFloat(QStringLiteral("0.00"), number(RzNumericEdit1) - cost));
+}
+
+void TSales_Dan::N5Click() {
+    if (!right(4)) {
+        ui::showMessage(QStringLiteral("抱歉，您没有商品档案权限！"));
+        return;
+    }
+    if (MemTableEh1->isEmpty()) return;
+    auto* file = qobject_cast<TJiaGeForm*>(ui::FormRegistry::find(QStringLiteral("TJiaGeForm")));
+    if (!file) return;
+    file->ADOQuery1.setConnectionString(Form1()->ConnStr);
+    file->RzButtonEdit2->clear();
+    for (QComboBox* box : {file->RzComboBox7, file->RzComboBox6, file->RzComboBox1, file->RzComboBox8,
+                           file->RzComboBox9, file->RzComboBox10})
+        box->setEditText(QString());
+    file->RzComboBox2->setEditText(MemTableEh1->text(QStringLiteral("商品编号")));
+    file->RzBitBtn1Click();
+    file->FlatButton2Click();
+}
+
+static void showPriceHistory(const QString& code, const QString& sql, const QVariantMap& params) {
+    auto* window = qobject_cast<TShowSQLTable*>(ui::FormRegistry::find(QStringLiteral("TShowSQLTable")));
+    if (!window) return;
+    window->RzPanel1->setText(QStringLiteral(" 商品售价查询：") + code);
+    window->setSqlText(sql);
+    window->SQLParams = params;
+    ui::bringUp(window);
+}
+
+void TSales_Dan::N7Click() {
+    if (MemTableEh1->isEmpty()) return;
+    const QString code = MemTableEh1->text(QStringLiteral("商品编号"));
+    showPriceHistory(code,
+                     QStringLiteral("select 短日期 as 日期,客户名,发货仓库,商品编号,品名,规格,单位,品牌,数量,实价 as 售价,"
+                                    "备注 from 销售记录明细表 where 有效=-1 and 商品编号=:code"),
+                     {{QStringLiteral("code"), code}});
+}
+
+void TSales_Dan::N8Click() {
+    if (MemTableEh1->isEmpty()) return;
+    const QString code = MemTableEh1->text(QStringLiteral("商品编号"));
+    showPriceHistory(code,
+                     QStringLiteral("select 短日期 as 日期,客户名,商品编号,品名,规格,单位,品牌,数量,实价 as 售价,备注 "
+                                    "from 销售记录明细表 where 有效=-1 and 商品编号=:code and 客户名=:customer"),
+                     {{QStringLiteral("code"), code}, {QStringLiteral("customer"), RzButtonEdit1->text()}});
+}
+
+void TSales_Dan::N1Click() {
+    shell::ExportDBGrid(DBGridEh1, RzEdit1->text());
+}
+
+void TSales_Dan::FlatButton3Click() { rules_->useTier(sales::Tier::Retail); }
+void TSales_Dan::FlatButton4Click() { rules_->useTier(sales::Tier::Wholesale); }
+void TSales_Dan::FlatButton5Click() { rules_->useTier(sales::Tier::Member); }
+
+void TSales_Dan::FlatButton8Click() {
+    for (const QString& code : rules_->useLastDealPrices())
+        ui::showMessage(QStringLiteral("注意：商品编号:") + code + QStringLiteral("的售价低于进价!"));
+}

@@ -1,0 +1,400 @@
+#include "partners/partner_balance.h"
+#include "platform/db/error.h"
+#include "platform/os/debug_log.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "sales/customer_search.h"
+#include "sales/sales_dan.h"
+#include "sales/sales_print.h"
+#include "shell/document_numbers.h"
+#include "shell/login_logic.h"
+#include "shell/lookup_lists.h"
+#include "shell/main_window.h"
+
+namespace {
+
+const QString kHeaderTable = QStringLiteral("销售记录表");
+const QString kMarker = QStringLiteral("运费");
+const QString kDateColumn = QStringLiteral("日期");
+
+void copyList(const QComboBox* from, QComboBox* to, bool withText) {
+    const QString text = to->currentText();
+    to->clear();
+    for (int i = 0; i < from->count(); ++i) to->addItem(from->itemText(i));
+    to->setEditText(withText ? from->currentText() : text);
+}
+
+QString firstItem(const QComboBox* box) { return box->count() > 0 ? box->itemText(0) : QString(); }
+
+}  // namespace
+
+void TSales_Dan::connectHandlers() {
+    connect(SpeedButton1, &QPushButton::clicked, this, &TSales_Dan::SpeedButton1Click);
+    connect(FlatButton1, &QPushButton::clicked, this, &TSales_Dan::FlatButton1Click);
+    connect(FlatButton3, &QPushButton::clicked, this, &TSales_Dan::FlatButton3Click);
+    connect(FlatButton4, &QPushButton::clicked, this, &TSales_Dan::FlatButton4Click);
+    connect(FlatButton5, &QPushButton::clicked, this, &TSales_Dan::FlatButton5Click);
+    connect(FlatButton8, &QPushButton::clicked, this, &TSales_Dan::FlatButton8Click);
+    connect(ToolButton2, &QToolButton::clicked, this, &TSales_Dan::ToolButton2Click);
+    connect(ToolButton6, &QToolButton::clicked, this, &TSales_Dan::ToolButton6Click);
+    connect(ToolButton5, &QToolButton::clicked, this, &TSales_Dan::ToolButton5Click);
+    connect(ToolButton1, &QToolButton::clicked, this, &TSales_Dan::ToolButton1Click);
+    connect(ToolButton9, &QToolButton::clicked, this, &TSales_Dan::ToolButton9Click);
+    connect(ToolButton8, &QToolButton::clicked, this, &TSales_Dan::ToolButton8Click);
+    connect(ToolButton3, &QToolButton::clicked, this, [this] { printDocument(QStringLiteral("打印")); });
+    connect(N3, &QAction::triggered, this, [this] { printDocument(QStringLiteral("打印")); });
+    connect(N4, &QAction::triggered, this, [this] { printDocument(QStringLiteral("预览")); });
+    connect(N12, &QAction::triggered, this, [this] { printDocument(QStringLiteral("预览")); });
+    connect(N18, &QAction::triggered, this, &TSales_Dan::N18Click);
+    connect(N21, &QAction::triggered, this, &TSales_Dan::N21Click);
+    connect(N5, &QAction::triggered, this, &TSales_Dan::N5Click);
+    connect(N7, &QAction::triggered, this, &TSales_Dan::N7Click);
+    connect(N8, &QAction::triggered, this, &TSales_Dan::N8Click);
+    connect(N1, &QAction::triggered, this, &TSales_Dan::N1Click);
+    connect(N9, &QAction::triggered, this, &TSales_Dan::ToolButton5Click);
+    connect(N10, &QAction::triggered, this, [this] {
+        const auto typed = ui::Dialogs::current().inputText(QStringLiteral("请输入小计总额"),
+                                                            QStringLiteral("如：100，            "), {});
+        if (!typed || typed->isEmpty()) return;
+        const auto subtotal = text::parseNumber(*typed);
+        if (!subtotal) ui::showMessage(QStringLiteral("请输入数字。"));
+        else if (!rules_->spreadSubtotal(*subtotal)) ui::showMessage(QStringLiteral("数量为0的商品不能分摊小计。"));
+    });
+    connect(N11, &QAction::triggered, this, [this] { rules_->quantitiesFromFirst(); });
+    connect(N13, &QAction::triggered, this, [this] { rules_->useListedLastPrices(); });
+    connect(N14, &QAction::triggered, this, [this] { rules_->roundPrices(); });
+    connect(N15, &QAction::triggered, this, [this] { rules_->listPriceToTier(sales::Tier::Member); });
+    connect(N16, &QAction::triggered, this, [this] { rules_->listPriceToTier(sales::Tier::Wholesale); });
+    connect(N17, &QAction::triggered, this, [this] { rules_->currentUsesListPrice(); });
+    connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, &TSales_Dan::ToolButton6Click);
+
+    connect(CustomerButton, &QPushButton::clicked, this, &TSales_Dan::RzButtonEdit1ButtonClick);
+    connect(RzButtonEdit1, &QLineEdit::returnPressed, this, &TSales_Dan::RzButtonEdit1ButtonClick);
+    // A customer name written in any way no longer belongs to the code
+    // chosen before; a hand-over writes the code after the name.
+    connect(RzButtonEdit1, &QLineEdit::textChanged, Label9, [this] { Label9->clear(); });
+    connect(RzComboBox5, &QComboBox::activated, this, &TSales_Dan::RzButtonEdit1ButtonClick);
+    connect(FlatButton6, &QPushButton::clicked, this, &TSales_Dan::FlatButton6Click);
+    connect(FlatComboBox2, &QComboBox::activated, this, &TSales_Dan::FlatComboBox2Change);
+    connect(FlatButton7, &QPushButton::clicked, this, &TSales_Dan::RzButtonEdit1ButtonClick);
+    connect(FlatButton9, &QPushButton::clicked, this, [this] {
+        RzButtonEdit1->clear();
+        RzButtonEdit1ButtonClick();
+    });
+    connect(FlatButton2, &QPushButton::clicked, this, &TSales_Dan::FlatButton2Click);
+    connect(DBGridEh2, &QAbstractItemView::doubleClicked, this, &TSales_Dan::DBGridEh2DblClick);
+    connect(FlatEdit4, &QLineEdit::returnPressed, this, &TSales_Dan::dozhekou);
+    connect(RzNumericEdit2, &QLineEdit::textChanged, this, &TSales_Dan::RzNumericEdit2Change);
+    connect(RzNumericEdit1, &QLineEdit::textEdited, this, &TSales_Dan::RzNumericEdit1Change);
+    connect(RzEdit1, &QLineEdit::textEdited, this, [this] { numberEdited_ = true; });
+    connect(MemTableEh1, &QAbstractItemModel::rowsInserted, this, &TSales_Dan::MemTableEh1AfterPost);
+    connect(MemTableEh1, &QAbstractItemModel::rowsRemoved, this, &TSales_Dan::MemTableEh1AfterPost);
+    connect(MemTableEh1, &QAbstractItemModel::dataChanged, this, &TSales_Dan::MemTableEh1AfterPost);
+    connect(MemTableEh1, &QAbstractItemModel::modelReset, this, &TSales_Dan::MemTableEh1AfterPost);
+    for (QWidget* box : std::initializer_list<QWidget*>{RzNumericEdit2, FlatEdit4, RzComboBox1, text2, RzEdit1,
+                                                        RzDateTimeEdit1, RzButtonEdit2, DBGridEh1})
+        box->installEventFilter(this);
+}
+
+bool TSales_Dan::right(int position) const {
+    return shell::hasRight(Form1()->CurUserRights, position);
+}
+
+double TSales_Dan::number(const QLineEdit* box) const {
+    return text::parseNumber(box->text()).value_or(0);
+}
+
+sales::PricingSettings TSales_Dan::pricing() const {
+    const TForm1* f = Form1();
+    sales::PricingSettings s;
+    s.minDiscount = f->MinDiscount;
+    s.danjiaCaption = f->DanjiaCaption;
+    s.pifajiaCaption = f->PifajiaCaption;
+    s.huiyuanjiaCaption = f->HuiyuanjiaCaption;
+    s.lastDealPrice = f->LastDealPrice;
+    s.specialPriceTiers = f->SpecialPriceTiers;
+    s.decimals4 = f->Decimals4;
+    s.roundTotal = f->RoundTotal;
+    s.costRight = right(3);
+    return s;
+}
+
+shell::Numbering TSales_Dan::numbering() const {
+    const TForm1* f = Form1();
+    return shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo);
+}
+
+// While the saved sales document hands its customer over, its 转入 button
+// carries a marker.
+bool TSales_Dan::handingOver() const {
+    QWidget* look = ui::FormRegistry::peek(QStringLiteral("TSales_Dan_Look"));
+    QWidget* button = look ? look->findChild<QWidget*>(QStringLiteral("ToolButton10")) : nullptr;
+    return button && button->property("HelpKeyword").toString() == u"已点击";
+}
+
+void TSales_Dan::reserveNumber() {
+    RzEdit1->setText(shell::Makenewdanhao(numbering(), kHeaderTable, RzDateTimeEdit1->date(), kMarker,
+                                          kDateColumn));
+    numberEdited_ = false;
+}
+
+void TSales_Dan::fillLists() {
+    TForm1* f = Form1();
+    const QString connStr = f->ConnStr;
+    const auto dropdown = [&](const char* list) {
+        try {
+            return shell::dropdownValues(connStr, QString::fromUtf8(list));
+        } catch (const db::DbError& e) {
+            os::debugLog(QStringLiteral("sales document list not read: ") + e.message());
+            return QStringList();
+        }
+    };
+    RzComboBox5->clear();
+    RzComboBox5->addItem(QStringLiteral("全部区域"));
+    RzComboBox5->addItems(dropdown("客户区域"));
+    copyList(f->FlatComboBox2, FlatComboBox2, false);
+    FlatComboBox2->setEditText(f->DefaultWarehouse);
+    copyList(f->FlatComboBox5, FlatComboBox5, true);
+    copyList(f->FlatComboBox6, FlatComboBox6, true);
+    copyList(f->FlatComboBox4, FlatComboBox4, false);
+    copyList(f->FlatComboBox7, edit1, true);
+    const QStringList shipping = dropdown("发运方式");
+    RzComboBox1->clear();
+    RzComboBox1->addItems(shipping);
+    RzComboBox1->setEditText(shipping.value(0));
+    ComboBox1->clear();
+    ComboBox1->addItems(sales::salesTemplateNames());
+    ComboBox1->model()->sort(0);
+    ComboBox1->setEditText(f->SalesDocFile);
+}
+
+void TSales_Dan::FormShow() {
+    TForm1* f = Form1();
+    ADOQuery1.setConnectionString(f->ConnStr);
+    RzEdit1->setReadOnly(false);
+    DBGridEh1->setToolTip(f->NoHoverHelp ? QString() : QStringLiteral("蓝色列 表示 可以更改"));
+    const bool printing = right(26);
+    for (QAction* a : {N3, N4, N12, N1}) a->setEnabled(printing);
+    ToolButton3->setEnabled(printing);
+    N18->setEnabled(true);
+    N21->setEnabled(true);
+    if (RzButtonEdit1->text().trimmed().isEmpty()) JiaLabel->setText(f->DanjiaCaption);
+    FlatButton3->setText(QStringLiteral("使用") + f->DanjiaCaption + QStringLiteral("(F2)"));
+    FlatButton4->setText(QStringLiteral("使用") + f->PifajiaCaption + QStringLiteral("(F3)"));
+    FlatButton5->setText(QStringLiteral("使用") + f->HuiyuanjiaCaption + QStringLiteral("(F4)"));
+    setColumnCaptions({"cangku", "仓库", "商品编号", "商品编号", "pinming", f->PinmingCaption, "Xuhao", "序号",
+                       "guige", f->GuigeCaption, "danwei", "单位", "yanse", f->YanseCaption, "tiaoma",
+                       f->TiaomaCaption, "pici", f->PiciCaption, "chima", f->ChimaCaption, "scdanjia", "上次单价",
+                       "scdate", "上次日期", "shijia", "销售实价", "shuliang", "数量", "zhekou", "折扣", "beizhu",
+                       "备注行", "Beizhu2", f->Beizhu2Caption, "xiaoji", "小计", "yuanxiaoji", "原价小计", "pinpai",
+                       f->PinpaiCaption, "tejia", "特价", "bujifen", "不积分", "SPbeizhu", f->BeizhuCaption, "leibie",
+                       "商品类别", "yuanjia", "原价", "pifajia", f->PifajiaCaption, "huiyuanjia",
+                       f->HuiyuanjiaCaption, "danjia", f->DanjiaCaption, "pifaxiaoji", "批发价小计",
+                       "huiyuanxiaoji", "会员价小计", "fzshuliang", "辅助数量", "kcshuliang", "库存数", "fandian",
+                       "返点", "jinjia", "最新进价", "jinjiaxiaoji", "进价小计"});
+    if (f->HideColorSize)
+        for (const char* field : {"yanse", "chima"})
+            DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), true);
+    if (f->HideBatch) DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QStringLiteral("pici")), true);
+    // An operator without the cost right never sees a cost column.
+    const bool costs = right(3);
+    for (const char* field : {"jinjia", "jinjiaxiaoji"})
+        DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), !costs);
+    RzNumericEdit2->setEnabled(right(39));
+    FlatComboBox2->setEnabled(right(38));
+    fillLists();
+    RzDateTimeEdit1->setDate(QDate::currentDate());
+    reserveNumber();
+}
+
+void TSales_Dan::FormClose() {
+    shell::ClearEmptyDan(Form1()->ConnStr, Form1()->CurUserName, kHeaderTable, kMarker);
+    RzCheckBox1->setChecked(true);
+    FlatButton2Click();
+}
+
+void TSales_Dan::ToolButton2Click() {
+    MemTableEh1->emptyTable();
+    reserveNumber();
+    DBNumberEditEh2->setText(QStringLiteral("0"));
+    RzNumericEdit2->setText(QStringLiteral("0"));
+    RzNumericEdit1->setText(QStringLiteral("0"));
+    quantityNext_ = 0;
+    quantityRow_ = -1;
+    Label1->setText(QStringLiteral("0"));
+    FlatEdit4->setText(QStringLiteral("1"));
+    text2->setText(QStringLiteral("0"));
+    JiaLabel->setText(Form1()->DanjiaCaption);
+    RzButtonEdit1->clear();
+    Label9->clear();
+    FlatEdit1->clear();
+    FlatEdit2->clear();
+    FlatDBEdit3->clear();
+    Label6->setText(QStringLiteral("0"));
+    FlatComboBox4->setEditText(firstItem(FlatComboBox4));
+    edit1->setEditText(firstItem(edit1));
+}
+
+void TSales_Dan::FlatButton1Click() {
+    ToolButton2Click();
+    close();
+}
+
+void TSales_Dan::RzEdit1Exit() {
+    numberEdited_ = false;
+    const QString refusal = shell::reserveTypedNumber(numbering(), kHeaderTable, RzEdit1->text().trimmed(),
+                                                      RzDateTimeEdit1->date(), kMarker, kDateColumn);
+    if (!refusal.isEmpty()) ui::showMessage(refusal);
+}
+
+void TSales_Dan::RzDateTimeEdit1Exit() {
+    if (isVisible()) reserveNumber();
+}
+
+void TSales_Dan::RzButtonEdit1ButtonClick() {
+    SearchKehu->setVisible(true);
+    sales::CustomerSearch search{RzButtonEdit1->text(), RzComboBox5->currentText(), handingOver()};
+    try {
+        sales::searchCustomers(ADOQuery1, Form1()->ConnStr, search);
+    } catch (const db::DbError& e) {
+        ADOQuery1.close();
+        ui::showFailure(QStringLiteral("查询客户失败。"), e.message());
+    }
+    DBGridEh2->setQuery(ADOQuery1);
+    if (ADOQuery1.recordCount() > 0) DBGridEh2->setFocus();
+}
+
+void TSales_Dan::FlatButton2Click() {
+    SearchKehu->setVisible(false);
+    ADOQuery1.close();
+}
+
+void TSales_Dan::DBGridEh2DblClick() {
+    if (!ADOQuery1.isOpen() || ADOQuery1.recordCount() == 0) return;
+    chooseCustomerRow(std::max(0, DBGridEh2->currentRecord()));
+}
+
+void TSales_Dan::chooseCustomerRow(int record) {
+    ADOQuery1.moveTo(record);
+    const auto field = [&](const char* name) { return ADOQuery1.field(QString::fromUtf8(name)).asString(); };
+    const QString code = field("客户编号");
+    RzButtonEdit1->setText(field("客户名称"));
+    FlatEdit1->setText(field("客户地址"));
+    FlatEdit2->setText(field("联系方式"));
+    FlatDBEdit3->setText(field("联系人"));
+    Label9->setText(code);
+    RzButtonEdit1->setToolTip(QStringLiteral("提示:输入关键字后请按回车键。客户编号：") + code);
+    JiaLabel->setText(field("价格类型"));
+    FlatEdit4->setText(field("会员折扣"));
+    if (!handingOver()) dozhekou();
+    try {
+        const QString connStr = Form1()->ConnStr;
+        Label6->setText(partners::balanceText(partners::customerBalance(connStr, code)));
+        Label1->setText(partners::pointsText(partners::customerPoints(connStr, code), Form1()->PointsRate));
+    } catch (const db::DbError& e) {
+        ui::showFailure(QStringLiteral("读取客户余额失败。"), e.message());
+    }
+    FlatButton2Click();
+    RzButtonEdit2->setFocus();
+}
+
+void TSales_Dan::dozhekou() {
+    if (!text::parseNumber(FlatEdit4->text())) {
+        ui::showMessage(QStringLiteral("折扣不能为空，填写为1即不折扣"));
+        return;
+    }
+    FlatEdit4->setText(rules_->applyDocumentDiscount(FlatEdit4->text()));
+}
+
+QString TSales_Dan::lineSumText() const {
+    return db::Field(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")), 4)).asString();
+}
+
+void TSales_Dan::refreshFooter() {
+    FooterLabel->setText(QStringLiteral("合计：  数量 %1    小计 %2")
+                             .arg(db::Field(MemTableEh1->sum(QStringLiteral("shuliang"))).asString(),
+                                  lineSumText()));
+}
+
+void TSales_Dan::MemTableEh1AfterPost() {
+    refreshFooter();
+    const sales::Totals t = sales::documentTotal(MemTableEh1->sum(QStringLiteral("xiaoji")),
+                                                 number(RzNumericEdit2), Form1()->RoundTotal);
+    if (Form1()->RoundTotal) RzNumericEdit2->setText(db::Field(t.discountAmount).asString());
+    RzNumericEdit1->setText(db::Field(t.total).asString());
+}
+
+void TSales_Dan::RzNumericEdit2Change() {
+    const QString typed = RzNumericEdit2->text();
+    if (typed.isEmpty() || typed == u"￥") return;
+    const auto discount = text::parseNumber(typed);
+    if (!discount) return;
+    if (*discount >= 0) {
+        const double total = text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - *discount, 4);
+        RzNumericEdit1->setText(db::Field(total).asString());
+        if (number(text2) > 0) text2->setText(RzNumericEdit1->text());
+    } else if (number(RzNumericEdit1) > 0) {
+        ui::showMessage(QStringLiteral("优惠金额不能小于0"));
+        RzNumericEdit2->setText(QStringLiteral("0"));
+    }
+}
+
+// A total typed by hand returns at once to the line sum less the discount.
+void TSales_Dan::RzNumericEdit1Change() {
+    if (number(RzNumericEdit2) < 0) return;
+    RzNumericEdit1->setToolTip(lineSumText());
+    const double total = text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - number(RzNumericEdit2), 4);
+    RzNumericEdit1->setText(db::Field(total).asString());
+}
+
+void TSales_Dan::FlatButton6Click() {
+    if (!right(29)) {
+        ui::showMessage(QStringLiteral("您没有权限!"));
+        return;
+    }
+    QWidget* dialog = ui::FormRegistry::find(QStringLiteral("TKehu_ADD"));
+    if (!dialog) return;
+    ui::bringUp(dialog);
+    if (auto* type = dialog->findChild<QComboBox*>(QStringLiteral("FlatComboBox8")))
+        type->setCurrentText(QStringLiteral("客户"));
+}
+
+// The lines go to the purchase document as purchases at their cost.
+void TSales_Dan::ToolButton1Click() {
+    if (!right(1)) {
+        ui::showMessage(QStringLiteral("您没有权限!"));
+        return;
+    }
+    QWidget* purchase = ui::FormRegistry::find(QStringLiteral("TJinHuoDan"));
+    if (!purchase) return;
+    ui::bringUp(purchase);
+    auto* target = purchase->findChild<ui::MemTable*>(QStringLiteral("MemTableEh1"));
+    if (auto* warehouse = purchase->findChild<QComboBox*>(QStringLiteral("FlatComboBox2")))
+        warehouse->setEditText(FlatComboBox2->currentText());
+    if (!target) {
+        os::debugLog(QStringLiteral("purchase document without a line table: no lines handed over"));
+        return;
+    }
+    static const char* const kSame[] = {"商品编号", "pinming", "guige",    "tiaoma", "danwei", "shuliang",
+                                        "danjia",   "pifajia", "leibie",   "zjma",   "pinpai", "SPbeizhu",
+                                        "huiyuanjia", "yanse", "chima",    "fzdanwei", "fzxishu", "pici"};
+    try {
+        for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
+            target->append();
+            for (const char* field : kSame)
+                target->setValue(QString::fromUtf8(field), MemTableEh1->value(r, QString::fromUtf8(field)));
+            target->setValue(QStringLiteral("jinjia"), MemTableEh1->value(r, QStringLiteral("jinjia")));
+            target->setValue(QStringLiteral("shijia"), MemTableEh1->value(r, QStringLiteral("jinjia")));
+            target->setValue(QStringLiteral("gybianhao"), QStringLiteral("0"));
+            target->setValue(QStringLiteral("beizhu"), QString());
+            target->setValue(QStringLiteral("beizhu2"), QString());
+            target->post();
+        }
+    } catch (const ui::MemTableError& e) {
+        target->cancel();
+        os::debugLog(QStringLiteral("lines not handed to the purchase document: ") +
+                     QString::fromStdString(e.what()));
+    }
+    close();
+}

@@ -1,0 +1,11 @@
+#include "sales/sales_forms.h"
+#include "sales/sales_dan.h"
+
+namespace sales {
+
+void createSalesForms() {
+    // Top-level windows without a parent: each registers itself and lives until exit.
+    new TSales_Dan;
+}
+
+}  // namespace sales

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace sales {
+
+// Creates the sales windows and registers them by class name. They live
+// for the run.
+void createSalesForms();
+
+}  // namespace sales

@@ -1,0 +1,316 @@
+#include "sales/sales_line_rules.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/os/debug_log.h"
+#include "platform/text/number_format.h"
+#include "products/select_pro_logic.h"
+#include "shell/text_helpers.h"
+#include <cmath>
+
+namespace sales {
+namespace {
+
+const QString kZhekou = QStringLiteral("zhekou");
+const QString kShijia = QStringLiteral("shijia");
+const QString kYuanjia = QStringLiteral("yuanjia");
+const QString kShuliang = QStringLiteral("shuliang");
+const QString kFzshuliang = QStringLiteral("fzshuliang");
+
+QString twoDecimals(double v) { return text::formatFloat(QStringLiteral("0.00"), v); }
+double currency(double v) { return text::roundHalfAway(v, 4); }
+
+}  // namespace
+
+std::vector<ui::MemField> salesLineFields() {
+    using ui::FieldType;
+    const FieldType S = FieldType::Text, N = FieldType::Number, I = FieldType::Integer,
+                    B = FieldType::Boolean;
+    return {{"ID", I},          {"商品编号", S},     {"pinming", S},       {"guige", S},
+            {"shuliang", N},    {"tiaoma", S},       {"danjia", N},        {"danwei", S},
+            {"jinhuodanhao", S}, {"jinjia", N},      {"gybianhao", S},     {"shijia", N},
+            {"zjma", S},        {"leibie", S},       {"cangku", S},        {"yanse", S},
+            {"chima", S},       {"scdanjia", N},     {"pinpai", S},        {"beizhu", S},
+            {"pici", S},        {"tejia", B},        {"pifajia", N},       {"zhekou", N},
+            {"huiyuanjia", N},  {"yuanjia", N},      {"SPbeizhu", S},      {"diaoyong", B},
+            {"fzshuliang", S},  {"kcshuliang", N},   {"fzdanwei", S},      {"fzxishu", N},
+            {"Beizhu2", S},     {"bujifen", B},      {"fandian", N},       {"scdate", S},
+            {"SHday", I},       {"xiaoji", N},       {"Xuhao", S},         {"yuanxiaoji", N},
+            {"pifaxiaoji", N},  {"huiyuanxiaoji", N}, {"jinjiaxiaoji", N}};
+}
+
+PriceBase priceBaseOf(const QString& priceType, const PricingSettings& s) {
+    if (priceType == s.danjiaCaption) return PriceBase::Retail;
+    if (priceType == s.pifajiaCaption) return PriceBase::Wholesale;
+    if (priceType == s.huiyuanjiaCaption) return PriceBase::Member;
+    return PriceBase::None;
+}
+
+Totals documentTotal(double lineSum, double discountAmount, bool roundTotal) {
+    const double sum = currency(lineSum);
+    Totals t;
+    t.discountAmount = roundTotal ? currency(sum - std::trunc(sum)) : currency(discountAmount);
+    t.total = currency(sum - t.discountAmount);
+    return t;
+}
+
+SalesLineRules::SalesLineRules(ui::MemTable& lines, Document document, QObject* parent)
+    : QObject(parent), lines_(lines), doc_(std::move(document)) {
+    connect(&lines_, &ui::MemTable::fieldChanged, this, &SalesLineRules::fieldChanged);
+    connect(&lines_, &ui::MemTable::beforePost, this, &SalesLineRules::beforePost);
+}
+
+double SalesLineRules::minDiscount() const {
+    return text::parseNumber(doc_.settings().minDiscount).value_or(0);
+}
+
+void SalesLineRules::assign(const QString& field, const QVariant& value) {
+    lines_.setValue(field, value);
+}
+
+// A change rule sets the other field without that field's rule running
+// again; the exemption covers this one assignment only, so no later change
+// typed by the person is ever swallowed.
+void SalesLineRules::assignQuiet(const QString& field, const QVariant& value) {
+    const QString before = quiet_;
+    quiet_ = field;
+    lines_.setValue(field, value);
+    quiet_ = before;
+}
+
+void SalesLineRules::fieldChanged(const QString& field) {
+    if (field == quiet_) {
+        quiet_.clear();
+        return;
+    }
+    if (field == kZhekou) discountChanged();
+    else if (field == kShijia) priceChanged();
+    else if (field == kFzshuliang) auxQuantityTyped();
+}
+
+// The discount gives the price: list price × discount, or the price of the
+// customer's tier × discount, never below the minimum discount.
+void SalesLineRules::discountChanged() {
+    if (lines_.text(kZhekou).isEmpty() || lines_.text(kYuanjia).isEmpty()) return;
+    const PricingSettings s = doc_.settings();
+    const PriceBase base = priceBaseOf(doc_.priceType(), s);
+    const double min = minDiscount();
+    const auto tierPrice = [&](double factor) {
+        if (base == PriceBase::Wholesale)
+            assign(kShijia, twoDecimals(lines_.number(QStringLiteral("pifajia")) * factor));
+        else if (base == PriceBase::Member)
+            assign(kShijia, twoDecimals(lines_.number(QStringLiteral("huiyuanjia")) * factor));
+    };
+    const double discount = lines_.number(kZhekou);
+    if (currency(min) > currency(discount)) {
+        if (lines_.text(kZhekou) == s.minDiscount) return;
+        assign(kZhekou, min);
+        assignQuiet(kShijia, twoDecimals(lines_.number(kYuanjia) * min));
+        tierPrice(min);
+    } else {
+        assignQuiet(kShijia, twoDecimals(lines_.number(kYuanjia) * discount));
+        tierPrice(discount);
+    }
+}
+
+// The price gives the discount relative to the list price; a price below
+// list price × minimum discount is raised to it.
+void SalesLineRules::priceChanged() {
+    if (lines_.text(kZhekou).isEmpty() || lines_.text(kShijia).isEmpty() ||
+        lines_.text(kYuanjia).isEmpty())
+        return;
+    const QString minText = doc_.settings().minDiscount;
+    const double min = minDiscount();
+    const double list = lines_.number(kYuanjia);
+    QString ratio = list != 0 ? twoDecimals(lines_.number(kShijia) / list) : QStringLiteral("1");
+    if (ratio == u"1.00") ratio = QStringLiteral("1");
+    if (currency(ratio.toDouble()) >= currency(min)) {
+        if (lines_.text(kZhekou) != ratio) assignQuiet(kZhekou, ratio);
+        return;
+    }
+    if (lines_.text(kZhekou) != minText) assignQuiet(kZhekou, min);
+    // The minimum price sets the discount once more; a minimum with more
+    // decimals than the discount shows must not raise the price again.
+    if (list != 0 && !clamping_) {
+        clamping_ = true;
+        assign(kShijia, list * min);
+        clamping_ = false;
+    }
+}
+
+void SalesLineRules::auxQuantityTyped() {
+    const QString typed = lines_.text(kFzshuliang);
+    if (!shell::Is_Number(typed)) return;  // dropped: the post writes the quantity's text again
+    if (const auto n = text::parseNumber(typed))
+        lines_.setValue(kShuliang, *n * lines_.number(QStringLiteral("fzxishu")));
+}
+
+std::optional<SalesLineRules::LastPrice> SalesLineRules::lastPrice(const QString& productCode) const {
+    db::Query q(doc_.connStr());
+    q.setSql(QStringLiteral("select 实价,短日期 from 销售记录明细表 where 客户名=:c and ccur(实价)>0 "
+                            "and 商品编号=:p order by 编号 desc limit 1"));
+    q.bind(QStringLiteral("c"), doc_.customerName());
+    q.bind(QStringLiteral("p"), productCode);
+    q.open();
+    if (q.recordCount() == 0) return std::nullopt;
+    return LastPrice{q.field(0).asNumber(), q.field(1).asString()};
+}
+
+void SalesLineRules::beforePost() {
+    const PricingSettings s = doc_.settings();
+    if (lines_.value(QStringLiteral("fandian")).isNull()) lines_.setValue(QStringLiteral("fandian"), 0);
+    if (lines_.state() == ui::MemTable::State::Insert) {
+        try {
+            if (const auto last = lastPrice(lines_.text(QStringLiteral("商品编号")))) {
+                lines_.setValue(QStringLiteral("scdanjia"), last->price);
+                lines_.setValue(QStringLiteral("scdate"), last->date);
+                // A new line never takes a last price below its cost.
+                if (s.lastDealPrice) {
+                    const double cost = lines_.number(QStringLiteral("jinjia"));
+                    assign(kShijia, cost < last->price ? last->price : cost);
+                }
+            }
+        } catch (const db::DbError& e) {
+            os::debugLog(QStringLiteral("last sales price not read: ") + e.message());
+        }
+        lines_.setValue(QStringLiteral("Xuhao"), QString::number(lines_.recordCount() + 1));
+    }
+    if (lines_.value(QStringLiteral("tejia")).toBool() && !lines_.value(QStringLiteral("diaoyong")).toBool() &&
+        lines_.text(kShijia) != lines_.text(kYuanjia)) {
+        assign(kShijia, lines_.value(kYuanjia));
+        assign(kZhekou, 1);
+    }
+    assignQuiet(kFzshuliang,
+                products::auxQuantityText(lines_.number(kShuliang), lines_.number(QStringLiteral("fzxishu")),
+                                          lines_.text(QStringLiteral("fzdanwei")),
+                                          lines_.text(QStringLiteral("danwei"))));
+    computeSubtotals(s);
+}
+
+// Each subtotal is rounded as shown (one decimal, or four with the
+// setting); the document total is their sum.
+void SalesLineRules::computeSubtotals(const PricingSettings& s) {
+    if (lines_.text(kShijia).isEmpty() || lines_.text(kShuliang).isEmpty()) return;
+    const double quantity = lines_.number(kShuliang);
+    if (s.costRight) {
+        if (lines_.text(QStringLiteral("jinjia")).isEmpty()) return;
+        lines_.setValue(QStringLiteral("jinjiaxiaoji"),
+                        text::formatFloat(QStringLiteral("0.0"), lines_.number(QStringLiteral("jinjia")) * quantity));
+    }
+    const QString picture = s.decimals4 ? QStringLiteral("0.0000") : QStringLiteral("0.0");
+    const std::pair<const char*, const char*> subtotals[] = {
+        {"xiaoji", "shijia"}, {"yuanxiaoji", "danjia"}, {"pifaxiaoji", "pifajia"},
+        {"huiyuanxiaoji", "huiyuanjia"}};
+    for (const auto& [subtotal, price] : subtotals)
+        lines_.setValue(QString::fromUtf8(subtotal),
+                        text::formatFloat(picture, lines_.number(QString::fromUtf8(price)) * quantity));
+}
+
+template <class F>
+void SalesLineRules::eachLine(F&& change) {
+    if (lines_.isEmpty()) return;
+    lines_.disableControls();
+    for (lines_.first(); !lines_.eof(); lines_.next()) {
+        lines_.edit();
+        change();
+        lines_.post();
+    }
+    lines_.first();
+    lines_.enableControls();
+}
+
+QString SalesLineRules::applyDocumentDiscount(const QString& discountText) {
+    const auto discount = text::parseNumber(discountText);
+    if (!discount) return discountText;
+    const bool belowMin = currency(*discount) < currency(minDiscount());
+    const QString shown = belowMin ? doc_.settings().minDiscount : discountText;
+    const double value = belowMin ? minDiscount() : *discount;
+    eachLine([&] { assign(kZhekou, value); });
+    return shown;
+}
+
+namespace {
+const char* tierField(Tier tier) {
+    switch (tier) {
+    case Tier::Wholesale: return "pifajia";
+    case Tier::Member: return "huiyuanjia";
+    case Tier::Retail: break;
+    }
+    return "yuanjia";
+}
+}  // namespace
+
+void SalesLineRules::useTier(Tier tier) {
+    const bool keep = doc_.settings().specialPriceTiers;
+    const QString field = QString::fromUtf8(tierField(tier));
+    eachLine([&] {
+        const QVariant price = lines_.value(field);
+        lines_.setValue(QStringLiteral("danjia"), price);
+        assign(kShijia, price);
+        if (keep) lines_.setValue(QStringLiteral("diaoyong"), true);
+    });
+}
+
+QStringList SalesLineRules::useLastDealPrices() {
+    QStringList belowCost;
+    eachLine([&] {
+        const QString code = lines_.text(QStringLiteral("商品编号"));
+        std::optional<LastPrice> last;
+        try {
+            last = lastPrice(code);
+        } catch (const db::DbError& e) {
+            os::debugLog(QStringLiteral("last sales price not read: ") + e.message());
+        }
+        if (!last || last->price <= 0) return;
+        if (currency(lines_.number(QStringLiteral("jinjia"))) >= currency(last->price)) belowCost << code;
+        assign(kShijia, last->price);
+    });
+    return belowCost;
+}
+
+void SalesLineRules::useListedLastPrices() {
+    const bool keep = doc_.settings().specialPriceTiers;
+    eachLine([&] {
+        assign(kShijia, lines_.value(QStringLiteral("scdanjia")));
+        if (keep) lines_.setValue(QStringLiteral("diaoyong"), true);
+    });
+}
+
+void SalesLineRules::roundPrices() {
+    eachLine([&] { assign(kShijia, text::formatFloat(QStringLiteral("0"), lines_.number(kShijia))); });
+}
+
+void SalesLineRules::listPriceToTier(Tier tier) {
+    const QString field = QString::fromUtf8(tierField(tier));
+    eachLine([&] {
+        const QVariant price = lines_.value(field);
+        assign(kShijia, price);
+        lines_.setValue(kYuanjia, price);
+    });
+}
+
+void SalesLineRules::currentUsesListPrice() {
+    if (lines_.isEmpty()) return;
+    lines_.edit();
+    lines_.setValue(QStringLiteral("danjia"), lines_.value(kYuanjia));
+    assign(kShijia, lines_.value(kYuanjia));
+    lines_.post();
+}
+
+bool SalesLineRules::spreadSubtotal(double subtotal) {
+    if (lines_.isEmpty()) return true;
+    const double quantity = lines_.number(kShuliang);
+    if (quantity == 0) return false;
+    lines_.edit();
+    assign(kShijia, twoDecimals(subtotal / quantity));
+    lines_.post();
+    return true;
+}
+
+void SalesLineRules::quantitiesFromFirst() {
+    if (lines_.isEmpty()) return;
+    const QVariant first = lines_.value(0, kShuliang);
+    eachLine([&] { lines_.setValue(kShuliang, first); });
+    lines_.last();
+}
+
+}  // namespace sales

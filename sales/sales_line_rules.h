@@ -1,0 +1,105 @@
+#pragma once
+#include "platform/ui/mem_table.h"
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The pricing rules of a sales document's lines, without a window: the
+// discount and price change rules (clamped to the shop's minimum discount),
+// what posting a line does (the customer's last price, special prices, the
+// auxiliary quantity, the subtotals), the document total and the commands
+// that re-price every line. Every writer of a line (typing, the picker, a
+// scan, an import, another window's hand-over) goes through the table, so
+// the rules run alike for all of them.
+namespace sales {
+
+// The fields of a sales line table, in their designed order.
+std::vector<ui::MemField> salesLineFields();
+
+struct PricingSettings {
+    QString minDiscount = QStringLiteral("0");  // lowest discount factor, as set
+    QString danjiaCaption, pifajiaCaption, huiyuanjiaCaption;
+    bool lastDealPrice = false;      // a new line takes the customer's last price
+    bool specialPriceTiers = false;  // price commands keep a special-price line's price
+    bool decimals4 = false;          // subtotals at 4 decimals, else 1
+    bool roundTotal = false;         // the total drops its fraction
+    bool costRight = false;          // the operator may see costs
+};
+
+// Which price the customer's price type charges; None when it names none.
+enum class PriceBase { None, Retail, Wholesale, Member };
+PriceBase priceBaseOf(const QString& priceType, const PricingSettings& s);
+
+// The document total from the sum of the line subtotals and the discount
+// amount; with roundTotal the discount amount becomes the sum's fraction.
+struct Totals {
+    double total = 0;
+    double discountAmount = 0;
+};
+Totals documentTotal(double lineSum, double discountAmount, bool roundTotal);
+
+// The tier a price command charges.
+enum class Tier { Retail, Wholesale, Member };
+
+class SalesLineRules : public QObject {
+    Q_OBJECT
+public:
+    // What the rules read from their document as it stands.
+    struct Document {
+        std::function<PricingSettings()> settings;
+        std::function<QString()> priceType;     // the customer's price type caption
+        std::function<QString()> customerName;
+        std::function<QString()> connStr;
+    };
+
+    SalesLineRules(ui::MemTable& lines, Document document, QObject* parent = nullptr);
+
+    // The customer's last positive price of a product (and its date), or
+    // nothing. Throws db::DbError.
+    struct LastPrice {
+        double price = 0;
+        QString date;
+    };
+    std::optional<LastPrice> lastPrice(const QString& productCode) const;
+
+    // Applies a document discount to every line: a discount below the
+    // minimum becomes the minimum (returned, to show in the discount box).
+    QString applyDocumentDiscount(const QString& discountText);
+
+    // The price commands. Each re-posts the lines it changes and leaves the
+    // first line current; the current-line ones change only that line.
+    void useTier(Tier tier);
+    // 使用上次单价: returns the codes whose last price is not above cost.
+    QStringList useLastDealPrices();
+    void useListedLastPrices();  // each line's scdanjia
+    void roundPrices();
+    void listPriceToTier(Tier tier);  // wholesale or member as list and charged price
+    void currentUsesListPrice();
+    // Charges the current line so that its subtotal is `subtotal`; false
+    // (nothing changed) when the line's quantity is 0.
+    bool spreadSubtotal(double subtotal);
+    void quantitiesFromFirst();
+
+private:
+    void fieldChanged(const QString& field);
+    void beforePost();
+    void discountChanged();
+    void priceChanged();
+    void auxQuantityTyped();
+    // Sets a price or discount and runs its change rule, or (quiet) not.
+    void assign(const QString& field, const QVariant& value);
+    void assignQuiet(const QString& field, const QVariant& value);
+    double minDiscount() const;
+    void computeSubtotals(const PricingSettings& s);
+    template <class F>
+    void eachLine(F&& change);
+
+    ui::MemTable& lines_;
+    Document doc_;
+    QString quiet_;         // the field whose next change runs no rule
+    bool clamping_ = false;  // the price rule is setting the minimum price
+};
+
+}  // namespace sales

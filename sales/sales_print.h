@@ -1,0 +1,84 @@
+#pragma once
+#include "platform/report/report.h"
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+namespace ui {
+class MemTable;
+}
+
+// Printing an open sales document through a report template of the folder
+// data/销售单格式/: the variables the templates read, the check of the
+// template name, and the print with its second copy.
+namespace sales {
+
+// The header of the document as its boxes show it. Amounts are the texts
+// shown; the computed variables read them back as numbers (0 when a box
+// holds none).
+struct SalesPrintHeader {
+    QString number;          // 单号
+    QString date;            // the date box's text
+    QString warehouse;       // 发货仓库
+    QString shippingMethod;  // 发运方式
+    QString salesperson;     // 业务员
+    QString account;         // 付款方式 / 收款账户
+    QString customerCode;    // the hidden customer code
+    QString customerName;
+    QString priceType;       // the price type label
+    QString contact;
+    QString address;
+    QString phone;
+    QString pointsText;      // the customer's points label
+    QString balanceText;     // the customer's balance label
+    QString totalText;       // 本次总额
+    QString discountAmountText;  // 优惠金额
+    QString paidText;        // 已付金额
+    QString discountText;    // the document discount (总折)
+    QString freightText;     // 运费
+    QString note;            // 附加说明
+    QString summary;         // 摘要
+};
+
+// What the variables take from the run rather than the document.
+struct SalesPrintContext {
+    QString connStr;
+    QString operatorName;
+    QString companyName, companyAddress, companyPhone;
+    double pointsRate = 1;
+};
+// The context of the logged-in operator, from the main window.
+SalesPrintContext salesPrintContext();
+
+// The customer's posted sales value, each document less its discount amount;
+// 0 when the customer has none. Throws db::DbError.
+double cumulativeSales(const QString& connStr, const QString& customerCode);
+
+// Answers the variables of a sales document template. The customer's
+// cumulative sales are read once, on first use; a failing read prints the
+// document's own total and is logged.
+report::ValueCallback salesDocumentValues(const SalesPrintHeader& header, const ui::MemTable& lines,
+                                          const SalesPrintContext& context);
+
+// The template files of the sales folder, by file name.
+QStringList salesTemplateNames();
+// The path of the template named `fileName`, which must be one of the files
+// the sales folder lists (a bare name: no folder part can lead elsewhere).
+// Empty when there is no such file.
+QString salesTemplatePath(const QString& fileName);
+
+// Loads the template `templateName` of the sales folder into `report` and
+// gives it the document: its variables and its lines (a line being edited
+// is posted first). A template that is not there is reported; false then.
+bool prepareSalesReport(report::Report& report, ui::MemTable& lines, const SalesPrintHeader& header,
+                        const QString& templateName);
+
+// Prints (or previews) the document through the template `templateName`:
+// a line being edited is posted first; the printer dialog shows when the
+// settings ask for it and no second printer is set; with a second printer
+// set, a second copy goes there without a dialog. A template that is not
+// there is reported and nothing prints. False when nothing was printed.
+bool printSalesDocument(ui::MemTable& lines, const SalesPrintHeader& header, const QString& templateName,
+                        bool preview, QWidget* parent = nullptr);
+
+}  // namespace sales

@@ -1,0 +1,61 @@
+#pragma once
+#include "platform/ui/mem_table.h"
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace shell {
+struct Numbering;
+}
+
+// Saving a new sales document without its window: the checks of the header
+// and the lines with their messages, the rule that marks a document paid,
+// and the save itself, which posts the header, the lines, their after-sales
+// reminders, the payment and a new customer in one transaction.
+namespace sales {
+
+// The header as the window holds it; amounts already read as numbers.
+struct SalesHeader {
+    QString number;
+    QString date;  // yyyy-MM-dd
+    QString customerName, customerCode, address, phone, contact, priceType;
+    QString warehouse, salesperson, account, note, summary, shipping;
+    double freight = 0;
+    double discountAmount = 0;  // D
+    double paid = 0;            // P
+    double total = 0;           // T
+    double balance = 0;         // B, the customer's balance as shown
+    bool posted = true;
+};
+
+// A new customer to create with the document.
+struct NewCustomer {
+    QString codeDigits;    // CustCodeDigits
+    QString retailCaption; // DanjiaCaption, the new customer's price type
+};
+
+// 已清款: paid in full, a return refunded in full, or settled by the
+// customer's credit. Amounts compare at currency scale.
+bool isSettled(double total, double paid, double balance);
+
+// The first problem of the header's texts, in the order a person corrects
+// them; empty when there is none.
+struct HeaderTexts {
+    QString customerName, date, freight, paid, discount, note, summary, balance;
+};
+QString headerProblem(const HeaderTexts& h);
+
+// The first field of the current line that is empty, as its message;
+// empty when none.
+QString lineProblem(const ui::MemTable& lines);
+
+enum class SaveResult { Saved, NumberTaken };
+
+// Posts the document under its reserved number. NumberTaken (nothing
+// written) when the reservation is gone. With `newCustomer`, the customer is
+// created first and header.customerCode receives the new code. Throws
+// db::DbError; then nothing of the document is written.
+SaveResult saveSalesDocument(const shell::Numbering& n, SalesHeader& header, const ui::MemTable& lines,
+                             const std::optional<NewCustomer>& newCustomer);
+
+}  // namespace sales

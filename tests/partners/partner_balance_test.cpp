@@ -1,0 +1,84 @@
+#include "partners/partner_balance.h"
+#include "tests/fixtures/program_folder.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+// Customers and a supplier with sales, purchases, payments and points:
+//  C1 opening 100/50; XS1 (discount 5): 2×30 points line + 1×10 special
+//     line, note A and B on the point lines; payment 20; a return XS2 of
+//     −1×30; an unposted XS3; manual points 7.
+//  C2 only its opening values; C3 a supplier code with one sale;
+//  O'1 a code with a quote; S1 a supplier with two documents discounted
+//     10 each (lines 100 each), a payment 30 and opening −50; XS9 has no
+//     header row.
+class BalanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pf.exec(QStringLiteral(
+            "INSERT INTO 客户表(客户编号,客户名称,客户类型,期初余额,期初积分) VALUES "
+            "('C1','甲','客户',100,50),('C2','乙','会员',-8,3),('C3','丙','供应商',70,9),"
+            "('O''1','O''Neil','客户',1,2),('S1','供货','供应商',-50,0)"));
+        pf.exec(QStringLiteral(
+            "INSERT INTO 销售记录表(单号,优惠金额,运费) VALUES ('XS1',5,0),('XS2',0,0),('XS3',0,0),('XS4',0,0)"));
+        pf.exec(QStringLiteral(
+            "INSERT INTO 销售记录明细表(单号,客户编号,客户名,实价,数量,有效,特价,短日期,录入员,备注) VALUES "
+            "('XS1','C1','甲',30,1,-1,0,'2024-03-01','op','A'),"
+            "('XS1','C1','甲',30,1,-1,0,'2024-03-01','op','B'),"
+            "('XS1','C1','甲',10,1,-1,1,'2024-03-01','op','A'),"
+            "('XS2','C1','甲',30,-1,-1,0,'2024-03-02','op',''),"
+            "('XS3','C1','甲',999,1,0,0,'2024-03-03','op',''),"
+            "('XS4','C3','丙',40,1,-1,0,'2024-03-03','op',''),"
+            "('XS9','C2','乙',500,1,-1,0,'2024-03-03','op',''),"
+            "('XS4','O''1','O''Neil',4,1,-1,0,'2024-03-03','op','')"));
+        pf.exec(QStringLiteral("INSERT INTO 客户余额明细账(单位编号,单位名称,付款金额) VALUES ('C1','甲',20)"));
+        pf.exec(QStringLiteral("INSERT INTO 积分明细账(客户编号,客户名称,操作积分) VALUES ('C1','甲',7)"));
+        pf.exec(QStringLiteral("INSERT INTO 采购明细表(单号,优惠金额) VALUES ('JH1',10),('JH2',10)"));
+        pf.exec(QStringLiteral(
+            "INSERT INTO 采购明细记录表(单号,商号,商名,实价,数量,有效) VALUES "
+            "('JH1','S1','供货',50,2,-1),('JH2','S1','供货',100,1,-1),('JH2','S1','供货',100,-0.5,-1),"
+            "('JH3','S1','供货',7,1,-1)"));
+        pf.exec(QStringLiteral("INSERT INTO 供应商余额明细账(单位编号,单位名称,付款金额) VALUES ('S1','供货',30)"));
+    }
+    ProgramFolder pf;
+};
+
+TEST_F(BalanceTest, CustomerBalanceAndPointsAsTheBoxesShowThem) {
+    const QString c = pf.connectionString();
+    struct Case {
+        const char* code;
+        const char* balance;
+        const char* points;  // at a points rate of 2
+    } cases[] = {
+        // −(70) + 5 discount, + 30 return, + 20 paid, + 100 opening; points:
+        // 30−5 and 30−5 (two notes: discount twice), −30 return, 7 manual,
+        // 50 opening = 77, doubled.
+        {"C1", "85", "154"},
+        // Opening only: the line of XS9 has no header, so its sum is empty.
+        {"C2", "-8", "6"},
+        // A supplier's own sales count, its partner row does not.
+        {"C3", "-40", "80"},
+        {"O'1", "-3", "12"},
+        {"NONE", "0", "0"},
+    };
+    for (const Case& k : cases) {
+        const QString code = QString::fromUtf8(k.code);
+        EXPECT_EQ(partners::balanceText(partners::customerBalance(c, code)), QString::fromUtf8(k.balance)) << k.code;
+        EXPECT_EQ(partners::pointsText(partners::customerPoints(c, code), 2), QString::fromUtf8(k.points)) << k.code;
+    }
+}
+
+TEST_F(BalanceTest, ANullOpeningBalanceShowsEmptyAndZeroPoints) {
+    pf.exec(QStringLiteral("INSERT INTO 客户表(客户编号,客户名称,客户类型) VALUES ('C9','空','客户')"));
+    EXPECT_EQ(partners::balanceText(partners::customerBalance(pf.connectionString(), QStringLiteral("C9"))), "");
+    EXPECT_EQ(partners::pointsText(partners::customerPoints(pf.connectionString(), QStringLiteral("C9")), 1), "0");
+}
+
+TEST_F(BalanceTest, SupplierBalanceAddsEachDocumentsDiscountOnce) {
+    // −100+10, −50+10, JH3 without a header row adds nothing, +30 paid, −50 opening.
+    EXPECT_EQ(partners::balanceText(partners::supplierBalance(pf.connectionString(), QStringLiteral("S1"))),
+              "-150");
+    EXPECT_EQ(partners::balanceText(partners::supplierBalance(pf.connectionString(), QStringLiteral("C1"))), "0");
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include "platform/report/report_output.h"
+#include "platform/text/gbk.h"
+#include "platform/ui/mem_table.h"
+#include "sales/sales_line_rules.h"
+#include "sales/sales_print.h"
+#include "sales/sales_receipt.h"
+#include "shell/main_window.h"
+#include "shell/settings.h"
+#include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/login_formats.h"
+#include "tests/fixtures/scripted_dialogs.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class SalesPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form1.ConnStr = pf.connectionString();
+        shell::loadLoginSettings(form1.ConnStr, form1);
+        shell::loadMainSettings(form1.ConnStr, form1);
+        form1.CurUserName = u("管理员");
+        form1.CurUserRights = QString(100, QLatin1Char('1'));
+        form1.CompanyName = u("东门小店");
+        form1.PrintDialog = false;
+        form1.ReprintPrinter.clear();
+        pf.installDefaultTemplates();
+        lines.setFields(sales::salesLineFields());
+        header.number = u("XS0010001");
+        header.date = u("2025-03-20");
+        header.customerCode = u("K'01");
+        header.customerName = u("O'Neil");
+        header.warehouse = u("总仓");
+        header.totalText = u("100");
+        header.paidText = u("30");
+        header.balanceText = u("-20");
+        header.freightText = u("5");
+        header.discountText = u("0.9");
+    }
+    void addLine(const char* name, const char* guige, const char* unit, double qty, double list, double price) {
+        lines.append();
+        lines.setValue(u("商品编号"), u("A001"));
+        lines.setValue(u("pinming"), u(name));
+        lines.setValue(u("guige"), u(guige));
+        lines.setValue(u("danwei"), u(unit));
+        lines.setValue(u("shuliang"), qty);
+        lines.setValue(u("danjia"), list);
+        lines.setValue(u("shijia"), price);
+        lines.setValue(u("xiaoji"), qty * price);
+        lines.setValue(u("yuanxiaoji"), qty * list);
+        lines.post();
+    }
+
+    QVariant value(const char* name) {
+        return sales::salesDocumentValues(header, lines, sales::salesPrintContext())(u(name));
+    }
+
+    LoginFormats formats;
+    ProgramFolder pf;
+    ScriptedDialogs script;
+    TForm1 form1;
+    ui::MemTable lines;
+    sales::SalesPrintHeader header;
+    QTemporaryDir jobs;
+};
+
+}  // namespace
+
+TEST_F(SalesPrintTest, RawReceiptPadsByBytesAndEndsWithTheCut) {
+    addLine("衬衫", "XL", "件", 2, 13, 12.5);
+    addLine("长裤", "加长加宽", "条", 1, 99, 99);  // 8 bytes: the short prefix
+    addLine("外套", "特大号X", "件", 1, 80, 80);   // 7 bytes: the long prefix
+    header.totalText = u("204");
+    const QByteArray bytes =
+        sales::rawReceiptBytes(header, lines, QDateTime(QDate(2025, 3, 20), QTime(9, 5, 0)));
+    const QByteArray expected = QByteArray("\x1B\x40\r\n\r\n") +
+                                text::toGbk(u("日期:2025-03-20  单号：XS0010001\r\n"
+                                              "-------------------------------\r\n"
+                                              "品名      规格 单位 数量 单价 小计\r\n"
+                                              "衬衫\r\n"
+                                              "     XL       件  2  12.5  25\r\n"
+                                              "长裤\r\n"
+                                              "  加长加宽 条  1  99    99\r\n"
+                                              "外套\r\n"
+                                              "     特大号X  件  1  80    80\r\n"
+                                              "-------------------------------\r\n"
+                                              "实收总额：204 元\r\n"
+                                              "打印时间：2025-03-20 09:05:00\r\n"
+                                              "\r\n"
+                                              "  \r\n  \r\n  \r\n  \r\n")) +
+                                QByteArray("\x1D\x56\x42\x00\r\n", 6);
+    EXPECT_EQ(bytes.toHex(' '), expected.toHex(' '));
+}
+
+TEST_F(SalesPrintTest, RawReceiptGoesToTheDeviceOrSaysItCannot) {
+    const QByteArray bytes("\x1B\x40\r\n", 4);
+    const QString device = jobs.filePath(u("lp0"));
+    ASSERT_TRUE(sales::writeReceiptTo(device, bytes));
+    QFile written(device);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), bytes);
+    EXPECT_TRUE(script.shown.empty());
+
+    EXPECT_FALSE(sales::writeReceiptTo(jobs.path(), bytes));  // a folder cannot take it
+    form1.PrinterPort = u("USB");                             // no port device here
+    EXPECT_FALSE(sales::sendRawReceipt(bytes));
+    EXPECT_EQ(script.texts(), QStringList({u("打印出错，无法打印小票!"), u("打印出错，无法打印小票!")}));
+}
+
+TEST_F(SalesPrintTest, VariablesComputeFromTheShownAmounts) {
+    addLine("衬衫", "XL", "件", 2, 13, 12.5);
+    addLine("长裤", "", "条", 1, 99, 90);
+    const struct {
+        const char* name;
+        QVariant expected;
+    } cases[] = {
+        {"未付金额", u("70.000")},    {"本单欠款", u("70.000")},   {"欠款余额", 70.0},
+        {"欠款总额", 90.0},           {"总额运费", 105.0},         {"大写金额", u("壹佰元整")},
+        {"数量", 3.0},                {"单价小计", 115.0},         {"原价小计", 125.0},
+        {"优惠", -10.0},              {"本次积分", 30.0},          {"客户编号", u("K'01")},
+        {"卡号", u("K'01")},          {"购买单位", u("O'Neil")},   {"总折", u("0.9")},
+        {"应找金额", u("0")},         {"付款日期", QString()},      {"公司名称", u("东门小店")},
+        {"公司备注", u("无")},        {"往来余额", u("-20")},      {"操作员", u("管理员")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(value(c.name), c.expected) << c.name;
+    EXPECT_FALSE(value("不认识的变量").isValid());
+}
+
+TEST_F(SalesPrintTest, CumulativeSalesCountPostedLinesLessEachDiscountOncePlusThisTotal) {
+    pf.exec(u("insert into 销售记录表(单号,日期,操作员,优惠金额,运费) values"
+              "('XS1','2025-03-01','管理员',10,0),('XS2','2025-03-02','管理员',0,0),('XS3','2025-03-03','管理员',0,0)"));
+    pf.exec(u("insert into 销售记录明细表(单号,客户编号,客户名,实价,数量,有效) values"
+              "('XS1','K''01','O''Neil',50,1,-1),('XS1','K''01','O''Neil',25,2,-1),"
+              "('XS2','K''01','O''Neil',1000,1,0),('XS3','K02','别人',300,1,-1)"));
+    EXPECT_EQ(value("累计消费"), 190.0);  // 50 + 50 - 10, then this document's 100
+    header.customerCode = u("K03");
+    EXPECT_EQ(value("累计消费"), 100.0);
+}
+
+TEST_F(SalesPrintTest, DocumentPrintsThroughTheChosenTemplateWithASecondCopyWhereSet) {
+    addLine("衬衫", "XL", "件", 2, 13, 12.5);
+    const QString name = u("销售单-简单.fr3");
+    {
+        report::PrintCapture capture(jobs.path());
+        form1.PrintDialog = true;
+        ASSERT_TRUE(sales::printSalesDocument(lines, header, name, false));
+        ASSERT_EQ(capture.jobs.size(), 1u);
+        EXPECT_EQ(capture.jobs[0].printerName, QString());
+        EXPECT_EQ(script.printerDialogs.size(), 1);
+        const QString page = capture.jobs[0].pageTexts.join(u("\n"));
+        for (const char* shown : {"东门小店", "O'Neil", "XS0010001", "衬衫", "70.000", "壹佰元整"})
+            EXPECT_TRUE(page.contains(u(shown))) << shown;
+    }
+    {
+        report::PrintCapture capture(jobs.path());
+        form1.ReprintPrinter = u("后台打印机");
+        ASSERT_TRUE(sales::printSalesDocument(lines, header, name, false));
+        ASSERT_EQ(capture.jobs.size(), 2u);
+        EXPECT_EQ(capture.jobs[0].printerName, QString());
+        EXPECT_EQ(capture.jobs[1].printerName, u("后台打印机"));
+        EXPECT_EQ(script.printerDialogs.size(), 1);  // no dialog with a second printer set
+    }
+    EXPECT_TRUE(script.shown.empty());
+}
+
+TEST_F(SalesPrintTest, OnlyATemplateTheFolderListsIsLoaded) {
+    addLine("衬衫", "XL", "件", 1, 13, 13);
+    EXPECT_TRUE(sales::salesTemplateNames().contains(u("销售单-简单.fr3")));
+    const QString real = pf.file(u("data/销售单格式/销售单-简单.fr3"));
+    report::PrintCapture capture(jobs.path());
+    EXPECT_FALSE(sales::printSalesDocument(lines, header, QString(), false));
+    EXPECT_EQ(script.texts(), QStringList(u("请先选择打印格式。")));
+    for (const QString& name : {u("无此格式.fr3"), u("../销售单格式/销售单-简单.fr3"), real,
+                                u("销售单-简单")}) {
+        script.shown.clear();
+        EXPECT_FALSE(sales::printSalesDocument(lines, header, name, false)) << name.toStdString();
+        EXPECT_EQ(script.texts(), QStringList(u("打印格式文件不存在：") + name + u("，请重新选择打印格式。")));
+    }
+    EXPECT_TRUE(capture.jobs.empty());
+}
+
+TEST_F(SalesPrintTest, TemplateReceiptUsesTheReceiptTemplate) {
+    addLine("衬衫", "XL", "件", 2, 13, 12.5);
+    lines.edit();  // a line still being edited is posted first
+    lines.setValue(u("shuliang"), 3);
+    report::PrintCapture capture(jobs.path());
+    form1.ReceiptFile = u("收银小票-小.fr3");
+    ASSERT_TRUE(sales::printTemplateReceipt(lines, header));
+    ASSERT_EQ(capture.jobs.size(), 1u);
+    const QString page = capture.jobs[0].pageTexts.join(u("\n"));
+    for (const char* shown : {"东门小店", "XS0010001", "衬衫", "件数：3"}) EXPECT_TRUE(page.contains(u(shown))) << shown;
+}

@@ -1,0 +1,183 @@
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/os/locale_formats.h"
+#include "sales/sales_line_rules.h"
+#include "sales/sales_save.h"
+#include "shell/document_numbers.h"
+#include "tests/fixtures/program_folder.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class SaveTest : public ::testing::Test {
+protected:
+    SaveTest() {
+        lines.setFields(sales::salesLineFields());
+        n.connStr = pf.connectionString();
+        n.operatorName = QStringLiteral("管理员");
+        n.employeeNo = QStringLiteral("01");
+        n.danhaoDigits = QStringLiteral("4");
+        n.codeBase = QStringLiteral("0");
+        pf.exec(QStringLiteral("INSERT INTO 客户表(客户编号,客户名称,客户类型) VALUES ('K1','甲','客户')"));
+        header.number = shell::Makenewdanhao(n, QStringLiteral("销售记录表"), QDate(2024, 3, 5),
+                                             QStringLiteral("运费"), QStringLiteral("日期"));
+        header.date = QStringLiteral("2024-03-05");
+        header.customerName = QStringLiteral("甲");
+        header.customerCode = QStringLiteral("K1");
+        header.warehouse = QStringLiteral("总仓");
+    }
+
+    void addLine(double price, double quantity, int afterSalesDays = 0, const QString& note2 = {}) {
+        lines.append();
+        const std::pair<const char*, QVariant> values[] = {
+            {"商品编号", "P1"}, {"pinming", "衬衫"}, {"shuliang", quantity}, {"shijia", price},
+            {"yuanjia", price}, {"danjia", price},   {"jinjia", 1},         {"zhekou", 1},
+            {"pifajia", price}, {"huiyuanjia", price}, {"cangku", "总仓"},  {"SHday", afterSalesDays},
+            {"Beizhu2", note2}, {"fandian", 0}};
+        for (const auto& [field, value] : values) lines.setValue(QString::fromUtf8(field), value);
+        lines.post();
+    }
+
+    QString one(const QString& sql) const {
+        QVariantHash params;
+        if (sql.contains(u":n")) params.insert(QStringLiteral("n"), header.number);
+        return db::Query::scalar(pf.connectionString(), sql, params).asString();
+    }
+
+    ProgramFolder pf;
+    shell::Numbering n;
+    sales::SalesHeader header;
+    ui::MemTable lines;
+};
+
+TEST(SettledRule, PaidInFullRefundedOrCoveredByCredit) {
+    struct Case {
+        double total, paid, balance;
+        bool settled;
+    } cases[] = {
+        {100, 0, 0, false},   {100, 100, 0, true},   {100, 60, 0, false},  {-100, -100, 0, true},
+        {-100, 0, 0, false},  {300, 0, 500, true},   {150, 100, 50, true}, {150, 90, 50, false},
+        {0.1 + 0.2, 0.3, 0, true}, {100, 0, -20, false},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(sales::isSettled(k.total, k.paid, k.balance), k.settled)
+            << k.total << " paid " << k.paid << " balance " << k.balance;
+}
+
+TEST_F(SaveTest, PaymentRowAndSettledFlagFollowTheAmounts) {
+    struct Case {
+        double total, paid, balance;
+        const char* settled;
+        const char* payment;  // the ledger row's amount; "" = no row
+        const char* kind;     // 备注 of the header and 付款说明 of the line
+    } cases[] = {
+        {100, 0, 0, "0", "", "销售单"},
+        {100, 100, 0, "-1", "100", "销售单"},
+        {-100, -100, 0, "-1", "-100", "销售退货"},
+        {-100, 0, 0, "0", "", "销售退货"},
+        {300, 0, 500, "-1", "", "销售单"},
+        {150, 100, 50, "-1", "100", "销售单"},
+    };
+    for (const Case& k : cases) {
+        lines.emptyTable();
+        addLine(std::abs(k.total), k.total < 0 ? -1 : 1);
+        header.number = shell::Makenewdanhao(n, QStringLiteral("销售记录表"), QDate(2024, 3, 5),
+                                             QStringLiteral("运费"), QStringLiteral("日期"));
+        header.total = k.total;
+        header.paid = k.paid;
+        header.balance = k.balance;
+        ASSERT_EQ(sales::saveSalesDocument(n, header, lines, std::nullopt), sales::SaveResult::Saved);
+        EXPECT_EQ(one(QStringLiteral("select 已清款 from 销售记录表 where 单号=:n")), k.settled) << k.total << k.paid;
+        EXPECT_EQ(one(QStringLiteral("select 付款金额 from 客户余额明细账 where 销售单号=:n")), k.payment)
+            << k.total << k.paid;
+        EXPECT_EQ(one(QStringLiteral("select 备注 from 销售记录表 where 单号=:n")), k.kind);
+        EXPECT_EQ(one(QStringLiteral("select 付款说明 from 销售记录明细表 where 单号=:n")), k.kind);
+    }
+}
+
+TEST_F(SaveTest, SavePostsHeaderLinesRemindersAndPaymentUnderTheNumber) {
+    addLine(30, 2, 10);
+    addLine(5, 1);
+    header.total = header.paid = 65;
+    header.freight = 3;
+    ASSERT_EQ(sales::saveSalesDocument(n, header, lines, sales::NewCustomer{QStringLiteral("4"), QStringLiteral("单价")}),
+              sales::SaveResult::Saved);
+    EXPECT_EQ(header.customerCode, "0001") << "the new customer's code";
+    EXPECT_EQ(one(QStringLiteral("select count(*) from 客户表 where 客户名称='甲'")), "2");
+    EXPECT_EQ(one(QStringLiteral("select printf('%g',运费)||'/'||客户编号||'/'||日期 from 销售记录表 where 单号=:n")),
+              "3/0001/2024-03-05");
+    EXPECT_EQ(one(QStringLiteral("select group_concat(printf('%g',实价*数量)||'/'||客户编号||'/'||有效||'/'||短日期) from "
+                                 "销售记录明细表 where 单号=:n")),
+              "60/0001/-1/2024-03-05,5/0001/-1/2024-03-05");
+    EXPECT_EQ(one(QStringLiteral("select 服务内容||'/'||服务日期 from 售后记录表 where 单号=:n")),
+              QStringLiteral("售后服务:衬衫/") + QDate::currentDate().addDays(10).toString(Qt::ISODate));
+    EXPECT_EQ(one(QStringLiteral("select 时间 > datetime('now','localtime','+23 hours') from 客户余额明细账 "
+                                 "where 销售单号=:n")),
+              "1") << "the payment's time lies one day after the save";
+    EXPECT_EQ(one(QStringLiteral("select count(*) from 销售记录表 where 单号=:n")), "1");
+}
+
+TEST_F(SaveTest, AFailureInTheMiddleLeavesNoRowOfTheDocument) {
+    addLine(30, 2, 10);
+    addLine(5, 1, 0, QString(60, u'长'));  // wider than 备注行二 holds
+    header.total = header.paid = 65;
+    EXPECT_THROW(sales::saveSalesDocument(n, header, lines, sales::NewCustomer{QStringLiteral("4"), QStringLiteral("单价")}),
+                 db::DbError);
+    EXPECT_EQ(header.customerCode, "K1");
+    for (const char* sql : {"select count(*) from 客户表", "select count(*) from 销售记录明细表",
+                            "select count(*) from 售后记录表", "select count(*) from 客户余额明细账",
+                            "select count(*) from 销售记录表 where 运费 is not null"})
+        EXPECT_EQ(one(QString::fromUtf8(sql)), QString::fromUtf8(sql).contains(u"客户表") ? "1" : "0") << sql;
+    lines.emptyTable();
+    addLine(30, 2);
+    EXPECT_EQ(sales::saveSalesDocument(n, header, lines, std::nullopt), sales::SaveResult::Saved)
+        << "the reservation survives the failed save";
+}
+
+TEST_F(SaveTest, ALostReservationWritesNothing) {
+    addLine(30, 1);
+    shell::ClearEmptyDan(n.connStr, n.operatorName, QStringLiteral("销售记录表"), QStringLiteral("运费"));
+    EXPECT_EQ(sales::saveSalesDocument(n, header, lines, std::nullopt), sales::SaveResult::NumberTaken);
+    EXPECT_EQ(one(QStringLiteral("select count(*) from 销售记录明细表")), "0");
+}
+
+TEST(SaveChecks, HeaderAndLineProblemsInTheirOrder) {
+    const QString savedFormat = os::shortDateFormat();
+    os::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));  // as the login sets it
+    sales::HeaderTexts ok{"甲", "2024-03-05", "0", "0", "1", "", "", "0"};
+    EXPECT_EQ(sales::headerProblem(ok), "");
+    struct Case {
+        QString sales::HeaderTexts::*field;
+        QString value;
+        const char* message;
+    } cases[] = {
+        {&sales::HeaderTexts::customerName, " ", "销售单需要选择一个客户，客户名称不能为空!"},
+        {&sales::HeaderTexts::date, "2024-02-30", "下单日期时间格式不正确!"},
+        {&sales::HeaderTexts::freight, "", "运费不能为空，可以填写为0"},
+        {&sales::HeaderTexts::paid, "abc", "已付金额不能为空，可以填写为0"},
+        {&sales::HeaderTexts::discount, " ", "折扣不能为空，填写为1即不折扣"},
+        {&sales::HeaderTexts::note, QString(101, u'说'), "附加说明的长度过长!"},
+        {&sales::HeaderTexts::summary, QString(201, u'a'), "摘要的长度过长!"},
+        {&sales::HeaderTexts::date, "1899-12-31", "日期错误，请重新选择！"},
+        {&sales::HeaderTexts::balance, "", "请重新选择客户，往来余额不能为空"},
+    };
+    for (const Case& k : cases) {
+        sales::HeaderTexts h = ok;
+        h.*k.field = k.value;
+        EXPECT_EQ(sales::headerProblem(h), QString::fromUtf8(k.message)) << k.message;
+    }
+    sales::HeaderTexts note = ok;
+    note.note = QString(100, u'说');
+    EXPECT_EQ(sales::headerProblem(note), "") << "200 bytes are allowed";
+
+    ui::MemTable lines;
+    lines.setFields(sales::salesLineFields());
+    lines.append();
+    lines.setValue(QStringLiteral("商品编号"), QStringLiteral("P1"));
+    lines.setValue(QStringLiteral("shuliang"), 1);
+    lines.post();
+    EXPECT_EQ(sales::lineProblem(lines), "折扣不能为空！");
+    os::setShortDateFormat(savedFormat);
+}
+
+}  // namespace
