@@ -205,7 +205,7 @@ TEST_F(ProductCascadeTest, StockTotalsFollowACodeAndSkuChange) {
     skus[0] = changed(skus[0], QStringLiteral("粉"), QStringLiteral("XL"), QStringLiteral("B7"), "");
     ASSERT_EQ(save(QStringLiteral("P2"), skus), products::EditSaveResult::Saved);
     const QStringList kept = column(totals);
-    EXPECT_TRUE(kept.contains(QStringLiteral("总仓/P2/粉/XL/B7/=6.0#5"))) << kept.join(u' ');
+    EXPECT_TRUE(kept.contains(QStringLiteral("总仓/P2/粉/XL/B7/=6.0#5"))) << qPrintable(kept.join(u' '));
     shell::rebuildStockTotals(conn);
     EXPECT_EQ(column(totals), kept);
 }
