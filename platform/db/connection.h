@@ -79,7 +79,7 @@ public:
     // (a program without an event loop, or one that is never idle).
     static constexpr int kCheckpointPages = 1000;
     static constexpr int kCheckpointLimit = 10000;
-    // Runs a checkpoint now; the program calls it when idle. A checkpoint
+    // Runs a checkpoint now (a commit schedules one as above). A checkpoint
     // that meets a reader or a writer copies what it can and leaves the rest.
     void checkpoint();
 
