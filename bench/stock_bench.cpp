@@ -3,6 +3,7 @@
 // into the build's bench folder and reused.
 #include "bench/literal_stock.h"
 #include "bench/bench_shop.h"
+#include "bench/page_faults.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -112,9 +113,11 @@ void StockOfEverySkuFirstOpen(benchmark::State& state) {
     const shell::KucunQuery query = everySku();
     const QString shop = benchShopFile();
     db::Connection::closeAll();
+    const long faults = minorFaults();
     for (auto _ : state) {
         db::Query q = query.open(shop);
         state.counters["rows"] = q.recordCount();
+        state.counters["faults"] = double(minorFaults() - faults);
     }
 }
 BENCHMARK(StockOfEverySkuFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -12,6 +12,7 @@
 #include "shell/stock.h"
 #include "shell/text_helpers.h"
 #include <QFile>
+#include <QTimer>
 #include <QScrollBar>
 #include <QLabel>
 #include <QPixmap>
@@ -129,6 +130,10 @@ void TJiaGe_Edit::fillFromProductRow(const QVariantMap& row) {
         db::Field(shell::loadkucun_number(f->ConnStr, code)).asString());
     loadSkuRows(code);
     filling_ = false;
+    // Once the window shows the product: a save then finds its lines in memory.
+    QTimer::singleShot(0, this, [this, code] {
+        if (ProductCode == code) products::readAheadLines(Form1()->ConnStr, code);
+    });
 }
 
 bool TJiaGe_Edit::seesCost() const { return shell::hasRight(Form1()->CurUserRights, 3); }

@@ -1,6 +1,7 @@
 #include "products/product_cascade.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/os/debug_log.h"
 #include "products/product_rules.h"
 #include "products/text_widths.h"
 #include <array>
@@ -62,35 +63,33 @@ Sku writtenSku(const SkuRow& row, const std::vector<SkuChange>& changes) {
     return now;
 }
 
-// Renames the changed SKUs of product `code` in one table, all changes in one
-// statement. A NULL value counts as empty text, as the window shows it.
-void renameSkus(const QString& connStr, const QString& table, const QString& code,
-                const std::vector<SkuChange>& changes) {
-    QStringList values;
-    QVariantHash params{{QStringLiteral("code"), code}};
+// The changed SKUs, renamed in the same pass over the lines that rewrites
+// their product's values, so each line is written once: each SKU column
+// takes the new value of the change whose old SKU the line has. A NULL
+// value counts as empty text, as the window shows it. Empty without changes.
+QString skuRenames(const std::vector<SkuChange>& changes, QVariantHash& params) {
+    static const char* const columns[] = {"颜色", "尺码", "条码", "批次"};
+    QStringList matches;
     for (size_t i = 0; i < changes.size(); ++i) {
-        QStringList names;
+        QStringList same;
         for (size_t k = 0; k < 4; ++k) {
-            const QString o = QStringLiteral(":o%1_%2").arg(i).arg(k);
-            const QString n = QStringLiteral(":n%1_%2").arg(i).arg(k);
-            params.insert(o.mid(1), changes[i].from[k]);
-            params.insert(n.mid(1), changes[i].to[k]);
-            names << o;
-            names << n;
+            const QString o = QStringLiteral("o%1_%2").arg(i).arg(k);
+            params.insert(o, changes[i].from[k]);
+            same << QStringLiteral("coalesce(%1,'')=:%2 collate nocase").arg(str(columns[k]), o);
         }
-        values << QStringLiteral("(%1)").arg(names.join(u','));
+        matches << same.join(QStringLiteral(" and "));
     }
-    const QString sql =
-        QStringLiteral(
-            "with m(oy,ny,oc,nc,ot,nt,op,np) as (values %1) "
-            "update \"%2\" set 颜色=m.ny, 尺码=m.nc, 条码=m.nt, 批次=m.np from m "
-            "where \"%2\".商品编号=:code "
-            "and coalesce(\"%2\".颜色,'')=m.oy collate nocase "
-            "and coalesce(\"%2\".尺码,'')=m.oc collate nocase "
-            "and coalesce(\"%2\".条码,'')=m.ot collate nocase "
-            "and coalesce(\"%2\".批次,'')=m.op collate nocase")
-            .arg(values.join(u','), table);
-    exec(connStr, sql, params);
+    QString set;
+    for (size_t k = 0; k < 4 && !changes.empty(); ++k) {
+        QString cases;
+        for (size_t i = 0; i < changes.size(); ++i) {
+            const QString n = QStringLiteral("n%1_%2").arg(i).arg(k);
+            params.insert(n, changes[i].to[k]);
+            cases += QStringLiteral(" when %1 then :%2").arg(matches[i], n);
+        }
+        set += QStringLiteral(",%1=case%2 else %1 end").arg(str(columns[k]), cases);
+    }
+    return set;
 }
 
 void insertSku(const QString& connStr, const QString& code, const Sku& sku, double qcNumber,
@@ -136,8 +135,10 @@ int updateProductRow(const QString& connStr, const QString& oldCode, const Produ
 }
 
 // The product's values copied into its document lines: purchase lines also
-// take the sale prices, sales lines the after-sales days.
-void updateLineCopies(const QString& connStr, const QString& oldCode, const ProductValues& v) {
+// take the sale prices, sales lines the after-sales days; the changed SKUs
+// follow in the same statement.
+void updateLineCopies(const QString& connStr, const QString& oldCode, const ProductValues& v,
+                      const std::vector<SkuChange>& changes) {
     for (const char* table : kLineTables) {
         const QString name = str(table);
         QString extra;
@@ -157,6 +158,7 @@ void updateLineCopies(const QString& connStr, const QString& oldCode, const Prod
             extra = QStringLiteral(",售后提醒=:s20");
             params.insert(QStringLiteral("s20"), v.afterSalesDays);
         }
+        extra += skuRenames(changes, params);
         exec(connStr,
              QStringLiteral("update \"%1\" set 商品类别=:s1,商品编号=:s2,品名=:s3,助记码=:s4,"
                             "规格=:s5,单位=:s6,备注=:s13,品牌=:s17,辅助单位=:s18,单位系数=:s19%2 "
@@ -288,7 +290,8 @@ EditSaveResult saveProduct(const QString& connStr, const QString& oldCode, const
     if (codeUsedBySalesLines(connStr, v.code, oldCode)) return EditSaveResult::CodeInSalesLines;
 
     if (updateProductRow(connStr, oldCode, v, savedAt) == 0) return EditSaveResult::ProductMissing;
-    updateLineCopies(connStr, oldCode, v);
+    const std::vector<SkuChange> changes = skuChanges(skus);
+    updateLineCopies(connStr, oldCode, v, changes);
     // Assembly lines also name the finished product they belong to.
     if (v.code != oldCode)
         exec(connStr, QStringLiteral("update 拆装记录明细表 set 成品编号=:new where 成品编号=:old"),
@@ -297,17 +300,25 @@ EditSaveResult saveProduct(const QString& connStr, const QString& oldCode, const
     // The SKU rows are replaced by the window's; those of the old code go too.
     exec(connStr, QStringLiteral("delete from 颜色尺码表 where 商品编号=:old or 商品编号=:new"),
          {{QStringLiteral("old"), oldCode}, {QStringLiteral("new"), v.code}});
-    const std::vector<SkuChange> changes = skuChanges(skus);
     for (const SkuRow& row : skus)
         insertSku(connStr, v.code, writtenSku(row, changes), row.qcNumber, row.qcCangku,
                   row.qcJinjia);
-    if (!changes.empty()) {
-        // The SKU rows were written with their new values; the document lines
-        // (already under the new code) follow.
-        for (const char* table : kLineTables) renameSkus(connStr, str(table), v.code, changes);
-    }
     transaction.commit();
     return EditSaveResult::Saved;
+}
+
+void readAheadLines(const QString& connStr, const QString& code) {
+    try {
+        for (const char* table : kLineTables) {
+            // 品名 is in no index: each line's own row is read.
+            db::Query::scalar(connStr,
+                              QStringLiteral("select count(品名) from \"%1\" where 商品编号=:code")
+                                  .arg(str(table)),
+                              {{QStringLiteral("code"), code}});
+        }
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("lines of %1 not read ahead: %2").arg(code, e.message()));
+    }
 }
 
 void syncCostPrice(const QString& connStr, const QString& code, double cost) {

@@ -74,6 +74,12 @@ bool codeUsedBySalesLines(const QString& connStr, const QString& code, const QSt
 EditSaveResult saveProduct(const QString& connStr, const QString& oldCode, const ProductValues& values,
                        const std::vector<SkuRow>& skus, const QDateTime& savedAt);
 
+// Reads the product's document lines once, as the edit window opens it, so
+// that a save of a much-sold product finds their pages in memory instead of
+// waiting for the disk. Only a speed-up: a failure is written to the debug
+// log and otherwise ignored.
+void readAheadLines(const QString& connStr, const QString& code);
+
 // Sets the cost of a product and of every document line of it (purchase
 // lines' 实价, the others' 进价), in one transaction.
 void syncCostPrice(const QString& connStr, const QString& code, double cost);

@@ -1,8 +1,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/jet_functions.h"
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QRandomGenerator>
 #include <map>
 #include <sqlite3.h>
@@ -62,6 +64,35 @@ int waitTurn(void* connection, int attempt) {
     return 1;
 }
 
+// Called by the engine after each commit with the pages the journal holds.
+int journalGrew(void* connection, sqlite3*, const char*, int pages) {
+    auto* conn = static_cast<Connection*>(connection);
+    if (pages >= Connection::kCheckpointLimit)
+        conn->checkpoint();
+    else if (pages >= Connection::kCheckpointPages)
+        conn->checkpointWhenIdle();
+    return SQLITE_OK;
+}
+
+void Connection::checkpoint() {
+    checkpointPending_ = false;
+    // Passive: never waits for a lock, so it cannot make anyone wait either.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void Connection::checkpointWhenIdle() {
+    const std::weak_ptr<Connection> self = weak_from_this();
+    if (!QCoreApplication::instance() || self.expired()) {
+        checkpoint();
+        return;
+    }
+    if (checkpointPending_) return;
+    checkpointPending_ = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [self] {
+        if (const auto conn = self.lock(); conn && conn->checkpointPending_) conn->checkpoint();
+    });
+}
+
 void Connection::setBusyLimit(std::chrono::milliseconds limit) {
     currentBusyLimit() = limit;
 }
@@ -96,6 +127,7 @@ Connection::Connection(const QString& path, bool create) : path_(path) {
         // so a power cut never loses a saved sale.
         run(db_, QStringLiteral("PRAGMA cache_size=-65536"));
         run(db_, QStringLiteral("PRAGMA mmap_size=1073741824"));
+        sqlite3_wal_hook(db_, journalGrew, this);  // in place of the engine's own checkpoints
         registerJetFunctions(db_);
     } catch (...) {
         sqlite3_close_v2(db_);

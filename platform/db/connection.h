@@ -12,7 +12,7 @@ namespace db {
 // One open database file. Queries and transactions that name the same file
 // share one Connection, so a transaction covers every statement of the
 // operation whichever query runs it.
-class Connection {
+class Connection : public std::enable_shared_from_this<Connection> {
 public:
     ~Connection();
     Connection(const Connection&) = delete;
@@ -70,12 +70,28 @@ public:
     static void setBusyLimit(std::chrono::milliseconds limit);
     static std::chrono::milliseconds busyLimit();
 
+    // Copying committed pages from the journal into the file (a checkpoint)
+    // takes longer than the commit itself, with a second flush to disk, and
+    // adds nothing to a commit's safety: the commit is on disk once the
+    // journal is. So a commit leaves it to the next idle moment of the
+    // program's event loop once the journal holds kCheckpointPages pages,
+    // and runs it at once only when the journal reaches kCheckpointLimit
+    // (a program without an event loop, or one that is never idle).
+    static constexpr int kCheckpointPages = 1000;
+    static constexpr int kCheckpointLimit = 10000;
+    // Runs a checkpoint now (a commit schedules one as above). A checkpoint
+    // that meets a reader or a writer copies what it can and leaves the rest.
+    void checkpoint();
+
 private:
     explicit Connection(const QString& path, bool create);
     sqlite3* db_ = nullptr;
     QString path_;
     std::chrono::steady_clock::time_point waitingSince_;  // of the wait under way
+    bool checkpointPending_ = false;
+    void checkpointWhenIdle();
     friend int waitTurn(void* connection, int attempt);
+    friend int journalGrew(void* connection, sqlite3* db, const char* schema, int pages);
 };
 
 }  // namespace db

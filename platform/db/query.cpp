@@ -152,33 +152,44 @@ bool Statement::step() {
     }
 }
 
-// A cell holds a real number as itself, and any other value inside the bits
-// of a quiet NaN, which no real number read from the engine is (it returns
-// NaN as NULL): three bits of tag and a 48-bit payload, an integer that fits
-// or an index into a pool.
-enum class Tag : quint64 { Null = 1, Integer, LargeInteger, Text, Blob };
-constexpr quint64 kQuietNaN = 0x7FF8'0000'0000'0000;
-constexpr quint64 kBoxMask = 0xFFFF'0000'0000'0000;  // sign, exponent, quiet bit, tag
-constexpr int kTagShift = 48;
-constexpr quint64 kPayload = (quint64(1) << kTagShift) - 1;
-constexpr qint64 kLargestInteger = (qint64(1) << (kTagShift - 1)) - 1;
-constexpr qint64 kSmallestInteger = -kLargestInteger - 1;
+// A cell holds a value in four bytes: three bits of tag and 29 bits of
+// payload. Most values of a result fit in place: whole numbers, amounts of
+// at most four decimals up to about ±26,843 (as ten-thousandths, when that
+// gives back the very same double), and the indexes of texts and blobs in
+// their pools. Any other number goes to a pool of its own.
+enum class Tag : quint32 { Null, Integer, Decimal, Text, Blob, Real, LargeInteger };
+constexpr int kTagShift = 29;
+constexpr quint32 kPayload = (quint32(1) << kTagShift) - 1;
+constexpr qint64 kLargestSmall = (qint64(1) << (kTagShift - 1)) - 1;
+constexpr qint64 kSmallestSmall = -kLargestSmall - 1;
+constexpr double kDecimalScale = 1e4;
 
-quint64 boxed(Tag tag, quint64 payload) {
-    return kQuietNaN | (quint64(tag) << kTagShift) | payload;
+quint32 cellOf(Tag tag, quint64 payload) {
+    if (payload > kPayload) throw DbError(QStringLiteral("The result is too large to read."));
+    return (quint32(tag) << kTagShift) | quint32(payload);
 }
 
-quint64 realCell(double value) {
-    return std::isnan(value) ? boxed(Tag::Null, 0) : std::bit_cast<quint64>(value);
+// A whole number that fits the payload, in two's complement.
+quint32 smallCell(Tag tag, qint64 value) {
+    return cellOf(tag, quint64(value) & kPayload);
 }
 
-bool isBoxed(quint64 cell) {
-    return (cell & kQuietNaN) == kQuietNaN && (cell & kBoxMask) != kQuietNaN &&
-           (cell >> 63) == 0;
+qint64 smallOf(quint32 cell) {
+    return qint64(qint32(cell << (32 - kTagShift)) >> (32 - kTagShift));
 }
 
-Tag tagOf(quint64 cell) {
-    return Tag((cell >> kTagShift) & 7);
+Tag tagOf(quint32 cell) {
+    return Tag(cell >> kTagShift);
+}
+
+// The ten-thousandths of a real that they give back exactly, if they fit.
+std::optional<qint64> decimalOf(double value) {
+    const double scaled = value * kDecimalScale;
+    if (!(std::abs(scaled) <= double(kLargestSmall))) return std::nullopt;
+    const auto units = qint64(std::nearbyint(scaled));
+    if (std::bit_cast<quint64>(double(units) / kDecimalScale) != std::bit_cast<quint64>(value))
+        return std::nullopt;
+    return units;
 }
 
 bool sameName(const QString& a, const QString& b) {
@@ -320,36 +331,45 @@ void Query::readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent) {
         switch (sqlite3_column_type(stmt, c)) {
         case SQLITE_INTEGER: {
             const qint64 value = sqlite3_column_int64(stmt, c);
-            if (value >= kSmallestInteger && value <= kLargestInteger) {
-                cells_.append(boxed(Tag::Integer, quint64(value) & kPayload));
+            if (value >= kSmallestSmall && value <= kLargestSmall) {
+                cells_.append(smallCell(Tag::Integer, value));
             } else {
-                cells_.append(boxed(Tag::LargeInteger, largeIntegers_.size()));
+                cells_.append(cellOf(Tag::LargeInteger, largeIntegers_.size()));
                 largeIntegers_.push_back(value);
             }
             break;
         }
-        case SQLITE_FLOAT:
-            cells_.append(realCell(toCurrency(sqlite3_column_double(stmt, c))));
+        case SQLITE_FLOAT: {
+            const double value = toCurrency(sqlite3_column_double(stmt, c));
+            if (std::isnan(value)) {
+                cells_.append(cellOf(Tag::Null, 0));
+            } else if (const auto units = decimalOf(value)) {
+                cells_.append(smallCell(Tag::Decimal, *units));
+            } else {
+                cells_.append(cellOf(Tag::Real, reals_.size()));
+                reals_.push_back(value);
+            }
             break;
+        }
         case SQLITE_TEXT: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
             const int size = sqlite3_column_bytes(stmt, c);
             if (const auto known = recent[c].find(text, size)) {
-                cells_.append(boxed(Tag::Text, *known));
+                cells_.append(cellOf(Tag::Text, *known));
                 break;
             }
             recent[c].remember(text, size, texts_.size());
-            cells_.append(boxed(Tag::Text, texts_.size()));
+            cells_.append(cellOf(Tag::Text, texts_.size()));
             texts_.push_back(QString::fromUtf8(text, size));
             break;
         }
         case SQLITE_BLOB:
-            cells_.append(boxed(Tag::Blob, blobs_.size()));
+            cells_.append(cellOf(Tag::Blob, blobs_.size()));
             blobs_.emplace_back(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
                                 sqlite3_column_bytes(stmt, c));
             break;
         default:
-            cells_.append(boxed(Tag::Null, 0));
+            cells_.append(cellOf(Tag::Null, 0));
             break;
         }
     }
@@ -357,28 +377,41 @@ void Query::readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent) {
 }
 
 void Query::Cells::append(Cell cell) {
-    if (size_ == blocks_.size() * kBlock)
-        blocks_.push_back(std::make_unique_for_overwrite<Cell[]>(kBlock));
-    blocks_.back()[size_++ % kBlock] = cell;
+    if (size_ < kFirst) {
+        if (!first_) first_ = std::make_unique_for_overwrite<Cell[]>(kFirst);
+        first_[size_++] = cell;
+        return;
+    }
+    const size_t i = size_++ - kFirst;
+    if (i % kLarge == 0) large_.emplace_back(static_cast<Cell*>(os::allocateLargeBlock()));
+    large_.back()[i % kLarge] = cell;
+}
+
+void Query::Cells::FreeLarge::operator()(Cell* block) const {
+    os::freeLargeBlock(block);
 }
 
 void Query::Cells::clear() {
-    blocks_.clear();
+    first_.reset();
+    large_.clear();
     size_ = 0;
 }
 
 QVariant Query::valueOf(Cell cell) const {
-    if (!isBoxed(cell)) return QVariant(std::bit_cast<double>(cell));
-    const quint64 payload = cell & kPayload;
+    const quint32 payload = cell & kPayload;
     switch (tagOf(cell)) {
-    case Tag::Integer:  // the payload's top bit is the sign
-        return QVariant(qint64(payload << 16) >> 16);
-    case Tag::LargeInteger:
-        return QVariant(largeIntegers_[payload]);
+    case Tag::Integer:
+        return QVariant(smallOf(cell));
+    case Tag::Decimal:
+        return QVariant(double(smallOf(cell)) / kDecimalScale);
     case Tag::Text:
         return QVariant(texts_[payload]);
     case Tag::Blob:
         return QVariant(blobs_[payload]);
+    case Tag::Real:
+        return QVariant(reals_[payload]);
+    case Tag::LargeInteger:
+        return QVariant(largeIntegers_[payload]);
     case Tag::Null:
         break;
     }
@@ -418,6 +451,8 @@ void Query::close() {
     cells_.clear();
     texts_.clear();
     blobs_.clear();
+    reals_.clear();
+    largeIntegers_.clear();
     rowCount_ = 0;
     pos_ = 0;
     bof_ = eof_ = true;

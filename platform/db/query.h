@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/os/large_blocks.h"
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -117,19 +118,30 @@ private:
     QHash<QString, int> index_;
 
     // The values of the rows, kept small so that a large result costs little
-    // memory: each value in eight bytes (a number in place, a text or blob as
-    // an index into its pool, see query.cpp), row after row, in blocks of a
-    // fixed size so that the result grows without copying what it has read.
-    using Cell = quint64;
+    // memory: each value in four bytes (most numbers in place, a text or blob
+    // as an index into its pool, see query.cpp), row after row, in blocks so
+    // that the result grows without copying what it has read. The first
+    // block is small, as most results are; a long result goes on in large
+    // blocks (os::allocateLargeBlock), which cost far fewer page faults.
+    using Cell = quint32;
     class Cells {
     public:
         void append(Cell cell);
-        Cell operator[](size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+        Cell operator[](size_t i) const {
+            if (i < kFirst) return first_[i];
+            i -= kFirst;
+            return large_[i / kLarge][i % kLarge];
+        }
         void clear();
 
     private:
-        static constexpr size_t kBlock = 8192;
-        std::vector<std::unique_ptr<Cell[]>> blocks_;
+        static constexpr size_t kFirst = 8192;
+        static constexpr size_t kLarge = os::kLargeBlockBytes / sizeof(Cell);
+        struct FreeLarge {
+            void operator()(Cell* block) const;
+        };
+        std::unique_ptr<Cell[]> first_;
+        std::vector<std::unique_ptr<Cell[], FreeLarge>> large_;
         size_t size_ = 0;
     };
     class RecentTexts;
@@ -140,7 +152,8 @@ private:
     Cells cells_;
     std::vector<QString> texts_;  // the texts of the rows, one string for a repeated one
     std::vector<QByteArray> blobs_;
-    std::vector<qint64> largeIntegers_;  // those too large to keep in a cell
+    std::vector<qint64> largeIntegers_;  // numbers too large or too fine to keep in a cell
+    std::vector<double> reals_;
     int rowCount_ = 0;
     int pos_ = 0;
     bool bof_ = true;

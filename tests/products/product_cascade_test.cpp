@@ -1,6 +1,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "products/product_cascade.h"
+#include "shell/stock.h"
 #include "tests/fixtures/program_folder.h"
 #include <gtest/gtest.h>
 
@@ -185,6 +186,28 @@ TEST_F(ProductCascadeTest, ChangedSkuFollowsIntoEveryLineAndNullMatchesEmpty) {
                                     "order by 编号")),
               QStringList({"粉XLB7批1", "蓝LB2", "绿SB9"}));
     EXPECT_EQ(lineSkus("采购明细记录表", QStringLiteral("P3")), QStringList{QStringLiteral("红/L/B1/")});
+}
+
+// The code and a SKU change in one save: the kept stock totals follow the
+// posted lines to their new keys just as summing the lines afresh gives.
+TEST_F(ProductCascadeTest, StockTotalsFollowACodeAndSkuChange) {
+    for (const char* table : {"采购明细记录表", "销售记录明细表", "盘点明细记录表", "调拨明细表"})
+        pf.exec(QStringLiteral("update \"%1\" set 有效=-1").arg(q(table)));
+    pf.exec(QStringLiteral("update 采购明细记录表 set 数量=7, 仓库='总仓'"));
+    pf.exec(QStringLiteral("update 销售记录明细表 set 数量=2, 发货仓库='总仓'"));
+    pf.exec(QStringLiteral("update 盘点明细记录表 set 数量差=-1, 仓库='总仓'"));
+    pf.exec(QStringLiteral("update 调拨明细表 set 调拨数=3, 来源仓库='总仓', 目标仓库='分店'"));
+    const QString totals = QStringLiteral(
+        "select 仓库||'/'||商品编号||'/'||颜色||'/'||coalesce(尺码,'~')||'/'||条码||'/'||"
+        "coalesce(批次,'~')||'='||(期初数+进货数-销售数+数量差-调出+调入-拆开+生成)||'#'||行数 "
+        "from 库存汇总表 order by 1");
+    auto skus = loadedSkus();
+    skus[0] = changed(skus[0], QStringLiteral("粉"), QStringLiteral("XL"), QStringLiteral("B7"), "");
+    ASSERT_EQ(save(QStringLiteral("P2"), skus), products::EditSaveResult::Saved);
+    const QStringList kept = column(totals);
+    EXPECT_TRUE(kept.contains(QStringLiteral("总仓/P2/粉/XL/B7/=6.0#5"))) << qPrintable(kept.join(u' '));
+    shell::rebuildStockTotals(conn);
+    EXPECT_EQ(column(totals), kept);
 }
 
 TEST_F(ProductCascadeTest, TwoSkusSwapInOneSave) {

@@ -2,9 +2,11 @@
 #include "platform/db/transaction.h"
 #include "temp_database.h"
 #include "tests/fixtures/foreign_database.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <thread>
 #include <sqlite3.h>
@@ -101,6 +103,25 @@ TEST(Connection, TwoProgramsSeeEachOthersCommittedRows) {
     }
     EXPECT_EQ(countInOther(), 2);
     sqlite3_close(other);
+}
+
+// A commit is safe once it is in the journal; copying its pages into the
+// database file waits for the event loop, and the rows read the same
+// before and after.
+TEST(Connection, ALargeCommitLeavesCopyingIntoTheFileToTheEventLoop) {
+    TempDatabase db(QStringLiteral("CREATE TABLE big (v BLOB);"));
+    const qint64 before = QFileInfo(db.path()).size();
+    {
+        db::Transaction t(db.connectionString());
+        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
+                               "WHERE i < 1500) INSERT INTO big SELECT zeroblob(4000) FROM n"));
+        t.commit();
+    }
+    EXPECT_EQ(QFileInfo(db.path()).size(), before);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM big")).asInteger(), 1500);
+    QCoreApplication::processEvents();
+    EXPECT_GT(QFileInfo(db.path()).size(), before + 1500 * 4000);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM big")).asInteger(), 1500);
 }
 
 // Another program holds the write lock: a write waits its turn and goes

@@ -183,6 +183,27 @@ TEST(Query, RowsKeepEveryValueOfMixedColumns) {
     EXPECT_THROW(q.row(-1), db::DbError);
 }
 
+// A long result goes on from its small first block into large ones: every
+// value reads back where it was read, across the seams between blocks.
+TEST(Query, LongResultsKeepEveryValueAcrossTheirBlocks) {
+    TempDatabase db;
+    db::Query q(db.connectionString());
+    q.setSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n "
+                            "WHERE i < 299999) SELECT i, i*0.5, 'r' || i FROM n"));
+    q.openFirst(1000);
+    q.fetchAll();
+    ASSERT_EQ(q.recordCount(), 300000);
+    int wrong = 0;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        if (q.value(r, 0) != QVariant(qint64(r)) || q.value(r, 1) != QVariant(r * 0.5) ||
+            q.value(r, 2) != QVariant(QStringLiteral("r%1").arg(r)))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    q.last();
+    EXPECT_EQ(q.field(2).asString(), "r299999");
+}
+
 // Real numbers read back rounded half away from zero at the fourth decimal,
 // as currency; those that have no more decimals come back as they are.
 TEST(Query, RealsReadBackAtCurrencyScale) {
