@@ -46,6 +46,11 @@ public:
     QPushButton* RzBitBtn1;
     QTreeWidget* TreeView1;
 
+    // Bottom bar: the batch command box and its button.
+    QComboBox* FlatComboBox8;
+    QPushButton* FlatButton1;
+    void FlatButton1Click();
+
     void FormShow();
     void FormClose();
     void ToolButton1Click();
@@ -94,6 +99,7 @@ private:
     QWidget* buildTitleBar();
     QWidget* buildSearchPanel();
     void buildPopupMenu();
+    QWidget* buildBatchBar();
     // Opens the list on `statement` and shows it; a database error is shown
     // and leaves the list closed. False on error.
     bool showList(const products::ListStatement& statement);

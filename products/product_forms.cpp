@@ -1,4 +1,5 @@
 #include "products/product_forms.h"
+#include "products/add_product3.h"
 #include "products/add_product_form.h"
 #include "products/jiage_edit.h"
 #include "products/jiage_form.h"
@@ -20,6 +21,7 @@ void createProductForms() {
     new TPinMing_Form;
     new Tleibie_add;
     new Tleibie_edit;
+    new TAdd_product3;
 }
 
 }  // namespace products
