@@ -1,4 +1,5 @@
 #include "shell/schema_upgrade.h"
+#include "shell/backup.h"
 #include "platform/db/backup.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -10,6 +11,7 @@
 #include "shell/sql_helpers.h"
 #include "shell/upgrade_run.h"
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -39,7 +41,7 @@ void showCompletion(const UpgradeOptions& options) {
 }  // namespace
 
 QString upgradeBackupPath() {
-    return os::programPath(QStringLiteral("data/自动备份.mdb"));
+    return QDir(backupFolder()).filePath(QStringLiteral("自动备份.mdb"));
 }
 
 bool upgradeSchema(const QString& connStr, const UpgradeOptions& options) {

@@ -31,7 +31,7 @@ struct UpgradeOptions {
 // further step has run. Otherwise it ends with the completion box.
 bool upgradeSchema(const QString& connStr, const UpgradeOptions& options = {});
 
-// data/自动备份.mdb in the program folder.
+// 自动备份.mdb in the backup folder (shell/backup.h).
 QString upgradeBackupPath();
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include <QFile>
+#include <filesystem>
 #include <sqlite3.h>
 
 namespace db {
@@ -36,6 +37,24 @@ void copyInto(sqlite3* source, const QString& path) {
     if (rc != SQLITE_OK) throw DbError(message + u'\n' + path);
 }
 
+// A copy is put in place only when the engine finds it whole.
+void checkCopy(const QString& path) {
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &copy, SQLITE_OPEN_READONLY, nullptr);
+    QString verdict = QString::fromUtf8(sqlite3_errmsg(copy));
+    sqlite3_stmt* check = nullptr;
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(copy, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(check);
+        verdict = rc == SQLITE_ROW
+                      ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)))
+                      : QString::fromUtf8(sqlite3_errmsg(copy));
+    }
+    sqlite3_finalize(check);
+    sqlite3_close_v2(copy);
+    if (verdict != QLatin1String("ok")) throw DbError(verdict + u'\n' + path);
+}
+
 }  // namespace
 
 void backupDatabase(const QString& connStr, const QString& destPath) {
@@ -44,14 +63,21 @@ void backupDatabase(const QString& connStr, const QString& destPath) {
     removeCopy(partial);
     try {
         copyInto(source->handle(), partial);
+        checkCopy(partial);
     } catch (...) {
         removeCopy(partial);
         throw;
     }
-    removeCopy(destPath);
-    if (!QFile::rename(partial, destPath)) {
+    // One rename replaces an older copy, so there is never a moment without one.
+    std::error_code error;
+    std::filesystem::rename(partial.toStdU16String(), destPath.toStdU16String(), error);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        QFile::remove(partial + QLatin1String(suffix));
+        if (!error) QFile::remove(destPath + QLatin1String(suffix));
+    }
+    if (error) {
         removeCopy(partial);
-        throw DbError(QStringLiteral("Could not replace the file.\n") + destPath);
+        throw DbError(QString::fromStdString(error.message()) + u'\n' + destPath);
     }
 }
 

@@ -1,0 +1,93 @@
+#include "shell/backup.h"
+#include "platform/db/backup.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/os/debug_log.h"
+#include "platform/os/program_folder.h"
+#include "platform/ui/dialogs.h"
+#include "shell/main_window.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+namespace shell {
+
+namespace {
+
+constexpr qint64 kLowSpaceBytes = 500LL * 1000 * 1024;  // 500000 KB
+constexpr int kMaxNameLength = 100;
+
+bool allowedNameChar(QChar c) {
+    return c.isLetterOrNumber() || QStringLiteral(" -_.()（）").contains(c);
+}
+
+QString canonical(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+}
+
+}  // namespace
+
+QString backupFolder() {
+    const TForm1* form = Form1();
+    const QString folder = form ? form->BackupPath.trimmed() : QString();
+    if (folder.isEmpty()) return os::programPath(QStringLiteral("data/"));
+    return QDir(os::programFolder()).absoluteFilePath(folder);
+}
+
+QString backupNameRefusal(const QString& name) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) return QStringLiteral("请输入备份名称。");
+    if (trimmed.size() > kMaxNameLength)
+        return QStringLiteral("备份名称不能超过%1个字。").arg(kMaxNameLength);
+    if (trimmed.startsWith(u'.') || trimmed.contains(QStringLiteral("..")) ||
+        !std::all_of(trimmed.begin(), trimmed.end(), allowedNameChar))
+        return QStringLiteral("备份名称只能由文字、数字、空格和 - _ . ( ) 组成，且不能以 . 开头。");
+    return QString();
+}
+
+bool lowDiskSpace(const QString& folder) {
+    const QStorageInfo storage(folder);
+    return storage.isValid() && storage.bytesAvailable() >= 0 &&
+           storage.bytesAvailable() < kLowSpaceBytes;
+}
+
+BackupOutcome Bakdata(const QString& connStr, const QString& folder, const QString& name) {
+    BackupOutcome outcome;
+    outcome.lowDiskSpace = lowDiskSpace(os::programFolder());
+    outcome.why = backupNameRefusal(name);
+    if (!outcome.why.isEmpty()) return outcome;
+    if (!QFileInfo(folder).isDir()) {
+        outcome.why = QStringLiteral("备份文件夹不存在：%1").arg(QDir::toNativeSeparators(folder));
+        return outcome;
+    }
+    outcome.path = QDir(folder).absoluteFilePath(name.trimmed() + QStringLiteral(".mdb"));
+    // With the default folder a copy named "data" would land on the live file.
+    if (canonical(outcome.path) == canonical(db::Connection::dataSourceOf(connStr))) {
+        outcome.why = QStringLiteral("这个是软件正在使用的数据库，不能用作备份名称。");
+        return outcome;
+    }
+    try {
+        db::backupDatabase(connStr, outcome.path);
+        outcome.ok = true;
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("backup to %1 failed: %2").arg(outcome.path, e.message()));
+        outcome.why = QStringLiteral("无法写入备份文件%1，请检查备份文件夹是否可写、磁盘空间是否足够。")
+                          .arg(QDir::toNativeSeparators(outcome.path));
+    }
+    return outcome;
+}
+
+bool backupBeforeChange() {
+    const TForm1* form = Form1();
+    if (!form) return false;
+    const BackupOutcome outcome = Bakdata(form->ConnStr, backupFolder(), QStringLiteral("自动备份"));
+    if (outcome.lowDiskSpace)
+        ui::showMessage(QStringLiteral(
+            "软件所在的磁盘空间小于500M，会影响软件备份和使用，建议尽快清理磁盘空间。"));
+    if (outcome.ok) return true;
+    ui::showMessage(QStringLiteral("自动备份失败，操作没有进行。\n%1").arg(outcome.why));
+    return false;
+}
+
+}  // namespace shell

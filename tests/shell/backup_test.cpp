@@ -1,0 +1,87 @@
+#include "platform/os/program_folder.h"
+#include "shell/backup.h"
+#include "shell/main_window.h"
+#include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/scripted_dialogs.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+class BackupTest : public ::testing::Test {
+protected:
+    QString folder() const { return pf.file(QStringLiteral("备份")); }
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(folder())); }
+    // Read with a connection of its own: the programs' shared connection of a
+    // path would still see the file that a newer copy replaced.
+    static int rowsOf(const QString& file) {
+        sqlite3* copy = nullptr;
+        sqlite3_stmt* count = nullptr;
+        int rows = -1;
+        if (sqlite3_open_v2(file.toUtf8().constData(), &copy, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(copy, "select count(*) from 仓库表", -1, &count, nullptr) == SQLITE_OK &&
+            sqlite3_step(count) == SQLITE_ROW)
+            rows = sqlite3_column_int(count, 0);
+        sqlite3_finalize(count);
+        sqlite3_close_v2(copy);
+        return rows;
+    }
+
+    ProgramFolder pf;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(BackupTest, NamesThatWouldLeaveTheFolderOrBreakAFileNameAreRefused) {
+    for (const QString name : {"../x", "..", "a/b", "a\\b", "c:x", ".hidden", "a*b", "x\ny", "  "})
+        EXPECT_FALSE(shell::backupNameRefusal(name).isEmpty()) << name.toStdString();
+    for (const QString name : {"2025-03-05", "自动备份", "月底 (3)", "shop_v1.2"})
+        EXPECT_TRUE(shell::backupNameRefusal(name).isEmpty()) << name.toStdString();
+    const auto outcome = shell::Bakdata(pf.connectionString(), folder(), QStringLiteral("../escape"));
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(QFileInfo::exists(pf.file(QStringLiteral("escape.mdb"))));
+}
+
+TEST_F(BackupTest, CopyHoldsEveryCommittedRowAndReplacesAnOlderCopyOfTheName) {
+    pf.exec(QStringLiteral("insert into 仓库表(仓库) values ('一号')"));
+    auto outcome = shell::Bakdata(pf.connectionString(), folder(), QStringLiteral("2025-03-05"));
+    ASSERT_TRUE(outcome.ok) << outcome.why.toStdString();
+    EXPECT_EQ(outcome.path, QDir(folder()).filePath(QStringLiteral("2025-03-05.mdb")));
+    const int first = rowsOf(outcome.path);
+
+    pf.exec(QStringLiteral("insert into 仓库表(仓库) values ('二号')"));
+    outcome = shell::Bakdata(pf.connectionString(), folder(), QStringLiteral("2025-03-05"));
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(rowsOf(outcome.path), first + 1);
+    EXPECT_FALSE(QFileInfo::exists(outcome.path + QStringLiteral(".part")));
+}
+
+TEST_F(BackupTest, TheOpenDatabaseAndAMissingFolderAreNeverTargets) {
+    const QByteArray live = [&] {
+        QFile f(pf.databasePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    auto outcome = shell::Bakdata(pf.connectionString(), pf.file(QStringLiteral("data")), QStringLiteral("data"));
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.why, QStringLiteral("这个是软件正在使用的数据库，不能用作备份名称。"));
+    outcome = shell::Bakdata(pf.connectionString(), pf.file(QStringLiteral("无此文件夹")), QStringLiteral("x"));
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.why.startsWith(QStringLiteral("备份文件夹不存在")));
+}
+
+TEST_F(BackupTest, AChangeThatNeedsABackupStopsWhenTheBackupFails) {
+    TForm1 form;
+    form.ConnStr = pf.connectionString();
+    form.BackupPath = folder();
+    EXPECT_TRUE(shell::backupBeforeChange());
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder()).filePath(QStringLiteral("自动备份.mdb"))));
+
+    form.BackupPath = pf.file(QStringLiteral("拔掉的U盘"));
+    EXPECT_FALSE(shell::backupBeforeChange());
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("自动备份失败，操作没有进行。")));
+}
+
+}  // namespace
