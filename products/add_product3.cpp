@@ -53,7 +53,6 @@ shell::Numbering numbering() {
 TAdd_product3::TAdd_product3(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Add_product3"));
     setWindowTitle(QStringLiteral("批量新建商品 支持粘贴EXCEL数据表格"));
-    MemTableEh1.setParent(this);
     MemTableEh1.setFields(products::bulk::memFields());
     buildLayout();
     connect(&MemTableEh1, &ui::MemTable::beforePost, this, &TAdd_product3::beforePost);
@@ -154,7 +153,10 @@ void TAdd_product3::buildLayout() {
         {f("zjma"), f("助记码")},     {f("danwei"), f("单位")},       {f("jinjia"), f("进价")},
         {f("pinpai"), f("品牌")},     {f("kucun_top"), f("库存上限")}, {f("kucun_bottom"), f("库存下限")},
         {f("QCnumber"), f("期初数量")}, {f("QCcangku"), f("期初仓库")}, {f("zhekou"), f("默认折扣")},
-        {f("fzdanwei"), f("辅助单位")}, {f("fzxishu"), f("辅助系数")}};
+        {f("fzdanwei"), f("辅助单位")}, {f("fzxishu"), f("辅助系数")}, {f("pinming"), f("品名")},
+        {f("guige"), f("规格")},      {f("tiaoma"), f("条码")},       {f("yanse"), f("颜色")},
+        {f("chima"), f("尺码")},      {f("pici"), f("批次")},         {f("danjia"), f("单价")},
+        {f("huiyuanjia"), f("会员价")}, {f("pifajia"), f("批发价")},  {f("beizhu"), f("备注")}};
     for (const auto& [field, title] : titles)
         MemTableEh1.setHeaderData(MemTableEh1.fieldIndex(field), Qt::Horizontal, title);
     for (const char* field : {"xuhao", "zjma", "chima", "pici", "huiyuanjia", "pifajia", "kucun_top", "kucun_bottom",
@@ -181,7 +183,7 @@ void TAdd_product3::FormShow() {
         {"danjia", &form1->DanjiaCaption},   {"huiyuanjia", &form1->HuiyuanjiaCaption},
         {"pifajia", &form1->PifajiaCaption}, {"beizhu", &form1->BeizhuCaption}};
     for (const auto& [field, caption] : captions)
-        MemTableEh1.setHeaderData(MemTableEh1.fieldIndex(f(field)), Qt::Horizontal, *caption);
+        if (!caption->isEmpty()) MemTableEh1.setHeaderData(MemTableEh1.fieldIndex(f(field)), Qt::Horizontal, *caption);
     ui::restoreColumnLayout(DBGrideh1, kLayout, fieldNames());
     try {
         const QString free = shell::GetNewBianhao(numbering(), QStringLiteral("商品表"), QStringLiteral("ID"),
@@ -438,23 +440,18 @@ void TAdd_product3::pasteText(const QString& text) {
         current.isValid() ? std::max(0, int(fields.indexOf(MemTableEh1.fields()[size_t(current.column())].name))) : 0;
     int row = current.isValid() ? current.row() : MemTableEh1.recordCount();
     MemTableEh1.disableControls();
-    try {
-        for (const QStringList& cells : lines) {
-            if (row < MemTableEh1.recordCount()) {
-                MemTableEh1.moveTo(row);
-                MemTableEh1.edit();
-            } else {
-                MemTableEh1.last();
-                MemTableEh1.append();
-            }
-            for (int i = 0; i < cells.size() && startColumn + i < fields.size(); ++i)
-                MemTableEh1.setValue(fields[startColumn + i], cells[i]);
-            MemTableEh1.post();
-            ++row;
+    for (const QStringList& cells : lines) {
+        if (row < MemTableEh1.recordCount()) {
+            MemTableEh1.moveTo(row);
+            MemTableEh1.edit();
+        } else {
+            MemTableEh1.last();
+            MemTableEh1.append();
         }
-    } catch (const db::DbError& e) {
-        MemTableEh1.cancel();
-        ui::showMessage(e.message());
+        for (int i = 0; i < cells.size() && startColumn + i < fields.size(); ++i)
+            MemTableEh1.setValue(fields[startColumn + i], cells[i]);
+        MemTableEh1.post();
+        ++row;
     }
     MemTableEh1.enableControls();
 }

@@ -11,10 +11,15 @@
 #include <QTreeWidget>
 #include <QVariantMap>
 #include <QWidget>
+#include <optional>
+#include <vector>
 
 namespace products {
 struct ListStatement;
+namespace batch {
+struct Listed;
 }
+}  // namespace products
 
 // The product file: the list of 商品表 with its searches, the view of one
 // product in the product window, deletes, the new-product window, printing
@@ -100,6 +105,10 @@ private:
     QWidget* buildSearchPanel();
     void buildPopupMenu();
     QWidget* buildBatchBar();
+    struct BatchPlan;
+    std::optional<BatchPlan> batchPlan(const QString& command);
+    std::vector<products::batch::Listed> listedForBatch();
+    void showBatchProgress(int done, int total);
     // Opens the list on `statement` and shows it; a database error is shown
     // and leaves the list closed. False on error.
     bool showList(const products::ListStatement& statement);

@@ -2,6 +2,7 @@
 #include "products/add_product3.h"
 #include "products/add_product_form.h"
 #include "products/jiage_edit.h"
+#include "products/kuanshi_form.h"
 #include "products/jiage_form.h"
 #include "products/leibie_add.h"
 #include "products/leibie_edit.h"
@@ -22,6 +23,7 @@ void createProductForms() {
     new Tleibie_add;
     new Tleibie_edit;
     new TAdd_product3;
+    new TKuanshiForm;
 }
 
 }  // namespace products

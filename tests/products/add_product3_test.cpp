@@ -95,10 +95,10 @@ TEST_F(BulkProductTest, PastedRowsCreateProductsAndTheirSkuRows) {
     EXPECT_EQ(form.MemTableEh1.recordCount(), 0);
     EXPECT_EQ(column(u("select 商品编号||'|'||商品类别||'|'||品名||'|'||进价||'|'||单价||'|'||默认折扣||'|'||库存上限 "
                        "from 商品表 order by 商品编号")),
-              (QStringList{u("A001|服装|衬衫|10|20|1|100"), u("A002|新类|裤子|8|16|1|100")}));
+              (QStringList{u("A001|服装|衬衫|10.0|20.0|1.0|100.0"), u("A002|新类|裤子|8.0|16.0|1.0|100.0")}));
     EXPECT_EQ(column(u("select 商品编号||'|'||颜色||'|'||条码||'|'||期初数量||'|'||期初仓库||'|'||期初进价 "
                        "from 颜色尺码表 order by 编号")),
-              (QStringList{u("A001|红|6901|5|总仓|10"), u("A001|蓝|6902|3|总仓|10"), u("A002|||0|总仓|8")}));
+              (QStringList{u("A001|红|6901|5.0|总仓|10.0"), u("A001|蓝|6902|3.0|总仓|10.0"), u("A002|||0.0|总仓|8.0")}));
     // The new category is a top-level one without a code.
     EXPECT_EQ(column(u("select 类别码||'|'||级别||'|'||母类别名 from 类别表 where 类别名='新类'")), QStringList{u("|0|")});
     EXPECT_EQ(column(u("select 操作 from 日志表 where 操作 like '批量新建商品编号%' order by 编号")),
