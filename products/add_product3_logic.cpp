@@ -24,12 +24,9 @@ constexpr NumberField kNumbers[] = {
     {"QCnumber", "期初数量"},  {"zhekou", "默认折扣"},       {"fzxishu", "辅助系数"},
 };
 
+// `sql` selects the constant 1 where a row is there.
 bool anyRow(const QString& connStr, const QString& sql, const QVariantHash& params) {
-    db::Query q(connStr);
-    q.setSql(sql);
-    for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
-    q.open();
-    return !q.eof();
+    return !db::Query::scalar(connStr, sql, params).isNull();
 }
 
 void exec(const QString& connStr, const QString& sql, const QVariantHash& params) {
@@ -87,7 +84,7 @@ void insertSku(const QString& connStr, const Row& row, const Checked& c) {
 // top-level one without a code. The refusal when its name cannot be one.
 std::optional<QString> addMissingCategory(const QString& connStr, const QString& category) {
     if (category.isEmpty() ||
-        anyRow(connStr, QStringLiteral("select 类别名 from 类别表 where 类别名=:c"), {{QStringLiteral("c"), category}}))
+        anyRow(connStr, QStringLiteral("select 1 from 类别表 where 类别名=:c"), {{QStringLiteral("c"), category}}))
         return std::nullopt;
     if (auto why = categoryNameRefusal(category)) return why;
     exec(connStr, QStringLiteral("insert into 类别表(类别名,类别码,母类别名,级别) values(:str1,:str2,:str4,:str5)"),
@@ -221,7 +218,7 @@ SaveResult saveRow(const QString& connStr, const QString& operatorName, const Ro
     Checked c;
     if (auto why = refusal(row, c)) return {Outcome::Refused, *why};
     db::Transaction transaction(connStr);
-    if (!anyRow(connStr, QStringLiteral("select 商品编号 from 商品表 where 商品编号=:c"), {{QStringLiteral("c"), c.code}})) {
+    if (!anyRow(connStr, QStringLiteral("select 1 from 商品表 where 商品编号=:c"), {{QStringLiteral("c"), c.code}})) {
         if (auto why = addMissingCategory(connStr, row.value(f("leibie")).trimmed()))
             return {Outcome::Refused, QStringLiteral("商品编号 %1：").arg(c.code) + *why};
         insertProduct(connStr, row, c, now);
@@ -231,7 +228,7 @@ SaveResult saveRow(const QString& connStr, const QString& operatorName, const Ro
         return {Outcome::Created, {}};
     }
     if (anyRow(connStr,
-               QStringLiteral("select 编号 from 颜色尺码表 where 商品编号=:c and 颜色=:y and 尺码=:s and 条码=:t "
+               QStringLiteral("select 1 from 颜色尺码表 where 商品编号=:c and 颜色=:y and 尺码=:s and 条码=:t "
                               "and 批次=:p"),
                {{QStringLiteral("c"), c.code},
                 {QStringLiteral("y"), c.yanse},

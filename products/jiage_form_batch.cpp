@@ -242,7 +242,14 @@ void TJiaGeForm::FlatButton1Click() {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
-    const std::optional<BatchPlan> plan = batchPlan(FlatComboBox8->currentText());
+    const QString command = FlatComboBox8->currentText();
+    // A statement typed after "SQL" would run with every right on every
+    // table (operators, passwords); the box runs its own commands only.
+    if (command.startsWith(QStringLiteral("SQL"))) {
+        ui::showMessage(QStringLiteral("批量处理命令不能执行SQL语句。"));
+        return;
+    }
+    const std::optional<BatchPlan> plan = batchPlan(command);
     if (!plan) return;
     // No change of many products without a copy to go back to.
     if (!shell::backupBeforeChange()) return;

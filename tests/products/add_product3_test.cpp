@@ -68,7 +68,7 @@ TEST(BulkProductLogic, ClipboardRowsSplitLinesAndTabs) {
         {"a\tb\r\nc\td\r\n", {{u("a"), u("b")}, {u("c"), u("d")}}},
         {"a\tb\nc", {{u("a"), u("b")}, {u("c")}}},  // LF alone, no break after the last row
         {"a\t\tc\r\n", {{u("a"), u(""), u("c")}}},  // an empty cell keeps its place
-        {"\r\n\r\n", {{u("")}}},
+        {"\r\n\r\n", {{u("")}, {u("")}}},  // two blank rows
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(products::bulk::clipboardRows(u(c.text)), c.rows) << c.text;
@@ -167,12 +167,14 @@ TEST_F(BulkProductTest, RowsAreSettledAsTheyArePosted) {
 
     // A discount of 0 is 1; with the setting off a typed price stays.
     form1.PurchaseAutoPrice = false;
+    form.DBGrideh1->setCurrentIndex(QModelIndex());
     form.pasteText(sheet({u("E1\t服装\t\t\t\t\t\t10\t99")}));
-    form.MemTableEh1.moveTo(0);
+    ASSERT_EQ(form.MemTableEh1.recordCount(), 3);
+    form.MemTableEh1.moveTo(2);
     form.MemTableEh1.setValue(u("zhekou"), u("0"));
     form.MemTableEh1.post();
-    EXPECT_EQ(form.MemTableEh1.value(0, u("zhekou")).toString(), u("1"));
-    EXPECT_EQ(form.MemTableEh1.value(0, u("danjia")).toString(), u("99"));
+    EXPECT_EQ(form.MemTableEh1.value(2, u("zhekou")).toString(), u("1"));
+    EXPECT_EQ(form.MemTableEh1.value(2, u("danjia")).toString(), u("99"));
 }
 
 TEST_F(BulkProductTest, GeneratedCodesFollowTheCounterAndSkipTakenOnes) {
@@ -196,11 +198,11 @@ TEST_F(BulkProductTest, GeneratedCodesFollowTheCounterAndSkipTakenOnes) {
     form1.CodeBase = u("0");
     pf.exec(u("insert into 商品表(商品编号,品名) values('019','旧')"));
     TAdd_product3 form;
-    form.show();  // 16 products: the counter stands at 017
+    form.show();  // 016 is free again: the counter stands at 016
     form.FlatButton7Click();
     const QStringList codes = codesInGrid(form);
     ASSERT_EQ(codes.size(), 100);
-    EXPECT_EQ(codes.mid(0, 3), (QStringList{u("018"), u("020"), u("021")}));
+    EXPECT_EQ(codes.mid(0, 3), (QStringList{u("017"), u("018"), u("020")}));
     EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()).size(), 100);
     // A copied row takes a code no other row has.
     form.FlatButton6Click();

@@ -395,7 +395,8 @@ TEST_F(AddProductTest, StartUpCreatesTheProductWindowsInTheirOrder) {
     products::createProductForms();
     const QStringList expected = {u("TAdd_product_Form"), u("TJiaGeForm"),   u("TSales_SelectPro"),
                                   u("TJiaGe_Edit"),       u("TLeibie_Form"), u("TPinMing_Form"),
-                                  u("Tleibie_add"),       u("Tleibie_edit")};
+                                  u("Tleibie_add"),       u("Tleibie_edit"),  u("TAdd_product3"),
+                                  u("TKuanshiForm")};
     const QStringList names = ui::FormRegistry::names();
     EXPECT_EQ(names.mid(names.indexOf(expected.first())), expected);
     for (const QString& name : expected) delete ui::FormRegistry::find(name);

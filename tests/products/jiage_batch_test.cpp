@@ -60,7 +60,7 @@ TEST_F(JiaGeBatchTest, ListCommandsChangeOnlyTheListedProducts) {
         {"列表单价按公式计算", {}, "*1.3", "单价", "13", "列表商品的单价按默认公式计算"},
         {"列表单价按公式计算", {}, "+2", "单价", "12", "列表商品的单价按默认公式计算"},
         {"列表单价按公式计算", {}, "1.3", "单价", "20", "列表商品的单价按默认公式计算"},
-        {"列表进价按销售单价计算", {u("0.5")}, "", "进价", "10", "列表进价按销售单价计算"},
+        {"列表进价按销售单价计算", {u("0.4")}, "", "进价", "8", "列表进价按销售单价计算"},
         {"列表库存下限批量修改", {u("10")}, "", "库存下限", "10", "列表库存下限批量修改"},
         {"列表商品折扣批量修改", {u("0.90")}, "", "默认折扣", "0.9", "列表商品默认折扣全部改为0.90"},
     };
@@ -96,11 +96,15 @@ TEST_F(JiaGeBatchTest, DeclinedOrUnknownCommandsChangeNothing) {
     run("列表商品折扣批量修改");
     EXPECT_EQ(script.shown.size(), quiet + 3);  // question, number refused, number refused
 
-    // Separators, misspellings and statements typed after "SQL" are no command.
+    // Separators and misspellings are no command; statements typed after
+    // "SQL" are refused.
     const size_t shown = script.shown.size();
-    for (const char* text : {"===============", "列表单价", "SQL update 商品表 set 单价=0", "SQLdelete from 日志表"})
-        run(text);
+    for (const char* text : {"===============", "列表单价", " SQL update 商品表 set 单价=0"}) run(text);
     EXPECT_EQ(script.shown.size(), shown);
+    for (const char* text : {"SQL update 商品表 set 单价=0", "SQLdelete from 日志表"}) {
+        run(text);
+        EXPECT_EQ(script.lastText(), u("批量处理命令不能执行SQL语句。"));
+    }
     refuse(11);
     run("全部商品取消特价");
     EXPECT_EQ(script.lastText(), u("您没有权限!"));
