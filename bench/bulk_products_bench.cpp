@@ -1,6 +1,6 @@
 // Bulk product work on a shop of 20,000 products, each with a SKU row:
 // pasting 1,000 spreadsheet rows (500 products with two SKU rows each) and
-// saving them as the bulk window does, one transaction per row; and one
+// saving them as the bulk window does, each row all or nothing; and one
 // batch price change over every product of the list.
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -57,7 +57,10 @@ void PasteAndSave1000Rows(benchmark::State& state) {
                                 QStringLiteral("danwei"),   QStringLiteral("jinjia"),   QStringLiteral("danjia"),
                                 QStringLiteral("pinpai"),   QStringLiteral("beizhu"),   QStringLiteral("QCnumber"),
                                 QStringLiteral("QCcangku")};
-    const products::bulk::RowRules rules{.warehouse = QStringLiteral("总仓"), .stockTop = 100, .stockBottom = 1};
+    products::bulk::RowRules rules;
+    rules.warehouse = QStringLiteral("总仓");
+    rules.stockTop = 100;
+    rules.stockBottom = 1;
     int round = 0;
     for (auto _ : state) {
         const QString sheet = pastedSheet(round++);
@@ -69,15 +72,11 @@ void PasteAndSave1000Rows(benchmark::State& state) {
             for (int c = 0; c < cells.size(); ++c) rows.setValue(layout[c], cells[c]);
             rows.post();
         }
-        while (!rows.isEmpty()) {
-            const auto result = products::bulk::saveRow(conn, QStringLiteral("管理员"), products::bulk::rowAt(rows, 0),
-                                                        QDateTime::currentDateTime());
-            if (result.outcome != products::bulk::Outcome::Created &&
-                result.outcome != products::bulk::Outcome::SkuAdded)
-                state.SkipWithError("a row was not saved");
-            rows.moveTo(0);
-            rows.deleteRecord();
-        }
+        std::vector<products::bulk::Row> saved;
+        for (int r = 0; r < rows.recordCount(); ++r) saved.push_back(products::bulk::rowAt(rows, r));
+        const auto outcome =
+            products::bulk::saveRows(conn, QStringLiteral("管理员"), saved, QDateTime::currentDateTime());
+        if (outcome.saved.size() != saved.size()) state.SkipWithError("a row was not saved");
     }
 }
 BENCHMARK(PasteAndSave1000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);

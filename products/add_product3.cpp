@@ -370,31 +370,26 @@ void TAdd_product3::FlatButton3Click() {
     postEditing();
     if (MemTableEh1.isEmpty()) return;
     TForm1* form1 = Form1();
-    int row = 0;
-    try {
-        while (row < MemTableEh1.recordCount()) {
-            const auto result = products::bulk::saveRow(form1->ConnStr, form1->CurUserName,
-                                                        products::bulk::rowAt(MemTableEh1, row), os::now());
-            switch (result.outcome) {
-            case products::bulk::Outcome::Created:
-            case products::bulk::Outcome::SkuAdded:
-                MemTableEh1.moveTo(row);
-                MemTableEh1.deleteRecord();
-                break;
-            case products::bulk::Outcome::Duplicate:
-                if (!RzCheckBox1->isChecked()) ui::showMessage(result.message);
-                ++row;
-                break;
-            case products::bulk::Outcome::Refused:
-                DBGrideh1->setCurrentIndex(MemTableEh1.index(row, MemTableEh1.fieldIndex(f("商品编号"))));
-                ui::showMessage(result.message);
-                return;
-            }
-        }
-    } catch (const db::DbError& e) {
-        // The rows before it are saved and gone from the grid; this one stays.
+    std::vector<products::bulk::Row> rows;
+    for (int r = 0; r < MemTableEh1.recordCount(); ++r) rows.push_back(products::bulk::rowAt(MemTableEh1, r));
+    const products::bulk::RowsOutcome outcome =
+        products::bulk::saveRows(form1->ConnStr, form1->CurUserName, rows, os::now());
+    // Saved rows leave the grid; the others stay for correction.
+    MemTableEh1.disableControls();
+    for (auto it = outcome.saved.rbegin(); it != outcome.saved.rend(); ++it) {
+        MemTableEh1.moveTo(*it);
+        MemTableEh1.deleteRecord();
+    }
+    MemTableEh1.enableControls();
+    if (!RzCheckBox1->isChecked())
+        for (const auto& duplicate : outcome.duplicates) ui::showMessage(duplicate.second);
+    if (outcome.stoppedAt >= 0) {
+        const int row = outcome.stoppedAt - int(outcome.saved.size());  // every saved row came before it
         DBGrideh1->setCurrentIndex(MemTableEh1.index(row, MemTableEh1.fieldIndex(f("商品编号"))));
-        ui::showFailure(e.forPerson(QStringLiteral("这一行没有保存，之前的行已保存。")), e.message());
+        if (outcome.detail.isEmpty())
+            ui::showMessage(outcome.message);
+        else
+            ui::showFailure(outcome.message, outcome.detail);
         return;
     }
     FlatButton5Click();

@@ -1,4 +1,5 @@
 #include "products/add_product3_logic.h"
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/text/gbk.h"
@@ -240,6 +241,55 @@ SaveResult saveRow(const QString& connStr, const QString& operatorName, const Ro
     insertSku(connStr, row, c);
     transaction.commit();
     return {Outcome::SkuAdded, {}};
+}
+
+RowsOutcome saveRows(const QString& connStr, const QString& operatorName, const std::vector<Row>& rows,
+                     const QDateTime& now) {
+    // Rows per commit: short enough that the till never waits long for the lock.
+    constexpr int kRowsPerCommit = 200;
+    const QString notSaved = QStringLiteral("这一行没有保存，之前的行已保存。");
+    RowsOutcome out;
+    std::vector<int> pending;  // saved in the transaction not yet committed
+    size_t next = 0;
+    try {
+        while (next < rows.size() && out.stoppedAt < 0) {
+            db::Transaction transaction(connStr);
+            pending.clear();
+            for (int written = 0; written < kRowsPerCommit && next < rows.size() && out.stoppedAt < 0; ++next) {
+                const int row = int(next);
+                try {
+                    const SaveResult result = saveRow(connStr, operatorName, rows[next], now);
+                    if (result.outcome == Outcome::Duplicate) {
+                        out.duplicates.push_back({row, result.message});
+                    } else if (result.outcome == Outcome::Refused) {
+                        out.stoppedAt = row;
+                        out.message = result.message;
+                    } else {
+                        pending.push_back(row);
+                        ++written;
+                    }
+                } catch (const db::DbError& e) {
+                    // The row's own savepoint is gone; the rows before it stay.
+                    out.stoppedAt = row;
+                    out.message = e.forPerson(notSaved);
+                    out.detail = e.message();
+                }
+            }
+            transaction.commit();
+            out.saved.insert(out.saved.end(), pending.begin(), pending.end());
+            pending.clear();
+        }
+    } catch (const db::DbError& e) {
+        // The lock or the commit failed: none of the rows since the last commit is saved.
+        if (!pending.empty())
+            out.stoppedAt = pending.front();
+        else if (out.stoppedAt < 0)
+            out.stoppedAt = int(next);
+        out.message = e.forPerson(notSaved);
+        out.detail = e.message();
+        std::erase_if(out.duplicates, [&](const auto& d) { return d.first > out.stoppedAt; });
+    }
+    return out;
 }
 
 }  // namespace products::bulk

@@ -76,4 +76,19 @@ struct SaveResult {
 // columns cannot take is Refused with the message to show, nothing written.
 SaveResult saveRow(const QString& connStr, const QString& operatorName, const Row& row, const QDateTime& now);
 
+// What saving the grid's rows did, by their places in `rows`.
+struct RowsOutcome {
+    std::vector<int> saved;  // saved and committed: they leave the grid
+    std::vector<std::pair<int, QString>> duplicates;  // left in the grid, with their message
+    int stoppedAt = -1;  // the row that stopped the save; it and those after stay
+    QString message;     // why it stopped, to show
+    QString detail;      // the engine's words, for the debug log only
+};
+// Saves the rows in order as saveRow does, each row all or nothing, until
+// one is refused or fails. Many rows share one commit, so a long paste does
+// not wait for the disk once a row; a row counts as saved only once its
+// commit is done.
+RowsOutcome saveRows(const QString& connStr, const QString& operatorName, const std::vector<Row>& rows,
+                     const QDateTime& now);
+
 }  // namespace products::bulk

@@ -136,6 +136,17 @@ TEST_F(BulkProductTest, ARowTheColumnsCannotTakeStopsTheSaveThere) {
     EXPECT_EQ(codesInGrid(form), (QStringList{u("C2"), u("C3")}));
     EXPECT_EQ(column(u("select 商品编号 from 商品表")), QStringList{u("C1")});
 
+    // A row the database refuses stays with those after it; the rows before are saved.
+    pf.exec(u("create trigger refuse before insert on 颜色尺码表 when new.条码='坏' "
+              "begin select raise(abort, 'locked'); end"));
+    form.FlatButton1Click();
+    form.pasteText(sheet({u("C5\t服装\t五"), u("C6\t服装\t六\t\t坏"), u("C7\t服装\t七")}));
+    form.FlatButton3Click();
+    EXPECT_EQ(script.lastText(), u("这一行没有保存，之前的行已保存。"));
+    EXPECT_EQ(codesInGrid(form), (QStringList{u("C6"), u("C7")}));
+    EXPECT_EQ(column(u("select 商品编号 from 商品表 order by 1")), (QStringList{u("C1"), u("C5")}));
+    EXPECT_EQ(form.DBGrideh1->currentIndex().row(), 0);
+
     // Quotes are values like any other; a code that would name a file badly is refused.
     form.FlatButton1Click();
     form.pasteText(sheet({u("D'1\t服装")}));
