@@ -11,6 +11,16 @@
 
 namespace shell {
 
+ui::GridPrintOptions listPrintOptions(const QString& title) {
+    ui::GridPrintOptions options;
+    options.header = title;
+    options.headerFontFamily = QStringLiteral("黑体");
+    options.headerPointSize = 14;
+    options.fitToPageWidth = true;
+    options.footer = QStringLiteral("第 &[Page] 页  共 &[Pages] 页          &[date]");
+    return options;
+}
+
 namespace {
 
 struct ExportFormat {

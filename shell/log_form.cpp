@@ -128,11 +128,5 @@ void TLogForm::FlatButton1Click() {
 }
 
 void TLogForm::FlatButton89Click() {
-    ui::GridPrintOptions options;
-    options.header = QStringLiteral("用 户 操 作 日 志");
-    options.headerFontFamily = QStringLiteral("黑体");
-    options.headerPointSize = 14;
-    options.fitToPageWidth = true;
-    options.footer = QStringLiteral("第 &[Page] 页  共 &[Pages] 页          &[date]");
-    DBGrid1->printPreview(options);
+    DBGrid1->printPreview(shell::listPrintOptions(QStringLiteral("用 户 操 作 日 志")));
 }

@@ -69,6 +69,20 @@ NavEntry dateRangeReport(const char* key, int position, const char* refusal, con
                          {S::Field, "FilterField", filter}}};
 }
 
+// Purchase cost per month or day. A document's discount is taken once,
+// however many lines it has; the warehouse filter names the line's column,
+// as the header has one too.
+#define PURCHASE_COST_HEAD(period)                                                                     \
+    "SELECT 月份,sum(金额) AS 进货金额,sum(优惠) as 优惠总额 FROM (SELECT format(短日期,'" period "') as " \
+    "月份,sum(实价*数量) AS 金额,ifnull(max(采购明细表.优惠金额),0) as 优惠 FROM 采购明细记录表 LEFT JOIN "   \
+    "采购明细表 ON 采购明细表.单号=采购明细记录表.单号 where 采购明细记录表.有效=-1 and   "
+#define PURCHASE_COST_TAIL(period) \
+    " GROUP BY format(短日期,'" period "'),采购明细记录表.单号) GROUP BY 月份 "
+
+NavEntry purchaseCostReport(const char* title, const char* head, const char* tail) {
+    return dateRangeReport(title, 12, kNo12, title, " 短日期", head, tail, "采购明细记录表.仓库");
+}
+
 // Logged before the test, so a refused attempt is on record too.
 NavEntry loggedFirst(NavEntry entry) {
     entry.logBeforeTest = entry.key;
@@ -257,16 +271,9 @@ const std::vector<NavEntry>& menuEntries() {
 
 const std::vector<NavEntry>& reportEntries() {
     static const std::vector<NavEntry> table = {
-        loggedFirst(dateRangeReport("进货每月成本表", 12, kNo12, "进货每月成本表", " 短日期",
-                        "SELECT format(短日期,'YYYY-MM') as 月份,sum(实价*数量) AS 进货金额,"
-                        "sum(采购明细表.优惠金额) as 优惠总额 FROM 采购明细记录表 LEFT JOIN 采购明细表 ON "
-                        "采购明细表.单号=采购明细记录表.单号 where 采购明细记录表.有效=-1 and   ",
-                        " GROUP BY format(短日期,'YYYY-MM') ", "仓库")),
-        dateRangeReport("进货每日成本表", 12, kNo12, "进货每日成本表", " 短日期",
-                        "SELECT format(短日期,'YYYY-MM-DD') as 月份,sum(实价*数量) AS 进货金额,"
-                        "sum(采购明细表.优惠金额) as 优惠总额 FROM 采购明细记录表 LEFT JOIN 采购明细表 ON "
-                        "采购明细表.单号=采购明细记录表.单号 where 采购明细记录表.有效=-1 and   ",
-                        " GROUP BY format(短日期,'YYYY-MM-DD') ", "仓库"),
+        loggedFirst(purchaseCostReport("进货每月成本表", PURCHASE_COST_HEAD("YYYY-MM"),
+                                       PURCHASE_COST_TAIL("YYYY-MM"))),
+        purchaseCostReport("进货每日成本表", PURCHASE_COST_HEAD("YYYY-MM-DD"), PURCHASE_COST_TAIL("YYYY-MM-DD")),
         dateRangeReport("商品进货汇总表", 12, kNo12, "商品进货汇总表", " 短日期",
                         "select 单号,商品类别,商品编号,品名,规格,单位,实价,sum(数量) as 数量,"
                         "sum(数量*实价) as 实价小计 FROM 采购明细记录表 where 有效=-1 and ",
@@ -299,17 +306,18 @@ const std::vector<NavEntry>& reportEntries() {
         dateRangeReport("收银付款方式汇总表", 36, "", "收银付款方式汇总", " 短日期",
                         "select 付款方式,录入员,sum(实价*数量) as 本次总额 FROM 销售记录明细表  where "
                         "有效=-1 and ",
-                        " group by 付款方式,录入员 ", "仓库"),
+                        " group by 付款方式,录入员 ", "发货仓库"),
         dateRangeReport("月度新增客户表", 36, "", "月度新增客户表", " 时间",
                         "SELECT format(时间,'YYYY-MM') as 月份,COUNT(ID) AS 人数 FROM 客户表  where   ",
                         " GROUP BY format(时间,'YYYY-MM') ", "客户类型"),
         loggedFirst(dateRangeReport("月度销售情况表", 35, kNo35, "月度销售情况表", " 短日期",
-                        " SELECT format(短日期,'YYYY-MM') as 月份,sum(实价*数量)-sum(销售记录表.优惠金额) AS "
-                        "销售金额,sum(销售记录表.优惠金额) as 优惠金额 FROM 销售记录明细表 LEFT JOIN 销售记录表 "
+                        " SELECT 月份,sum(金额)-sum(优惠) AS 销售金额,sum(优惠) as 优惠金额 FROM (SELECT "
+                        "format(短日期,'YYYY-MM') as 月份,sum(实价*数量) AS 金额,"
+                        "ifnull(max(销售记录表.优惠金额),0) as 优惠 FROM 销售记录明细表 LEFT JOIN 销售记录表 "
                         "ON 销售记录表.单号=销售记录明细表.单号 where 销售记录明细表.有效=-1 and  ",
-                        " GROUP BY format(短日期,'YYYY-MM') ", "仓库")),
+                        " GROUP BY format(短日期,'YYYY-MM'),销售记录明细表.单号) GROUP BY 月份 ", "仓库")),
         dateRangeReport("月度消费单数统计表", 36, "", "月度消费单数统计表", " 日期",
-                        "SELECT format(日期,'YYYY-MM') as 月份,COUNT(编号) AS 单数 FROM 销售记录表  where   ",
+                        "SELECT format(日期,'YYYY-MM') as 月份,COUNT(编号) AS 单数 FROM 销售记录表  where 有效=-1 and ",
                         " GROUP BY format(日期,'YYYY-MM') ", "仓库"),
         giftReport(),
         dateRangeReport("销售类别汇总表", 36, "", "销售类别汇总表", " 短日期",
@@ -337,8 +345,9 @@ const std::vector<NavEntry>& reportEntries() {
                         "select 客户区域,count(ID) as 人数 from 客户表 group by 客户区域", "",
                         "客户区域人数汇总表"),
         statementReport("盘盈盘亏汇总表", 57, " 盘盈盘亏汇总",
-                        "select format(盘点日期,'YYYY-MM') as [月份],sum(损失总量) as 损失总量,"
-                        "sum(损失总额) as 损失总额 from 盘点记录表 GROUP BY format(盘点日期,'YYYY-MM')  ",
+                        "select format(盘点日期,'YYYY-MM') as 月份,sum(盘盈总量) as 盘盈总量,sum(盘盈总额) as "
+                        "盘盈总额,sum(损失总量) as 损失总量,sum(损失总额) as 损失总额 from 盘点记录表 where 有效=-1 "
+                        "GROUP BY format(盘点日期,'YYYY-MM')  ",
                         "您没有57号权限!"),
         profitReport("销售业绩排行榜", ""),
         profitReport("销售每日利润表", kNo35),

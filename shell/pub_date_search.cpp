@@ -98,7 +98,7 @@ void TPubDateSearch::FormShow() {
     FlatComboBox10->addItem(QStringLiteral("全部"));
     FlatComboBox10->setEditText(QStringLiteral("全部"));
     if (column.isEmpty()) return;
-    FilterTicket->setText(column + QStringLiteral("："));
+    FilterTicket->setText(shell::filterCaption(column) + QStringLiteral("："));
     fillFilterValues(column);
 }
 

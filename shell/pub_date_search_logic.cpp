@@ -7,11 +7,16 @@ bool isFilterColumn(const QString& column) {
     static const QStringList columns = {
         QStringLiteral("仓库"),     QStringLiteral("发货仓库"), QStringLiteral("目标仓库"),
         QStringLiteral("盘点仓库"), QStringLiteral("商品类别"), QStringLiteral("客户类型"),
-        QStringLiteral("费用名称")};
+        QStringLiteral("费用名称"),
+        // A join whose tables both hold a warehouse names the lines' one.
+        QStringLiteral("采购明细记录表.仓库")};
     return columns.contains(column);
 }
 
-FilterSource filterSource(const QString& column) {
+QString filterCaption(const QString& column) { return column.mid(column.lastIndexOf(u'.') + 1); }
+
+FilterSource filterSource(const QString& qualified) {
+    const QString column = filterCaption(qualified);
     if (column == u"商品类别")
         return {QStringLiteral("select * from 类别表 "), {}, QStringLiteral("类别名")};
     if (column == u"目标仓库" || column == u"发货仓库" || column == u"仓库")

@@ -8,6 +8,8 @@ namespace shell {
 // The columns a date-range report may be filtered by. Only these ever go
 // into a statement's text as a filter column.
 bool isFilterColumn(const QString& column);
+// The column's own name, without the table a join qualifies it with.
+QString filterCaption(const QString& column);
 
 // Where the values offered for a filter column come from.
 struct FilterSource {

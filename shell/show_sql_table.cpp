@@ -143,13 +143,7 @@ void TShowSQLTable::closeEvent(QCloseEvent* event) {
 }
 
 void TShowSQLTable::FlatButton1Click() {
-    ui::GridPrintOptions options;
-    options.header = RzPanel1->text();
-    options.headerFontFamily = QStringLiteral("黑体");
-    options.headerPointSize = 14;
-    options.fitToPageWidth = true;
-    options.footer = QStringLiteral("第 &[Page] 页  共 &[Pages] 页          &[date]");
-    DBGridEh1->printPreview(options);
+    DBGridEh1->printPreview(shell::listPrintOptions(RzPanel1->text()));
 }
 
 void TShowSQLTable::FlatButton89Click() {

@@ -1,10 +1,13 @@
 #include "shell/startup.h"
 #include "platform/os/single_instance.h"
 #include "platform/ui/dialogs.h"
+#include "shell/change_pws_form.h"
+#include "shell/human_manger.h"
 #include "shell/log_form.h"
 #include "shell/login_form.h"
 #include "shell/main_window.h"
 #include "shell/pub_date_search.h"
+#include "shell/quanxian_form.h"
 #include "shell/show_sql_table.h"
 #include <QApplication>
 
@@ -26,6 +29,9 @@ int runOstrand(QApplication& app, const std::function<void()>& createSubsystemFo
     TLogForm logForm;
     TShowSQLTable showSQLTable;
     TPubDateSearch pubDateSearch;
+    THumanManger humanManger;
+    TQuanXianForm quanXianForm;
+    TChangePWSForm changePWSForm;
     if (createSubsystemForms) createSubsystemForms();
     loginForm.show();
     return app.exec();

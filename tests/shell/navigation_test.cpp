@@ -190,10 +190,11 @@ const std::vector<Case>& cases() {
         {V::QuickList, "未清款进货单付款", "FlatButton1", 2, "您没有2权限!", "TGongyingJZ", P::Show, false,
          {{"caption", "供应商批量结帐"}, {"Panel1", " 供应商批量结帐"}, {"Label15", "0"}, {"Label12", ""}}},
         {V::QuickList, "进货每月成本表", "FlatButton1", 12, "没有12号权限", "TPubDateSearch", P::BringUp, false,
-         dateRange("进货每月成本表", " 短日期", " GROUP BY format(短日期,'YYYY-MM') ", "仓库",
-                   "SELECT format(短日期,'YYYY-MM') as 月份,sum(实价*数量) AS 进货金额,sum(采购明细表.优惠金额) as "
-                   "优惠总额 FROM 采购明细记录表 LEFT JOIN 采购明细表 ON 采购明细表.单号=采购明细记录表.单号 where "
-                   "采购明细记录表.有效=-1 and   ")},
+         dateRange("进货每月成本表", " 短日期", " GROUP BY format(短日期,'YYYY-MM'),采购明细记录表.单号) GROUP BY 月份 ",
+                   "采购明细记录表.仓库",
+                   "SELECT 月份,sum(金额) AS 进货金额,sum(优惠) as 优惠总额 FROM (SELECT format(短日期,'YYYY-MM') as 月份,"
+                   "sum(实价*数量) AS 金额,ifnull(max(采购明细表.优惠金额),0) as 优惠 FROM 采购明细记录表 LEFT JOIN "
+                   "采购明细表 ON 采购明细表.单号=采购明细记录表.单号 where 采购明细记录表.有效=-1 and   ")},
         {V::QuickList, "供货单位汇总表", "FlatButton1", 12, "没有12号权限", "TPubDateSearch", P::BringUp, false,
          dateRange("供货单位汇总表", " 短日期", " group by 商号,商名 ", "",
                    "select 商号,商名,sum(数量) as 件数,sum(实价*数量) as 本次总额 FROM 采购明细记录表 where 有效=-1 "

@@ -1,0 +1,44 @@
+// The staff window and the rights window opening on the generated shop, from
+// the show request until the list has painted.
+#include "bench/bench_shop.h"
+#include "shell/human_manger.h"
+#include "shell/main_window.h"
+#include "shell/quanxian_form.h"
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void StaffWindowOpen(benchmark::State& state) {
+    TForm1 form1;
+    form1.ConnStr = benchShopFile();
+    form1.LoadList_cangku();
+    THumanManger window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.hide();
+        state.ResumeTiming();
+        window.show();
+        window.DBGrideh1->repaint();
+    }
+    state.counters["rows"] = window.DBGrideh1->recordCount();
+}
+BENCHMARK(StaffWindowOpen)->Unit(benchmark::kMillisecond);
+
+void RightsWindowOpenAndChooseAnOperator(benchmark::State& state) {
+    TForm1 form1;
+    form1.ConnStr = benchShopFile();
+    TQuanXianForm window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.hide();
+        state.ResumeTiming();
+        window.show();
+        QTreeWidgetItem* root = window.TreeView1->topLevelItem(0);
+        window.TreeView1->setCurrentItem(root->child(root->childCount() - 1));
+        window.TreeView1Click();
+        window.RzCheckTree1->repaint();
+    }
+}
+BENCHMARK(RightsWindowOpenAndChooseAnOperator)->Unit(benchmark::kMillisecond);
+
+}  // namespace
