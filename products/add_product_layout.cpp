@@ -6,9 +6,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QCoreApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -27,33 +25,6 @@ QComboBox* combo(const char* name, QWidget* parent) {
     return box;
 }
 
-// Enter in the SKU grid moves to the next cell, as Tab does, so rows can be
-// typed in from the keyboard or a scanner that ends each code with Enter.
-// It watches the whole application because in a cell editor the Enter must
-// become a Tab before the editor's delegate sees it: the delegate commits an
-// Enter later, after the move has already closed the editor.
-class EnterAsTab : public QObject {
-public:
-    explicit EnterAsTab(QAbstractItemView* view) : QObject(view), view_(view) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || (widget != view_ && !view_->isAncestorOf(widget))) return false;
-        // The cell editor (a child of the viewport), else the grid itself.
-        QWidget* target = widget;
-        while (target != view_ && target->parentWidget() != view_->viewport()) target = target->parentWidget();
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &tab);
-        return true;
-    }
-
-private:
-    QAbstractItemView* view_;
-};
 
 }  // namespace
 
@@ -156,7 +127,7 @@ void TAdd_product_Form::buildLayout() {
     MemTableEh1->setObjectName(QStringLiteral("MemTableEh1"));
     DBGridEh2 = named(new QTableView(this), "DBGridEh2");
     DBGridEh2->setModel(MemTableEh1);
-    new EnterAsTab(DBGridEh2);
+    products::enterMovesLikeTab(DBGridEh2);
     DBGridEh2->horizontalHeader()->setStretchLastSection(true);
     ui::offerPickList(DBGridEh2, Yanse, &PickLists.colours);
     ui::offerPickList(DBGridEh2, Chima, &PickLists.sizes);

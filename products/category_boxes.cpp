@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace products {
@@ -39,6 +40,16 @@ CategoryBoxes buildCategoryDialog(QWidget* dialog, const QString& header,
     layout->addLayout(buttonRow);
     for (const QString& note : notes) layout->addWidget(new QLabel(note, dialog));
     return boxes;
+}
+
+QStringList categoryTexts(const QTreeWidget* tree) {
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* top = tree->topLevelItem(i);
+        texts << top->text(0);
+        for (int c = 0; c < top->childCount(); ++c) texts << top->child(c)->text(0);
+    }
+    return texts;
 }
 
 }  // namespace products

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
+class QTreeWidget;
+
 // The three boxes both category dialogs share, laid out with their header
 // and status texts.
 namespace products {
@@ -17,5 +19,9 @@ struct CategoryBoxes {
 // lays out `dialog` with them, `header` above, `buttons` and `notes` below.
 CategoryBoxes buildCategoryDialog(QWidget* dialog, const QString& header,
                                   const QList<QWidget*>& buttons, const QStringList& notes);
+
+// The names of every node of a category tree, both levels, in tree order:
+// what a category column offers.
+QStringList categoryTexts(const QTreeWidget* tree);
 
 }  // namespace products

@@ -7,6 +7,7 @@
 #include "platform/ui/form_registry.h"
 #include "products/jiage_edit.h"
 #include "products/product_cascade.h"
+#include "shell/backup.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include "shell/oplog.h"
@@ -29,6 +30,14 @@ bool mayChangeAllProducts() {
         ui::showMessage(e.message());
     }
     return false;
+}
+
+// Rewriting every product's SKU rows cannot be undone: the copy
+// "自动备份" comes first, and without it nothing changes.
+bool backedUp() {
+    if (!shell::backupBeforeChange()) return false;
+    ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
+    return true;
 }
 
 QString cellText(const products::SkuRow& row, int column) {
@@ -185,7 +194,8 @@ void TJiaGe_Edit::N2Click() {
 void TJiaGe_Edit::N3Click() {
     if (!mayChangeAllProducts()) return;
     if (ui::ask(QStringLiteral("确定清空全部商品的颜色尺码和期初数量吗？注意，清空后，"
-                               "将不能再进货等操作。")) != ui::Answer::Yes)
+                               "将不能再进货等操作。")) != ui::Answer::Yes ||
+        !backedUp())
         return;
     try {
         products::clearAllSkus(Form1()->ConnStr);
@@ -206,7 +216,8 @@ void TJiaGe_Edit::N4Click() {
     }
     if (!mayChangeAllProducts()) return;
     if (ui::ask(QStringLiteral("确定全部商品使用一样的颜色尺码吗？期初数量也会被清空,"
-                               "此操作直接保存生效。")) != ui::Answer::Yes)
+                               "此操作直接保存生效。")) != ui::Answer::Yes ||
+        !backedUp())
         return;
     try {
         products::applySkuTemplatesToAll(Form1()->ConnStr, skuTemplates(), Form1()->DefaultWarehouse);
@@ -227,7 +238,8 @@ void TJiaGe_Edit::N5Click() {
         return;
     }
     if (ui::ask(QStringLiteral("确定把商品档案界面的列表商品使用一样的颜色尺码吗？期初数量也会被清空,"
-                               "此操作直接保存生效。")) != ui::Answer::Yes)
+                               "此操作直接保存生效。")) != ui::Answer::Yes ||
+        !backedUp())
         return;
     QStringList codes;
     QMetaObject::invokeMethod(list, "listedProductCodes", Q_RETURN_ARG(QStringList, codes));

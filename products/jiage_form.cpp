@@ -102,6 +102,7 @@ TJiaGeForm::TJiaGeForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(buildTitleBar());
     layout->addWidget(buildToolbar());
     layout->addLayout(body, 1);
+    layout->addWidget(buildBatchBar());
     layout->addWidget(status);
     resize(960, 600);
     ui::FormRegistry::add(QStringLiteral("TJiaGeForm"), this);

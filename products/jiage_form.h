@@ -11,10 +11,15 @@
 #include <QTreeWidget>
 #include <QVariantMap>
 #include <QWidget>
+#include <optional>
+#include <vector>
 
 namespace products {
 struct ListStatement;
+namespace batch {
+struct Listed;
 }
+}  // namespace products
 
 // The product file: the list of 商品表 with its searches, the view of one
 // product in the product window, deletes, the new-product window, printing
@@ -45,6 +50,11 @@ public:
     QComboBox *RzComboBox8, *RzComboBox9, *RzComboBox10;
     QPushButton* RzBitBtn1;
     QTreeWidget* TreeView1;
+
+    // Bottom bar: the batch command box and its button.
+    QComboBox* FlatComboBox8;
+    QPushButton* FlatButton1;
+    void FlatButton1Click();
 
     void FormShow();
     void FormClose();
@@ -94,6 +104,11 @@ private:
     QWidget* buildTitleBar();
     QWidget* buildSearchPanel();
     void buildPopupMenu();
+    QWidget* buildBatchBar();
+    struct BatchPlan;
+    std::optional<BatchPlan> batchPlan(const QString& command);
+    std::vector<products::batch::Listed> listedForBatch();
+    void showBatchProgress(int done, int total);
     // Opens the list on `statement` and shows it; a database error is shown
     // and leaves the list closed. False on error.
     bool showList(const products::ListStatement& statement);

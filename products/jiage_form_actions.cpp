@@ -2,15 +2,16 @@
 // search codes and sale prices, printing and export, and the cost reports.
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
+#include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/jiage_form.h"
 #include "products/jiage_logic.h"
+#include "shell/backup.h"
 #include "shell/grid_helpers.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include "shell/oplog.h"
-#include <QApplication>
 #include <QPrinter>
 
 namespace {
@@ -36,12 +37,6 @@ QWidget* formNamed(const QString& name) {
     if (!form) os::debugLog(QStringLiteral("product file: window %1 is not available").arg(name));
     return form;
 }
-
-// The hourglass for the length of a bulk change.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -76,8 +71,11 @@ void TJiaGeForm::ToolButton5Click() {
 void TJiaGeForm::N4Click() {
     if (!granted(11, kNoRight)) return;
     if (ui::ask(QStringLiteral("真的要删除列表的全部商品资料吗？")) != ui::Answer::Yes) return;
+    // Deleting many products and their SKU rows cannot be undone without a copy.
+    if (!shell::backupBeforeChange()) return;
+    ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
     try {
-        BusyCursor busy;
+        ui::BusyCursor busy;
         DBGrideh1->setUpdatesEnabled(false);
         products::deleteListedProducts(Form1()->ConnStr, Form1()->CurUserName, listedProductCodes());
         DBGrideh1->setUpdatesEnabled(true);
@@ -100,7 +98,7 @@ void TJiaGeForm::FlatButton9Click() {
         rows.push_back({DBGrideh1->value(r, QStringLiteral("ID")).toLongLong(),
                         DBGrideh1->value(r, QStringLiteral("品名")).toString()});
     try {
-        BusyCursor busy;
+        ui::BusyCursor busy;
         products::regenerateMnemonics(Form1()->ConnStr, rows);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());

@@ -4,6 +4,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/grid_edit.h"
+#include "products/category_boxes.h"
 #include "products/category_logic.h"
 #include "shell/main_window.h"
 #include <QCloseEvent>
@@ -25,16 +26,6 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
-}
-
-QStringList treeTexts(const QTreeWidget* tree) {
-    QStringList texts;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* top = tree->topLevelItem(i);
-        texts << top->text(0);
-        for (int c = 0; c < top->childCount(); ++c) texts << top->child(c)->text(0);
-    }
-    return texts;
 }
 
 }  // namespace
@@ -89,7 +80,7 @@ void TPinMing_Form::closeEvent(QCloseEvent* event) {
 
 void TPinMing_Form::FormShow() {
     FlatButton5Click();
-    CategoryPickList = treeTexts(Form1()->TreeView1);
+    CategoryPickList = products::categoryTexts(Form1()->TreeView1);
 }
 
 void TPinMing_Form::FormClose() { Form1()->LoadList_pinming(); }

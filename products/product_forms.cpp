@@ -1,9 +1,11 @@
 #include "products/product_forms.h"
+#include "products/add_product3.h"
 #include "products/add_product_form.h"
 #include "products/cangku_add.h"
 #include "products/cangku_form.h"
 #include "products/chart_form.h"
 #include "products/jiage_edit.h"
+#include "products/kuanshi_form.h"
 #include "products/jiage_form.h"
 #include "products/kehu_quyu_excel.h"
 #include "products/leibie_add.h"
@@ -30,6 +32,8 @@ void createProductForms() {
     new TChart_Form;
     new TCangku;
     new TCangku_Add;
+    new TAdd_product3;
+    new TKuanshiForm;
 }
 
 }  // namespace products

@@ -210,6 +210,15 @@ QString GetNewBianhao(const Numbering& n, const QString& table, const QString& c
     return code;
 }
 
+QString firstFreeCode(const Numbering& n, const QString& table, const QString& keyColumn, qint64 start,
+                      const QString& digits, const std::function<bool(const QString&)>& handedOut) {
+    const int width = digitsOf(digits);
+    const QString taken = codeTakenSql(table, keyColumn);
+    QString code = padded(start, width);
+    while ((handedOut && handedOut(code)) || anyRow(n.connStr, taken, code)) code = padded(++start, width);
+    return code;
+}
+
 QString GetNewProBianhao(const Numbering& n, const QString& table, const QString& prefix,
                          const QString& keyColumn, const QString& category) {
     const qint64 base = codeBaseOf(n);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <functional>
 
 // Document numbers: a document window reserves its number by a header row
 // holding only date, number and operator, with the table's marker column
@@ -75,6 +76,13 @@ QString reserveTypedNumber(const Numbering& n, const QString& table, const QStri
 // are thrown as DbError for the calling window to show.
 QString GetNewBianhao(const Numbering& n, const QString& table, const QString& countColumn,
                       const QString& keyColumn, const QString& digits);
+
+// The first code from `start` on, with at least `digits` digits, that no
+// row's keyColumn holds and `handedOut` (codes given to rows not saved yet)
+// does not claim. Windows that hand out many codes before saving any use it
+// so that no two rows get one code. Errors are thrown as DbError.
+QString firstFreeCode(const Numbering& n, const QString& table, const QString& keyColumn, qint64 start,
+                      const QString& digits, const std::function<bool(const QString&)>& handedOut = {});
 
 // The code of a new product: `prefix` (the category's code) and the count of
 // the category's products (of all products when the prefix is empty) +

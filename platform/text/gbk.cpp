@@ -68,6 +68,7 @@ public:
         }
         return true;
     }
+    qsizetype position() const { return i_; }
 
 private:
     QStringView s_;
@@ -122,6 +123,20 @@ QString fromGbk(const QByteArray& bytes) {
     iconv_close(cd);
     result.truncate((outPtr - outBegin) / 2);
     return result;
+}
+
+QString leftGbkBytes(const QString& s, int bytes) {
+    CodeReader reader(s);
+    std::uint16_t code = 0;
+    int used = 0;
+    qsizetype end = 0;  // characters of `s` taken so far, in UTF-16 units
+    while (reader.next(code)) {
+        used += code > 0xFF ? 2 : 1;
+        if (used > bytes)
+            return s.left(end);
+        end = reader.position();
+    }
+    return s;
 }
 
 int compareGbk(QStringView a, QStringView b) {

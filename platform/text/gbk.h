@@ -14,4 +14,8 @@ QString fromGbk(const QByteArray& bytes);
 // is pinyin order, as a shop expects its name lists sorted.
 int compareGbk(QStringView a, QStringView b);
 
+// The longest start of `s` whose GBK form has at most `bytes` bytes; a
+// character is never cut in half. Fields sized in bytes keep what fits.
+QString leftGbkBytes(const QString& s, int bytes);
+
 }  // namespace text

@@ -3,7 +3,6 @@
 #include <QShortcut>
 #include <QTableView>
 #include <algorithm>
-#include <memory>
 
 namespace ui {
 
@@ -22,23 +21,26 @@ int findRow(const QTableView& view, const QString& text, int fromRow) {
     return -1;
 }
 
+void findInGrid(QTableView* view) {
+    // The last text is offered again at the next search in this grid.
+    const char* lastKey = "lastFindText";
+    const std::optional<QString> text = Dialogs::current().inputText(
+        QStringLiteral("查找"), QStringLiteral("查找内容："), view->property(lastKey).toString());
+    if (!text || text->isEmpty()) return;
+    view->setProperty(lastKey, *text);
+    const int from = view->currentIndex().isValid() ? view->currentIndex().row() : -1;
+    const int row = findRow(*view, *text, from);
+    if (row < 0) {
+        showMessage(QStringLiteral("没有找到“%1”。").arg(*text));
+        return;
+    }
+    view->setCurrentIndex(view->model()->index(row, std::max(0, view->currentIndex().column())));
+}
+
 void installFindShortcut(QTableView* view) {
     auto* shortcut = new QShortcut(QKeySequence::Find, view);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    auto last = std::make_shared<QString>();  // offered again at the next Ctrl+F
-    QObject::connect(shortcut, &QShortcut::activated, view, [view, last] {
-        const std::optional<QString> text =
-            Dialogs::current().inputText(QStringLiteral("查找"), QStringLiteral("查找内容："), *last);
-        if (!text || text->isEmpty()) return;
-        *last = *text;
-        const int from = view->currentIndex().isValid() ? view->currentIndex().row() : -1;
-        const int row = findRow(*view, *text, from);
-        if (row < 0) {
-            showMessage(QStringLiteral("没有找到“%1”。").arg(*text));
-            return;
-        }
-        view->setCurrentIndex(view->model()->index(row, std::max(0, view->currentIndex().column())));
-    });
+    QObject::connect(shortcut, &QShortcut::activated, view, [view] { findInGrid(view); });
 }
 
 }  // namespace ui

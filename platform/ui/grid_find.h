@@ -10,6 +10,10 @@ namespace ui {
 // none has.
 int findRow(const QTableView& view, const QString& text, int fromRow);
 
+// Asks for a text (the last one searched in this grid offered) and moves
+// to the next row holding it, or says it is not there.
+void findInGrid(QTableView* view);
+
 // Ctrl+F in the grid asks for a text and moves to the next row holding it.
 void installFindShortcut(QTableView* view);
 

@@ -397,7 +397,7 @@ TEST_F(AddProductTest, StartUpCreatesTheProductWindowsInTheirOrder) {
                                   u("TJiaGeForm"),    u("TSales_SelectPro"),  u("TJiaGe_Edit"),
                                   u("TLeibie_Form"),  u("TPinMing_Form"),     u("Tleibie_add"),
                                   u("Tleibie_edit"),  u("TChart_Form"),       u("TCangku"),
-                                  u("TCangku_Add")};
+                                  u("TCangku_Add"),   u("TAdd_product3"),     u("TKuanshiForm")};
     const QStringList names = ui::FormRegistry::names();
     EXPECT_EQ(names.mid(names.indexOf(expected.first())), expected);
     for (const QString& name : expected) delete ui::FormRegistry::find(name);

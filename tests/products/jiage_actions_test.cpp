@@ -1,5 +1,6 @@
 #include "tests/products/jiage_fixture.h"
 #include "products/jiage_logic.h"
+#include <QFile>
 
 namespace {
 
@@ -110,7 +111,9 @@ TEST_F(JiaGeActionsTest, DeletingTheListRemovesOnlyListedProductsInOneGo) {
     form->RzComboBox2->setEditText(QStringLiteral("01"));
     form->RzBitBtn1Click();
     form->N4Click();
-    EXPECT_EQ(script.texts(), QStringList({"真的要删除列表的全部商品资料吗？", "已删除，请刷新。"}));
+    EXPECT_EQ(script.texts(), QStringList({"真的要删除列表的全部商品资料吗？", "已备份到自动备份,确定后开始操作。",
+                                           "已删除，请刷新。"}));
+    EXPECT_TRUE(QFile::exists(pf.file("data/自动备份.mdb")));
     EXPECT_EQ(column(QStringLiteral("select 商品编号 from 商品表")), QStringList({"02"}));
     EXPECT_EQ(column(QStringLiteral("select 条码 from 颜色尺码表")), QStringList({"b2"}));
     EXPECT_EQ(logs().mid(1), QStringList({"删除商品档案 商品编号：01", "删除商品档案 商品编号：1010",

@@ -56,3 +56,24 @@ TEST(Gbk, CompareFollowsTheBytes) {
         EXPECT_EQ((reverse > 0) - (reverse < 0), -c.sign) << c.b << " vs " << c.a;
     }
 }
+
+TEST(Gbk, LeftBytesKeepsWholeCharacters) {
+    struct Case {
+        const char* text;
+        int bytes;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"abc", 5, "abc"},
+        {"衬衫ab", 4, "衬衫"},
+        {"衬衫ab", 3, "衬"},   // the second character would be cut in half
+        {"a衬衫", 4, "a衬"},
+        {"a衬衫", 5, "a衬衫"},
+        {"", 3, ""},
+        {"衬", 1, ""},
+        {"a\U0001F600b", 2, "a\U0001F600"},  // outside GBK: one byte, as '?'
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text::leftGbkBytes(QString::fromUtf8(c.text), c.bytes), QString::fromUtf8(c.kept))
+            << c.text << " in " << c.bytes;
+}
