@@ -357,6 +357,13 @@ QStringList keptTotals(const QString& connStr) {
     return rows;
 }
 
+// The kept totals are what summing every movement row afresh gives.
+void expectTotalsAsSummedAfresh(const QString& connStr) {
+    const QStringList kept = keptTotals(connStr);
+    shell::rebuildStockTotals(connStr);
+    EXPECT_EQ(keptTotals(connStr), kept);
+}
+
 // Whatever changes the rows that move goods, the kept totals stay what
 // summing every movement afresh gives; a key whose movements are all gone
 // has no row.
@@ -429,9 +436,7 @@ TEST(StockTotals, ReplacedRowsLeaveTheTotals) {
     for (const char* sql : changes) {
         SCOPED_TRACE(sql);
         folder.exec(QString::fromUtf8(sql));
-        const QStringList kept = keptTotals(cs);
-        shell::rebuildStockTotals(cs);
-        EXPECT_EQ(keptTotals(cs), kept);
+        expectTotalsAsSummedAfresh(cs);
     }
 }
 
@@ -495,9 +500,7 @@ TEST(StockTotals, MovingAWarehouseMovesItsTotalsWhole) {
         ASSERT_GT(countOf(cs, ofWarehouse, {{QStringLiteral("w"), from}}), 0);
         moveWarehouse(folder, from, to);
 
-        const QStringList moved = keptTotals(cs);
-        shell::rebuildStockTotals(cs);
-        EXPECT_EQ(keptTotals(cs), moved);
+        expectTotalsAsSummedAfresh(cs);
         EXPECT_EQ(stockTriggers(cs), triggers);
         const int rowsAfter = countOf(cs, all);
         if (m.merges)
@@ -510,9 +513,7 @@ TEST(StockTotals, MovingAWarehouseMovesItsTotalsWhole) {
     }
     // The triggers keep the totals again afterwards.
     folder.exec(QStringLiteral("UPDATE 销售记录明细表 SET 发货仓库 = '旧仓' WHERE 编号 % 3 = 0"));
-    const QStringList kept = keptTotals(cs);
-    shell::rebuildStockTotals(cs);
-    EXPECT_EQ(keptTotals(cs), kept);
+    expectTotalsAsSummedAfresh(cs);
 }
 
 // A rename that fails part way leaves rows, totals and triggers as they were.
@@ -576,9 +577,7 @@ TEST(StockTotals, AStockTheLinesSumToZeroIsZero) {
         EXPECT_EQ(stockOfA(KucunQuery(StockGrouping::SkuWarehouse).between(QDate(2000, 1, 1), QDate(2100, 1, 1))),
                   1)
             << "lines summed";
-        const QStringList kept = keptTotals(cs);
-        shell::rebuildStockTotals(cs);
-        EXPECT_EQ(keptTotals(cs), kept);
+        expectTotalsAsSummedAfresh(cs);
     }
 }
 
