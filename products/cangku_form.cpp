@@ -4,8 +4,8 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "products/auto_backup.h"
 #include "products/warehouse_logic.h"
+#include "shell/backup.h"
 #include "shell/main_window.h"
 #include "shell/oplog.h"
 #include <QCloseEvent>
@@ -14,6 +14,14 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A rename or a delete cannot be taken back: the automatic backup comes
+// first, and the person is told it is there before the change runs.
+bool backedUp() {
+    if (!shell::backupBeforeChange()) return false;
+    ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
+    return true;
+}
 
 QPushButton* button(const char* text, const char* name, QWidget* parent) {
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
@@ -106,7 +114,7 @@ void TCangku::FlatButton4Click() {
             ui::showMessage(*refusal);
             return;
         }
-        if (!products::backUpBeforeChange()) return;
+        if (!backedUp()) return;
         if (auto refusal = products::renameWarehouse(f->ConnStr, old, *typed)) {
             ui::showMessage(*refusal);
             return;
@@ -125,7 +133,7 @@ void TCangku::FlatButton5Click() {
     const QString name = selected("仓库");
     const qint64 id = selected("编号").toLongLong();
     if (ui::ask(QStringLiteral("真的要删除所选仓库吗?仓库名称：") + name) != ui::Answer::Yes) return;
-    if (!products::backUpBeforeChange()) return;
+    if (!backedUp()) return;
     TForm1* f = Form1();
     try {
         products::deleteWarehouse(f->ConnStr, id, name);

@@ -2,6 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/text_limit.h"
+#include "shell/stock.h"
 
 namespace products {
 
@@ -80,7 +81,8 @@ std::optional<QString> warehouseRenameRefusal(const QString& connStr, const QStr
 std::optional<QString> renameWarehouse(const QString& connStr, const QString& oldName, const QString& newName) {
     db::Transaction transaction(connStr);
     if (auto refusal = warehouseRenameRefusal(connStr, oldName, newName)) return refusal;
-    renameInColumns(connStr, warehouseColumns(), oldName, newName);
+    shell::moveWarehouseStock(connStr, oldName, newName,
+                              [&] { renameInColumns(connStr, warehouseColumns(), oldName, newName); });
     transaction.commit();
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
 #include "platform/os/debug_log.h"
+#include "shell/jet_ddl.h"
 #include <sqlite3.h>
 
 namespace shell {
@@ -401,6 +402,69 @@ void rebuildStockTotals(const QString& connStr) {
     transaction.commit();
     for (const char* work : {"库存重算", "库存旧值", "库存变化", "库存新值"})
         execSql(connStr, QStringLiteral("DROP TABLE temp.") + QString::fromUtf8(work));
+}
+
+namespace {
+
+// The triggers that keep 库存汇总表, as name and exact statement.
+std::vector<std::pair<QString, QString>> stockTriggers(const QString& connStr) {
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' "
+                            "AND name LIKE '%\\_库存\\_%' ESCAPE '\\' ORDER BY rowid"));
+    q.open();
+    std::vector<std::pair<QString, QString>> triggers;
+    for (; !q.eof(); q.next()) triggers.emplace_back(q.field(0).asString(), q.field(1).asString());
+    return triggers;
+}
+
+}  // namespace
+
+// Renaming a warehouse rewrites every movement row it has, and through the
+// triggers each row would move its quantity from the old key to the new one
+// with four indexed statements: minutes on a shop with years of lines. So the
+// triggers are taken away while the rows are renamed and the totals rows are
+// moved as a whole afterwards. DDL is part of the transaction: a failure
+// anywhere rolls back triggers, rows and totals together. The other programs
+// never see the database without its triggers: from BEGIN IMMEDIATE on they
+// wait for the write lock, readers see the last commit, and after the commit
+// their prepared statements are prepared again against the same triggers.
+void moveWarehouseStock(const QString& connStr, const QString& from, const QString& to,
+                        const std::function<void()>& renameColumns) {
+    db::Transaction transaction(connStr);
+    const auto conn = db::Connection::shared(connStr);
+    const auto triggers = stockTriggers(connStr);
+    for (const auto& trigger : triggers)
+        conn->execScript(QStringLiteral("DROP TRIGGER ") + quoted(trigger.first));
+    renameColumns();
+
+    // A key that `to` already has (from old documents that named it) takes
+    // the sums of `from`'s row; the rows compared are never one and the same,
+    // so a rename that changes only letter case merges nothing.
+    QStringList keys, sums;
+    for (const char* key : {"商品编号", "颜色", "尺码", "条码", "批次"})
+        keys << QStringLiteral("d.%1 IS s.%1").arg(QString::fromUtf8(key));
+    for (const char* c : kMovementColumns)
+        sums << QStringLiteral("%1 = round(d.%1 + s.%1, 4)").arg(QString::fromUtf8(c));
+    sums << QStringLiteral("行数 = d.行数 + s.行数");
+    const QString sameKey = QStringLiteral("d.仓库 = :to AND s.仓库 = :from AND d.rowid <> s.rowid AND ") +
+                            keys.join(QStringLiteral(" AND "));
+    const QVariantHash names{{QStringLiteral("from"), from}, {QStringLiteral("to"), to}};
+    const QString statements[] = {
+        QStringLiteral("UPDATE 库存汇总表 AS d SET %1 FROM 库存汇总表 AS s WHERE %2").arg(sums.join(u','), sameKey),
+        QStringLiteral("DELETE FROM 库存汇总表 AS s WHERE s.仓库 = :from AND EXISTS "
+                       "(SELECT 1 FROM 库存汇总表 AS d WHERE %1)")
+            .arg(sameKey),
+        QStringLiteral("UPDATE 库存汇总表 SET 仓库 = :to WHERE 仓库 = :from"),
+    };
+    for (const QString& sql : statements) {
+        db::Query q(connStr);
+        q.setSql(sql);
+        for (auto it = names.begin(); it != names.end(); ++it) q.bind(it.key(), it.value());
+        q.exec();
+    }
+
+    for (const auto& trigger : triggers) conn->execScript(trigger.second);
+    transaction.commit();
 }
 
 double loadkucun_number(const QString& connStr, const QString& productCode) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -110,6 +111,17 @@ private:
 // Sums every movement row afresh into 库存汇总表, replacing what it held, in
 // one transaction. The triggers keep the totals current from then on.
 void rebuildStockTotals(const QString& connStr);
+
+// Renames warehouse `from` to `to` in the kept totals while `renameColumns`
+// renames it in the rows: it must set every column that carries a warehouse
+// (the movement rows' included) from `from` to `to`, and change nothing else
+// that moves goods. Every movement of `from` then counts in `to`, so its
+// totals rows are moved whole (added into a row `to` has for the same key)
+// instead of the triggers moving them one line at a time. Runs in the
+// caller's transaction, or in its own; throws db::DbError, and then nothing
+// has changed.
+void moveWarehouseStock(const QString& connStr, const QString& from, const QString& to,
+                        const std::function<void()>& renameColumns);
 
 // The stock of one product summed over every warehouse and SKU. A product
 // without any movement has 0; so has any failure, which is written to the

@@ -238,10 +238,12 @@ TEST_F(WarehouseTest, WithoutABackupNothingIsRenamedOrDeleted) {
     select(form, "东仓");
     script.inputs.push_back(u("新东仓"));
     form.FlatButton4Click();
-    EXPECT_EQ(script.lastText(), u("自动备份失败，未做任何修改。"));
+    // The reason follows on the next line.
+    EXPECT_TRUE(script.lastText().startsWith(u("自动备份失败，操作没有进行。\n"))) << script.lastText().toStdString();
+    EXPECT_GT(script.lastText().size(), u("自动备份失败，操作没有进行。\n").size());
     select(form, "东仓");
     form.FlatButton5Click();
-    EXPECT_EQ(script.lastText(), u("自动备份失败，未做任何修改。"));
+    EXPECT_TRUE(script.lastText().startsWith(u("自动备份失败，操作没有进行。\n"))) << script.lastText().toStdString();
     EXPECT_EQ(count(u("select count(*) from 仓库表 where 仓库='东仓'")), 1);
     EXPECT_EQ(count(u("select count(*) from 颜色尺码表 where 期初仓库='东仓'")), 1);
 }

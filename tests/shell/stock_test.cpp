@@ -5,6 +5,7 @@
 #include "shell/stock.h"
 #include "tests/fixtures/program_folder.h"
 #include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sqlite3.h>
@@ -356,6 +357,13 @@ QStringList keptTotals(const QString& connStr) {
     return rows;
 }
 
+// The kept totals are what summing every movement row afresh gives.
+void expectTotalsAsSummedAfresh(const QString& connStr) {
+    const QStringList kept = keptTotals(connStr);
+    shell::rebuildStockTotals(connStr);
+    EXPECT_EQ(keptTotals(connStr), kept);
+}
+
 // Whatever changes the rows that move goods, the kept totals stay what
 // summing every movement afresh gives; a key whose movements are all gone
 // has no row.
@@ -428,10 +436,103 @@ TEST(StockTotals, ReplacedRowsLeaveTheTotals) {
     for (const char* sql : changes) {
         SCOPED_TRACE(sql);
         folder.exec(QString::fromUtf8(sql));
-        const QStringList kept = keptTotals(cs);
-        shell::rebuildStockTotals(cs);
-        EXPECT_EQ(keptTotals(cs), kept);
+        expectTotalsAsSummedAfresh(cs);
     }
+}
+
+// The statements of the triggers that keep the totals, by name.
+std::map<QString, QString> stockTriggers(const QString& connStr) {
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%库存%'"));
+    q.open();
+    std::map<QString, QString> triggers;
+    for (; !q.eof(); q.next()) triggers[q.field(0).asString()] = q.field(1).asString();
+    return triggers;
+}
+
+// A warehouse renamed in every column that moves goods, as a rename does.
+void moveWarehouse(const ProgramFolder& folder, const QString& from, const QString& to,
+                   const std::function<void()>& more = {}) {
+    shell::moveWarehouseStock(folder.connectionString(), from, to, [&] {
+        for (const char* column : {"颜色尺码表 SET 期初仓库", "采购明细记录表 SET 仓库", "销售记录明细表 SET 发货仓库",
+                                   "盘点明细记录表 SET 仓库", "调拨明细表 SET 来源仓库", "调拨明细表 SET 目标仓库",
+                                   "拆装记录明细表 SET 仓库"}) {
+            const QString c = QString::fromUtf8(column);
+            folder.exec(QStringLiteral("UPDATE %1 = :to WHERE %2 = :from").arg(c, c.section(u' ', 2)),
+                        {{QStringLiteral("from"), from}, {QStringLiteral("to"), to}});
+        }
+        if (more) more();
+    });
+}
+
+int countOf(const QString& connStr, const QString& sql, const QVariantHash& params = {}) {
+    return int(db::Query::scalar(connStr, sql, params).asInteger());
+}
+
+// A renamed warehouse takes its totals rows along whole: they end as a fresh
+// sum of the renamed rows gives them, and the triggers are back as they were.
+TEST(StockTotals, MovingAWarehouseMovesItsTotalsWhole) {
+    ProgramFolder folder;
+    const QString cs = folder.connectionString();
+    shopgen::fillShop(cs, {40, 120, 3000}, 11);
+    // Old documents of a warehouse that is gone, on keys the main warehouse has too.
+    folder.exec(QStringLiteral("INSERT INTO 采购明细记录表 (商品编号,颜色,尺码,条码,批次,仓库,数量,有效) "
+                               "SELECT 商品编号,颜色,尺码,条码,批次,'旧仓',3,-1 FROM 采购明细记录表 "
+                               "WHERE 仓库 = '总仓库' AND 编号 % 4 = 0"));
+    const auto triggers = stockTriggers(cs);
+    ASSERT_EQ(triggers.size(), 18u);
+    const struct {
+        const char* from;
+        const char* to;
+        bool merges;  // `to` has totals rows of its own on some of the same keys
+    } moves[] = {
+        {"一号门店", "Shop One", false},
+        {"Shop One", "SHOP one", false},  // letter case only: the text changes, no row merges
+        {"总仓库", "旧仓", true},
+        {"SHOP one", "二号门店", true},
+    };
+    for (const auto& m : moves) {
+        const QString from = QString::fromUtf8(m.from), to = QString::fromUtf8(m.to);
+        SCOPED_TRACE(m.from + std::string(" -> ") + m.to);
+        const QString all = QStringLiteral("SELECT count(*) FROM 库存汇总表");
+        const QString ofWarehouse = QStringLiteral("SELECT count(*) FROM 库存汇总表 WHERE 仓库 = :w");
+        const int rowsBefore = countOf(cs, all);
+        ASSERT_GT(countOf(cs, ofWarehouse, {{QStringLiteral("w"), from}}), 0);
+        moveWarehouse(folder, from, to);
+
+        expectTotalsAsSummedAfresh(cs);
+        EXPECT_EQ(stockTriggers(cs), triggers);
+        const int rowsAfter = countOf(cs, all);
+        if (m.merges)
+            EXPECT_LT(rowsAfter, rowsBefore);
+        else
+            EXPECT_EQ(rowsAfter, rowsBefore);
+        // Every row of the warehouse is spelt as it is named now.
+        const QVariantHash named{{QStringLiteral("w"), to}};
+        EXPECT_EQ(countOf(cs, ofWarehouse + QStringLiteral(" COLLATE BINARY"), named), countOf(cs, ofWarehouse, named));
+    }
+    // The triggers keep the totals again afterwards.
+    folder.exec(QStringLiteral("UPDATE 销售记录明细表 SET 发货仓库 = '旧仓' WHERE 编号 % 3 = 0"));
+    expectTotalsAsSummedAfresh(cs);
+}
+
+// A rename that fails part way leaves rows, totals and triggers as they were.
+TEST(StockTotals, AWarehouseMoveThatFailsChangesNothing) {
+    ProgramFolder folder;
+    const QString cs = folder.connectionString();
+    shopgen::fillShop(cs, {20, 60, 800}, 3);
+    const QStringList kept = keptTotals(cs);
+    const auto triggers = stockTriggers(cs);
+    const QString moves = QStringLiteral("SELECT count(*) FROM 销售记录明细表 WHERE 发货仓库 = '二号门店'");
+    const int lines = countOf(cs, moves);
+    ASSERT_GT(lines, 0);
+
+    EXPECT_THROW(moveWarehouse(folder, QStringLiteral("二号门店"), QStringLiteral("新店"),
+                               [&] { folder.exec(QStringLiteral("UPDATE 没有的表 SET 仓库 = '新店'")); }),
+                 db::DbError);
+    EXPECT_EQ(countOf(cs, moves), lines);
+    EXPECT_EQ(keptTotals(cs), kept);
+    EXPECT_EQ(stockTriggers(cs), triggers);
 }
 
 // Quantities are binary fractions: the totals and the stock are taken at
@@ -476,9 +577,7 @@ TEST(StockTotals, AStockTheLinesSumToZeroIsZero) {
         EXPECT_EQ(stockOfA(KucunQuery(StockGrouping::SkuWarehouse).between(QDate(2000, 1, 1), QDate(2100, 1, 1))),
                   1)
             << "lines summed";
-        const QStringList kept = keptTotals(cs);
-        shell::rebuildStockTotals(cs);
-        EXPECT_EQ(keptTotals(cs), kept);
+        expectTotalsAsSummedAfresh(cs);
     }
 }
 

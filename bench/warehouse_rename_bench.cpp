@@ -1,0 +1,49 @@
+// Renaming the busiest warehouse of the generated shop (2,000,000 document
+// lines, most of them in 总仓库) in every table that carries its name, the
+// kept stock totals included. The benchmark works on a copy of the shared
+// shop file, kept between runs: each iteration renames the warehouse and
+// the next gives it its name back, so the copy ends as it began.
+#include "bench/bench_shop.h"
+#include "platform/db/query.h"
+#include "products/warehouse_logic.h"
+#include <QFile>
+#include <QFileInfo>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString shopCopy() {
+    static const QString path = [] {
+        const QString shared = benchShopFile();
+        const QString copy = QStringLiteral(SHOP_BENCH_FOLDER "/warehouse_rename-") + QFileInfo(shared).fileName();
+        if (!QFile::exists(copy)) QFile::copy(shared, copy);
+        return copy;
+    }();
+    return path;
+}
+
+void RenameBusiestWarehouse(benchmark::State& state) {
+    const QString conn = shopCopy();
+    const QString names[] = {QStringLiteral("总仓库"), QStringLiteral("总仓库改名")};
+    state.counters["lines"] =
+        db::Query::scalar(conn, QStringLiteral("select (select count(*) from 采购明细记录表 where 仓库=:w)"
+                                               "+(select count(*) from 销售记录明细表 where 发货仓库=:w)"
+                                               "+(select count(*) from 调拨明细表 where 来源仓库=:w or 目标仓库=:w)"
+                                               "+(select count(*) from 盘点明细记录表 where 仓库=:w)"
+                                               "+(select count(*) from 拆装记录明细表 where 仓库=:w)"
+                                               "+(select count(*) from 颜色尺码表 where 期初仓库=:w)"),
+                          {{QStringLiteral("w"), names[0]}})
+            .asNumber();
+    int turn = 0;
+    for (auto _ : state) {
+        const QString& from = names[turn % 2];
+        const QString& to = names[(turn + 1) % 2];
+        if (products::renameWarehouse(conn, from, to)) throw std::runtime_error("rename refused");
+        ++turn;
+    }
+    // An odd number of renames leaves the copy renamed: give the name back.
+    if (turn % 2 != 0) products::renameWarehouse(conn, names[1], names[0]);
+}
+BENCHMARK(RenameBusiestWarehouse)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
