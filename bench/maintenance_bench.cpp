@@ -1,10 +1,11 @@
-// The restore and the compaction of the generated shop's database, each
-// against a plain copy of the same file made in the same run (the copy
+// The backup, the restore and the compaction of the generated shop's
+// database, each against a plain copy of the same file made in the same run (the copy
 // flushed to disk, as both tools flush what they write).
 #include "bench/bench_shop.h"
 #include "platform/db/connection.h"
 #include "platform/os/program_folder.h"
 #include "platform/os/single_instance.h"
+#include "shell/backup.h"
 #include "tools/compact/compact_logic.h"
 #include "tools/restore/restore_logic.h"
 #include <QDir>
@@ -25,7 +26,7 @@ bool flushedCopy(const QString& from, const QString& to) {
     return synced;
 }
 
-void RestoreAndCompactAgainstAPlainCopy(benchmark::State& state) {
+void BackupRestoreAndCompactAgainstAPlainCopy(benchmark::State& state) {
     const QString shop = benchShopFile();
     QTemporaryDir dir(QStringLiteral(SHOP_BENCH_FOLDER "/maintenance-XXXXXX"));
     QTemporaryDir locks;
@@ -46,21 +47,30 @@ void RestoreAndCompactAgainstAPlainCopy(benchmark::State& state) {
         if (!restored.done) state.SkipWithError(qPrintable(restored.message));
 
         clock.restart();
+        const shell::BackupOutcome backedUp =
+            shell::Bakdata(live, dir.filePath(QStringLiteral("data")), QStringLiteral("自动备份"));
+        const double backingUp = clock.nsecsElapsed() / 1e9;
+        if (!backedUp.ok) state.SkipWithError(qPrintable(backedUp.why));
+
+        clock.restart();
         const compact::Outcome compacted = compact::compactDatabase();
         const double compacting = clock.nsecsElapsed() / 1e9;
         if (!compacted.done) state.SkipWithError(qPrintable(compacted.message));
 
         state.counters["copy_s"] = copy;
+        state.counters["backup_s"] = backingUp;
         state.counters["restore_s"] = restoring;
         state.counters["compact_s"] = compacting;
+        state.counters["backup_x_copy"] = backingUp / copy;
         state.counters["restore_x_copy"] = restoring / copy;
         state.counters["compact_x_copy"] = compacting / copy;
         db::Connection::closeAll();
         QFile::remove(live);
         QFile::remove(dir.filePath(QStringLiteral("data/old.mdb")));
+        QFile::remove(backedUp.path);
     }
     os::setInstanceFolder({});
 }
-BENCHMARK(RestoreAndCompactAgainstAPlainCopy)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BackupRestoreAndCompactAgainstAPlainCopy)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -191,7 +191,7 @@ void TAdd_product3::FormShow() {
         // The base is added once more on top of what the count included.
         NextCodeNumber = free.toLongLong() + form1->CodeBase.trimmed().toLongLong();
     } catch (const db::DbError& e) {
-        ui::showMessage(e.message());
+        ui::showFailure(e.forPerson(QStringLiteral("无法取得新的商品编号。")), e.message());
     }
     for (const char* field : {"yanse", "chima"})
         if (form1->HideColorSize) DBGrideh1->setColumnHidden(MemTableEh1.fieldIndex(f(field)), true);
@@ -253,7 +253,7 @@ void TAdd_product3::beforePost() {
     try {
         if (MemTableEh1.text(f("商品编号")).trimmed().isEmpty()) MemTableEh1.setValue(f("商品编号"), newCode());
     } catch (const db::DbError& e) {
-        ui::showMessage(e.message());
+        ui::showFailure(e.forPerson(QStringLiteral("无法取得新的商品编号。")), e.message());
     }
     TForm1* form1 = Form1();
     products::bulk::settleRow(MemTableEh1, {.warehouse = form1->DefaultWarehouse,
@@ -273,7 +273,7 @@ void TAdd_product3::FlatButton4Click() {
     try {
         code = codeAfter(NextCodeNumber);
     } catch (const db::DbError& e) {
-        ui::showMessage(e.message());
+        ui::showFailure(e.forPerson(QStringLiteral("无法取得新的商品编号。")), e.message());
         return;
     }
     NextCodeNumber = code.toLongLong() + 1;
@@ -303,7 +303,7 @@ void TAdd_product3::FlatButton6Click() {
     try {
         code = codeAfter(NextCodeNumber + MemTableEh1.recordCount() + 1);
     } catch (const db::DbError& e) {
-        ui::showMessage(e.message());
+        ui::showFailure(e.forPerson(QStringLiteral("无法取得新的商品编号。")), e.message());
         return;
     }
     MemTableEh1.last();
@@ -342,7 +342,7 @@ void TAdd_product3::FlatButton7Click() {
         }
     } catch (const db::DbError& e) {
         MemTableEh1.cancel();
-        ui::showMessage(e.message());
+        ui::showFailure(e.forPerson(QStringLiteral("无法新增商品。")), e.message());
     }
     MemTableEh1.enableControls();
     FlatButton7->setEnabled(true);

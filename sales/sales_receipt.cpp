@@ -56,7 +56,7 @@ QByteArray rawReceiptBytes(const SalesPrintHeader& header, const ui::MemTable& l
         const auto gbk = [&](const char* field) { return text::toGbk(lineText(lines, r, QString::fromUtf8(field))); };
         line(gbk("pinming"));
         const QByteArray guige = gbk("guige");
-        // A long specification starts nearer the edge so the columns stay in reach.
+        // A long 规格 text starts nearer the edge so the columns stay in reach.
         QByteArray detail(guige.size() >= 8 ? 2 : 5, ' ');
         detail += padded(guige, 8) + ' ' + padded(gbk("danwei"), 3) + ' ' + padded(gbk("shuliang"), 2) + ' ' +
                   padded(gbk("shijia"), 5) + ' ' +

@@ -9,7 +9,7 @@ namespace sales {
 
 // The raw receipt in GBK, every line ending CR LF: the printer reset, the
 // date and number, a dash line, the column header, two lines per document
-// line (the name, then specification, unit, quantity, price and subtotal in
+// line (the name, then 规格, unit, quantity, price and subtotal in
 // columns whose widths count bytes, longer values not cut), a dash line,
 // the total, the printing time, four blank lines and the paper cut.
 QByteArray rawReceiptBytes(const SalesPrintHeader& header, const ui::MemTable& lines, const QDateTime& printedAt);
