@@ -5,8 +5,9 @@
 #include "platform/text/gbk.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mem_table.h"
+#include "platform/devices/device_file.h"
 #include "shell/main_window.h"
-#include <QFile>
+#include "shell/pos_devices.h"
 
 namespace sales {
 
@@ -26,15 +27,6 @@ QString lineText(const ui::MemTable& lines, int row, const QString& field) {
 
 // The device file of a receipt printer port of the settings; empty for a
 // port that is no device file here.
-QString portDevice(const QString& port) {
-    const QString p = port.trimmed().toUpper();
-    if (p == QStringLiteral("COM1")) return QStringLiteral("/dev/ttyS0");
-    if (p == QStringLiteral("COM2")) return QStringLiteral("/dev/ttyS1");
-    if (p.size() == 4 && p.startsWith(QStringLiteral("LPT")) && p[3] >= u'1' && p[3] <= u'4')
-        return QStringLiteral("/dev/lp") + QString::number(p[3].digitValue() - 1);
-    return {};
-}
-
 bool receiptFailed(const QString& detail) {
     os::debugLog(QStringLiteral("receipt not printed: ") + detail);
     ui::showMessage(QStringLiteral("打印出错，无法打印小票!"));
@@ -74,15 +66,17 @@ QByteArray rawReceiptBytes(const SalesPrintHeader& header, const ui::MemTable& l
 
 bool writeReceiptTo(const QString& device, const QByteArray& bytes) {
     if (device.isEmpty()) return receiptFailed(QStringLiteral("no device for the receipt printer port"));
-    QFile out(device);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return receiptFailed(device + QStringLiteral(": ") + out.errorString());
-    if (out.write(bytes) != bytes.size() || !out.flush())
-        return receiptFailed(device + QStringLiteral(": ") + out.errorString());
+    if (!devices::writeToDevice(device, bytes)) return receiptFailed(device);
     return true;
 }
 
-bool sendRawReceipt(const QByteArray& bytes) { return writeReceiptTo(portDevice(Form1()->PrinterPort), bytes); }
+bool sendRawReceipt(const QByteArray& bytes) {
+    const QString port = Form1()->PrinterPort.trimmed();
+    // A printer on USB takes the receipt as a raw job; it tells its own failure.
+    if (port.compare(QLatin1String("USB"), Qt::CaseInsensitive) == 0)
+        return shell::P_WriteToPrinter(shell::GetDefaultPrinterName(), bytes);
+    return writeReceiptTo(shell::portDevice(port), bytes);
+}
 
 bool printTemplateReceipt(ui::MemTable& lines, const SalesPrintHeader& header) {
     report::Report report;

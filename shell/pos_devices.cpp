@@ -108,9 +108,10 @@ void OpenMoneyBox(const QString& port, const QString& drawerCmd) {
 
 QString GetDefaultPrinterName() { return devices::defaultPrinterName(); }
 
-void P_WriteToPrinter(const QString& printerName, const QByteArray& bytes) {
+bool P_WriteToPrinter(const QString& printerName, const QByteArray& bytes) {
     const int error = devices::printRaw(printerName, QStringLiteral("正在处理打印..."), bytes);
     if (error != 0) ui::showMessage(QStringLiteral("错误： %1").arg(error));
+    return error == 0;
 }
 
 void ShowMoney(const QString& port, const QString& amount) {

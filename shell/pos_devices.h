@@ -26,8 +26,8 @@ void OpenMoneyBox(const QString& port, const QString& drawerCmd);
 // The system's default printer; empty when there is none.
 QString GetDefaultPrinterName();
 // One raw job of `bytes` to `printerName`; a printer that cannot be reached
-// is told as "错误： " and the print system's error number.
-void P_WriteToPrinter(const QString& printerName, const QByteArray& bytes);
+// is told as "错误： " and the print system's error number, and gives false.
+bool P_WriteToPrinter(const QString& printerName, const QByteArray& bytes);
 // Shows `amount` on the pole display at `port` (2400 baud, 8N1, XON/XOFF).
 // The port stays open until the next call. A port that cannot be opened is
 // told to the user.

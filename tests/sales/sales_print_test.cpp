@@ -1,3 +1,4 @@
+#include "platform/devices/raw_print.h"
 #include "platform/report/report_output.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/mem_table.h"
@@ -100,6 +101,9 @@ TEST_F(SalesPrintTest, RawReceiptPadsByBytesAndEndsWithTheCut) {
 TEST_F(SalesPrintTest, RawReceiptGoesToTheDeviceOrSaysItCannot) {
     const QByteArray bytes("\x1B\x40\r\n", 4);
     const QString device = jobs.filePath(u("lp0"));
+    QFile node(device);  // the device node exists; the write never makes one
+    ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    node.close();
     ASSERT_TRUE(sales::writeReceiptTo(device, bytes));
     QFile written(device);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -107,9 +111,23 @@ TEST_F(SalesPrintTest, RawReceiptGoesToTheDeviceOrSaysItCannot) {
     EXPECT_TRUE(script.shown.empty());
 
     EXPECT_FALSE(sales::writeReceiptTo(jobs.path(), bytes));  // a folder cannot take it
-    form1.PrinterPort = u("USB");                             // no port device here
+    form1.PrinterPort = u("COM9");                            // no such port in the settings
     EXPECT_FALSE(sales::sendRawReceipt(bytes));
     EXPECT_EQ(script.texts(), QStringList({u("打印出错，无法打印小票!"), u("打印出错，无法打印小票!")}));
+}
+
+TEST_F(SalesPrintTest, RawReceiptOnUsbIsOneRawJobToTheDefaultPrinter) {
+    const QByteArray bytes("\x1B\x40\r\n", 4);
+    devices::RawPrintCapture capture;
+    form1.PrinterPort = u("USB");
+    EXPECT_FALSE(sales::sendRawReceipt(bytes));  // no default printer
+    EXPECT_EQ(script.texts(), QStringList{u("错误： %1").arg(devices::printerNotFoundError())});
+
+    capture.defaultPrinter = u("Receipt80");
+    ASSERT_TRUE(sales::sendRawReceipt(bytes));
+    ASSERT_EQ(capture.jobs.size(), 1u);
+    EXPECT_EQ(capture.jobs[0].printer, u("Receipt80"));
+    EXPECT_EQ(capture.jobs[0].bytes, bytes);
 }
 
 TEST_F(SalesPrintTest, VariablesComputeFromTheShownAmounts) {
