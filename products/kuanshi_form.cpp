@@ -105,7 +105,7 @@ void TKuanshiForm::FormShow() {
         YansePickList = shell::dropdownValues(f->ConnStr, QStringLiteral("颜色"));
         ChimaPickList = shell::dropdownValues(f->ConnStr, QStringLiteral("尺码"));
     } catch (const db::DbError& e) {
-        ui::showMessage(e.message());
+        ui::showFailure(e.forPerson(QStringLiteral("无法读取颜色尺码列表。")), e.message());
     }
     FlatButton89Click();
     const std::pair<int, const QString*> captions[] = {
@@ -119,7 +119,7 @@ void TKuanshiForm::FlatButton89Click() {
     try {
         rows = products::readStyleRows(Form1()->ConnStr);
     } catch (const db::DbError& e) {
-        ui::showMessage(e.message());
+        ui::showFailure(e.forPerson(QStringLiteral("无法读取款式。")), e.message());
         return;
     }
     loading_ = true;
@@ -189,7 +189,7 @@ void TKuanshiForm::FlatButton2Click() {
     try {
         if (id != 0) products::deleteStyleRow(Form1()->ConnStr, id);
     } catch (const db::DbError& e) {
-        ui::showMessage(e.message());
+        ui::showFailure(e.forPerson(QStringLiteral("无法删除这个款式。")), e.message());
         return;
     }
     if (current.row() == pendingRow_) pendingRow_ = -1;
