@@ -249,7 +249,9 @@ void TLoginForm::FlatButton1Click() {
 
     if (row->name != name || !passwordRight) {
         setWindowTitle(QStringLiteral("密码错误！"));
-        ui::showMessage(QStringLiteral("密码错误！默认密码是%1。").arg(shell::defaultPasswordSetting()));
+        // The default password is not named here: whoever tries names at the
+        // login would learn the password of every operator who never changed it.
+        ui::showMessage(QStringLiteral("密码错误！"));
         return;
     }
     FlatButton1->setEnabled(false);

@@ -28,7 +28,7 @@ namespace {
 const QString kAdmin = QStringLiteral("管理员");
 const QString kNotInstalled = QStringLiteral("该用户不存在或者没有在人员管理里面选中[可登录]的选项。");
 const QString kOnline = QStringLiteral("该用户已登录，不能重复登录，如是意外关闭，请等待3分钟再登录。");
-const QString kWrongPassword = QStringLiteral("密码错误！默认密码是486。");
+const QString kWrongPassword = QStringLiteral("密码错误！");
 const QString kForbidden = QStringLiteral("姓名含有特殊符号，不能登录，请修改姓名。");
 // Another program's database, as the start-up and the account-set switch meet it.
 constexpr const char* kForeignTables = "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('x')";
