@@ -107,7 +107,7 @@ void TShowSQLTable::FormShow() {
         DBGridEh1->setRows({}, {});
         lastRunOk_ = false;
         StatusPanels[0]->setText(QStringLiteral("记录总数：0"));
-        ui::showMessage(e.message());
+        ui::showFailure(e.forPerson(QStringLiteral("查询失败，没有得到结果。")), e.message());
         return;
     }
     showColumns();

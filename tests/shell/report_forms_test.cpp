@@ -175,7 +175,8 @@ TEST_F(ReportForms, AFailingReportSaysWhyKeepsTheDialogOpenAndLeavesTheGridEmpty
     search.show();
     search.FlatButton89Click();
     ASSERT_EQ(script.shown.size(), 1u);
-    EXPECT_TRUE(script.lastText().contains(QStringLiteral("没有的列"))) << script.lastText().toStdString();
+    // The person reads what failed; the engine's words and the SQL go to the debug log.
+    EXPECT_EQ(script.lastText(), QStringLiteral("查询失败，没有得到结果。"));
     EXPECT_TRUE(search.isVisible());
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_EQ(result.StatusPanels[0]->text(), QStringLiteral("记录总数：0"));
