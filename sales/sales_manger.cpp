@@ -3,6 +3,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "sales/customer_search.h"
 #include "sales/sales_manger_logic.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
@@ -229,12 +230,7 @@ void TSales_Manger::buildSearchPanel() {
     SearchAllButton = pushButton(SearchKehu, "SearchAllButton", "全 部");
     SearchCloseButton = pushButton(SearchKehu, "SearchCloseButton", "关 闭");
     DBGridEh2 = named(new ui::DataGrid(SearchKehu), "DBGridEh2");
-    DBGridEh2->setColumns({QStringLiteral("客户编号"), QStringLiteral("客户名称"), QStringLiteral("客户地址"),
-                           QStringLiteral("联系人"), QStringLiteral("联系方式"), QStringLiteral("客户备注")});
-    DBGridEh2->setColumnTitle(QStringLiteral("客户编号"), QStringLiteral("单位编号"));
-    DBGridEh2->setColumnTitle(QStringLiteral("客户名称"), QStringLiteral("单位名称"));
-    DBGridEh2->setColumnTitle(QStringLiteral("客户地址"), QStringLiteral("单位地址"));
-    DBGridEh2->setFooterText(QStringLiteral("客户编号"), QStringLiteral("合计："));
+    sales::setCustomerColumns(DBGridEh2);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {AddCustomerButton, SearchRefreshButton, SearchAllButton, SearchCloseButton})
         buttons->addWidget(b);
