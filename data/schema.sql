@@ -1764,6 +1764,12 @@ CREATE INDEX "采购明细记录表_商号" ON "采购明细记录表" ("商号"
 CREATE INDEX "客户余额明细账_单位编号_付款金额" ON "客户余额明细账" ("单位编号", "单位名称", "付款金额");
 CREATE INDEX "积分明细账_客户编号" ON "积分明细账" ("客户编号");
 CREATE INDEX "客户表_客户编号" ON "客户表" ("客户编号");
+-- The sales list's totals after every query: a period's returns come from
+-- the dated lines alone, the posted documents' count and discounts from the
+-- posted headers alone. Partial, so that the list's own statement still
+-- takes the date index.
+CREATE INDEX "销售记录明细表_短日期" ON "销售记录明细表" ("短日期", "数量", "实价");
+CREATE INDEX "销售记录表_有效优惠" ON "销售记录表" ("优惠金额") WHERE "有效" = -1;
 -- A number draw without the date counts every row of its table, which
 -- walks the table's smallest index: these hold a constant and the row id.
 CREATE INDEX "销售记录表_计数" ON "销售记录表" (("编号" IS NULL));

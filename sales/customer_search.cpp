@@ -1,5 +1,6 @@
 #include "sales/customer_search.h"
 #include "platform/db/query.h"
+#include "platform/ui/data_grid.h"
 #include "shell/grid_helpers.h"
 #include <QStringList>
 
@@ -27,6 +28,15 @@ void searchCustomers(db::Query& q, const QString& connStr, const CustomerSearch&
         q.bind(QStringLiteral("k"), shell::likeLiteral(keyword));
     }
     q.open();
+}
+
+void setCustomerColumns(ui::DataGrid* grid) {
+    grid->setColumns({QStringLiteral("客户编号"), QStringLiteral("客户名称"), QStringLiteral("客户地址"),
+                      QStringLiteral("联系人"), QStringLiteral("联系方式"), QStringLiteral("客户备注")});
+    grid->setColumnTitle(QStringLiteral("客户编号"), QStringLiteral("单位编号"));
+    grid->setColumnTitle(QStringLiteral("客户名称"), QStringLiteral("单位名称"));
+    grid->setColumnTitle(QStringLiteral("客户地址"), QStringLiteral("单位地址"));
+    grid->setFooterText(QStringLiteral("客户编号"), QStringLiteral("合计："));
 }
 
 }  // namespace sales

@@ -5,6 +5,9 @@
 namespace db {
 class Query;
 }
+namespace ui {
+class DataGrid;
+}
 
 namespace sales {
 
@@ -20,5 +23,8 @@ struct CustomerSearch {
 // Opens `q` on the matching rows of 客户表. Every value is bound and the
 // keyword's wildcards are taken literally. Throws db::DbError.
 void searchCustomers(db::Query& q, const QString& connStr, const CustomerSearch& search);
+
+// The columns of a grid listing the found customers.
+void setCustomerColumns(ui::DataGrid* grid);
 
 }  // namespace sales

@@ -1,6 +1,7 @@
 #include "sales/sales_dan.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "sales/customer_search.h"
 #include "shell/main_window.h"
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -274,12 +275,7 @@ void TSales_Dan::buildSearchPanel() {
     FlatButton9 = named(new QPushButton(QStringLiteral("全 部"), SearchKehu), "FlatButton9");
     FlatButton2 = named(new QPushButton(QStringLiteral("关闭(&C)"), SearchKehu), "FlatButton2");
     DBGridEh2 = named(new ui::DataGrid(SearchKehu), "DBGridEh2");
-    DBGridEh2->setColumns({QStringLiteral("客户编号"), QStringLiteral("客户名称"), QStringLiteral("客户地址"),
-                           QStringLiteral("联系人"), QStringLiteral("联系方式"), QStringLiteral("客户备注")});
-    DBGridEh2->setColumnTitle(QStringLiteral("客户编号"), QStringLiteral("单位编号"));
-    DBGridEh2->setColumnTitle(QStringLiteral("客户名称"), QStringLiteral("单位名称"));
-    DBGridEh2->setColumnTitle(QStringLiteral("客户地址"), QStringLiteral("单位地址"));
-    DBGridEh2->setFooterText(QStringLiteral("客户编号"), QStringLiteral("合计："));
+    sales::setCustomerColumns(DBGridEh2);
     DBGridEh2->installEventFilter(this);
     auto* bar = new QHBoxLayout;
     bar->addWidget(RzComboBox5);

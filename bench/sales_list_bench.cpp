@@ -1,0 +1,61 @@
+// The sales document list on the generated shop (400,000 documents over
+// five years, 1,200,000 lines): the query handler as the operator runs it,
+// from the filters to the filled grid and the totals panel, for one month
+// with every filter empty and for five years with a customer or number
+// keyword; and the list statement alone.
+#include "bench/bench_shop.h"
+#include "platform/db/query.h"
+#include "platform/ui/form_registry.h"
+#include "sales/sales_manger.h"
+#include "sales/sales_manger_logic.h"
+#include "shell/main_window.h"
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// 0: December 2024, filters empty; 1: five years, customer "张";
+// 2: five years, number containing "1234".
+void setFilters(TSales_Manger& list, int kind) {
+    list.RzComboBox1->setEditText(QString());
+    list.RzDateTimeEdit1->setDate(kind == 0 ? QDate(2024, 12, 1) : QDate(2020, 1, 1));
+    list.RzDateTimeEdit2->setDate(QDate(2024, 12, 31));
+    list.RzButtonEdit2->setText(kind == 1 ? QStringLiteral("张") : QString());
+    list.RzComboBox5->setEditText(kind == 2 ? QStringLiteral("1234") : QString());
+}
+
+void BM_SalesListQuery(benchmark::State& state) {
+    TForm1 form1;
+    form1.ConnStr = benchShopFile();
+    form1.CurUserName = QStringLiteral("压测");
+    form1.CurUserRights = QString(100, u'1');
+    ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
+    {
+        TSales_Manger list;
+        list.show();
+        setFilters(list, int(state.range(0)));
+        for (auto _ : state) list.SpeedButton1Click();
+        state.counters["rows"] = list.DBGrideh1->recordCount();
+    }
+    ui::FormRegistry::remove(QStringLiteral("TForm1"));
+}
+BENCHMARK(BM_SalesListQuery)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The statement and the totals apart, to see where the time goes.
+void BM_SalesListStatement(benchmark::State& state) {
+    const QString conn = benchShopFile();
+    sales::SalesListFilter f;
+    f.from = QDate(2024, 12, 1);
+    f.to = QDate(2024, 12, 31);
+    db::Query q;
+    for (auto _ : state) sales::openSalesList(q, conn, f, {false, true});
+    state.counters["rows"] = q.recordCount();
+}
+BENCHMARK(BM_SalesListStatement)->Unit(benchmark::kMillisecond);
+
+void BM_SalesListTotals(benchmark::State& state) {
+    const QString conn = benchShopFile();
+    for (auto _ : state) benchmark::DoNotOptimize(sales::salesListTotals(conn, QDate(2024, 12, 1), QDate(2024, 12, 31)));
+}
+BENCHMARK(BM_SalesListTotals)->Unit(benchmark::kMillisecond);
+
+}  // namespace
