@@ -132,9 +132,9 @@ private:
     bool saveChecks();
     shell::Numbering numbering() const;
     bool right(int position) const;
+    QStringList fieldNames() const;
     double number(const QLineEdit* box) const;
 
     purchasing::PurchaseLineRules* rules_;
     bool numberEdited_ = false;  // the number box's tag
-    bool costColumnsRemoved_ = false;
 };
