@@ -68,7 +68,7 @@ protected:
 TEST_F(PurchaseDanTest, APurchaseFromTheSupplierSearchToTheSavedRows) {
     dan->show();
     const QString number = dan->RzEdit1->text();
-    EXPECT_EQ(number, "JH010001");
+    EXPECT_EQ(number, "JH010002") << "the saved document counts";
 
     dan->FlatComboBox1->setText(u("13"));
     dan->FlatComboBox1ButtonClick();

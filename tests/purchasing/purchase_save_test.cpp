@@ -1,5 +1,6 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/os/locale_formats.h"
 #include "purchasing/purchase_line_rules.h"
 #include "purchasing/purchase_save.h"
 #include "shell/document_numbers.h"
@@ -56,7 +57,7 @@ TEST_F(PurchaseSaveTest, NewProductsSkuRowsLinesAndThePayment) {
     ASSERT_EQ(save(), purchasing::SaveResult::Saved);
 
     EXPECT_EQ(one(u("select count(*) from 商品表 where 商品编号='N''1'")), "1");
-    EXPECT_EQ(one(u("select 进价||'/'||助记码||'/'||单位系数 from 商品表 where 商品编号='N''1'")), "4.0/xp/0.0");
+    EXPECT_EQ(one(u("select 进价||'/'||助记码||'/'||单位系数 from 商品表 where 商品编号='N''1'")), "1.0/xp/0.0") << "the later line's cost, as a posted purchase updates it";
     EXPECT_EQ(one(u("select group_concat(颜色||':'||条码||':'||期初仓库||':'||期初进价, ',') from "
                     "(select * from 颜色尺码表 where 商品编号='N''1' order by 编号)")),
               "红::默认仓:4.0,蓝:6901:默认仓:1.0")
@@ -131,9 +132,12 @@ TEST_F(PurchaseSaveTest, AFailureHalfWayLeavesNothing) {
 }
 
 TEST(PurchaseChecks, HeaderAndLineProblemsInOrder) {
+    const QString savedFormat = os::shortDateFormat();
+    os::setShortDateFormat(u("yyyy-MM-dd"));  // as the login sets it
     purchasing::HeaderTexts h{u("总仓"), u("现金"), u("甲"), u("S1"), u("0"), u(""), u(""), u("0"), u("0"),
                               u("2026-05-04")};
     EXPECT_EQ(purchasing::headerProblem(h).message, "");
+    os::setShortDateFormat(savedFormat);
     h.supplierCode.clear();
     EXPECT_EQ(purchasing::headerProblem(h).message, u("注意：没有此供应商，请先新建供应商，再选择这个供应商。"));
     h.supplierName = u(" ");
