@@ -1,5 +1,6 @@
 #include "sales/sales_dan.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
 #include "sales/customer_search.h"
 #include "shell/main_window.h"
@@ -7,7 +8,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShowEvent>
@@ -23,32 +23,10 @@ const char* const kShownColumns[] = {"商品编号", "pinming", "guige",    "dan
                                      "tiaoma",   "scdanjia", "shijia",  "shuliang", "beizhu",
                                      "xiaoji"};
 
-// The line grid's view of the line table: the columns' captions, and only
-// the designed columns editable.
-class LineColumns : public QIdentityProxyModel {
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-    QHash<int, QString> captions;
-    QSet<int> editable;
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && captions.contains(section))
-            return captions.value(section);
-        return QIdentityProxyModel::headerData(section, orientation, role);
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        const Qt::ItemFlags f = QIdentityProxyModel::flags(index);
-        return editable.contains(index.column()) ? f : f & ~Qt::ItemIsEditable;
-    }
-};
-
 }  // namespace
 
 void TSales_Dan::setColumnCaptions(const QStringList& fieldCaptionPairs) {
-    auto* columns = static_cast<LineColumns*>(DBGridEh1->model());
-    for (qsizetype i = 0; i + 1 < fieldCaptionPairs.size(); i += 2)
-        columns->captions.insert(MemTableEh1->fieldIndex(fieldCaptionPairs[i]), fieldCaptionPairs[i + 1]);
-    emit columns->headerDataChanged(Qt::Horizontal, 0, MemTableEh1->columnCount() - 1);
+    static_cast<ui::LineColumns*>(DBGridEh1->model())->setCaptions(fieldCaptionPairs);
 }
 
 TSales_Dan::TSales_Dan(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -206,7 +184,7 @@ void TSales_Dan::buildLines() {
     ToolButton3->setPopupMode(QToolButton::MenuButtonPopup);
 
     DBGridEh1 = named(new QTableView(this), "DBGridEh1");
-    auto* columns = new LineColumns(DBGridEh1);
+    auto* columns = new ui::LineColumns(DBGridEh1);
     columns->setSourceModel(MemTableEh1);
     for (const char* field : {"shijia", "shuliang", "zhekou", "beizhu", "fzshuliang", "fandian"})
         columns->editable.insert(MemTableEh1->fieldIndex(QString::fromUtf8(field)));

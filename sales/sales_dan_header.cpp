@@ -7,6 +7,7 @@
 #include "sales/customer_search.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_print.h"
+#include "shell/document_money.h"
 #include "shell/document_numbers.h"
 #include "shell/login_logic.h"
 #include "shell/lookup_lists.h"
@@ -319,7 +320,7 @@ void TSales_Dan::refreshFooter() {
 
 void TSales_Dan::MemTableEh1AfterPost() {
     refreshFooter();
-    const sales::Totals t = sales::documentTotal(MemTableEh1->sum(QStringLiteral("xiaoji")),
+    const shell::Totals t = shell::documentTotal(MemTableEh1->sum(QStringLiteral("xiaoji")),
                                                  number(RzNumericEdit2), Form1()->RoundTotal);
     if (Form1()->RoundTotal) RzNumericEdit2->setText(db::Field(t.discountAmount).asString());
     RzNumericEdit1->setText(db::Field(t.total).asString());

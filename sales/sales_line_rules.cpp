@@ -5,7 +5,6 @@
 #include "platform/text/number_format.h"
 #include "products/select_pro_logic.h"
 #include "shell/text_helpers.h"
-#include <cmath>
 
 namespace sales {
 namespace {
@@ -43,14 +42,6 @@ PriceBase priceBaseOf(const QString& priceType, const PricingSettings& s) {
     if (priceType == s.pifajiaCaption) return PriceBase::Wholesale;
     if (priceType == s.huiyuanjiaCaption) return PriceBase::Member;
     return PriceBase::None;
-}
-
-Totals documentTotal(double lineSum, double discountAmount, bool roundTotal) {
-    const double sum = currency(lineSum);
-    Totals t;
-    t.discountAmount = roundTotal ? currency(sum - std::trunc(sum)) : currency(discountAmount);
-    t.total = currency(sum - t.discountAmount);
-    return t;
 }
 
 SalesLineRules::SalesLineRules(ui::MemTable& lines, Document document, QObject* parent)

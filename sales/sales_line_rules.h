@@ -32,14 +32,6 @@ struct PricingSettings {
 enum class PriceBase { None, Retail, Wholesale, Member };
 PriceBase priceBaseOf(const QString& priceType, const PricingSettings& s);
 
-// The document total from the sum of the line subtotals and the discount
-// amount; with roundTotal the discount amount becomes the sum's fraction.
-struct Totals {
-    double total = 0;
-    double discountAmount = 0;
-};
-Totals documentTotal(double lineSum, double discountAmount, bool roundTotal);
-
 // The tier a price command charges.
 enum class Tier { Retail, Wholesale, Member };
 

@@ -3,6 +3,7 @@
 #include "platform/db/transaction.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_format.h"
+#include "shell/document_money.h"
 #include "shell/document_numbers.h"
 #include "shell/text_helpers.h"
 #include <QDateTime>
@@ -64,7 +65,7 @@ void updateHeader(const QString& connStr, qint64 reservedRow, const SalesHeader&
         {16, h.address},     {17, h.phone},       {19, h.date},       {20, h.freight},
         {22, nowText()},     {23, h.contact},
         {24, currency(h.total) < 0 ? QStringLiteral("销售退货") : QStringLiteral("销售单")},
-        {27, h.priceType},   {28, isSettled(h.total, h.paid, h.balance) ? 1 : 0},
+        {27, h.priceType},   {28, shell::isSettled(h.total, h.paid, h.balance) ? 1 : 0},
         {29, h.paid},        {30, 0},             {31, h.paid},       {32, h.discountAmount},
         {33, 0},             {34, h.shipping}};
     for (const auto& [s, v] : values) q.bind(QStringLiteral("s%1").arg(s), v);
@@ -143,15 +144,6 @@ void insertPayment(const QString& connStr, const SalesHeader& h, const QString& 
 }
 
 }  // namespace
-
-bool isSettled(double total, double paid, double balance) {
-    const double t = currency(total), p = currency(paid), b = currency(balance);
-    bool settled = p >= t;
-    if (t < 0) settled = p <= t;
-    if (b > 0 && t < b && p >= 0) settled = true;
-    if (b != 0 && t == currency(p + b)) settled = true;
-    return settled;
-}
 
 QString headerProblem(const HeaderTexts& h) {
     if (blank(h.customerName)) return QStringLiteral("销售单需要选择一个客户，客户名称不能为空!");

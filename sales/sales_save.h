@@ -34,10 +34,6 @@ struct NewCustomer {
     QString retailCaption; // DanjiaCaption, the new customer's price type
 };
 
-// 已清款: paid in full, a return refunded in full, or settled by the
-// customer's credit. Amounts compare at currency scale.
-bool isSettled(double total, double paid, double balance);
-
 // The first problem of the header's texts, in the order a person corrects
 // them; empty when there is none.
 struct HeaderTexts {

@@ -1,6 +1,7 @@
 #include "partners/partner_forms.h"
 #include "platform/os/process_setup.h"
 #include "products/product_forms.h"
+#include "purchasing/purchase_forms.h"
 #include "sales/sales_forms.h"
 #include "shell/startup.h"
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     return shell::runOstrand(app, [] {
         products::createProductForms();
         partners::createPartnerForms();
+        purchasing::createPurchaseForms();
         sales::createSalesForms();
     });
 }

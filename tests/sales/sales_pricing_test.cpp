@@ -1,5 +1,6 @@
 #include "platform/db/query.h"
 #include "sales/sales_line_rules.h"
+#include "shell/document_money.h"
 #include "tests/fixtures/program_folder.h"
 #include <gtest/gtest.h>
 
@@ -165,7 +166,7 @@ TEST_F(PricingTest, SubtotalsAuxiliaryQuantityAndTotals) {
     } totals[] = {{99.99, 0, true, 99, 0.99}, {123.45, 3, true, 123, 0.45}, {-12.5, 0, true, -12, -0.5},
                   {100, 5, false, 95, 5}};
     for (const Case& k : totals) {
-        const sales::Totals t = sales::documentTotal(k.sum, k.discount, k.round);
+        const shell::Totals t = shell::documentTotal(k.sum, k.discount, k.round);
         EXPECT_DOUBLE_EQ(t.total, k.total) << k.sum;
         EXPECT_DOUBLE_EQ(t.discountAmount, k.discountAfter) << k.sum;
     }

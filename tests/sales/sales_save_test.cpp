@@ -3,6 +3,7 @@
 #include "platform/os/locale_formats.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_save.h"
+#include "shell/document_money.h"
 #include "shell/document_numbers.h"
 #include "tests/fixtures/program_folder.h"
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST(SettledRule, PaidInFullRefundedOrCoveredByCredit) {
         {0.1 + 0.2, 0.3, 0, true}, {100, 0, -20, false},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(sales::isSettled(k.total, k.paid, k.balance), k.settled)
+        EXPECT_EQ(shell::isSettled(k.total, k.paid, k.balance), k.settled)
             << k.total << " paid " << k.paid << " balance " << k.balance;
 }
 

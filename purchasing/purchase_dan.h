@@ -1,0 +1,140 @@
+#pragma once
+#include "platform/db/query.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/mem_table.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVariantMap>
+#include <QWidget>
+
+namespace shell {
+struct Numbering;
+}
+namespace purchasing {
+class PurchaseLineRules;
+struct PurchaseSettings;
+}
+
+// The new purchase document: a purchase from a supplier, or a return to it
+// (negative quantities), entered before it is saved. Showing reserves a
+// number; the save fills it.
+//
+// How other windows put lines in. Every way ends in a post of MemTableEh1,
+// and the line rules run on every post, whoever writes:
+// - appendLine(fields): appends one line with the given line fields (by
+//   their names in the line table: 商品编号, pinming, shuliang, jinjia …)
+//   and posts it. False (nothing appended, the reason in the debug log)
+//   when a value does not fit its field. The hand-overs of the sales
+//   document, the new-product window and the stock view use it.
+// - addProductLine(product, sku): appends one line from a row of 商品表
+//   (its column names: 商品编号, 品名, 规格, 单位, 单价, 进价, …) and a row of
+//   颜色尺码表 (颜色, 尺码, 条码, 批次; empty for a product without SKU rows),
+//   quantity 1. Returns the line's row, or -1 when it was not appended.
+// - addOrCountSku(product, sku): the same, except that a line already
+//   holding that product and SKU (code, colour, size, barcode and batch
+//   alike) gets one more instead. Returns the row it appended or counted,
+//   so that a following quantity entry can go to exactly that line.
+// A writer may also append to MemTableEh1 itself (by this object name) and
+// post; the header boxes are found by their names below.
+class TJinHuoDan : public QWidget {
+    Q_OBJECT
+public:
+    explicit TJinHuoDan(QWidget* parent = nullptr);
+
+    // Header.
+    QLineEdit* RzEdit1;            // number
+    QDateEdit* RzDateTimeEdit1;    // date
+    QLineEdit* FlatComboBox1;      // supplier name; Enter searches
+    QPushButton* SupplierButton;   // its search button
+    QLineEdit* FlatComboBox3;      // supplier code (hidden)
+    QLineEdit *FlatDBEdit1, *FlatDBEdit2, *FlatDBEdit3;  // address, phone, contact
+    QLabel* Label21;               // supplier balance
+    QComboBox *FlatComboBox2, *FlatComboBox5, *FlatComboBox6, *FlatComboBox4, *edit1;  // warehouse, purchaser, account, note, summary
+    QLabel* FujiaLabel;            // the note's caption
+    QLineEdit* DBNumberEditEh2;    // freight
+    QLineEdit* RzNumericEdit2;     // discount amount
+    QLineEdit* DBNumberEditEh1;    // paid
+    QLineEdit* RzNumericEdit1;     // total
+    QCheckBox* RzCheckBox1;        // posted
+    QLineEdit* RzButtonEdit2;      // barcode entry
+    QComboBox* ComboBox1;          // print template
+    QLabel* HintLabel;             // the hint of the box with the focus
+    QPushButton *SpeedButton1, *FlatButton1;  // save, cancel
+
+    // Toolbar: 新建商品, 清空, 添加, 删除, 打印, 预览, 导入文本, 所选退货.
+    QToolButton *ToolButton6, *ToolButton2, *ToolButton9, *ToolButton8, *ToolButton3, *ToolButton4,
+        *ToolButton7, *ToolButton10;
+
+    // Lines.
+    ui::MemTable* MemTableEh1;
+    QTableView* DBGridEh1;
+    QLabel* FooterLabel;  // 合计: the sums of quantity and subtotal
+
+    // Supplier search panel.
+    QFrame* SearchKehu;
+    QPushButton *FlatButton6, *FlatButton7, *FlatButton9, *FlatButton2;  // 新增供应商, 刷新, 全部, 关闭
+    ui::DataGrid* DBGridEh2;
+    db::Query ADOQuery1;
+
+    purchasing::PurchaseLineRules* rules() const { return rules_; }
+    purchasing::PurchaseSettings settings() const;
+
+    // The barcode box's second-scan marker: the line the next entry's
+    // quantity goes to; -1 when the next entry is a barcode. Clearing resets it.
+    int quantityRow = -1;
+
+    // What other windows call.
+    Q_INVOKABLE bool appendLine(const QVariantMap& fields);
+    Q_INVOKABLE int addProductLine(const QVariantMap& product, const QVariantMap& sku);
+    Q_INVOKABLE int addOrCountSku(const QVariantMap& product, const QVariantMap& sku);
+    Q_INVOKABLE void ToolButton2Click();          // 清空
+    Q_INVOKABLE void FlatComboBox1ButtonClick();  // supplier search
+    Q_INVOKABLE void DBGridEh2DblClick();         // choose the found supplier
+    Q_INVOKABLE void FlatButton2Click();          // close the search
+    Q_INVOKABLE void MemTableEh1AfterPost();      // the total again
+
+    void FormShow();
+    void FormClose();
+    void SpeedButton1Click();  // save
+    void FlatButton1Click();   // cancel
+    void FlatButton6Click();   // 新增供应商
+    void ToolButton8Click();   // 删除
+    void RzEdit1Exit();        // a typed number
+    void RzDateTimeEdit1Exit();
+    void RzNumericEdit2Change();
+    void RzNumericEdit1Change();
+    void DBNumberEditEh1Exit();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildHeader();
+    void buildLines();
+    void buildSearchPanel();
+    void connectHandlers();
+    void setColumnCaptions(const QStringList& fieldCaptionPairs);
+    void reserveNumber();
+    void refreshFooter();
+    QString lineSumText() const;
+    void fillLists();
+    void chooseSupplierRow(int record);
+    bool saveChecks();
+    shell::Numbering numbering() const;
+    bool right(int position) const;
+    QStringList fieldNames() const;
+    double number(const QLineEdit* box) const;
+
+    purchasing::PurchaseLineRules* rules_;
+    bool numberEdited_ = false;  // the number box's tag
+};

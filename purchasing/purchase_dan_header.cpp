@@ -1,0 +1,329 @@
+#include "partners/partner_balance.h"
+#include "platform/db/error.h"
+#include "platform/files/folder.h"
+#include "platform/os/debug_log.h"
+#include "platform/os/program_folder.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/column_layout.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "purchasing/purchase_dan.h"
+#include "purchasing/purchase_line_rules.h"
+#include "purchasing/supplier_search.h"
+#include "shell/document_money.h"
+#include "shell/document_numbers.h"
+#include "shell/login_logic.h"
+#include "shell/lookup_lists.h"
+#include "shell/main_window.h"
+#include <QFileInfo>
+#include <QKeyEvent>
+
+namespace {
+
+const QString kHeaderTable = QStringLiteral("采购明细表");
+const QString kMarker = QStringLiteral("运费");
+const QString kDateColumn = QStringLiteral("日期");
+const QString kLayoutSection = QStringLiteral("jinhuo2");
+
+void copyList(const QComboBox* from, QComboBox* to) {
+    to->clear();
+    for (int i = 0; i < from->count(); ++i) to->addItem(from->itemText(i));
+    to->setEditText(from->currentText());
+}
+
+}  // namespace
+
+void TJinHuoDan::connectHandlers() {
+    connect(SpeedButton1, &QPushButton::clicked, this, &TJinHuoDan::SpeedButton1Click);
+    connect(FlatButton1, &QPushButton::clicked, this, &TJinHuoDan::FlatButton1Click);
+    connect(ToolButton2, &QToolButton::clicked, this, &TJinHuoDan::ToolButton2Click);
+    connect(ToolButton8, &QToolButton::clicked, this, &TJinHuoDan::ToolButton8Click);
+    connect(SupplierButton, &QPushButton::clicked, this, &TJinHuoDan::FlatComboBox1ButtonClick);
+    connect(FlatComboBox1, &QLineEdit::returnPressed, this, &TJinHuoDan::FlatComboBox1ButtonClick);
+    // A supplier name typed by hand belongs to no chosen supplier until one
+    // is chosen again. A name another window writes keeps "0" (none chosen),
+    // and the save looks it up.
+    connect(FlatComboBox1, &QLineEdit::textEdited, FlatComboBox3, [this] { FlatComboBox3->clear(); });
+    connect(FlatButton6, &QPushButton::clicked, this, &TJinHuoDan::FlatButton6Click);
+    connect(FlatButton7, &QPushButton::clicked, this, &TJinHuoDan::FlatComboBox1ButtonClick);
+    connect(FlatButton9, &QPushButton::clicked, this, [this] {
+        FlatComboBox1->clear();
+        FlatComboBox1ButtonClick();
+    });
+    connect(FlatButton2, &QPushButton::clicked, this, &TJinHuoDan::FlatButton2Click);
+    connect(DBGridEh2, &QAbstractItemView::doubleClicked, this, &TJinHuoDan::DBGridEh2DblClick);
+    connect(RzNumericEdit2, &QLineEdit::textChanged, this, &TJinHuoDan::RzNumericEdit2Change);
+    connect(RzNumericEdit1, &QLineEdit::textChanged, this, &TJinHuoDan::RzNumericEdit1Change);
+    connect(RzEdit1, &QLineEdit::textEdited, this, [this] { numberEdited_ = true; });
+    connect(MemTableEh1, &QAbstractItemModel::rowsInserted, this, &TJinHuoDan::MemTableEh1AfterPost);
+    connect(MemTableEh1, &QAbstractItemModel::rowsRemoved, this, &TJinHuoDan::MemTableEh1AfterPost);
+    connect(MemTableEh1, &QAbstractItemModel::dataChanged, this, &TJinHuoDan::MemTableEh1AfterPost);
+    connect(MemTableEh1, &QAbstractItemModel::modelReset, this, &TJinHuoDan::MemTableEh1AfterPost);
+    for (QWidget* box : std::initializer_list<QWidget*>{RzNumericEdit2, DBNumberEditEh1, RzEdit1, RzDateTimeEdit1,
+                                                        DBGridEh1})
+        box->installEventFilter(this);
+}
+
+QStringList TJinHuoDan::fieldNames() const {
+    QStringList names;
+    for (const ui::MemField& field : MemTableEh1->fields()) names << field.name;
+    return names;
+}
+
+bool TJinHuoDan::right(int position) const { return shell::hasRight(Form1()->CurUserRights, position); }
+
+double TJinHuoDan::number(const QLineEdit* box) const { return text::parseNumber(box->text()).value_or(0); }
+
+purchasing::PurchaseSettings TJinHuoDan::settings() const {
+    const TForm1* f = Form1();
+    return {f->PurchaseAutoPrice, f->Decimals4, right(3), f->DanjiaFormula, f->PifajiaFormula,
+            f->HuiyuanjiaFormula};
+}
+
+shell::Numbering TJinHuoDan::numbering() const {
+    const TForm1* f = Form1();
+    return shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo);
+}
+
+void TJinHuoDan::reserveNumber() {
+    RzEdit1->setText(shell::Makenewdanhao(numbering(), kHeaderTable, RzDateTimeEdit1->date(), kMarker,
+                                          kDateColumn));
+    numberEdited_ = false;
+}
+
+void TJinHuoDan::fillLists() {
+    TForm1* f = Form1();
+    copyList(f->FlatComboBox2, FlatComboBox2);
+    FlatComboBox2->setEditText(f->DefaultWarehouse);
+    copyList(f->FlatComboBox5, FlatComboBox5);
+    copyList(f->FlatComboBox6, FlatComboBox6);
+    copyList(f->FlatComboBox1, FlatComboBox4);
+    copyList(f->FlatComboBox3, edit1);
+    FujiaLabel->setText(f->FujiaCaption + QStringLiteral("："));
+    // Only the folder's own files can be chosen: the box takes no typing.
+    ComboBox1->clear();
+    for (const QString& path : files::GetAllFile(os::programPath(QStringLiteral("data/进货单格式/")),
+                                                 QStringLiteral(".fr3")))
+        ComboBox1->addItem(QFileInfo(path).fileName());
+    ComboBox1->model()->sort(0);
+    ComboBox1->setCurrentIndex(ComboBox1->findText(f->PurchaseDocFile));
+}
+
+void TJinHuoDan::FormShow() {
+    TForm1* f = Form1();
+    ADOQuery1.setConnectionString(f->ConnStr);
+    RzEdit1->setReadOnly(false);
+    DBGridEh1->setToolTip(f->NoHoverHelp ? QString()
+                                         : QStringLiteral("提示：这里是本次进货的商品列表，软件将把这里的数据保存到【进货明细】，"
+                                                          "蓝色的列表示可以直接修改，点击【添加】按钮来添加商品。"));
+    setColumnCaptions({"Xuhao", "序号", "商品编号", "商品编号", "pinming", f->PinmingCaption, "leibie", "商品类别",
+                       "guige", f->GuigeCaption, "danwei", "单位", "tiaoma", f->TiaomaCaption, "yanse",
+                       f->YanseCaption, "chima", f->ChimaCaption, "pici", f->PiciCaption, "scjinjia", "上次进价",
+                       "jinjia", "进货原价", "shijia", "进货实价", "shuliang", "数量", "xiaoji", "进价小计",
+                       "danjia", f->DanjiaCaption, "pifajia", f->PifajiaCaption, "huiyuanjia",
+                       f->HuiyuanjiaCaption, "SPbeizhu", f->BeizhuCaption, "beizhu", "备注行", "Beizhu2",
+                       f->Beizhu2Caption, "pinpai", f->PinpaiCaption, "junjia", "进货均价", "fzshuliang",
+                       "辅助数量", "fandian", "返点", "c1", f->Zidingyi1Caption, "c2", f->Zidingyi2Caption, "c3",
+                       f->Zidingyi3Caption});
+    ToolButton3->setEnabled(right(4));
+    ToolButton4->setEnabled(right(4));
+    ToolButton7->setEnabled(true);
+    ui::restoreColumnLayout(DBGridEh1, kLayoutSection, fieldNames());
+    // An operator without the cost right never sees a cost or a subtotal,
+    // whatever the saved layout holds; the subtotals are still computed, the
+    // total needs them.
+    const bool costs = right(3);
+    for (const char* field : {"shijia", "jinjia"})
+        DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), !costs);
+    if (!costs)
+        for (const char* field : {"xiaoji", "scjinjia", "junjia"})
+            DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), true);
+    if (f->HideColorSize)
+        for (const char* field : {"yanse", "chima"})
+            DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), true);
+    if (f->HideBatch) DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QStringLiteral("pici")), true);
+    fillLists();
+    FlatComboBox2->setEnabled(right(13));
+    RzDateTimeEdit1->setDate(QDate::currentDate());
+    reserveNumber();
+    try {
+        if (db::Query::scalar(f->ConnStr, QStringLiteral("select count(ID) from 商品表")).asInteger() == 0)
+            ui::showMessage(QStringLiteral("商品表中还没有商品，请先【新建商品】再点击【添加】按钮。"));
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("product count not read: ") + e.message());
+    }
+}
+
+void TJinHuoDan::FormClose() {
+    rules_->setPasting(false);
+    ui::saveColumnLayout(DBGridEh1, kLayoutSection, fieldNames());
+    shell::ClearEmptyDan(Form1()->ConnStr, Form1()->CurUserName, kHeaderTable, kMarker);
+}
+
+// The supplier code goes back to "0" (none chosen) with the name, so that
+// no later hand-over can save a name under the previous supplier's code.
+void TJinHuoDan::ToolButton2Click() {
+    reserveNumber();
+    DBNumberEditEh2->setText(QStringLiteral("0"));
+    RzButtonEdit2->clear();
+    quantityRow = -1;
+    MemTableEh1->emptyTable();
+    RzNumericEdit1->setText(QStringLiteral("0"));
+    RzNumericEdit1->setToolTip(QStringLiteral("0"));
+    DBNumberEditEh1->setText(QStringLiteral("0"));
+    SpeedButton1->setEnabled(true);
+    FlatComboBox1->clear();
+    FlatComboBox3->setText(QStringLiteral("0"));
+    FlatDBEdit1->clear();
+    FlatDBEdit2->clear();
+    FlatDBEdit3->clear();
+    Label21->setText(QStringLiteral("0"));
+    FlatComboBox4->setEditText(QStringLiteral("0"));
+    edit1->setEditText(QStringLiteral("0"));
+}
+
+void TJinHuoDan::FlatButton1Click() {
+    ToolButton2Click();
+    close();
+}
+
+// A typed number is reserved only when no document holds it.
+void TJinHuoDan::RzEdit1Exit() {
+    numberEdited_ = false;
+    const QString refusal = shell::reserveTypedNumber(numbering(), kHeaderTable, RzEdit1->text().trimmed(),
+                                                      RzDateTimeEdit1->date(), kMarker, kDateColumn);
+    if (!refusal.isEmpty()) ui::showMessage(refusal);
+}
+
+void TJinHuoDan::RzDateTimeEdit1Exit() {
+    if (isVisible()) reserveNumber();
+}
+
+void TJinHuoDan::FlatComboBox1ButtonClick() {
+    SearchKehu->setVisible(true);
+    try {
+        purchasing::searchSuppliers(ADOQuery1, Form1()->ConnStr, FlatComboBox1->text());
+    } catch (const db::DbError& e) {
+        ADOQuery1.close();
+        ui::showFailure(QStringLiteral("查询供应商失败。"), e.message());
+    }
+    DBGridEh2->setQuery(ADOQuery1);
+    if (ADOQuery1.isOpen() && ADOQuery1.recordCount() > 0) DBGridEh2->setFocus();
+}
+
+void TJinHuoDan::FlatButton2Click() {
+    SearchKehu->setVisible(false);
+    ADOQuery1.close();
+    RzButtonEdit2->setFocus();
+}
+
+void TJinHuoDan::FlatButton6Click() {
+    if (!right(29)) {
+        ui::showMessage(QStringLiteral("您没有权限!"));
+        return;
+    }
+    QWidget* dialog = ui::FormRegistry::find(QStringLiteral("TKehu_ADD"));
+    if (!dialog) return;
+    ui::bringUp(dialog);
+    if (auto* type = dialog->findChild<QComboBox*>(QStringLiteral("FlatComboBox8")))
+        type->setCurrentText(QStringLiteral("供应商"));
+}
+
+void TJinHuoDan::DBGridEh2DblClick() {
+    if (!ADOQuery1.isOpen() || ADOQuery1.recordCount() == 0) return;
+    chooseSupplierRow(std::max(0, DBGridEh2->currentRecord()));
+}
+
+void TJinHuoDan::chooseSupplierRow(int record) {
+    ADOQuery1.moveTo(record);
+    const auto field = [&](const char* name) { return ADOQuery1.field(QString::fromUtf8(name)).asString(); };
+    const QString code = field("客户编号");
+    FlatComboBox1->setText(field("客户名称"));
+    FlatDBEdit1->setText(field("客户地址"));
+    FlatDBEdit2->setText(field("联系方式"));
+    FlatDBEdit3->setText(field("联系人"));
+    FlatComboBox3->setText(code);
+    try {
+        Label21->setText(partners::balanceText(partners::supplierBalance(Form1()->ConnStr, code)));
+    } catch (const db::DbError& e) {
+        ui::showFailure(QStringLiteral("读取供应商余额失败。"), e.message());
+    }
+    FlatButton2Click();
+}
+
+void TJinHuoDan::ToolButton8Click() {
+    if (!MemTableEh1->isEmpty()) MemTableEh1->deleteRecord();
+    MemTableEh1AfterPost();
+}
+
+QString TJinHuoDan::lineSumText() const {
+    return db::Field(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")), 4)).asString();
+}
+
+void TJinHuoDan::refreshFooter() {
+    const QString subtotal = right(3) ? lineSumText() : QString();
+    FooterLabel->setText(QStringLiteral("合计：  数量 %1    进价小计 %2")
+                             .arg(db::Field(MemTableEh1->sum(QStringLiteral("shuliang"))).asString(), subtotal));
+}
+
+void TJinHuoDan::MemTableEh1AfterPost() {
+    refreshFooter();
+    const shell::Totals t = shell::documentTotal(MemTableEh1->sum(QStringLiteral("xiaoji")), number(RzNumericEdit2), false);
+    RzNumericEdit1->setText(db::Field(t.total).asString());
+}
+
+// A total set in any way returns to the line sum less the discount.
+void TJinHuoDan::RzNumericEdit1Change() {
+    if (number(RzNumericEdit2) < 0) return;
+    RzNumericEdit1->setToolTip(lineSumText());
+    const shell::Totals t = shell::documentTotal(MemTableEh1->sum(QStringLiteral("xiaoji")), number(RzNumericEdit2), false);
+    const QString text = db::Field(t.total).asString();
+    if (RzNumericEdit1->text() != text) RzNumericEdit1->setText(text);
+}
+
+void TJinHuoDan::RzNumericEdit2Change() {
+    const QString typed = RzNumericEdit2->text();
+    if (typed.isEmpty() || typed == u"￥") return;
+    const auto discount = text::parseNumber(typed);
+    if (!discount || *discount < 0) return;
+    MemTableEh1AfterPost();
+    if (number(DBNumberEditEh1) > 0) DBNumberEditEh1->setText(RzNumericEdit1->text());
+}
+
+// Paid against a negative total is money coming back: a positive amount
+// typed there turns negative.
+void TJinHuoDan::DBNumberEditEh1Exit() {
+    HintLabel->setVisible(false);
+    if (number(RzNumericEdit1) < 0 && number(DBNumberEditEh1) > 0)
+        DBNumberEditEh1->setText(db::Field(-number(DBNumberEditEh1)).asString());
+}
+
+bool TJinHuoDan::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == DBGridEh2) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            DBGridEh2DblClick();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == RzNumericEdit2) {
+            HintLabel->setText(QStringLiteral("提示：表示从本次总额减少的金额"));
+            HintLabel->setVisible(true);
+        }
+        if (watched == DBNumberEditEh1 && number(RzNumericEdit1) < 0) {
+            HintLabel->setText(QStringLiteral("提示：0表示不退款"));
+            HintLabel->setVisible(true);
+        }
+        if (watched == DBGridEh1 && SearchKehu->isVisible()) FlatButton2Click();
+    }
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == RzNumericEdit2) HintLabel->setVisible(false);
+        if (watched == DBNumberEditEh1) DBNumberEditEh1Exit();
+        if (watched == RzEdit1 && numberEdited_) RzEdit1Exit();
+        if (watched == RzDateTimeEdit1) RzDateTimeEdit1Exit();
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == DBNumberEditEh1)
+        DBNumberEditEh1->setText(RzNumericEdit1->text());
+    return QWidget::eventFilter(watched, event);
+}

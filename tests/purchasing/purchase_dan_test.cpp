@@ -1,0 +1,167 @@
+#include "platform/db/query.h"
+#include "platform/os/locale_formats.h"
+#include "platform/ui/form_registry.h"
+#include "purchasing/purchase_dan.h"
+#include "shell/main_window.h"
+#include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/scripted_dialogs.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The purchase document on a small shop: product P1 with two SKU rows, the
+// supplier O'Brien (S1, opening balance 20), the customer 13 Shop and a
+// saved purchase document JH019999.
+class PurchaseDanTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedDateFormat = os::shortDateFormat();
+        os::setShortDateFormat(u("yyyy-MM-dd"));
+        pf.exec(u("insert into 商品表(商品编号,品名,单位,进价,单价,批发价,会员价) values('P1','衬衫','件',20,39,30,35)"));
+        pf.exec(u("insert into 颜色尺码表(商品编号,颜色,尺码,条码,批次) values('P1','红','L','6901',''),"
+                  "('P1','蓝','M','6902','')"));
+        pf.exec(u("insert into 客户表(客户编号,客户名称,客户类型,期初余额,联系方式) values"
+                  "('S1','O''Brien','供应商',20,'013'),('S2','Other 50%','供应商',0,''),"
+                  "('C1','13 Shop','客户',0,'')"));
+        pf.exec(u("insert into 采购明细表(日期,单号,操作员,运费,商号) values('2026-05-01','JH019999','别人',0,'S2')"));
+        form1.ConnStr = pf.connectionString();
+        form1.CurUserName = u("管理员");
+        form1.CurUserEmpNo = u("01");
+        form1.CurUserRights = QString(100, u'1');
+        form1.DefaultWarehouse = u("总仓");
+        form1.DanhaoDigits = u("4");
+        form1.CodeBase = u("0");
+        form1.DanjiaCaption = u("单价");
+        form1.FlatComboBox2->addItem(u("总仓"));
+        form1.FlatComboBox6->addItem(u("现金"));
+        ui::FormRegistry::add(u("TForm1"), &form1);
+        dan = std::make_unique<TJinHuoDan>();
+    }
+    void TearDown() override {
+        dan.reset();
+        ui::FormRegistry::remove(u("TForm1"));
+        os::setShortDateFormat(savedDateFormat);
+    }
+    QString one(const QString& sql) const { return db::Query::scalar(pf.connectionString(), sql).asString(); }
+    void chooseSupplier(const QString& keyword) {
+        dan->FlatComboBox1->setText(keyword);
+        dan->FlatComboBox1ButtonClick();
+        dan->DBGridEh2DblClick();
+    }
+    QVariantMap product() const {
+        return {{u("商品编号"), u("P1")}, {u("品名"), u("衬衫")}, {u("单位"), u("件")}, {u("进价"), 20},
+                {u("单价"), 39}, {u("批发价"), 30}, {u("会员价"), 35}};
+    }
+    static QVariantMap sku(const char* colour, const char* barcode) {
+        return {{u("颜色"), u(colour)}, {u("尺码"), u("L")}, {u("条码"), u(barcode)}, {u("批次"), u("")}};
+    }
+
+    QString savedDateFormat;
+    ProgramFolder pf;
+    ScriptedDialogs script;
+    TForm1 form1;
+    std::unique_ptr<TJinHuoDan> dan;
+};
+
+TEST_F(PurchaseDanTest, APurchaseFromTheSupplierSearchToTheSavedRows) {
+    dan->show();
+    const QString number = dan->RzEdit1->text();
+    EXPECT_EQ(number, "JH010002") << "the saved document counts";
+
+    dan->FlatComboBox1->setText(u("13"));
+    dan->FlatComboBox1ButtonClick();
+    EXPECT_EQ(dan->ADOQuery1.recordCount(), 1) << "the supplier whose phone holds 13, never the customer";
+    dan->FlatComboBox1->setText(u("%"));
+    dan->FlatComboBox1ButtonClick();
+    EXPECT_EQ(dan->ADOQuery1.recordCount(), 1) << "a wildcard is taken literally";
+    chooseSupplier(u("O'Br"));
+    EXPECT_EQ(dan->FlatComboBox1->text(), "O'Brien");
+    EXPECT_EQ(dan->FlatComboBox3->text(), "S1");
+    EXPECT_EQ(dan->Label21->text(), "20");
+
+    EXPECT_EQ(dan->addOrCountSku(product(), sku("红", "6901")), 0);
+    EXPECT_EQ(dan->addOrCountSku(product(), sku("蓝", "6902")), 1);
+    EXPECT_EQ(dan->addOrCountSku(product(), sku("红", "6901")), 0) << "the same SKU counts on its line";
+    EXPECT_TRUE(dan->appendLine({{u("商品编号"), u("N1")}, {u("shijia"), 2.5}, {u("shuliang"), 4}}));
+    EXPECT_FALSE(dan->appendLine({{u("商品编号"), u("N2")}, {u("shuliang"), u("abc")}}));
+    ASSERT_EQ(dan->MemTableEh1->recordCount(), 3);
+    EXPECT_EQ(dan->RzNumericEdit1->text(), "70");
+    dan->RzNumericEdit2->setText(u("5"));
+    EXPECT_EQ(dan->RzNumericEdit1->text(), "65");
+
+    dan->DBNumberEditEh1->setText(u("45"));
+    dan->SpeedButton1Click();
+    EXPECT_EQ(script.texts(),
+              (QStringList{u("提醒：N1 的销售单价低于进货实价，建议修改销售单价。"),
+                           u("供应商：O'Brien，已付金额为：45，本次总额为：65，请确认，单据将保存在[进货明细]。"),
+                           u("操作完成!")}));
+    const QString where = u(" where 单号='") + number + u("'");
+    EXPECT_EQ(one(u("select 商号||'/'||商名||'/'||已清款||'/'||优惠金额 from 采购明细表") + where),
+              "S1/O'Brien/-1/5.0") << "45 paid + 20 credit settle 65";
+    EXPECT_EQ(one(u("select group_concat(商品编号||'x'||数量) from 采购明细记录表") + where), "P1x2.0,P1x1.0,N1x4.0");
+    EXPECT_EQ(one(u("select 付款金额 from 供应商余额明细账") + where), "45");
+    // Cleared for the next document under a fresh reservation.
+    EXPECT_EQ(dan->MemTableEh1->recordCount(), 0);
+    EXPECT_EQ(dan->FlatComboBox3->text(), "0");
+    EXPECT_EQ(dan->FlatComboBox4->currentText(), "0");
+    EXPECT_NE(dan->RzEdit1->text(), number);
+    EXPECT_TRUE(dan->SpeedButton1->isEnabled());
+}
+
+TEST_F(PurchaseDanTest, ATypedNumberInUseIsRefused) {
+    dan->show();
+    const QString reserved = dan->RzEdit1->text();
+    dan->RzEdit1->setText(u("JH019999"));
+    dan->RzEdit1Exit();
+    EXPECT_FALSE(script.texts().isEmpty());
+    EXPECT_EQ(one(u("select count(*) from 采购明细表 where 单号='JH019999'")), "1");
+    EXPECT_EQ(one(u("select count(*) from 采购明细表 where 单号='") + reserved + u("' and 运费 is null")), "1")
+        << "the previous reservation stays";
+}
+
+// After clearing, a hand-over's supplier that the search does not find is
+// saved under a code of its own, never the previous supplier's.
+TEST_F(PurchaseDanTest, ClearingForgetsTheChosenSupplier) {
+    form1.NoLossWarning = true;
+    dan->show();
+    chooseSupplier(u("O'Brien"));
+    dan->ToolButton2Click();
+    EXPECT_EQ(dan->FlatComboBox1->text(), "");
+    EXPECT_EQ(dan->FlatComboBox3->text(), "0");
+    EXPECT_EQ(dan->Label21->text(), "0");
+
+    chooseSupplier(u("新厂家"));  // as a hand-over writes it: nothing found
+    EXPECT_EQ(dan->FlatComboBox3->text(), "0");
+    dan->appendLine({{u("商品编号"), u("P1")}, {u("shijia"), 20}});
+    const QString number = dan->RzEdit1->text();
+    script.answers = {ui::Answer::Yes, ui::Answer::Ok};
+    dan->SpeedButton1Click();
+    EXPECT_EQ(script.texts().first(), u("是否自动创建并保存此往来供应商资料？"));
+    EXPECT_EQ(one(u("select 商号 from 采购明细表 where 单号='") + number + u("'")), "004");
+    EXPECT_EQ(one(u("select 客户名称 from 客户表 where 客户编号='004'")), u("新厂家"));
+
+    // A name typed by hand empties the code: the save refuses until a choice.
+    chooseSupplier(u("O'Brien"));
+    dan->FlatComboBox1->setText(u("O'Brie"));
+    emit dan->FlatComboBox1->textEdited(dan->FlatComboBox1->text());
+    EXPECT_EQ(dan->FlatComboBox3->text(), "");
+    dan->SpeedButton1Click();
+    EXPECT_EQ(script.lastText(), u("注意：没有此供应商，请先新建供应商，再选择这个供应商。"));
+}
+
+TEST_F(PurchaseDanTest, AFailedSaveKeepsTheDocumentAndTheButton) {
+    dan->show();
+    chooseSupplier(u("O'Brien"));
+    dan->appendLine({{u("商品编号"), u("N1")}, {u("pinming"), QString(300, u'长')}});
+    const QString number = dan->RzEdit1->text();
+    dan->SpeedButton1Click();
+    EXPECT_EQ(script.lastText().left(9), u("保存进货单失败，单"));
+    EXPECT_TRUE(dan->SpeedButton1->isEnabled());
+    EXPECT_EQ(dan->MemTableEh1->recordCount(), 1);
+    EXPECT_EQ(one(u("select count(*) from 采购明细表 where 单号='") + number + u("' and 运费 is null")), "1");
+    EXPECT_EQ(one(u("select count(*) from 商品表 where 商品编号='N1'")), "0");
+}
+
+}  // namespace
