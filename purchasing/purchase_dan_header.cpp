@@ -120,6 +120,7 @@ void TJinHuoDan::FormShow() {
     ToolButton3->setEnabled(right(4));
     ToolButton4->setEnabled(right(4));
     ToolButton7->setEnabled(true);
+    showCommands();
     // An operator without the cost right never sees a cost or a subtotal;
     // the subtotals are still computed, the total needs them.
     const bool costs = right(3);
