@@ -6,6 +6,7 @@
 #include "purchasing/purchase_line_rules.h"
 #include "shell/main_window.h"
 #include <QCloseEvent>
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -155,6 +155,7 @@ private:
     bool saveChecks();
     shell::Numbering numbering() const;
     bool right(int position) const;
+    QStringList fieldNames() const;
     double number(const QLineEdit* box) const;
 
     void connectCommands();
@@ -165,5 +166,4 @@ private:
 
     purchasing::PurchaseLineRules* rules_;
     bool numberEdited_ = false;  // the number box's tag
-    bool costColumnsRemoved_ = false;
 };

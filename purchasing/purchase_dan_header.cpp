@@ -4,6 +4,7 @@
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/column_layout.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "purchasing/purchase_dan.h"
@@ -22,6 +23,7 @@ namespace {
 const QString kHeaderTable = QStringLiteral("采购明细表");
 const QString kMarker = QStringLiteral("运费");
 const QString kDateColumn = QStringLiteral("日期");
+const QString kLayoutSection = QStringLiteral("jinhuo2");
 
 void copyList(const QComboBox* from, QComboBox* to) {
     to->clear();
@@ -60,6 +62,12 @@ void TJinHuoDan::connectHandlers() {
     for (QWidget* box : std::initializer_list<QWidget*>{RzNumericEdit2, DBNumberEditEh1, RzEdit1, RzDateTimeEdit1,
                                                         DBGridEh1})
         box->installEventFilter(this);
+}
+
+QStringList TJinHuoDan::fieldNames() const {
+    QStringList names;
+    for (const ui::MemField& field : MemTableEh1->fields()) names << field.name;
+    return names;
 }
 
 bool TJinHuoDan::right(int position) const { return shell::hasRight(Form1()->CurUserRights, position); }
@@ -121,11 +129,16 @@ void TJinHuoDan::FormShow() {
     ToolButton4->setEnabled(right(4));
     ToolButton7->setEnabled(true);
     showCommands();
-    // An operator without the cost right never sees a cost or a subtotal;
-    // the subtotals are still computed, the total needs them.
+    ui::restoreColumnLayout(DBGridEh1, kLayoutSection, fieldNames());
+    // An operator without the cost right never sees a cost or a subtotal,
+    // whatever the saved layout holds; the subtotals are still computed, the
+    // total needs them.
     const bool costs = right(3);
-    for (const char* field : {"shijia", "jinjia", "xiaoji", "scjinjia"})
+    for (const char* field : {"shijia", "jinjia"})
         DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), !costs);
+    if (!costs)
+        for (const char* field : {"xiaoji", "scjinjia", "junjia"})
+            DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), true);
     if (f->HideColorSize)
         for (const char* field : {"yanse", "chima"})
             DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), true);
@@ -144,6 +157,7 @@ void TJinHuoDan::FormShow() {
 
 void TJinHuoDan::FormClose() {
     rules_->setPasting(false);
+    ui::saveColumnLayout(DBGridEh1, kLayoutSection, fieldNames());
     shell::ClearEmptyDan(Form1()->ConnStr, Form1()->CurUserName, kHeaderTable, kMarker);
 }
 

@@ -77,7 +77,7 @@ std::optional<double> PurchaseLineRules::lastCost(const QString& supplierCode, c
                        "order by 编号 desc limit 1"),
         {{QStringLiteral("s"), supplierCode}, {QStringLiteral("p"), productCode}});
     if (last.isNull()) return std::nullopt;
-    return last.asDouble();
+    return last.asNumber();
 }
 
 // An auxiliary quantity typed into a line gives its quantity; a text that

@@ -124,6 +124,7 @@ TEST_F(PurchaseDanTest, ATypedNumberInUseIsRefused) {
 // After clearing, a hand-over's supplier that the search does not find is
 // saved under a code of its own, never the previous supplier's.
 TEST_F(PurchaseDanTest, ClearingForgetsTheChosenSupplier) {
+    form1.NoLossWarning = true;
     dan->show();
     chooseSupplier(u("O'Brien"));
     dan->ToolButton2Click();
