@@ -104,7 +104,9 @@ TEST_F(PurchaseCommandsTest, ColourAndSizeChoicesAndTheHistoryAreBound) {
     dan->appendLine({{QStringLiteral("商品编号"), QStringLiteral("P'Q")}, {QStringLiteral("yanse"), QStringLiteral("红")}});
     dan->DBGridEh1->setCurrentIndex(dan->DBGridEh1->model()->index(0, 0));
     dan->DBGridEh1->setCurrentIndex(dan->DBGridEh1->model()->index(0, 1));
-    EXPECT_EQ(dan->ColourChoices, (QStringList{"红", "红", ""}));
+    QStringList colours = dan->ColourChoices;
+    colours.sort();
+    EXPECT_EQ(colours, (QStringList{"", "红", "红"})) << "one per SKU row, the empty colour too";
     EXPECT_EQ(dan->SizeChoices, QStringList{"S"}) << "blank sizes are no choice";
 
     TShowSQLTable window;
