@@ -70,6 +70,7 @@ TJinHuoDan::TJinHuoDan(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(findChild<QWidget*>(QStringLiteral("BottomPanel")));
     resize(1000, 660);
     connectHandlers();
+    connectCommands();
     ui::FormRegistry::add(QStringLiteral("TJinHuoDan"), this);
 }
 

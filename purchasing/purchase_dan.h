@@ -2,6 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/mem_table.h"
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,6 +21,7 @@ struct Numbering;
 namespace purchasing {
 class PurchaseLineRules;
 struct PurchaseSettings;
+struct PurchasePrintHeader;
 }
 
 // The new purchase document: a purchase from a supplier, or a return to it
@@ -112,6 +114,27 @@ public:
     void RzNumericEdit1Change();
     void DBNumberEditEh1Exit();
 
+    // Commands: the barcode box, the toolbar, printing, the text import and
+    // the grid menu (purchase_dan_commands.cpp).
+    QAction *N1, *N4, *N12, *N11, *N8, *N6, *N5, *N3, *EXCEL1;
+    QStringList ColourChoices, SizeChoices;  // the drop-downs of the current line's colour and size
+    void RzButtonEdit2ButtonClick();  // barcode entry
+    void ToolButton6Click();   // 新建商品
+    void ToolButton9Click();   // 添加
+    void ToolButton10Click();  // 所选退货
+    void ToolButton3Click();   // 打印
+    void ToolButton4Click();   // 预览
+    void ToolButton7Click();   // 导入文本
+    void N1Click();            // 查看所选商品资料
+    void N4Click();            // 列表商品售价按公式计算
+    void N12Click();           // 所选商品进货历史记录
+    void N11Click();           // 修改进货实价的小计(分摊)
+    void N8Click();            // 复制最后一行数据粘贴到下一行
+    void N6Click();            // 全部数量改为和第一行一样
+    void N5Click();            // 全部批次改为
+    void N3Click();            // 粘贴EXCEL数据
+    void EXCEL1Click();        // 导出到EXCEL
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -134,6 +157,12 @@ private:
     bool right(int position) const;
     QStringList fieldNames() const;
     double number(const QLineEdit* box) const;
+
+    void connectCommands();
+    void showCommands();
+    void refreshChoices();
+    void printDocument(bool preview);
+    purchasing::PurchasePrintHeader printHeader() const;
 
     purchasing::PurchaseLineRules* rules_;
     bool numberEdited_ = false;  // the number box's tag

@@ -128,6 +128,7 @@ void TJinHuoDan::FormShow() {
     ToolButton3->setEnabled(right(4));
     ToolButton4->setEnabled(right(4));
     ToolButton7->setEnabled(true);
+    showCommands();
     ui::restoreColumnLayout(DBGridEh1, kLayoutSection, fieldNames());
     // An operator without the cost right never sees a cost or a subtotal,
     // whatever the saved layout holds; the subtotals are still computed, the

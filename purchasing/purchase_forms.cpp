@@ -1,11 +1,13 @@
 #include "purchasing/purchase_forms.h"
 #include "purchasing/purchase_dan.h"
+#include "purchasing/purchase_select_product.h"
 
 namespace purchasing {
 
 void createPurchaseForms() {
     // Top-level windows without a parent: each registers itself and lives until exit.
     new TJinHuoDan;
+    new TJinhuo_SelectProduct;
 }
 
 }  // namespace purchasing

@@ -1,16 +1,14 @@
-#include "platform/files/line_file.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "products/jiage_form.h"
 #include "products/sales_select_pro.h"
 #include "products/select_pro_logic.h"
+#include "sales/line_commands.h"
 #include "sales/sales_dan.h"
 #include "sales/terminal_file.h"
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
-#include "shell/show_sql_table.h"
 #include "shell/text_helpers.h"
 
 namespace {
@@ -18,18 +16,12 @@ namespace {
 const char* const kHelpKeyword = "HelpKeyword";
 const QString kComma = QStringLiteral("，");
 
-// The line a scan touched: a new last line, or one more on a listed line.
-struct Scanned {
-    int row = -1;
-    bool appended = false;
-};
-
 }  // namespace
 
 // Looks a code up as a barcode, then as a search text, without showing the
 // picker; exactly one match becomes a line (or one more unit of its line).
 // Otherwise, when asked to, the picker is shown for the person to choose.
-static Scanned scanCode(TSales_Dan& form, const QString& code, bool showPickerWhenOpen) {
+static sales::ScannedLine scanCode(TSales_Dan& form, const QString& code, bool showPickerWhenOpen) {
     auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
     if (!picker) return {};
     picker->setCallerKind(products::kNewSalesKind);
@@ -100,7 +92,7 @@ bool TSales_Dan::enterBarcode(const QString& entry) {
         quantityNext_ = 0;
         return true;
     }
-    const Scanned scanned = scanCode(*this, text, true);
+    const sales::ScannedLine scanned = scanCode(*this, text, true);
     RzButtonEdit2->clear();
     if (scanned.row < 0) return false;
     quantityRow_ = scanned.row;
@@ -130,34 +122,26 @@ void TSales_Dan::N21Click() {
 }
 
 // Each item becomes a line as if scanned, with its quantity on its own line
-// (added to it when the file repeats a product). Barcodes that name no
-// single product are skipped and listed at the end.
+// (added to it when the file repeats a product). The file is read whole
+// before the document is cleared; barcodes that name no single product are
+// skipped and listed at the end.
 void TSales_Dan::importFile(const QString& title, const QString& separator) {
     const QString file =
         ui::Dialogs::current().openFile(title, os::programPath(QStringLiteral("data/")), QStringLiteral("*.txt|*.txt"));
     if (file.isEmpty()) return;
-    ToolButton2Click();
-    QStringList unknown;
-    MemTableEh1->disableControls();
-    for (const sales::TerminalItem& item : sales::terminalItems(files::readGbkLines(file), separator)) {
-        const Scanned scanned = scanCode(*this, item.barcode, false);
-        if (scanned.row < 0) {
-            unknown << item.barcode;
-            continue;
-        }
-        const auto quantity = shell::Is_Number(item.quantity) ? text::parseNumber(item.quantity) : std::nullopt;
-        if (!quantity) {
-            ui::showMessage(QStringLiteral("第二次输入的数量必须为数字。"));
-            continue;
-        }
-        MemTableEh1->moveTo(scanned.row);
-        const double before = scanned.appended ? 0 : MemTableEh1->number(QStringLiteral("shuliang")) - 1;
-        setQuantity(scanned.row, before + *quantity);
+    const sales::TerminalFile read = sales::readTerminalFile(file, separator);
+    if (const QString problem = sales::terminalFileProblem(read); !problem.isEmpty()) {
+        ui::showMessage(problem);
+        return;
     }
+    ToolButton2Click();
+    MemTableEh1->disableControls();
+    const QStringList unknown = sales::enterTerminalItems(
+        *MemTableEh1, read.items, [this](const QString& barcode) { return scanCode(*this, barcode, false); });
     MemTableEh1->enableControls();
     quantityNext_ = 0;
     if (!unknown.isEmpty())
-        ui::showMessage(QStringLiteral("以下条码没有找到对应的商品，未导入：\n") + unknown.join(u'\n'));
+        ui::showMessage(sales::unknownBarcodesMessage(unknown));
 }
 
 void TSales_Dan::ToolButton6Click() {
@@ -229,25 +213,11 @@ void TSales_Dan::N5Click() {
         return;
     }
     if (MemTableEh1->isEmpty()) return;
-    auto* file = qobject_cast<TJiaGeForm*>(ui::FormRegistry::find(QStringLiteral("TJiaGeForm")));
-    if (!file) return;
-    file->ADOQuery1.setConnectionString(Form1()->ConnStr);
-    file->RzButtonEdit2->clear();
-    for (QComboBox* box : {file->RzComboBox7, file->RzComboBox6, file->RzComboBox1, file->RzComboBox8,
-                           file->RzComboBox9, file->RzComboBox10})
-        box->setEditText(QString());
-    file->RzComboBox2->setEditText(MemTableEh1->text(QStringLiteral("商品编号")));
-    file->RzBitBtn1Click();
-    file->FlatButton2Click();
+    sales::showProductRecord(Form1()->ConnStr, MemTableEh1->text(QStringLiteral("商品编号")));
 }
 
 static void showPriceHistory(const QString& code, const QString& sql, const QVariantMap& params) {
-    auto* window = qobject_cast<TShowSQLTable*>(ui::FormRegistry::find(QStringLiteral("TShowSQLTable")));
-    if (!window) return;
-    window->RzPanel1->setText(QStringLiteral(" 商品售价查询：") + code);
-    window->setSqlText(sql);
-    window->SQLParams = params;
-    ui::bringUp(window);
+    sales::showQueryResult(QStringLiteral(" 商品售价查询：") + code, sql, params);
 }
 
 void TSales_Dan::N7Click() {

@@ -5,6 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "sales/customer_search.h"
+#include "sales/line_commands.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_print.h"
 #include "shell/document_money.h"
@@ -54,14 +55,8 @@ void TSales_Dan::connectHandlers() {
     connect(N8, &QAction::triggered, this, &TSales_Dan::N8Click);
     connect(N1, &QAction::triggered, this, &TSales_Dan::N1Click);
     connect(N9, &QAction::triggered, this, &TSales_Dan::ToolButton5Click);
-    connect(N10, &QAction::triggered, this, [this] {
-        const auto typed = ui::Dialogs::current().inputText(QStringLiteral("请输入小计总额"),
-                                                            QStringLiteral("如：100，            "), {});
-        if (!typed || typed->isEmpty()) return;
-        const auto subtotal = text::parseNumber(*typed);
-        if (!subtotal) ui::showMessage(QStringLiteral("请输入数字。"));
-        else if (!rules_->spreadSubtotal(*subtotal)) ui::showMessage(QStringLiteral("数量为0的商品不能分摊小计。"));
-    });
+    connect(N10, &QAction::triggered, this,
+            [this] { sales::askSpreadSubtotal([this](double subtotal) { return rules_->spreadSubtotal(subtotal); }); });
     connect(N11, &QAction::triggered, this, [this] { rules_->quantitiesFromFirst(); });
     connect(N13, &QAction::triggered, this, [this] { rules_->useListedLastPrices(); });
     connect(N14, &QAction::triggered, this, [this] { rules_->roundPrices(); });

@@ -83,7 +83,7 @@ double shownAmount(const QString& shown) { return text::parseNumber(shown).value
 // The footer sum of a line field over every line.
 double linesTotal(const ui::MemTable& lines, const QString& field) { return money(lines.sum(field)); }
 
-QString salesTemplateFolder() { return os::programPath(QStringLiteral("data/销售单格式/")); }
+const QString kSalesFolder = QStringLiteral("销售单格式");
 
 }  // namespace
 
@@ -169,37 +169,49 @@ report::ValueCallback salesDocumentValues(const SalesPrintHeader& h, const ui::M
     };
 }
 
-QStringList salesTemplateNames() {
+QStringList documentTemplateNames(const QString& folder) {
     QStringList names;
-    for (const QString& path : files::GetAllFile(salesTemplateFolder(), QStringLiteral(".fr3")))
+    for (const QString& path : files::GetAllFile(os::programPath(QStringLiteral("data/") + folder + u'/'),
+                                                 QStringLiteral(".fr3")))
         names << QFileInfo(path).fileName();
     return names;
 }
 
-QString salesTemplatePath(const QString& fileName) {
+QString documentTemplatePath(const QString& folder, const QString& fileName) {
     // Only a name the folder lists: whatever else the editable box holds
     // ("..", a path, a file elsewhere) names no template.
-    for (const QString& path : files::GetAllFile(salesTemplateFolder(), QStringLiteral(".fr3")))
+    for (const QString& path : files::GetAllFile(os::programPath(QStringLiteral("data/") + folder + u'/'),
+                                                 QStringLiteral(".fr3")))
         if (QFileInfo(path).fileName() == fileName) return path;
     return {};
 }
 
-bool prepareSalesReport(report::Report& report, ui::MemTable& lines, const SalesPrintHeader& header,
-                        const QString& templateName) {
+bool loadDocumentTemplate(report::Report& report, ui::MemTable& lines, const QString& folder,
+                          const QString& templateName) {
     if (lines.state() != ui::MemTable::State::Browse) lines.post();
     if (templateName.trimmed().isEmpty()) {
         ui::showMessage(QStringLiteral("请先选择打印格式。"));
         return false;
     }
-    const QString path = salesTemplatePath(templateName);
+    const QString path = documentTemplatePath(folder, templateName);
     // A missing layout is said, not replaced by whatever was loaded before.
     if (path.isEmpty() || !report.loadFromFile(path)) {
         ui::showMessage(QStringLiteral("打印格式文件不存在：") + templateName +
                         QStringLiteral("，请重新选择打印格式。"));
         return false;
     }
-    report.setValueCallback(salesDocumentValues(header, lines, salesPrintContext()));
     report.setDataSet(QStringLiteral("SalesMainDB"), &lines);
+    return true;
+}
+
+QStringList salesTemplateNames() { return documentTemplateNames(kSalesFolder); }
+
+QString salesTemplatePath(const QString& fileName) { return documentTemplatePath(kSalesFolder, fileName); }
+
+bool prepareSalesReport(report::Report& report, ui::MemTable& lines, const SalesPrintHeader& header,
+                        const QString& templateName) {
+    if (!loadDocumentTemplate(report, lines, kSalesFolder, templateName)) return false;
+    report.setValueCallback(salesDocumentValues(header, lines, salesPrintContext()));
     return true;
 }
 

@@ -194,10 +194,12 @@ TEST_F(SalesDanTest, ATypedNumberOfASavedDocumentIsRefused) {
 
 TEST_F(SalesDanTest, ImportPutsEachQuantityOnItsOwnLineAndReportsUnknownBarcodes) {
     const QString file = pf.file(QStringLiteral("data/终端.txt"));
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text::toGbk(u"690001\t2\r\n999999\t1\r\n690001\t3\r\n690004\tx\r\n\r\n"));
-    out.close();
+    const auto write = [&](const char16_t* content) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text::toGbk(content));
+    };
+    write(u"690001\t2\r\n999999\t1\r\n690001\t3\r\n690004\t1\r\n\r\n");
     dan->show();
     chooseCustomer(QStringLiteral("O'Neil"));
     script.files.push_back(file);
@@ -208,8 +210,14 @@ TEST_F(SalesDanTest, ImportPutsEachQuantityOnItsOwnLineAndReportsUnknownBarcodes
     EXPECT_EQ(line(1, "商品编号") + "x" + line(1, "shuliang"), "P3x1");
     EXPECT_EQ(line(0, "shijia"), "18") << "the import clears the customer: retail price";
     EXPECT_EQ(dan->RzButtonEdit1->text(), "");
-    EXPECT_EQ(script.texts(), (QStringList{"第二次输入的数量必须为数字。",
-                                           "以下条码没有找到对应的商品，未导入：\n999999"}));
+    EXPECT_EQ(script.texts(), (QStringList{"以下条码没有找到对应的商品，未导入：\n999999"}));
+
+    // A file with a line that is no item changes nothing.
+    write(u"690002\t1\r\n690004\tx\r\n");
+    script.files.push_back(file);
+    dan->N18Click();
+    EXPECT_EQ(script.lastText(), "文本文件第 2 行无法读取（格式应为：条码+分隔符+数量），未导入任何商品。");
+    EXPECT_EQ(dan->MemTableEh1->recordCount(), 2);
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include "purchasing/purchase_import.h"
+#include "platform/db/query.h"
+#include "platform/os/debug_log.h"
+#include "platform/os/program_folder.h"
+#include "platform/ui/dialogs.h"
+#include "purchasing/purchase_line_rules.h"
+
+namespace purchasing {
+
+TerminalScanner::TerminalScanner(ui::MemTable& lines, QString connStr, AppendLine appendLine)
+    : lines_(lines), connStr_(std::move(connStr)), appendLine_(std::move(appendLine)) {
+    for (int r = lines_.recordCount() - 1; r >= 0; --r) lineOfSku_.insert(skuKeyOfLine(lines_, r), r);
+}
+
+const TerminalScanner::Resolved& TerminalScanner::resolve(const QString& barcode) {
+    if (const auto it = resolved_.constFind(barcode); it != resolved_.constEnd()) return *it;
+    Resolved r;
+    db::Query products, skus;
+    const QString code = productOfBarcode(connStr_, barcode);
+    r.byBarcode = !code.isEmpty();
+    openProducts(products, connStr_, {r.byBarcode ? code : barcode, QString(), r.byBarcode});
+    // A text that is no barcode must find exactly one product.
+    if (products.recordCount() == 1 || (r.byBarcode && products.recordCount() > 0)) {
+        r.product = currentRow(products);
+        openSkus(skus, connStr_, products.field(QStringLiteral("商品编号")).asString());
+        for (; !skus.eof(); skus.next()) {
+            const QVariantMap sku = currentRow(skus);
+            if (r.byBarcode ? db::Field(sku.value(QStringLiteral("条码"))).asString() == barcode : r.skus.empty())
+                r.skus.push_back(sku);
+        }
+    }
+    return *resolved_.insert(barcode, std::move(r));
+}
+
+sales::ScannedLine TerminalScanner::scan(const QString& barcode) {
+    const Resolved& r = resolve(barcode);
+    if (r.skus.empty()) return {};
+    // The first listed line of any of the SKUs takes one more unit.
+    int first = -1;
+    for (const QVariantMap& sku : r.skus) {
+        const int row = lineOfSku_.value(skuKey(lineFromProduct(r.product, sku)), -1);
+        if (row >= 0 && (first < 0 || row < first)) first = row;
+    }
+    if (first >= 0) {
+        lines_.moveTo(first);
+        lines_.edit();
+        lines_.setValue(QStringLiteral("shuliang"), lines_.number(QStringLiteral("shuliang")) + 1);
+        lines_.post();
+        return {first, false};
+    }
+    sales::ScannedLine touched;
+    for (const QVariantMap& sku : r.skus) {
+        const int row = appendLine_(r.product, sku);
+        if (row < 0) continue;
+        touched = {row, true};
+        lineOfSku_.insert(skuKeyOfLine(lines_, row), row);
+    }
+    return touched;
+}
+
+void importChosenTerminalFile(ui::MemTable& lines, const QString& connStr, const std::function<void()>& clearForm,
+                              const TerminalScanner::AppendLine& appendLine) {
+    const QString path = ui::Dialogs::current().openFile(QStringLiteral("请选择文本文件，格式为：条码+TAB键+数量。"),
+                                                         os::programPath(QStringLiteral("data/")),
+                                                         QStringLiteral("*.txt|*.txt"));
+    if (!path.isEmpty()) importTerminalFile(path, lines, connStr, clearForm, appendLine);
+}
+
+void importTerminalFile(const QString& path, ui::MemTable& lines, const QString& connStr,
+                        const std::function<void()>& clearForm, const TerminalScanner::AppendLine& appendLine) {
+    const sales::TerminalFile file = sales::readTerminalFile(path, QStringLiteral("\t"));
+    if (const QString problem = sales::terminalFileProblem(file); !problem.isEmpty()) {
+        ui::showMessage(problem);
+        return;
+    }
+    clearForm();
+    TerminalScanner scanner(lines, connStr, appendLine);
+    QStringList unknown;
+    lines.disableControls();
+    try {
+        unknown = sales::enterTerminalItems(lines, file.items,
+                                            [&scanner](const QString& barcode) { return scanner.scan(barcode); });
+    } catch (const db::DbError& e) {
+        lines.cancel();
+        lines.enableControls();
+        os::debugLog(QStringLiteral("terminal file import: ") + e.message());
+        // Half a file is no document: what came in goes again.
+        clearForm();
+        ui::showMessage(QStringLiteral("读取商品资料失败，文本文件未导入，请稍后重试。"));
+        return;
+    }
+    lines.enableControls();
+    if (!unknown.isEmpty()) ui::showMessage(sales::unknownBarcodesMessage(unknown));
+}
+
+}  // namespace purchasing

@@ -1,0 +1,57 @@
+#pragma once
+#include "platform/ui/mem_table.h"
+#include "purchasing/purchase_pick_logic.h"
+#include "sales/terminal_file.h"
+#include <QHash>
+#include <functional>
+#include <vector>
+
+// A data collector's text file into the purchase document: each item is
+// entered as the barcode entry enters a scan (the product of the barcode,
+// or the one product its text finds), and its quantity goes to the line
+// that scan touched.
+namespace purchasing {
+
+// Enters scans into a purchase line table, remembering what each barcode
+// resolved to and where each SKU's line is, so that a long file does not
+// search the table or the database once per line.
+class TerminalScanner {
+public:
+    // `appendLine` appends a line of quantity 1 for a product row and one of
+    // its SKU rows, as the document appends a picked product, and returns
+    // its row (-1 when it could not).
+    using AppendLine = std::function<int(const QVariantMap& product, const QVariantMap& sku)>;
+    TerminalScanner(ui::MemTable& lines, QString connStr, AppendLine appendLine);
+
+    // As a scan: one more unit on the first line of the barcode's SKU, or a
+    // new line per SKU carrying the barcode (the first SKU of the product
+    // the text finds, when no SKU carries it). No row when the barcode names
+    // no product with SKU rows. Throws db::DbError.
+    sales::ScannedLine scan(const QString& barcode);
+
+private:
+    struct Resolved {
+        QVariantMap product;
+        std::vector<QVariantMap> skus;  // the SKU rows a scan adds
+        bool byBarcode = false;         // found as a barcode: the line carries it
+    };
+    const Resolved& resolve(const QString& barcode);
+
+    ui::MemTable& lines_;
+    QString connStr_;
+    AppendLine appendLine_;
+    QHash<QString, Resolved> resolved_;
+    QHash<QStringList, int> lineOfSku_;  // the first line of each SKU
+};
+
+// Reads the file at `path` whole, and only when every line can be read
+// clears the document (`clearForm`) and enters the items. Barcodes that name
+// no product are skipped and listed in one message.
+void importTerminalFile(const QString& path, ui::MemTable& lines, const QString& connStr,
+                        const std::function<void()>& clearForm, const TerminalScanner::AppendLine& appendLine);
+
+// 导入文本: the same for a file the person chooses.
+void importChosenTerminalFile(ui::MemTable& lines, const QString& connStr, const std::function<void()>& clearForm,
+                              const TerminalScanner::AppendLine& appendLine);
+
+}  // namespace purchasing

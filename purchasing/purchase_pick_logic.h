@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/ui/mem_table.h"
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace db {
+class Query;
+}
+
+// The purchase documents' product picker without its window: the product
+// search, the SKU rows of a product and which line is a SKU's. Every value
+// is bound; a search text is taken literally.
+namespace purchasing {
+
+struct ProductSearch {
+    QString text;      // trimmed here; empty lists every product
+    QString category;  // empty: every category; otherwise exactly this one
+    bool exact = false;  // the text is one product code, compared whole
+};
+
+// Opens `q` on the products of 商品表 that match, ordered by code, with the
+// columns the picker shows and a line takes. Throws db::DbError.
+void openProducts(db::Query& q, const QString& connStr, const ProductSearch& search);
+
+// Opens `q` on the distinct SKUs (code, colour, size, batch, barcode) of the
+// product `code`. Throws db::DbError.
+void openSkus(db::Query& q, const QString& connStr, const QString& code);
+
+// The product code of the first SKU carrying `barcode`; empty when none
+// does. Throws db::DbError.
+QString productOfBarcode(const QString& connStr, const QString& barcode);
+
+// The current row of an open query, by column name.
+QVariantMap currentRow(const db::Query& q);
+
+// What tells one SKU line from another (the SKU fields of a purchase line,
+// as text): of a line about to be added, and of a listed line.
+QStringList skuKey(const QVariantMap& line);
+QStringList skuKeyOfLine(const ui::MemTable& lines, int row);
+
+}  // namespace purchasing

@@ -1,0 +1,58 @@
+#pragma once
+#include "platform/report/report.h"
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+namespace ui {
+class MemTable;
+}
+
+// Printing an open purchase document through a report template of the
+// folder data/进货单格式/: the variables the templates read and the print.
+namespace purchasing {
+
+extern const QString kPurchaseTemplateFolder;  // "进货单格式"
+
+// The header of the document as its boxes show it.
+struct PurchasePrintHeader {
+    QString number;         // 单号
+    QString date;           // the date box's text
+    QString supplierCode;   // the hidden supplier code
+    QString supplierName;
+    QString address, phone, contact;
+    QString warehouse;      // 收货仓库
+    QString account;        // 付款账户
+    QString purchaser;      // 经手人
+    QString totalText;      // 本次总额
+    QString freightText;    // 运费
+    QString paidText;       // 已付金额
+    QString discountText;   // 优惠金额
+    QString balanceText;    // the supplier's balance label
+    QString note;           // 附加说明
+    QString summary;        // 摘要
+};
+
+// What the variables take from the run rather than the document.
+struct PurchasePrintContext {
+    QString operatorName;
+    QString companyName, companyAddress, companyPhone;
+};
+// The context of the logged-in operator, from the main window.
+PurchasePrintContext purchasePrintContext();
+
+// Answers the variables of a purchase document template; a name it does
+// not know prints empty.
+report::ValueCallback purchaseDocumentValues(const PurchasePrintHeader& header, const PurchasePrintContext& context);
+
+// The template files of the purchase folder, by file name.
+QStringList purchaseTemplateNames();
+
+// Prints (or previews) the document through the template `templateName` of
+// the purchase folder: a line being edited is posted first; the printer
+// dialog shows when the settings ask for it. An empty or missing template
+// is reported and nothing prints. False when nothing was printed.
+bool printPurchaseDocument(ui::MemTable& lines, const PurchasePrintHeader& header, const QString& templateName,
+                           bool preview, QWidget* parent = nullptr);
+
+}  // namespace purchasing

@@ -1,0 +1,41 @@
+#include "sales/line_commands.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "products/jiage_form.h"
+#include "shell/show_sql_table.h"
+
+namespace sales {
+
+void showProductRecord(const QString& connStr, const QString& code) {
+    auto* file = qobject_cast<TJiaGeForm*>(ui::FormRegistry::find(QStringLiteral("TJiaGeForm")));
+    if (!file) return;
+    file->ADOQuery1.setConnectionString(connStr);
+    file->RzButtonEdit2->clear();
+    for (QComboBox* box : {file->RzComboBox7, file->RzComboBox6, file->RzComboBox1, file->RzComboBox8,
+                           file->RzComboBox9, file->RzComboBox10})
+        box->setEditText(QString());
+    file->RzComboBox2->setEditText(code);
+    file->RzBitBtn1Click();
+    file->FlatButton2Click();
+}
+
+void showQueryResult(const QString& title, const QString& sql, const QVariantMap& params) {
+    auto* window = qobject_cast<TShowSQLTable*>(ui::FormRegistry::find(QStringLiteral("TShowSQLTable")));
+    if (!window) return;
+    window->RzPanel1->setText(title);
+    window->setSqlText(sql);
+    window->SQLParams = params;
+    ui::bringUp(window);
+}
+
+void askSpreadSubtotal(const std::function<bool(double subtotal)>& spread) {
+    const auto typed =
+        ui::Dialogs::current().inputText(QStringLiteral("请输入小计总额"), QStringLiteral("如：100，            "), {});
+    if (!typed || typed->trimmed().isEmpty()) return;
+    const auto subtotal = text::parseNumber(*typed);
+    if (!subtotal) ui::showMessage(QStringLiteral("请输入数字。"));
+    else if (!spread(*subtotal)) ui::showMessage(QStringLiteral("数量为0的商品不能分摊小计。"));
+}
+
+}  // namespace sales
