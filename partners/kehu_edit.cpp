@@ -1,5 +1,7 @@
 #include "partners/kehu_edit.h"
+#include "partners/kehu_add_logic.h"
 #include "partners/kehu_form.h"
+#include "partners/partner_boxes.h"
 #include "partners/partner_balance.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
@@ -14,16 +16,11 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 
+using partners::fillKeepingText;
+
 namespace {
 
 void addLog(const QString& action) { shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, action); }
-
-void fillKeepingText(QComboBox* box, const QStringList& values) {
-    const QString text = box->currentText();
-    box->clear();
-    box->addItems(values);
-    box->setEditText(text);
-}
 
 }  // namespace
 
@@ -156,18 +153,13 @@ void TKehu_EDIT::FormShow() {
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("下拉列表未能读取。")), e.message());
     }
-    QStringList staff;
-    for (int i = 0; i < f->FlatComboBox5->count(); ++i) staff << f->FlatComboBox5->itemText(i);
-    fillKeepingText(FlatComboBox9, staff);
+    fillKeepingText(FlatComboBox9, partners::staffList());
     FlatEdit8->setEnabled(shell::hasRight(f->CurUserRights, 30));
 }
 
 void TKehu_EDIT::checkNameInUse() {
     try {
-        Label15->setVisible(!db::Query::scalar(Form1()->ConnStr,
-                                               QStringLiteral("select 客户名称 from 客户表 where 客户名称=:name"),
-                                               {{QStringLiteral("name"), FlatEdit6->text()}})
-                                 .isNull());
+        Label15->setVisible(partners::partnerNameExists(Form1()->ConnStr, FlatEdit6->text()));
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("partner name check failed: ") + e.message());
     }

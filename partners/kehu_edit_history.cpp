@@ -1,6 +1,7 @@
 // The partner record's history tabs: sales, returns and after-sales records.
 #include "partners/kehu_edit.h"
 #include "partners/kehu_history_logic.h"
+#include "partners/partner_boxes.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -81,15 +82,11 @@ void TKehu_EDIT::FlatButton35Click() {
     const TForm1* f = Form1();
     RzPanel4->show();
     FlatComboBox13->clear();
-    for (int i = 0; i < f->FlatComboBox5->count(); ++i) FlatComboBox13->addItem(f->FlatComboBox5->itemText(i));
+    FlatComboBox13->addItems(partners::staffList());
     FlatComboBox13->setEditText(f->CurUserName);
     try {
-        for (const auto& [box, list] : {std::pair{FlatComboBox10, "服务内容"}, std::pair{FlatComboBox11, "服务结果"}}) {
-            const QString text = box->currentText();
-            box->clear();
-            box->addItems(shell::dropdownValues(f->ConnStr, QString::fromUtf8(list)));
-            box->setEditText(text);
-        }
+        partners::fillKeepingText(FlatComboBox10, shell::dropdownValues(f->ConnStr, QStringLiteral("服务内容")));
+        partners::fillKeepingText(FlatComboBox11, shell::dropdownValues(f->ConnStr, QStringLiteral("服务结果")));
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("下拉列表未能读取。")), e.message());
     }

@@ -1,5 +1,6 @@
 // The partner record's controls and their places.
 #include "partners/kehu_edit.h"
+#include "partners/partner_boxes.h"
 #include "platform/ui/named_controls.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -8,18 +9,6 @@
 namespace {
 
 using ui::named;
-
-QLineEdit* edit(QWidget* parent, const char* name, int width = 255) {
-    auto* e = named(new QLineEdit(parent), name);
-    e->setMaxLength(width);
-    return e;
-}
-
-QComboBox* combo(QWidget* parent, const char* name, int width = 255) {
-    auto* c = ui::editableCombo(parent, name);
-    c->lineEdit()->setMaxLength(width);
-    return c;
-}
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption) {
     return named(new QPushButton(QString::fromUtf8(caption), parent), name);
@@ -33,7 +22,7 @@ QDateEdit* dateBox(QWidget* parent, const char* name) {
 }
 
 QLineEdit* password(QWidget* parent, const char* name) {
-    auto* e = edit(parent, name, 50);
+    auto* e = partners::partnerEdit(parent, name, 50);
     e->setEchoMode(QLineEdit::Password);
     return e;
 }
@@ -46,30 +35,30 @@ void TKehu_EDIT::buildLayout() {
     auto* basic = new QWidget;
     auto* extra = new QWidget;
 
-    FlatEdit3 = edit(basic, "FlatEdit3");
-    FlatEdit6 = edit(basic, "FlatEdit6");
+    FlatEdit3 = partners::partnerEdit(basic, "FlatEdit3");
+    FlatEdit6 = partners::partnerEdit(basic, "FlatEdit6");
     Label15 = named(new QLabel(QStringLiteral("客户名称已存在"), basic), "Label15");
     Label15->setStyleSheet(QStringLiteral("color: red"));
     Label15->hide();
-    FlatComboBox8 = combo(basic, "FlatComboBox8");
-    FlatComboBox4 = combo(basic, "FlatComboBox4");
-    FlatComboBox1 = combo(basic, "FlatComboBox1");
-    FlatEdit7 = edit(basic, "FlatEdit7");
-    FlatComboBox2 = edit(basic, "FlatComboBox2");
-    RzNumericEdit1 = edit(basic, "RzNumericEdit1");
-    FlatEdit5 = edit(basic, "FlatEdit5");
-    FlatComboBox6 = combo(basic, "FlatComboBox6");
-    DBNumberEditEh2 = edit(basic, "DBNumberEditEh2", 20);
-    FlatComboBox7 = combo(basic, "FlatComboBox7");
-    FlatEdit10 = edit(basic, "FlatEdit10");
-    FlatEdit9 = edit(basic, "FlatEdit9", 20);
-    FlatComboBox9 = combo(basic, "FlatComboBox9", 20);
-    FlatEdit8 = edit(basic, "FlatEdit8", 20);
-    FlatEdit12 = edit(basic, "FlatEdit12");
+    FlatComboBox8 = partners::partnerCombo(basic, "FlatComboBox8");
+    FlatComboBox4 = partners::partnerCombo(basic, "FlatComboBox4");
+    FlatComboBox1 = partners::partnerCombo(basic, "FlatComboBox1");
+    FlatEdit7 = partners::partnerEdit(basic, "FlatEdit7");
+    FlatComboBox2 = partners::partnerEdit(basic, "FlatComboBox2");
+    RzNumericEdit1 = partners::partnerEdit(basic, "RzNumericEdit1");
+    FlatEdit5 = partners::partnerEdit(basic, "FlatEdit5");
+    FlatComboBox6 = partners::partnerCombo(basic, "FlatComboBox6");
+    DBNumberEditEh2 = partners::partnerEdit(basic, "DBNumberEditEh2", 20);
+    FlatComboBox7 = partners::partnerCombo(basic, "FlatComboBox7");
+    FlatEdit10 = partners::partnerEdit(basic, "FlatEdit10");
+    FlatEdit9 = partners::partnerEdit(basic, "FlatEdit9", 20);
+    FlatComboBox9 = partners::partnerCombo(basic, "FlatComboBox9", 20);
+    FlatEdit8 = partners::partnerEdit(basic, "FlatEdit8", 20);
+    FlatEdit12 = partners::partnerEdit(basic, "FlatEdit12");
     FlatEdit12->setReadOnly(true);
-    FlatEdit1 = edit(basic, "FlatEdit1");
+    FlatEdit1 = partners::partnerEdit(basic, "FlatEdit1");
     FlatEdit1->setEnabled(false);
-    FlatEdit11 = edit(basic, "FlatEdit11");
+    FlatEdit11 = partners::partnerEdit(basic, "FlatEdit11");
     FlatEdit11->setEnabled(false);
     Label9 = named(new QLabel(QStringLiteral("无密码"), basic), "Label9");
     FlatButton8 = button(basic, "FlatButton8", "修改客户密码");
@@ -119,12 +108,12 @@ void TKehu_EDIT::buildLayout() {
     basicForm->addRow(password);
     basicForm->addRow(RzPanel2);
 
-    DBNumberEditEh1 = edit(extra, "DBNumberEditEh1");
-    FlatComboBox5 = combo(extra, "FlatComboBox5", 50);
-    RzDateTimeEdit1 = edit(extra, "RzDateTimeEdit1", 19);
-    FlatComboBox3 = combo(extra, "FlatComboBox3", 50);
-    FlatEdit2 = edit(extra, "FlatEdit2", 50);
-    FlatEdit4 = edit(extra, "FlatEdit4", 50);
+    DBNumberEditEh1 = partners::partnerEdit(extra, "DBNumberEditEh1");
+    FlatComboBox5 = partners::partnerCombo(extra, "FlatComboBox5", 50);
+    RzDateTimeEdit1 = partners::partnerEdit(extra, "RzDateTimeEdit1", 19);
+    FlatComboBox3 = partners::partnerCombo(extra, "FlatComboBox3", 50);
+    FlatEdit2 = partners::partnerEdit(extra, "FlatEdit2", 50);
+    FlatEdit4 = partners::partnerEdit(extra, "FlatEdit4", 50);
     FlatDBMemo1 = named(new QPlainTextEdit(extra), "FlatDBMemo1");
     auto* extraForm = new QFormLayout(extra);
     extraForm->addRow(QStringLiteral("银行帐号："), DBNumberEditEh1);
@@ -230,12 +219,12 @@ QWidget* TKehu_EDIT::buildAfterSalesTab() {
 
     RzPanel4 = named(new QFrame(tab), "RzPanel4");
     RzPanel4->setFrameShape(QFrame::StyledPanel);
-    FlatEdit17 = edit(RzPanel4, "FlatEdit17", 50);
-    FlatComboBox10 = combo(RzPanel4, "FlatComboBox10", 200);
-    FlatComboBox11 = combo(RzPanel4, "FlatComboBox11", 50);
+    FlatEdit17 = partners::partnerEdit(RzPanel4, "FlatEdit17", 50);
+    FlatComboBox10 = partners::partnerCombo(RzPanel4, "FlatComboBox10", 200);
+    FlatComboBox11 = partners::partnerCombo(RzPanel4, "FlatComboBox11", 50);
     cxDateEdit1 = dateBox(RzPanel4, "cxDateEdit1");
-    FlatComboBox13 = combo(RzPanel4, "FlatComboBox13", 50);
-    FlatEdit15 = edit(RzPanel4, "FlatEdit15", 2);
+    FlatComboBox13 = partners::partnerCombo(RzPanel4, "FlatComboBox13", 50);
+    FlatEdit15 = partners::partnerEdit(RzPanel4, "FlatEdit15", 2);
     FlatEdit15->setText(QStringLiteral("3"));
     FlatButton13 = button(RzPanel4, "FlatButton13", "保存添加");
     FlatButton14 = button(RzPanel4, "FlatButton14", "取  消");

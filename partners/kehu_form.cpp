@@ -1,6 +1,7 @@
 #include "partners/kehu_form.h"
 #include "partners/kehu_edit.h"
 #include "partners/partner_balance.h"
+#include "partners/partner_boxes.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/ui/busy_cursor.h"
@@ -116,17 +117,9 @@ void TKeHuForm::FormShow() {
     RzComboBox8->addItems({f->DanjiaCaption, f->PifajiaCaption, f->HuiyuanjiaCaption});
     RzComboBox8->setEditText(QString());
     try {
-        const auto fill = [](QComboBox* box, const QStringList& items) {
-            const QString text = box->currentText();
-            box->clear();
-            box->addItems(items);
-            box->setEditText(text);
-        };
-        fill(RzComboBox6, shell::dropdownValues(f->ConnStr, QStringLiteral("客户类型")));
-        fill(RzComboBox5, shell::dropdownValues(f->ConnStr, QStringLiteral("客户区域")));
-        QStringList staff;
-        for (int i = 0; i < f->FlatComboBox5->count(); ++i) staff << f->FlatComboBox5->itemText(i);
-        fill(RzComboBox4, staff);
+        partners::fillKeepingText(RzComboBox6, shell::dropdownValues(f->ConnStr, QStringLiteral("客户类型")));
+        partners::fillKeepingText(RzComboBox5, shell::dropdownValues(f->ConnStr, QStringLiteral("客户区域")));
+        partners::fillKeepingText(RzComboBox4, partners::staffList());
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("下拉列表未能读取。")), e.message());
     }
