@@ -1,5 +1,6 @@
 #include "partners/kehu_add.h"
 #include "partners/kehu_add_logic.h"
+#include "partners/partner_boxes.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
@@ -20,15 +21,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-namespace {
+using partners::fillKeepingText;
 
-// A list box gets the values of its dropdown list; its text stays.
-void fillKeepingText(QComboBox* box, const QStringList& values) {
-    const QString text = box->currentText();
-    box->clear();
-    box->addItems(values);
-    box->setEditText(text);
-}
+namespace {
 
 // A list box shows the first value of its dropdown list, then offers them all.
 void fillWithFirst(QComboBox* box, const QStringList& values) {
@@ -108,9 +103,7 @@ void TKehu_ADD::FormShow() {
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("下拉列表未能读取。")), e.message());
     }
-    QStringList staff;
-    for (int i = 0; i < f->FlatComboBox5->count(); ++i) staff << f->FlatComboBox5->itemText(i);
-    fillKeepingText(FlatComboBox9, staff);
+    fillKeepingText(FlatComboBox9, partners::staffList());
 }
 
 void TKehu_ADD::FlatEdit6KeyUp() {

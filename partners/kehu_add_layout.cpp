@@ -1,5 +1,6 @@
 // The new-partner dialog's controls and their places.
 #include "partners/kehu_add.h"
+#include "partners/partner_boxes.h"
 #include "platform/ui/named_controls.h"
 #include <QComboBox>
 #include <QDateEdit>
@@ -15,19 +16,6 @@
 namespace {
 
 using ui::named;
-
-// Boxes take no more characters than their column holds.
-QLineEdit* edit(QWidget* parent, const char* name, int width = 255) {
-    auto* e = named(new QLineEdit(parent), name);
-    e->setMaxLength(width);
-    return e;
-}
-
-QComboBox* combo(QWidget* parent, const char* name, int width = 255) {
-    auto* c = ui::editableCombo(parent, name);
-    c->lineEdit()->setMaxLength(width);
-    return c;
-}
 
 // A box with a hint beside it.
 QWidget* withHint(QWidget* box, const QString& hint) {
@@ -48,36 +36,36 @@ void TKehu_ADD::buildLayout() {
     PageControl1->addTab(basic, QStringLiteral("基本信息"));
     PageControl1->addTab(extra, QStringLiteral("附加资料"));
 
-    FlatEdit3 = edit(basic, "FlatEdit3");
-    FlatEdit6 = edit(basic, "FlatEdit6");
-    FlatComboBox8 = combo(basic, "FlatComboBox8");
-    FlatComboBox4 = combo(basic, "FlatComboBox4");
-    FlatComboBox1 = combo(basic, "FlatComboBox1");
-    FlatEdit7 = edit(basic, "FlatEdit7");
-    FlatComboBox2 = edit(basic, "FlatComboBox2");
-    RzNumericEdit1 = edit(basic, "RzNumericEdit1");
-    FlatEdit5 = edit(basic, "FlatEdit5");
-    FlatComboBox6 = combo(basic, "FlatComboBox6");
-    DBNumberEditEh2 = edit(basic, "DBNumberEditEh2", 20);
-    FlatComboBox7 = combo(basic, "FlatComboBox7");
-    FlatEdit10 = edit(basic, "FlatEdit10");
-    FlatEdit8 = edit(basic, "FlatEdit8", 20);
+    FlatEdit3 = partners::partnerEdit(basic, "FlatEdit3");
+    FlatEdit6 = partners::partnerEdit(basic, "FlatEdit6");
+    FlatComboBox8 = partners::partnerCombo(basic, "FlatComboBox8");
+    FlatComboBox4 = partners::partnerCombo(basic, "FlatComboBox4");
+    FlatComboBox1 = partners::partnerCombo(basic, "FlatComboBox1");
+    FlatEdit7 = partners::partnerEdit(basic, "FlatEdit7");
+    FlatComboBox2 = partners::partnerEdit(basic, "FlatComboBox2");
+    RzNumericEdit1 = partners::partnerEdit(basic, "RzNumericEdit1");
+    FlatEdit5 = partners::partnerEdit(basic, "FlatEdit5");
+    FlatComboBox6 = partners::partnerCombo(basic, "FlatComboBox6");
+    DBNumberEditEh2 = partners::partnerEdit(basic, "DBNumberEditEh2", 20);
+    FlatComboBox7 = partners::partnerCombo(basic, "FlatComboBox7");
+    FlatEdit10 = partners::partnerEdit(basic, "FlatEdit10");
+    FlatEdit8 = partners::partnerEdit(basic, "FlatEdit8", 20);
     FlatEdit8->setText(QStringLiteral("0"));
-    FlatEdit9 = edit(basic, "FlatEdit9", 20);
+    FlatEdit9 = partners::partnerEdit(basic, "FlatEdit9", 20);
     FlatEdit9->setText(QStringLiteral("0"));
-    FlatComboBox9 = combo(basic, "FlatComboBox9", 20);
+    FlatComboBox9 = partners::partnerCombo(basic, "FlatComboBox9", 20);
     Label8 = named(new QLabel(QStringLiteral("客户名称已存在"), basic), "Label8");
     Label8->setStyleSheet(QStringLiteral("color: red"));
     Label8->hide();
 
-    DBNumberEditEh1 = edit(extra, "DBNumberEditEh1");
-    FlatComboBox5 = combo(extra, "FlatComboBox5", 50);
+    DBNumberEditEh1 = partners::partnerEdit(extra, "DBNumberEditEh1");
+    FlatComboBox5 = partners::partnerCombo(extra, "FlatComboBox5", 50);
     RzDateTimeEdit1 = named(new QDateEdit(extra), "RzDateTimeEdit1");
     RzDateTimeEdit1->setCalendarPopup(true);
     RzDateTimeEdit1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    FlatComboBox3 = combo(extra, "FlatComboBox3", 50);
-    FlatEdit2 = edit(extra, "FlatEdit2", 50);
-    FlatEdit4 = edit(extra, "FlatEdit4", 50);
+    FlatComboBox3 = partners::partnerCombo(extra, "FlatComboBox3", 50);
+    FlatEdit2 = partners::partnerEdit(extra, "FlatEdit2", 50);
+    FlatEdit4 = partners::partnerEdit(extra, "FlatEdit4", 50);
     FlatDBMemo1 = named(new QPlainTextEdit(QStringLiteral("暂无"), extra), "FlatDBMemo1");
 
     auto* basicForm = new QFormLayout(basic);

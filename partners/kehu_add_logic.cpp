@@ -19,13 +19,18 @@ std::optional<QString> newPartnerRefusal(const NewPartner& p) {
     };
     for (const auto& r : required)
         if (r.text.trimmed().isEmpty()) return QString::fromUtf8(r.message);
+    return partnerNumbersRefusal(p.discount, p.openingBalance, p.openingPoints);
+}
+
+std::optional<QString> partnerNumbersRefusal(const QString& discount, const QString& openingBalance,
+                                             const QString& openingPoints) {
     const struct {
         const QString& text;
         const char* message;
     } numbers[] = {
-        {p.discount, "会员折扣必须为数字。"},
-        {p.openingBalance, "期初余额必须为数字。"},
-        {p.openingPoints, "期初积分必须为数字。"},
+        {discount, "会员折扣必须为数字。"},
+        {openingBalance, "期初余额必须为数字。"},
+        {openingPoints, "期初积分必须为数字。"},
     };
     for (const auto& n : numbers)
         if (!text::parseNumber(n.text)) return QString::fromUtf8(n.message);

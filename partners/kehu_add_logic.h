@@ -22,6 +22,10 @@ struct NewPartner {
 // person meets them: the required fields, then the numbers.
 std::optional<QString> newPartnerRefusal(const NewPartner& p);
 
+// The first of a partner's three numbers that is not one, as its message.
+std::optional<QString> partnerNumbersRefusal(const QString& discount, const QString& openingBalance,
+                                             const QString& openingPoints);
+
 // The search code a name gets while it is typed: the lower-cased initials,
 // for a name longer than two bytes in GBK (one Chinese character is two);
 // nothing for a shorter one.

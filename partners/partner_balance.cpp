@@ -62,6 +62,78 @@ Figure supplierBalance(const QString& connStr, const QString& code) {
     return firstRow(connStr, sql, code);
 }
 
+namespace {
+
+// The posted sales lines as balance rows, one per document and line customer
+// name and code: what the lines owe, the document's discount added back.
+const char* const kCustomerSalesRows =
+    "select sum(-1*实价*数量)-优惠金额*-1 as 付款金额,销售记录明细表.客户名 as 客户名称,"
+    "销售记录明细表.客户编号 as 客户编号 from 销售记录明细表 "
+    "LEFT JOIN 销售记录表 ON 销售记录表.单号=销售记录明细表.单号 where 销售记录明细表.有效=-1 "
+    "group by 销售记录明细表.单号,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录表.优惠金额 "
+    "UNION all select 付款金额,单位名称 as 客户名称,单位编号 as 客户编号 from 客户余额明细账 "
+    "UNION all select 期初余额 as 付款金额,客户名称,客户编号 from 客户表 where 客户类型<>'供应商'";
+
+}  // namespace
+
+QString listWithBalancesSql(const QString& where) {
+    // Correlated on the row's code, the sums read the covering indexes of
+    // one partner's lines and payments; a document's lines are summed before
+    // its header is looked up, so each document costs one lookup.
+    return QStringLiteral(
+               "select 客户表.ID,客户表.客户编号,客户类型,客户区域,客户名称,联系人,联系方式,客户地址,客户邮箱,客户备注,"
+               "客户传真,其它资料,会员折扣,客户生日,兴趣爱好,消费品牌,QQ号码,MSN号码,客户简介,价格类型,助记码,"
+               "期初积分,期初余额,业务员,录入员,客户密码,时间,"
+               "ifnull((select sum(付款金额) from ("
+               "select -d.金额+h.优惠金额 as 付款金额 from (select 单号,sum(实价*数量) as 金额 "
+               "from 销售记录明细表 where 有效=-1 and 客户编号=客户表.客户编号 group by 单号,客户名) d "
+               "LEFT JOIN 销售记录表 h ON h.单号=d.单号 "
+               "UNION all select 付款金额 from 客户余额明细账 where 单位编号=客户表.客户编号)),0)"
+               "+期初余额 as 往来余额 from 客户表") +
+           (where.isEmpty() ? QString() : QStringLiteral(" where ") + where) + QStringLiteral(" order by 客户表.ID");
+}
+
+QString allCustomerBalancesSql() {
+    return QStringLiteral("select 客户名称,客户编号,sum(付款金额) as 余额 from (") +
+           QString::fromUtf8(kCustomerSalesRows) + QStringLiteral(") group by 客户名称,客户编号");
+}
+
+QString allSupplierBalancesSql() {
+    // Grouped per document, so two documents with the same discount each
+    // add it back.
+    return QStringLiteral(
+        "select 单位名称,单位编号,sum(付款金额) as 余额 from (select sum(-1*实价*数量)-优惠金额*-1 as 付款金额,"
+        "采购明细记录表.商名 as 单位名称,采购明细记录表.商号 as 单位编号 from 采购明细记录表 "
+        "LEFT JOIN 采购明细表 ON 采购明细表.单号=采购明细记录表.单号 where 采购明细记录表.有效=-1 "
+        "group by 采购明细记录表.单号,采购明细记录表.商名,采购明细记录表.商号,采购明细表.优惠金额 "
+        "UNION all select 付款金额,单位名称,单位编号 from 供应商余额明细账 "
+        "UNION all select 期初余额 as 付款金额,客户名称 as 单位名称,客户编号 as 单位编号 from 客户表 "
+        "where 客户类型='供应商') DERIVEDTBL group by 单位名称,单位编号");
+}
+
+QString debtorCustomersSql() {
+    return QStringLiteral("select 客户名称,客户编号,sum(余额) as 总余额 from (") + allCustomerBalancesSql() +
+           QStringLiteral(") where ccur(余额)<0 group by 客户名称,客户编号");
+}
+
+QString allCustomerPointsSql() {
+    return QStringLiteral(
+        "select 客户名称,客户编号,sum(期初积分) as 期初积分,sum(操作积分) as 往来积分 from ("
+        "select sum(实价*数量)-优惠金额 as 操作积分,销售记录明细表.客户名 as 客户名称,销售记录明细表.客户编号 as 客户编号,"
+        "0 as 期初积分 from 销售记录明细表 LEFT JOIN 销售记录表 ON 销售记录表.单号=销售记录明细表.单号 "
+        "where 销售记录明细表.有效=-1 and 销售记录明细表.特价=0 group by 短日期,销售记录明细表.客户名,"
+        "销售记录明细表.客户编号,销售记录明细表.单号,录入员,销售记录明细表.备注,优惠金额 "
+        "UNION all select 操作积分,客户名称,客户编号,0 as 期初积分 from 积分明细账 "
+        "UNION all select 期初积分 as 往来积分,客户名称,客户编号,期初积分 from 客户表 where 客户类型<>'供应商'"
+        ") group by 客户名称,客户编号");
+}
+
+QString unpaidDocumentRankingSql() {
+    return QStringLiteral(
+        "SELECT 客户名称, 客户编号, COUNT(编号) AS 单数 FROM 销售记录表 WHERE (已清款 = 0) "
+        "GROUP BY 客户名称, 客户编号 ORDER by COUNT(编号) desc ");
+}
+
 QString balanceText(const Figure& balance) {
     return balance ? balance->asString() : QStringLiteral("0");
 }

@@ -30,6 +30,25 @@ Figure customerPoints(const QString& connStr, const QString& code);
 // opening balance of the supplier's row. Throws db::DbError.
 Figure supplierBalance(const QString& connStr, const QString& code);
 
+// The partner list's rows with their balances, in one statement for every
+// row: the columns of 客户表 the list shows and 往来余额, the sum over the
+// posted sales lines per document and the customer ledger rows carrying the
+// row's code (whatever names they carry), plus the row's own opening
+// balance. `where` is a condition on 客户表's columns (empty: every row); the
+// rows come in table order.
+QString listWithBalancesSql(const QString& where);
+
+// Statements over every partner at once, for the result window: each
+// customer's balance per name and code; each supplier's balance per name and
+// code (each purchase document's discount once); the customers whose balance
+// is negative; each customer's points, unscaled, with the opening points
+// beside them; the customers by the number of their unpaid documents.
+QString allCustomerBalancesSql();
+QString allSupplierBalancesSql();
+QString debtorCustomersSql();
+QString allCustomerPointsSql();
+QString unpaidDocumentRankingSql();
+
 // How the boxes show them: "0" without a row, else the plain value (empty
 // when the sum is null); points multiplied by the points rate.
 QString balanceText(const Figure& balance);

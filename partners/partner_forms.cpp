@@ -1,11 +1,15 @@
 #include "partners/partner_forms.h"
 #include "partners/kehu_add.h"
+#include "partners/kehu_edit.h"
+#include "partners/kehu_form.h"
 
 namespace partners {
 
 void createPartnerForms() {
-    // A top-level window without a parent: it registers itself and lives until exit.
+    // Top-level windows without a parent: each registers itself and lives until exit.
     new TKehu_ADD;
+    new TKeHuForm;
+    new TKehu_EDIT;
 }
 
 }  // namespace partners

@@ -1,0 +1,21 @@
+#pragma once
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStringList>
+
+// The boxes the partner windows share: their controls, sized to the columns
+// they fill, and the lists they offer.
+namespace partners {
+
+// A box under its designed name that takes no more characters than its
+// column holds; the combo box may also be typed into.
+QLineEdit* partnerEdit(QWidget* parent, const char* name, int width = 255);
+QComboBox* partnerCombo(QWidget* parent, const char* name, int width = 255);
+
+// A list box gets new values; its text stays.
+void fillKeepingText(QComboBox* box, const QStringList& values);
+
+// The staff names the main window keeps.
+QStringList staffList();
+
+}  // namespace partners

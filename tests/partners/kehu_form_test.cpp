@@ -1,0 +1,112 @@
+#include "tests/partners/partner_list_fixture.h"
+
+namespace {
+
+TEST_F(PartnerListTest, FirstShowingListsEveryoneButTheSuppliers) {
+    EXPECT_EQ(list->RzPageControl1->currentIndex(), 3);
+    list->show();
+    EXPECT_EQ(list->RzPageControl1->currentIndex(), 0);
+    EXPECT_EQ(listedCodes(), (QStringList{u("C1"), u("C2"), u("W1"), u("50%_X"), u("AB")}));
+    EXPECT_EQ(list->StatusPanel0->text(), u("记录总数：5"));
+    EXPECT_TRUE(list->RzPanel3->isVisibleTo(list));
+}
+
+TEST_F(PartnerListTest, FiltersTakeTypedTextLiterally) {
+    const struct {
+        const char* box;
+        const char* text;
+        QStringList codes;
+    } cases[] = {
+        {"RzComboBox7", "O'Neil", {u("C2")}},
+        {"RzComboBox2", "%", {u("50%_X")}},
+        {"RzComboBox2", "0_", {}},
+        {"RzComboBox2", "%_", {u("50%_X")}},
+        {"RzComboBox6", "供应商", {u("S1")}},
+        {"RzComboBox6", "客户", {u("C1"), u("50%_X"), u("AB")}},
+        {"RzComboBox3", " 0.90 ", {u("W1")}},
+        {"RzComboBox9", "' or '1'='1", {}},
+    };
+    for (const auto& c : cases) {
+        clearFilters();
+        list->findChild<QComboBox*>(u(c.box))->setEditText(u(c.text));
+        list->RzBitBtn1Click();
+        EXPECT_EQ(listedCodes(), c.codes) << c.box << " " << c.text;
+    }
+    EXPECT_TRUE(script.shown.empty()) << script.texts().join(u'\n').toStdString();
+}
+
+TEST_F(PartnerListTest, ADiscountThatIsNoNumberIsRefusedAndTheListStays) {
+    list->RzBitBtn1Click();
+    list->RzComboBox3->setEditText(u("九折"));
+    list->RzBitBtn1Click();
+    EXPECT_EQ(script.lastText(), u("默认折扣必须为数字。"));
+    EXPECT_EQ(listedCodes().size(), 5);
+}
+
+TEST_F(PartnerListTest, BalancesOfEveryListedPartnerInOneRun) {
+    list->YouxiaoCheck->setChecked(true);
+    list->RzBitBtn1Click();
+    QStringList balances;
+    for (int r = 0; r < list->currentGrid()->recordCount(); ++r)
+        balances << listedCodes()[r] + u("=") + db::Field(list->currentGrid()->value(r, u("往来余额"))).asString();
+    // C1: −60+5 for XS1, +55 for the return XS2, the unposted XS3 not at all,
+    // +20 paid, +100 opening. A missing opening balance leaves it empty.
+    EXPECT_EQ(balances, (QStringList{u("C1=120"), u("C2=-8"), u("W1=0"), u("50%_X=5"), u("AB=")}));
+    // Unticked, every balance is 0.
+    list->YouxiaoCheck->setChecked(false);
+    list->RzBitBtn1Click();
+    EXPECT_EQ(db::Field(list->currentGrid()->value(0, u("往来余额"))).asString(), u("0"));
+}
+
+TEST_F(PartnerListTest, SupplierSummaryAddsEachDocumentsDiscount) {
+    list->FlatButton2Click();
+    // −100+10 and −100+10: two documents with the same discount.
+    EXPECT_EQ(resultRows(), QStringList{u("供货|S1|-180")});
+    EXPECT_EQ(result->RzPanel1->text(), u("往来供应商余额"));
+
+    form1.CurUserRights[1] = QLatin1Char('0');
+    result->DBGridEh1->setRows({}, {});
+    list->FlatButton2Click();
+    EXPECT_EQ(script.lastText(), u("您没有2权限!"));
+    EXPECT_TRUE(resultRows().isEmpty());
+}
+
+TEST_F(PartnerListTest, CustomerSummariesRun) {
+    list->FlatButton13Click();
+    EXPECT_EQ(resultRows(), QStringList{u("O'Neil|C2|-8")});
+    list->FlatButton7Click();
+    EXPECT_EQ(resultRows().value(0), u("甲|C1|3"));
+    list->FlatButton6Click();
+    EXPECT_TRUE(resultRows().contains(u("甲|C1|120")));
+    EXPECT_TRUE(script.shown.empty()) << script.texts().join(u'\n').toStdString();
+}
+
+TEST_F(PartnerListTest, DeletingAPartnerWithDocumentsWarnsFirst) {
+    list->RzBitBtn1Click();
+    // C1, the first row: its documents and payment are counted.
+    script.answers = {ui::Answer::Yes, ui::Answer::No};
+    list->ToolButton5Click();
+    EXPECT_EQ(script.texts(), (QStringList{u("真的要删除这个客户吗?客户编号:C1"),
+                                           u("该客户还有8条单据或往来帐记录，删除后这些记录不再对应任何客户，仍要删除吗?")}));
+    EXPECT_EQ(scalar("select count(*) from 客户表 where 客户编号='C1'"), u("1"));
+
+    script.shown.clear();
+    script.answers = {ui::Answer::Yes, ui::Answer::Yes};
+    list->ToolButton5Click();
+    EXPECT_EQ(script.lastText(), u("删除完毕，请刷新。"));
+    EXPECT_EQ(scalar("select count(*) from 客户表 where 客户编号='C1'"), u("0"));
+    EXPECT_EQ(listedCodes().value(0), u("C2"));
+    EXPECT_EQ(scalar("select count(*) from 销售记录明细表 where 客户编号='C1'"), u("4"));
+
+    // A partner without documents needs one answer; without position 30 nothing.
+    script.shown.clear();
+    script.answers = {ui::Answer::Yes};
+    list->ToolButton5Click();
+    EXPECT_EQ(script.texts(), (QStringList{u("真的要删除这个客户吗?客户编号:C2"), u("删除完毕，请刷新。")}));
+    form1.CurUserRights[29] = QLatin1Char('0');
+    list->ToolButton5Click();
+    EXPECT_EQ(script.lastText(), u("您没有30权限!"));
+    EXPECT_EQ(scalar("select count(*) from 客户表"), u("4"));
+}
+
+}  // namespace
