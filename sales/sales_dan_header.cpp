@@ -7,6 +7,7 @@
 #include "sales/customer_search.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_print.h"
+#include "shell/document_grid.h"
 #include "shell/document_numbers.h"
 #include "shell/login_logic.h"
 #include "shell/lookup_lists.h"
@@ -17,6 +18,8 @@ namespace {
 const QString kHeaderTable = QStringLiteral("销售记录表");
 const QString kMarker = QStringLiteral("运费");
 const QString kDateColumn = QStringLiteral("日期");
+const QString kLinesLayout = QStringLiteral("Dingdan3");
+const QString kCustomersLayout = QStringLiteral("Dingdankehu");
 
 void copyList(const QComboBox* from, QComboBox* to, bool withText) {
     const QString text = to->currentText();
@@ -102,7 +105,7 @@ bool TSales_Dan::right(int position) const {
 }
 
 double TSales_Dan::number(const QLineEdit* box) const {
-    return text::parseNumber(box->text()).value_or(0);
+    return text::parseShownAmount(box->text()).value_or(0);
 }
 
 sales::PricingSettings TSales_Dan::pricing() const {
@@ -167,6 +170,19 @@ void TSales_Dan::fillLists() {
     ComboBox1->addItems(sales::salesTemplateNames());
     ComboBox1->model()->sort(0);
     ComboBox1->setEditText(f->SalesDocFile);
+    remarkChoices_ = dropdown("销售单备注行");
+    const bool productColumns = shell::productColumnsEditable();
+    setEditableColumns(productColumns);
+    if (productColumns) {
+        try {
+            const shell::ProductColumnChoices c = shell::productColumnChoices(connStr);
+            unitChoices_ = c.units;
+            nameChoices_ = c.names;
+            categoryChoices_ = c.categories;
+        } catch (const db::DbError& e) {
+            os::debugLog(QStringLiteral("product column lists not read: ") + e.message());
+        }
+    }
 }
 
 void TSales_Dan::FormShow() {
@@ -197,10 +213,17 @@ void TSales_Dan::FormShow() {
         for (const char* field : {"yanse", "chima"})
             DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), true);
     if (f->HideBatch) DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QStringLiteral("pici")), true);
-    // An operator without the cost right never sees a cost column.
+    // The layouts the user kept; an operator without the cost right never
+    // sees a cost column, whatever a kept layout says.
     const bool costs = right(3);
-    for (const char* field : {"jinjia", "jinjiaxiaoji"})
-        DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), !costs);
+    const auto showCosts = [this](bool shown) {
+        for (const char* field : {"jinjia", "jinjiaxiaoji"})
+            DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), !shown);
+    };
+    if (costs) showCosts(true);
+    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLinesLayout);
+    DBGridEh2->restoreLayout(kCustomersLayout);
+    if (!costs) showCosts(false);
     RzNumericEdit2->setEnabled(right(39));
     FlatComboBox2->setEnabled(right(38));
     fillLists();
@@ -211,6 +234,8 @@ void TSales_Dan::FormShow() {
 void TSales_Dan::FormClose() {
     shell::ClearEmptyDan(Form1()->ConnStr, Form1()->CurUserName, kHeaderTable, kMarker);
     RzCheckBox1->setChecked(true);
+    if (!shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLinesLayout) || !DBGridEh2->saveLayout(kCustomersLayout))
+        os::debugLog(QStringLiteral("sales document grid layouts not written to data/dbgirdset.ini"));
     FlatButton2Click();
 }
 
@@ -219,7 +244,7 @@ void TSales_Dan::ToolButton2Click() {
     reserveNumber();
     DBNumberEditEh2->setText(QStringLiteral("0"));
     RzNumericEdit2->setText(QStringLiteral("0"));
-    RzNumericEdit1->setText(QStringLiteral("0"));
+    showTotal(0);
     quantityNext_ = 0;
     quantityRow_ = -1;
     Label1->setText(QStringLiteral("0"));
@@ -322,7 +347,7 @@ void TSales_Dan::MemTableEh1AfterPost() {
     const sales::Totals t = sales::documentTotal(MemTableEh1->sum(QStringLiteral("xiaoji")),
                                                  number(RzNumericEdit2), Form1()->RoundTotal);
     if (Form1()->RoundTotal) RzNumericEdit2->setText(db::Field(t.discountAmount).asString());
-    RzNumericEdit1->setText(db::Field(t.total).asString());
+    showTotal(t.total);
 }
 
 void TSales_Dan::RzNumericEdit2Change() {
@@ -332,8 +357,8 @@ void TSales_Dan::RzNumericEdit2Change() {
     if (!discount) return;
     if (*discount >= 0) {
         const double total = text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - *discount, 4);
-        RzNumericEdit1->setText(db::Field(total).asString());
-        if (number(text2) > 0) text2->setText(RzNumericEdit1->text());
+        showTotal(total);
+        if (number(text2) > 0) text2->setText(db::Field(total).asString());
     } else if (number(RzNumericEdit1) > 0) {
         ui::showMessage(QStringLiteral("优惠金额不能小于0"));
         RzNumericEdit2->setText(QStringLiteral("0"));
@@ -344,8 +369,7 @@ void TSales_Dan::RzNumericEdit2Change() {
 void TSales_Dan::RzNumericEdit1Change() {
     if (number(RzNumericEdit2) < 0) return;
     RzNumericEdit1->setToolTip(lineSumText());
-    const double total = text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - number(RzNumericEdit2), 4);
-    RzNumericEdit1->setText(db::Field(total).asString());
+    showTotal(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - number(RzNumericEdit2), 4));
 }
 
 void TSales_Dan::FlatButton6Click() {
