@@ -78,6 +78,7 @@ void SalesLineRules::assignQuiet(const QString& field, const QVariant& value) {
 }
 
 void SalesLineRules::fieldChanged(const QString& field) {
+    if (handingOver_) return;
     if (field == quiet_) {
         quiet_.clear();
         return;
@@ -164,7 +165,7 @@ void SalesLineRules::beforePost() {
                 lines_.setValue(QStringLiteral("scdanjia"), last->price);
                 lines_.setValue(QStringLiteral("scdate"), last->date);
                 // A new line never takes a last price below its cost.
-                if (s.lastDealPrice) {
+                if (s.lastDealPrice && !handingOver_) {
                     const double cost = lines_.number(QStringLiteral("jinjia"));
                     assign(kShijia, cost < last->price ? last->price : cost);
                 }

@@ -82,6 +82,11 @@ public:
     bool spreadSubtotal(double subtotal);
     void quantitiesFromFirst();
 
+    // While on, lines come in as another document holds them: setting their
+    // fields runs no change rule, and posting keeps their price (no last
+    // price replaces it).
+    void setHandingOver(bool on) { handingOver_ = on; }
+
 private:
     void fieldChanged(const QString& field);
     void beforePost();
@@ -100,6 +105,7 @@ private:
     Document doc_;
     QString quiet_;         // the field whose next change runs no rule
     bool clamping_ = false;  // the price rule is setting the minimum price
+    bool handingOver_ = false;
 };
 
 }  // namespace sales
