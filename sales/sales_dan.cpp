@@ -1,6 +1,7 @@
 #include "sales/sales_dan.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "sales/line_columns.h"
 #include "platform/ui/pick_list.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
@@ -12,7 +13,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShowEvent>
@@ -28,24 +28,7 @@ const char* const kShownColumns[] = {"商品编号", "pinming", "guige",    "dan
                                      "tiaoma",   "scdanjia", "shijia",  "shuliang", "beizhu",
                                      "xiaoji"};
 
-// The line grid's view of the line table: the columns' captions, and only
-// the designed columns editable.
-class LineColumns : public QIdentityProxyModel {
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-    QHash<int, QString> captions;
-    QSet<int> editable;
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && captions.contains(section))
-            return captions.value(section);
-        return QIdentityProxyModel::headerData(section, orientation, role);
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        const Qt::ItemFlags f = QIdentityProxyModel::flags(index);
-        return editable.contains(index.column()) ? f : f & ~Qt::ItemIsEditable;
-    }
-};
+using LineColumns = sales::LineColumns;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
 #include "sales/customer_search.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_print.h"
@@ -21,12 +22,7 @@ const QString kDateColumn = QStringLiteral("日期");
 const QString kLinesLayout = QStringLiteral("Dingdan3");
 const QString kCustomersLayout = QStringLiteral("Dingdankehu");
 
-void copyList(const QComboBox* from, QComboBox* to, bool withText) {
-    const QString text = to->currentText();
-    to->clear();
-    for (int i = 0; i < from->count(); ++i) to->addItem(from->itemText(i));
-    to->setEditText(withText ? from->currentText() : text);
-}
+using ui::copyItems;
 
 QString firstItem(const QComboBox* box) { return box->count() > 0 ? box->itemText(0) : QString(); }
 
@@ -156,12 +152,12 @@ void TSales_Dan::fillLists() {
     RzComboBox5->clear();
     RzComboBox5->addItem(QStringLiteral("全部区域"));
     RzComboBox5->addItems(dropdown("客户区域"));
-    copyList(f->FlatComboBox2, FlatComboBox2, false);
+    copyItems(f->FlatComboBox2, FlatComboBox2, false);
     FlatComboBox2->setEditText(f->DefaultWarehouse);
-    copyList(f->FlatComboBox5, FlatComboBox5, true);
-    copyList(f->FlatComboBox6, FlatComboBox6, true);
-    copyList(f->FlatComboBox4, FlatComboBox4, false);
-    copyList(f->FlatComboBox7, edit1, true);
+    copyItems(f->FlatComboBox5, FlatComboBox5, true);
+    copyItems(f->FlatComboBox6, FlatComboBox6, true);
+    copyItems(f->FlatComboBox4, FlatComboBox4, false);
+    copyItems(f->FlatComboBox7, edit1, true);
     const QStringList shipping = dropdown("发运方式");
     RzComboBox1->clear();
     RzComboBox1->addItems(shipping);

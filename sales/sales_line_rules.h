@@ -17,6 +17,9 @@ namespace sales {
 
 // The fields of a sales line table, in their designed order.
 std::vector<ui::MemField> salesLineFields();
+// A saved document's lines add the average cost at the time of the sale
+// and the profits at the recorded and at the average cost.
+std::vector<ui::MemField> savedSalesLineFields();
 
 struct PricingSettings {
     QString minDiscount = QStringLiteral("0");  // lowest discount factor, as set
@@ -52,6 +55,12 @@ public:
         std::function<QString()> priceType;     // the customer's price type caption
         std::function<QString()> customerName;
         std::function<QString()> connStr;
+        // A saved document's lines: the change rules run only while it is
+        // edited (empty: always), a discount prices from the list price
+        // alone, and posting keeps the price as saved (no last price, no
+        // special-price reset).
+        std::function<bool()> editing = {};
+        bool saved = false;
     };
 
     SalesLineRules(ui::MemTable& lines, Document document, QObject* parent = nullptr);
