@@ -73,9 +73,13 @@ TSales_Dan::TSales_Dan(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(findChild<QWidget*>(QStringLiteral("BottomPanel")));
     resize(980, 640);
     connectHandlers();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+    focusWatch_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
     ui::FormRegistry::add(QStringLiteral("TSales_Dan"), this);
 }
+
+// The focus moves while the widgets go: the window no longer watches it.
+TSales_Dan::~TSales_Dan() { disconnect(focusWatch_); }
 
 void TSales_Dan::buildHeader() {
     auto* panel = named(new QWidget(this), "HeaderPanel");

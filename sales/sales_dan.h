@@ -31,6 +31,7 @@ class TSales_Dan : public QWidget {
     Q_OBJECT
 public:
     explicit TSales_Dan(QWidget* parent = nullptr);
+    ~TSales_Dan() override;
 
     // Header.
     QLineEdit* RzEdit1;            // number
@@ -159,4 +160,5 @@ private:
     bool settingNumber_ = false;
     // The lists the grid's cells offer; they live as long as the grid.
     QStringList remarkChoices_, unitChoices_, nameChoices_, categoryChoices_;
+    QMetaObject::Connection focusWatch_;
 };

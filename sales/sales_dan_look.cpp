@@ -4,6 +4,8 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "sales/line_columns.h"
+#include "sales/sales_look_print.h"
+#include "sales/sales_look_return.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include <QCloseEvent>
@@ -285,10 +287,19 @@ void TSales_Dan_Look::connectHandlers() {
     connect(N6, &QAction::triggered, this, [this] { rules_->useTier(sales::Tier::Retail); });
     connect(N7, &QAction::triggered, this, [this] { rules_->useTier(sales::Tier::Wholesale); });
     connect(N8, &QAction::triggered, this, [this] { rules_->useTier(sales::Tier::Member); });
-    // Printing, the receipt, return and copy are joined here by their own files.
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{ToolButton3, ToolButton11, ToolButton10,
-                                                                      FlatButton1})
-        connect(b, &QAbstractButton::clicked, this, [] { ui::showMessage(QStringLiteral("该功能尚未提供。")); });
+    // Printing, the receipt, return and copy live in their own files.
+    connect(ToolButton11, &QToolButton::clicked, this,
+            [this] { sales::handOverLook(*this, sales::HandOver::Return); });
+    connect(ToolButton10, &QToolButton::clicked, this, [this] { sales::handOverLook(*this, sales::HandOver::Copy); });
+    const auto print = [this](bool preview) {
+        sales::printSavedDocument(*MemTableEh1, sales::savedDocumentPrint(*this), ComboBox1->currentText(),
+                                  preview, this);
+    };
+    connect(ToolButton3, &QToolButton::clicked, this, [print] { print(false); });
+    connect(N3, &QAction::triggered, this, [print] { print(false); });
+    connect(N4, &QAction::triggered, this, [print] { print(true); });
+    connect(FlatButton1, &QPushButton::clicked, this,
+            [this] { sales::printSavedReceipt(*MemTableEh1, sales::savedDocumentPrint(*this)); });
 
     connect(RzBitBtn1, &QPushButton::clicked, this, &TSales_Dan_Look::RzBitBtn1Click);
     connect(FlatButton4, &QPushButton::clicked, this, &TSales_Dan_Look::FlatButton4Click);

@@ -4,6 +4,7 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mem_table.h"
+#include "sales/sales_dan_look.h"
 #include "sales/sales_receipt.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
@@ -14,15 +15,6 @@
 namespace sales {
 
 namespace {
-
-partners::Figure firstFigure(const QString& connStr, const QString& sql, const QString& code) {
-    db::Query q(connStr);
-    q.setSql(sql);
-    q.bind(QStringLiteral("code"), code);
-    q.open();
-    if (q.recordCount() == 0) return std::nullopt;
-    return q.field(2);
-}
 
 double money(double v) { return text::roundHalfAway(v, 4); }
 
@@ -50,29 +42,9 @@ bool prepareSaved(report::Report& report, ui::MemTable& lines, const SavedDocume
 }  // namespace
 
 SavedCustomerFigures savedCustomerFigures(const QString& connStr, const QString& code) {
-    static const QString points = QStringLiteral(
-        "select 客户名称,客户编号,sum(操作积分) as 积分 from ("
-        "select sum(实价*数量)-优惠金额 as 操作积分,销售记录明细表.客户名 as 客户名称,"
-        "销售记录明细表.客户编号 as 客户编号 from 销售记录明细表 "
-        "LEFT JOIN 销售记录表 ON 销售记录表.单号=销售记录明细表.单号 "
-        "where 销售记录明细表.有效=-1 and 销售记录明细表.特价=0 and 销售记录明细表.客户编号=:code "
-        "group by 销售记录明细表.单号,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录表.优惠金额 "
-        "UNION all select 操作积分,客户名称,客户编号 from 积分明细账 where 客户编号=:code "
-        "UNION all select 期初积分 as 操作积分,客户名称,客户表.客户编号 from 客户表 "
-        "where 客户类型<>'供应商' and 客户表.客户编号=:code"
-        ") group by 客户名称,客户编号");
-    static const QString balance = QStringLiteral(
-        "select 客户名称,客户编号,sum(付款金额) as 余额 from ("
-        "select (-1*实价*数量) as 付款金额,客户名 as 客户名称,客户编号 from 销售记录明细表 "
-        "where 有效=-1 and 销售记录明细表.客户编号=:code "
-        "UNION all select 付款金额,单位名称 as 客户名称,单位编号 as 客户编号 from 客户余额明细账 "
-        "where 单位编号=:code "
-        "UNION all select 期初余额 as 付款金额,客户名称,客户编号 from 客户表 "
-        "where 客户类型<>'供应商' and 客户编号=:code"
-        ") group by 客户名称,客户编号");
     SavedCustomerFigures f;
-    f.points = partners::balanceText(firstFigure(connStr, points, code));
-    f.balance = partners::balanceText(firstFigure(connStr, balance, code));
+    f.points = partners::balanceText(partners::customerPointsPerDocument(connStr, code));
+    f.balance = partners::balanceText(partners::customerLineBalance(connStr, code));
     f.cumulative = text::roundHalfAway(cumulativeSales(connStr, code), 0);
     return f;
 }
@@ -125,6 +97,32 @@ report::ValueCallback savedDocumentValues(const SavedDocumentPrint& doc, const u
     set({u"往来余额", u"欠款总额"}, figures.balance);
     set({u"累计消费"}, figures.cumulative);
     return [values](const QString& name) { return values.value(name); };
+}
+
+SavedDocumentPrint savedDocumentPrint(const TSales_Dan_Look& look) {
+    SavedDocumentPrint doc;
+    SalesPrintHeader& h = doc.header;
+    h.number = look.FlatPanel2->text();
+    h.date = look.RzDateTimeEdit1->text();
+    h.warehouse = look.FlatComboBox2->currentText();
+    h.shippingMethod = look.RzComboBox4->currentText();
+    h.salesperson = look.RzComboBox2->currentText();
+    h.account = look.FlatEdit7->currentText();
+    h.customerCode = look.FlatComboBox1->text();
+    h.customerName = look.FlatComboBox3->currentText();
+    h.priceType = look.JiaLabel->text();
+    h.contact = look.RzEdit2->text();
+    h.address = look.RzEdit1->text();
+    h.phone = look.FlatDBEdit2->text();
+    h.totalText = look.DBNumberEditEh2->text();
+    h.discountAmountText = look.RzNumericEdit4->text();
+    h.paidText = look.RzNumericEdit3->text();
+    h.freightText = look.FlatEdit1->text();
+    h.note = look.RzComboBox1->currentText();
+    h.summary = look.edit1->currentText();
+    doc.operatorName = look.RzComboBox3->text();
+    doc.customerPaidText = look.text2->text();
+    return doc;
 }
 
 bool printSavedDocument(ui::MemTable& lines, const SavedDocumentPrint& doc, const QString& templateName,

@@ -2,6 +2,7 @@
 #include "sales/sales_print.h"
 
 class QWidget;
+class TSales_Dan_Look;
 
 // Printing a saved sales document as its window shows it (unsaved edits
 // included): through a page template, or as a receipt (raw or through the
@@ -45,5 +46,8 @@ bool printSavedDocument(ui::MemTable& lines, const SavedDocumentPrint& doc, cons
 // default printer, else raw to the receipt printer; then the drawer when
 // the settings open it after a receipt. False when no receipt printed.
 bool printSavedReceipt(ui::MemTable& lines, const SavedDocumentPrint& doc);
+
+// The saved document's window as it prints: its boxes, as shown.
+SavedDocumentPrint savedDocumentPrint(const TSales_Dan_Look& look);
 
 }  // namespace sales

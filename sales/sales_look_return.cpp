@@ -3,7 +3,9 @@
 #include "platform/os/debug_log.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/text/number_format.h"
 #include "sales/sales_dan.h"
+#include "sales/sales_dan_look.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include <cmath>
@@ -80,6 +82,20 @@ bool handOverToNewDocument(QWidget* marker, const HandedHeader& header, const ui
         ui::showMessage(QStringLiteral("找不到此客户资料，请重新选择购货单位"));
     }
     return true;
+}
+
+void handOverLook(TSales_Dan_Look& look, HandOver kind) {
+    HandedHeader h;
+    h.account = look.FlatEdit7->currentText();
+    h.note = look.RzComboBox1->currentText();
+    h.summary = look.edit1->currentText();
+    h.freightText = look.FlatEdit1->text();
+    h.salesperson = look.RzComboBox2->currentText();
+    h.warehouse = look.FlatComboBox2->currentText();
+    h.customerName = look.FlatComboBox3->currentText();
+    h.paid = text::parseShownAmount(look.RzNumericEdit3->text()).value_or(0);
+    h.posted = look.RzCheckBox1->isChecked();
+    if (handOverToNewDocument(look.ToolButton10, h, *look.MemTableEh1, kind)) look.close();
 }
 
 }  // namespace sales

@@ -3,6 +3,7 @@
 #include <QVariantList>
 
 class QWidget;
+class TSales_Dan_Look;
 namespace ui {
 class MemTable;
 }
@@ -36,5 +37,9 @@ QVariantList handedLines(const ui::MemTable& saved, HandOver kind);
 // closes); false, said where there is something to say, when it did not.
 bool handOverToNewDocument(QWidget* marker, const HandedHeader& header, const ui::MemTable& lines,
                            HandOver kind);
+
+// The buttons "退  货" and "转  入" of the saved document's window: its boxes
+// and lines go over, and the window closes when they did.
+void handOverLook(TSales_Dan_Look& look, HandOver kind);
 
 }  // namespace sales

@@ -63,6 +63,7 @@ TEST_F(SalesLookReturnTest, ReturnClearsAndNegatesEveryLineAtItsSavedPrice) {
     // O'Neil's last price of P1 was 30: the returned line keeps 13.5 all the same.
     pf.exec(QStringLiteral("INSERT INTO 销售记录明细表 (单号,客户名,商品编号,实价,数量,有效) "
                            "VALUES ('XS9','O''Neil','P1',30,1,-1)"));
+    pf.exec(QStringLiteral("UPDATE 客户表 SET 会员折扣=0.9 WHERE 客户编号='C1'"));
     form1.LastDealPrice = true;
     dan->show();
     chooseCustomer(QStringLiteral("Other"));
@@ -74,7 +75,7 @@ TEST_F(SalesLookReturnTest, ReturnClearsAndNegatesEveryLineAtItsSavedPrice) {
     EXPECT_EQ(dan->RzButtonEdit1->text(), "O'Neil");
     EXPECT_EQ(dan->Label9->text(), "C1");
     EXPECT_EQ(dan->Label6->text(), "20");
-    EXPECT_EQ(dan->FlatEdit4->text(), "1") << "the customer's discount is not applied to handed lines";
+    EXPECT_EQ(dan->FlatEdit4->text(), "0.9") << "shown, but not applied to the handed lines";
     EXPECT_EQ(dan->text2->text(), "-30") << "the paid amount goes back as money paid out";
     EXPECT_EQ(dan->RzNumericEdit1->text(), "￥-35");
     EXPECT_EQ((QStringList{dan->FlatComboBox6->currentText(), dan->FlatComboBox4->currentText(),
