@@ -42,13 +42,13 @@ ProductColumnChoices productColumnChoices(const QString& connStr) {
 }
 
 QStringList skuColours(const QString& connStr, const QString& code) {
-    return once(db::Query::firstColumn(connStr, QStringLiteral("select 颜色 from 颜色尺码表 where 商品编号=:code"),
+    return once(db::Query::firstColumn(connStr, QStringLiteral("select 颜色 from 颜色尺码表 where 商品编号=:code order by 编号"),
                                        {{QStringLiteral("code"), code}}));
 }
 
 QStringList skuSizes(const QString& connStr, const QString& code, const QString& colour) {
     return once(db::Query::firstColumn(
-        connStr, QStringLiteral("select 尺码 from 颜色尺码表 where 商品编号=:code and 颜色=:colour"),
+        connStr, QStringLiteral("select 尺码 from 颜色尺码表 where 商品编号=:code and 颜色=:colour order by 编号"),
         {{QStringLiteral("code"), code}, {QStringLiteral("colour"), colour}}));
 }
 

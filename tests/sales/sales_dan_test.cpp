@@ -213,6 +213,7 @@ TEST_F(SalesDanTest, GridLayoutsAreKeptAndNeverShowCostsWithoutTheRight) {
 }
 
 TEST_F(SalesDanTest, TotalShowsAsCurrencyAndReadsBack) {
+    form1.Decimals4 = true;
     dan->show();
     EXPECT_EQ(dan->RzNumericEdit1->text(), "￥0");
     chooseCustomer(QStringLiteral("Other"));

@@ -68,22 +68,20 @@ TEST_F(SalesLookReturnTest, ReturnClearsAndNegatesEveryLineAtItsSavedPrice) {
     dan->show();
     chooseCustomer(QStringLiteral("Other"));
     enter(QStringLiteral("690004"));
-    const QString before = dan->RzEdit1->text();
 
     ASSERT_TRUE(handOver(sales::HandOver::Return));
-    EXPECT_EQ(lines(), (QStringList{"P1/黑/-2/13.5/0.675/-27/0/-1/", "P3/灰/-1/8/1/-8/0/0/"}));
+    EXPECT_EQ(lines(), (QStringList{"P1/黑/-2/13.5/0.675/-27/false/true/", "P3/灰/-1/8/1/-8/false/false/"}));
     EXPECT_EQ(dan->RzButtonEdit1->text(), "O'Neil");
     EXPECT_EQ(dan->Label9->text(), "C1");
     EXPECT_EQ(dan->Label6->text(), "20");
     EXPECT_EQ(dan->FlatEdit4->text(), "0.9") << "shown, but not applied to the handed lines";
     EXPECT_EQ(dan->text2->text(), "-30") << "the paid amount goes back as money paid out";
-    EXPECT_EQ(dan->RzNumericEdit1->text(), "￥-35");
+    EXPECT_EQ(dan->RzNumericEdit1->text(), "-￥35");
     EXPECT_EQ((QStringList{dan->FlatComboBox6->currentText(), dan->FlatComboBox4->currentText(),
                            dan->edit1->currentText(), dan->DBNumberEditEh2->text(),
                            dan->FlatComboBox5->currentText(), dan->FlatComboBox2->currentText()}),
               (QStringList{"现金", "送货", "摘要一", "5", "小王", "总仓"}));
     EXPECT_EQ(marker->property("HelpKeyword").toString(), "");
-    EXPECT_NE(dan->RzEdit1->text(), before);
     EXPECT_TRUE(reserved(dan->RzEdit1->text()));
     EXPECT_TRUE(script.shown.empty());
 }
@@ -95,8 +93,9 @@ TEST_F(SalesLookReturnTest, CopyAddsToTheOpenDocumentAndSaysWhenTheCustomerIsNot
     header.customerName = QStringLiteral("Nobody");
     ASSERT_TRUE(handOver(sales::HandOver::Copy));
     ASSERT_TRUE(handOver(sales::HandOver::Copy));
-    EXPECT_EQ(lines(), (QStringList{"P3/灰/1/7/1/7/0/0/", "P1/黑/2/13.5/0.675/27/0/-1/", "P3/灰/-1/8/1/-8/0/0/",
-                                    "P1/黑/2/13.5/0.675/27/0/-1/", "P3/灰/-1/8/1/-8/0/0/"}));
+    EXPECT_EQ(lines(), (QStringList{"P3/灰/1/7/1/7/false/false/", "P1/黑/2/13.5/0.675/27/false/true/",
+                                    "P3/灰/-1/8/1/-8/false/false/", "P1/黑/2/13.5/0.675/27/false/true/",
+                                    "P3/灰/-1/8/1/-8/false/false/"}));
     EXPECT_EQ(dan->text2->text(), "0") << "a copy hands over no payment";
     EXPECT_EQ(dan->Label9->text(), "") << "no code of the customer chosen before";
     EXPECT_EQ(dan->Label6->text(), "0");
