@@ -7,6 +7,7 @@
 #include "platform/ui/named_controls.h"
 #include "sales/customer_search.h"
 #include "sales/sales_dan.h"
+#include "sales/sales_form_rules.h"
 #include "sales/sales_print.h"
 #include "shell/document_grid.h"
 #include "shell/document_numbers.h"
@@ -105,18 +106,7 @@ double TSales_Dan::number(const QLineEdit* box) const {
 }
 
 sales::PricingSettings TSales_Dan::pricing() const {
-    const TForm1* f = Form1();
-    sales::PricingSettings s;
-    s.minDiscount = f->MinDiscount;
-    s.danjiaCaption = f->DanjiaCaption;
-    s.pifajiaCaption = f->PifajiaCaption;
-    s.huiyuanjiaCaption = f->HuiyuanjiaCaption;
-    s.lastDealPrice = f->LastDealPrice;
-    s.specialPriceTiers = f->SpecialPriceTiers;
-    s.decimals4 = f->Decimals4;
-    s.roundTotal = f->RoundTotal;
-    s.costRight = right(3);
-    return s;
+    return sales::pricingOf(*Form1(), right(3));
 }
 
 shell::Numbering TSales_Dan::numbering() const {

@@ -1,9 +1,10 @@
-#include "sales/sales_dan_look.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "sales/line_columns.h"
+#include "sales/sales_dan_look.h"
+#include "sales/sales_form_rules.h"
 #include "sales/sales_look_print.h"
 #include "sales/sales_look_return.h"
 #include "shell/login_logic.h"
@@ -351,14 +352,5 @@ double TSales_Dan_Look::number(const QLineEdit* box) const {
 }
 
 sales::PricingSettings TSales_Dan_Look::pricing() const {
-    const TForm1* f = Form1();
-    sales::PricingSettings s;
-    s.minDiscount = f->MinDiscount;
-    s.danjiaCaption = f->DanjiaCaption;
-    s.pifajiaCaption = f->PifajiaCaption;
-    s.huiyuanjiaCaption = f->HuiyuanjiaCaption;
-    s.specialPriceTiers = f->SpecialPriceTiers;
-    s.decimals4 = f->Decimals4;
-    s.costRight = right(3);
-    return s;
+    return sales::pricingOf(*Form1(), right(3));
 }

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QWidget>
+#include <functional>
 
 // A saved sales document: its header and lines as saved, with the average
 // cost of every line at the time it was sold. It opens locked; "编  辑"
@@ -119,6 +120,7 @@ private:
     QString lineSumText() const;
     void loadPayments();
     bool selectedOwnPayment(qint64& id);
+    void changePaymentRow(const std::function<bool()>& change, const QString& failure, const QString& logText);
     bool right(int position) const;
     double number(const QLineEdit* box) const;
     sales::PricingSettings pricing() const;

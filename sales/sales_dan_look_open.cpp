@@ -8,6 +8,7 @@
 #include "products/select_pro_logic.h"
 #include "sales/line_columns.h"
 #include "sales/sales_dan_look.h"
+#include "sales/sales_form_rules.h"
 #include "sales/sales_look_logic.h"
 #include "sales/sales_print.h"
 #include "shell/grid_helpers.h"
@@ -257,14 +258,7 @@ void TSales_Dan_Look::ToolButton6Click() {
     }
     MemTableEh1->post();
     RzNumericEdit4Change();
-    double cost = 0;
-    for (int r = 0; r < MemTableEh1->recordCount(); ++r)
-        cost += MemTableEh1->value(r, QStringLiteral("jinjia")).toDouble() *
-                MemTableEh1->value(r, QStringLiteral("shuliang")).toDouble();
-    cost = text::roundHalfAway(cost, 4);
-    ui::showMessage(QStringLiteral("参考最新进价总额为：") + db::Field(cost).asString() +
-                    QStringLiteral("，参考利润为：") +
-                    text::formatFloat(QStringLiteral("0.00"), number(DBNumberEditEh2) - cost));
+    ui::showMessage(sales::referenceProfitMessage(*MemTableEh1, number(DBNumberEditEh2)));
 }
 
 void TSales_Dan_Look::N1Click() {

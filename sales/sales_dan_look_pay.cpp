@@ -43,10 +43,15 @@ std::optional<double> askAmount(const QString& caption, const QString& prompt) {
 
 }  // namespace
 
-// The selected payment row, when it is the document's own: a batch
-// settlement's share is changed only by the settlement.
+// The selected payment row, when there is one, the operator may change
+// payments, and it is the document's own: a batch settlement's share is
+// changed only by the settlement.
 bool TSales_Dan_Look::selectedOwnPayment(qint64& id) {
     if (!ADOQuery1.isOpen() || ADOQuery1.recordCount() == 0) return false;
+    if (!right(23)) {
+        ui::showMessage(QStringLiteral("您没有权限!"));
+        return false;
+    }
     ADOQuery1.moveTo(std::max(0, DBGridEh2->currentRecord()));
     const QString paymentNumber = ADOQuery1.field(QStringLiteral("单号")).asString();
     if (!sales::isOwnPayment(paymentNumber, FlatPanel2->text())) {
@@ -56,6 +61,26 @@ bool TSales_Dan_Look::selectedOwnPayment(qint64& id) {
     }
     id = ADOQuery1.field(QStringLiteral("编号")).asInteger();
     return true;
+}
+
+// A change of one payment row and what follows it: the row gone is said
+// so, a failure changes nothing, a success is logged.
+void TSales_Dan_Look::changePaymentRow(const std::function<bool()>& change, const QString& failure,
+                                       const QString& logText) {
+    TForm1* f = Form1();
+    try {
+        if (!change()) {
+            ui::showMessage(QStringLiteral("此付款记录已不存在。"));
+            loadPayments();
+            return;
+        }
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(failure), e.message());
+        return;
+    }
+    shell::AddLog(f->ConnStr, f->CurUserName, logText + FlatPanel2->text());
+    ui::showMessage(QStringLiteral("操作完毕!"));
+    loadPayments();
 }
 
 void TSales_Dan_Look::FlatButton4Click() {
@@ -82,54 +107,20 @@ void TSales_Dan_Look::FlatButton4Click() {
 }
 
 void TSales_Dan_Look::FlatButton6Click() {
-    TForm1* f = Form1();
-    if (!ADOQuery1.isOpen() || ADOQuery1.recordCount() == 0) return;
-    if (!right(23)) {
-        ui::showMessage(QStringLiteral("您没有权限!"));
-        return;
-    }
     qint64 id = 0;
     if (!selectedOwnPayment(id)) return;
     const auto amount = askAmount(QStringLiteral("请输入新的付款金额"), QStringLiteral("请输入新的付款金额") + QString(9, u' '));
     if (!amount) return;
-    try {
-        if (!sales::changePayment(f->ConnStr, id, *amount)) {
-            ui::showMessage(QStringLiteral("此付款记录已不存在。"));
-            loadPayments();
-            return;
-        }
-    } catch (const db::DbError& e) {
-        ui::showFailure(e.forPerson(QStringLiteral("修改付款失败，没有保存。")), e.message());
-        return;
-    }
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("修改付款记录,销售单号:") + FlatPanel2->text());
-    ui::showMessage(QStringLiteral("操作完毕!"));
-    loadPayments();
+    changePaymentRow([&] { return sales::changePayment(Form1()->ConnStr, id, *amount); },
+                     QStringLiteral("修改付款失败，没有保存。"), QStringLiteral("修改付款记录,销售单号:"));
 }
 
 void TSales_Dan_Look::FlatButton7Click() {
-    TForm1* f = Form1();
-    if (!ADOQuery1.isOpen() || ADOQuery1.recordCount() == 0) return;
-    if (!right(23)) {
-        ui::showMessage(QStringLiteral("您没有权限!"));
-        return;
-    }
     qint64 id = 0;
     if (!selectedOwnPayment(id)) return;
     if (ui::ask(QStringLiteral("确定删除所选付款记录吗？付款单号：") + ADOQuery1.field(QStringLiteral("单号")).asString(),
                 ui::Buttons::OkCancel) == ui::Answer::Cancel)
         return;
-    try {
-        if (!sales::deletePayment(f->ConnStr, id)) {
-            ui::showMessage(QStringLiteral("此付款记录已不存在。"));
-            loadPayments();
-            return;
-        }
-    } catch (const db::DbError& e) {
-        ui::showFailure(e.forPerson(QStringLiteral("删除付款失败。")), e.message());
-        return;
-    }
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("删除付款记录,销售单号:") + FlatPanel2->text());
-    ui::showMessage(QStringLiteral("操作完毕!"));
-    loadPayments();
+    changePaymentRow([&] { return sales::deletePayment(Form1()->ConnStr, id); }, QStringLiteral("删除付款失败。"),
+                     QStringLiteral("删除付款记录,销售单号:"));
 }
