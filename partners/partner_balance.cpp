@@ -12,6 +12,23 @@ Figure firstRow(const QString& connStr, const QString& sql, const QString& code)
     return q.field(2);
 }
 
+// The points statement, its sales rows grouped by `groupBy`: each group
+// subtracts its document discount once.
+QString pointsStatement(const char* groupBy) {
+    return QStringLiteral(
+               "select 客户名称,客户编号,sum(操作积分) as 积分 from ("
+               "select sum(实价*数量)-优惠金额 as 操作积分,销售记录明细表.客户名 as 客户名称,"
+               "销售记录明细表.客户编号 as 客户编号 from 销售记录明细表 "
+               "LEFT JOIN 销售记录表 ON 销售记录表.单号=销售记录明细表.单号 "
+               "where 销售记录明细表.有效=-1 and 销售记录明细表.特价=0 and 销售记录明细表.客户编号=:code "
+               "group by %1 "
+               "UNION all select 操作积分,客户名称,客户编号 from 积分明细账 where 客户编号=:code "
+               "UNION all select 期初积分 as 操作积分,客户名称,客户表.客户编号 from 客户表 "
+               "where 客户类型<>'供应商' and 客户表.客户编号=:code"
+               ") group by 客户名称,客户编号")
+        .arg(QString::fromUtf8(groupBy));
+}
+
 }  // namespace
 
 Figure customerBalance(const QString& connStr, const QString& code) {
@@ -31,17 +48,26 @@ Figure customerBalance(const QString& connStr, const QString& code) {
 }
 
 Figure customerPoints(const QString& connStr, const QString& code) {
+    static const QString sql = pointsStatement(
+        "短日期,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录明细表.单号,录入员,销售记录明细表.备注,优惠金额");
+    return firstRow(connStr, sql, code);
+}
+
+Figure customerPointsPerDocument(const QString& connStr, const QString& code) {
+    static const QString sql = pointsStatement(
+        "销售记录明细表.单号,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录表.优惠金额");
+    return firstRow(connStr, sql, code);
+}
+
+Figure customerLineBalance(const QString& connStr, const QString& code) {
     static const QString sql = QStringLiteral(
-        "select 客户名称,客户编号,sum(操作积分) as 积分 from ("
-        "select sum(实价*数量)-优惠金额 as 操作积分,销售记录明细表.客户名 as 客户名称,"
-        "销售记录明细表.客户编号 as 客户编号 from 销售记录明细表 "
-        "LEFT JOIN 销售记录表 ON 销售记录表.单号=销售记录明细表.单号 "
-        "where 销售记录明细表.有效=-1 and 销售记录明细表.特价=0 and 销售记录明细表.客户编号=:code "
-        "group by 短日期,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录明细表.单号,录入员,"
-        "销售记录明细表.备注,优惠金额 "
-        "UNION all select 操作积分,客户名称,客户编号 from 积分明细账 where 客户编号=:code "
-        "UNION all select 期初积分 as 操作积分,客户名称,客户表.客户编号 from 客户表 "
-        "where 客户类型<>'供应商' and 客户表.客户编号=:code"
+        "select 客户名称,客户编号,sum(付款金额) as 余额 from ("
+        "select (-1*实价*数量) as 付款金额,客户名 as 客户名称,客户编号 from 销售记录明细表 "
+        "where 有效=-1 and 销售记录明细表.客户编号=:code "
+        "UNION all select 付款金额,单位名称 as 客户名称,单位编号 as 客户编号 from 客户余额明细账 "
+        "where 单位编号=:code "
+        "UNION all select 期初余额 as 付款金额,客户名称,客户编号 from 客户表 "
+        "where 客户类型<>'供应商' and 客户编号=:code"
         ") group by 客户名称,客户编号");
     return firstRow(connStr, sql, code);
 }

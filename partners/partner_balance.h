@@ -25,6 +25,13 @@ Figure customerBalance(const QString& connStr, const QString& code);
 // Throws db::DbError.
 Figure customerPoints(const QString& connStr, const QString& code);
 
+// As a printed saved sales document gives them: the points with each
+// document's discount subtracted once, and the balance of the posted lines at
+// their price (no document discount credited), the payment ledger and the
+// opening balance. Throw db::DbError.
+Figure customerPointsPerDocument(const QString& connStr, const QString& code);
+Figure customerLineBalance(const QString& connStr, const QString& code);
+
 // A supplier's balance by code: the posted purchase lines per document
 // (discount added back once per document), the supplier ledger and the
 // opening balance of the supplier's row. Throws db::DbError.

@@ -2,8 +2,14 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
+#include "platform/ui/pick_list.h"
+#include "platform/db/error.h"
+#include "platform/os/debug_log.h"
+#include "platform/text/number_format.h"
 #include "sales/customer_search.h"
+#include "shell/document_grid.h"
 #include "shell/main_window.h"
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,6 +28,8 @@ using ui::named;
 const char* const kShownColumns[] = {"商品编号", "pinming", "guige",    "danwei", "yanse",
                                      "tiaoma",   "scdanjia", "shijia",  "shuliang", "beizhu",
                                      "xiaoji"};
+
+using LineColumns = ui::LineColumns;
 
 }  // namespace
 
@@ -63,8 +71,13 @@ TSales_Dan::TSales_Dan(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(findChild<QWidget*>(QStringLiteral("BottomPanel")));
     resize(980, 640);
     connectHandlers();
+    focusWatch_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
     ui::FormRegistry::add(QStringLiteral("TSales_Dan"), this);
 }
+
+// The focus moves while the widgets go: the window no longer watches it.
+TSales_Dan::~TSales_Dan() { disconnect(focusWatch_); }
 
 void TSales_Dan::buildHeader() {
     auto* panel = named(new QWidget(this), "HeaderPanel");
@@ -96,7 +109,7 @@ void TSales_Dan::buildHeader() {
     RzNumericEdit2 = named(new QLineEdit(QStringLiteral("0"), panel), "RzNumericEdit2");
     text2 = named(new QLineEdit(QStringLiteral("0"), panel), "text2");
     text2->setToolTip(QStringLiteral("付款金额大于本次总额会自动预存"));
-    RzNumericEdit1 = named(new QLineEdit(QStringLiteral("0"), panel), "RzNumericEdit1");
+    RzNumericEdit1 = named(new QLineEdit(QStringLiteral("￥0"), panel), "RzNumericEdit1");
     RzCheckBox1 = named(new QCheckBox(QStringLiteral("有效"), panel), "RzCheckBox1");
     RzCheckBox1->setChecked(true);
     RzButtonEdit2 = named(new QLineEdit(panel), "RzButtonEdit2");
@@ -186,9 +199,9 @@ void TSales_Dan::buildLines() {
     DBGridEh1 = named(new QTableView(this), "DBGridEh1");
     auto* columns = new ui::LineColumns(DBGridEh1);
     columns->setSourceModel(MemTableEh1);
-    for (const char* field : {"shijia", "shuliang", "zhekou", "beizhu", "fzshuliang", "fandian"})
-        columns->editable.insert(MemTableEh1->fieldIndex(QString::fromUtf8(field)));
     DBGridEh1->setModel(columns);
+    setEditableColumns(false);
+    offerLineChoices();
     // The grid's current row is the table's current line.
     connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, MemTableEh1,
             [this](const QModelIndex& current) {
@@ -240,6 +253,46 @@ void TSales_Dan::buildLines() {
     separator();
     item(QStringLiteral("取消"));
     FooterLabel = named(new QLabel(this), "FooterLabel");
+}
+
+void TSales_Dan::setEditableColumns(bool productColumns) {
+    auto* columns = static_cast<LineColumns*>(DBGridEh1->model());
+    columns->editable.clear();
+    for (const char* field : {"shijia", "shuliang", "zhekou", "beizhu", "fzshuliang", "fandian", "yanse", "chima"})
+        columns->editable.insert(MemTableEh1->fieldIndex(QString::fromUtf8(field)));
+    if (productColumns)
+        for (const char* field : {"danwei", "pinming", "leibie", "guige"})
+            columns->editable.insert(MemTableEh1->fieldIndex(QString::fromUtf8(field)));
+}
+
+// The colour and size cells list the SKUs of their line's product when
+// their drop-down opens; the remark and product cells offer the lists read
+// at showing.
+void TSales_Dan::offerLineChoices() {
+    const auto column = [this](const char* field) { return MemTableEh1->fieldIndex(QString::fromUtf8(field)); };
+    const auto lineText = [this](const QModelIndex& cell, const char* field) {
+        return MemTableEh1->value(cell.row(), QString::fromUtf8(field)).toString();
+    };
+    const auto skuList = [](const std::function<QStringList()>& read) {
+        try {
+            return read();
+        } catch (const db::DbError& e) {
+            os::debugLog(QStringLiteral("SKU list not read: ") + e.message());
+            return QStringList();
+        }
+    };
+    ui::offerCellChoices(DBGridEh1, column("yanse"), [=](const QModelIndex& cell) {
+        return skuList([&] { return shell::skuColours(Form1()->ConnStr, lineText(cell, "商品编号")); });
+    });
+    ui::offerCellChoices(DBGridEh1, column("chima"), [=](const QModelIndex& cell) {
+        return skuList([&] {
+            return shell::skuSizes(Form1()->ConnStr, lineText(cell, "商品编号"), lineText(cell, "yanse"));
+        });
+    });
+    ui::offerPickList(DBGridEh1, column("beizhu"), &remarkChoices_);
+    ui::offerPickList(DBGridEh1, column("danwei"), &unitChoices_);
+    ui::offerPickList(DBGridEh1, column("pinming"), &nameChoices_);
+    ui::offerPickList(DBGridEh1, column("leibie"), &categoryChoices_);
 }
 
 void TSales_Dan::buildSearchPanel() {
@@ -332,7 +385,23 @@ bool TSales_Dan::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == FlatEdit4) dozhekou();
-        if (watched == text2) text2->setText(RzNumericEdit1->text());
+        if (watched == text2) text2->setText(db::Field(number(RzNumericEdit1)).asString());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A pending quantity belongs to the scanning: it ends when the focus goes to
+// this window outside the header, the lines and the barcode box (a message
+// box of its own, in another window, keeps it).
+void TSales_Dan::focusMoved(QWidget* now) {
+    if (!now || now->window() != this) return;
+    for (const QWidget* area : {findChild<QWidget*>(QStringLiteral("HeaderPanel")),
+                                static_cast<QWidget*>(DBGridEh1), static_cast<QWidget*>(SearchKehu)})
+        if (area == now || area->isAncestorOf(now)) return;
+    quantityNext_ = 0;
+}
+
+// The total shows as a currency amount of up to four decimals.
+void TSales_Dan::showTotal(double total) {
+    RzNumericEdit1->setText(text::formatFloat(QStringLiteral("￥0.####"), total));
 }

@@ -31,6 +31,7 @@ class TSales_Dan : public QWidget {
     Q_OBJECT
 public:
     explicit TSales_Dan(QWidget* parent = nullptr);
+    ~TSales_Dan() override;
 
     // Header.
     QLineEdit* RzEdit1;            // number
@@ -81,6 +82,9 @@ public:
     Q_INVOKABLE void FlatButton2Click();         // close the search
     Q_INVOKABLE void dozhekou();                 // the document discount onto every line
     Q_INVOKABLE void MemTableEh1AfterPost();     // the total again
+    // Lines another document hands over, each a map of line fields to
+    // values, appended in order with their prices as handed.
+    Q_INVOKABLE void appendHandedLines(const QVariantList& lines);
 
     void FormShow();
     void FormClose();
@@ -123,6 +127,12 @@ private:
     void buildHeader();
     void buildLines();
     void buildSearchPanel();
+    void offerLineChoices();
+    // The designed editable columns, with the product columns when
+    // the installation allows them.
+    void setEditableColumns(bool productColumns);
+    void focusMoved(QWidget* now);
+    void showTotal(double total);
     // Pairs of a line field and its column caption.
     void setColumnCaptions(const QStringList& fieldCaptionPairs);
     void connectHandlers();
@@ -148,4 +158,7 @@ private:
     int quantityRow_ = -1;        // the line the next quantity goes to
     bool costColumnsRemoved_ = false;
     bool settingNumber_ = false;
+    // The lists the grid's cells offer; they live as long as the grid.
+    QStringList remarkChoices_, unitChoices_, nameChoices_, categoryChoices_;
+    QMetaObject::Connection focusWatch_;
 };

@@ -6,6 +6,7 @@
 #include "products/select_pro_logic.h"
 #include "sales/line_commands.h"
 #include "sales/sales_dan.h"
+#include "sales/sales_form_rules.h"
 #include "sales/terminal_file.h"
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
@@ -197,14 +198,7 @@ void TSales_Dan::ToolButton9Click() {
     }
     RzNumericEdit2Change();
     MemTableEh1->post();
-    double cost = 0;
-    for (int r = 0; r < MemTableEh1->recordCount(); ++r)
-        cost += MemTableEh1->value(r, QStringLiteral("jinjia")).toDouble() *
-                MemTableEh1->value(r, QStringLiteral("shuliang")).toDouble();
-    cost = text::roundHalfAway(cost, 4);
-    ui::showMessage(QStringLiteral("参考最新进价总额为：") + db::Field(cost).asString() +
-                    QStringLiteral("，参考利润为：") +
-                    text::formatFloat(QStringLiteral("0.00"), number(RzNumericEdit1) - cost));
+    ui::showMessage(sales::referenceProfitMessage(*MemTableEh1, number(RzNumericEdit1)));
 }
 
 void TSales_Dan::N5Click() {

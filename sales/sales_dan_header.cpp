@@ -4,10 +4,13 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
 #include "sales/customer_search.h"
 #include "sales/line_commands.h"
 #include "sales/sales_dan.h"
+#include "sales/sales_form_rules.h"
 #include "sales/sales_print.h"
+#include "shell/document_grid.h"
 #include "shell/document_money.h"
 #include "shell/document_numbers.h"
 #include "shell/login_logic.h"
@@ -19,13 +22,10 @@ namespace {
 const QString kHeaderTable = QStringLiteral("销售记录表");
 const QString kMarker = QStringLiteral("运费");
 const QString kDateColumn = QStringLiteral("日期");
+const QString kLinesLayout = QStringLiteral("Dingdan3");
+const QString kCustomersLayout = QStringLiteral("Dingdankehu");
 
-void copyList(const QComboBox* from, QComboBox* to, bool withText) {
-    const QString text = to->currentText();
-    to->clear();
-    for (int i = 0; i < from->count(); ++i) to->addItem(from->itemText(i));
-    to->setEditText(withText ? from->currentText() : text);
-}
+using ui::copyItems;
 
 QString firstItem(const QComboBox* box) { return box->count() > 0 ? box->itemText(0) : QString(); }
 
@@ -98,22 +98,11 @@ bool TSales_Dan::right(int position) const {
 }
 
 double TSales_Dan::number(const QLineEdit* box) const {
-    return text::parseNumber(box->text()).value_or(0);
+    return text::parseShownAmount(box->text()).value_or(0);
 }
 
 sales::PricingSettings TSales_Dan::pricing() const {
-    const TForm1* f = Form1();
-    sales::PricingSettings s;
-    s.minDiscount = f->MinDiscount;
-    s.danjiaCaption = f->DanjiaCaption;
-    s.pifajiaCaption = f->PifajiaCaption;
-    s.huiyuanjiaCaption = f->HuiyuanjiaCaption;
-    s.lastDealPrice = f->LastDealPrice;
-    s.specialPriceTiers = f->SpecialPriceTiers;
-    s.decimals4 = f->Decimals4;
-    s.roundTotal = f->RoundTotal;
-    s.costRight = right(3);
-    return s;
+    return sales::pricingOf(*Form1(), right(3));
 }
 
 shell::Numbering TSales_Dan::numbering() const {
@@ -149,12 +138,12 @@ void TSales_Dan::fillLists() {
     RzComboBox5->clear();
     RzComboBox5->addItem(QStringLiteral("全部区域"));
     RzComboBox5->addItems(dropdown("客户区域"));
-    copyList(f->FlatComboBox2, FlatComboBox2, false);
+    copyItems(f->FlatComboBox2, FlatComboBox2, false);
     FlatComboBox2->setEditText(f->DefaultWarehouse);
-    copyList(f->FlatComboBox5, FlatComboBox5, true);
-    copyList(f->FlatComboBox6, FlatComboBox6, true);
-    copyList(f->FlatComboBox4, FlatComboBox4, false);
-    copyList(f->FlatComboBox7, edit1, true);
+    copyItems(f->FlatComboBox5, FlatComboBox5, true);
+    copyItems(f->FlatComboBox6, FlatComboBox6, true);
+    copyItems(f->FlatComboBox4, FlatComboBox4, false);
+    copyItems(f->FlatComboBox7, edit1, true);
     const QStringList shipping = dropdown("发运方式");
     RzComboBox1->clear();
     RzComboBox1->addItems(shipping);
@@ -163,6 +152,19 @@ void TSales_Dan::fillLists() {
     ComboBox1->addItems(sales::salesTemplateNames());
     ComboBox1->model()->sort(0);
     ComboBox1->setEditText(f->SalesDocFile);
+    remarkChoices_ = dropdown("销售单备注行");
+    const bool productColumns = shell::productColumnsEditable();
+    setEditableColumns(productColumns);
+    if (productColumns) {
+        try {
+            const shell::ProductColumnChoices c = shell::productColumnChoices(connStr);
+            unitChoices_ = c.units;
+            nameChoices_ = c.names;
+            categoryChoices_ = c.categories;
+        } catch (const db::DbError& e) {
+            os::debugLog(QStringLiteral("product column lists not read: ") + e.message());
+        }
+    }
 }
 
 void TSales_Dan::FormShow() {
@@ -193,10 +195,17 @@ void TSales_Dan::FormShow() {
         for (const char* field : {"yanse", "chima"})
             DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), true);
     if (f->HideBatch) DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QStringLiteral("pici")), true);
-    // An operator without the cost right never sees a cost column.
+    // The layouts the user kept; an operator without the cost right never
+    // sees a cost column, whatever a kept layout says.
     const bool costs = right(3);
-    for (const char* field : {"jinjia", "jinjiaxiaoji"})
-        DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), !costs);
+    const auto showCosts = [this](bool shown) {
+        for (const char* field : {"jinjia", "jinjiaxiaoji"})
+            DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), !shown);
+    };
+    if (costs) showCosts(true);
+    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLinesLayout);
+    DBGridEh2->restoreLayout(kCustomersLayout);
+    if (!costs) showCosts(false);
     RzNumericEdit2->setEnabled(right(39));
     FlatComboBox2->setEnabled(right(38));
     fillLists();
@@ -207,6 +216,8 @@ void TSales_Dan::FormShow() {
 void TSales_Dan::FormClose() {
     shell::ClearEmptyDan(Form1()->ConnStr, Form1()->CurUserName, kHeaderTable, kMarker);
     RzCheckBox1->setChecked(true);
+    if (!shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLinesLayout) || !DBGridEh2->saveLayout(kCustomersLayout))
+        os::debugLog(QStringLiteral("sales document grid layouts not written to data/dbgirdset.ini"));
     FlatButton2Click();
 }
 
@@ -215,7 +226,7 @@ void TSales_Dan::ToolButton2Click() {
     reserveNumber();
     DBNumberEditEh2->setText(QStringLiteral("0"));
     RzNumericEdit2->setText(QStringLiteral("0"));
-    RzNumericEdit1->setText(QStringLiteral("0"));
+    showTotal(0);
     quantityNext_ = 0;
     quantityRow_ = -1;
     Label1->setText(QStringLiteral("0"));
@@ -318,7 +329,7 @@ void TSales_Dan::MemTableEh1AfterPost() {
     const shell::Totals t = shell::documentTotal(MemTableEh1->sum(QStringLiteral("xiaoji")),
                                                  number(RzNumericEdit2), Form1()->RoundTotal);
     if (Form1()->RoundTotal) RzNumericEdit2->setText(db::Field(t.discountAmount).asString());
-    RzNumericEdit1->setText(db::Field(t.total).asString());
+    showTotal(t.total);
 }
 
 void TSales_Dan::RzNumericEdit2Change() {
@@ -328,8 +339,8 @@ void TSales_Dan::RzNumericEdit2Change() {
     if (!discount) return;
     if (*discount >= 0) {
         const double total = text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - *discount, 4);
-        RzNumericEdit1->setText(db::Field(total).asString());
-        if (number(text2) > 0) text2->setText(RzNumericEdit1->text());
+        showTotal(total);
+        if (number(text2) > 0) text2->setText(db::Field(total).asString());
     } else if (number(RzNumericEdit1) > 0) {
         ui::showMessage(QStringLiteral("优惠金额不能小于0"));
         RzNumericEdit2->setText(QStringLiteral("0"));
@@ -340,8 +351,7 @@ void TSales_Dan::RzNumericEdit2Change() {
 void TSales_Dan::RzNumericEdit1Change() {
     if (number(RzNumericEdit2) < 0) return;
     RzNumericEdit1->setToolTip(lineSumText());
-    const double total = text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - number(RzNumericEdit2), 4);
-    RzNumericEdit1->setText(db::Field(total).asString());
+    showTotal(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - number(RzNumericEdit2), 4));
 }
 
 void TSales_Dan::FlatButton6Click() {

@@ -1,6 +1,7 @@
 #include "sales/sales_forms.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_manger.h"
+#include "sales/sales_dan_look.h"
 
 namespace sales {
 
@@ -8,6 +9,7 @@ void createSalesForms() {
     // Top-level windows without a parent: each registers itself and lives until exit.
     new TSales_Dan;
     new TSales_Manger;
+    new TSales_Dan_Look;
 }
 
 }  // namespace sales

@@ -37,6 +37,13 @@ std::vector<ui::MemField> salesLineFields() {
             {"pifaxiaoji", N},  {"huiyuanxiaoji", N}, {"jinjiaxiaoji", N}};
 }
 
+std::vector<ui::MemField> savedSalesLineFields() {
+    std::vector<ui::MemField> fields = salesLineFields();
+    for (const char* name : {"junjiajinjia", "lirunxiaoji", "junjialirun"})
+        fields.push_back({QString::fromUtf8(name), ui::FieldType::Number});
+    return fields;
+}
+
 PriceBase priceBaseOf(const QString& priceType, const PricingSettings& s) {
     if (priceType == s.danjiaCaption) return PriceBase::Retail;
     if (priceType == s.pifajiaCaption) return PriceBase::Wholesale;
@@ -69,6 +76,8 @@ void SalesLineRules::assignQuiet(const QString& field, const QVariant& value) {
 }
 
 void SalesLineRules::fieldChanged(const QString& field) {
+    if (doc_.editing && !doc_.editing()) return;
+    if (handingOver_) return;
     if (field == quiet_) {
         quiet_.clear();
         return;
@@ -83,7 +92,7 @@ void SalesLineRules::fieldChanged(const QString& field) {
 void SalesLineRules::discountChanged() {
     if (lines_.text(kZhekou).isEmpty() || lines_.text(kYuanjia).isEmpty()) return;
     const PricingSettings s = doc_.settings();
-    const PriceBase base = priceBaseOf(doc_.priceType(), s);
+    const PriceBase base = doc_.saved ? PriceBase::None : priceBaseOf(doc_.priceType(), s);
     const double min = minDiscount();
     const auto tierPrice = [&](double factor) {
         if (base == PriceBase::Wholesale)
@@ -149,13 +158,14 @@ std::optional<SalesLineRules::LastPrice> SalesLineRules::lastPrice(const QString
 void SalesLineRules::beforePost() {
     const PricingSettings s = doc_.settings();
     if (lines_.value(QStringLiteral("fandian")).isNull()) lines_.setValue(QStringLiteral("fandian"), 0);
-    if (lines_.state() == ui::MemTable::State::Insert) {
+    const bool inserting = lines_.state() == ui::MemTable::State::Insert;
+    if (inserting && !doc_.saved) {
         try {
             if (const auto last = lastPrice(lines_.text(QStringLiteral("商品编号")))) {
                 lines_.setValue(QStringLiteral("scdanjia"), last->price);
                 lines_.setValue(QStringLiteral("scdate"), last->date);
                 // A new line never takes a last price below its cost.
-                if (s.lastDealPrice) {
+                if (s.lastDealPrice && !handingOver_) {
                     const double cost = lines_.number(QStringLiteral("jinjia"));
                     assign(kShijia, cost < last->price ? last->price : cost);
                 }
@@ -163,9 +173,10 @@ void SalesLineRules::beforePost() {
         } catch (const db::DbError& e) {
             os::debugLog(QStringLiteral("last sales price not read: ") + e.message());
         }
-        lines_.setValue(QStringLiteral("Xuhao"), QString::number(lines_.recordCount() + 1));
     }
-    if (lines_.value(QStringLiteral("tejia")).toBool() && !lines_.value(QStringLiteral("diaoyong")).toBool() &&
+    if (inserting) lines_.setValue(QStringLiteral("Xuhao"), QString::number(lines_.recordCount() + 1));
+    if (!doc_.saved && lines_.value(QStringLiteral("tejia")).toBool() &&
+        !lines_.value(QStringLiteral("diaoyong")).toBool() &&
         lines_.text(kShijia) != lines_.text(kYuanjia)) {
         assign(kShijia, lines_.value(kYuanjia));
         assign(kZhekou, 1);
@@ -188,6 +199,13 @@ void SalesLineRules::computeSubtotals(const PricingSettings& s) {
                         text::formatFloat(QStringLiteral("0.0"), lines_.number(QStringLiteral("jinjia")) * quantity));
     }
     const QString picture = s.decimals4 ? QStringLiteral("0.0000") : QStringLiteral("0.0");
+    if (s.costRight && lines_.hasField(QStringLiteral("lirunxiaoji"))) {
+        const double price = lines_.number(kShijia);
+        lines_.setValue(QStringLiteral("lirunxiaoji"),
+                        text::formatFloat(picture, (price - lines_.number(QStringLiteral("jinjia"))) * quantity));
+        lines_.setValue(QStringLiteral("junjialirun"),
+                        text::formatFloat(picture, (price - lines_.number(QStringLiteral("junjiajinjia"))) * quantity));
+    }
     const std::pair<const char*, const char*> subtotals[] = {
         {"xiaoji", "shijia"}, {"yuanxiaoji", "danjia"}, {"pifaxiaoji", "pifajia"},
         {"huiyuanxiaoji", "huiyuanjia"}};

@@ -17,6 +17,9 @@ namespace sales {
 
 // The fields of a sales line table, in their designed order.
 std::vector<ui::MemField> salesLineFields();
+// A saved document's lines add the average cost at the time of the sale
+// and the profits at the recorded and at the average cost.
+std::vector<ui::MemField> savedSalesLineFields();
 
 struct PricingSettings {
     QString minDiscount = QStringLiteral("0");  // lowest discount factor, as set
@@ -44,6 +47,12 @@ public:
         std::function<QString()> priceType;     // the customer's price type caption
         std::function<QString()> customerName;
         std::function<QString()> connStr;
+        // A saved document's lines: the change rules run only while it is
+        // edited (empty: always), a discount prices from the list price
+        // alone, and posting keeps the price as saved (no last price, no
+        // special-price reset).
+        std::function<bool()> editing = {};
+        bool saved = false;
     };
 
     SalesLineRules(ui::MemTable& lines, Document document, QObject* parent = nullptr);
@@ -74,6 +83,11 @@ public:
     bool spreadSubtotal(double subtotal);
     void quantitiesFromFirst();
 
+    // While on, lines come in as another document holds them: setting their
+    // fields runs no change rule, and posting keeps their price (no last
+    // price replaces it).
+    void setHandingOver(bool on) { handingOver_ = on; }
+
 private:
     void fieldChanged(const QString& field);
     void beforePost();
@@ -92,6 +106,7 @@ private:
     Document doc_;
     QString quiet_;         // the field whose next change runs no rule
     bool clamping_ = false;  // the price rule is setting the minimum price
+    bool handingOver_ = false;
 };
 
 }  // namespace sales

@@ -78,7 +78,7 @@ const QHash<QString, Var>& variables() {
 
 double money(double v) { return text::roundHalfAway(v, 4); }
 
-double shownAmount(const QString& shown) { return text::parseNumber(shown).value_or(0); }
+double shownAmount(const QString& shown) { return text::parseShownAmount(shown).value_or(0); }
 
 // The footer sum of a line field over every line.
 double linesTotal(const ui::MemTable& lines, const QString& field) { return money(lines.sum(field)); }

@@ -7,6 +7,7 @@
 #include "shell/document_numbers.h"
 #include "shell/text_helpers.h"
 #include <QDateTime>
+#include <QHash>
 
 namespace sales {
 namespace {
@@ -73,15 +74,6 @@ void updateHeader(const QString& connStr, qint64 reservedRow, const SalesHeader&
     q.exec();
 }
 
-void insertReminder(db::Query& q, const SalesHeader& h, const Line& line, const QString& operatorName) {
-    const QVariant values[] = {
-        QDate::currentDate().addDays(qint64(line.number("SHday"))).toString(Qt::ISODate),
-        QStringLiteral("售后服务:") + line.text("pinming"),
-        QString(), h.number, QString(), operatorName, 3, h.customerName, h.customerCode};
-    for (int i = 0; i < 9; ++i) q.bind(QStringLiteral("str%1").arg(i + 1), values[i]);
-    q.exec();
-}
-
 void insertLine(db::Query& q, const SalesHeader& h, const Line& lines, const QString& operatorName) {
     const auto text = [&](const char* field) { return lines.text(field); };
     const QString time = h.date + QTime::currentTime().toString(QStringLiteral(" HH:mm:ss"));
@@ -145,6 +137,26 @@ void insertPayment(const QString& connStr, const SalesHeader& h, const QString& 
 
 }  // namespace
 
+void prepareReminder(db::Query& q) {
+    q.setSql(QStringLiteral("insert into 售后记录表(服务日期,服务内容,服务结果,单号,业务员,操作员,提前提醒,客户名称,"
+                            "客户编号) values(:str1,:str2,:str3,:str4,:str5,:str6,:str7,:str8,:str9)"));
+}
+
+void insertReminder(db::Query& q, const QString& number, const QString& customerName, const QString& customerCode,
+                    const QString& productName, int days, const QString& operatorName) {
+    const QVariant values[] = {QDate::currentDate().addDays(days).toString(Qt::ISODate),
+                               QStringLiteral("售后服务:") + productName,
+                               QString(),
+                               number,
+                               QString(),
+                               operatorName,
+                               3,
+                               customerName,
+                               customerCode};
+    for (int i = 0; i < 9; ++i) q.bind(QStringLiteral("str%1").arg(i + 1), values[i]);
+    q.exec();
+}
+
 QString headerProblem(const HeaderTexts& h) {
     if (blank(h.customerName)) return QStringLiteral("销售单需要选择一个客户，客户名称不能为空!");
     if (!shell::Is_Date(h.date)) return QStringLiteral("下单日期时间格式不正确!");
@@ -160,16 +172,38 @@ QString headerProblem(const HeaderTexts& h) {
     return {};
 }
 
-QString lineProblem(const ui::MemTable& lines) {
-    static const std::pair<const char*, const char*> required[] = {
-        {"商品编号", "商品编号不能为空，请选择商品。"}, {"shuliang", "数量不能为空！"},
-        {"zhekou", "折扣不能为空！"},                 {"jinjia", "进价不能为空！"},
-        {"danjia", "单价不能为空！"},                 {"shijia", "实收单价不能为空！"},
-        {"yuanjia", "原价不能为空！"},                {"pifajia", "批发价不能为空！"},
-        {"huiyuanjia", "会员价不能为空！"}};
-    for (const auto& [field, message] : required)
-        if (blank(lines.text(QString::fromUtf8(field)))) return QString::fromUtf8(message);
+namespace {
+
+// The required line fields with their messages; each document names its own
+// in the order they are checked.
+QString firstEmpty(const ui::MemTable& lines, std::initializer_list<const char*> fields) {
+    static const QHash<QString, QString> messages = {
+        {QStringLiteral("商品编号"), QStringLiteral("商品编号不能为空，请选择商品。")},
+        {QStringLiteral("shuliang"), QStringLiteral("数量不能为空！")},
+        {QStringLiteral("zhekou"), QStringLiteral("折扣不能为空！")},
+        {QStringLiteral("jinjia"), QStringLiteral("进价不能为空！")},
+        {QStringLiteral("danjia"), QStringLiteral("单价不能为空！")},
+        {QStringLiteral("shijia"), QStringLiteral("实收单价不能为空！")},
+        {QStringLiteral("yuanjia"), QStringLiteral("原价不能为空！")},
+        {QStringLiteral("pifajia"), QStringLiteral("批发价不能为空！")},
+        {QStringLiteral("huiyuanjia"), QStringLiteral("会员价不能为空！")},
+        {QStringLiteral("fzxishu"), QStringLiteral("单位系数不能为空！")}};
+    for (const char* field : fields) {
+        const QString name = QString::fromUtf8(field);
+        if (blank(lines.text(name))) return messages.value(name);
+    }
     return {};
+}
+
+}  // namespace
+
+QString lineProblem(const ui::MemTable& lines) {
+    return firstEmpty(lines, {"商品编号", "shuliang", "zhekou", "jinjia", "danjia", "shijia", "yuanjia", "pifajia",
+                              "huiyuanjia"});
+}
+
+QString savedLineProblem(const ui::MemTable& lines) {
+    return firstEmpty(lines, {"shuliang", "zhekou", "jinjia", "danjia", "shijia", "pifajia", "huiyuanjia", "fzxishu"});
 }
 
 SaveResult saveSalesDocument(const shell::Numbering& n, SalesHeader& header, const ui::MemTable& lines,
@@ -187,9 +221,7 @@ SaveResult saveSalesDocument(const shell::Numbering& n, SalesHeader& header, con
         if (newCustomer) header.customerCode = createCustomer(n, header, *newCustomer);
         updateHeader(n.connStr, reserved.asInteger(), header);
         db::Query reminder(n.connStr), line(n.connStr);
-        reminder.setSql(QStringLiteral("insert into 售后记录表(服务日期,服务内容,服务结果,单号,业务员,操作员,"
-                                       "提前提醒,客户名称,客户编号) values(:str1,:str2,:str3,:str4,:str5,"
-                                       ":str6,:str7,:str8,:str9)"));
+        prepareReminder(reminder);
         line.setSql(QStringLiteral(
             "insert into 销售记录明细表(单号,商品编号,品名,规格,单位,条码,单价,数量,进价,有效,发货仓库,实价,"
             "时间,进货单号,商品类别,助记码,客户编号,品牌,备注,批发价,销售员,短日期,折扣,商品备注,特价,会员价,"
@@ -199,7 +231,9 @@ SaveResult saveSalesDocument(const shell::Numbering& n, SalesHeader& header, con
             ":str32,:str35,:str36,:str37,:str38,:str39,:str40,:str41,:str42,:str43,:str44,:str45)"));
         for (int r = 0; r < lines.recordCount(); ++r) {
             const Line l{lines, r};
-            if (l.number("SHday") > 0) insertReminder(reminder, header, l, n.operatorName);
+            if (l.number("SHday") > 0)
+                insertReminder(reminder, header.number, header.customerName, header.customerCode, l.text("pinming"),
+                               int(l.number("SHday")), n.operatorName);
             insertLine(line, header, l, n.operatorName);
         }
         if (currency(header.paid) != 0) insertPayment(n.connStr, header, n.operatorName);

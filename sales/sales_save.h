@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/query.h"
 #include "platform/ui/mem_table.h"
 #include <QDate>
 #include <QString>
@@ -42,8 +43,16 @@ struct HeaderTexts {
 QString headerProblem(const HeaderTexts& h);
 
 // The first field of the current line that is empty, as its message;
-// empty when none.
+// empty when none. A new document needs every price and its product; a
+// saved one being edited the fields it was saved with.
 QString lineProblem(const ui::MemTable& lines);
+QString savedLineProblem(const ui::MemTable& lines);
+
+// Prepares `q` to add after-sales reminders, and adds one: a service due
+// `days` after today for the product `productName` of the document.
+void prepareReminder(db::Query& q);
+void insertReminder(db::Query& q, const QString& number, const QString& customerName, const QString& customerCode,
+                    const QString& productName, int days, const QString& operatorName);
 
 enum class SaveResult { Saved, NumberTaken };
 

@@ -262,4 +262,9 @@ std::optional<double> parseNumber(const QString& text) {
     return value;
 }
 
+std::optional<double> parseShownAmount(const QString& text) {
+    const QString t = text.trimmed();
+    return parseNumber(t.startsWith(u'￥') ? t.mid(1) : t);
+}
+
 }  // namespace text

@@ -26,4 +26,8 @@ inline constexpr double kMaxTypedNumber = 1e12;
 // kMaxTypedNumber give nothing either. The one reader of typed numbers.
 std::optional<double> parseNumber(const QString& text);
 
+// An amount as an amount box shows it: a typed number, with or without the
+// currency sign "￥" before it.
+std::optional<double> parseShownAmount(const QString& text);
+
 }  // namespace text

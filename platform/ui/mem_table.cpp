@@ -176,6 +176,32 @@ void MemTable::emptyTable() {
     if (reporting()) endResetModel();
 }
 
+void MemTable::sortBy(const QString& field) {
+    const int i = requireField(field);
+    checkBrowse();
+    const bool numeric = fields_[i].type != FieldType::Text;
+    const auto less = [&](const Row& a, const Row& b) {
+        if (a[i].isNull() || b[i].isNull()) return a[i].isNull() && !b[i].isNull();
+        if (numeric) return a[i].toDouble() < b[i].toDouble();
+        return a[i].toString().compare(b[i].toString(), Qt::CaseInsensitive) < 0;
+    };
+    // The current row is found again by where it went.
+    std::vector<int> order(rows_.size());
+    for (int r = 0; r < int(order.size()); ++r) order[r] = r;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(rows_[a], rows_[b]); });
+    if (reporting()) beginResetModel();
+    std::vector<Row> sorted;
+    sorted.reserve(rows_.size());
+    int current = current_;
+    for (int r = 0; r < int(order.size()); ++r) {
+        if (order[r] == current_) current = r;
+        sorted.push_back(std::move(rows_[order[r]]));
+    }
+    rows_ = std::move(sorted);
+    setCurrent(current);
+    if (reporting()) endResetModel();
+}
+
 const MemTable::Row* MemTable::shownRow() const {
     if (state_ != State::Browse) return &buffer_;
     return current_ < 0 ? nullptr : &rows_[current_];

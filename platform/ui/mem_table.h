@@ -85,6 +85,11 @@ public:
     // current row. False, with the current row unchanged, when none does.
     bool locate(const std::vector<std::pair<QString, QVariant>>& values);
 
+    // Puts the posted rows in ascending order of `field` (numbers by value,
+    // texts regardless of letter case, empty first), keeping the order of
+    // equal rows and the current row. A pending change is posted first.
+    void sortBy(const QString& field);
+
     // The sum of a numeric field over the posted rows, for a footer.
     double sum(const QString& field) const;
 

@@ -20,4 +20,13 @@ inline QComboBox* editableCombo(QWidget* parent, const char* name) {
     return box;
 }
 
+// Gives `to` the items of `from`; its text becomes that of `from`
+// (withText) or stays as it was.
+inline void copyItems(const QComboBox* from, QComboBox* to, bool withText) {
+    const QString text = to->currentText();
+    to->clear();
+    for (int i = 0; i < from->count(); ++i) to->addItem(from->itemText(i));
+    to->setEditText(withText ? from->currentText() : text);
+}
+
 }  // namespace ui

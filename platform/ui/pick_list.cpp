@@ -30,7 +30,36 @@ private:
     bool blankFirst_;
 };
 
+class CellChoicesDelegate : public QStyledItemDelegate {
+public:
+    CellChoicesDelegate(CellChoices choices, QObject* parent)
+        : QStyledItemDelegate(parent), choices_(std::move(choices)) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const QStringList choices = choices_(index);
+        if (choices.isEmpty()) return nullptr;
+        auto* box = new QComboBox(parent);
+        box->addItems(choices);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* box = static_cast<QComboBox*>(editor);
+        const int at = box->findText(index.data().toString());
+        if (at >= 0) box->setCurrentIndex(at);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        const QString chosen = static_cast<QComboBox*>(editor)->currentText();
+        if (chosen != index.data().toString()) model->setData(index, chosen);
+    }
+
+private:
+    CellChoices choices_;
+};
+
 }  // namespace
+
+void offerCellChoices(QAbstractItemView* grid, int column, CellChoices choices) {
+    grid->setItemDelegateForColumn(column, new CellChoicesDelegate(std::move(choices), grid));
+}
 
 void offerPickList(QAbstractItemView* grid, int column, const QStringList* choices, bool blankFirst) {
     grid->setItemDelegateForColumn(column, new PickListDelegate(choices, blankFirst, grid));

@@ -1,7 +1,9 @@
 #pragma once
 #include <QStringList>
+#include <functional>
 
 class QAbstractItemView;
+class QModelIndex;
 
 namespace ui {
 
@@ -11,5 +13,12 @@ namespace ui {
 // starts with an empty entry, for columns where no value is a choice too.
 void offerPickList(QAbstractItemView* grid, int column, const QStringList* choices,
                    bool blankFirst = false);
+
+// The cells of `column` are changed only by choosing from a drop-down whose
+// list `choices` gives for the cell being edited, asked each time an edit
+// starts (the list may depend on the row). A cell with nothing to choose
+// opens no editor.
+using CellChoices = std::function<QStringList(const QModelIndex&)>;
+void offerCellChoices(QAbstractItemView* grid, int column, CellChoices choices);
 
 }  // namespace ui

@@ -1,81 +1,12 @@
-#include "platform/db/query.h"
-#include "platform/os/locale_formats.h"
+#include "tests/sales/sales_dan_fixture.h"
+#include "platform/files/gbk_ini.h"
 #include "platform/text/gbk.h"
-#include "platform/ui/form_registry.h"
-#include "products/sales_select_pro.h"
-#include "sales/sales_dan.h"
-#include "shell/main_window.h"
-#include "tests/fixtures/scripted_dialogs.h"
-#include "tests/products/picker_shop.h"
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <gtest/gtest.h>
-
-namespace {
-
-// The sales document on the picker's small shop, with the customer O'Neil
-// (wholesale prices, opening balance 20 and points 5).
-class SalesDanTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // As the login sets it.
-        savedDateFormat = os::shortDateFormat();
-        os::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));
-        fillPickerShop(pf);
-        pf.exec(QStringLiteral("INSERT INTO 客户表(客户编号,客户名称,客户类型,价格类型,会员折扣,期初余额,期初积分,联系方式) "
-                               "VALUES ('C1','O''Neil','客户','批发价',1,20,5,'13900001111'),"
-                               "('C2','Other 50%','客户','单价',1,0,0,'')"));
-        form1.ConnStr = pf.connectionString();
-        form1.CurUserName = QStringLiteral("管理员");
-        form1.CurUserEmpNo = QStringLiteral("01");
-        form1.CurUserRights = QString(100, u'1');
-        form1.DefaultWarehouse = QStringLiteral("总仓");
-        form1.DanhaoDigits = QStringLiteral("4");
-        form1.CodeBase = QStringLiteral("0");
-        form1.CustCodeDigits = QStringLiteral("4");
-        form1.DanjiaCaption = QStringLiteral("单价");
-        form1.PifajiaCaption = QStringLiteral("批发价");
-        form1.HuiyuanjiaCaption = QStringLiteral("会员价");
-        form1.MinDiscount = QStringLiteral("0");
-        form1.PointsRate = 2;
-        form1.ReceiptFile = QStringLiteral("小票.fr3");
-        ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-        picker = std::make_unique<TSales_SelectPro>();
-        dan = std::make_unique<TSales_Dan>();
-    }
-    void TearDown() override {
-        dan.reset();
-        picker.reset();
-        ui::FormRegistry::remove(QStringLiteral("TForm1"));
-        os::setShortDateFormat(savedDateFormat);
-    }
-
-    QString one(const QString& sql, const QVariantHash& params = {}) const {
-        return db::Query::scalar(pf.connectionString(), sql, params).asString();
-    }
-    bool reserved(const QString& number) const {
-        return one(QStringLiteral("select count(*) from 销售记录表 where 单号=:n and 运费 is null"),
-                   {{QStringLiteral("n"), number}}) == u"1";
-    }
-    void enter(const QString& text) {
-        dan->RzButtonEdit2->setText(text);
-        dan->RzButtonEdit2ButtonClick();
-    }
-    void chooseCustomer(const QString& keyword) {
-        dan->RzButtonEdit1->setText(keyword);
-        dan->RzButtonEdit1ButtonClick();
-        dan->DBGridEh2DblClick();
-    }
-    QString line(int row, const char* field) const {
-        return db::Field(dan->MemTableEh1->value(row, QString::fromUtf8(field))).asString();
-    }
-
-    QString savedDateFormat;
-    ProgramFolder pf;
-    ScriptedDialogs script;
-    TForm1 form1;
-    std::unique_ptr<TSales_SelectPro> picker;
-    std::unique_ptr<TSales_Dan> dan;
-};
 
 TEST_F(SalesDanTest, ASaleFromCustomerSearchAndScansToTheSavedRows) {
     form1.ScanQtyMode = true;
@@ -104,11 +35,11 @@ TEST_F(SalesDanTest, ASaleFromCustomerSearchAndScansToTheSavedRows) {
     ASSERT_EQ(dan->MemTableEh1->recordCount(), 2);
     EXPECT_EQ(line(0, "shuliang"), "3") << "the quantity goes to the line the scan touched";
     EXPECT_EQ(line(1, "shuliang"), "1");
-    EXPECT_EQ(dan->RzNumericEdit1->text(), "54");
+    EXPECT_EQ(dan->RzNumericEdit1->text(), "￥54");
 
     dan->text2->setText(QStringLiteral("54"));
     dan->SpeedButton1Click();
-    EXPECT_EQ(script.texts(), (QStringList{"购货单位：O'Neil，已付金额：54，本次总额：54，请确认，单据将保存在[销售明细]。",
+    EXPECT_EQ(script.texts(), (QStringList{"购货单位：O'Neil，已付金额：54，本次总额：￥54，请确认，单据将保存在[销售明细]。",
                                            "保存完毕!"}));
     const QVariantHash n{{QStringLiteral("n"), number}};
     EXPECT_EQ(one(QStringLiteral("select 客户编号||'/'||已清款||'/'||价格类型 from 销售记录表 where 单号=:n"), n),
@@ -220,4 +151,109 @@ TEST_F(SalesDanTest, ImportPutsEachQuantityOnItsOwnLineAndReportsUnknownBarcodes
     EXPECT_EQ(dan->MemTableEh1->recordCount(), 2);
 }
 
-}  // namespace
+TEST_F(SalesDanTest, ColourAndSizeCellsOfferTheSkusOfTheLinesProduct) {
+    pf.exec(QStringLiteral("INSERT INTO 颜色尺码表 (商品编号,颜色,尺码,条码) VALUES ('P1','黑','L','690005')"));
+    dan->show();
+    chooseCustomer(QStringLiteral("O'Neil"));
+    enter(QStringLiteral("690001"));
+    enter(QStringLiteral("690004"));
+    EXPECT_TRUE(editable("yanse"));
+    EXPECT_EQ(choices(0, "yanse"), (QStringList{"黑", "白"})) << "each colour once";
+    EXPECT_EQ(choices(0, "chima"), (QStringList{"M", "L"})) << "the sizes of 黑";
+    EXPECT_EQ(choices(1, "yanse"), (QStringList{"灰"}));
+    choose(0, "yanse", QStringLiteral("白"));
+    EXPECT_EQ(line(0, "yanse"), "白");
+    EXPECT_EQ(choices(0, "chima"), (QStringList{"L"}));
+    // A product without SKU rows opens no drop-down, so the cell keeps its value.
+    pf.exec(QStringLiteral("DELETE FROM 颜色尺码表 WHERE 商品编号='P3'"));
+    EXPECT_EQ(dropDown(1, "yanse"), nullptr);
+}
+
+TEST_F(SalesDanTest, RemarkAndProductColumnsOfferTheShopsLists) {
+    pf.exec(QStringLiteral("INSERT INTO 属性设置表 (类别,下拉值) VALUES ('销售单备注行','赠品'),('销售单备注行','O''K'),"
+                           "('单位','件'),('单位','箱')"));
+    pf.exec(QStringLiteral("INSERT INTO 品名表 (品名,类别名) VALUES ('衬衫','男装')"));
+    pf.exec(QStringLiteral("INSERT INTO 类别表 (类别名,级别) VALUES ('男装',1)"));
+    dan->show();
+    chooseCustomer(QStringLiteral("O'Neil"));
+    enter(QStringLiteral("690001"));
+    EXPECT_EQ(choices(0, "beizhu"), (QStringList{"赠品", "O'K"}));
+    for (const char* field : {"danwei", "pinming", "leibie", "guige"})
+        EXPECT_FALSE(editable(field)) << field << " without data/yingzhang.ini";
+
+    QFile flag(pf.file(QStringLiteral("data/yingzhang.ini")));
+    ASSERT_TRUE(flag.open(QIODevice::WriteOnly));
+    flag.close();
+    dan->close();
+    dan->show();
+    for (const char* field : {"danwei", "pinming", "leibie", "guige"}) EXPECT_TRUE(editable(field)) << field;
+    EXPECT_EQ(choices(0, "danwei"), (QStringList{"件", "箱"}));
+    EXPECT_EQ(choices(0, "pinming"), (QStringList{"衬衫"}));
+    EXPECT_EQ(choices(0, "leibie"), (QStringList{"男装"}));
+    EXPECT_FALSE(editable("tiaoma"));
+}
+
+TEST_F(SalesDanTest, GridLayoutsAreKeptAndNeverShowCostsWithoutTheRight) {
+    dan->show();
+    const int quantity = dan->MemTableEh1->fieldIndex(QStringLiteral("shuliang"));
+    const int barcode = dan->MemTableEh1->fieldIndex(QStringLiteral("tiaoma"));
+    const int cost = dan->MemTableEh1->fieldIndex(QStringLiteral("jinjia"));
+    dan->DBGridEh1->setColumnWidth(quantity, 123);
+    dan->DBGridEh1->setColumnHidden(barcode, true);
+    dan->close();
+    const files::GbkIni ini = files::GbkIni::read(pf.file(QStringLiteral("data/dbgirdset.ini")));
+    EXPECT_EQ(ini.value(QStringLiteral("Dingdan3"), QStringLiteral("shuliang")).section(u',', 1), "123,1");
+    EXPECT_EQ(ini.value(QStringLiteral("Dingdan3"), QStringLiteral("tiaoma")).section(u',', 2), "0");
+    EXPECT_TRUE(ini.keys(QStringLiteral("Dingdankehu")).contains(QStringLiteral("客户编号")));
+
+    dan->DBGridEh1->setColumnWidth(quantity, 40);
+    dan->DBGridEh1->setColumnHidden(barcode, false);
+    dan->show();
+    EXPECT_EQ(dan->DBGridEh1->columnWidth(quantity), 123);
+    EXPECT_TRUE(dan->DBGridEh1->isColumnHidden(barcode));
+    EXPECT_FALSE(dan->DBGridEh1->isColumnHidden(cost));
+
+    // A layout that shows the cost does not show it to an operator without right 3.
+    dan->close();
+    form1.CurUserRights[2] = u'0';
+    dan->show();
+    EXPECT_TRUE(dan->DBGridEh1->isColumnHidden(cost));
+}
+
+TEST_F(SalesDanTest, TotalShowsAsCurrencyAndReadsBack) {
+    form1.Decimals4 = true;
+    dan->show();
+    EXPECT_EQ(dan->RzNumericEdit1->text(), "￥0");
+    chooseCustomer(QStringLiteral("Other"));
+    enter(QStringLiteral("690004"));
+    dan->MemTableEh1->edit();
+    dan->MemTableEh1->setValue(QStringLiteral("shijia"), 1.23456);
+    dan->MemTableEh1->post();
+    EXPECT_EQ(dan->RzNumericEdit1->text(), "￥1.2346");
+    dan->RzNumericEdit2->setText(QStringLiteral("0.2346"));
+    EXPECT_EQ(dan->RzNumericEdit1->text(), "￥1");
+    dan->ToolButton2Click();
+    EXPECT_EQ(dan->RzNumericEdit1->text(), "￥0");
+}
+
+// A quantity is expected only while the person stays with the scanning: the
+// focus moving to the bottom boxes ends it, moving into the lines keeps it.
+TEST_F(SalesDanTest, LeavingTheScanningAreaEndsAPendingQuantity) {
+    form1.ScanQtyMode = true;
+    dan->show();
+    QApplication::setActiveWindow(dan.get());
+    chooseCustomer(QStringLiteral("O'Neil"));
+    enter(QStringLiteral("690001"));
+    dan->DBGridEh1->setFocus();
+    enter(QStringLiteral("4"));
+    EXPECT_EQ(line(0, "shuliang"), "4");
+
+    enter(QStringLiteral("690004"));
+    dan->text2->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), dan->text2);
+    enter(QStringLiteral("690001"));  // a code again, not the quantity of P3
+    ASSERT_EQ(dan->MemTableEh1->recordCount(), 2);
+    EXPECT_EQ(line(0, "shuliang"), "5");
+    EXPECT_EQ(line(1, "shuliang"), "1");
+}
+

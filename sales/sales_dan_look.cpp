@@ -1,0 +1,356 @@
+#include "platform/text/number_format.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
+#include "platform/ui/line_columns.h"
+#include "sales/sales_dan_look.h"
+#include "sales/sales_form_rules.h"
+#include "sales/sales_look_print.h"
+#include "sales/sales_look_return.h"
+#include "shell/login_logic.h"
+#include "shell/main_window.h"
+#include <QCloseEvent>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+using ui::editableCombo;
+using ui::named;
+
+// The line columns in their designed order with their titles; the shown
+// ones first appear.
+struct Column {
+    const char* field;
+    const char* title;
+    bool shown;
+};
+const Column kColumns[] = {
+    {"Xuhao", "序号", true},          {"商品编号", "商品编号", true},   {"leibie", "商品类别", false},
+    {"cangku", "仓库", false},        {"pinming", "品名", true},        {"guige", "规格", true},
+    {"danwei", "单位", true},         {"tiaoma", "条码", true},         {"yanse", "颜色", true},
+    {"chima", "尺码", true},          {"pici", "批次", true},           {"danjia", "销售原价", true},
+    {"shijia", "销售实价", true},     {"shuliang", "数量", true},       {"zhekou", "折扣", false},
+    {"pifajia", "批发价", false},     {"tejia", "不积分", false},       {"huiyuanjia", "会员价", false},
+    {"SPbeizhu", "商品备注", false},  {"beizhu", "备注行", true},       {"Beizhu2", "备注行二", false},
+    {"xiaoji", "小计", true},         {"pinpai", "品牌", false},        {"fzshuliang", "辅助数量", false},
+    {"fandian", "返点", false},       {"jinjia", "当时进价", false},    {"lirunxiaoji", "当时利润", false},
+    {"junjiajinjia", "均价进价", false}, {"junjialirun", "均价利润小计", false},
+    {"yuanxiaoji", "原价小计", false}};
+
+// The columns one may type into while the document is edited.
+const char* const kEditableColumns[] = {"shuliang", "shijia", "beizhu", "Beizhu2", "zhekou", "fzshuliang",
+                                        "fandian"};
+
+// The titles that sort the lines, by column.
+const char* const kSortColumns[] = {"商品编号", "pinming", "guige", "leibie", "shuliang"};
+
+QLineEdit* amountBox(QWidget* parent, const char* name) {
+    auto* box = named(new QLineEdit(QStringLiteral("0"), parent), name);
+    auto* numbers = new QDoubleValidator(box);
+    numbers->setNotation(QDoubleValidator::StandardNotation);
+    box->setValidator(numbers);
+    return box;
+}
+
+}  // namespace
+
+TSales_Dan_Look::TSales_Dan_Look(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("Sales_Dan_Look"));
+    setWindowTitle(QStringLiteral("查看销售单"));
+    MemTableEh1 = new ui::MemTable(this);
+    MemTableEh1->setObjectName(QStringLiteral("MemTableEh1"));
+    MemTableEh1->setFields(sales::savedSalesLineFields());
+    sales::SalesLineRules::Document document{[this] { return pricing(); },
+                                             [this] { return JiaLabel->text(); },
+                                             [this] { return FlatComboBox3->currentText(); },
+                                             [] { return Form1()->ConnStr; },
+                                             [this] { return editing_; },
+                                             true};
+    rules_ = new sales::SalesLineRules(*MemTableEh1, std::move(document), this);
+    buildHeader();
+    buildLines();
+    buildPaymentPanel();
+
+    auto* toolbar = new QHBoxLayout;
+    for (QToolButton* b : {ToolButton1, ToolButton2, ToolButton8, ToolButton5, ToolButton9, ToolButton3,
+                           ToolButton11, ToolButton10, ToolButton6})
+        toolbar->addWidget(b);
+    toolbar->addWidget(new QLabel(QStringLiteral("打印格式："), this));
+    toolbar->addWidget(ComboBox1);
+    toolbar->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(HintLabel);
+    buttons->addStretch();
+    for (QPushButton* b : {RzBitBtn1, FlatButton1, FlatButton2, RzBitBtn2}) buttons->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(toolbar);
+    layout->addWidget(findChild<QWidget*>(QStringLiteral("HeaderPanel")));
+    layout->addWidget(SearchKehu);
+    layout->addWidget(DBGridEh1, 1);
+    layout->addWidget(FooterLabel);
+    layout->addLayout(buttons);
+    resize(980, 640);
+    connectHandlers();
+    Button1Click();
+    ui::FormRegistry::add(QStringLiteral("TSales_Dan_Look"), this);
+}
+
+void TSales_Dan_Look::buildHeader() {
+    auto* panel = named(new QWidget(this), "HeaderPanel");
+    FlatPanel2 = named(new QLineEdit(panel), "FlatPanel2");
+    FlatPanel2->setReadOnly(true);
+    RzDateTimeEdit1 = named(new QDateEdit(QDate::currentDate(), panel), "RzDateTimeEdit1");
+    RzDateTimeEdit1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    RzDateTimeEdit1->setCalendarPopup(true);
+    FlatComboBox1 = named(new QLineEdit(panel), "FlatComboBox1");
+    FlatComboBox1->setEnabled(false);
+    FlatComboBox3 = editableCombo(panel, "FlatComboBox3");
+    RzEdit1 = named(new QLineEdit(panel), "RzEdit1");
+    FlatDBEdit2 = named(new QLineEdit(panel), "FlatDBEdit2");
+    RzEdit2 = named(new QLineEdit(panel), "RzEdit2");
+    FlatComboBox2 = editableCombo(panel, "FlatComboBox2");
+    RzComboBox2 = editableCombo(panel, "RzComboBox2");
+    RzNumericEdit4 = amountBox(panel, "RzNumericEdit4");
+    DBNumberEditEh2 = amountBox(panel, "DBNumberEditEh2");
+    RzNumericEdit3 = amountBox(panel, "RzNumericEdit3");
+    FlatEdit1 = amountBox(panel, "FlatEdit1");
+    FlatEdit7 = editableCombo(panel, "FlatEdit7");
+    RzComboBox1 = editableCombo(panel, "RzComboBox1");
+    edit1 = editableCombo(panel, "edit1");
+    RzComboBox4 = editableCombo(panel, "RzComboBox4");
+    JiaLabel = named(new QLabel(panel), "JiaLabel");
+    JiaLabel->setEnabled(false);
+    text2 = named(new QLineEdit(panel), "text2");
+    text2->setVisible(false);
+    RzComboBox3 = named(new QLabel(panel), "RzComboBox3");
+    RzCheckBox1 = named(new QCheckBox(QStringLiteral("有效"), panel), "RzCheckBox1");
+    RzCheckBox2 = named(new QCheckBox(QStringLiteral("已清款"), panel), "RzCheckBox2");
+    RzCheckBox1->setEnabled(false);
+    RzCheckBox2->setEnabled(false);
+    ComboBox1 = named(new QComboBox(this), "ComboBox1");
+    ComboBox1->setEditable(true);
+    HintLabel = named(new QLabel(QStringLiteral(" 提示：还要修改付款记录"), this), "HintLabel");
+    HintLabel->setVisible(false);
+
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const auto add = [&](int row, int column, const QString& caption, QWidget* box) {
+        grid->addWidget(new QLabel(caption, panel), row, column * 2);
+        grid->addWidget(box, row, column * 2 + 1);
+    };
+    auto* customer = new QWidget(panel);
+    auto* customerRow = new QHBoxLayout(customer);
+    customerRow->setContentsMargins(0, 0, 0, 0);
+    customerRow->addWidget(FlatComboBox3, 1);
+    customerRow->addWidget(JiaLabel);
+    add(0, 0, QStringLiteral("单    号："), FlatPanel2);
+    add(0, 1, QStringLiteral("日    期："), RzDateTimeEdit1);
+    add(0, 2, QStringLiteral("客户编号："), FlatComboBox1);
+    add(0, 3, QStringLiteral("购货单位："), customer);
+    add(1, 0, QStringLiteral("购货地址："), RzEdit1);
+    add(1, 1, QStringLiteral("联系方式："), FlatDBEdit2);
+    add(1, 2, QStringLiteral("联 系 人："), RzEdit2);
+    add(1, 3, QStringLiteral("发运方式："), RzComboBox4);
+    add(2, 0, QStringLiteral("发货仓库："), FlatComboBox2);
+    add(2, 1, QStringLiteral("业 务 员："), RzComboBox2);
+    add(2, 2, QStringLiteral("付款方式："), FlatEdit7);
+    add(2, 3, QStringLiteral("运    费："), FlatEdit1);
+    add(3, 0, QStringLiteral("附加说明："), RzComboBox1);
+    add(3, 1, QStringLiteral("摘    要："), edit1);
+    add(3, 2, QStringLiteral("优惠金额："), RzNumericEdit4);
+    add(3, 3, QStringLiteral("本次总额："), DBNumberEditEh2);
+    add(4, 0, QStringLiteral("已付金额："), RzNumericEdit3);
+    add(4, 1, QStringLiteral("操作员："), RzComboBox3);
+    grid->addWidget(RzCheckBox1, 4, 4);
+    grid->addWidget(RzCheckBox2, 4, 5);
+}
+
+void TSales_Dan_Look::buildLines() {
+    const auto tool = [this](const QString& text, const char* name) {
+        auto* button = named(new QToolButton(this), name);
+        button->setText(text);
+        return button;
+    };
+    ToolButton1 = tool(QStringLiteral("上  页"), "ToolButton1");
+    ToolButton2 = tool(QStringLiteral("下  页"), "ToolButton2");
+    ToolButton8 = tool(QStringLiteral("编  辑"), "ToolButton8");
+    ToolButton5 = tool(QStringLiteral("添  加"), "ToolButton5");
+    ToolButton9 = tool(QStringLiteral("删  除"), "ToolButton9");
+    ToolButton3 = tool(QStringLiteral("打  印"), "ToolButton3");
+    ToolButton11 = tool(QStringLiteral("退  货"), "ToolButton11");
+    ToolButton11->setToolTip(QStringLiteral("把数据复制到新建销售单来退货。"));
+    ToolButton10 = tool(QStringLiteral("转  入"), "ToolButton10");
+    ToolButton10->setToolTip(QStringLiteral("复制到新建销售单"));
+    ToolButton6 = tool(QStringLiteral("提 示"), "ToolButton6");
+    auto* printMenu = new QMenu(this);
+    N3 = printMenu->addAction(QStringLiteral("打  印"));
+    N4 = printMenu->addAction(QStringLiteral("预  览"));
+    printMenu->addAction(QStringLiteral("取消"));
+    ToolButton3->setMenu(printMenu);
+    ToolButton3->setPopupMode(QToolButton::MenuButtonPopup);
+
+    RzBitBtn1 = named(new QPushButton(QStringLiteral("查看付款记录"), this), "RzBitBtn1");
+    RzBitBtn1->setToolTip(QStringLiteral("只是做个标记"));
+    FlatButton1 = named(new QPushButton(QStringLiteral("打印小票(&N)"), this), "FlatButton1");
+    FlatButton2 = named(new QPushButton(QStringLiteral("保存修改(&S)"), this), "FlatButton2");
+    RzBitBtn2 = named(new QPushButton(QStringLiteral("取  消(&N)"), this), "RzBitBtn2");
+    Button1 = named(new QPushButton(QStringLiteral("锁定"), this), "Button1");
+    Button1->setVisible(false);
+
+    DBGridEh1 = named(new QTableView(this), "DBGridEh1");
+    auto* columns = new ui::LineColumns(DBGridEh1);
+    columns->setSourceModel(MemTableEh1);
+    for (const Column& c : kColumns)
+        columns->captions.insert(MemTableEh1->fieldIndex(QString::fromUtf8(c.field)), QString::fromUtf8(c.title));
+    for (const char* field : kEditableColumns)
+        columns->editable.insert(MemTableEh1->fieldIndex(QString::fromUtf8(field)));
+    DBGridEh1->setModel(columns);
+    connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, MemTableEh1,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && MemTableEh1->state() == ui::MemTable::State::Browse)
+                    MemTableEh1->moveTo(current.row());
+            });
+    for (int c = 0; c < MemTableEh1->columnCount(); ++c) DBGridEh1->setColumnHidden(c, true);
+    QHeaderView* header = DBGridEh1->horizontalHeader();
+    int visual = 0;
+    for (const Column& c : kColumns) {
+        const int index = MemTableEh1->fieldIndex(QString::fromUtf8(c.field));
+        DBGridEh1->setColumnHidden(index, !c.shown);
+        header->moveSection(header->visualIndex(index), visual++);
+    }
+    header->setSectionsClickable(true);
+    DBGridEh1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    DBGridEh1->installEventFilter(this);
+    const auto item = [this](const QString& text) {
+        auto* action = new QAction(text, DBGridEh1);
+        DBGridEh1->addAction(action);
+        return action;
+    };
+    const auto separator = [this] {
+        auto* line = new QAction(DBGridEh1);
+        line->setSeparator(true);
+        DBGridEh1->addAction(line);
+    };
+    N1 = item(QStringLiteral("导出列表到EXCEL"));
+    separator();
+    N6 = item(QStringLiteral("列表改为单价"));
+    N7 = item(QStringLiteral("列表改为批发价"));
+    N8 = item(QStringLiteral("列表改为会员价"));
+    separator();
+    item(QStringLiteral("取消"));
+    FooterLabel = named(new QLabel(this), "FooterLabel");
+}
+
+void TSales_Dan_Look::buildPaymentPanel() {
+    SearchKehu = named(new QFrame(this), "SearchKehu");
+    SearchKehu->setFrameShape(QFrame::StyledPanel);
+    SearchKehu->setVisible(false);
+    FlatButton4 = named(new QPushButton(QStringLiteral("添加付款"), SearchKehu), "FlatButton4");
+    FlatButton6 = named(new QPushButton(QStringLiteral("修改金额"), SearchKehu), "FlatButton6");
+    FlatButton7 = named(new QPushButton(QStringLiteral("删除所选"), SearchKehu), "FlatButton7");
+    FlatButton3 = named(new QPushButton(QStringLiteral("刷  新"), SearchKehu), "FlatButton3");
+    FlatButton5 = named(new QPushButton(QStringLiteral("关闭(&C)"), SearchKehu), "FlatButton5");
+    DBGridEh2 = named(new ui::DataGrid(SearchKehu), "DBGridEh2");
+    DBGridEh2->setColumns({QStringLiteral("单号"), QStringLiteral("付款金额"), QStringLiteral("付款方式"),
+                           QStringLiteral("日期"), QStringLiteral("操作员")});
+    DBGridEh2->setColumnTitle(QStringLiteral("单号"), QStringLiteral("付款单号"));
+    DBGridEh2->setColumnTitle(QStringLiteral("日期"), QStringLiteral("付款日期"));
+    DBGridEh2->setFooterText(QStringLiteral("单号"), QStringLiteral("合计："));
+    DBGridEh2->setFooter(QStringLiteral("付款金额"), ui::Footer::Sum);
+    DBGridEh2->setAutoFitColumns(true);
+    auto* bar = new QHBoxLayout;
+    for (QPushButton* b : {FlatButton4, FlatButton6, FlatButton7, FlatButton3, FlatButton5}) bar->addWidget(b);
+    bar->addStretch();
+    auto* layout = new QVBoxLayout(SearchKehu);
+    layout->addLayout(bar);
+    layout->addWidget(DBGridEh2);
+    SearchKehu->setMinimumHeight(180);
+}
+
+void TSales_Dan_Look::connectHandlers() {
+    connect(ToolButton1, &QToolButton::clicked, this, &TSales_Dan_Look::ToolButton1Click);
+    connect(ToolButton2, &QToolButton::clicked, this, &TSales_Dan_Look::ToolButton2Click);
+    connect(ToolButton8, &QToolButton::clicked, this, &TSales_Dan_Look::ToolButton8Click);
+    connect(ToolButton5, &QToolButton::clicked, this, &TSales_Dan_Look::ToolButton5Click);
+    connect(ToolButton9, &QToolButton::clicked, this, &TSales_Dan_Look::ToolButton9Click);
+    connect(ToolButton6, &QToolButton::clicked, this, &TSales_Dan_Look::ToolButton6Click);
+    connect(FlatButton2, &QPushButton::clicked, this, &TSales_Dan_Look::FlatButton2Click);
+    connect(RzBitBtn2, &QPushButton::clicked, this, &TSales_Dan_Look::RzBitBtn2Click);
+    connect(Button1, &QPushButton::clicked, this, &TSales_Dan_Look::Button1Click);
+    connect(N1, &QAction::triggered, this, &TSales_Dan_Look::N1Click);
+    connect(N6, &QAction::triggered, this, [this] { rules_->useTier(sales::Tier::Retail); });
+    connect(N7, &QAction::triggered, this, [this] { rules_->useTier(sales::Tier::Wholesale); });
+    connect(N8, &QAction::triggered, this, [this] { rules_->useTier(sales::Tier::Member); });
+    // Printing, the receipt, return and copy live in their own files.
+    connect(ToolButton11, &QToolButton::clicked, this,
+            [this] { sales::handOverLook(*this, sales::HandOver::Return); });
+    connect(ToolButton10, &QToolButton::clicked, this, [this] { sales::handOverLook(*this, sales::HandOver::Copy); });
+    const auto print = [this](bool preview) {
+        sales::printSavedDocument(*MemTableEh1, sales::savedDocumentPrint(*this), ComboBox1->currentText(),
+                                  preview, this);
+    };
+    connect(ToolButton3, &QToolButton::clicked, this, [print] { print(false); });
+    connect(N3, &QAction::triggered, this, [print] { print(false); });
+    connect(N4, &QAction::triggered, this, [print] { print(true); });
+    connect(FlatButton1, &QPushButton::clicked, this,
+            [this] { sales::printSavedReceipt(*MemTableEh1, sales::savedDocumentPrint(*this)); });
+
+    connect(RzBitBtn1, &QPushButton::clicked, this, &TSales_Dan_Look::RzBitBtn1Click);
+    connect(FlatButton4, &QPushButton::clicked, this, &TSales_Dan_Look::FlatButton4Click);
+    connect(FlatButton6, &QPushButton::clicked, this, &TSales_Dan_Look::FlatButton6Click);
+    connect(FlatButton7, &QPushButton::clicked, this, &TSales_Dan_Look::FlatButton7Click);
+    connect(FlatButton3, &QPushButton::clicked, this, &TSales_Dan_Look::FlatButton3Click);
+    connect(FlatButton5, &QPushButton::clicked, this, &TSales_Dan_Look::FlatButton5Click);
+
+    connect(DBGridEh1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        for (const char* field : kSortColumns)
+            if (MemTableEh1->fieldIndex(QString::fromUtf8(field)) == column) sortLines(QString::fromUtf8(field));
+    });
+    connect(RzNumericEdit4, &QLineEdit::textChanged, this, &TSales_Dan_Look::RzNumericEdit4Change);
+    connect(MemTableEh1, &QAbstractItemModel::rowsInserted, this, &TSales_Dan_Look::MemTableEh1AfterPost);
+    connect(MemTableEh1, &QAbstractItemModel::rowsRemoved, this, &TSales_Dan_Look::MemTableEh1AfterPost);
+    connect(MemTableEh1, &QAbstractItemModel::dataChanged, this, &TSales_Dan_Look::MemTableEh1AfterPost);
+    connect(MemTableEh1, &QAbstractItemModel::modelReset, this, &TSales_Dan_Look::MemTableEh1AfterPost);
+    for (QWidget* box : std::initializer_list<QWidget*>{RzNumericEdit3, FlatComboBox3})
+        box->installEventFilter(this);
+}
+
+void TSales_Dan_Look::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TSales_Dan_Look::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+bool TSales_Dan_Look::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == RzNumericEdit3) {
+        if (event->type() == QEvent::FocusIn) HintLabel->setVisible(true);
+        if (event->type() == QEvent::FocusOut) HintLabel->setVisible(false);
+        if (event->type() == QEvent::MouseButtonDblClick && RzNumericEdit3->isEnabled())
+            RzNumericEdit3->setText(DBNumberEditEh2->text());
+    }
+    if (watched == FlatComboBox3 && event->type() == QEvent::FocusOut && editing_) FlatComboBox3Exit();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TSales_Dan_Look::right(int position) const {
+    return shell::hasRight(Form1()->CurUserRights, position);
+}
+
+double TSales_Dan_Look::number(const QLineEdit* box) const {
+    return text::parseNumber(box->text()).value_or(0);
+}
+
+sales::PricingSettings TSales_Dan_Look::pricing() const {
+    return sales::pricingOf(*Form1(), right(3));
+}

@@ -1,0 +1,285 @@
+#include "platform/db/error.h"
+#include "platform/os/debug_log.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
+#include "products/sales_select_pro.h"
+#include "products/select_pro_logic.h"
+#include "platform/ui/line_columns.h"
+#include "sales/sales_dan_look.h"
+#include "sales/sales_form_rules.h"
+#include "sales/sales_look_logic.h"
+#include "sales/sales_print.h"
+#include "shell/grid_helpers.h"
+#include "shell/main_window.h"
+
+namespace {
+
+const char* const kCostColumns[] = {"jinjia", "lirunxiaoji", "junjiajinjia", "junjialirun"};
+
+// The list this window was opened from may ask for no average costs.
+bool averageCostsWanted() {
+    QWidget* list = ui::FormRegistry::peek(QStringLiteral("TSales_Manger"));
+    const auto* noCosts = list ? list->findChild<QAction*>(QStringLiteral("N5")) : nullptr;
+    return !(noCosts && noCosts->isChecked());
+}
+
+}  // namespace
+
+bool TSales_Dan_Look::openDocument(const QString& number) {
+    TForm1* f = Form1();
+    const QString connStr = f->ConnStr;
+    MemTableEh1->emptyTable();
+    setWindowTitle(QStringLiteral("读取中..."));
+    Button1Click();
+    db::Query header(connStr), rows(connStr);
+    try {
+        sales::openSavedHeader(header, number);
+        if (header.recordCount() == 0) {
+            setWindowTitle(QStringLiteral("查看销售单"));
+            ui::showMessage(QStringLiteral("找不到销售单：") + number);
+            return false;
+        }
+        const auto text = [&](const char* column) { return header.field(QString::fromUtf8(column)).asString(); };
+        FlatPanel2->setText(text("单号"));
+        RzDateTimeEdit1->setDate(QDate::fromString(text("日期").left(10), Qt::ISODate));
+        FlatComboBox1->setText(text("客户编号"));
+        FlatComboBox3->setEditText(text("客户名称"));
+        RzEdit1->setText(text("客户地址"));
+        FlatDBEdit2->setText(text("联系方式"));
+        RzEdit2->setText(text("客户联系人"));
+        FlatComboBox2->setEditText(text("仓库"));
+        RzComboBox2->setEditText(text("业务员"));
+        RzNumericEdit4->setText(db::Field(header.field(QStringLiteral("优惠金额")).asNumber()).asString());
+        FlatEdit7->setEditText(text("收款账户"));
+        RzComboBox1->setEditText(text("附加说明"));
+        edit1->setEditText(text("摘要"));
+        RzComboBox4->setEditText(text("发运方式"));
+        RzNumericEdit3->setText(db::Field(header.field(QStringLiteral("已付金额")).asNumber()).asString());
+        if (f->PaidFromPayments) {
+            RzNumericEdit3->setEnabled(false);
+            RzNumericEdit3->setText(
+                db::Field(sales::paymentSum(connStr, FlatComboBox3->currentText(), FlatPanel2->text())).asString());
+        }
+        FlatEdit1->setText(text("运费"));
+        RzComboBox3->setText(text("操作员"));
+        JiaLabel->setText(text("价格类型"));
+        text2->setText(text("客户支付"));
+        RzCheckBox1->setChecked(header.field(QStringLiteral("有效")).asBool());
+        RzCheckBox2->setChecked(header.field(QStringLiteral("已清款")).asBool());
+        sales::openSavedLines(rows, number, averageCostsWanted());
+        sales::loadSavedLines(*MemTableEh1, rows);
+    } catch (const db::DbError& e) {
+        MemTableEh1->emptyTable();
+        setWindowTitle(QStringLiteral("查看销售单"));
+        ui::showFailure(QStringLiteral("读取销售单失败。"), e.message());
+        return false;
+    } catch (const ui::MemTableError& e) {
+        MemTableEh1->emptyTable();
+        setWindowTitle(QStringLiteral("查看销售单"));
+        ui::showFailure(QStringLiteral("读取销售单失败。"), QString::fromStdString(e.what()));
+        return false;
+    }
+    MemTableEh1AfterPost();
+    ui::bringUp(this);
+    applyRights();
+    setWindowTitle(QStringLiteral("查看销售单"));
+    if (JiaLabel->text().trimmed().isEmpty())
+        ui::showMessage(QStringLiteral("此销售单的价格类型为空，请注意往来客户编号是否正确。"));
+    return true;
+}
+
+// What the operator may see and do follows whoever is logged in now.
+void TSales_Dan_Look::applyRights() {
+    const bool costs = right(3);
+    for (const char* field : kCostColumns)
+        DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), !costs);
+    const bool printing = right(39);
+    ToolButton3->setEnabled(printing);
+    N1->setEnabled(printing);
+}
+
+void TSales_Dan_Look::FormShow() {
+    TForm1* f = Form1();
+    ADOQuery1.setConnectionString(f->ConnStr);
+    DBGridEh1->setToolTip(f->NoHoverHelp ? QString() : QStringLiteral("蓝色列 表示 可以更改"));
+    SearchKehu->setVisible(false);
+    HintLabel->setVisible(false);
+    applyRights();
+    auto* columns = static_cast<ui::LineColumns*>(DBGridEh1->model());
+    const std::pair<const char*, QString> captions[] = {
+        {"danjia", f->DanjiaCaption},   {"pinming", f->PinmingCaption}, {"guige", f->GuigeCaption},
+        {"SPbeizhu", f->BeizhuCaption}, {"huiyuanjia", f->HuiyuanjiaCaption}, {"yanse", f->YanseCaption},
+        {"chima", f->ChimaCaption},     {"tiaoma", f->TiaomaCaption},   {"Beizhu2", f->Beizhu2Caption},
+        {"pici", f->PiciCaption},       {"pinpai", f->PinpaiCaption}};
+    for (const auto& [field, caption] : captions)
+        if (!caption.isEmpty()) columns->captions.insert(MemTableEh1->fieldIndex(QString::fromUtf8(field)), caption);
+    emit columns->headerDataChanged(Qt::Horizontal, 0, MemTableEh1->columnCount() - 1);
+    if (f->HideColorSize)
+        for (const char* field : {"yanse", "chima"})
+            DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), true);
+    if (f->HideBatch) DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QStringLiteral("pici")), true);
+    ComboBox1->clear();
+    ComboBox1->addItems(sales::salesTemplateNames());
+    ComboBox1->setEditText(f->SalesDocFile);
+    fillLists();
+}
+
+void TSales_Dan_Look::fillLists() {
+    TForm1* f = Form1();
+    ui::copyItems(f->FlatComboBox2, FlatComboBox2, false);
+    ui::copyItems(f->FlatComboBox6, FlatEdit7, false);
+    ui::copyItems(f->FlatComboBox5, RzComboBox2, false);
+    ui::copyItems(f->FlatComboBox4, RzComboBox1, false);
+    ui::copyItems(f->FlatComboBox7, edit1, false);
+}
+
+void TSales_Dan_Look::FormClose() {
+    SearchKehu->setVisible(false);
+    HintLabel->setVisible(false);
+    ToolButton8->setEnabled(true);
+    MemTableEh1->emptyTable();
+    ToolButton10->setProperty("HelpKeyword", QString());
+    Button1Click();
+}
+
+void TSales_Dan_Look::RzBitBtn2Click() { close(); }
+
+// Editing ends: nothing of the document can be changed until "编  辑".
+void TSales_Dan_Look::Button1Click() {
+    editing_ = false;
+    setEditable(false);
+    SearchKehu->setVisible(false);
+    RzComboBox3->setEnabled(false);
+}
+
+void TSales_Dan_Look::setEditable(bool on) {
+    DBGridEh1->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                        QAbstractItemView::AnyKeyPressed
+                                  : QAbstractItemView::NoEditTriggers);
+    for (QWidget* w : std::initializer_list<QWidget*>{RzDateTimeEdit1, FlatComboBox3, RzEdit1, FlatDBEdit2, RzEdit2,
+                                                      RzNumericEdit4, RzNumericEdit3, RzComboBox2, FlatComboBox2,
+                                                      ToolButton5, DBNumberEditEh2, RzComboBox1, FlatEdit7, edit1,
+                                                      FlatEdit1, FlatButton2, ToolButton9})
+        w->setEnabled(on);
+}
+
+void TSales_Dan_Look::ToolButton8Click() {
+    if (!right(23)) {
+        ui::showMessage(QStringLiteral("您没有权限!"));
+        return;
+    }
+    editing_ = true;
+    setEditable(true);
+    FlatComboBox2->setEnabled(right(38));
+    const QString name = FlatComboBox3->currentText();
+    try {
+        const QStringList names = db::Query::firstColumn(
+            Form1()->ConnStr,
+            QStringLiteral("select 客户名称 from 客户表 where 客户类型<>'供应商' order by ID limit 50"));
+        FlatComboBox3->clear();
+        FlatComboBox3->addItems(names);
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("customer names not read: ") + e.message());
+    }
+    FlatComboBox3->setEditText(name);
+}
+
+void TSales_Dan_Look::FlatComboBox3Exit() {
+    db::Query q(Form1()->ConnStr);
+    try {
+        q.setSql(QStringLiteral("select 客户编号,客户地址,联系方式,联系人,价格类型 from 客户表 where 客户名称=:name "
+                                "order by ID limit 1"));
+        q.bind(QStringLiteral("name"), FlatComboBox3->currentText());
+        q.open();
+    } catch (const db::DbError& e) {
+        ui::showFailure(QStringLiteral("查询客户失败。"), e.message());
+        return;
+    }
+    if (q.recordCount() == 0) {
+        ui::showMessage(QStringLiteral("查不到这个客户名称，请更改。"));
+        FlatComboBox3->setFocus();
+        return;
+    }
+    FlatComboBox1->setText(q.field(QStringLiteral("客户编号")).asString());
+    RzEdit1->setText(q.field(QStringLiteral("客户地址")).asString());
+    FlatDBEdit2->setText(q.field(QStringLiteral("联系方式")).asString());
+    RzEdit2->setText(q.field(QStringLiteral("联系人")).asString());
+    JiaLabel->setText(q.field(QStringLiteral("价格类型")).asString());
+}
+
+// Walking the list the window was opened from.
+void TSales_Dan_Look::ToolButton1Click() {
+    const qsizetype at = numbers_.indexOf(FlatPanel2->text());
+    if (at > 0) openDocument(numbers_.at(at - 1));
+}
+
+void TSales_Dan_Look::ToolButton2Click() {
+    const qsizetype at = numbers_.indexOf(FlatPanel2->text());
+    if (at >= 0 && at + 1 < numbers_.size()) openDocument(numbers_.at(at + 1));
+}
+
+// The lines are ordered where they are, so edits not yet saved stay.
+void TSales_Dan_Look::sortLines(const QString& field) {
+    MemTableEh1->sortBy(field);
+}
+
+void TSales_Dan_Look::ToolButton5Click() {
+    if (!right(23)) {
+        ui::showMessage(QStringLiteral("您没有23权限!"));
+        return;
+    }
+    if (!editing_) {
+        ui::showMessage(QStringLiteral("请先点击[编辑]按钮。"));
+        return;
+    }
+    auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
+    if (!picker) return;
+    picker->setCallerKind(QStringLiteral("查看销售单"));
+    picker->setTargetTable(MemTableEh1);
+    picker->setCallerForm(this);
+    ui::bringUp(picker);
+}
+
+void TSales_Dan_Look::ToolButton9Click() {
+    if (!right(23)) {
+        ui::showMessage(QStringLiteral("您没有23权限!"));
+        return;
+    }
+    MemTableEh1->post();
+    if (!MemTableEh1->isEmpty()) MemTableEh1->deleteRecord();
+}
+
+void TSales_Dan_Look::ToolButton6Click() {
+    if (!right(35)) {
+        ui::showMessage(QStringLiteral("没有35号权限"));
+        return;
+    }
+    MemTableEh1->post();
+    RzNumericEdit4Change();
+    ui::showMessage(sales::referenceProfitMessage(*MemTableEh1, number(DBNumberEditEh2)));
+}
+
+void TSales_Dan_Look::N1Click() {
+    shell::ExportDBGrid(DBGridEh1, QStringLiteral("销售单"));
+}
+
+QString TSales_Dan_Look::lineSumText() const {
+    return db::Field(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")), 4)).asString();
+}
+
+void TSales_Dan_Look::MemTableEh1AfterPost() {
+    FooterLabel->setText(QStringLiteral("合计：  数量 %1    小计 %2")
+                             .arg(db::Field(MemTableEh1->sum(QStringLiteral("shuliang"))).asString(), lineSumText()));
+    RzNumericEdit4Change();
+}
+
+// The total is always the line sum less the discount.
+void TSales_Dan_Look::RzNumericEdit4Change() {
+    const auto discount = text::parseNumber(RzNumericEdit4->text());
+    if (!discount || *discount < 0) return;
+    const double total = text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - *discount, 4);
+    DBNumberEditEh2->setToolTip(lineSumText());
+    DBNumberEditEh2->setText(db::Field(total).asString());
+}

@@ -1,0 +1,126 @@
+#include "platform/db/error.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/dialogs.h"
+#include "sales/sales_dan_look.h"
+#include "sales/sales_look_logic.h"
+#include "shell/main_window.h"
+#include "shell/oplog.h"
+#include <optional>
+
+void TSales_Dan_Look::loadPayments() {
+    try {
+        sales::openPayments(ADOQuery1, FlatComboBox1->text(), FlatPanel2->text());
+    } catch (const db::DbError& e) {
+        ADOQuery1.close();
+        ui::showFailure(QStringLiteral("读取付款记录失败。"), e.message());
+    }
+    DBGridEh2->setQuery(ADOQuery1);
+}
+
+void TSales_Dan_Look::RzBitBtn1Click() {
+    SearchKehu->setVisible(true);
+    loadPayments();
+}
+
+void TSales_Dan_Look::FlatButton3Click() { loadPayments(); }
+
+void TSales_Dan_Look::FlatButton5Click() {
+    SearchKehu->setVisible(false);
+    ADOQuery1.close();
+}
+
+namespace {
+
+// A typed amount, or nothing (said so) when the entry is cancelled, blank
+// or no number.
+std::optional<double> askAmount(const QString& caption, const QString& prompt) {
+    const auto typed = ui::Dialogs::current().inputText(caption, prompt, {});
+    if (!typed || typed->trimmed().isEmpty()) return std::nullopt;
+    const auto amount = text::parseNumber(typed->trimmed());
+    if (!amount) ui::showMessage(QStringLiteral("请输入数字。"));
+    return amount;
+}
+
+}  // namespace
+
+// The selected payment row, when there is one, the operator may change
+// payments, and it is the document's own: a batch settlement's share is
+// changed only by the settlement.
+bool TSales_Dan_Look::selectedOwnPayment(qint64& id) {
+    if (!ADOQuery1.isOpen() || ADOQuery1.recordCount() == 0) return false;
+    if (!right(23)) {
+        ui::showMessage(QStringLiteral("您没有权限!"));
+        return false;
+    }
+    ADOQuery1.moveTo(std::max(0, DBGridEh2->currentRecord()));
+    const QString paymentNumber = ADOQuery1.field(QStringLiteral("单号")).asString();
+    if (!sales::isOwnPayment(paymentNumber, FlatPanel2->text())) {
+        ui::showMessage(QStringLiteral("这是批量结帐的付款记录（单号：") + paymentNumber +
+                        QStringLiteral("），只能在批量结帐中修改。"));
+        return false;
+    }
+    id = ADOQuery1.field(QStringLiteral("编号")).asInteger();
+    return true;
+}
+
+// A change of one payment row and what follows it: the row gone is said
+// so, a failure changes nothing, a success is logged.
+void TSales_Dan_Look::changePaymentRow(const std::function<bool()>& change, const QString& failure,
+                                       const QString& logText) {
+    TForm1* f = Form1();
+    try {
+        if (!change()) {
+            ui::showMessage(QStringLiteral("此付款记录已不存在。"));
+            loadPayments();
+            return;
+        }
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(failure), e.message());
+        return;
+    }
+    shell::AddLog(f->ConnStr, f->CurUserName, logText + FlatPanel2->text());
+    ui::showMessage(QStringLiteral("操作完毕!"));
+    loadPayments();
+}
+
+void TSales_Dan_Look::FlatButton4Click() {
+    TForm1* f = Form1();
+    if (!right(23)) {
+        ui::showMessage(QStringLiteral("您没有权限!"));
+        return;
+    }
+    const auto amount = askAmount(QStringLiteral("请输入付款金额"), QStringLiteral("请输入付款金额,付款方式为:") +
+                                                                      FlatEdit7->currentText() + QString(13, u' '));
+    if (!amount) return;
+    const sales::PaymentTarget target{FlatPanel2->text(),   FlatComboBox3->currentText(), FlatComboBox1->text(),
+                                      FlatEdit7->currentText(), f->DefaultWarehouse,     f->CurUserName,
+                                      number(DBNumberEditEh2), number(RzNumericEdit3)};
+    try {
+        sales::addPayment(f->ConnStr, target, *amount);
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(QStringLiteral("添加付款失败，没有保存。")), e.message());
+        return;
+    }
+    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("添加付款记录,销售单号:") + FlatPanel2->text());
+    ui::showMessage(QStringLiteral("操作完毕。"));
+    loadPayments();
+}
+
+void TSales_Dan_Look::FlatButton6Click() {
+    qint64 id = 0;
+    if (!selectedOwnPayment(id)) return;
+    const auto amount = askAmount(QStringLiteral("请输入新的付款金额"), QStringLiteral("请输入新的付款金额") + QString(9, u' '));
+    if (!amount) return;
+    changePaymentRow([&] { return sales::changePayment(Form1()->ConnStr, id, *amount); },
+                     QStringLiteral("修改付款失败，没有保存。"), QStringLiteral("修改付款记录,销售单号:"));
+}
+
+void TSales_Dan_Look::FlatButton7Click() {
+    qint64 id = 0;
+    if (!selectedOwnPayment(id)) return;
+    if (ui::ask(QStringLiteral("确定删除所选付款记录吗？付款单号：") + ADOQuery1.field(QStringLiteral("单号")).asString(),
+                ui::Buttons::OkCancel) == ui::Answer::Cancel)
+        return;
+    changePaymentRow([&] { return sales::deletePayment(Form1()->ConnStr, id); }, QStringLiteral("删除付款失败。"),
+                     QStringLiteral("删除付款记录,销售单号:"));
+}

@@ -1,0 +1,72 @@
+#include "platform/db/error.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/dialogs.h"
+#include "sales/sales_dan_look.h"
+#include "sales/sales_look_save.h"
+#include "sales/sales_save.h"
+#include "shell/main_window.h"
+#include "shell/oplog.h"
+
+void TSales_Dan_Look::FlatButton2Click() {
+    TForm1* f = Form1();
+    // The save changes a posted document whoever unlocked the window.
+    if (!right(23)) {
+        ui::showMessage(QStringLiteral("您没有23权限!"));
+        return;
+    }
+    MemTableEh1->post();
+    MemTableEh1AfterPost();
+    const int current = MemTableEh1->recNo();
+    for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
+        MemTableEh1->moveTo(r);
+        if (const QString problem = sales::savedLineProblem(*MemTableEh1); !problem.isEmpty()) {
+            ui::showMessage(problem);
+            return;
+        }
+    }
+    MemTableEh1->moveTo(current);
+    const QString date = RzDateTimeEdit1->date().toString(Qt::ISODate);
+    const sales::EditedHeaderTexts texts{DBNumberEditEh2->text(), RzNumericEdit3->text(), date, FlatEdit1->text()};
+    if (const QString problem = sales::editedHeaderProblem(texts); !problem.isEmpty()) {
+        ui::showMessage(problem);
+        return;
+    }
+    if (ui::ask(QStringLiteral("本次总额为：") + DBNumberEditEh2->text() + QStringLiteral(" ,确认修改吗？"),
+                ui::Buttons::OkCancel) == ui::Answer::Cancel)
+        return;
+
+    sales::EditedSalesHeader h;
+    h.number = FlatPanel2->text();
+    h.date = date;
+    h.customerName = FlatComboBox3->currentText();
+    h.customerCode = FlatComboBox1->text();
+    h.address = RzEdit1->text();
+    h.phone = FlatDBEdit2->text();
+    h.contact = RzEdit2->text();
+    h.priceType = JiaLabel->text();
+    h.warehouse = FlatComboBox2->currentText();
+    h.salesperson = RzComboBox2->currentText();
+    h.account = FlatEdit7->currentText();
+    h.note = RzComboBox1->currentText();
+    h.summary = edit1->currentText();
+    h.shipping = RzComboBox4->currentText();
+    h.freight = number(FlatEdit1);
+    h.discountAmount = number(RzNumericEdit4);
+    h.paid = number(RzNumericEdit3);
+    h.total = number(DBNumberEditEh2);
+    h.posted = RzCheckBox1->isChecked();
+    sales::EditResult result;
+    try {
+        result = sales::saveEditedSalesDocument(f->ConnStr, h, *MemTableEh1, f->CurUserName);
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(QStringLiteral("保存修改失败，销售单没有改变。")), e.message());
+        return;
+    }
+    if (result == sales::EditResult::DocumentGone) {
+        ui::showMessage(QStringLiteral("此销售单已不存在，修改没有保存。"));
+        return;
+    }
+    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("修改销售单，单号：") + h.number);
+    ui::showMessage(QStringLiteral("修改销售单成功，请稍候3-5秒再刷新查看"));
+    close();
+}

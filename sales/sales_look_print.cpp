@@ -1,0 +1,157 @@
+#include "sales/sales_look_print.h"
+#include "partners/partner_balance.h"
+#include "platform/db/error.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/mem_table.h"
+#include "sales/sales_dan_look.h"
+#include "sales/sales_receipt.h"
+#include "shell/login_logic.h"
+#include "shell/main_window.h"
+#include "shell/pos_devices.h"
+#include "shell/text_helpers.h"
+#include <QHash>
+
+namespace sales {
+
+namespace {
+
+double money(double v) { return text::roundHalfAway(v, 4); }
+
+double shown(const QString& text) { return text::parseShownAmount(text).value_or(0); }
+
+// Reads the customer figures before anything prints, so that a failure
+// stops the print instead of printing wrong figures.
+std::optional<SavedCustomerFigures> figuresOrSay(const QString& code) {
+    try {
+        return savedCustomerFigures(Form1()->ConnStr, code);
+    } catch (const db::DbError& e) {
+        ui::showFailure(QStringLiteral("读取客户余额失败。"), e.message());
+        return std::nullopt;
+    }
+}
+
+bool prepareSaved(report::Report& report, ui::MemTable& lines, const SavedDocumentPrint& doc,
+                  const QString& templateName) {
+    const auto figures = figuresOrSay(doc.header.customerCode);
+    if (!figures || !prepareSalesReport(report, lines, doc.header, templateName)) return false;
+    report.setValueCallback(savedDocumentValues(doc, lines, salesPrintContext(), *figures));
+    return true;
+}
+
+}  // namespace
+
+SavedCustomerFigures savedCustomerFigures(const QString& connStr, const QString& code) {
+    SavedCustomerFigures f;
+    f.points = partners::balanceText(partners::customerPointsPerDocument(connStr, code));
+    f.balance = partners::balanceText(partners::customerLineBalance(connStr, code));
+    f.cumulative = text::roundHalfAway(cumulativeSales(connStr, code), 0);
+    return f;
+}
+
+report::ValueCallback savedDocumentValues(const SavedDocumentPrint& doc, const ui::MemTable& lines,
+                                          const SalesPrintContext& c, const SavedCustomerFigures& figures) {
+    const SalesPrintHeader& h = doc.header;
+    const double total = shown(h.totalText);
+    const double paid = shown(h.paidText);
+    const auto sum = [&lines](const char* field) { return money(lines.sum(QString::fromUtf8(field))); };
+    QHash<QString, QVariant> values;
+    const auto set = [&values](std::initializer_list<const char16_t*> names, const QVariant& value) {
+        for (const char16_t* n : names) values.insert(QString::fromUtf16(n), value);
+    };
+    set({u"单号"}, h.number);
+    set({u"日期"}, h.date);
+    set({u"卡号", u"客户编号", u"会员卡"}, h.customerCode);
+    set({u"购买单位", u"客户名称"}, h.customerName);
+    set({u"发货仓库"}, h.warehouse);
+    set({u"客户地址"}, h.address);
+    set({u"联系方式"}, h.phone);
+    set({u"联系人"}, h.contact);
+    set({u"业务员"}, h.salesperson);
+    set({u"收款账户", u"付款方式"}, h.account);
+    set({u"发运方式"}, h.shippingMethod);
+    set({u"附加说明"}, h.note);
+    set({u"摘要"}, h.summary);
+    set({u"运费"}, h.freightText);
+    set({u"操作员"}, doc.operatorName);
+    set({u"客户类型"}, h.priceType);
+    set({u"顶部文字", u"底部文字", u"总折", u"折扣", u"付款日期", u"原价总额", u"累计积分", u"余额", u"剩余余额"},
+        QString());
+    set({u"应付总额", u"应找金额", u"客户支付", u"找零"}, QStringLiteral("0"));
+    set({u"已付金额", u"本次支付"}, paid);
+    set({u"实际优惠", u"优惠金额"}, shown(h.discountAmountText));
+    set({u"本次总额", u"实收总额", u"应收金额"}, h.totalText);
+    set({u"欠款余额"}, money(total - paid));
+    set({u"未付金额"}, money(total - shown(doc.customerPaidText)));
+    set({u"大写金额"}, shell::MaxtoMin(total));
+    set({u"公司名称"}, c.companyName);
+    set({u"公司地址"}, c.companyAddress);
+    set({u"公司电话"}, c.companyPhone);
+    set({u"公司备注"}, QStringLiteral("无"));
+    set({u"优惠"}, money(sum("xiaoji") - sum("yuanxiaoji")));
+    set({u"数量", u"件数"}, sum("shuliang"));
+    set({u"单价小计"}, sum("xiaoji"));
+    set({u"原价小计"}, sum("yuanxiaoji"));
+    set({u"本次积分"}, money(total * c.pointsRate));
+    set({u"积分"}, figures.points);
+    set({u"往来余额", u"欠款总额"}, figures.balance);
+    set({u"累计消费"}, figures.cumulative);
+    return [values](const QString& name) { return values.value(name); };
+}
+
+SavedDocumentPrint savedDocumentPrint(const TSales_Dan_Look& look) {
+    SavedDocumentPrint doc;
+    SalesPrintHeader& h = doc.header;
+    h.number = look.FlatPanel2->text();
+    h.date = look.RzDateTimeEdit1->text();
+    h.warehouse = look.FlatComboBox2->currentText();
+    h.shippingMethod = look.RzComboBox4->currentText();
+    h.salesperson = look.RzComboBox2->currentText();
+    h.account = look.FlatEdit7->currentText();
+    h.customerCode = look.FlatComboBox1->text();
+    h.customerName = look.FlatComboBox3->currentText();
+    h.priceType = look.JiaLabel->text();
+    h.contact = look.RzEdit2->text();
+    h.address = look.RzEdit1->text();
+    h.phone = look.FlatDBEdit2->text();
+    h.totalText = look.DBNumberEditEh2->text();
+    h.discountAmountText = look.RzNumericEdit4->text();
+    h.paidText = look.RzNumericEdit3->text();
+    h.freightText = look.FlatEdit1->text();
+    h.note = look.RzComboBox1->currentText();
+    h.summary = look.edit1->currentText();
+    doc.operatorName = look.RzComboBox3->text();
+    doc.customerPaidText = look.text2->text();
+    return doc;
+}
+
+bool printSavedDocument(ui::MemTable& lines, const SavedDocumentPrint& doc, const QString& templateName,
+                        bool preview, QWidget* parent) {
+    const TForm1* f = Form1();
+    if (!shell::hasRight(f->CurUserRights, 39)) {
+        ui::showMessage(QStringLiteral("您没有权限!"));
+        return false;
+    }
+    report::Report report;
+    if (!prepareSaved(report, lines, doc, templateName)) return false;
+    if (!preview) return report.print(f->PrintDialog);
+    report.showPreview(parent);
+    return true;
+}
+
+bool printSavedReceipt(ui::MemTable& lines, const SavedDocumentPrint& doc) {
+    const TForm1* f = Form1();
+    // What prints is what the window shows, a line being edited included.
+    if (lines.state() != ui::MemTable::State::Browse) lines.post();
+    bool printed = false;
+    if (f->UseDefaultPrinter) {
+        report::Report report;
+        printed = prepareSaved(report, lines, doc, f->ReceiptFile) && report.print(f->PrintDialog);
+    } else {
+        printed = sendRawReceipt(rawReceiptBytes(doc.header, lines, QDateTime::currentDateTime()));
+    }
+    if (f->DrawerAfterReceipt) shell::OpenMoneyBox(f->PrinterPort, f->DrawerCmd);
+    return printed;
+}
+
+}  // namespace sales

@@ -1,0 +1,53 @@
+#pragma once
+#include "sales/sales_print.h"
+
+class QWidget;
+class TSales_Dan_Look;
+
+// Printing a saved sales document as its window shows it (unsaved edits
+// included): through a page template, or as a receipt (raw or through the
+// receipt template) with the cash drawer opened after it where set.
+namespace sales {
+
+struct SavedDocumentPrint {
+    // The boxes of the saved document; totalText is the total as its box
+    // shows it.
+    SalesPrintHeader header;
+    QString operatorName;      // the document's operator
+    QString customerPaidText;  // what the customer handed over
+};
+
+// The customer figures a saved document prints, for the code of its
+// customer box: the points unscaled (each document's discount subtracted
+// once), the balance of the posted lines at their price (no document
+// discount credited), the payment ledger and the opening balance, each "0"
+// without a row; and the cumulative sales, to the whole unit. Throws
+// db::DbError.
+struct SavedCustomerFigures {
+    QString points = QStringLiteral("0");
+    QString balance = QStringLiteral("0");
+    double cumulative = 0;
+};
+SavedCustomerFigures savedCustomerFigures(const QString& connStr, const QString& customerCode);
+
+// Answers the variables of a template printing the saved document; the
+// values are taken when it is called (after a line being edited is posted).
+report::ValueCallback savedDocumentValues(const SavedDocumentPrint& doc, const ui::MemTable& lines,
+                                          const SalesPrintContext& context, const SavedCustomerFigures& figures);
+
+// Prints or previews the document through the page template `templateName`
+// of the sales folder, with the printer dialog when the settings ask for
+// it. Needs right 39; a refusal, a missing template or an unreadable
+// customer figure is said and nothing prints. False when nothing printed.
+bool printSavedDocument(ui::MemTable& lines, const SavedDocumentPrint& doc, const QString& templateName,
+                        bool preview, QWidget* parent = nullptr);
+
+// The receipt: through the receipt template when the settings use the
+// default printer, else raw to the receipt printer; then the drawer when
+// the settings open it after a receipt. False when no receipt printed.
+bool printSavedReceipt(ui::MemTable& lines, const SavedDocumentPrint& doc);
+
+// The saved document's window as it prints: its boxes, as shown.
+SavedDocumentPrint savedDocumentPrint(const TSales_Dan_Look& look);
+
+}  // namespace sales

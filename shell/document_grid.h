@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QTableView;
+namespace ui {
+class MemTable;
+}
+
+// What the line grids of the document windows share: the layout each user
+// gave a grid, the columns an installation lets them edit, and the lists of
+// a line's colour and size cells.
+namespace shell {
+
+// The column order, widths and visibility of a document's line grid over
+// `lines`, kept by the line table's field names in data/dbgirdset.ini under
+// `section`. Restoring a missing section changes nothing; saving replaces
+// the section and says whether the file was written.
+void restoreLineGrid(QTableView* grid, const ui::MemTable& lines, const QString& section);
+bool saveLineGrid(const QTableView* grid, const ui::MemTable& lines, const QString& section);
+
+// With data/yingzhang.ini in the program folder, a line's unit, product
+// name, category and specification may be edited in the grid, the first
+// three offering these lists.
+bool productColumnsEditable();
+struct ProductColumnChoices {
+    QStringList units, names, categories;
+};
+ProductColumnChoices productColumnChoices(const QString& connStr);  // throws db::DbError
+
+// The colours of a product's SKUs, and the sizes of one of its colours, each
+// once in table order. Throw db::DbError.
+QStringList skuColours(const QString& connStr, const QString& code);
+QStringList skuSizes(const QString& connStr, const QString& code, const QString& colour);
+
+}  // namespace shell

@@ -1,0 +1,274 @@
+#include "platform/db/query.h"
+#include "platform/os/locale_formats.h"
+#include "platform/ui/form_registry.h"
+#include "sales/sales_dan_look.h"
+#include "shell/main_window.h"
+#include "tests/fixtures/scripted_dialogs.h"
+#include "tests/sales/saved_sale_shop.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class SalesDanLookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedDateFormat = os::shortDateFormat();
+        os::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));
+        fillSavedSaleShop(pf);
+        form1.ConnStr = pf.connectionString();
+        form1.CurUserName = QStringLiteral("管理员");
+        form1.CurUserRights = QString(100, u'1');
+        form1.DefaultWarehouse = QStringLiteral("总仓");
+        form1.DanjiaCaption = QStringLiteral("单价");
+        form1.PifajiaCaption = QStringLiteral("批发价");
+        form1.HuiyuanjiaCaption = QStringLiteral("会员价");
+        form1.MinDiscount = QStringLiteral("0.5");
+        ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
+        look = std::make_unique<TSales_Dan_Look>();
+    }
+    void TearDown() override {
+        look.reset();
+        ui::FormRegistry::remove(QStringLiteral("TForm1"));
+        os::setShortDateFormat(savedDateFormat);
+    }
+
+    QString one(const QString& sql) const { return db::Query::scalar(pf.connectionString(), sql).asString(); }
+    QString line(int row, const char* field) const {
+        return db::Field(look->MemTableEh1->value(row, QString::fromUtf8(field))).asString();
+    }
+    QString column(const char* field) const {
+        QStringList out;
+        for (int r = 0; r < look->MemTableEh1->recordCount(); ++r) out << line(r, field);
+        return out.join(u',');
+    }
+    bool columnShown(const char* field) const {
+        return !look->DBGridEh1->isColumnHidden(look->MemTableEh1->fieldIndex(QString::fromUtf8(field)));
+    }
+    void selectPayment(int row) {
+        look->DBGridEh2->setCurrentIndex(look->DBGridEh2->model()->index(row, 0));
+    }
+    void setLine(int row, const char* field, const QVariant& value) {
+        look->MemTableEh1->moveTo(row);
+        look->MemTableEh1->edit();
+        look->MemTableEh1->setValue(QString::fromUtf8(field), value);
+        look->MemTableEh1->post();
+    }
+
+    QString savedDateFormat;
+    ProgramFolder pf;
+    ScriptedDialogs script;
+    TForm1 form1;
+    std::unique_ptr<TSales_Dan_Look> look;
+};
+
+TEST_F(SalesDanLookTest, OpensLockedWithTheHeaderLinesAndTheAverageCostOfEachLine) {
+    ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
+    EXPECT_TRUE(script.texts().isEmpty());
+    EXPECT_EQ(look->windowTitle(), "查看销售单");
+    EXPECT_EQ(look->FlatPanel2->text(), "XS1");
+    EXPECT_EQ(look->RzDateTimeEdit1->date(), QDate(2024, 4, 1));
+    EXPECT_EQ(look->FlatComboBox1->text(), "C1");
+    EXPECT_EQ(look->FlatComboBox3->currentText(), "甲");
+    EXPECT_EQ(look->FlatComboBox2->currentText(), "总仓");
+    EXPECT_EQ(look->RzComboBox2->currentText(), "小王");
+    EXPECT_EQ(look->RzNumericEdit3->text(), "100");
+    EXPECT_TRUE(look->RzCheckBox1->isChecked());
+    EXPECT_FALSE(look->RzCheckBox2->isChecked());
+    EXPECT_EQ(column("junjiajinjia"), "10,15,30,8");
+    EXPECT_EQ(column("fzshuliang"), "0箱2件,0箱1件,条,0箱1件");
+    EXPECT_EQ(column("xiaoji"), "50,30,50,25");
+    EXPECT_EQ(column("junjialirun"), "30,15,20,17") << "profit at the average cost";
+    EXPECT_EQ(look->DBNumberEditEh2->text(), "150") << "lines 155 less the discount 5";
+    EXPECT_FALSE(look->editing());
+    EXPECT_FALSE(look->FlatButton2->isEnabled());
+    EXPECT_FALSE(look->RzNumericEdit4->isEnabled());
+
+    // Locked: a price typed into a line runs no pricing rule.
+    setLine(0, "shijia", 5);
+    EXPECT_EQ(line(0, "zhekou"), "1");
+}
+
+TEST_F(SalesDanLookTest, OpeningWarnsOfAnEmptyPriceTypeAndWithPaidFromPaymentsShowsTheirSum) {
+    pf.exec(QStringLiteral("update 销售记录表 set 价格类型='' where 单号='XS1'"));
+    form1.PaidFromPayments = true;
+    ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
+    EXPECT_EQ(script.texts(), QStringList{"此销售单的价格类型为空，请注意往来客户编号是否正确。"});
+    EXPECT_EQ(look->RzNumericEdit3->text(), "150") << "its own payment and the settlement's share";
+    EXPECT_FALSE(look->RzNumericEdit3->isEnabled());
+    EXPECT_EQ(look->MemTableEh1->recordCount(), 4);
+
+    EXPECT_FALSE(look->openDocument(QStringLiteral("XS404")));
+    EXPECT_EQ(script.lastText(), "找不到销售单：XS404");
+}
+
+TEST_F(SalesDanLookTest, CostColumnsFollowTheOperatorOfEachShowing) {
+    form1.CurUserRights[2] = u'0';
+    ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
+    for (const char* field : {"jinjia", "lirunxiaoji", "junjiajinjia", "junjialirun"})
+        EXPECT_FALSE(columnShown(field)) << field;
+    EXPECT_EQ(line(0, "junjialirun"), "") << "no profit computed for this operator";
+    look->close();
+
+    form1.CurUserRights = QString(100, u'1');
+    ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
+    for (const char* field : {"jinjia", "lirunxiaoji", "junjiajinjia", "junjialirun"})
+        EXPECT_TRUE(columnShown(field)) << field;
+    EXPECT_EQ(line(0, "lirunxiaoji"), "30");
+}
+
+TEST_F(SalesDanLookTest, EditingNeedsTheRightAndSortingKeepsUnsavedEdits) {
+    form1.CurUserRights[22] = u'0';
+    ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
+    look->ToolButton8Click();
+    look->ToolButton5Click();
+    EXPECT_EQ(script.texts(), (QStringList{"您没有权限!", "您没有23权限!"}));
+    EXPECT_FALSE(look->editing());
+
+    form1.CurUserRights[22] = u'1';
+    look->ToolButton5Click();
+    EXPECT_EQ(script.lastText(), "请先点击[编辑]按钮。");
+    look->ToolButton8Click();
+    ASSERT_TRUE(look->editing());
+    EXPECT_TRUE(look->FlatButton2->isEnabled());
+    EXPECT_EQ(look->FlatComboBox3->count(), 2) << "the customers to choose from";
+
+    // A price below the minimum discount is raised to it.
+    setLine(1, "shijia", 5);
+    EXPECT_EQ(line(1, "shijia"), "12.5");
+    EXPECT_EQ(line(1, "zhekou"), "0.5");
+    setLine(0, "shuliang", 7);
+    look->sortLines(QStringLiteral("shuliang"));
+    EXPECT_EQ(column("shuliang"), "1,1,1,7");
+    EXPECT_EQ(column("shijia"), "12.5,50,25,25");
+    EXPECT_TRUE(look->editing());
+    EXPECT_EQ(look->DBNumberEditEh2->text(), "257.5");
+}
+
+TEST_F(SalesDanLookTest, EditedSaveRewritesTheDocumentInPlaceKeepingWhatTheLinesHad) {
+    ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
+    look->ToolButton8Click();
+    look->FlatComboBox3->setEditText(QStringLiteral("乙"));
+    look->FlatComboBox3Exit();
+    EXPECT_EQ(look->FlatComboBox1->text(), "C2");
+    EXPECT_EQ(look->JiaLabel->text(), "批发价");
+    setLine(0, "shuliang", 5);
+    look->MemTableEh1->moveTo(2);
+    look->ToolButton9Click();  // 裤子 goes, and its reminder with it
+    // A line as the picker adds it, with after-sales days.
+    look->MemTableEh1->append();
+    for (const auto& [field, value] : std::initializer_list<std::pair<const char*, QVariant>>{
+             {"ID", 0}, {"商品编号", "P2"}, {"pinming", "裤子"}, {"yanse", "蓝"}, {"chima", "30"},
+             {"tiaoma", "690003"}, {"danwei", "条"}, {"danjia", 50}, {"yuanjia", 50}, {"jinjia", 30},
+             {"pifajia", 40}, {"huiyuanjia", 45}, {"zhekou", 1}, {"shijia", 50}, {"shuliang", 2},
+             {"fzxishu", 0}, {"cangku", "总仓"}, {"SHday", 30}})
+        look->MemTableEh1->setValue(QString::fromUtf8(field), value);
+    look->MemTableEh1->post();
+
+    look->FlatButton2Click();
+    EXPECT_EQ(script.texts(), (QStringList{"本次总额为：275 ,确认修改吗？", "修改销售单成功，请稍候3-5秒再刷新查看"}));
+    EXPECT_EQ(look->MemTableEh1->recordCount(), 0) << "the window closed";
+    EXPECT_EQ(one(QStringLiteral("select 客户编号||'/'||客户名称||'/'||价格类型||'/'||修改人||'/'||已清款||'/'||备注 "
+                                 "from 销售记录表 where 单号='XS1'")),
+              "C2/乙/批发价/管理员/0/销售单");
+    EXPECT_EQ(one(QStringLiteral("select group_concat(颜色||'x'||数量||'@'||coalesce(时间,'-')||'#'||进货单号, ' | ') "
+                                 "from (select * from 销售记录明细表 where 单号='XS1' order by 编号)")),
+              QStringLiteral("黑x5.0@2024-04-01 12:00:00#JH1 | 白x1.0@2024-04-01 12:00:00# | "
+                             "黑x1.0@2024-02-15 08:00:00# | 蓝x2.0@2024-04-01 %1#")
+                  .arg(one(QStringLiteral("select substr(时间,12) from 销售记录明细表 where 单号='XS1' and 颜色='蓝'"))));
+    EXPECT_EQ(one(QStringLiteral("select group_concat(distinct 客户编号||客户名) from 销售记录明细表 where 单号='XS1'")),
+              "C2乙");
+    // Payments and the settlement's share follow the customer; others stay.
+    EXPECT_EQ(one(QStringLiteral("select group_concat(单号||':'||单位编号||单位名称) from 客户余额明细账")),
+              "XS1:C2乙,FK0001:C2乙,XS9:C1甲");
+    // The answered reminder stays; the removed line's goes; the new line gets one.
+    EXPECT_EQ(one(QStringLiteral("select group_concat(服务内容||':'||服务结果||':'||客户编号) from 售后记录表")),
+              "售后服务:衬衫:已回访:C2,售后服务:裤子::C2");
+    EXPECT_EQ(one(QStringLiteral("select 服务日期 from 售后记录表 where 服务内容='售后服务:裤子'")),
+              QDate::currentDate().addDays(30).toString(Qt::ISODate));
+    // Stock follows the lines: 黑 5+1 sold, 白 1, 蓝 2.
+    EXPECT_EQ(one(QStringLiteral("select group_concat(颜色||销售数) from (select * from 库存汇总表 order by 颜色)")),
+              "白1.0,蓝2.0,黑6.0");
+    EXPECT_EQ(one(QStringLiteral("select count(*) from 日志表 where 操作='修改销售单，单号：XS1'")), "1");
+}
+
+TEST_F(SalesDanLookTest, AFailedSaveLeavesTheDocumentAsItWasAndTheFormEditable) {
+    const QString before = one(QStringLiteral(
+        "select (select group_concat(编号||数量||时间) from 销售记录明细表)||(select group_concat(单位编号) from "
+        "客户余额明细账)||(select 客户编号||已付金额 from 销售记录表)||(select count(*) from 售后记录表)"));
+    ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
+    look->ToolButton8Click();
+    look->FlatComboBox3->setEditText(QStringLiteral("乙"));
+    look->FlatComboBox3Exit();
+    setLine(0, "shuliang", 9);
+    setLine(3, "beizhu", QString(300, u'x'));  // longer than the column holds
+    look->FlatButton2Click();
+    EXPECT_EQ(script.lastText(), "保存修改失败，销售单没有改变。");
+    EXPECT_EQ(one(QStringLiteral(
+                  "select (select group_concat(编号||数量||时间) from 销售记录明细表)||(select group_concat(单位编号) "
+                  "from 客户余额明细账)||(select 客户编号||已付金额 from 销售记录表)||(select count(*) from 售后记录表)")),
+              before);
+    EXPECT_TRUE(look->editing());
+    EXPECT_EQ(line(0, "shuliang"), "9");
+}
+
+TEST_F(SalesDanLookTest, SaveChecksTheLinesAndTheHeaderFirst) {
+    ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
+    look->ToolButton8Click();
+    setLine(1, "jinjia", QString());
+    look->FlatButton2Click();
+    look->MemTableEh1->moveTo(1);
+    look->MemTableEh1->setValue(QStringLiteral("jinjia"), 10);
+    look->MemTableEh1->post();
+    look->FlatEdit1->clear();
+    look->FlatButton2Click();
+    look->FlatEdit1->setText(QStringLiteral("0"));
+    script.answers.push_back(ui::Answer::Cancel);
+    look->FlatButton2Click();
+    EXPECT_EQ(script.texts(), (QStringList{"进价不能为空！", "运费不能为空，请输入为0", "本次总额为：150 ,确认修改吗？"}));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from 销售记录表 where 修改人 is not null")), "0");
+}
+
+TEST_F(SalesDanLookTest, PaymentsAreAddedChangedAndDeletedWithTheirChecks) {
+    ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
+    look->RzBitBtn1Click();
+    ASSERT_EQ(look->ADOQuery1.recordCount(), 2) << "its own payment and the settlement's share";
+    const auto header = [&] { return one(QStringLiteral("select 已清款||'/'||已付金额 from 销售记录表")); };
+
+    // Not a number: nothing written, whatever the text would do in a statement.
+    script.inputs.push_back(QStringLiteral("0,单位编号='X'"));
+    look->FlatButton4Click();
+    EXPECT_EQ(script.lastText(), "请输入数字。");
+    // Less than the outstanding 50 (150 − 100): the header stays.
+    script.inputs.push_back(QStringLiteral("20"));
+    look->FlatButton4Click();
+    EXPECT_EQ(header(), "0/100.0");
+    // Exactly the outstanding amount settles the document.
+    look->RzNumericEdit3->setText(QStringLiteral("120"));
+    script.inputs.push_back(QStringLiteral("30.00"));
+    look->FlatButton4Click();
+    EXPECT_EQ(header(), "-1/150.0");
+    EXPECT_EQ(one(QStringLiteral("select group_concat(付款金额||备注||付款日期) from 客户余额明细账 where 备注 is not null")),
+              QStringLiteral("20.0查看销售单付款%1,30.0查看销售单付款%1").arg(QDate::currentDate().toString(Qt::ISODate)));
+    ASSERT_EQ(look->ADOQuery1.recordCount(), 4);
+
+    // The settlement's share is not this window's to change.
+    selectPayment(1);
+    look->FlatButton7Click();
+    EXPECT_EQ(script.lastText(), "这是批量结帐的付款记录（单号：FK0001），只能在批量结帐中修改。");
+    selectPayment(2);
+    script.inputs.push_back(QStringLiteral("-5"));
+    look->FlatButton6Click();
+    EXPECT_EQ(one(QStringLiteral("select count(*) from 客户余额明细账 where 付款金额=-5")), "1");
+    selectPayment(3);
+    script.answers.push_back(ui::Answer::Ok);
+    look->FlatButton7Click();
+    EXPECT_EQ(one(QStringLiteral("select group_concat(付款金额) from 客户余额明细账 where 销售单号='XS1'")),
+              "100.0,50.0,-5.0");
+    EXPECT_EQ(one(QStringLiteral("select count(*) from 日志表 where 操作 like '%付款记录,销售单号:XS1'")), "4");
+
+    form1.CurUserRights[22] = u'0';
+    look->FlatButton4Click();
+    EXPECT_EQ(script.lastText(), "您没有权限!");
+}
+
+}  // namespace
