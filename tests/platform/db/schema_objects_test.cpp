@@ -51,19 +51,19 @@ TEST_F(SchemaObjectsTest, ObjectsAreBackWithTheirExactStatementsAfterTheWorkOrAF
         EXPECT_EQ(db.scalar(u("SELECT count(*) FROM sqlite_master WHERE name IN ('明细_商品_仓库', '明细_合计')"))
                       .asInteger(),
                   0);
-        db.exec(u("INSERT INTO 明细 (商品, 仓库, 数量) VALUES ('C', '南', 3)"));  // no trigger: no 合计 row
+        db.exec(u("INSERT INTO 明细 (商品, 仓库, 数量) VALUES ('C', '南', 3)"));  // no trigger, no 合计 row
         db.exec(u("UPDATE 明细 SET 仓库 = 仓库 || '仓'"));
     });
     EXPECT_EQ(catalogue(), before);
     EXPECT_EQ(db.scalar(u("SELECT group_concat(仓库) FROM 明细 INDEXED BY 明细_商品_仓库 WHERE 商品 > ''")).asString(),
               u("东仓,西仓,南仓"));
-    EXPECT_EQ(db.scalar(u("SELECT count(*) FROM 合计")).asInteger(), 0);
+    EXPECT_EQ(db.scalar(u("SELECT count(*) FROM 合计")).asInteger(), 2);  // the first two rows only
 
     const struct {
         const char* what;
         std::function<void()> fail;
     } failures[] = {
-        {"a failing statement", [&] { db.exec(u("INSERT INTO 明细 (仓库) VALUES ('东仓')")); }},
+        {"a statement the engine refuses", [&] { db.exec(u("INSERT INTO 明细 (仓库) VALUES ('改东仓')")); }},
         {"an exception of the caller", [] { throw std::runtime_error("stop"); }},
     };
     for (const auto& f : failures) {
@@ -73,7 +73,7 @@ TEST_F(SchemaObjectsTest, ObjectsAreBackWithTheirExactStatementsAfterTheWorkOrAF
             f.fail();
         }));
         EXPECT_EQ(catalogue(), before);
-        EXPECT_EQ(db.scalar(u("SELECT group_concat(仓库) FROM 明细")).asString(), u("东仓,西仓,南仓"));
+        EXPECT_EQ(db.scalar(u("SELECT group_concat(仓库) FROM (SELECT 仓库 FROM 明细 ORDER BY 编号)")).asString(), u("东仓,西仓,南仓"));
     }
     // A failure while the objects are made again (the rows no longer allow
     // a unique index) undoes the work too.
@@ -81,7 +81,7 @@ TEST_F(SchemaObjectsTest, ObjectsAreBackWithTheirExactStatementsAfterTheWorkOrAF
     db.exec(unique.sql);
     EXPECT_THROW(db::withoutSchemaObjects(cs(), {unique}, [&] { db.exec(u("UPDATE 明细 SET 商品 = 'X'")); }),
                  db::DbError);
-    EXPECT_EQ(db.scalar(u("SELECT group_concat(商品) FROM 明细")).asString(), u("A,B,C"));
+    EXPECT_EQ(db.scalar(u("SELECT group_concat(商品) FROM (SELECT 商品 FROM 明细 ORDER BY 编号)")).asString(), u("A,B,C"));
     EXPECT_EQ(db.scalar(u("SELECT count(*) FROM sqlite_master WHERE name = '唯一'")).asInteger(), 1);
 }
 
