@@ -1,17 +1,41 @@
 #include "products/rename_cascade.h"
 #include "platform/db/query.h"
+#include "platform/db/schema_objects.h"
 
 namespace products {
+
+namespace {
+
+// Whether at least a quarter of the table's rows hold `value`. Changing an
+// indexed column row by row costs a search in each index per row; past that
+// share, building the indexes afresh after the change is quicker.
+bool manyRowsHold(const QString& connStr, const QString& table, const QString& column, const QString& value) {
+    return db::Query::scalar(connStr,
+                             QStringLiteral("select count(*) filter (where %2=:value)*4 >= count(*) from %1")
+                                 .arg(db::quotedName(table), db::quotedName(column)),
+                             {{QStringLiteral("value"), value}})
+        .asInteger();
+}
+
+}  // namespace
 
 void renameInColumns(const QString& connStr, const std::vector<CarryingColumn>& columns,
                      const QString& oldValue, const QString& newValue) {
     for (const CarryingColumn& c : columns) {
-        db::Query q(connStr);
-        q.setSql(QStringLiteral("update \"%1\" set \"%2\"=:new where \"%2\"=:old")
-                     .arg(QString::fromUtf8(c.table), QString::fromUtf8(c.column)));
-        q.bind(QStringLiteral("new"), newValue);
-        q.bind(QStringLiteral("old"), oldValue);
-        q.exec();
+        const QString table = QString::fromUtf8(c.table), column = QString::fromUtf8(c.column);
+        const auto rename = [&] {
+            db::Query q(connStr);
+            q.setSql(QStringLiteral("update %1 set %2=:new where %2=:old")
+                         .arg(db::quotedName(table), db::quotedName(column)));
+            q.bind(QStringLiteral("new"), newValue);
+            q.bind(QStringLiteral("old"), oldValue);
+            q.exec();
+        };
+        const auto indexes = db::indexesHolding(connStr, table, column);
+        if (!indexes.empty() && manyRowsHold(connStr, table, column, oldValue))
+            db::withoutSchemaObjects(connStr, indexes, rename);
+        else
+            rename();
     }
 }
 

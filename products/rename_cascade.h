@@ -13,7 +13,9 @@ struct CarryingColumn {
 };
 
 // Sets every listed column that holds `oldValue` (compared as the columns
-// compare, without regard to letter case) to `newValue`. Runs in the
+// compare, without regard to letter case) to `newValue`. Where the value
+// fills a large share of a table, the indexes holding the column are built
+// afresh after the change instead of changed row by row. Runs in the
 // caller's transaction, so either every table changes or none does.
 // Throws db::DbError.
 void renameInColumns(const QString& connStr, const std::vector<CarryingColumn>& columns,

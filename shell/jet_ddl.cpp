@@ -1,4 +1,5 @@
 #include "shell/jet_ddl.h"
+#include "platform/db/schema_objects.h"
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -57,7 +58,7 @@ JetColumn parseColumn(const QString& text) {
 }  // namespace
 
 QString quoted(const QString& name) {
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return db::quotedName(name);
 }
 
 bool isBitType(const QString& jetType) {

@@ -1,6 +1,7 @@
 #include "shell/stock.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/db/schema_objects.h"
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
 #include "platform/os/debug_log.h"
@@ -406,37 +407,20 @@ void rebuildStockTotals(const QString& connStr) {
 
 namespace {
 
-// The triggers that keep 库存汇总表, as name and exact statement.
-std::vector<std::pair<QString, QString>> stockTriggers(const QString& connStr) {
+// The triggers that keep 库存汇总表, with their exact statements.
+std::vector<db::SchemaObject> stockTriggers(const QString& connStr) {
     db::Query q(connStr);
     q.setSql(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' "
                             "AND name LIKE '%\\_库存\\_%' ESCAPE '\\' ORDER BY rowid"));
     q.open();
-    std::vector<std::pair<QString, QString>> triggers;
-    for (; !q.eof(); q.next()) triggers.emplace_back(q.field(0).asString(), q.field(1).asString());
+    std::vector<db::SchemaObject> triggers;
+    for (; !q.eof(); q.next())
+        triggers.push_back({QStringLiteral("trigger"), q.field(0).asString(), q.field(1).asString()});
     return triggers;
 }
 
-}  // namespace
-
-// Renaming a warehouse rewrites every movement row it has, and through the
-// triggers each row would move its quantity from the old key to the new one
-// with four indexed statements: minutes on a shop with years of lines. So the
-// triggers are taken away while the rows are renamed and the totals rows are
-// moved as a whole afterwards. DDL is part of the transaction: a failure
-// anywhere rolls back triggers, rows and totals together. The other programs
-// never see the database without its triggers: from BEGIN IMMEDIATE on they
-// wait for the write lock, readers see the last commit, and after the commit
-// their prepared statements are prepared again against the same triggers.
-void moveWarehouseStock(const QString& connStr, const QString& from, const QString& to,
-                        const std::function<void()>& renameColumns) {
-    db::Transaction transaction(connStr);
-    const auto conn = db::Connection::shared(connStr);
-    const auto triggers = stockTriggers(connStr);
-    for (const auto& trigger : triggers)
-        conn->execScript(QStringLiteral("DROP TRIGGER ") + quoted(trigger.first));
-    renameColumns();
-
+// Moves the totals rows of warehouse `from` to `to` whole.
+void moveTotals(const QString& connStr, const QString& from, const QString& to) {
     // A key that `to` already has (from old documents that named it) takes
     // the sums of `from`'s row; the rows compared are never one and the same,
     // so a rename that changes only letter case merges nothing.
@@ -462,9 +446,25 @@ void moveWarehouseStock(const QString& connStr, const QString& from, const QStri
         for (auto it = names.begin(); it != names.end(); ++it) q.bind(it.key(), it.value());
         q.exec();
     }
+}
 
-    for (const auto& trigger : triggers) conn->execScript(trigger.second);
-    transaction.commit();
+}  // namespace
+
+// Renaming a warehouse rewrites every movement row it has, and through the
+// triggers each row would move its quantity from the old key to the new one
+// with four indexed statements: minutes on a shop with years of lines. So the
+// triggers are taken away while the rows are renamed and the totals rows are
+// moved as a whole afterwards. DDL is part of the transaction: a failure
+// anywhere rolls back triggers, rows and totals together. The other programs
+// never see the database without its triggers: from BEGIN IMMEDIATE on they
+// wait for the write lock, readers see the last commit, and after the commit
+// their prepared statements are prepared again against the same triggers.
+void moveWarehouseStock(const QString& connStr, const QString& from, const QString& to,
+                        const std::function<void()>& renameColumns) {
+    db::withoutSchemaObjects(connStr, stockTriggers(connStr), [&] {
+        renameColumns();
+        moveTotals(connStr, from, to);
+    });
 }
 
 double loadkucun_number(const QString& connStr, const QString& productCode) {

@@ -31,6 +31,14 @@ protected:
     QStringList column(const QString& sql) const { return db::Query::firstColumn(conn(), sql); }
     int count(const QString& sql) const { return int(db::Query::scalar(conn(), sql).asInteger()); }
     QString backupFile() const { return pf.file("data/自动备份.mdb"); }
+    // Every index and trigger with its statement: a rename takes some away
+    // while it works and must leave them exactly as they were.
+    QString catalogue() const {
+        return db::Query::scalar(conn(), u("select group_concat(type||' '||name||': '||sql, char(10)) from "
+                                           "(select * from sqlite_master where type in ('index','trigger') "
+                                           "and sql is not null order by type, name)"))
+            .asString();
+    }
 
     void sku(const char* code, const char* colour, const char* warehouse, double qty, double cost) {
         pf.exec(u("insert into 颜色尺码表(商品编号,颜色,尺码,条码,批次,期初数量,期初进价,期初仓库) "
@@ -149,6 +157,7 @@ TEST_F(WarehouseTest, RenameReachesEveryCarryingColumnAndKeepsTheStock) {
         if (QString::fromUtf8(c.table) != u("仓库表"))
             pf.exec(QStringLiteral("insert into \"%1\"(\"%2\") values('东仓')").arg(u(c.table), u(c.column)));
     auto before = stockByWarehouse();
+    const QString catalogueBefore = catalogue();
     TCangku form;
     form.show();
     select(form, "东仓");
@@ -171,6 +180,7 @@ TEST_F(WarehouseTest, RenameReachesEveryCarryingColumnAndKeepsTheStock) {
     EXPECT_EQ(count(u("select count(*) from 库存汇总表 where 仓库='东仓'")), 0);
     EXPECT_EQ(column(u("select 操作 from 日志表")), QStringList({u("修改仓库名称：新东仓")}));
     EXPECT_EQ(form.DBGridEh1->value(1, u("仓库")).toString(), u("新东仓"));
+    EXPECT_EQ(catalogue(), catalogueBefore);
 }
 
 TEST_F(WarehouseTest, RenameRefusedOrAbandonedChangesNothing) {
@@ -217,6 +227,7 @@ TEST_F(WarehouseTest, RenameFailingMidwayLeavesEveryTableAsItWas) {
     pf.exec(u("update 员工资料表 set 部门='东仓'"));
     // The last table of the cascade refuses the change.
     pf.exec(u("create trigger 拒绝 before update of 部门 on 员工资料表 begin select raise(abort, 'no'); end"));
+    const QString catalogueBefore = catalogue();
     TCangku form;
     form.show();
     select(form, "东仓");
@@ -228,6 +239,7 @@ TEST_F(WarehouseTest, RenameFailingMidwayLeavesEveryTableAsItWas) {
     EXPECT_EQ(count(u("select count(*) from 采购明细记录表 where 仓库='东仓'")), 1);
     EXPECT_EQ(count(u("select count(*) from 库存汇总表 where 仓库='新东仓'")), 0);
     EXPECT_EQ(count(u("select count(*) from 日志表")), 0);
+    EXPECT_EQ(catalogue(), catalogueBefore);
 }
 
 TEST_F(WarehouseTest, WithoutABackupNothingIsRenamedOrDeleted) {

@@ -1,0 +1,38 @@
+#include "platform/db/schema_objects.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+namespace db {
+
+QString quotedName(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+std::vector<SchemaObject> indexesHolding(const QString& connStr, const QString& table, const QString& column) {
+    // Indexes that back a UNIQUE or PRIMARY KEY constraint have no statement
+    // of their own and cannot be dropped; they stay.
+    Query q(connStr);
+    q.setSql(QStringLiteral("SELECT m.name, m.sql FROM sqlite_master m WHERE m.type = 'index' "
+                            "AND m.tbl_name = :table COLLATE NOCASE AND m.sql IS NOT NULL AND EXISTS "
+                            "(SELECT 1 FROM pragma_index_info(m.name) i WHERE i.name = :column COLLATE NOCASE) ORDER BY m.rowid"));
+    q.bind(QStringLiteral("table"), table);
+    q.bind(QStringLiteral("column"), column);
+    q.open();
+    std::vector<SchemaObject> indexes;
+    for (; !q.eof(); q.next())
+        indexes.push_back({QStringLiteral("index"), q.field(0).asString(), q.field(1).asString()});
+    return indexes;
+}
+
+void withoutSchemaObjects(const QString& connStr, const std::vector<SchemaObject>& objects,
+                          const std::function<void()>& work) {
+    Transaction transaction(connStr);
+    const auto conn = Connection::shared(connStr);
+    for (const SchemaObject& o : objects)
+        conn->execScript(QStringLiteral("DROP %1 %2").arg(o.type.toUpper(), quotedName(o.name)));
+    work();
+    for (const SchemaObject& o : objects) conn->execScript(o.sql);
+    transaction.commit();
+}
+
+}  // namespace db
