@@ -8,7 +8,7 @@
 #include "platform/ui/grid_find.h"
 #include "platform/ui/pick_list.h"
 #include "products/category_boxes.h"
-#include "products/sku_grid.h"
+#include "platform/ui/grid_edit.h"
 #include "shell/document_numbers.h"
 #include "shell/lookup_lists.h"
 #include "shell/main_window.h"
@@ -70,7 +70,7 @@ void TAdd_product3::buildLayout() {
     DBGrideh1->horizontalHeader()->setSectionsMovable(true);
     DBGrideh1->setToolTip(QStringLiteral("注意：蓝色的列为必填项，不能为空!!"));
     DBGrideh1->setContextMenuPolicy(Qt::CustomContextMenu);
-    products::enterMovesLikeTab(DBGrideh1);
+    ui::enterMovesLikeTab(DBGrideh1);
     ui::installFindShortcut(DBGrideh1);
     // The column chooser: the header's menu shows and hides columns.
     DBGrideh1->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -225,10 +225,7 @@ void TAdd_product3::updateStatus() {
 }
 
 void TAdd_product3::postEditing() {
-    // Leaving the cell commits an open editor; the cell stays current.
-    const QModelIndex current = DBGrideh1->currentIndex();
-    DBGrideh1->setCurrentIndex(QModelIndex());
-    DBGrideh1->setCurrentIndex(current);
+    ui::commitPendingEdit(DBGrideh1);
     MemTableEh1.post();
 }
 
