@@ -4,6 +4,7 @@
 #include "shell/main_window.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +49,7 @@ TEST_F(KuanshiTest, ShowsTheTemplatesByStyle) {
     // The grid's own footer row says 合计 under the size column alone, below the rows.
     for (int c = 0; c < TKuanshiForm::ColumnCount; ++c)
         EXPECT_EQ(form.DBGridEh1->footerText(c), c == TKuanshiForm::Chima ? u("合计") : QString()) << c;
+    QCoreApplication::processEvents();
     auto* footer = form.DBGridEh1->findChild<QWidget*>(QStringLiteral("footer"));
     ASSERT_NE(footer, nullptr);
     EXPECT_TRUE(footer->isVisible());

@@ -66,6 +66,9 @@ TEST(ClearData, EachGroupClearsExactlyItsTables) {
         for (const auto& [table, groups] : kEmptiedBy) before[table] = rows(pf, table);
         const int staff = rows(pf, u("员工资料表"));
         const int logs = rows(pf, u("日志表"));
+        const int suppliers = count(pf, u("select count(*) from 客户表 where 客户类型='供应商'"));
+        const int customers = count(pf, u("select count(*) from 客户表 where 客户类型<>'供应商'"));
+        const int opening = count(pf, u("select total(期初数量) from 颜色尺码表"));
 
         shell::clearData(pf.connectionString(), {group}, {u("张三"), u("分店")});
 
@@ -73,11 +76,11 @@ TEST(ClearData, EachGroupClearsExactlyItsTables) {
             const bool emptied = std::find(groups.begin(), groups.end(), group) != groups.end();
             EXPECT_EQ(rows(pf, table), emptied ? 0 : before[table]) << table.toStdString();
         }
-        EXPECT_EQ(count(pf, u("select count(*) from 客户表 where 客户类型='供应商'")), group == 0 ? 0 : 1);
-        EXPECT_EQ(count(pf, u("select count(*) from 客户表 where 客户类型<>'供应商'")), group == 8 ? 0 : 1);
+        EXPECT_EQ(count(pf, u("select count(*) from 客户表 where 客户类型='供应商'")), group == 0 ? 0 : suppliers);
+        EXPECT_EQ(count(pf, u("select count(*) from 客户表 where 客户类型<>'供应商'")), group == 8 ? 0 : customers);
         EXPECT_EQ(rows(pf, u("员工资料表")), group == shell::kStaffGroup ? 1 : staff);
         EXPECT_EQ(rows(pf, u("日志表")), group == 15 ? 1 : logs + 1);
-        EXPECT_EQ(count(pf, u("select total(期初数量) from 颜色尺码表")), group == 18 || group == 4 ? 0 : 5);
+        EXPECT_EQ(count(pf, u("select total(期初数量) from 颜色尺码表")), group == 18 || group == 4 ? 0 : opening);
         const QStringList kept = stockTotals(pf);
         shell::rebuildStockTotals(pf.connectionString());
         EXPECT_EQ(kept, stockTotals(pf));
@@ -124,6 +127,7 @@ protected:
         form1.CurUserRights = QString(100, u'1');
         form1.DefaultWarehouse = u("总仓库");
         fill(pf);
+        styles = rows(pf, u("款式表"));
     }
     ~ClearHistoryTest() override { ui::FormRegistry::clear(); }
     // Counts the close requests the main window receives.
@@ -140,6 +144,7 @@ protected:
     ScriptedDialogs script;
     TForm1 form1;
     TClearHistory form;
+    int styles = 0;
 };
 
 }  // namespace
@@ -167,7 +172,7 @@ TEST_F(ClearHistoryTest, RefusalsChangeNothing) {
         form.Edit2->setText(u(c.password));
         form.FlatButton89Click();
         EXPECT_EQ(script.texts(), c.shown) << c.password;
-        EXPECT_EQ(rows(pf, u("款式表")), 1);
+        EXPECT_EQ(rows(pf, u("款式表")), styles);
         EXPECT_FALSE(QFile::exists(pf.file("data/自动备份.mdb")));
     }
 }
@@ -200,5 +205,5 @@ TEST_F(ClearHistoryTest, WithoutABackupNothingIsCleared) {
     script.answers.push_back(ui::Answer::Yes);
     form.FlatButton89Click();
     EXPECT_TRUE(script.lastText().startsWith(u("自动备份失败，操作没有进行。\n"))) << script.lastText().toStdString();
-    EXPECT_EQ(rows(pf, u("款式表")), 1);
+    EXPECT_EQ(rows(pf, u("款式表")), styles);
 }
