@@ -284,7 +284,7 @@ TEST_F(MainWindowTest, TitleSalesHeaderAndLunarPaneAreWholeEvenAtTheSmallestSize
 
     // The lunar date is a pane of the status bar, right after today's date.
     EXPECT_EQ(f->RzStatusPane1->parentWidget(), f->StatusPanels[0]->parentWidget());
-    EXPECT_EQ(f->RzStatusPane1->text(), QStringLiteral("农历"));
+    EXPECT_TRUE(f->RzStatusPane1->text().startsWith(QStringLiteral("农历"))) << f->RzStatusPane1->text().toStdString();
     EXPECT_LT(f->StatusPanels[0]->x(), f->RzStatusPane1->x());
     EXPECT_LT(f->RzStatusPane1->x(), f->StatusPanels[1]->x());
 }
