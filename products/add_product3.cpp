@@ -8,8 +8,9 @@
 #include "platform/ui/grid_find.h"
 #include "platform/ui/pick_list.h"
 #include "products/category_boxes.h"
-#include "products/sku_grid.h"
+#include "platform/ui/grid_edit.h"
 #include "shell/document_numbers.h"
+#include "shell/balloon.h"
 #include "shell/lookup_lists.h"
 #include "shell/main_window.h"
 #include <QApplication>
@@ -56,6 +57,11 @@ TAdd_product3::TAdd_product3(QWidget* parent) : QWidget(parent, Qt::Window) {
     MemTableEh1.setFields(products::bulk::memFields());
     buildLayout();
     connect(&MemTableEh1, &ui::MemTable::beforePost, this, &TAdd_product3::beforePost);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setSingleShot(true);
+    Timer2->setInterval(300);
+    connect(Timer2, &QTimer::timeout, this, &TAdd_product3::Timer2Timer);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(&MemTableEh1, signal, this, &TAdd_product3::updateStatus);
     connect(&MemTableEh1, &QAbstractItemModel::modelReset, this, &TAdd_product3::updateStatus);
@@ -70,7 +76,7 @@ void TAdd_product3::buildLayout() {
     DBGrideh1->horizontalHeader()->setSectionsMovable(true);
     DBGrideh1->setToolTip(QStringLiteral("注意：蓝色的列为必填项，不能为空!!"));
     DBGrideh1->setContextMenuPolicy(Qt::CustomContextMenu);
-    products::enterMovesLikeTab(DBGrideh1);
+    ui::enterMovesLikeTab(DBGrideh1);
     ui::installFindShortcut(DBGrideh1);
     // The column chooser: the header's menu shows and hides columns.
     DBGrideh1->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -213,6 +219,22 @@ void TAdd_product3::FormShow() {
         // The columns still take typed values.
         os::debugLog(QStringLiteral("bulk products: pick lists not read: ") + e.message());
     }
+    Timer2->start();
+}
+
+void TAdd_product3::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TAdd_product3::FormActivate() { shell::closeBalloon(); }
+
+// The balloon points at the column titles, whose menu shows the hidden columns.
+void TAdd_product3::Timer2Timer() {
+    Timer2->stop();
+    if (MemTableEh1.isEmpty())
+        shell::showBalloon(this, QStringLiteral("提示：点击这里可隐藏或显示其他列。\n这个功能在很多地方都会用到"),
+                           QPoint(-8, 90));
 }
 
 void TAdd_product3::FormClose() {
@@ -225,10 +247,7 @@ void TAdd_product3::updateStatus() {
 }
 
 void TAdd_product3::postEditing() {
-    // Leaving the cell commits an open editor; the cell stays current.
-    const QModelIndex current = DBGrideh1->currentIndex();
-    DBGrideh1->setCurrentIndex(QModelIndex());
-    DBGrideh1->setCurrentIndex(current);
+    ui::commitPendingEdit(DBGrideh1);
     MemTableEh1.post();
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTableView>
 #include <QWidget>
 
@@ -28,6 +29,7 @@ public:
     QPushButton *FlatButton1, *FlatButton5, *FlatButton3;                // 清空 刷新 确定保存
     QMenu* PopupMenu1;
     QAction *MenuItem2, *MenuItem3, *N1;  // 复制数据 粘贴数据 查找
+    QTimer* Timer2;  // once, 300 ms after showing: the hint balloon over an empty grid
 
     // The counter of the codes 新增 hands out.
     qint64 NextCodeNumber = 0;
@@ -37,6 +39,8 @@ public:
 
     void FormShow();
     void FormClose();
+    void FormActivate();
+    void Timer2Timer();
     void FlatButton4Click();
     void FlatButton6Click();
     void FlatButton7Click();
@@ -56,6 +60,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildLayout();

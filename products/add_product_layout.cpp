@@ -1,7 +1,7 @@
 // The new-product window's controls and their places.
 #include "platform/ui/pick_list.h"
 #include "products/add_product_form.h"
-#include "products/sku_grid.h"
+#include "platform/ui/grid_edit.h"
 #include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
@@ -127,7 +127,7 @@ void TAdd_product_Form::buildLayout() {
     MemTableEh1->setObjectName(QStringLiteral("MemTableEh1"));
     DBGridEh2 = named(new QTableView(this), "DBGridEh2");
     DBGridEh2->setModel(MemTableEh1);
-    products::enterMovesLikeTab(DBGridEh2);
+    ui::enterMovesLikeTab(DBGridEh2);
     DBGridEh2->horizontalHeader()->setStretchLastSection(true);
     ui::offerPickList(DBGridEh2, Yanse, &PickLists.colours);
     ui::offerPickList(DBGridEh2, Chima, &PickLists.sizes);

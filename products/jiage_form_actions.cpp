@@ -81,7 +81,7 @@ void TJiaGeForm::N4Click() {
         DBGrideh1->setUpdatesEnabled(true);
     } catch (const db::DbError& e) {
         DBGrideh1->setUpdatesEnabled(true);
-        ui::showMessage(e.message());
+        ui::showFailure(e.forPerson(QStringLiteral("删除失败，商品没有删除。")), e.message());
         return;
     }
     ui::showMessage(QStringLiteral("已删除，请刷新。"));

@@ -32,7 +32,7 @@ TKuanshiForm::TKuanshiForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     Rows = new QStandardItemModel(0, ColumnCount, this);
     Rows->setHorizontalHeaderLabels({QStringLiteral("款式"), QStringLiteral("颜色"), QStringLiteral("尺码"),
                                      QStringLiteral("条码"), QStringLiteral("批次")});
-    DBGridEh1 = new QTableView(this);
+    DBGridEh1 = new ui::EditGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setModel(Rows);
     DBGridEh1->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -40,8 +40,7 @@ TKuanshiForm::TKuanshiForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     DBGridEh1->installEventFilter(this);
     ui::offerPickList(DBGridEh1, Yanse, &YansePickList);
     ui::offerPickList(DBGridEh1, Chima, &ChimaPickList);
-    ChimaFooter = new QLabel(QStringLiteral("合计"), this);
-    ChimaFooter->setObjectName(QStringLiteral("ChimaFooter"));
+    DBGridEh1->setFooterText(Chima, QStringLiteral("合计"));
 
     FlatButton3 = button(QStringLiteral("添加一行"), "FlatButton3", this);
     FlatButton1 = button(QStringLiteral("保存"), "FlatButton1", this);
@@ -78,7 +77,6 @@ TKuanshiForm::TKuanshiForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(header);
     layout->addLayout(bar);
     layout->addWidget(DBGridEh1, 1);
-    layout->addWidget(ChimaFooter);
     layout->addWidget(status);
     resize(560, 480);
     ui::FormRegistry::add(QStringLiteral("TKuanshiForm"), this);

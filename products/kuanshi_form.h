@@ -1,8 +1,8 @@
 #pragma once
+#include "platform/ui/grid_edit.h"
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QTableView>
 #include <QWidget>
 
 // "款式设定 用于自动添加颜色尺码": the style templates of 款式表, edited in
@@ -15,9 +15,8 @@ public:
 
     enum ColumnIndex { Style, Yanse, Chima, Tiaoma, Pici, ColumnCount };
 
-    QTableView* DBGridEh1;
+    ui::EditGrid* DBGridEh1;  // the 尺码 column's footer says "合计"
     QStandardItemModel* Rows;  // the row's 编号 rides on its 款式 cell
-    QLabel* ChimaFooter;       // "合计"
     QPushButton *FlatButton3, *FlatButton1, *FlatButton2, *FlatButton89, *FlatButton6;  // 添加一行 保存 删除 刷新 关闭
     QStringList YansePickList, ChimaPickList;
 

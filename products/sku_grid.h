@@ -3,14 +3,9 @@
 #include <QStringList>
 
 class QAbstractItemModel;
-class QAbstractItemView;
 class QComboBox;
 
 namespace products {
-
-// Enter in a row grid moves to the next cell, as Tab does, so rows can be
-// typed in from the keyboard or a scanner that ends each code with Enter.
-void enterMovesLikeTab(QAbstractItemView* view);
 
 // What the SKU grids offer in their colour, size and opening-warehouse
 // columns: the 属性设置表 values of '颜色' and '尺码' and the main window's

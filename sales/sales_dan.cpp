@@ -8,6 +8,7 @@
 #include "platform/text/number_format.h"
 #include "sales/customer_search.h"
 #include "shell/document_grid.h"
+#include "shell/balloon.h"
 #include "shell/main_window.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,6 +41,10 @@ void TSales_Dan::setColumnCaptions(const QStringList& fieldCaptionPairs) {
 TSales_Dan::TSales_Dan(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Sales_Dan"));
     setWindowTitle(QStringLiteral("新建销售单"));
+    Timer2 = new QTimer(this);
+    Timer2->setSingleShot(true);
+    Timer2->setInterval(300);
+    connect(Timer2, &QTimer::timeout, this, &TSales_Dan::Timer2Timer);
     MemTableEh1 = new ui::MemTable(this);
     MemTableEh1->setObjectName(QStringLiteral("MemTableEh1"));
     MemTableEh1->setFields(sales::salesLineFields());
@@ -325,13 +330,23 @@ void TSales_Dan::showEvent(QShowEvent* event) {
 
 void TSales_Dan::closeEvent(QCloseEvent* event) {
     FormClose();
+    shell::closeBalloon();
     event->accept();
 }
 
 // Coming to the front, the form waits for a scan.
 void TSales_Dan::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RzButtonEdit2->setFocus();
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    shell::closeBalloon();
+    RzButtonEdit2->setFocus();
+}
+
+void TSales_Dan::Timer2Timer() {
+    Timer2->stop();
+    if (Form1()->NoHoverHelp || !RzButtonEdit1->text().trimmed().isEmpty()) return;
+    shell::showBalloon(this, QStringLiteral("提示：点击这里可选择一个客户。\n还可在这里输入客户姓名\n或手机号后按回车键自动查询。"),
+                       QPoint(190, 130));
 }
 
 // F2 … F5 anywhere on the form run the four price buttons.

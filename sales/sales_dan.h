@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -68,6 +69,7 @@ public:
 
     // Customer search panel.
     QFrame* SearchKehu;
+    QTimer* Timer2;  // once, 300 ms after showing: the customer box's hint balloon
     QComboBox* RzComboBox5;
     QPushButton *FlatButton6, *FlatButton7, *FlatButton9, *FlatButton2;
     ui::DataGrid* DBGridEh2;
@@ -88,6 +90,7 @@ public:
 
     void FormShow();
     void FormClose();
+    void Timer2Timer();
     void SpeedButton1Click();  // save
     void FlatButton1Click();   // cancel
     void FlatButton6Click();   // 新增客户

@@ -211,6 +211,7 @@ void TSales_Dan::FormShow() {
     fillLists();
     RzDateTimeEdit1->setDate(QDate::currentDate());
     reserveNumber();
+    Timer2->start();
 }
 
 void TSales_Dan::FormClose() {

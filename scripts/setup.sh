@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk qt6-translations-l10n
   qt6-serialport-dev libcups2-dev
+  libicu-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/document_numbers.h"
+#include "shell/lunar_calendar.h"
 #include "shell/main_window_logic.h"
 #include "shell/oplog.h"
 #include "shell/schema_upgrade.h"
@@ -198,7 +199,9 @@ void TForm1::FormShow() {
     DogTimer->start();
 
     StatusPanels[0]->setText(shell::todayText(os::formatDate(os::now().date()), shell::GetWeek()));
-    RzStatusPane1->setText(QStringLiteral("农历"));
+    // Past the years the lunar table covers the pane stays empty.
+    const QString lunar = shell::NongliText(os::now().date());
+    RzStatusPane1->setText(lunar.isEmpty() ? QString() : QStringLiteral("农历") + lunar);
     StatusPanels[1]->setText(QStringLiteral("欢迎 %1 %2 %3 登陆本系统")
                                  .arg(DefaultWarehouse, CurUserName, CurUserPosition));
     StatusPanels[2]->setText(QStringLiteral("您上次登陆时间是：") + CurUserLastOnline);

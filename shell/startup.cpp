@@ -2,6 +2,7 @@
 #include "platform/os/single_instance.h"
 #include "platform/ui/dialogs.h"
 #include "shell/change_pws_form.h"
+#include "shell/clear_history.h"
 #include "shell/human_manger.h"
 #include "shell/log_form.h"
 #include "shell/login_form.h"
@@ -38,6 +39,7 @@ int runOstrand(QApplication& app, const std::function<void()>& createSubsystemFo
     TQuanXianForm quanXianForm;
     TChangePWSForm changePWSForm;
     TSysSetForm sysSetForm;
+    TClearHistory clearHistory;
     if (createSubsystemForms) createSubsystemForms();
     loginForm.show();
     return app.exec();

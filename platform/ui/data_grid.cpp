@@ -9,7 +9,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,11 +23,14 @@ QString layoutFile() {
 }  // namespace
 
 DataGrid::DataGrid(QWidget* parent)
-    : QTableView(parent),
+    : FooterTableView(
+          [this](int column) {
+              return GridFooter::Cell{model_->footerText(column), model_->footerAlignment(column)};
+          },
+          parent),
       model_(new GridModel(this)),
-      footer_(new GridFooter(horizontalHeader(), model_, this)),
       feedTimer_(new QTimer(this)) {
-    footer_->hide();
+    footer_->follow(model_);
     feedTimer_->setInterval(0);
     connect(feedTimer_, &QTimer::timeout, this, &DataGrid::fetchBatch);
     setModel(model_);
@@ -46,8 +48,6 @@ DataGrid::DataGrid(QWidget* parent)
     setSortingEnabled(true);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int column, int, int size) { columnResized(column, size); });
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_,
-            qOverload<>(&QWidget::update));
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumnSettings);
 }
 
@@ -276,21 +276,6 @@ void DataGrid::printPreview(const GridPrintOptions& options) {
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [&](QPrinter* target) { print(*target, options); });
     preview.exec();
-}
-
-void DataGrid::updateGeometries() {
-    QTableView::updateGeometries();
-    // The table view gives the viewport all the room under the header; the
-    // footer takes its row back from the bottom.
-    const int height = model_->hasFooter() ? footer_->rowHeight() : 0;
-    QMargins margins = viewportMargins();
-    if (margins.bottom() != height) {
-        margins.setBottom(height);
-        setViewportMargins(margins);
-    }
-    const QRect area = viewport()->geometry();
-    footer_->setGeometry(area.left(), area.bottom() + 1, area.width(), height);
-    footer_->setVisible(height > 0);
 }
 
 void DataGrid::resizeEvent(QResizeEvent* event) {

@@ -1,8 +1,8 @@
 #pragma once
+#include "platform/ui/grid_footer.h"
 #include "platform/ui/grid_model.h"
 #include "platform/ui/grid_print.h"
 #include <QHash>
-#include <QTableView>
 
 class QPrinter;
 class QTimer;
@@ -13,8 +13,6 @@ class Query;
 
 namespace ui {
 
-class GridFooter;
-
 // The read-only list grid of the programs: rows held in memory, columns
 // named by their fields, sorting by a click on a column title, an optional
 // footer row of sums or counts, column layouts saved per grid and printing.
@@ -22,7 +20,7 @@ class GridFooter;
 // Rows are selected whole, one at a time, unless a form says otherwise.
 // "Records" are the rows in the order they were loaded; sorting changes only
 // the order in which they are shown.
-class DataGrid : public QTableView {
+class DataGrid : public FooterTableView {
     Q_OBJECT
 public:
     explicit DataGrid(QWidget* parent = nullptr);
@@ -75,7 +73,7 @@ public:
     void printPreview(const GridPrintOptions& options);
 
 protected:
-    void updateGeometries() override;
+    bool footerShown() const override { return model_->hasFooter(); }
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -85,7 +83,6 @@ private:
     void fetchBatch();
 
     GridModel* model_;
-    GridFooter* footer_;
     QTimer* feedTimer_;  // reads the rest of a result while the program is idle
     // By lower-case field name: the width and visibility set for a field,
     // applied again when the columns change. While the columns fit the

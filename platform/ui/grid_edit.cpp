@@ -1,5 +1,6 @@
 #include "platform/ui/grid_edit.h"
-#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QKeyEvent>
 
 namespace ui {
 
@@ -8,6 +9,53 @@ void commitPendingEdit(QAbstractItemView* grid) {
     const QModelIndex current = grid->currentIndex();
     grid->setCurrentIndex(QModelIndex());
     grid->setCurrentIndex(current);
+}
+
+namespace {
+
+// It watches the whole application because in a cell editor the Enter must
+// become a Tab before the editor's delegate sees it: the delegate commits an
+// Enter later, after the move has already closed the editor.
+class EnterAsTab : public QObject {
+public:
+    explicit EnterAsTab(QAbstractItemView* view) : QObject(view), view_(view) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || (widget != view_ && !view_->isAncestorOf(widget))) return false;
+        // The cell editor (a child of the viewport), else the grid itself.
+        QWidget* target = widget;
+        while (target != view_ && target->parentWidget() != view_->viewport()) target = target->parentWidget();
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &tab);
+        return true;
+    }
+
+private:
+    QAbstractItemView* view_;
+};
+
+}  // namespace
+
+void enterMovesLikeTab(QAbstractItemView* view) { new EnterAsTab(view); }
+
+EditGrid::EditGrid(QWidget* parent)
+    : FooterTableView([this](int column) { return GridFooter::Cell{footerText(column)}; }, parent) {}
+
+void EditGrid::setModel(QAbstractItemModel* model) {
+    QTableView::setModel(model);
+    if (model) footer_->follow(model);
+}
+
+void EditGrid::setFooterText(int column, const QString& text) {
+    if (text.isEmpty()) footerTexts_.remove(column);
+    else footerTexts_.insert(column, text);
+    updateGeometries();
+    footer_->update();
 }
 
 }  // namespace ui

@@ -1,19 +1,23 @@
 #include "platform/ui/grid_footer.h"
 
-#include "platform/ui/grid_model.h"
-
+#include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace ui {
 
-GridFooter::GridFooter(QHeaderView* header, const GridModel* model, QWidget* parent)
-    : QWidget(parent), header_(header), model_(model) {
+GridFooter::GridFooter(QHeaderView* header, Cells cells, QWidget* parent)
+    : QWidget(parent), header_(header), cells_(std::move(cells)) {
     setObjectName(QStringLiteral("footer"));
     const auto repaint = [this] { update(); };
     connect(header, &QHeaderView::sectionResized, this, repaint);
     connect(header, &QHeaderView::sectionMoved, this, repaint);
     connect(header, &QHeaderView::geometriesChanged, this, repaint);
+}
+
+void GridFooter::follow(const QAbstractItemModel* model) {
+    const auto repaint = [this] { update(); };
     connect(model, &QAbstractItemModel::modelReset, this, repaint);
     connect(model, &QAbstractItemModel::rowsInserted, this, repaint);
     connect(model, &QAbstractItemModel::rowsRemoved, this, repaint);
@@ -35,9 +39,30 @@ void GridFooter::paintEvent(QPaintEvent*) {
         painter.setPen(palette().mid().color());
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
         painter.setPen(palette().buttonText().color());
-        painter.drawText(cell.adjusted(4, 0, -4, 0), int(model_->footerAlignment(c)),
-                         model_->footerText(c));
+        const Cell shown = cells_(c);
+        painter.drawText(cell.adjusted(4, 0, -4, 0), int(shown.alignment), shown.text);
     }
+}
+
+FooterTableView::FooterTableView(GridFooter::Cells cells, QWidget* parent)
+    : QTableView(parent), footer_(new GridFooter(horizontalHeader(), std::move(cells), this)) {
+    footer_->hide();
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
+}
+
+void FooterTableView::updateGeometries() {
+    QTableView::updateGeometries();
+    // The table view gives the viewport all the room under the header; the
+    // footer takes its row back from the bottom.
+    const int height = footerShown() ? footer_->rowHeight() : 0;
+    QMargins margins = viewportMargins();
+    if (margins.bottom() != height) {
+        margins.setBottom(height);
+        setViewportMargins(margins);
+    }
+    const QRect area = viewport()->geometry();
+    footer_->setGeometry(area.left(), area.bottom() + 1, area.width(), height);
+    footer_->setVisible(height > 0);
 }
 
 }  // namespace ui

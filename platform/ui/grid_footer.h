@@ -1,18 +1,28 @@
 #pragma once
+#include <QTableView>
 #include <QWidget>
+#include <functional>
 
+class QAbstractItemModel;
 class QHeaderView;
 
 namespace ui {
-
-class GridModel;
 
 // The footer row of a grid: one cell under each shown column, kept aligned
 // with the column header as columns move, resize and scroll.
 class GridFooter : public QWidget {
     Q_OBJECT
 public:
-    GridFooter(QHeaderView* header, const GridModel* model, QWidget* parent);
+    // What the cell under a column (a model column) shows and how it aligns.
+    struct Cell {
+        QString text;
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    };
+    using Cells = std::function<Cell(int column)>;
+
+    GridFooter(QHeaderView* header, Cells cells, QWidget* parent);
+    // Repaints whenever the rows of `model` change.
+    void follow(const QAbstractItemModel* model);
     int rowHeight() const;
 
 protected:
@@ -20,7 +30,19 @@ protected:
 
 private:
     QHeaderView* header_;
-    const GridModel* model_;
+    Cells cells_;
+};
+
+// A table view with a footer row, shown while `footerShown()` says so.
+class FooterTableView : public QTableView {
+    Q_OBJECT
+public:
+    FooterTableView(GridFooter::Cells cells, QWidget* parent);
+
+protected:
+    virtual bool footerShown() const = 0;
+    void updateGeometries() override;
+    GridFooter* footer_;
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include "platform/ui/form_registry.h"
 #include "products/add_product3.h"
 #include "products/add_product3_logic.h"
+#include "shell/balloon.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
 #include "tests/fixtures/program_folder.h"
@@ -230,6 +231,29 @@ TEST_F(BulkProductTest, WithoutCategoriesTheWindowSaysSoAndStillSaves) {
     form.FlatButton3Click();
     EXPECT_EQ(column(u("select 商品类别 from 商品表 where 商品编号='F1'")), QStringList{u("")});
     EXPECT_EQ(count(u("select count(*) from 类别表")), 0);
+}
+
+// Over an empty grid the balloon points at the column titles, whose menu
+// shows the hidden columns; activating the window closes it.
+TEST_F(BulkProductTest, AnEmptyGridShowsTheHintBalloonOnce) {
+    TAdd_product3 form;
+    form.show();
+    ASSERT_TRUE(form.Timer2->isActive());
+    EXPECT_EQ(form.Timer2->interval(), 300);
+    form.Timer2Timer();
+    EXPECT_FALSE(form.Timer2->isActive());
+    TBalloon* balloon = shell::Balloon();
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_TRUE(balloon->isVisible());
+    EXPECT_EQ(balloon->Label1->text(), u("提示：点击这里可隐藏或显示其他列。\n这个功能在很多地方都会用到"));
+    EXPECT_EQ(balloon->pos(), form.frameGeometry().topLeft() + QPoint(-8, 90));
+    form.FormActivate();
+    EXPECT_FALSE(balloon->isVisible());
+
+    // With rows to fill there is nothing to point at.
+    form.FlatButton4Click();
+    form.Timer2Timer();
+    EXPECT_FALSE(balloon->isVisible());
 }
 
 TEST_F(BulkProductTest, PasteFillsTheColumnsFromTheCurrentCellInTheirShownOrder) {

@@ -128,7 +128,7 @@ TEST_F(JiaGeActionsTest, DeletingTheListRemovesOnlyListedProductsInOneGo) {
     form->RzComboBox2->setEditText(QString());
     form->RzBitBtn1Click();
     form->N4Click();
-    EXPECT_TRUE(script.lastText().contains(QStringLiteral("locked")));
+    EXPECT_EQ(script.lastText(), QStringLiteral("删除失败，商品没有删除。"));
     EXPECT_EQ(column(QStringLiteral("select 商品编号 from 商品表 order by 1")), QStringList({"02", "03"}));
 }
 

@@ -4,6 +4,7 @@
 #include "shell/main_window.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +46,14 @@ TEST_F(KuanshiTest, ShowsTheTemplatesByStyle) {
     EXPECT_EQ(shown(), (QStringList{u("女装/红/M"), u("女装/蓝/M"), u("童装//S")}));
     EXPECT_EQ(form.Rows->headerData(1, Qt::Horizontal).toString(), u("色"));
     EXPECT_EQ(db::Query::firstColumn(pf.connectionString(), u("select 操作 from 日志表")), QStringList{u("进入款式设定")});
+    // The grid's own footer row says 合计 under the size column alone, below the rows.
+    for (int c = 0; c < TKuanshiForm::ColumnCount; ++c)
+        EXPECT_EQ(form.DBGridEh1->footerText(c), c == TKuanshiForm::Chima ? u("合计") : QString()) << c;
+    QCoreApplication::processEvents();
+    auto* footer = form.DBGridEh1->findChild<QWidget*>(QStringLiteral("footer"));
+    ASSERT_NE(footer, nullptr);
+    EXPECT_TRUE(footer->isVisible());
+    EXPECT_EQ(footer->geometry().top(), form.DBGridEh1->viewport()->geometry().bottom() + 1);
 }
 
 TEST_F(KuanshiTest, AnAddedRowCopiesTheCurrentOneAndIsStoredWhenPosted) {

@@ -4,6 +4,7 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QComboBox>
+#include "shell/balloon.h"
 #include <QFile>
 #include <QHeaderView>
 #include <gtest/gtest.h>
@@ -111,6 +112,34 @@ TEST_F(SalesDanTest, ClosingReleasesTheNumberAndKeepsTheLines) {
     EXPECT_TRUE(reserved(dan->RzEdit1->text()));
     EXPECT_EQ(dan->RzButtonEdit1->text(), "O'Neil");
     EXPECT_EQ(dan->MemTableEh1->recordCount(), 1);
+}
+
+// While the customer box is empty the balloon points at it, unless the
+// hover help is off; coming to the front again or closing takes it away.
+TEST_F(SalesDanTest, AnEmptyCustomerBoxShowsTheHintBalloon) {
+    dan->show();
+    ASSERT_TRUE(dan->Timer2->isActive());
+    dan->Timer2Timer();
+    TBalloon* balloon = shell::Balloon();
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_TRUE(balloon->isVisible());
+    EXPECT_EQ(balloon->Label1->text(),
+              QStringLiteral("提示：点击这里可选择一个客户。\n还可在这里输入客户姓名\n或手机号后按回车键自动查询。"));
+    EXPECT_EQ(balloon->pos(), dan->frameGeometry().topLeft() + QPoint(190, 130));
+    dan->close();
+    EXPECT_FALSE(balloon->isVisible());
+
+    const auto shownAfter = [&](auto prepare) {
+        prepare();
+        dan->show();
+        dan->Timer2Timer();
+        const bool shown = balloon->isVisible();
+        dan->close();
+        form1.NoHoverHelp = false;
+        return shown;
+    };
+    EXPECT_FALSE(shownAfter([&] { form1.NoHoverHelp = true; }));
+    EXPECT_FALSE(shownAfter([&] { dan->RzButtonEdit1->setText(QStringLiteral("O'Neil")); }));
 }
 
 TEST_F(SalesDanTest, ATypedNumberOfASavedDocumentIsRefused) {

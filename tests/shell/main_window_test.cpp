@@ -72,6 +72,22 @@ TEST_F(MainWindowTest, ShowingLoadsTheSettingsFillsTheStatusBarAndStartsTheTimer
     EXPECT_EQ(f->ScalePrefix, QStringLiteral("21"));
 }
 
+// The lunar pane reads the day the window shows; past the years the lunar
+// table covers it stays empty.
+TEST_F(MainWindowTest, TheStatusBarShowsTodaysLunarDate) {
+    const std::pair<QDate, QString> days[] = {{QDate(2024, 2, 10), QStringLiteral("农历一月初一")},
+                                              {QDate(2051, 2, 10), QString()}};
+    for (const auto& [day, shown] : days) {
+        os::setFixedNow(QDateTime(day, QTime(9, 0)));
+        auto f = loggedIn();
+        f->show();
+        EXPECT_EQ(f->RzStatusPane1->text(), shown);
+        f.reset();
+        ui::FormRegistry::clear();
+    }
+    os::setFixedNow({});
+}
+
 // A database of an earlier build that lacks only the kept stock totals is
 // upgraded when the window shows: the totals hold its stock from then on.
 TEST_F(MainWindowTest, ShowingBringsInTheStockTotalsADatabaseLacks) {
@@ -268,7 +284,7 @@ TEST_F(MainWindowTest, TitleSalesHeaderAndLunarPaneAreWholeEvenAtTheSmallestSize
 
     // The lunar date is a pane of the status bar, right after today's date.
     EXPECT_EQ(f->RzStatusPane1->parentWidget(), f->StatusPanels[0]->parentWidget());
-    EXPECT_EQ(f->RzStatusPane1->text(), QStringLiteral("农历"));
+    EXPECT_TRUE(f->RzStatusPane1->text().startsWith(QStringLiteral("农历"))) << f->RzStatusPane1->text().toStdString();
     EXPECT_LT(f->StatusPanels[0]->x(), f->RzStatusPane1->x());
     EXPECT_LT(f->RzStatusPane1->x(), f->StatusPanels[1]->x());
 }

@@ -1,0 +1,81 @@
+#include "shell/balloon.h"
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::BalloonPosition;
+
+struct ShapeCase {
+    BalloonPosition position;
+    QPointF inPointer;   // near the tip, inside the pointer
+    QPointF besideTip;   // in the pointer's band, beside the pointer
+};
+
+}  // namespace
+
+// A 265 × 95 balloon with 20-pixel corners and a 15-pixel pointer.
+TEST(BalloonShape, PointerSitsWhereItsPositionSays) {
+    const QSize size(265, 95);
+    const ShapeCase cases[] = {
+        {BalloonPosition::TopLeft, {21, 3}, {60, 3}},
+        {BalloonPosition::LeftTop, {3, 21}, {3, 60}},
+        {BalloonPosition::TopRight, {244, 3}, {200, 3}},
+        {BalloonPosition::RightTop, {262, 21}, {262, 70}},
+        {BalloonPosition::BottomLeft, {21, 92}, {60, 92}},
+        {BalloonPosition::LeftBottom, {3, 74}, {3, 30}},
+        {BalloonPosition::BottomRight, {244, 92}, {200, 92}},
+        {BalloonPosition::RightBottom, {262, 74}, {262, 30}},
+    };
+    for (const ShapeCase& c : cases) {
+        ui::BalloonShape shape;
+        shape.position = c.position;
+        const QPainterPath path = ui::balloonPath(size, shape);
+        EXPECT_TRUE(path.contains(c.inPointer)) << int(c.position);
+        EXPECT_FALSE(path.contains(c.besideTip)) << int(c.position);
+        EXPECT_TRUE(path.contains(QPointF(132, 47))) << int(c.position);
+    }
+    // Without a pointer: a plain rounded rectangle over the whole size.
+    ui::BalloonShape plain;
+    plain.position = BalloonPosition::None;
+    const QPainterPath path = ui::balloonPath(size, plain);
+    EXPECT_TRUE(path.contains(QPointF(132, 2)));
+    EXPECT_TRUE(path.contains(QPointF(2, 47)));
+    EXPECT_FALSE(path.contains(QPointF(0.5, 0.5)));  // the rounded corner
+}
+
+TEST(Balloon, ShowsAtTheOwnerForSixSecondsAndClosesOnClickOrEsc) {
+    QWidget owner;
+    owner.setGeometry(100, 100, 600, 400);
+    owner.show();
+    shell::showBalloon(&owner, QStringLiteral("第一行\n第二行"), QPoint(-8, 90));
+    TBalloon* balloon = shell::Balloon();
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_TRUE(balloon->isVisible());
+    EXPECT_EQ(balloon->Label1->text(), QStringLiteral("第一行\n第二行"));
+    EXPECT_EQ(balloon->pos(), owner.frameGeometry().topLeft() + QPoint(-8, 90));
+    EXPECT_TRUE(balloon->Timer1->isActive());
+    EXPECT_EQ(balloon->Timer1->interval(), 6000);
+
+    // Six seconds on, it closes and forgets its text.
+    QMetaObject::invokeMethod(balloon->Timer1, "timeout");
+    EXPECT_FALSE(balloon->isVisible());
+    EXPECT_EQ(balloon->Label1->text(), QStringLiteral("← "));
+
+    // Shown again, by another window: only the new text, six more seconds.
+    QWidget other;
+    other.setGeometry(300, 200, 400, 300);
+    other.show();
+    shell::showBalloon(&other, QStringLiteral("提示"), QPoint(190, 130));
+    balloon = shell::Balloon();
+    EXPECT_TRUE(balloon->isVisible());
+    EXPECT_EQ(balloon->Label1->text(), QStringLiteral("提示"));
+    EXPECT_TRUE(balloon->Timer1->isActive());
+    QTest::mouseClick(balloon, Qt::LeftButton, {}, QPoint(130, 50));
+    EXPECT_FALSE(balloon->isVisible());
+
+    shell::showBalloon(&other, QStringLiteral("提示"), QPoint(190, 130));
+    QTest::keyRelease(balloon, Qt::Key_Escape);
+    EXPECT_FALSE(balloon->isVisible());
+    EXPECT_FALSE(balloon->Timer1->isActive());
+}
