@@ -127,6 +127,11 @@ void TSales_Manger::FlatButton1Click() {
     ADOQuery1.moveTo(record);
     QWidget* look = ui::FormRegistry::find(QStringLiteral("TSales_Dan_Look"));
     if (!look) return;
+    // The saved-document window walks this list with its previous and next buttons.
+    QStringList numbers;
+    for (int r = 0; r < DBGrideh1->recordCount(); ++r)
+        numbers << db::Field(DBGrideh1->value(r, QStringLiteral("单号"))).asString();
+    look->setProperty("DocumentNumbers", numbers);
     if (!QMetaObject::invokeMethod(look, "openDocument", Q_ARG(QString, currentValue("单号"))))
         os::debugLog(QStringLiteral("TSales_Dan_Look has no openDocument"));
 }

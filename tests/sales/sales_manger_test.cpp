@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 #include "platform/os/locale_formats.h"
 #include "platform/ui/form_registry.h"
+#include "sales/sales_dan_look.h"
 #include "sales/sales_manger.h"
 #include "shell/main_window.h"
 #include "shell/navigation.h"
@@ -267,3 +268,17 @@ TEST_F(SalesMangerTest, TheUnpaidViewListsEveryUnclearedPostedDocument) {
 }
 
 }  // namespace
+
+TEST_F(SalesMangerTest, OpeningADocumentHandsTheListToTheSavedDocumentWindow) {
+    TSales_Dan_Look look;
+    showMarch();
+    const QStringList listed = numbers();
+    ASSERT_GE(listed.size(), 2);
+    select(listed[1]);
+    list->FlatButton1Click();
+    EXPECT_EQ(look.FlatPanel2->text(), listed[1]);
+    EXPECT_EQ(look.property("DocumentNumbers").toStringList(), listed);
+    look.ToolButton1Click();  // the previous document of the list
+    EXPECT_EQ(look.FlatPanel2->text(), listed[0]);
+    ui::FormRegistry::remove(QStringLiteral("TSales_Dan_Look"));
+}
