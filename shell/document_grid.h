@@ -20,7 +20,7 @@ void restoreLineGrid(QTableView* grid, const ui::MemTable& lines, const QString&
 bool saveLineGrid(const QTableView* grid, const ui::MemTable& lines, const QString& section);
 
 // With data/yingzhang.ini in the program folder, a line's unit, product
-// name, category and specification may be edited in the grid, the first
+// name, category and 规格 (model) may be edited in the grid, the first
 // three offering these lists.
 bool productColumnsEditable();
 struct ProductColumnChoices {
