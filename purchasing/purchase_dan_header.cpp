@@ -1,4 +1,5 @@
 #include "partners/partner_balance.h"
+#include "platform/ui/model_watch.h"
 #include "platform/db/error.h"
 #include "platform/files/folder.h"
 #include "platform/os/debug_log.h"
@@ -55,10 +56,7 @@ void TJinHuoDan::connectHandlers() {
     connect(RzNumericEdit2, &QLineEdit::textChanged, this, &TJinHuoDan::RzNumericEdit2Change);
     connect(RzNumericEdit1, &QLineEdit::textChanged, this, &TJinHuoDan::RzNumericEdit1Change);
     connect(RzEdit1, &QLineEdit::textEdited, this, [this] { numberEdited_ = true; });
-    connect(MemTableEh1, &QAbstractItemModel::rowsInserted, this, &TJinHuoDan::MemTableEh1AfterPost);
-    connect(MemTableEh1, &QAbstractItemModel::rowsRemoved, this, &TJinHuoDan::MemTableEh1AfterPost);
-    connect(MemTableEh1, &QAbstractItemModel::dataChanged, this, &TJinHuoDan::MemTableEh1AfterPost);
-    connect(MemTableEh1, &QAbstractItemModel::modelReset, this, &TJinHuoDan::MemTableEh1AfterPost);
+    ui::onContentChanged(MemTableEh1, this, [this] { MemTableEh1AfterPost(); });
     for (QWidget* box : std::initializer_list<QWidget*>{RzNumericEdit2, DBNumberEditEh1, RzEdit1, RzDateTimeEdit1,
                                                         DBGridEh1})
         box->installEventFilter(this);

@@ -1,4 +1,5 @@
 #include "partners/partner_balance.h"
+#include "platform/ui/model_watch.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/number_format.h"
@@ -84,10 +85,7 @@ void TSales_Dan::connectHandlers() {
     connect(RzNumericEdit2, &QLineEdit::textChanged, this, &TSales_Dan::RzNumericEdit2Change);
     connect(RzNumericEdit1, &QLineEdit::textEdited, this, &TSales_Dan::RzNumericEdit1Change);
     connect(RzEdit1, &QLineEdit::textEdited, this, [this] { numberEdited_ = true; });
-    connect(MemTableEh1, &QAbstractItemModel::rowsInserted, this, &TSales_Dan::MemTableEh1AfterPost);
-    connect(MemTableEh1, &QAbstractItemModel::rowsRemoved, this, &TSales_Dan::MemTableEh1AfterPost);
-    connect(MemTableEh1, &QAbstractItemModel::dataChanged, this, &TSales_Dan::MemTableEh1AfterPost);
-    connect(MemTableEh1, &QAbstractItemModel::modelReset, this, &TSales_Dan::MemTableEh1AfterPost);
+    ui::onContentChanged(MemTableEh1, this, [this] { MemTableEh1AfterPost(); });
     for (QWidget* box : std::initializer_list<QWidget*>{RzNumericEdit2, FlatEdit4, RzComboBox1, text2, RzEdit1,
                                                         RzDateTimeEdit1, RzButtonEdit2, DBGridEh1})
         box->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
 #include "platform/ui/line_columns.h"
 #include "sales/sales_dan_look.h"
@@ -314,10 +315,7 @@ void TSales_Dan_Look::connectHandlers() {
             if (MemTableEh1->fieldIndex(QString::fromUtf8(field)) == column) sortLines(QString::fromUtf8(field));
     });
     connect(RzNumericEdit4, &QLineEdit::textChanged, this, &TSales_Dan_Look::RzNumericEdit4Change);
-    connect(MemTableEh1, &QAbstractItemModel::rowsInserted, this, &TSales_Dan_Look::MemTableEh1AfterPost);
-    connect(MemTableEh1, &QAbstractItemModel::rowsRemoved, this, &TSales_Dan_Look::MemTableEh1AfterPost);
-    connect(MemTableEh1, &QAbstractItemModel::dataChanged, this, &TSales_Dan_Look::MemTableEh1AfterPost);
-    connect(MemTableEh1, &QAbstractItemModel::modelReset, this, &TSales_Dan_Look::MemTableEh1AfterPost);
+    ui::onContentChanged(MemTableEh1, this, [this] { MemTableEh1AfterPost(); });
     for (QWidget* box : std::initializer_list<QWidget*>{RzNumericEdit3, FlatComboBox3})
         box->installEventFilter(this);
 }

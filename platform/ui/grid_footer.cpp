@@ -1,4 +1,5 @@
 #include "platform/ui/grid_footer.h"
+#include "platform/ui/model_watch.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -17,11 +18,7 @@ GridFooter::GridFooter(QHeaderView* header, Cells cells, QWidget* parent)
 }
 
 void GridFooter::follow(const QAbstractItemModel* model) {
-    const auto repaint = [this] { update(); };
-    connect(model, &QAbstractItemModel::modelReset, this, repaint);
-    connect(model, &QAbstractItemModel::rowsInserted, this, repaint);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, repaint);
-    connect(model, &QAbstractItemModel::dataChanged, this, repaint);
+    onContentChanged(model, this, [this] { update(); });
 }
 
 int GridFooter::rowHeight() const {
