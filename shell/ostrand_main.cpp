@@ -1,3 +1,4 @@
+#include "inventory/inventory_forms.h"
 #include "partners/partner_forms.h"
 #include "platform/os/process_setup.h"
 #include "products/product_forms.h"
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
         partners::createPartnerForms();
         purchasing::createPurchaseForms();
         sales::createSalesForms();
+        inventory::createInventoryForms();
     });
 }
