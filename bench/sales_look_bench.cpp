@@ -56,9 +56,12 @@ QString twentyLineDocument() {
         h.customerName =
             db::Query::scalar(conn, QStringLiteral("select 客户名称 from 客户表 where 客户编号='001'")).asString();
         h.warehouse = QStringLiteral("一号门店");
+        h.priceType = QStringLiteral("单价");
         h.number = shell::Makenewdanhao(n, QStringLiteral("销售记录表"), QDate::currentDate(), QStringLiteral("运费"),
                                         QStringLiteral("日期"));
-        sales::saveSalesDocument(n, h, lines, std::nullopt);
+        if (lines.recordCount() != 20 ||
+            sales::saveSalesDocument(n, h, lines, std::nullopt) != sales::SaveResult::Saved)
+            qFatal("the benchmark's document was not saved (%d lines)", lines.recordCount());
         return h.number;
     }();
     return number;
@@ -102,6 +105,7 @@ void BM_SaveEditedDocument(benchmark::State& state) {
     h.customerCode = look.FlatComboBox1->text();
     h.customerName = look.FlatComboBox3->currentText();
     h.warehouse = QStringLiteral("一号门店");
+    h.priceType = look.JiaLabel->text();
     double quantity = 2;
     for (auto _ : state) {
         state.PauseTiming();
