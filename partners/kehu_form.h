@@ -1,11 +1,13 @@
 #pragma once
 #include "partners/kehu_list_logic.h"
+#include "partners/partner_bulk.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWidget>
@@ -74,6 +76,29 @@ public:
     // The list's rows, shared by the four grids.
     db::Query ADOQuery1;
 
+    // The bulk menu, under "扩展功能↓" and on the 全部客户 and 全部供应商
+    // grids: each item acts on every listed row, on every partner or on the
+    // current row.
+    QPushButton* FlatButton12;
+    QMenu* PopupMenu1;
+    QAction *N11, *N2, *N14, *N21, *N20, *N12, *N1, *N15, *N16, *N18, *N8, *N9, *N4, *N22, *N23, *N10, *N5;
+    Q_INVOKABLE void N11Click();
+    void N2Click();
+    void N14Click();
+    void N21Click();
+    void N20Click();
+    void N12Click();
+    void N1Click();
+    void N15Click();
+    void N16Click();
+    void N18Click();
+    void N8Click();
+    void N9Click();
+    void N4Click();
+    void N22Click();
+    void N23Click();
+    void N10Click();
+
     void FormShow();
     void FormClose();
     Q_INVOKABLE void RzBitBtn1Click();
@@ -120,6 +145,16 @@ private:
     void showSummary(const QString& title, const QString& sql);
     bool refusedRight2();
     bool listHasRows() const;
+
+    void buildBulkMenu();
+    QList<partners::ListedPartner> listedPartners() const;
+    QStringList listedColumn(const char* field) const;
+    void setListedPriceType(const QString& caption, const QString& question, const QString& logEntry);
+    void clearListed(bool balances);
+    void clearAllOpening(bool balances);
+    // Runs a change that cannot be undone, says so when it failed, and
+    // reports whether it was made.
+    bool change(const std::function<void()>& work);
 
     partners::BoundSql lastStatement_;
 };

@@ -148,8 +148,9 @@ void TKeHuForm::buildLayout() {
     (new QVBoxLayout(RzPanel4))->addWidget(Panel4);
     RzPanel4->hide();
 
+    buildBulkMenu();
     auto* side = new QVBoxLayout;
-    for (QPushButton* b : {FlatButton10, FlatButton14, FlatButton5}) side->addWidget(b);
+    for (QPushButton* b : {FlatButton10, FlatButton14, FlatButton5, FlatButton12}) side->addWidget(b);
     side->addWidget(RzPanel3);
     side->addWidget(RzPanel4);
     side->addWidget(Panel6);

@@ -3,10 +3,11 @@
 namespace partners {
 namespace {
 
-Figure firstRow(const QString& connStr, const QString& sql, const QString& code) {
+Figure firstRow(const QString& connStr, const QString& sql, const QString& code, const QString& name = {}) {
     db::Query q(connStr);
     q.setSql(sql);
     q.bind(QStringLiteral("code"), code);
+    if (sql.contains(QStringLiteral(":name"))) q.bind(QStringLiteral("name"), name);
     q.open();
     if (q.recordCount() == 0) return std::nullopt;
     return q.field(2);
@@ -67,6 +68,34 @@ Figure customerLineBalance(const QString& connStr, const QString& code) {
         "UNION all select 付款金额,单位名称 as 客户名称,单位编号 as 客户编号 from 客户余额明细账 "
         "where 单位编号=:code "
         "UNION all select 期初余额 as 付款金额,客户名称,客户编号 from 客户表 "
+        "where 客户类型<>'供应商' and 客户编号=:code"
+        ") group by 客户名称,客户编号");
+    return firstRow(connStr, sql, code);
+}
+
+Figure customerBalanceByName(const QString& connStr, const QString& code, const QString& name) {
+    static const QString sql = QStringLiteral(
+        "select 客户名称,客户编号,sum(付款金额) as 余额 from ("
+        "select sum(-1*实价*数量)-优惠金额*-1 as 付款金额,销售记录明细表.客户名 as 客户名称,"
+        "销售记录明细表.客户编号 as 客户编号 from 销售记录明细表 "
+        "LEFT JOIN 销售记录表 ON 销售记录表.单号=销售记录明细表.单号 "
+        "where 销售记录明细表.有效=-1 and 销售记录明细表.客户编号=:code "
+        "group by 销售记录明细表.单号,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录表.优惠金额 "
+        "UNION all select 付款金额,单位名称 as 客户名称,单位编号 as 客户编号 "
+        "from 客户余额明细账 where 单位名称=:name "
+        "UNION all select 期初余额 as 付款金额,客户名称,客户编号 from 客户表 "
+        "where 客户类型<>'供应商' and 客户名称=:name"
+        ") group by 客户名称,客户编号");
+    return firstRow(connStr, sql, code, name);
+}
+
+Figure customerRawPoints(const QString& connStr, const QString& code) {
+    static const QString sql = QStringLiteral(
+        "select 客户名称,客户编号,sum(操作积分) as 积分 from ("
+        "select (实价*数量) as 操作积分,客户名 as 客户名称,客户编号 from 销售记录明细表 "
+        "where 有效=-1 and 特价=0 and 客户编号=:code "
+        "UNION all select 操作积分,客户名称,客户编号 from 积分明细账 where 客户编号=:code "
+        "UNION all select 期初积分 as 操作积分,客户名称,客户编号 from 客户表 "
         "where 客户类型<>'供应商' and 客户编号=:code"
         ") group by 客户名称,客户编号");
     return firstRow(connStr, sql, code);

@@ -32,6 +32,17 @@ Figure customerPoints(const QString& connStr, const QString& code);
 Figure customerPointsPerDocument(const QString& connStr, const QString& code);
 Figure customerLineBalance(const QString& connStr, const QString& code);
 
+// The balance the list's bulk clearing corrects: the posted sales lines by
+// code as customerBalance reads them, but the payments and the opening
+// balance by the partner's name, so rows recorded under another name are
+// left out. Throws db::DbError.
+Figure customerBalanceByName(const QString& connStr, const QString& code, const QString& name);
+
+// A customer's raw points by code: every posted point-earning line at price
+// times quantity with no document discount subtracted, the manual points
+// ledger and the opening points. Throws db::DbError.
+Figure customerRawPoints(const QString& connStr, const QString& code);
+
 // A supplier's balance by code: the posted purchase lines per document
 // (discount added back once per document), the supplier ledger and the
 // opening balance of the supplier's row. Throws db::DbError.
