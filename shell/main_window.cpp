@@ -136,6 +136,10 @@ void TForm1::N41Click() {
     options.defaultWarehouse = DefaultWarehouse;
     options.oemCompanyName = OemCompanyName;
     options.oemWebsite = OemWebsite;
+    options.stockAlertTop = StockAlertTop;
+    options.stockAlertBottom = StockAlertBottom;
+    options.memberDiscount = &MemberDiscount;
+    options.minDiscount = &MinDiscount;
     options.stepsDone = [] { QGuiApplication::restoreOverrideCursor(); };
     shell::upgradeSchema(ConnStr, options);
 }

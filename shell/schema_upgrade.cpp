@@ -60,9 +60,8 @@ bool upgradeSchema(const QString& connStr, const UpgradeOptions& options) {
 }
 
 void UpgradeRun::run() {
-    if (!has("销售记录明细表", "录入员"))
-        os::debugLog(QStringLiteral("the legacy schema steps are not available: "
-                                    "the upgrade goes on without them"));
+    // The last legacy step adds this column, so they run once per database.
+    if (!has("销售记录明细表", "录入员")) changeData(&UpgradeRun::legacySteps);
     clearUpdateMarkers();
     addLayoutSettings();
     addDetailColumns();

@@ -15,6 +15,14 @@ struct UpgradeOptions {
     // web address instead of the program's own page.
     QString oemCompanyName;
     QString oemWebsite;
+    // What the oldest layouts take from the running program: the stock alert
+    // limits given to every product, and the member and minimum discounts,
+    // which those layouts kept as whole percentages and which are rewritten
+    // in place as fractions (none given: left alone).
+    double stockAlertTop = 100;
+    double stockAlertBottom = 1;
+    QString* memberDiscount = nullptr;
+    QString* minDiscount = nullptr;
     // Called once when the steps are over, before any closing message: the
     // window restores its cursor here.
     std::function<void()> stepsDone;

@@ -22,6 +22,17 @@ private:
     void warnOfEarlyDates();
     void keepDatesWhole();
 
+    // The oldest layouts, brought to where the steps above take over
+    // (upgrade_legacy.cpp).
+    void legacySteps();
+    void legacyColumns();
+    void legacyTables();
+    void rebuildProductTable();
+    void legacyValues();
+    void legacyDiscounts();
+    void legacyLateColumns();
+    void retypeToMoney(const QString& table, const QStringList& columns);
+
     // The data conversions of older layouts (upgrade_conversions.cpp).
     void linkAssemblyLines();
     void convertPaidAmounts();
