@@ -130,9 +130,9 @@ void TForm1::SaveLocaleFormat() {
 
 void TForm1::AddLog(const QString& action) { shell::AddLog(TEMPADO.connectionString(), CurUserName, action); }
 
-void TForm1::N41Click() {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+shell::UpgradeOptions TForm1::upgradeOptions() {
     shell::UpgradeOptions options;
+    options.fromConversion = N41Marked;
     options.defaultWarehouse = DefaultWarehouse;
     options.oemCompanyName = OemCompanyName;
     options.oemWebsite = OemWebsite;
@@ -141,13 +141,40 @@ void TForm1::N41Click() {
     options.memberDiscount = &MemberDiscount;
     options.minDiscount = &MinDiscount;
     options.stepsDone = [] { QGuiApplication::restoreOverrideCursor(); };
-    shell::upgradeSchema(ConnStr, options);
+    return options;
+}
+
+void TForm1::N41Click() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    shell::upgradeSchema(ConnStr, upgradeOptions());
 }
 
 void TForm1::N93Click() {
-    // The conversion of an old database layout arrives with the conversion
-    // tools; until then nothing is changed and the login goes on.
-    os::debugLog(QStringLiteral("conversion of an old database is not available"));
+    N41Marked = true;
+    if (ui::ask(QStringLiteral("确定要升级到专业版数据库吗,注意：拆装单,调拨单,盘点单的数据会被清空，"
+                               "库存信息不存在的商品资料会被删除\r根据数据量多少可能需要10-30分钟，请耐心等待。")) !=
+        ui::Answer::Yes)
+        return;
+    if (ui::ask(QStringLiteral("请再次确定是否要升级到专业版数据库吗,注意：所有拆装单,调拨单,盘点单的数据会被清空，"
+                               "请耐心等待。")) != ui::Answer::Yes)
+        return;
+    shell::UpgradeOptions options = upgradeOptions();
+    options.dropDocumentsBefore2013 =
+        ui::ask(QStringLiteral("是否要删除2013年以前的进货和销售记录数据，2013年以前有欠款的话请选择否。")) ==
+        ui::Answer::Yes;
+    options.operatorName = CurUserName;
+    options.retailCaption = DanjiaCaption;
+    // The login window is what the person sees while it runs.
+    options.progress = [](const QString& stage) {
+        if (QWidget* login = ui::FormRegistry::peek(QStringLiteral("TLoginForm")))
+            login->setWindowTitle(QStringLiteral("正在升级：") + stage);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!shell::convertOldDatabase(ConnStr, options)) return;
+    ui::showMessage(QStringLiteral("专业版升级操作完毕。建议核对一次客户的欠款和库存数。"));
+    N93Done = true;
+    close();
 }
 
 void TForm1::showLoginProgress(int marks) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/schema_upgrade.h"
 #include "platform/db/query.h"
 #include "shell/data_ini.h"
 #include "shell/settings.h"
@@ -75,9 +76,12 @@ public:
     void AddLog(const QString& action);
     // "更新调整数据库": brings the database to the current layout.
     void N41Click();
-    // Converts an old database file into the current layout.
+    bool N41Marked = false;  // a conversion was offered: upgrades end without their box
+    // Converts a database of the earlier layout into the current one; the
+    // program then ends, and the person starts it again on the new layout.
     void N93Click();
     bool N93Done = false;  // the conversion ran to its end
+    shell::UpgradeOptions upgradeOptions();
 
     void FormShow();
     void FormActivate();

@@ -218,4 +218,13 @@ void AddSysSet(const QString& connStr, const QString& key, const QString& defaul
     q.exec();
 }
 
+QString leftJoinUpdate(const QString& target, const QString& column, const QString& source,
+                       const QString& value, const QString& key, const QString& condition) {
+    QString sql = QStringLiteral("update %1 set %2=(select s.%4 from %3 s where s.%5=%1.%5 "
+                                 "order by s.rowid desc limit 1)")
+                      .arg(target, column, source, value, key);
+    if (!condition.isEmpty()) sql += QStringLiteral(" where ") + condition;
+    return sql;
+}
+
 }  // namespace shell

@@ -47,6 +47,13 @@ QStringList deliveredStatementsFor(const QString& table);
 // whose table or columns are missing is skipped (the debug log says why).
 void addDeliveredIndexes(const QString& connStr);
 
+// The old engine's "UPDATE t LEFT JOIN s ON t.key = s.key SET t.column =
+// s.value [WHERE condition]" as one statement: every row of t that meets the
+// condition takes the value of its matching row of s, and NULL where no row
+// matches. Where several rows match, the last one written gives the value.
+QString leftJoinUpdate(const QString& target, const QString& column, const QString& source,
+                       const QString& value, const QString& key, const QString& condition = {});
+
 // Adds the settings row `key` with `defaultValue` when the key has none; an
 // existing row is never changed. A database error propagates.
 void AddSysSet(const QString& connStr, const QString& key, const QString& defaultValue);

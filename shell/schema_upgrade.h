@@ -23,6 +23,13 @@ struct UpgradeOptions {
     double stockAlertBottom = 1;
     QString* memberDiscount = nullptr;
     QString* minDiscount = nullptr;
+    // Converting a database of the earlier layout: who converts it (empty
+    // before a login), the retail price caption new partners get, whether
+    // the documents dated before 2013 go, and who hears of each stage.
+    QString operatorName;
+    QString retailCaption;
+    bool dropDocumentsBefore2013 = false;
+    std::function<void(const QString& stage)> progress;
     // Called once when the steps are over, before any closing message: the
     // window restores its cursor here.
     std::function<void()> stepsDone;
@@ -38,6 +45,16 @@ struct UpgradeOptions {
 // stops the run with the database's message; it then returns false and no
 // further step has run. Otherwise it ends with the completion box.
 bool upgradeSchema(const QString& connStr, const UpgradeOptions& options = {});
+
+// Converts a database of the earlier layout (warehouses only as a dropdown
+// list, suppliers in their own table, stock as rows of the old stock table,
+// stored document totals) into the current one: transfers, stocktakes and
+// assembly documents are emptied, the old stock becomes SKU rows and an
+// opening stocktake, suppliers become partners, opening balances become
+// ledger rows; then the upgrade runs. The conversion runs after the backup
+// and in one transaction, so a failure leaves the database as it was; it
+// then says why and returns false.
+bool convertOldDatabase(const QString& connStr, UpgradeOptions options);
 
 // 自动备份.mdb in the backup folder (shell/backup.h).
 QString upgradeBackupPath();

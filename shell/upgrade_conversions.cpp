@@ -8,23 +8,6 @@
 // after the backup (UpgradeRun::changeData).
 namespace shell {
 
-namespace {
-
-// The old engine's "UPDATE t LEFT JOIN s ON t.key = s.key SET t.column =
-// s.value [WHERE condition]": every row of t that meets the condition takes
-// the value of its matching row of s, and NULL where no row matches. Where
-// several rows match, the last one written gives the value.
-QString leftJoinUpdate(const QString& target, const QString& column, const QString& source,
-                       const QString& value, const QString& key, const QString& condition = {}) {
-    QString sql = QStringLiteral("update %1 set %2=(select s.%4 from %3 s where s.%5=%1.%5 "
-                                 "order by s.rowid desc limit 1)")
-                      .arg(target, column, source, value, key);
-    if (!condition.isEmpty()) sql += QStringLiteral(" where ") + condition;
-    return sql;
-}
-
-}  // namespace
-
 // Assembly lines name their finished product; document lines carry their
 // document's payment account.
 void UpgradeRun::linkAssemblyLines() {
@@ -106,19 +89,28 @@ void UpgradeRun::newUpdate() {
                     "编号 counter(1,1) primary key,仓库 varchar(50),仓库编码 varchar(10)");
         giveProductsSkuRows();
     }
-    if (!has("客户余额明细账", "单位名称")) {
-        const QString ledger = QStringLiteral(
-            "编号 counter(1,1) primary key,单号 varchar(50),仓库 varchar(50),付款金额 money,"
-            "付款日期 datetime,付款方式 varchar(50),操作员 varchar(50),单位编号 varchar(50),"
-            "单位名称 varchar(50),备注 varchar(50),时间 datetime default now(),手动 bit,上传 bit");
-        createTable(connStr_, "供应商余额明细账", ledger);
-        createTable(connStr_, "客户余额明细账", ledger);
-        createTable(connStr_, "积分明细账",
-                    "编号 counter(1,1) primary key,单号 varchar(50),仓库 varchar(50),"
-                    "操作积分 money,操作日期 datetime,操作员 varchar(50),客户编号 varchar(50),"
-                    "客户名称 varchar(50),备注 varchar(50),时间 datetime default now(),手动 bit,"
-                    "上传 bit");
-    }
+    if (!has("客户余额明细账", "单位名称")) createLedgers();
+    addAuxiliaryUnits();
+    newLayoutFlags();
+    dropEarlierLayout();
+}
+
+void UpgradeRun::createLedgers() {
+    const QString ledger = QStringLiteral(
+        "编号 counter(1,1) primary key,单号 varchar(50),仓库 varchar(50),付款金额 money,"
+        "付款日期 datetime,付款方式 varchar(50),操作员 varchar(50),单位编号 varchar(50),"
+        "单位名称 varchar(50),备注 varchar(50),时间 datetime default now(),手动 bit,上传 bit");
+    createTable(connStr_, "供应商余额明细账", ledger);
+    createTable(connStr_, "客户余额明细账", ledger);
+    createTable(connStr_, "积分明细账",
+                "编号 counter(1,1) primary key,单号 varchar(50),仓库 varchar(50),"
+                "操作积分 money,操作日期 datetime,操作员 varchar(50),客户编号 varchar(50),"
+                "客户名称 varchar(50),备注 varchar(50),时间 datetime default now(),手动 bit,"
+                "上传 bit");
+}
+
+// Line notes and the auxiliary unit with its factor on every table of lines.
+void UpgradeRun::addAuxiliaryUnits() {
     add("采购明细记录表", {"备注"});
     add("销售记录明细表", {"备注"});
     add("临时收支明细记录", {"操作账户"});
@@ -130,6 +122,9 @@ void UpgradeRun::newUpdate() {
         add(table, {"单位系数"}, "money");
         exec(QStringLiteral("update %1 set 单位系数=0 where 单位系数 is null").arg(table));
     }
+}
+
+void UpgradeRun::newLayoutFlags() {
     add("员工资料表", {"提成率"}, "money");
     exec("update 员工资料表 set 提成率=0 where 提成率 is null");
 
@@ -150,7 +145,10 @@ void UpgradeRun::newUpdate() {
     add("拆装记录明细表", {"成品编号"});
 
     copyPaymentAccounts();
+}
 
+// The tables and columns the earlier layout kept and the new one has no use for.
+void UpgradeRun::dropEarlierLayout() {
     dropTables({"包装单位表", "采购挂账记录表", "采购退货表", "采购退货明细表", "成本预算表",
                 "单据扫描记录表", "供应商表", "供应商余额调整表", "客户余额调整表", "库存表",
                 "库存明细账", "钱流明细账", "欠款明细记录表", "退货明细记录", "退货明细记录表",

@@ -13,6 +13,10 @@ public:
     UpgradeRun(const QString& connStr, const UpgradeOptions& options)
         : connStr_(connStr), options_(options) {}
     void run();
+    // The conversion of the earlier layout, up to where run() takes over.
+    void convert();
+    // The warehouse the conversion's rows went to, when it had to find one.
+    const QString& conversionWarehouse() const { return warehouse_; }
 
 private:
     // The steps (schema_upgrade.cpp).
@@ -33,6 +37,17 @@ private:
     void legacyLateColumns();
     void retypeToMoney(const QString& table, const QStringList& columns);
 
+    // The earlier layout's conversion (upgrade_old_layout.cpp).
+    void convertOldLayout();
+    void emptyDocumentsAndPrepareLines();
+    void returnsAsSales();
+    void warehousesAndSkuRows();
+    QString firstWarehouse() const;
+    void customerOpenings();
+    void suppliersAsPartners();
+    void openingStocktake();
+    void stage(const char* text) const;
+
     // The data conversions of older layouts (upgrade_conversions.cpp).
     void linkAssemblyLines();
     void convertPaidAmounts();
@@ -41,6 +56,10 @@ private:
     void copyPaymentAccounts();
     void markUploaded();
     void newUpdate();
+    void createLedgers();
+    void addAuxiliaryUnits();
+    void newLayoutFlags();
+    void dropEarlierLayout();
     void giveProductsSkuRows();
     void keepStockTotals();
 
@@ -59,6 +78,7 @@ private:
     QString connStr_;
     const UpgradeOptions& options_;
     bool backedUp_ = false;
+    QString warehouse_;
 };
 
 }  // namespace shell
