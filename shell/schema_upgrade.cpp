@@ -61,7 +61,7 @@ bool upgradeSchema(const QString& connStr, const UpgradeOptions& options) {
 
 void UpgradeRun::run() {
     // The last legacy step adds this column, so they run once per database.
-    if (!has("销售记录明细表", "录入员")) changeData(&UpgradeRun::legacySteps);
+    if (!has("销售记录明细表", "录入员")) changeData(&UpgradeRun::OldUpdate);
     clearUpdateMarkers();
     addLayoutSettings();
     addDetailColumns();

@@ -32,7 +32,7 @@ QString percentageAsFraction(const QString& text) {
 
 }  // namespace
 
-void UpgradeRun::legacySteps() {
+void UpgradeRun::OldUpdate() {
     legacyColumns();
     legacyTables();
     if (!has("商品表", "商品类别") || !has("商品表", "创建时间") || !has("商品表", "库存上限")) rebuildProductTable();

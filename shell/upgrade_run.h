@@ -28,7 +28,7 @@ private:
 
     // The oldest layouts, brought to where the steps above take over
     // (upgrade_legacy.cpp).
-    void legacySteps();
+    void OldUpdate();
     void legacyColumns();
     void legacyTables();
     void rebuildProductTable();
