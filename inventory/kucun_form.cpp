@@ -11,12 +11,14 @@
 #include "shell/main_window.h"
 #include "shell/oplog.h"
 #include <QCloseEvent>
+#include <QColor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <limits>
 
 using ui::named;
 
@@ -278,7 +280,7 @@ void TKuCunForm::applyColumns() {
     QStringList fields;
     for (const ViewColumn& c : kColumns) {
         const QString field = QString::fromUtf8(c.field);
-        if (cost || (field != u"进价" && field != u"进价小计")) fields << field;
+        if (cost || (field != QStringLiteral("进价") && field != QStringLiteral("进价小计"))) fields << field;
     }
     DBGrideh1->setColumns(fields);
     for (const ViewColumn& c : kColumns) DBGrideh1->setColumnVisible(QString::fromUtf8(c.field), c.shown);
@@ -355,15 +357,7 @@ void TKuCunForm::load(const QString& failure) {
         ui::showFailure(e.forPerson(failure), e.message());
         return;
     }
-    const QStringList& fields = ADOQuery1.fieldNames();
-    const auto column = [&](const char* name) { return fields.indexOf(QString::fromUtf8(name)); };
-    const int stock = column("库存数"), factor = column("单位系数"), auxUnit = column("辅助单位"),
-              unit = column("单位");
-    DBGrideh1->showQuery(ADOQuery1, {QStringLiteral("辅助数量")}, [=](std::vector<QVariant>& row) {
-        const auto at = [&](int c) { return db::Field(row[c]); };
-        row.emplace_back(products::auxQuantityText(at(stock).asNumber(), at(factor).asNumber(),
-                                                   at(auxUnit).asString(), at(unit).asString()));
-    });
+    DBGrideh1->showQuery(ADOQuery1, {QStringLiteral("辅助数量")}, products::auxQuantityColumn(ADOQuery1.fieldNames()));
     showStatus();
     // The sums come from the statement, once the first screen is up.
     for (const QString& c : inventory::summedColumns(shownMode_)) DBGrideh1->setFooterText(c, QString());

@@ -30,7 +30,7 @@ ReminderStatement anniversaries(const QString& columns, const QString& table, co
     // The anniversary must be a day of this year: the engine would read
     // 29 February of another year as 1 March.
     s.check = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NOT NULL AND %3 AND "
-                             "strftime('%Y-%m-%d', %4) IS NOT %4")
+                             "strftime('%Y-%m-%d', julianday(%4)) IS NOT %4")
                   .arg(table, dateColumn, rows, day);
     s.params = {{QStringLiteral("year"), today.toString(QStringLiteral("yyyy"))},
                 {QStringLiteral("today"), today.toString(QStringLiteral("yyyy-MM-dd"))}};

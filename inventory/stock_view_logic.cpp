@@ -62,9 +62,14 @@ Conditions conditions(const StockViewFilter& f) {
     return c;
 }
 
-}  // namespace
+// The view's statement in two: the WITH clause of the candidate products
+// (empty without product filters) and the select that reads it.
+struct Parts {
+    QString with, select;
+    QVariantHash params;
+};
 
-StockViewStatement stockViewStatement(const StockViewFilter& filter, const StockViewMode& mode) {
+Parts statementParts(const StockViewFilter& filter, const StockViewMode& mode) {
     shell::KucunQuery stock(mode.merged ? shell::StockGrouping::ProductWarehouse
                                         : shell::StockGrouping::SkuWarehouse);
     QStringList products = kProductColumns;
@@ -94,14 +99,22 @@ StockViewStatement stockViewStatement(const StockViewFilter& filter, const Stock
     if (mode.showCost)
         cost = mode.costByBatch && mode.merged ? QStringLiteral("0 AS 进价,0 AS 进价小计,")
                                                : QStringLiteral("进价,进价*库存数 AS 进价小计,");
-    StockViewStatement v;
-    v.sql = with + QStringLiteral("SELECT ") + QString::fromUtf8(kHead).arg(sku, cost) +
-            QStringLiteral(" FROM (") + s.sql + QStringLiteral(") AS 库存行");
+    Parts v;
+    v.with = with;
+    v.select = QStringLiteral("SELECT ") + QString::fromUtf8(kHead).arg(sku, cost) + QStringLiteral(" FROM (") +
+               s.sql + QStringLiteral(") AS 库存行");
     const QStringList where = c.product + c.rows;
-    if (!where.isEmpty()) v.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (!where.isEmpty()) v.select += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     v.params = s.params;
     v.params.insert(c.params);
     return v;
+}
+
+}  // namespace
+
+StockViewStatement stockViewStatement(const StockViewFilter& filter, const StockViewMode& mode) {
+    const Parts p = statementParts(filter, mode);
+    return {p.with + p.select, p.params};
 }
 
 void openStockView(db::Query& q, const QString& connStr, const StockViewFilter& filter,
@@ -123,17 +136,12 @@ QStringList summedColumns(const StockViewMode& mode) {
 
 QHash<QString, double> stockViewSums(const QString& connStr, const StockViewFilter& filter,
                                      const StockViewMode& mode) {
-    const StockViewStatement s = stockViewStatement(filter, mode);
+    const Parts s = statementParts(filter, mode);
     const QStringList columns = summedColumns(mode);
     QStringList sums;
     for (const QString& c : columns) sums << QStringLiteral("ccur(total(%1)) AS %1").arg(c);
-    // The view's statement may begin with its WITH clause: the sums read it
-    // as a derived table all the same.
-    const qsizetype select = s.sql.indexOf(QStringLiteral("SELECT "));
-    const QString sql = s.sql.left(select) + QStringLiteral("SELECT ") + sums.join(u',') +
-                        QStringLiteral(" FROM (") + s.sql.mid(select) + u')';
     db::Query q(connStr);
-    q.setSql(sql);
+    q.setSql(s.with + QStringLiteral("SELECT ") + sums.join(u',') + QStringLiteral(" FROM (") + s.select + u')');
     for (auto it = s.params.begin(); it != s.params.end(); ++it) q.bind(it.key(), it.value());
     q.open();
     QHash<QString, double> result;

@@ -276,15 +276,7 @@ void TSales_SelectPro::FlatButton7Click() {
 // 辅助数量, and reads the rest of a long result while the operator looks
 // at them.
 void TSales_SelectPro::showResult() {
-    const QStringList& fields = ADOQuery1.fieldNames();
-    const auto column = [&](const char* name) { return fields.indexOf(QString::fromUtf8(name)); };
-    const int stock = column("库存数"), factor = column("单位系数"), auxUnit = column("辅助单位"),
-              unit = column("单位");
-    DBGrideh1->showQuery(ADOQuery1, {QStringLiteral("辅助数量")}, [=](std::vector<QVariant>& row) {
-        const auto at = [&](int c) { return db::Field(row[c]); };
-        row.emplace_back(products::auxQuantityText(at(stock).asNumber(), at(factor).asNumber(),
-                                                   at(auxUnit).asString(), at(unit).asString()));
-    });
+    DBGrideh1->showQuery(ADOQuery1, {QStringLiteral("辅助数量")}, products::auxQuantityColumn(ADOQuery1.fieldNames()));
     if (ADOQuery1.recordCount() > 0) DBGrideh1->setCurrentIndex(DBGrideh1->model()->index(0, 1));
 }
 
