@@ -35,6 +35,12 @@ void StockViewEverything(benchmark::State& state) {
 }
 BENCHMARK(StockViewEverything)->Unit(benchmark::kMillisecond);
 
+// The footer's sums alone, the part of the above that the engine does.
+void StockViewSums(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(inventory::stockViewSums(benchShopFile(), {}, shownCosts()));
+}
+BENCHMARK(StockViewSums)->Unit(benchmark::kMillisecond);
+
 void StockViewOneYear(benchmark::State& state) {
     const QDate last = db::Query::scalar(benchShopFile(), QStringLiteral("SELECT max(短日期) FROM 销售记录明细表"))
                            .asDateTime()
