@@ -24,8 +24,6 @@ const QString kAllCategories = QStringLiteral("所有类别");
 const QString kLayoutSection = QStringLiteral("Sale_Select1");
 const QString kTwoAdd = QStringLiteral("two add");
 const char* const kHelpKeyword = "HelpKeyword";
-// Rows read before the list shows: more than a screen holds.
-constexpr int kFirstScreen = 200;
 
 // The grid's designed columns, in order, and those hidden by design.
 const QStringList kColumns{"商品类别", "商品编号", "品名",   "规格",     "条码",    "单位",   "颜色",
@@ -262,7 +260,7 @@ void TSales_SelectPro::FlatButton7Click() {
         // A shown picker reads a first screen and the rest while it is
         // looked at; one used without showing reads every row.
         products::openPicker(ADOQuery1, Form1()->ConnStr, search,
-                             isVisible() ? kFirstScreen : std::numeric_limits<int>::max());
+                             isVisible() ? ui::DataGrid::kFirstScreenRows : std::numeric_limits<int>::max());
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("product picker query failed: ") + e.message());
         ADOQuery1.close();
@@ -274,45 +272,11 @@ void TSales_SelectPro::FlatButton7Click() {
     if (isVisible() && ADOQuery1.recordCount() > 0) DBGrideh1->setFocus();
 }
 
-// The grid's rows from the result's row `from` on, with the calculated
-// 辅助数量.
-std::vector<std::vector<QVariant>> TSales_SelectPro::gridRows(int from) const {
-    const QStringList& fields = ADOQuery1.fieldNames();
-    const auto column = [&](const char* name) { return fields.indexOf(QString::fromUtf8(name)); };
-    const int stock = column("库存数"), factor = column("单位系数"), auxUnit = column("辅助单位"),
-              unit = column("单位");
-    std::vector<std::vector<QVariant>> rows;
-    rows.reserve(ADOQuery1.recordCount() - from);
-    for (int r = from; r < ADOQuery1.recordCount(); ++r) {
-        std::vector<QVariant> row = ADOQuery1.row(r);
-        const auto at = [&](int c) { return db::Field(row[c]); };
-        row.emplace_back(products::auxQuantityText(at(stock).asNumber(), at(factor).asNumber(),
-                                                   at(auxUnit).asString(), at(unit).asString()));
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
-// The grid shows the rows read so far at once and reads the rest of a long
-// result while the operator looks at them.
+// The grid shows the rows read so far at once, with the calculated
+// 辅助数量, and reads the rest of a long result while the operator looks
+// at them.
 void TSales_SelectPro::showResult() {
-    QStringList fields = ADOQuery1.fieldNames();
-    if (!fields.isEmpty()) fields << QStringLiteral("辅助数量");
-    ui::GridModel::Feed more;
-    if (ADOQuery1.hasMore()) {
-        more = [this](int count) {
-            const int from = ADOQuery1.recordCount();
-            try {
-                ADOQuery1.fetchMore(count);
-            } catch (const db::DbError& e) {
-                os::debugLog(QStringLiteral("product picker: rest of the list not read: ") +
-                             e.message());
-                return std::vector<std::vector<QVariant>>();
-            }
-            return gridRows(from);
-        };
-    }
-    DBGrideh1->setRows(fields, gridRows(0), std::move(more));
+    DBGrideh1->showQuery(ADOQuery1, {QStringLiteral("辅助数量")}, products::auxQuantityColumn(ADOQuery1.fieldNames()));
     if (ADOQuery1.recordCount() > 0) DBGrideh1->setCurrentIndex(DBGrideh1->model()->index(0, 1));
 }
 

@@ -83,7 +83,6 @@ private:
     const products::CallerKind* requireKind() const;
     QString callerText(const QString& control) const;
     void showResult();
-    std::vector<std::vector<QVariant>> gridRows(int from) const;
     void cursorMoved();
     void addtoadolist();
     void addToHeader(const products::CallerKind& kind, const QVariantMap& row);

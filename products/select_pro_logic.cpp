@@ -160,6 +160,17 @@ QString auxQuantityText(double stock, double factor, const QString& auxUnit, con
            unit;
 }
 
+ui::DataGrid::RowExtension auxQuantityColumn(const QStringList& fields) {
+    const auto column = [&](const char* name) { return fields.indexOf(QString::fromUtf8(name)); };
+    const int stock = column("库存数"), factor = column("单位系数"), auxUnit = column("辅助单位"),
+              unit = column("单位");
+    return [=](std::vector<QVariant>& row) {
+        const auto at = [&](int c) { return db::Field(row[c]); };
+        row.emplace_back(auxQuantityText(at(stock).asNumber(), at(factor).asNumber(), at(auxUnit).asString(),
+                                         at(unit).asString()));
+    };
+}
+
 double defaultDiscount(const QVariant& value) {
     return discountText(value).toDouble();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/data_grid.h"
 #include <QString>
 #include <QVariant>
 #include <QVariantHash>
@@ -74,6 +75,10 @@ void openPicker(db::Query& q, const QString& connStr, const PickerSearch& search
 // The grid's 辅助数量: the stock in whole auxiliary units and the rest in
 // units ("2箱1个"), or the unit alone when the factor is not above 0.
 QString auxQuantityText(double stock, double factor, const QString& auxUnit, const QString& unit);
+
+// Appends 辅助数量 to each row of a result whose fields are `fields` (with
+// 库存数, 单位系数, 辅助单位 and 单位), for DataGrid::showQuery.
+ui::DataGrid::RowExtension auxQuantityColumn(const QStringList& fields);
 
 // The product's default discount. Empty counts as 1: a line must never be
 // priced at 0 because a product record left the discount blank.

@@ -467,6 +467,61 @@ void moveWarehouseStock(const QString& connStr, const QString& from, const QStri
     });
 }
 
+namespace {
+
+// How a ledger lists the movements of one kind: member of kMembers, the
+// sign it counts with, its name, and the partner its lines carry.
+struct LedgerKind {
+    int member;
+    const char* sign;
+    const char* name;
+    const char* partner;
+};
+constexpr LedgerKind kLedgerKinds[] = {
+    {0, "", "期初", "''"},   {1, "", "进货", "商名"},   {2, "-", "销售", "客户名"},
+    {5, "", "调入", "''"},   {4, "-", "调出", "''"},    {6, "-", "拆开", "''"},
+    {7, "", "生成", "''"},   {3, "", "盘点", "''"},
+};
+
+}  // namespace
+
+StockStatement stockMovementLines(const SkuKey& sku, std::optional<double> cost) {
+    const std::pair<const char*, const QVariant*> keys[] = {
+        {"商品编号", &sku.code}, {"颜色", &sku.colour}, {"尺码", &sku.size},
+        {"条码", &sku.barcode},  {"批次", &sku.batch},
+    };
+    StockStatement s;
+    QStringList parts;
+    for (const LedgerKind& kind : kLedgerKinds) {
+        const Member& m = kMembers[kind.member];
+        const bool opening = kind.member == 0;
+        const QString table = QString::fromUtf8(m.table);
+        QStringList select{QStringLiteral("商品编号"), QString::fromUtf8(kind.partner) + QStringLiteral(" AS 单位名称")};
+        select << (opening ? QStringLiteral("(SELECT 品名 FROM 商品表 WHERE 商品表.商品编号=") + table +
+                                 QStringLiteral(".商品编号 LIMIT 1) AS 品名")
+                           : QStringLiteral("品名"));
+        select << QStringLiteral("颜色,尺码,条码,批次");
+        if (cost) select << QString::fromUtf8(m.cost) + QStringLiteral(" AS 进价");
+        select << QString::fromUtf8(kind.sign) + QString::fromUtf8(m.quantity) + QStringLiteral(" AS 数量");
+        select << QStringLiteral("'%1' AS 备注").arg(QString::fromUtf8(kind.name));
+        select << (opening ? QStringLiteral("'' AS 单号") : QStringLiteral("单号"));
+        QStringList where;
+        if (*m.rows) where << QString::fromUtf8(m.rows);
+        where << QString::fromUtf8(m.warehouse) + QStringLiteral(" IS :kc_warehouse");
+        for (size_t k = 0; k < std::size(keys); ++k)
+            where << QString::fromUtf8(keys[k].first) + QStringLiteral(" IS :kc_key%1").arg(k);
+        if (cost) where << QStringLiteral("ccur(%1) = ccur(:kc_cost)").arg(QString::fromUtf8(m.cost));
+        parts << QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") + table +
+                     QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    }
+    s.sql = parts.join(QStringLiteral(" UNION ALL "));
+    s.params.insert(QStringLiteral("kc_warehouse"), sku.warehouse);
+    for (size_t k = 0; k < std::size(keys); ++k)
+        s.params.insert(QStringLiteral("kc_key%1").arg(k), *keys[k].second);
+    if (cost) s.params.insert(QStringLiteral("kc_cost"), *cost);
+    return s;
+}
+
 double loadkucun_number(const QString& connStr, const QString& productCode) {
     try {
         const StockStatement s =

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantHash>
 #include <functional>
 #include <optional>
@@ -122,6 +123,23 @@ void rebuildStockTotals(const QString& connStr);
 // has changed.
 void moveWarehouseStock(const QString& connStr, const QString& from, const QString& to,
                         const std::function<void()>& renameColumns);
+
+// One SKU in one warehouse. A null value stands for a column left empty
+// (NULL), apart from an empty text, as the kept totals hold them.
+struct SkuKey {
+    QVariant code, warehouse, colour, size, barcode, batch;
+};
+
+// Every movement of one SKU in one warehouse, whatever its date: its
+// opening quantity and each line that counts, in the order 期初, 进货, 销售,
+// 调入, 调出, 拆开, 生成, 盘点, each kind in table order. Rows: 商品编号,
+// 单位名称 (the supplier of a purchase, the customer of a sale, else ''),
+// 品名 (the product's for the opening), 颜色, 尺码, 条码, 批次, 进价 (only
+// with a cost: the movement's cost, and only movements at that cost,
+// compared at currency scale), 数量 (signed as the stock counts it), 备注
+// (the kind) and 单号 ('' for the opening). The quantities sum to the stock
+// of the SKU there (at that cost).
+StockStatement stockMovementLines(const SkuKey& sku, std::optional<double> cost);
 
 // The stock of one product summed over every warehouse and SKU. A product
 // without any movement has 0; so has any failure, which is written to the

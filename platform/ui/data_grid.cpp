@@ -1,7 +1,9 @@
 #include "platform/ui/data_grid.h"
 
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/files/gbk_ini.h"
+#include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/grid_footer.h"
 
@@ -60,6 +62,35 @@ void DataGrid::setQuery(const db::Query& query) {
     rows.reserve(query.recordCount());
     for (int r = 0; r < query.recordCount(); ++r) rows.push_back(query.row(r));
     setRows(query.fieldNames(), std::move(rows));
+}
+
+void DataGrid::showQuery(db::Query& query, const QStringList& extraFields, RowExtension extend) {
+    const auto rowsFrom = [&query, extend](int from) {
+        std::vector<std::vector<QVariant>> rows;
+        rows.reserve(std::max(0, query.recordCount() - from));
+        for (int r = from; r < query.recordCount(); ++r) {
+            std::vector<QVariant> row = query.row(r);
+            if (extend) extend(row);
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    };
+    QStringList fields = query.fieldNames();
+    if (!fields.isEmpty()) fields << extraFields;
+    GridModel::Feed more;
+    if (query.hasMore()) {
+        more = [&query, rowsFrom](int count) {
+            const int from = query.recordCount();
+            try {
+                query.fetchMore(count);
+            } catch (const db::DbError& e) {
+                os::debugLog(QStringLiteral("list: rest of the rows not read: ") + e.message());
+                return std::vector<std::vector<QVariant>>();
+            }
+            return rowsFrom(from);
+        };
+    }
+    setRows(std::move(fields), rowsFrom(0), std::move(more));
 }
 
 void DataGrid::setRows(QStringList fields, std::vector<std::vector<QVariant>> rows,

@@ -3,6 +3,7 @@
 #include "platform/ui/grid_model.h"
 #include "platform/ui/grid_print.h"
 #include <QHash>
+#include <functional>
 
 class QPrinter;
 class QTimer;
@@ -38,6 +39,18 @@ public:
                  GridModel::Feed more = {});
     // Reads the rest of the rows at once.
     void fetchAll();
+
+    // How many rows a shown list reads before it appears (Query::openFirst).
+    static constexpr int kFirstScreenRows = 200;
+    // Appends a list's calculated fields to one row of its query.
+    using RowExtension = std::function<void(std::vector<QVariant>& row)>;
+    // Shows the rows `query` has read and, while it has more, reads the rest
+    // a batch at a time while the program is idle, so a long result opened
+    // with openFirst shows its first screen at once. `extend` appends the
+    // fields `extraFields` to every row. The query must stay open as long as
+    // the grid shows it (it belongs to the same window); a failure reading
+    // the rest goes to the debug log and ends the list where it stands.
+    void showQuery(db::Query& query, const QStringList& extraFields = {}, RowExtension extend = {});
 
     const QStringList& fieldNames() const { return model_->fieldNames(); }
     int recordCount() const { return model_->recordCount(); }

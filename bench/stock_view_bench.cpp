@@ -1,0 +1,78 @@
+// The stock view and the ledger of one SKU on the generated shop: every SKU
+// in every warehouse as the view first opens (the first screen, then every
+// row and the footer's sums), a period of one year summed from the lines,
+// and the ledger of the SKU with the most lines. Reads only.
+#include "bench/bench_shop.h"
+#include "inventory/stock_view_logic.h"
+#include "platform/db/query.h"
+#include "shell/stock.h"
+#include <benchmark/benchmark.h>
+
+namespace {
+
+inventory::StockViewMode shownCosts() {
+    return {false, false, true};
+}
+
+void StockViewFirstScreen(benchmark::State& state) {
+    for (auto _ : state) {
+        db::Query q;
+        inventory::openStockView(q, benchShopFile(), {}, shownCosts(), 200);
+        state.counters["rows"] = q.recordCount();
+    }
+}
+BENCHMARK(StockViewFirstScreen)->Unit(benchmark::kMillisecond);
+
+// Every row and the sums, as the view has them once the rest is read.
+void StockViewEverything(benchmark::State& state) {
+    for (auto _ : state) {
+        db::Query q;
+        inventory::openStockView(q, benchShopFile(), {}, shownCosts(), 200);
+        q.fetchAll();
+        benchmark::DoNotOptimize(inventory::stockViewSums(benchShopFile(), {}, shownCosts()));
+        state.counters["rows"] = q.recordCount();
+    }
+}
+BENCHMARK(StockViewEverything)->Unit(benchmark::kMillisecond);
+
+// The footer's sums alone, the part of the above that the engine does.
+void StockViewSums(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(inventory::stockViewSums(benchShopFile(), {}, shownCosts()));
+}
+BENCHMARK(StockViewSums)->Unit(benchmark::kMillisecond);
+
+void StockViewOneYear(benchmark::State& state) {
+    const QDate last = db::Query::scalar(benchShopFile(), QStringLiteral("SELECT max(短日期) FROM 销售记录明细表"))
+                           .asDateTime()
+                           .date();
+    inventory::StockViewFilter year;
+    year.from = last.addYears(-1).addDays(1);
+    year.to = last;
+    for (auto _ : state) {
+        db::Query q;
+        inventory::openStockView(q, benchShopFile(), year, shownCosts());
+        state.counters["rows"] = q.recordCount();
+    }
+}
+BENCHMARK(StockViewOneYear)->Unit(benchmark::kMillisecond);
+
+void LedgerOfTheBusiestSku(benchmark::State& state) {
+    db::Query busiest(benchShopFile());
+    busiest.setSql(QStringLiteral(
+        "SELECT 商品编号,发货仓库,颜色,尺码,条码,批次 FROM 销售记录明细表 GROUP BY 商品编号,发货仓库,颜色,尺码,条码,批次 "
+        "ORDER BY count(*) DESC LIMIT 1"));
+    busiest.open();
+    const shell::SkuKey sku{busiest.field(0).value(), busiest.field(1).value(), busiest.field(2).value(),
+                            busiest.field(3).value(), busiest.field(4).value(), busiest.field(5).value()};
+    const shell::StockStatement s = shell::stockMovementLines(sku, std::nullopt);
+    for (auto _ : state) {
+        db::Query q(benchShopFile());
+        q.setSql(s.sql);
+        for (auto it = s.params.begin(); it != s.params.end(); ++it) q.bind(it.key(), it.value());
+        q.open();
+        state.counters["rows"] = q.recordCount();
+    }
+}
+BENCHMARK(LedgerOfTheBusiestSku)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include "inventory/kucun_form.h"
+#include "platform/os/debug_log.h"
+#include "platform/os/program_folder.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "sales/line_commands.h"
+#include "shell/balloon.h"
+#include "shell/grid_helpers.h"
+#include "shell/main_window.h"
+#include "shell/oplog.h"
+#include "shell/sql_helpers.h"
+#include "shell/stock.h"
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QPrinter>
+
+namespace {
+
+const QString kNoRight = QStringLiteral("您没有权限!");
+
+}  // namespace
+
+void TKuCunForm::connectHandlers() {
+    connect(RzBitBtn1, &QPushButton::clicked, this, &TKuCunForm::RzBitBtn1Click);
+    for (QComboBox* box : {RzComboBox1, RzComboBox3, RzComboBox7, RzComboBox2, RzComboBox6, RzComboBox8,
+                           RzComboBox9, RzComboBox10})
+        connect(box->lineEdit(), &QLineEdit::returnPressed, this, &TKuCunForm::RzBitBtn1Click);
+    connect(RzButtonEdit2, &QLineEdit::returnPressed, this, &TKuCunForm::RzBitBtn1Click);
+    connect(RzComboBox1, &QComboBox::activated, this, &TKuCunForm::RzBitBtn1Click);
+    RzComboBox1->lineEdit()->installEventFilter(this);
+    for (QCheckBox* box : {ZeroKucunCheck, RzCheckBox1})
+        connect(box, &QCheckBox::clicked, this, &TKuCunForm::RzBitBtn1Click);
+    connect(CategoryButton, &QPushButton::clicked, this, [this] { TreeView1->setVisible(!TreeView1->isVisible()); });
+    connect(TreeView1, &QTreeWidget::itemClicked, this, &TKuCunForm::TreeView1Click);
+
+    connect(ToolButton1, &QToolButton::clicked, this, [this] { DBGrideh1->selectRow(0); });
+    connect(ToolButton2, &QToolButton::clicked, this, [this] {
+        DBGrideh1->fetchAll();
+        DBGrideh1->selectRow(DBGrideh1->model()->rowCount() - 1);
+    });
+    connect(ToolButton14, &QToolButton::clicked, this, &TKuCunForm::ToolButton14Click);
+    connect(ToolButton7, &QToolButton::clicked, this, &TKuCunForm::ToolButton7Click);
+    connect(ToolButton16, &QToolButton::clicked, this, &TKuCunForm::ToolButton16Click);
+    connect(N14, &QAction::triggered, this, &TKuCunForm::ToolButton16Click);
+    connect(ToolButton13, &QToolButton::clicked, this, &TKuCunForm::ToolButton13Click);
+    connect(ToolButton5, &QToolButton::clicked, this, [this] {
+        const QDate today = os::now().date();
+        setPeriod(QDate(today.year(), today.month(), 1), today);
+    });
+    connect(ToolButton6, &QToolButton::clicked, this, [this] {
+        const QDate first = os::now().date().addMonths(-1);
+        setPeriod(QDate(first.year(), first.month(), 1), QDate(first.year(), first.month(), first.daysInMonth()));
+    });
+    connect(ToolButton9, &QToolButton::clicked, this, [this] {
+        const QDate today = os::now().date();
+        setPeriod(QDate(today.year(), 1, 1), today);
+    });
+    connect(ToolButton10, &QToolButton::clicked, this, [this] {
+        setMark(nullptr);
+        setPeriod(QDate(2001, 1, 1), QDate(2079, 1, 1));
+    });
+    connect(FlatButton3, &QPushButton::clicked, this, [this] { setMark(RadioButton1); });
+    connect(FlatButton1, &QPushButton::clicked, this, [this] { setMark(RadioButton2); });
+    connect(FlatButton4, &QPushButton::clicked, this, &TKuCunForm::FlatButton4Click);
+    connect(FlatButton2, &QPushButton::clicked, this, &TKuCunForm::FlatButton2Click);
+    connect(FlatButton5, &QPushButton::clicked, this, &TKuCunForm::FlatButton5Click);
+    connect(N1, &QAction::triggered, this, &TKuCunForm::FlatButton5Click);
+    connect(FlatButton6, &QPushButton::clicked, this, &TKuCunForm::FlatButton6Click);
+    connect(FlatButton7, &QPushButton::clicked, this, &TKuCunForm::N2Click);
+    connect(N2, &QAction::triggered, this, &TKuCunForm::N2Click);
+    connect(N8, &QAction::triggered, this, &TKuCunForm::N8Click);
+    connect(N5, &QAction::triggered, this, &TKuCunForm::N5Click);
+    connect(N7, &QAction::triggered, this, &TKuCunForm::N7Click);
+    connect(DBGrideh1, &QAbstractItemView::doubleClicked, this, &TKuCunForm::FlatButton2Click);
+    connect(DBGrideh1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(DBGrideh1->viewport()->mapToGlobal(at)); });
+    connect(DBGrideh1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TKuCunForm::showStatus);
+    connect(HintTimer, &QTimer::timeout, this, [this] {
+        hintShown_ = true;
+        if (Form1()->NoHoverHelp || ADOQuery1.isOpen() || !isVisible()) return;
+        shell::showBalloon(this, QStringLiteral("提示：点击这里可隐藏或显示其他列。\n这个功能在很多地方都会用到"),
+                           QPoint(201, 120));
+    });
+}
+
+bool TKuCunForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == RzComboBox1->lineEdit())
+        RzComboBox1->setEditText(QString());
+    return QWidget::eventFilter(watched, event);
+}
+
+void TKuCunForm::ToolButton7Click() {
+    if (!right(52)) return ui::showMessage(QStringLiteral("您没有52权限!"));
+    if (noRow()) return ui::showMessage(kNoRow);
+    DBGrideh1->fetchAll();
+    QPrinter printer;
+    DBGrideh1->print(printer, shell::listPrintOptions(QString()));
+}
+
+void TKuCunForm::ToolButton16Click() {
+    if (!right(52)) return ui::showMessage(QStringLiteral("您没有52权限!"));
+    if (noRow()) return ui::showMessage(kNoRow);
+    DBGrideh1->fetchAll();
+    shell::ExportDBGrid(DBGrideh1, QStringLiteral("库存信息"));
+}
+
+void TKuCunForm::emptyProductBoxes() {
+    RzButtonEdit2->clear();
+    for (QComboBox* box : {RzComboBox3, RzComboBox7, RzComboBox2, RzComboBox6, RzComboBox8, RzComboBox9, RzComboBox10})
+        box->setEditText(QString());
+}
+
+void TKuCunForm::emptyAllBoxes() {
+    emptyProductBoxes();
+    RzComboBox1->setEditText(QString());
+}
+
+void TKuCunForm::ToolButton13Click() {
+    Panel6->setVisible(!Panel6->isVisible());
+    emptyAllBoxes();
+}
+
+void TKuCunForm::setPeriod(QDate from, QDate to) {
+    RzDateTimeEdit1->setDate(from);
+    RzDateTimeEdit2->setDate(to);
+    emptyProductBoxes();
+    RzBitBtn1Click();
+}
+
+void TKuCunForm::setMark(QRadioButton* mark) {
+    RadioButton1->setChecked(mark == RadioButton1);
+    RadioButton2->setChecked(mark == RadioButton2);
+    if (mark) RzBitBtn1Click();
+}
+
+void TKuCunForm::FlatButton4Click() {
+    setMark(nullptr);
+    emptyAllBoxes();
+    if (TreeView1->topLevelItemCount() > 0) TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
+    RzBitBtn1Click();
+}
+
+void TKuCunForm::TreeView1Click() {
+    setMark(nullptr);
+    const QTreeWidgetItem* node = TreeView1->currentItem();
+    if (!node) return;
+    TreeView1->hide();
+    RzButtonEdit2->setText(node->text(0) == QStringLiteral("所有类别") ? QString() : node->text(0));
+    RzBitBtn1Click();
+}
+
+void TKuCunForm::FlatButton2Click() {
+    if (noRow()) return ui::showMessage(kNoRow);
+    if (!right(10)) return ui::showMessage(kNoRight);
+    QWidget* file = ui::FormRegistry::find(QStringLiteral("TJiaGeForm"));
+    if (!file) return;
+    const QString code = db::Field(currentRow().value(QStringLiteral("商品编号"))).asString();
+    if (!QMetaObject::invokeMethod(file, "viewProductByCode", Q_ARG(QString, code))) {
+        os::debugLog(QStringLiteral("TJiaGeForm has no viewProductByCode"));
+        return;
+    }
+    // One product was loaded: there is no list to step through.
+    if (QWidget* edit = ui::FormRegistry::peek(QStringLiteral("TJiaGe_Edit")))
+        for (const char* step : {"FlatButton4", "FlatButton6"})
+            if (auto* b = edit->findChild<QWidget*>(QString::fromLatin1(step))) b->setEnabled(false);
+}
+
+void TKuCunForm::FlatButton5Click() {
+    if (noRow()) return ui::showMessage(kNoRow);
+    if (RzCheckBox1->isChecked()) return ui::showMessage(QStringLiteral("重叠状态下不能查看商品明细账。"));
+    TForm1* f = Form1();
+    const QVariantMap row = currentRow();
+    // Costs are told apart only where the operator may see them.
+    std::optional<double> cost;
+    if (f->CostByBatch && right(3)) {
+        const QVariant value = row.value(QStringLiteral("进价"));
+        if (value.isNull()) {
+            ui::showMessage(QStringLiteral("进价为空，可能是销售明细数据的进价有空白的数据，按确定软件将自动删除错误的数据记录。"));
+            shell::updatesql(f->ConnStr, QStringLiteral("UPDATE 销售记录明细表 set 进价=0 WHERE (进价 IS NULL)"));
+            shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("销售明细的空白进价改为0"));
+            ui::showMessage(QStringLiteral(" 修复完毕，该空白进价记录已被改为0。 "));
+            return;
+        }
+        cost = db::Field(value).asNumber();
+    }
+    const auto key = [&row](const char* field) { return row.value(QString::fromUtf8(field)); };
+    const shell::StockStatement s = shell::stockMovementLines(
+        {key("商品编号"), key("仓库"), key("颜色"), key("尺码"), key("条码"), key("批次")}, cost);
+    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("查看所选商品的进销存明细"));
+    QVariantMap params;
+    for (auto it = s.params.begin(); it != s.params.end(); ++it) params.insert(it.key(), it.value());
+    sales::showQueryResult(QStringLiteral("所选商品的进销存明细"), s.sql, params);
+}
+
+void TKuCunForm::N2Click() {
+    if (RzCheckBox1->isChecked()) return ui::showMessage(QStringLiteral("重叠状态下不能添加到进货单。"));
+    if (!right(1)) return ui::showMessage(kNoRight);
+    if (noRow()) return ui::showMessage(kNoRow);
+    const QVariantMap row = currentRow();
+    QWidget* document = ui::FormRegistry::find(QStringLiteral("TJinHuoDan"));
+    if (!document) return;
+    ui::bringUp(document);
+    if (auto* warehouse = document->findChild<QComboBox*>(QStringLiteral("FlatComboBox2")))
+        warehouse->setCurrentText(db::Field(row.value(QStringLiteral("仓库"))).asString());
+    bool taken = false;
+    if (!QMetaObject::invokeMethod(document, "appendLine", Q_RETURN_ARG(bool, taken),
+                                   Q_ARG(QVariantMap, inventory::purchaseLine(row))))
+        os::debugLog(QStringLiteral("TJinHuoDan has no appendLine"));
+    if (!taken) ui::showMessage(QStringLiteral("所选商品没有添加到进货单。"));
+}

@@ -1,0 +1,85 @@
+#include "inventory/reminders_logic.h"
+#include "partners/partner_balance.h"
+#include "shell/stock.h"
+
+namespace inventory {
+
+namespace {
+
+QString stockSql(const char* condition) {
+    const shell::StockStatement s = shell::KucunQuery(shell::StockGrouping::ProductWarehouse)
+                                        .withProductColumns({"品名", "规格", "单位", "库存上限", "库存下限"})
+                                        .statement();
+    return QStringLiteral("SELECT 仓库,商品编号,品名,规格,单位,库存数,库存上限,库存下限 FROM (") + s.sql +
+           QStringLiteral(") WHERE ") + QString::fromUtf8(condition);
+}
+
+// This year's anniversary of a date column, as text.
+QString anniversary(const QString& column) {
+    return QStringLiteral("(:year || '-' || substr(%1, 6, 5))").arg(column);
+}
+
+// The rows of `table` whose anniversary of `dateColumn` lies `ahead`.
+ReminderStatement anniversaries(const QString& columns, const QString& table, const QString& dateColumn,
+                                const QString& days, const QString& rows, const QString& ahead, QDate today) {
+    const QString day = anniversary(dateColumn);
+    ReminderStatement s;
+    s.sql = QStringLiteral("SELECT * FROM (SELECT %1,CAST(julianday(%2) - julianday(:today) AS INTEGER) AS %3 "
+                           "FROM %4 WHERE %5 IS NOT NULL AND %6) WHERE %7 ORDER BY %3")
+                .arg(columns, day, days, table, dateColumn, rows, ahead);
+    // The anniversary must be a day of this year: the engine would read
+    // 29 February of another year as 1 March.
+    s.check = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NOT NULL AND %3 AND "
+                             "strftime('%Y-%m-%d', julianday(%4)) IS NOT %4")
+                  .arg(table, dateColumn, rows, day);
+    s.params = {{QStringLiteral("year"), today.toString(QStringLiteral("yyyy"))},
+                {QStringLiteral("today"), today.toString(QStringLiteral("yyyy-MM-dd"))}};
+    return s;
+}
+
+}  // namespace
+
+ReminderStatement reminderStatement(Reminder reminder, QDate today) {
+    const QString bornBefore = QStringLiteral(" < '2009-01-01'");
+    switch (reminder) {
+    case Reminder::LowStock:
+        return {stockSql("ccur(库存数) < ccur(库存下限)"), {}, {}};
+    case Reminder::ExcessStock:
+        return {stockSql("ccur(库存数) > ccur(库存上限)"), {}, {}};
+    case Reminder::Debtors:
+        return {QStringLiteral("SELECT 客户名称,客户编号,总余额 AS 余额 FROM (") + partners::debtorCustomersSql() +
+                    u')',
+                {},
+                {}};
+    case Reminder::StaffBirthdays:
+        return anniversaries(QStringLiteral("工号,姓名,部门,职位,出生日期"), QStringLiteral("员工资料表"),
+                             QStringLiteral("出生日期"), QStringLiteral("距离生日"),
+                             QStringLiteral("出生日期") + bornBefore, QStringLiteral("距离生日 > 0 AND 距离生日 < 6"),
+                             today);
+    case Reminder::CustomerBirthdays:
+        return anniversaries(QStringLiteral("客户编号,客户名称,客户生日"), QStringLiteral("客户表"),
+                             QStringLiteral("客户生日"), QStringLiteral("距离生日"),
+                             QStringLiteral("客户生日") + bornBefore, QStringLiteral("距离生日 > 0 AND 距离生日 < 6"),
+                             today);
+    case Reminder::AfterSales:
+        return anniversaries(QStringLiteral("客户编号,客户名称,服务日期,服务内容,提前提醒"), QStringLiteral("售后记录表"),
+                             QStringLiteral("服务日期"), QStringLiteral("距离天数"), QStringLiteral("提前提醒 > 0"),
+                             QStringLiteral("距离天数 > 0 AND 距离天数 < 提前提醒"), today);
+    }
+    return {};
+}
+
+QString reminderFailure(Reminder reminder) {
+    switch (reminder) {
+    case Reminder::CustomerBirthdays:
+        return QStringLiteral("出错了，很可能是客户管理里面有个客户的生日是2月29日或30日的，请修改保存即可。");
+    case Reminder::StaffBirthdays:
+        return QStringLiteral("出错了，很可能是某个员工的生日是2月29日或30日的，请修改保存即可。");
+    case Reminder::AfterSales:
+        return QStringLiteral("售后提醒读取错误。");
+    default:
+        return QStringLiteral("读取提醒失败。");
+    }
+}
+
+}  // namespace inventory

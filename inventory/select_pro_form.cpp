@@ -1,0 +1,127 @@
+#include "inventory/select_pro_form.h"
+#include "platform/db/error.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
+#include "shell/grid_helpers.h"
+#include "shell/main_window.h"
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using ui::named;
+
+namespace {
+
+const QStringList kColumns{"商品类别", "商品编号", "品名", "规格", "单位", "单价", "品牌", "备注"};
+const QStringList kSearched{"商品编号", "品名", "规格", "备注", "商品类别", "品牌", "助记码"};
+
+}  // namespace
+
+TSelectProForm::TSelectProForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("SelectProForm"));
+    setWindowTitle(QStringLiteral("请选择一种商品来进行查询"));
+    SpeedButton1 = named(new QPushButton(QStringLiteral("选  择"), this), "SpeedButton1");
+    FlatButton1 = named(new QPushButton(QStringLiteral("关  闭"), this), "FlatButton1");
+    FlatComboBox4 = ui::editableCombo(this, "FlatComboBox4");
+    FlatButton7 = named(new QPushButton(QStringLiteral("查询"), this), "FlatButton7");
+    DBGrideh1 = named(new ui::DataGrid(this), "DBGrideh1");
+    DBGrideh1->setColumns(kColumns);
+    DBGrideh1->setAutoFitColumns(true);
+    DBGrideh1->setAlternatingRowColors(true);
+    DBGrideh1->setStyleSheet(QStringLiteral("alternate-background-color: rgb(223,223,255);"));
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(SpeedButton1);
+    bar->addWidget(FlatButton1);
+    bar->addWidget(new QLabel(QStringLiteral("模糊查询："), this));
+    bar->addWidget(FlatComboBox4, 1);
+    bar->addWidget(FlatButton7);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(DBGrideh1, 1);
+    resize(640, 420);
+
+    connect(SpeedButton1, &QPushButton::clicked, this, &TSelectProForm::SpeedButton1Click);
+    connect(FlatButton1, &QPushButton::clicked, this, &QWidget::close);
+    connect(FlatButton7, &QPushButton::clicked, this, &TSelectProForm::FlatButton7Click);
+    connect(FlatComboBox4->lineEdit(), &QLineEdit::returnPressed, this, &TSelectProForm::FlatButton7Click);
+    connect(DBGrideh1, &QAbstractItemView::doubleClicked, this, &TSelectProForm::SpeedButton1Click);
+    DBGrideh1->installEventFilter(this);
+    ui::FormRegistry::add(QStringLiteral("TSelectProForm"), this);
+}
+
+void TSelectProForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+bool TSelectProForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DBGrideh1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SpeedButton1Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSelectProForm::load(const QString& sql, const QVariantHash& params) {
+    ADOQuery1.close();
+    ADOQuery1.setConnectionString(Form1()->ConnStr);
+    ADOQuery1.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it) ADOQuery1.bind(it.key(), it.value());
+    try {
+        ADOQuery1.open();
+    } catch (const db::DbError& e) {
+        ADOQuery1.close();
+        DBGrideh1->setRows({}, {});
+        ui::showFailure(e.forPerson(QStringLiteral("查询商品失败。")), e.message());
+        return;
+    }
+    DBGrideh1->setQuery(ADOQuery1);
+}
+
+void TSelectProForm::FormShow() {
+    const TForm1* f = Form1();
+    load(SQLText, {});
+    const std::pair<const char*, const QString*> captions[] = {
+        {"单价", &f->DanjiaCaption}, {"品名", &f->PinmingCaption},
+        {"规格", &f->GuigeCaption},  {"备注", &f->BeizhuCaption},
+    };
+    for (const auto& [field, caption] : captions)
+        if (!caption->isEmpty()) DBGrideh1->setColumnTitle(QString::fromUtf8(field), *caption);
+    FlatComboBox4->setFocus();
+}
+
+void TSelectProForm::FlatButton7Click() {
+    QStringList any;
+    for (const QString& column : kSearched) any << shell::containsCondition(column, QStringLiteral("text"));
+    load(QStringLiteral("SELECT * FROM 商品表 WHERE ") + any.join(QStringLiteral(" OR ")),
+         {{QStringLiteral("text"), shell::likeLiteral(FlatComboBox4->currentText().trimmed())}});
+    DBGrideh1->setFocus();
+}
+
+void TSelectProForm::SpeedButton1Click() {
+    if (!ADOQuery1.isOpen() || DBGrideh1->recordCount() == 0)
+        return ui::showMessage(QStringLiteral("没有可选择的商品。"));
+    const int record = std::max(0, DBGrideh1->currentRecord());
+    const auto value = [&](const char* field) {
+        return db::Field(DBGrideh1->value(record, QString::fromUtf8(field))).asString();
+    };
+    if (QWidget* target = targetEdit_) {
+        const bool byName = CallerKind == u"销量查询按品名";
+        const QString text = byName ? value("品名") : value("商品编号");
+        if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->setText(text);
+        else if (auto* box = qobject_cast<QComboBox*>(target)) box->setEditText(text);
+        target->setToolTip(byName ? value("商品编号") : value("品名"));
+        if (byName) target->setProperty("HelpKeyword", value("条码"));
+    }
+    if (QWidget* caller = callerForm_) ui::bringUp(caller);
+    close();
+}

@@ -1,0 +1,172 @@
+#include "inventory/stock_view_logic.h"
+#include "platform/db/query.h"
+#include "shell/grid_helpers.h"
+#include "shell/stock.h"
+
+namespace inventory {
+
+namespace {
+
+// The 商品表 columns every row carries, 进价 apart.
+const QStringList kProductColumns{"品名",   "规格",   "商品类别", "特价",     "辅助单位", "单位系数",
+                                  "单价",   "批发价", "会员价",   "助记码",   "默认折扣", "单位",
+                                  "品牌",   "备注",   "库存上限", "库存下限"};
+
+// The shown columns, in the grid's order; the SKU and cost columns are
+// filled in per mode.
+constexpr const char* kHead = "仓库,商品编号,商品类别,品名,助记码,规格,%1,单位,品牌,备注,"
+                              "期初数量,进货数量,销售数量,库存数,%2单价,单价*库存数 AS 单价小计,"
+                              "批发价,会员价,特价,调出数量,调入数量,拆开数量,生成数量,盘点数量差,"
+                              "库存上限,库存下限,辅助单位,单位系数,默认折扣";
+
+// The product filters: each text keeps the products whose column contains it.
+struct TextFilter {
+    QString StockViewFilter::*text;
+    const char* column;
+};
+constexpr TextFilter kProductTexts[] = {
+    {&StockViewFilter::code, "商品编号"}, {&StockViewFilter::name, "品名"},
+    {&StockViewFilter::spec, "规格"},     {&StockViewFilter::pinyin, "助记码"},
+    {&StockViewFilter::note, "备注"},     {&StockViewFilter::brand, "品牌"},
+};
+
+struct Conditions {
+    QStringList product;  // on 商品表's columns: they also narrow the movements read
+    QStringList rows;     // on the view's rows
+    QVariantHash params;
+};
+
+Conditions conditions(const StockViewFilter& f) {
+    Conditions c;
+    const QString category = f.category.trimmed();
+    if (!category.isEmpty()) {
+        c.product << QStringLiteral("商品类别 = :sv_category");
+        c.params.insert(QStringLiteral("sv_category"), category);
+    }
+    int n = 0;
+    for (const TextFilter& t : kProductTexts) {
+        const QString text = (f.*t.text).trimmed();
+        if (text.isEmpty()) continue;
+        const QString param = QStringLiteral("sv_text%1").arg(n++);
+        c.product << shell::containsCondition(QString::fromUtf8(t.column), param);
+        c.params.insert(param, shell::likeLiteral(text));
+    }
+    const QString barcode = f.barcode.trimmed();
+    if (!barcode.isEmpty()) {
+        c.rows << shell::containsCondition(QStringLiteral("条码"), QStringLiteral("sv_barcode"));
+        c.params.insert(QStringLiteral("sv_barcode"), shell::likeLiteral(barcode));
+    }
+    if (f.hideZero) c.rows << QStringLiteral("ccur(库存数) > 0");
+    if (f.mark == StockViewFilter::Mark::Low) c.rows << QStringLiteral("ccur(库存数) < ccur(库存下限)");
+    if (f.mark == StockViewFilter::Mark::Excess) c.rows << QStringLiteral("ccur(库存数) > ccur(库存上限)");
+    return c;
+}
+
+// The view's statement in two: the WITH clause of the candidate products
+// (empty without product filters) and the select that reads it.
+struct Parts {
+    QString with, select;
+    QVariantHash params;
+};
+
+Parts statementParts(const StockViewFilter& filter, const StockViewMode& mode) {
+    shell::KucunQuery stock(mode.merged ? shell::StockGrouping::ProductWarehouse
+                                        : shell::StockGrouping::SkuWarehouse);
+    QStringList products = kProductColumns;
+    const bool splitByCost = mode.costByBatch && !mode.merged;
+    if (splitByCost) stock.splitByCost();
+    else if (mode.showCost && !mode.costByBatch) products << QStringLiteral("进价");
+    stock.withProductColumns(products);
+    // The whole range is stock as it stands: the kept totals, not the lines.
+    if (filter.from != QDate(2001, 1, 1) || filter.to != QDate(2079, 1, 1))
+        stock.between(filter.from, filter.to);
+    const QString warehouse = filter.warehouse.trimmed();
+    if (!warehouse.isEmpty()) stock.where(shell::StockKey::Warehouse, warehouse);
+
+    Conditions c = conditions(filter);
+    QString with;
+    if (!c.product.isEmpty()) {
+        // The products asked for are found first, so only their lines are read.
+        with = QStringLiteral("WITH 候选 AS MATERIALIZED (SELECT 商品编号 FROM 商品表 WHERE ") +
+               c.product.join(QStringLiteral(" AND ")) + QStringLiteral(") ");
+        stock.whereProductIn(QStringLiteral("候选"));
+    }
+    const shell::StockStatement s = stock.statement();
+
+    const QString sku = mode.merged ? QStringLiteral("'' AS 颜色,'' AS 尺码,'' AS 条码,'' AS 批次")
+                                    : QStringLiteral("颜色,尺码,条码,批次");
+    QString cost;
+    if (mode.showCost)
+        cost = mode.costByBatch && mode.merged ? QStringLiteral("0 AS 进价,0 AS 进价小计,")
+                                               : QStringLiteral("进价,进价*库存数 AS 进价小计,");
+    Parts v;
+    v.with = with;
+    v.select = QStringLiteral("SELECT ") + QString::fromUtf8(kHead).arg(sku, cost) + QStringLiteral(" FROM (") +
+               s.sql + QStringLiteral(") AS 库存行");
+    const QStringList where = c.product + c.rows;
+    if (!where.isEmpty()) v.select += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    v.params = s.params;
+    v.params.insert(c.params);
+    return v;
+}
+
+}  // namespace
+
+StockViewStatement stockViewStatement(const StockViewFilter& filter, const StockViewMode& mode) {
+    const Parts p = statementParts(filter, mode);
+    return {p.with + p.select, p.params};
+}
+
+void openStockView(db::Query& q, const QString& connStr, const StockViewFilter& filter,
+                   const StockViewMode& mode, int firstRows) {
+    const StockViewStatement s = stockViewStatement(filter, mode);
+    q.close();
+    q.setConnectionString(connStr);
+    q.setSql(s.sql);
+    for (auto it = s.params.begin(); it != s.params.end(); ++it) q.bind(it.key(), it.value());
+    q.openFirst(firstRows);
+}
+
+QStringList summedColumns(const StockViewMode& mode) {
+    QStringList columns{"期初数量", "进货数量", "销售数量", "库存数", "单价小计", "调出数量",
+                        "调入数量", "拆开数量", "生成数量", "盘点数量差"};
+    if (mode.showCost) columns << QStringLiteral("进价小计");
+    return columns;
+}
+
+QHash<QString, double> stockViewSums(const QString& connStr, const StockViewFilter& filter,
+                                     const StockViewMode& mode) {
+    const Parts s = statementParts(filter, mode);
+    const QStringList columns = summedColumns(mode);
+    QStringList sums;
+    for (const QString& c : columns) sums << QStringLiteral("ccur(total(%1)) AS %1").arg(c);
+    db::Query q(connStr);
+    q.setSql(s.with + QStringLiteral("SELECT ") + sums.join(u',') + QStringLiteral(" FROM (") + s.select + u')');
+    for (auto it = s.params.begin(); it != s.params.end(); ++it) q.bind(it.key(), it.value());
+    q.open();
+    QHash<QString, double> result;
+    for (const QString& c : columns) result.insert(c, q.field(c).asNumber());
+    return result;
+}
+
+QVariantMap purchaseLine(const QVariantMap& row) {
+    const auto text = [&row](const char* field) {
+        return row.value(QString::fromUtf8(field)).toString();
+    };
+    return {
+        {QStringLiteral("商品编号"), text("商品编号")}, {QStringLiteral("pinming"), text("品名")},
+        {QStringLiteral("guige"), text("规格")},       {QStringLiteral("tiaoma"), text("条码")},
+        {QStringLiteral("danwei"), text("单位")},      {QStringLiteral("shuliang"), QStringLiteral("1")},
+        {QStringLiteral("jinjia"), text("进价")},      {QStringLiteral("shijia"), text("进价")},
+        {QStringLiteral("danjia"), text("单价")},      {QStringLiteral("pifajia"), text("批发价")},
+        {QStringLiteral("gybianhao"), QStringLiteral("0")}, {QStringLiteral("leibie"), text("商品类别")},
+        {QStringLiteral("zjma"), text("助记码")},      {QStringLiteral("pinpai"), text("品牌")},
+        {QStringLiteral("SPbeizhu"), text("备注")},    {QStringLiteral("beizhu"), QString()},
+        {QStringLiteral("beizhu2"), QString()},        {QStringLiteral("huiyuanjia"), text("会员价")},
+        {QStringLiteral("yanse"), text("颜色")},       {QStringLiteral("chima"), text("尺码")},
+        {QStringLiteral("fzdanwei"), text("辅助单位")}, {QStringLiteral("fzxishu"), text("单位系数")},
+        {QStringLiteral("pici"), text("批次")},
+    };
+}
+
+}  // namespace inventory

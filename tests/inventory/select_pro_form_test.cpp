@@ -1,0 +1,51 @@
+#include "inventory/select_pro_form.h"
+#include "tests/inventory/stock_shop.h"
+#include <QLineEdit>
+
+namespace {
+
+class SelectProFormTest : public StockShop {};
+
+TEST_F(SelectProFormTest, SearchesEverySearchedColumnAndHandsTheChoiceBack) {
+    TSelectProForm picker;
+    QWidget caller;
+    QLineEdit target(&caller);
+    picker.SQLText = QStringLiteral("select * from 商品表");
+    picker.setTargetEdit(&target);
+    picker.setCallerForm(&caller);
+    picker.FormShow();
+    EXPECT_EQ(picker.DBGrideh1->recordCount(), 2);
+
+    const auto found = [&](const QString& text) {
+        picker.FlatComboBox4->setEditText(text);
+        picker.FlatButton7Click();
+        QStringList codes;
+        for (int i = 0; i < picker.DBGrideh1->recordCount(); ++i)
+            codes << db::Field(picker.DBGrideh1->value(i, QStringLiteral("商品编号"))).asString();
+        return codes;
+    };
+    EXPECT_EQ(found(QStringLiteral("O'C")), QStringList{"P2"});  // category, with a quote
+    EXPECT_EQ(found(QStringLiteral("服")), QStringList{"P1"});
+    EXPECT_EQ(found(QStringLiteral("%")), QStringList{});
+    EXPECT_EQ(found(QStringLiteral(" ")), (QStringList{"P1", "P2"}));
+
+    found(QStringLiteral("衬衫"));
+    picker.SpeedButton1Click();
+    EXPECT_EQ(target.text(), QStringLiteral("P1"));
+    EXPECT_EQ(target.toolTip(), QStringLiteral("衬衫"));
+
+    // The by-name hand-back stays for a later caller that does not set it.
+    picker.CallerKind = QStringLiteral("销量查询按品名");
+    found(QStringLiteral("P2"));
+    picker.SpeedButton1Click();
+    EXPECT_EQ(target.text(), QStringLiteral("O'Brien帽"));
+    EXPECT_EQ(target.toolTip(), QStringLiteral("P2"));
+
+    // Nothing listed: nothing handed back.
+    found(QStringLiteral("无此商品"));
+    picker.SpeedButton1Click();
+    EXPECT_EQ(target.text(), QStringLiteral("O'Brien帽"));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("没有可选择的商品。"));
+}
+
+}  // namespace
