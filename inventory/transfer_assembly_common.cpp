@@ -1,0 +1,137 @@
+#include "inventory/transfer_assembly_common.h"
+#include "platform/db/error.h"
+#include "platform/os/debug_log.h"
+#include "platform/report/report.h"
+#include "platform/ui/form_registry.h"
+#include "platform/ui/line_columns.h"
+#include "platform/ui/mem_table.h"
+#include "sales/sales_print.h"
+#include "shell/grid_helpers.h"
+#include "shell/lookup_lists.h"
+#include "shell/main_window.h"
+#include "shell/navigation.h"
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
+
+namespace inventory {
+
+QTableView* makeLineGrid(QWidget* parent, const char* name, ui::MemTable* lines,
+                         const std::vector<LineColumn>& columns) {
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    auto* model = new ui::LineColumns(grid);
+    model->setSourceModel(lines);
+    QStringList captions;
+    for (const LineColumn& c : columns) {
+        const int index = lines->fieldIndex(QString::fromUtf8(c.field));
+        if (c.editable) model->editable.insert(index);
+        captions << QString::fromUtf8(c.field) << c.caption;
+    }
+    grid->setModel(model);
+    model->setCaptions(captions);
+    const auto& fields = lines->fields();
+    for (int c = 0; c < int(fields.size()); ++c) grid->setColumnHidden(c, true);
+    QHeaderView* header = grid->horizontalHeader();
+    int visual = 0;
+    for (const LineColumn& c : columns) {
+        const int index = lines->fieldIndex(QString::fromUtf8(c.field));
+        grid->setColumnHidden(index, !c.shown);
+        header->moveSection(header->visualIndex(index), visual++);
+    }
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, lines,
+                     [lines](const QModelIndex& current) {
+                         if (current.isValid() && lines->state() == ui::MemTable::State::Browse)
+                             lines->moveTo(current.row());
+                     });
+    return grid;
+}
+
+void setGridEditable(QTableView* grid, bool editable) {
+    grid->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                         QAbstractItemView::AnyKeyPressed
+                                   : QAbstractItemView::NoEditTriggers);
+}
+
+void hideGridColumn(QTableView* grid, const ui::MemTable& lines, const char* field, bool hidden) {
+    grid->setColumnHidden(lines.fieldIndex(QString::fromUtf8(field)), hidden);
+}
+
+std::pair<QDate, QDate> periodRange(Period period, QDate today) {
+    switch (period) {
+    case Period::Today:
+        return {today, today};
+    case Period::ThisMonth:
+        return {QDate(today.year(), today.month(), 1), today};
+    case Period::LastMonth: {
+        const QDate first = QDate(today.year(), today.month(), 1);
+        const QDate last = first.addMonths(-1);
+        return {last, first.addDays(-1)};
+    }
+    case Period::ThisYear:
+        return {QDate(today.year(), 1, 1), today};
+    case Period::All:
+        break;
+    }
+    return {QDate(2001, 1, 1), QDate(2079, 1, 1)};
+}
+
+void ListConditions::equal(const QString& column, const QString& value) {
+    if (value.trimmed().isEmpty()) return;
+    const QString param = QStringLiteral("f%1").arg(params.size());
+    where << column + QStringLiteral("=:") + param;
+    params.insert(param, value.trimmed());
+}
+
+void ListConditions::containing(const QString& column, const QString& value) {
+    if (value.trimmed().isEmpty()) return;
+    const QString param = QStringLiteral("f%1").arg(params.size());
+    where << shell::containsCondition(column, param);
+    params.insert(param, shell::likeLiteral(value.trimmed()));
+}
+
+QString ListConditions::sql() const {
+    return where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+}
+
+void fillDropdownBox(QComboBox* box, const QString& connStr, const QString& list, bool setText) {
+    const QString text = box->currentText();
+    QStringList values;
+    try {
+        values = shell::dropdownValues(connStr, list);
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("dropdown list %1 not read: %2").arg(list, e.message()));
+    }
+    box->clear();
+    box->addItems(values);
+    box->setEditText(setText ? values.value(0) : text);
+}
+
+bool printStockDocument(ui::MemTable& lines, const QString& folder, const QString& templateName,
+                        const QHash<QString, QString>& values, bool preview, QWidget* parent) {
+    report::Report report;
+    if (!sales::loadDocumentTemplate(report, lines, folder, templateName)) return false;
+    report.setValueCallback([values](const QString& name) -> QVariant {
+        const auto it = values.find(name);
+        return it == values.end() ? QVariant() : QVariant(*it);
+    });
+    if (preview) {
+        report.showPreview(parent);
+        return true;
+    }
+    return report.print(Form1()->PrintDialog);
+}
+
+void showDateReport(const QString& title, const QString& head, const QString& tail, const QString& filterColumn) {
+    QWidget* search = ui::FormRegistry::find(QStringLiteral("TPubDateSearch"));
+    if (!search) return;
+    if (auto* label = search->findChild<QWidget*>(QStringLiteral("TitleText")))
+        shell::setControlText(label, title);
+    search->setProperty("SQLHead", head);
+    search->setProperty("DateField", QStringLiteral("日期"));
+    search->setProperty("FilterField", filterColumn);
+    search->setProperty("SQLTail", tail);
+    ui::bringUp(search);
+}
+
+}  // namespace inventory

@@ -1,0 +1,66 @@
+#pragma once
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariantHash>
+#include <utility>
+#include <vector>
+
+class QComboBox;
+class QTableView;
+class QWidget;
+namespace ui {
+class MemTable;
+}
+
+// What the transfer and assembly windows share: their line grids, the
+// periods and filters of their lists, printing through a template of their
+// folder and the date-range reports.
+namespace inventory {
+
+// A column of a line grid: the line field, its caption, shown at first,
+// typed into.
+struct LineColumn {
+    const char* field;
+    QString caption;
+    bool shown = true;
+    bool editable = false;
+};
+
+// A grid over `lines` showing the columns in the given order; the other
+// fields stay hidden. Its current row follows the table's.
+QTableView* makeLineGrid(QWidget* parent, const char* name, ui::MemTable* lines,
+                         const std::vector<LineColumn>& columns);
+// Whether the grid takes typing at all (its editable columns only).
+void setGridEditable(QTableView* grid, bool editable);
+void hideGridColumn(QTableView* grid, const ui::MemTable& lines, const char* field, bool hidden = true);
+
+// The date range of a list's period button.
+enum class Period { Today, ThisMonth, LastMonth, ThisYear, All };
+std::pair<QDate, QDate> periodRange(Period period, QDate today);
+
+// The conditions of a list statement; every value is bound. A value that is
+// empty after trimming adds nothing.
+struct ListConditions {
+    QStringList where;
+    QVariantHash params;
+    void equal(const QString& column, const QString& value);
+    void containing(const QString& column, const QString& value);
+    QString sql() const;  // " where a and b", or empty
+};
+
+// A dropdown list of 属性设置表 into `box`: its items, and as text the first
+// value (setText) or the text it had. Failures go to the debug log.
+void fillDropdownBox(QComboBox* box, const QString& connStr, const QString& list, bool setText);
+
+// Prints or previews the lines through the template `templateName` of
+// data/<folder>/ with the given variables. A missing template is reported
+// and nothing prints; false then.
+bool printStockDocument(ui::MemTable& lines, const QString& folder, const QString& templateName,
+                        const QHash<QString, QString>& values, bool preview, QWidget* parent);
+
+// Shows the shared date-range dialog for a report over line rows.
+void showDateReport(const QString& title, const QString& head, const QString& tail, const QString& filterColumn);
+
+}  // namespace inventory
