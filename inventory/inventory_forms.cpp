@@ -1,9 +1,21 @@
 #include "inventory/inventory_forms.h"
+#include "inventory/assembly_form.h"
+#include "inventory/assembly_look.h"
+#include "inventory/assembly_manger.h"
+#include "inventory/transfer_add.h"
+#include "inventory/transfer_look.h"
+#include "inventory/transfer_manger.h"
 
 namespace inventory {
 
 void createInventoryForms() {
     // Top-level windows without a parent: each registers itself and lives until exit.
+    new TDiaobo_ADD;
+    new TDiaobo_Look;
+    new TDiaoboManger;
+    new TCaiZhuangForm;
+    new TCaiZhuang_LOOK;
+    new TCaiZhuangMange;
 }
 
 }  // namespace inventory

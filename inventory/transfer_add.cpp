@@ -27,7 +27,6 @@ using ui::named;
 
 namespace {
 
-const QString kDateColumn = QStringLiteral("日期");
 const QString kLayoutSection = QStringLiteral("diaobo2");
 const QString kTransferKind = QStringLiteral("调拨单");
 const char* const kHelpKeyword = "HelpKeyword";
@@ -63,11 +62,7 @@ TDiaobo_ADD::TDiaobo_ADD(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void TDiaobo_ADD::buildControls() {
-    const auto tool = [this](const char* text, const char* name) {
-        auto* b = named(new QToolButton(this), name);
-        b->setText(QString::fromUtf8(text));
-        return b;
-    };
+    const auto tool = [this](const char* text, const char* name) { return inventory::toolButton(this, name, text); };
     ToolButton2 = tool("清空(&C)", "ToolButton2");
     ToolButton6 = tool("添加(&A)", "ToolButton6");
     ToolButton8 = tool("删除(&D)", "ToolButton8");
@@ -78,9 +73,7 @@ void TDiaobo_ADD::buildControls() {
     ToolButton1->setToolTip(QStringLiteral("列表商品的库存全部调拨"));
 
     RzEdit1 = named(new QLineEdit(this), "RzEdit1");
-    RzDateTimeEdit1 = named(new QDateEdit(QDate::currentDate(), this), "RzDateTimeEdit1");
-    RzDateTimeEdit1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    RzDateTimeEdit1->setCalendarPopup(true);
+    RzDateTimeEdit1 = inventory::dateBox(this, "RzDateTimeEdit1");
     FlatComboBox1 = ui::editableCombo(this, "FlatComboBox1");
     FlatComboBox3 = ui::editableCombo(this, "FlatComboBox3");
     FlatDBEdit3 = named(new QLineEdit(this), "FlatDBEdit3");
@@ -140,8 +133,7 @@ void TDiaobo_ADD::buildControls() {
     bottom->addWidget(SpeedButton1);
     bottom->addWidget(FlatButton1);
     auto* layout = new QVBoxLayout(this);
-    auto* title = named(new QLabel(QStringLiteral("新建调拨单"), this), "TitleLabel");
-    title->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
+    auto* title = inventory::headingLabel(this, QStringLiteral("新建调拨单"));
     layout->addWidget(title);
     layout->addLayout(toolbar);
     layout->addLayout(header);
@@ -160,21 +152,9 @@ void TDiaobo_ADD::buildControls() {
     connect(SpeedButton1, &QPushButton::clicked, this, &TDiaobo_ADD::SpeedButton1Click);
     connect(FlatButton1, &QPushButton::clicked, this, &TDiaobo_ADD::FlatButton1Click);
     connect(RzButtonEdit2, &QLineEdit::returnPressed, this, &TDiaobo_ADD::RzButtonEdit2ButtonClick);
-    connect(RzEdit1, &QLineEdit::textEdited, this, [this] { numberEdited_ = true; });
     connect(FlatComboBox3, &QComboBox::activated, this, &TDiaobo_ADD::sourceChosen);
     connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, &TDiaobo_ADD::ToolButton6Click);
-    for (QWidget* box : std::initializer_list<QWidget*>{RzEdit1, RzDateTimeEdit1}) box->installEventFilter(this);
-}
-
-shell::Numbering TDiaobo_ADD::numbering() const {
-    const TForm1* f = Form1();
-    return shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo);
-}
-
-void TDiaobo_ADD::reserveNumber() {
-    RzEdit1->setText(shell::Makenewdanhao(numbering(), inventory::kTransferTable, RzDateTimeEdit1->date(),
-                                          inventory::kTransferMarker, kDateColumn));
-    numberEdited_ = false;
+    number_ = new inventory::ReservedNumber(RzEdit1, RzDateTimeEdit1, inventory::kTransferTable, inventory::kTransferMarker);
 }
 
 void TDiaobo_ADD::showEvent(QShowEvent* event) {
@@ -193,11 +173,12 @@ void TDiaobo_ADD::FormShow() {
     RzEdit1->setReadOnly(false);
     ToolButton9->setVisible(true);
     FlatDBEdit3->setText(f->CurUserName);
+    inventory::retitleProductColumns(DBGridEh1, "beizhu");
     shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
     for (const char* field : {"yanse", "chima"}) inventory::hideGridColumn(DBGridEh1, *MemTableEh1, field, f->HideColorSize);
     inventory::hideGridColumn(DBGridEh1, *MemTableEh1, "pici", f->HideBatch);
     RzDateTimeEdit1->setDate(QDate::currentDate());
-    reserveNumber();
+    number_->reserve();
     ComboBox1->clear();
     ComboBox1->addItems(sales::documentTemplateNames(inventory::kTransferTemplateFolder));
     ComboBox1->setCurrentIndex(ComboBox1->findText(f->TransferFile));
@@ -214,12 +195,12 @@ void TDiaobo_ADD::FormShow() {
 }
 
 void TDiaobo_ADD::FormClose() {
-    shell::ClearEmptyDan(Form1()->ConnStr, Form1()->CurUserName, inventory::kTransferTable, inventory::kTransferMarker);
+    number_->release();
     shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
 }
 
 void TDiaobo_ADD::ToolButton2Click() {
-    reserveNumber();
+    number_->reserve();
     MemTableEh1->emptyTable();
     FlatComboBox4->setEditText(QString());
     edit1->setEditText(QString());
@@ -233,21 +214,7 @@ void TDiaobo_ADD::FlatButton1Click() {
 }
 
 // A typed number is reserved only when no transfer holds it.
-void TDiaobo_ADD::RzEdit1Exit() {
-    numberEdited_ = false;
-    const QString refusal =
-        shell::reserveTypedNumber(numbering(), inventory::kTransferTable, RzEdit1->text().trimmed(),
-                                  RzDateTimeEdit1->date(), inventory::kTransferMarker, kDateColumn);
-    if (!refusal.isEmpty()) ui::showMessage(refusal);
-}
-
-bool TDiaobo_ADD::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == RzEdit1 && numberEdited_) RzEdit1Exit();
-        if (watched == RzDateTimeEdit1 && isVisible()) reserveNumber();
-    }
-    return QWidget::eventFilter(watched, event);
-}
+void TDiaobo_ADD::RzEdit1Exit() { number_->reserveTyped(); }
 
 // The lines belong to the source's stock: another source starts afresh.
 void TDiaobo_ADD::sourceChosen() {
@@ -390,19 +357,10 @@ void TDiaobo_ADD::importFile(const QString& path) {
     if (!unknown.isEmpty()) ui::showMessage(sales::unknownBarcodesMessage(unknown));
 }
 
-bool TDiaobo_ADD::postPending() {
-    try {
-        if (MemTableEh1->state() != ui::MemTable::State::Browse) MemTableEh1->post();
-        return true;
-    } catch (const ui::MemTableError& e) {
-        ui::showFailure(QStringLiteral("商品行的数据不正确，请修改后再保存。"), QString::fromStdString(e.what()));
-        return false;
-    }
-}
 
 void TDiaobo_ADD::SpeedButton1Click() {
     TForm1* f = Form1();
-    if (!postPending()) return;
+    if (!inventory::postPendingLine(*MemTableEh1)) return;
     const QString target = FlatComboBox1->currentText(), source = FlatComboBox3->currentText();
     if (const QString problem = inventory::warehouseProblem(target, source, false); !problem.isEmpty()) {
         ui::showMessage(problem);
@@ -426,11 +384,7 @@ void TDiaobo_ADD::SpeedButton1Click() {
         return;
     }
     if (result == inventory::TransferSave::NumberTaken) {
-        QString number = h.number;
-        shell::redrawTakenNumber(numbering(), inventory::kTransferTable, number, RzDateTimeEdit1->date(),
-                                 inventory::kTransferMarker, kDateColumn);
-        RzEdit1->setText(number);
-        numberEdited_ = false;
+        number_->redrawTaken();
         return;
     }
     shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("调拨单，单号：") + h.number);
@@ -449,7 +403,7 @@ void TDiaobo_ADD::refreshFooter() {
 }
 
 void TDiaobo_ADD::printDocument(bool preview) {
-    if (!postPending()) return;
+    if (!inventory::postPendingLine(*MemTableEh1)) return;
     const TForm1* f = Form1();
     const QHash<QString, QString> values{
         {QStringLiteral("单号"), RzEdit1->text()},

@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <QWidget>
 
-namespace shell {
-struct Numbering;
+namespace inventory {
+class ReservedNumber;
 }
 
 // The new transfer: goods of the source warehouse moved to the target.
@@ -61,15 +61,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
-    void reserveNumber();
     void refreshFooter();
-    bool postPending();
     sales::ScannedLine scan(const QString& code, bool showPicker);
-    shell::Numbering numbering() const;
 
-    bool numberEdited_ = false;
+    inventory::ReservedNumber* number_;
 };

@@ -2,19 +2,107 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/report/report.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/mem_table.h"
 #include "sales/sales_print.h"
+#include "shell/document_numbers.h"
 #include "shell/grid_helpers.h"
 #include "shell/lookup_lists.h"
 #include "shell/main_window.h"
 #include "shell/navigation.h"
 #include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QLineEdit>
 #include <QHeaderView>
+#include <QLabel>
+#include <QToolButton>
 #include <QTableView>
 
 namespace inventory {
+
+namespace {
+
+const QString kDateColumn = QStringLiteral("日期");
+
+shell::Numbering numbering() {
+    const TForm1* f = Form1();
+    return shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo);
+}
+
+}  // namespace
+
+ReservedNumber::ReservedNumber(QLineEdit* box, QDateEdit* date, QString table, QString marker)
+    : QObject(box), box_(box), date_(date), table_(std::move(table)), marker_(std::move(marker)) {
+    connect(box_, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    box_->installEventFilter(this);
+    date_->installEventFilter(this);
+}
+
+void ReservedNumber::reserve() {
+    box_->setText(shell::Makenewdanhao(numbering(), table_, date_->date(), marker_, kDateColumn));
+    typed_ = false;
+}
+
+void ReservedNumber::reserveTyped() {
+    typed_ = false;
+    const QString refusal =
+        shell::reserveTypedNumber(numbering(), table_, box_->text().trimmed(), date_->date(), marker_, kDateColumn);
+    if (!refusal.isEmpty()) ui::showMessage(refusal);
+}
+
+void ReservedNumber::redrawTaken() {
+    QString number = box_->text();
+    shell::redrawTakenNumber(numbering(), table_, number, date_->date(), marker_, kDateColumn);
+    box_->setText(number);
+    typed_ = false;
+}
+
+void ReservedNumber::release() const {
+    shell::ClearEmptyDan(Form1()->ConnStr, Form1()->CurUserName, table_, marker_);
+}
+
+bool ReservedNumber::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == box_ && typed_) reserveTyped();
+        if (watched == date_ && date_->window()->isVisible()) reserve();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QToolButton* toolButton(QWidget* parent, const char* name, const char* text) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(QString::fromUtf8(text));
+    return b;
+}
+
+QLabel* headingLabel(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("TitleLabel"));
+    label->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
+    return label;
+}
+
+QDateEdit* dateBox(QWidget* parent, const char* name) {
+    auto* box = new QDateEdit(QDate::currentDate(), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    box->setCalendarPopup(true);
+    return box;
+}
+
+bool postPendingLine(ui::MemTable& lines) {
+    try {
+        if (lines.state() != ui::MemTable::State::Browse) lines.post();
+        return true;
+    } catch (const ui::MemTableError& e) {
+        ui::showFailure(QStringLiteral("商品行的数据不正确，请修改后再保存。"), QString::fromStdString(e.what()));
+        return false;
+    }
+}
 
 QTableView* makeLineGrid(QWidget* parent, const char* name, ui::MemTable* lines,
                          const std::vector<LineColumn>& columns) {
@@ -45,6 +133,15 @@ QTableView* makeLineGrid(QWidget* parent, const char* name, ui::MemTable* lines,
                              lines->moveTo(current.row());
                      });
     return grid;
+}
+
+void retitleProductColumns(QTableView* grid, const char* noteField) {
+    const TForm1* f = Form1();
+    static_cast<ui::LineColumns*>(grid->model())
+        ->setCaptions({"pinming", f->PinmingCaption, "guige", f->GuigeCaption, "tiaoma", f->TiaomaCaption, "yanse",
+                       f->YanseCaption, "chima", f->ChimaCaption, "danjia", f->DanjiaCaption, "pifajia",
+                       f->PifajiaCaption, "huiyuanjia", f->HuiyuanjiaCaption, "pinpai", f->PinpaiCaption, "pici",
+                       f->PiciCaption, QString::fromUtf8(noteField), f->BeizhuCaption});
 }
 
 void setGridEditable(QTableView* grid, bool editable) {

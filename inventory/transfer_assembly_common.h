@@ -7,7 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include <QObject>
+
 class QComboBox;
+class QLabel;
+class QToolButton;
+class QDateEdit;
+class QLineEdit;
 class QTableView;
 class QWidget;
 namespace ui {
@@ -18,6 +24,38 @@ class MemTable;
 // periods and filters of their lists, printing through a template of their
 // folder and the date-range reports.
 namespace inventory {
+
+// The number box of a new document: a number reserved for the date shown
+// (again when the date box is left), a number typed into the box reserved
+// when the box is left (refused when any document holds it), a fresh number
+// after a save found its number gone, and the operator's unfilled
+// reservations released when the window closes.
+class ReservedNumber : public QObject {
+public:
+    ReservedNumber(QLineEdit* box, QDateEdit* date, QString table, QString marker);
+    void reserve();
+    void reserveTyped();  // the box was left after typing
+    void redrawTaken();
+    void release() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* box_;
+    QDateEdit* date_;
+    QString table_, marker_;
+    bool typed_ = false;
+};
+
+// A toolbar button and the big heading of a document window, by their names.
+QToolButton* toolButton(QWidget* parent, const char* name, const char* text);
+QLabel* headingLabel(QWidget* parent, const QString& text);
+QDateEdit* dateBox(QWidget* parent, const char* name);
+
+// Stores the line being edited; a value its field cannot hold is said and
+// false returned.
+bool postPendingLine(ui::MemTable& lines);
 
 // A column of a line grid: the line field, its caption, shown at first,
 // typed into.
@@ -32,6 +70,10 @@ struct LineColumn {
 // fields stay hidden. Its current row follows the table's.
 QTableView* makeLineGrid(QWidget* parent, const char* name, ui::MemTable* lines,
                          const std::vector<LineColumn>& columns);
+// Titles the product columns with the installation's captions (品名, 规格,
+// 条码, 颜色, 尺码, 单价, 批发价, 会员价, 品牌, 批次, and `noteField` with the
+// note caption), as they stand when the window is shown.
+void retitleProductColumns(QTableView* grid, const char* noteField);
 // Whether the grid takes typing at all (its editable columns only).
 void setGridEditable(QTableView* grid, bool editable);
 void hideGridColumn(QTableView* grid, const ui::MemTable& lines, const char* field, bool hidden = true);

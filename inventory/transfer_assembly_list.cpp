@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -16,31 +17,14 @@
 
 using ui::named;
 
-namespace {
-
-QToolButton* toolButton(QWidget* parent, const char* name, const char* caption) {
-    auto* b = named(new QToolButton(parent), name);
-    b->setText(QString::fromUtf8(caption));
-    return b;
-}
-
-QDateEdit* dateBox(QWidget* parent, const char* name) {
-    auto* box = named(new QDateEdit(parent), name);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setCalendarPopup(true);
-    return box;
-}
-
-}  // namespace
-
 StockDocumentList::StockDocumentList(const QString& className, const QString& title, const QString& printTitle,
                                      const QString& exportName, QWidget* parent)
     : QWidget(parent, Qt::Window), printTitle_(printTitle), exportName_(exportName) {
     setWindowTitle(title);
     Panel3 = named(new QFrame(this), "Panel3");
     Panel3->setFrameShape(QFrame::StyledPanel);
-    RzDateTimeEdit1 = dateBox(Panel3, "RzDateTimeEdit1");
-    RzDateTimeEdit2 = dateBox(Panel3, "RzDateTimeEdit2");
+    RzDateTimeEdit1 = inventory::dateBox(Panel3, "RzDateTimeEdit1");
+    RzDateTimeEdit2 = inventory::dateBox(Panel3, "RzDateTimeEdit2");
     SpeedButton1 = named(new QPushButton(QStringLiteral("开始查询"), Panel3), "SpeedButton1");
     filterGrid_ = new QGridLayout(Panel3);
     filterGrid_->addWidget(new QLabel(QStringLiteral("开始时间："), Panel3), 0, 0);
@@ -51,20 +35,20 @@ StockDocumentList::StockDocumentList(const QString& className, const QString& ti
     filterGrid_->setRowStretch(21, 1);
     Panel3->setFixedWidth(230);
 
-    ToolButton1 = toolButton(this, "ToolButton1", "首条");
-    ToolButton2 = toolButton(this, "ToolButton2", "末条");
-    ToolButton14 = toolButton(this, "ToolButton14", "刷新");
-    ToolButton3 = toolButton(this, "ToolButton3", "新增");
-    ToolButton5 = toolButton(this, "ToolButton5", "删除");
-    ToolButton7 = toolButton(this, "ToolButton7", "打印");
-    ToolButton8 = toolButton(this, "ToolButton8", "预览");
-    ToolButton16 = toolButton(this, "ToolButton16", "导出");
-    ToolButton6 = toolButton(this, "ToolButton6", "查 询");
-    ToolButton12 = toolButton(this, "ToolButton12", "今天");
-    ToolButton13 = toolButton(this, "ToolButton13", "本月");
-    ToolButton17 = toolButton(this, "ToolButton17", "上月");
-    ToolButton18 = toolButton(this, "ToolButton18", "今年");
-    ToolButton19 = toolButton(this, "ToolButton19", "全部");
+    ToolButton1 = inventory::toolButton(this, "ToolButton1", "首条");
+    ToolButton2 = inventory::toolButton(this, "ToolButton2", "末条");
+    ToolButton14 = inventory::toolButton(this, "ToolButton14", "刷新");
+    ToolButton3 = inventory::toolButton(this, "ToolButton3", "新增");
+    ToolButton5 = inventory::toolButton(this, "ToolButton5", "删除");
+    ToolButton7 = inventory::toolButton(this, "ToolButton7", "打印");
+    ToolButton8 = inventory::toolButton(this, "ToolButton8", "预览");
+    ToolButton16 = inventory::toolButton(this, "ToolButton16", "导出");
+    ToolButton6 = inventory::toolButton(this, "ToolButton6", "查 询");
+    ToolButton12 = inventory::toolButton(this, "ToolButton12", "今天");
+    ToolButton13 = inventory::toolButton(this, "ToolButton13", "本月");
+    ToolButton17 = inventory::toolButton(this, "ToolButton17", "上月");
+    ToolButton18 = inventory::toolButton(this, "ToolButton18", "今年");
+    ToolButton19 = inventory::toolButton(this, "ToolButton19", "全部");
     auto* toolbar = new QHBoxLayout;
     for (QToolButton* b : {ToolButton1, ToolButton2, ToolButton14, ToolButton3, ToolButton5, ToolButton7, ToolButton8,
                            ToolButton16, ToolButton6, ToolButton12, ToolButton13, ToolButton17, ToolButton18,

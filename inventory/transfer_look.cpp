@@ -50,11 +50,7 @@ TDiaobo_Look::TDiaobo_Look(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void TDiaobo_Look::buildControls() {
-    const auto tool = [this](const char* text, const char* name) {
-        auto* b = named(new QToolButton(this), name);
-        b->setText(QString::fromUtf8(text));
-        return b;
-    };
+    const auto tool = [this](const char* text, const char* name) { return inventory::toolButton(this, name, text); };
     ToolButton1 = tool("上  页", "ToolButton1");
     ToolButton9 = tool("下  页", "ToolButton9");
     ToolButton11 = tool("编 辑", "ToolButton11");
@@ -64,9 +60,7 @@ void TDiaobo_Look::buildControls() {
     ToolButton15 = tool("预览(&V)", "ToolButton15");
     RzEdit1 = named(new QLineEdit(this), "RzEdit1");
     RzEdit1->setEnabled(false);
-    RzDateTimeEdit1 = named(new QDateEdit(this), "RzDateTimeEdit1");
-    RzDateTimeEdit1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    RzDateTimeEdit1->setCalendarPopup(true);
+    RzDateTimeEdit1 = inventory::dateBox(this, "RzDateTimeEdit1");
     FlatComboBox1 = ui::editableCombo(this, "FlatComboBox1");
     FlatComboBox5 = ui::editableCombo(this, "FlatComboBox5");
     FlatComboBox5->setEnabled(false);
@@ -123,8 +117,7 @@ void TDiaobo_Look::buildControls() {
     bottom->addWidget(Button1);
     bottom->addWidget(FlatButton2);
     bottom->addWidget(FlatButton1);
-    auto* title = named(new QLabel(QStringLiteral("查看调拨单"), this), "TitleLabel");
-    title->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
+    auto* title = inventory::headingLabel(this, QStringLiteral("查看调拨单"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addLayout(toolbar);
@@ -162,6 +155,7 @@ void TDiaobo_Look::closeEvent(QCloseEvent* event) {
 void TDiaobo_Look::FormShow() {
     const TForm1* f = Form1();
     DBGridEh1->setToolTip(f->NoHoverHelp ? QString() : QStringLiteral("提示：点击【编 辑】按钮后可以修改调拨单。"));
+    inventory::retitleProductColumns(DBGridEh1, "SPbeizhu");
     shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
     for (const char* field : {"yanse", "chima"}) inventory::hideGridColumn(DBGridEh1, *MemTableEh1, field, f->HideColorSize);
     inventory::hideGridColumn(DBGridEh1, *MemTableEh1, "pici", f->HideBatch);
@@ -252,7 +246,7 @@ void TDiaobo_Look::ToolButton12Click() {
 }
 
 void TDiaobo_Look::ToolButton2Click() {
-    if (MemTableEh1->state() != ui::MemTable::State::Browse) MemTableEh1->post();
+    if (!inventory::postPendingLine(*MemTableEh1)) return;
     if (!MemTableEh1->isEmpty()) MemTableEh1->deleteRecord();
 }
 
@@ -262,12 +256,7 @@ void TDiaobo_Look::FlatButton2Click() {
         ui::showMessage(QStringLiteral("您没有60号权限!"));
         return;
     }
-    try {
-        if (MemTableEh1->state() != ui::MemTable::State::Browse) MemTableEh1->post();
-    } catch (const ui::MemTableError& e) {
-        ui::showFailure(QStringLiteral("商品行的数据不正确，请修改后再保存。"), QString::fromStdString(e.what()));
-        return;
-    }
+    if (!inventory::postPendingLine(*MemTableEh1)) return;
     const QString target = FlatComboBox1->currentText(), source = FlatComboBox5->currentText();
     if (const QString problem = inventory::warehouseProblem(target, source, true); !problem.isEmpty()) {
         ui::showMessage(problem);

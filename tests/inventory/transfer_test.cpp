@@ -2,6 +2,7 @@
 #include "inventory/transfer_logic.h"
 #include "inventory/transfer_look.h"
 #include "inventory/transfer_manger.h"
+#include "platform/text/gbk.h"
 #include "tests/inventory/transfer_assembly_fixture.h"
 
 namespace {
@@ -57,7 +58,8 @@ TEST_F(TransferTest, SaveMovesStockBetweenWarehousesOnlyWhenPosted) {
         const double source = stock("P1", "总仓"), target = stock("P1", "分仓");
         const QString number = saveTransfer(5, posted);
         EXPECT_EQ(script.lastText(), QStringLiteral("操作完成!"));
-        EXPECT_EQ(lines(number), QStringLiteral("P1|黑|总仓|分仓|5|31|%1").arg(posted ? -1 : 0));
+        // 数量 records the source's stock when the line was picked: 31, then 26.
+        EXPECT_EQ(lines(number), QStringLiteral("P1|黑|总仓|分仓|5|%1|%2").arg(posted ? 31 : 26).arg(posted ? -1 : 0));
         EXPECT_EQ(rows(QStringLiteral("select 来源仓库,目标仓库,件数,有效 from 调拨表 where 单号='%1'").arg(number)),
                   QStringList{QStringLiteral("总仓|分仓|5|%1").arg(posted ? -1 : 0)});
         EXPECT_EQ(stock("P1", "总仓"), source - (posted ? 5 : 0));
@@ -91,7 +93,7 @@ TEST_F(TransferTest, SaveWarnsAsksAndRefuses) {
         {QStringLiteral("分仓"), QStringLiteral("总仓"), false, QStringLiteral("商品列表为空，请先添加要调拨的商品。")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(c.message.toStdString());
         if (!c.lines) add->MemTableEh1->emptyTable();
         add->FlatComboBox1->setEditText(c.target);
         add->FlatComboBox3->setEditText(c.source);
@@ -139,7 +141,8 @@ TEST_F(TransferTest, FailureHalfWayLeavesNothing) {
 
 TEST_F(TransferTest, ImportSkipsAndListsUnknownCodes) {
     scan(QStringLiteral("690002"));  // cleared by the import
-    const QString path = writeFile("690001\t4\r\nNOPE\t2\r\n690004\t9\r\n690001\t1\r\n衬衫\t3\r\n");
+    const QString path =
+        writeFile(text::toGbk(QStringLiteral("690001\t4\r\nNOPE\t2\r\n690004\t9\r\n690001\t1\r\n衬衫\t3\r\n")));
     script.files = {path};
     add->ToolButton9Click();
     // 衬衫 names both SKUs of P1: no single product, skipped like an unknown code.
@@ -276,7 +279,7 @@ TEST_F(TransferTest, ListFiltersAreBound) {
         {list->RzComboBox2, QString(), {QStringLiteral("DB-Q"), QStringLiteral("DB-R")}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.toStdString());
         for (QComboBox* box : {list->RzComboBox1, list->RzComboBox2, list->RzComboBox3, list->RzComboBox4,
                                list->RzComboBox5})
             box->setEditText(QString());
