@@ -234,18 +234,12 @@ std::optional<SavedAssembly> loadAssembly(const QString& connStr, const QString&
 
 void openAssemblyList(db::Query& q, const QString& connStr, const AssemblyListFilter& filter) {
     ListConditions c;
-    c.where << QStringLiteral("日期>=:d1") << QStringLiteral("日期<=:d2");
-    c.params.insert(QStringLiteral("d1"), db::dateText(filter.from));
-    c.params.insert(QStringLiteral("d2"), db::midnightUpperBound(filter.to));
+    c.dated(filter.from, filter.to);
     c.equal(QStringLiteral("仓库"), filter.warehouse);
     c.equal(QStringLiteral("拆装类别"), filter.kind);
     c.containing(QStringLiteral("拆装说明"), filter.explanation);
     c.containing(QStringLiteral("操作员"), filter.operatorName);
-    q.close();
-    q.setConnectionString(connStr);
-    q.setSql(QStringLiteral("select * from 拆装记录表") + c.sql() + QStringLiteral(" order by 日期,编号"));
-    for (auto it = c.params.cbegin(); it != c.params.cend(); ++it) q.bind(it.key(), it.value());
-    q.open();
+    openHeaderList(q, connStr, QStringLiteral("拆装记录表"), c);
 }
 
 ReportPieces assemblyRecordReport() {

@@ -61,16 +61,12 @@ TCaiZhuang_LOOK::TCaiZhuang_LOOK(QWidget* parent) : QWidget(parent, Qt::Window) 
         page->code->setReadOnly(true);
     }
 
-    auto* toolbar = new QHBoxLayout;
-    for (QToolButton* b : {ToolButton1, ToolButton2, ToolButton6, ToolButton9, ToolButton8, ToolButton3, ToolButton5})
-        toolbar->addWidget(b);
-    toolbar->addWidget(new QLabel(QStringLiteral("打印格式："), this));
-    toolbar->addWidget(ComboBox1);
-    toolbar->addStretch();
+    QHBoxLayout* toolbar = inventory::toolbarRow(
+        this, {ToolButton1, ToolButton2, ToolButton6, ToolButton9, ToolButton8, ToolButton3, ToolButton5},
+        ComboBox1);
     auto* header = new QGridLayout;
     const auto add = [&](int column, const char* caption, QWidget* box) {
-        header->addWidget(new QLabel(QString::fromUtf8(caption), this), 0, column * 2);
-        header->addWidget(box, 0, column * 2 + 1);
+        inventory::addCaptioned(header, 0, column, caption, box);
     };
     add(0, "单    号：", RzEdit1);
     add(1, "日    期：", RzDateTimeEdit1);

@@ -1,5 +1,7 @@
 #include "inventory/transfer_assembly_common.h"
 #include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/db/values.h"
 #include "platform/os/debug_log.h"
 #include "platform/report/report.h"
 #include "platform/ui/dialogs.h"
@@ -16,6 +18,8 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QLineEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
@@ -92,6 +96,20 @@ QDateEdit* dateBox(QWidget* parent, const char* name) {
     box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     box->setCalendarPopup(true);
     return box;
+}
+
+QHBoxLayout* toolbarRow(QWidget* parent, std::initializer_list<QToolButton*> buttons, QComboBox* templateBox) {
+    auto* row = new QHBoxLayout;
+    for (QToolButton* b : buttons) row->addWidget(b);
+    row->addWidget(new QLabel(QStringLiteral("打印格式："), parent));
+    row->addWidget(templateBox);
+    row->addStretch();
+    return row;
+}
+
+void addCaptioned(QGridLayout* grid, int row, int column, const char* caption, QWidget* box) {
+    grid->addWidget(new QLabel(QString::fromUtf8(caption), grid->parentWidget()), row, column * 2);
+    grid->addWidget(box, row, column * 2 + 1);
 }
 
 bool postPendingLine(ui::MemTable& lines) {
@@ -185,6 +203,20 @@ void ListConditions::containing(const QString& column, const QString& value) {
     const QString param = QStringLiteral("f%1").arg(params.size());
     where << shell::containsCondition(column, param);
     params.insert(param, shell::likeLiteral(value.trimmed()));
+}
+
+void ListConditions::dated(QDate from, QDate to) {
+    where << QStringLiteral("日期>=:d1") << QStringLiteral("日期<=:d2");
+    params.insert(QStringLiteral("d1"), db::dateText(from));
+    params.insert(QStringLiteral("d2"), db::midnightUpperBound(to));
+}
+
+void openHeaderList(db::Query& q, const QString& connStr, const QString& table, const ListConditions& conditions) {
+    q.close();
+    q.setConnectionString(connStr);
+    q.setSql(QStringLiteral("select * from ") + table + conditions.sql() + QStringLiteral(" order by 日期,编号"));
+    for (auto it = conditions.params.cbegin(); it != conditions.params.cend(); ++it) q.bind(it.key(), it.value());
+    q.open();
 }
 
 QString ListConditions::sql() const {

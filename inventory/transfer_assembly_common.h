@@ -4,12 +4,15 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include <QObject>
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QDateEdit;
@@ -18,6 +21,9 @@ class QTableView;
 class QWidget;
 namespace ui {
 class MemTable;
+}
+namespace db {
+class Query;
 }
 
 // What the transfer and assembly windows share: their line grids, the
@@ -53,6 +59,11 @@ QToolButton* toolButton(QWidget* parent, const char* name, const char* text);
 QLabel* headingLabel(QWidget* parent, const QString& text);
 QDateEdit* dateBox(QWidget* parent, const char* name);
 
+// A document window's toolbar: the buttons, then the print template box.
+QHBoxLayout* toolbarRow(QWidget* parent, std::initializer_list<QToolButton*> buttons, QComboBox* templateBox);
+// A box under its caption in a header grid of caption and box pairs.
+void addCaptioned(QGridLayout* grid, int row, int column, const char* caption, QWidget* box);
+
 // Stores the line being edited; a value its field cannot hold is said and
 // false returned.
 bool postPendingLine(ui::MemTable& lines);
@@ -87,10 +98,14 @@ std::pair<QDate, QDate> periodRange(Period period, QDate today);
 struct ListConditions {
     QStringList where;
     QVariantHash params;
+    void dated(QDate from, QDate to);  // 日期 from `from` to `to`, both days included
     void equal(const QString& column, const QString& value);
     void containing(const QString& column, const QString& value);
     QString sql() const;  // " where a and b", or empty
 };
+// Opens the header rows of `table` that meet the conditions, by date and
+// counter. Throws db::DbError.
+void openHeaderList(db::Query& q, const QString& connStr, const QString& table, const ListConditions& conditions);
 
 // A dropdown list of 属性设置表 into `box`: its items, and as text the first
 // value (setText) or the text it had. Failures go to the debug log.

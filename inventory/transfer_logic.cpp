@@ -279,19 +279,13 @@ void loadTransferLines(const QString& connStr, const QString& number, ui::MemTab
 
 void openTransferList(db::Query& q, const QString& connStr, const TransferListFilter& filter) {
     ListConditions c;
-    c.where << QStringLiteral("日期>=:d1") << QStringLiteral("日期<=:d2");
-    c.params.insert(QStringLiteral("d1"), db::dateText(filter.from));
-    c.params.insert(QStringLiteral("d2"), db::midnightUpperBound(filter.to));
+    c.dated(filter.from, filter.to);
     c.equal(QStringLiteral("目标仓库"), filter.target);
     c.equal(QStringLiteral("来源仓库"), filter.source);
     c.containing(QStringLiteral("调拨原因"), filter.reason);
     c.containing(QStringLiteral("附加说明"), filter.note);
     c.containing(QStringLiteral("经手人"), filter.handler);
-    q.close();
-    q.setConnectionString(connStr);
-    q.setSql(QStringLiteral("select * from 调拨表") + c.sql() + QStringLiteral(" order by 日期,编号"));
-    for (auto it = c.params.cbegin(); it != c.params.cend(); ++it) q.bind(it.key(), it.value());
-    q.open();
+    openHeaderList(q, connStr, QStringLiteral("调拨表"), c);
 }
 
 ReportPieces transferRecordReport(bool costs) {

@@ -92,16 +92,12 @@ void TDiaobo_Look::buildControls() {
          {"huiyuanjia", QStringLiteral("会员价"), false, true}, {"tejia", QStringLiteral("特价"), false}});
     FooterLabel = named(new QLabel(this), "FooterLabel");
 
-    auto* toolbar = new QHBoxLayout;
-    for (QToolButton* b : {ToolButton1, ToolButton9, ToolButton11, ToolButton12, ToolButton2, ToolButton14, ToolButton15})
-        toolbar->addWidget(b);
-    toolbar->addWidget(new QLabel(QStringLiteral("打印格式："), this));
-    toolbar->addWidget(ComboBox1);
-    toolbar->addStretch();
+    QHBoxLayout* toolbar = inventory::toolbarRow(
+        this, {ToolButton1, ToolButton9, ToolButton11, ToolButton12, ToolButton2, ToolButton14, ToolButton15},
+        ComboBox1);
     auto* header = new QGridLayout;
     const auto add = [&](int row, int column, const char* caption, QWidget* box) {
-        header->addWidget(new QLabel(QString::fromUtf8(caption), this), row, column * 2);
-        header->addWidget(box, row, column * 2 + 1);
+        inventory::addCaptioned(header, row, column, caption, box);
     };
     add(0, 0, "单    号：", RzEdit1);
     add(0, 1, "日    期：", RzDateTimeEdit1);
