@@ -1,7 +1,13 @@
 #include "inventory/inventory_forms.h"
+#include "inventory/assembly_form.h"
+#include "inventory/assembly_look.h"
+#include "inventory/assembly_manger.h"
 #include "inventory/kucun_form.h"
 #include "inventory/select_pro_form.h"
 #include "inventory/tixing_form.h"
+#include "inventory/transfer_add.h"
+#include "inventory/transfer_look.h"
+#include "inventory/transfer_manger.h"
 
 namespace inventory {
 
@@ -10,6 +16,12 @@ void createInventoryForms() {
     new TKuCunForm;
     new TSelectProForm;
     new TTiXingorm;
+    new TDiaobo_ADD;
+    new TDiaobo_Look;
+    new TDiaoboManger;
+    new TCaiZhuangForm;
+    new TCaiZhuang_LOOK;
+    new TCaiZhuangMange;
 }
 
 }  // namespace inventory

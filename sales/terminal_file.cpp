@@ -45,7 +45,8 @@ QString terminalFileProblem(const TerminalFile& file) {
 }
 
 QStringList enterTerminalItems(ui::MemTable& lines, const std::vector<TerminalItem>& items,
-                               const std::function<ScannedLine(const QString& barcode)>& scan) {
+                               const std::function<ScannedLine(const QString& barcode)>& scan,
+                               const QString& quantityField) {
     QStringList unknown;
     QSet<QString> listed;
     for (const TerminalItem& item : items) {
@@ -60,9 +61,9 @@ QStringList enterTerminalItems(ui::MemTable& lines, const std::vector<TerminalIt
         lines.moveTo(scanned.row);
         // The scan added one unit to a listed line; the item's quantity
         // takes its place.
-        const double before = scanned.appended ? 0 : lines.number(QStringLiteral("shuliang")) - 1;
+        const double before = scanned.appended ? 0 : lines.number(quantityField) - 1;
         lines.edit();
-        lines.setValue(QStringLiteral("shuliang"), before + item.quantity);
+        lines.setValue(quantityField, before + item.quantity);
         lines.post();
     }
     return unknown;

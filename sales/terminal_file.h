@@ -41,11 +41,12 @@ struct ScannedLine {
 
 // Enters the items into `lines` one by one as scans: `scan` adds the
 // barcode's product (a new line of quantity 1, or one more on its line) and
-// says which line it touched; that line then takes the item's quantity, a
-// repeat adding it to what the line held before. Returns the barcodes that
-// named no product, each once, in file order.
+// says which line it touched; that line's `quantityField` then takes the
+// item's quantity, a repeat adding it to what the line held before. Returns
+// the barcodes that named no product, each once, in file order.
 QStringList enterTerminalItems(ui::MemTable& lines, const std::vector<TerminalItem>& items,
-                               const std::function<ScannedLine(const QString& barcode)>& scan);
+                               const std::function<ScannedLine(const QString& barcode)>& scan,
+                               const QString& quantityField = QStringLiteral("shuliang"));
 
 // The message that lists the barcodes an import skipped.
 QString unknownBarcodesMessage(const QStringList& barcodes);

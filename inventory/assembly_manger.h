@@ -1,0 +1,28 @@
+#pragma once
+#include "inventory/transfer_assembly_list.h"
+
+// The assembly list: the assembly and breakdown headers of a date range
+// (reserved ones included) filtered by warehouse, kind, explanation and
+// operator; documents are opened in the view, deleted and reported on here.
+class TCaiZhuangMange : public StockDocumentList {
+    Q_OBJECT
+public:
+    explicit TCaiZhuangMange(QWidget* parent = nullptr);
+
+    QComboBox *RzComboBox1, *RzComboBox3, *RzComboBox4, *RzComboBox5;  // warehouse, kind, explanation, operator
+    QPushButton *FlatButton3, *FlatButton10, *FlatButton1;
+    QLabel* StatusBar2;
+
+    Q_INVOKABLE void FlatButton3Click();   // 查看所选拆装单
+    Q_INVOKABLE void FlatButton10Click();  // 拆装明细记录查询
+    Q_INVOKABLE void FlatButton1Click();   // 拆装明细汇总表
+    void ToolButton3Click();               // 新增
+    void ToolButton5Click();               // 删除
+
+protected:
+    void openList() override;
+    void FormShow() override;
+    void FormClose() override;
+    void openCurrent() override { FlatButton3Click(); }
+    void deleteCurrent() override { ToolButton5Click(); }
+};

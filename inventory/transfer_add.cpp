@@ -1,0 +1,424 @@
+#include "inventory/transfer_add.h"
+#include "inventory/transfer_assembly_common.h"
+#include "inventory/transfer_logic.h"
+#include "platform/db/error.h"
+#include "platform/os/debug_log.h"
+#include "platform/os/program_folder.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "platform/ui/model_watch.h"
+#include "platform/ui/named_controls.h"
+#include "products/sales_select_pro.h"
+#include "sales/sales_print.h"
+#include "shell/document_grid.h"
+#include "shell/document_numbers.h"
+#include "shell/login_logic.h"
+#include "shell/main_window.h"
+#include "shell/oplog.h"
+#include "shell/text_helpers.h"
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+using ui::named;
+
+namespace {
+
+const QString kLayoutSection = QStringLiteral("diaobo2");
+const QString kTransferKind = QStringLiteral("调拨单");
+const char* const kHelpKeyword = "HelpKeyword";
+
+TSales_SelectPro* picker() {
+    return qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
+}
+
+bool right(int position) { return shell::hasRight(Form1()->CurUserRights, position); }
+
+}  // namespace
+
+TDiaobo_ADD::TDiaobo_ADD(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("Diaobo_ADD"));
+    setWindowTitle(QStringLiteral("新建调拨单"));
+    MemTableEh1 = new ui::MemTable(this);
+    MemTableEh1->setObjectName(QStringLiteral("MemTableEh1"));
+    MemTableEh1->setFields(inventory::transferLineFields());
+    // The line check: a new line learns the last price into this target.
+    inventory::watchTransferLines(*MemTableEh1, this, [this] {
+        if (MemTableEh1->state() != ui::MemTable::State::Insert) return;
+        try {
+            MemTableEh1->setValue(QStringLiteral("scdanjia"),
+                                  inventory::lastTransferPrice(Form1()->ConnStr, FlatComboBox1->currentText(),
+                                                               MemTableEh1->text(QStringLiteral("商品编号"))));
+        } catch (const db::DbError& e) {
+            os::debugLog(QStringLiteral("last transfer price not read: ") + e.message());
+        }
+    });
+    buildControls();
+    ui::onContentChanged(MemTableEh1, this, [this] { refreshFooter(); });
+    ui::FormRegistry::add(QStringLiteral("TDiaobo_ADD"), this);
+}
+
+void TDiaobo_ADD::buildControls() {
+    const auto tool = [this](const char* text, const char* name) { return inventory::toolButton(this, name, text); };
+    ToolButton2 = tool("清空(&C)", "ToolButton2");
+    ToolButton6 = tool("添加(&A)", "ToolButton6");
+    ToolButton8 = tool("删除(&D)", "ToolButton8");
+    ToolButton3 = tool("打印(&P)", "ToolButton3");
+    ToolButton5 = tool("预览(&V)", "ToolButton5");
+    ToolButton9 = tool("导入文本", "ToolButton9");
+    ToolButton1 = tool("全部调拨", "ToolButton1");
+    ToolButton1->setToolTip(QStringLiteral("列表商品的库存全部调拨"));
+
+    RzEdit1 = named(new QLineEdit(this), "RzEdit1");
+    RzDateTimeEdit1 = inventory::dateBox(this, "RzDateTimeEdit1");
+    FlatComboBox1 = ui::editableCombo(this, "FlatComboBox1");
+    FlatComboBox3 = ui::editableCombo(this, "FlatComboBox3");
+    FlatDBEdit3 = named(new QLineEdit(this), "FlatDBEdit3");
+    FlatDBEdit3->setReadOnly(true);
+    RzButtonEdit2 = named(new QLineEdit(this), "RzButtonEdit2");
+    RzButtonEdit2->setToolTip(
+        QStringLiteral("请输入商品编号后回车，或者直接用条码枪扫描商品条码，相同条码或助记码的会弹出提示。"));
+    FlatComboBox4 = ui::editableCombo(this, "FlatComboBox4");
+    FlatComboBox2 = ui::editableCombo(this, "FlatComboBox2");
+    edit1 = ui::editableCombo(this, "edit1");
+    RzCheckBox1 = named(new QCheckBox(QStringLiteral("有效"), this), "RzCheckBox1");
+    RzCheckBox1->setChecked(true);
+    ComboBox1 = named(new QComboBox(this), "ComboBox1");
+    SpeedButton1 = named(new QPushButton(QStringLiteral("确  定(&S)"), this), "SpeedButton1");
+    FlatButton1 = named(new QPushButton(QStringLiteral("取  消(&N)"), this), "FlatButton1");
+
+    const TForm1* f = Form1();
+    DBGridEh1 = inventory::makeLineGrid(
+        this, "DBGridEh1", MemTableEh1,
+        {{"leibie", QStringLiteral("商品类别"), false},  {"商品编号", QStringLiteral("商品编号")},
+         {"zjma", QStringLiteral("助记码"), false},      {"pinming", f->PinmingCaption},
+         {"guige", f->GuigeCaption},                     {"tiaoma", f->TiaomaCaption},
+         {"yanse", f->YanseCaption},                     {"chima", f->ChimaCaption},
+         {"danwei", QStringLiteral("单位")},             {"SPbeizhu", QStringLiteral("商品备注"), false, true},
+         {"kcshuliang", QStringLiteral("库存数")},       {"moveshuliang", QStringLiteral("移动数量"), true, true},
+         {"danjia", f->DanjiaCaption, true, true},       {"fzshuliang", QStringLiteral("辅助数量"), true, true},
+         {"scdanjia", QStringLiteral("上次单价"), false, true}, {"xiaoji", QStringLiteral("小计")},
+         {"pinpai", f->PinpaiCaption, false},            {"beizhu", f->BeizhuCaption, false},
+         {"pifajia", f->PifajiaCaption, false},          {"huiyuanjia", f->HuiyuanjiaCaption, false},
+         {"pici", f->PiciCaption, false},                {"jinjia", QStringLiteral("进价"), false, true},
+         {"jinjiaxiaoji", QStringLiteral("进价小计"), false}});
+    FooterLabel = named(new QLabel(this), "FooterLabel");
+
+    QHBoxLayout* toolbar = inventory::toolbarRow(
+        this, {ToolButton2, ToolButton6, ToolButton8, ToolButton3, ToolButton5, ToolButton9, ToolButton1},
+        ComboBox1);
+    auto* header = new QGridLayout;
+    const auto add = [&](int row, int column, const char* caption, QWidget* box) {
+        inventory::addCaptioned(header, row, column, caption, box);
+    };
+    add(0, 0, "单    号：", RzEdit1);
+    add(0, 1, "日    期：", RzDateTimeEdit1);
+    add(0, 2, "调拨到哪个仓库：", FlatComboBox1);
+    add(1, 0, "来源仓库：", FlatComboBox3);
+    add(1, 1, "操 作 员：", FlatDBEdit3);
+    add(1, 2, "条码录入：", RzButtonEdit2);
+    add(2, 0, "调拨原因：", FlatComboBox4);
+    add(2, 1, "经 手 人：", FlatComboBox2);
+    add(2, 2, "附加说明：", edit1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(RzCheckBox1);
+    bottom->addStretch();
+    bottom->addWidget(SpeedButton1);
+    bottom->addWidget(FlatButton1);
+    auto* layout = new QVBoxLayout(this);
+    auto* title = inventory::headingLabel(this, QStringLiteral("新建调拨单"));
+    layout->addWidget(title);
+    layout->addLayout(toolbar);
+    layout->addLayout(header);
+    layout->addWidget(DBGridEh1, 1);
+    layout->addWidget(FooterLabel);
+    layout->addLayout(bottom);
+    resize(980, 620);
+
+    connect(ToolButton2, &QToolButton::clicked, this, &TDiaobo_ADD::ToolButton2Click);
+    connect(ToolButton6, &QToolButton::clicked, this, &TDiaobo_ADD::ToolButton6Click);
+    connect(ToolButton8, &QToolButton::clicked, this, &TDiaobo_ADD::ToolButton8Click);
+    connect(ToolButton3, &QToolButton::clicked, this, [this] { printDocument(false); });
+    connect(ToolButton5, &QToolButton::clicked, this, [this] { printDocument(true); });
+    connect(ToolButton9, &QToolButton::clicked, this, &TDiaobo_ADD::ToolButton9Click);
+    connect(ToolButton1, &QToolButton::clicked, this, &TDiaobo_ADD::ToolButton1Click);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TDiaobo_ADD::SpeedButton1Click);
+    connect(FlatButton1, &QPushButton::clicked, this, &TDiaobo_ADD::FlatButton1Click);
+    connect(RzButtonEdit2, &QLineEdit::returnPressed, this, &TDiaobo_ADD::RzButtonEdit2ButtonClick);
+    connect(FlatComboBox3, &QComboBox::activated, this, &TDiaobo_ADD::sourceChosen);
+    connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, &TDiaobo_ADD::ToolButton6Click);
+    number_ = new inventory::ReservedNumber(RzEdit1, RzDateTimeEdit1, inventory::kTransferTable, inventory::kTransferMarker);
+}
+
+void TDiaobo_ADD::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TDiaobo_ADD::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TDiaobo_ADD::FormShow() {
+    TForm1* f = Form1();
+    DBGridEh1->setToolTip(f->NoHoverHelp ? QString() : QStringLiteral("提示：点击【添加】按钮添加要调拨的商品。"));
+    RzEdit1->setReadOnly(false);
+    ToolButton9->setVisible(true);
+    FlatDBEdit3->setText(f->CurUserName);
+    inventory::retitleProductColumns(DBGridEh1, "beizhu");
+    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
+    for (const char* field : {"yanse", "chima"}) inventory::hideGridColumn(DBGridEh1, *MemTableEh1, field, f->HideColorSize);
+    inventory::hideGridColumn(DBGridEh1, *MemTableEh1, "pici", f->HideBatch);
+    RzDateTimeEdit1->setDate(QDate::currentDate());
+    number_->reserve();
+    ComboBox1->clear();
+    ComboBox1->addItems(sales::documentTemplateNames(inventory::kTransferTemplateFolder));
+    ComboBox1->setCurrentIndex(ComboBox1->findText(f->TransferFile));
+    ui::copyItems(f->FlatComboBox2, FlatComboBox1, false);
+    FlatComboBox1->setEditText(f->DefaultWarehouse);
+    ui::copyItems(f->FlatComboBox2, FlatComboBox3, false);
+    FlatComboBox3->setEditText(FlatComboBox3->itemText(0));
+    FlatComboBox3->setToolTip(FlatComboBox3->currentText());
+    FlatComboBox3->setEnabled(right(63));
+    ui::copyItems(f->FlatComboBox5, FlatComboBox2, true);
+    inventory::fillDropdownBox(FlatComboBox4, f->ConnStr, QStringLiteral("调拨原因"), true);
+    inventory::fillDropdownBox(edit1, f->ConnStr, QStringLiteral("调拨单附加说明"), true);
+    RzButtonEdit2->setFocus();
+}
+
+void TDiaobo_ADD::FormClose() {
+    number_->release();
+    shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
+}
+
+void TDiaobo_ADD::ToolButton2Click() {
+    number_->reserve();
+    MemTableEh1->emptyTable();
+    FlatComboBox4->setEditText(QString());
+    edit1->setEditText(QString());
+    quantityRow = -1;
+    RzButtonEdit2->clear();
+}
+
+void TDiaobo_ADD::FlatButton1Click() {
+    MemTableEh1->emptyTable();
+    close();
+}
+
+// A typed number is reserved only when no transfer holds it.
+void TDiaobo_ADD::RzEdit1Exit() { number_->reserveTyped(); }
+
+// The lines belong to the source's stock: another source starts afresh.
+void TDiaobo_ADD::sourceChosen() {
+    FlatComboBox3->setToolTip(FlatComboBox3->currentText());
+    if (!MemTableEh1->isEmpty()) {
+        ToolButton2Click();
+        ui::showMessage(QStringLiteral("仓库被改变，请重新添加商品。"));
+    }
+    TSales_SelectPro* p = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::peek(QStringLiteral("TSales_SelectPro")));
+    if (p && p->isVisible() && p->callerForm() == this) p->FlatButton7Click();
+}
+
+void TDiaobo_ADD::ToolButton6Click() {
+    if (FlatComboBox1->currentText() == FlatComboBox3->currentText()) {
+        ui::showMessage(QStringLiteral("调拨到的仓库和来源仓库不能一样!"));
+        return;
+    }
+    if (FlatComboBox1->currentText().trimmed().isEmpty()) {
+        ui::showMessage(QStringLiteral("请选择调拨到哪个仓库！"));
+        FlatComboBox1->setFocus();
+        return;
+    }
+    TSales_SelectPro* p = picker();
+    if (!p) return;
+    p->setCallerKind(kTransferKind);
+    p->setTargetTable(MemTableEh1);
+    p->setCallerForm(this);
+    ui::bringUp(p);
+}
+
+void TDiaobo_ADD::ToolButton8Click() {
+    if (!MemTableEh1->isEmpty()) MemTableEh1->deleteRecord();
+}
+
+void TDiaobo_ADD::ToolButton1Click() {
+    for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
+        MemTableEh1->moveTo(r);
+        MemTableEh1->edit();
+        MemTableEh1->setValue(QStringLiteral("moveshuliang"), MemTableEh1->value(QStringLiteral("kcshuliang")));
+        MemTableEh1->post();
+    }
+    RzButtonEdit2->setFocus();
+    ui::showMessage(QStringLiteral("列表商品的移动数量已全部改为库存数"));
+}
+
+// Looks the code up as the picker's search in the source warehouse; exactly
+// one row becomes a line (or one more on its line). Otherwise, when asked,
+// the picker is shown for the person to choose.
+sales::ScannedLine TDiaobo_ADD::scan(const QString& code, bool showPicker) {
+    TSales_SelectPro* p = picker();
+    if (!p) return {};
+    p->setCallerKind(kTransferKind);
+    p->setTargetTable(MemTableEh1);
+    p->setCallerForm(this);
+    p->FlatComboBox4->setProperty(kHelpKeyword, QString());
+    p->FlatComboBox4->setEditText(code);
+    p->FlatButton7Click();
+    if (p->ADOQuery1.recordCount() != 1) {
+        if (showPicker) {
+            ui::bringUp(p);
+            if (p->ADOQuery1.recordCount() > 0) p->DBGrideh1->setFocus();
+        }
+        return {};
+    }
+    const int before = MemTableEh1->recordCount();
+    p->SpeedButton1->setProperty(kHelpKeyword, QString());
+    p->SpeedButton1Click();
+    if (MemTableEh1->recordCount() > before) return {MemTableEh1->recordCount() - 1, true};
+    return {MemTableEh1->recNo(), false};
+}
+
+void TDiaobo_ADD::RzButtonEdit2ButtonClick() {
+    const TForm1* f = Form1();
+    QString text = RzButtonEdit2->text();
+    if (text.trimmed().isEmpty()) return;
+    if (FlatComboBox1->currentText() == FlatComboBox3->currentText()) {
+        ui::showMessage(QStringLiteral("调拨到的仓库和来源仓库不能一样!"));
+        return;
+    }
+    if (f->ScanQtyMode && quantityRow >= 0) {
+        const auto quantity = shell::Is_Number(text) ? text::parseNumber(text) : std::nullopt;
+        if (!quantity) {
+            ui::showMessage(QStringLiteral("第二次输入的数量必须为数字。"));
+            return;
+        }
+        if (quantityRow < MemTableEh1->recordCount()) {
+            MemTableEh1->moveTo(quantityRow);
+            MemTableEh1->edit();
+            MemTableEh1->setValue(QStringLiteral("moveshuliang"), *quantity);
+            MemTableEh1->post();
+        }
+        RzButtonEdit2->clear();
+        quantityRow = -1;
+        return;
+    }
+    if (f->Barcode8) text = text.left(8);
+    const sales::ScannedLine scanned = scan(text, true);
+    RzButtonEdit2->clear();
+    // Only a scan that touched a line waits for that line's quantity.
+    if (f->ScanQtyMode && scanned.row >= 0) {
+        quantityRow = scanned.row;
+        RzButtonEdit2->setText(QStringLiteral("1"));
+        RzButtonEdit2->selectAll();
+    }
+}
+
+void TDiaobo_ADD::ToolButton9Click() {
+    const QString path = ui::Dialogs::current().openFile(QStringLiteral("请选择盘点机的数据文件"),
+                                                         os::programPath(QStringLiteral("data/")),
+                                                         QStringLiteral("*.txt|*.txt"));
+    if (!path.isEmpty()) importFile(path);
+}
+
+// The file is read and checked whole before the document changes; each item
+// is entered as a scan and its quantity goes to the line that scan touched.
+// Codes that name no single product of the source are skipped and listed.
+void TDiaobo_ADD::importFile(const QString& path) {
+    const sales::TerminalFile file = sales::readTerminalFile(path, QStringLiteral("\t"));
+    if (const QString problem = sales::terminalFileProblem(file); !problem.isEmpty()) {
+        ui::showMessage(problem);
+        return;
+    }
+    if (FlatComboBox1->currentText() == FlatComboBox3->currentText()) {
+        ui::showMessage(QStringLiteral("调拨到的仓库和来源仓库不能一样!"));
+        return;
+    }
+    ToolButton2Click();
+    MemTableEh1->disableControls();
+    QStringList unknown;
+    try {
+        unknown = sales::enterTerminalItems(
+            *MemTableEh1, file.items, [this](const QString& code) { return scan(code, false); },
+            QStringLiteral("moveshuliang"));
+    } catch (const ui::MemTableError& e) {
+        MemTableEh1->cancel();
+        os::debugLog(QStringLiteral("transfer import: ") + QString::fromStdString(e.what()));
+    }
+    MemTableEh1->enableControls();
+    quantityRow = -1;
+    if (!unknown.isEmpty()) ui::showMessage(sales::unknownBarcodesMessage(unknown));
+}
+
+
+void TDiaobo_ADD::SpeedButton1Click() {
+    TForm1* f = Form1();
+    if (!inventory::postPendingLine(*MemTableEh1)) return;
+    const QString target = FlatComboBox1->currentText(), source = FlatComboBox3->currentText();
+    if (const QString problem = inventory::warehouseProblem(target, source, false); !problem.isEmpty()) {
+        ui::showMessage(problem);
+        return;
+    }
+    if (MemTableEh1->isEmpty()) {
+        ui::showMessage(QStringLiteral("商品列表为空，请先添加要调拨的商品。"));
+        return;
+    }
+    for (const QString& warning : inventory::stockWarnings(*MemTableEh1)) ui::showMessage(warning);
+    if (ui::ask(inventory::saveQuestion(target, *MemTableEh1), ui::Buttons::OkCancel) == ui::Answer::Cancel) return;
+
+    inventory::TransferHeader h{RzEdit1->text().trimmed(), RzDateTimeEdit1->date(), target, source,
+                                FlatComboBox4->currentText(), FlatComboBox2->currentText(), edit1->currentText(),
+                                RzCheckBox1->isChecked()};
+    inventory::TransferSave result;
+    try {
+        result = inventory::saveNewTransfer(f->ConnStr, h, *MemTableEh1);
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(QStringLiteral("保存调拨单失败，单据没有保存。")), e.message());
+        return;
+    }
+    if (result == inventory::TransferSave::NumberTaken) {
+        number_->redrawTaken();
+        return;
+    }
+    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("调拨单，单号：") + h.number);
+    ui::showMessage(QStringLiteral("操作完成!"));
+    ToolButton2Click();
+    f->RefreshSalesInfo();
+}
+
+void TDiaobo_ADD::refreshFooter() {
+    const auto sum = [this](const char* field) {
+        return db::Field(text::roundHalfAway(MemTableEh1->sum(QString::fromUtf8(field)), 4)).asString();
+    };
+    FooterLabel->setText(QStringLiteral("合计：  %1 行    库存数 %2    移动数量 %3    小计 %4")
+                             .arg(QString::number(MemTableEh1->recordCount()), sum("kcshuliang"),
+                                  inventory::movedTotalText(*MemTableEh1), sum("xiaoji")));
+}
+
+void TDiaobo_ADD::printDocument(bool preview) {
+    if (!inventory::postPendingLine(*MemTableEh1)) return;
+    const TForm1* f = Form1();
+    const QHash<QString, QString> values{
+        {QStringLiteral("单号"), RzEdit1->text()},
+        {QStringLiteral("日期"), RzDateTimeEdit1->text()},
+        {QStringLiteral("大写金额"), shell::MaxtoMin(MemTableEh1->sum(QStringLiteral("xiaoji")))},
+        {QStringLiteral("目标仓库"), FlatComboBox1->currentText()},
+        {QStringLiteral("来源仓库"), FlatComboBox3->currentText()},
+        {QStringLiteral("操作员"), FlatDBEdit3->text()},
+        {QStringLiteral("经手人"), FlatComboBox2->currentText()},
+        {QStringLiteral("调拨原因"), FlatComboBox4->currentText()},
+        {QStringLiteral("附加说明"), edit1->currentText()},
+        {QStringLiteral("公司名称"), f->CompanyName},
+        {QStringLiteral("公司地址"), f->CompanyAddress},
+        {QStringLiteral("公司电话"), f->CompanyPhone},
+        {QStringLiteral("公司备注"), QStringLiteral("无")},
+        {QStringLiteral("记录数"), QString::number(MemTableEh1->recordCount())},
+        {QStringLiteral("数量"), inventory::movedTotalText(*MemTableEh1)},
+        {QStringLiteral("总额"), db::Field(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")), 4)).asString()},
+    };
+    inventory::printStockDocument(*MemTableEh1, inventory::kTransferTemplateFolder, ComboBox1->currentText(), values,
+                                  preview, this);
+}

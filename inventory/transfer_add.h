@@ -1,0 +1,71 @@
+#pragma once
+#include "platform/ui/mem_table.h"
+#include "sales/terminal_file.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QWidget>
+
+namespace inventory {
+class ReservedNumber;
+}
+
+// The new transfer: goods of the source warehouse moved to the target.
+// Showing reserves a number; the save fills it. Lines come from the
+// stock-aware picker (kind "调拨单", which reads the source box
+// FlatComboBox3), the barcode box and a data collector's file.
+class TDiaobo_ADD : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDiaobo_ADD(QWidget* parent = nullptr);
+
+    QLineEdit* RzEdit1;          // number, open to typing
+    QDateEdit* RzDateTimeEdit1;
+    QComboBox* FlatComboBox1;    // target warehouse
+    QComboBox* FlatComboBox3;    // source warehouse
+    QLineEdit* FlatDBEdit3;      // operator
+    QLineEdit* RzButtonEdit2;    // barcode entry
+    QComboBox *FlatComboBox4, *FlatComboBox2, *edit1;  // reason, handler, note
+    QCheckBox* RzCheckBox1;      // posted
+    QComboBox* ComboBox1;        // print template
+    QToolButton *ToolButton2, *ToolButton6, *ToolButton8, *ToolButton3, *ToolButton5, *ToolButton9, *ToolButton1;
+    QPushButton *SpeedButton1, *FlatButton1;
+    ui::MemTable* MemTableEh1;
+    QTableView* DBGridEh1;
+    QLabel* FooterLabel;
+
+    // The barcode box's second entry: the line the next entry's quantity
+    // goes to; -1 when the next entry is a code.
+    int quantityRow = -1;
+
+    Q_INVOKABLE void ToolButton2Click();  // 清空
+    void ToolButton6Click();   // 添加
+    void ToolButton8Click();   // 删除
+    void ToolButton1Click();   // 全部调拨
+    void ToolButton9Click();   // 导入文本
+    void importFile(const QString& path);
+    void printDocument(bool preview);
+    void RzButtonEdit2ButtonClick();  // barcode entry
+    void SpeedButton1Click();  // save
+    void FlatButton1Click();   // cancel
+    void RzEdit1Exit();
+    void sourceChosen();
+    void FormShow();
+    void FormClose();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void refreshFooter();
+    sales::ScannedLine scan(const QString& code, bool showPicker);
+
+    inventory::ReservedNumber* number_;
+};

@@ -1,0 +1,266 @@
+#include "inventory/transfer_assembly_common.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/db/values.h"
+#include "platform/os/debug_log.h"
+#include "platform/report/report.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "platform/ui/line_columns.h"
+#include "platform/ui/mem_table.h"
+#include "sales/sales_print.h"
+#include "shell/document_numbers.h"
+#include "shell/grid_helpers.h"
+#include "shell/lookup_lists.h"
+#include "shell/main_window.h"
+#include "shell/navigation.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QLineEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QToolButton>
+#include <QTableView>
+
+namespace inventory {
+
+namespace {
+
+const QString kDateColumn = QStringLiteral("日期");
+
+shell::Numbering numbering() {
+    const TForm1* f = Form1();
+    return shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo);
+}
+
+}  // namespace
+
+ReservedNumber::ReservedNumber(QLineEdit* box, QDateEdit* date, QString table, QString marker)
+    : QObject(box), box_(box), date_(date), table_(std::move(table)), marker_(std::move(marker)) {
+    connect(box_, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    box_->installEventFilter(this);
+    date_->installEventFilter(this);
+}
+
+void ReservedNumber::reserve() {
+    box_->setText(shell::Makenewdanhao(numbering(), table_, date_->date(), marker_, kDateColumn));
+    typed_ = false;
+}
+
+void ReservedNumber::reserveTyped() {
+    typed_ = false;
+    const QString refusal =
+        shell::reserveTypedNumber(numbering(), table_, box_->text().trimmed(), date_->date(), marker_, kDateColumn);
+    if (!refusal.isEmpty()) ui::showMessage(refusal);
+}
+
+void ReservedNumber::redrawTaken() {
+    QString number = box_->text();
+    shell::redrawTakenNumber(numbering(), table_, number, date_->date(), marker_, kDateColumn);
+    box_->setText(number);
+    typed_ = false;
+}
+
+void ReservedNumber::release() const {
+    shell::ClearEmptyDan(Form1()->ConnStr, Form1()->CurUserName, table_, marker_);
+}
+
+bool ReservedNumber::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == box_ && typed_) reserveTyped();
+        if (watched == date_ && date_->window()->isVisible()) reserve();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QToolButton* toolButton(QWidget* parent, const char* name, const char* text) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(QString::fromUtf8(text));
+    return b;
+}
+
+QLabel* headingLabel(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("TitleLabel"));
+    label->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
+    return label;
+}
+
+QDateEdit* dateBox(QWidget* parent, const char* name) {
+    auto* box = new QDateEdit(QDate::currentDate(), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    box->setCalendarPopup(true);
+    return box;
+}
+
+QHBoxLayout* toolbarRow(QWidget* parent, std::initializer_list<QToolButton*> buttons, QComboBox* templateBox) {
+    auto* row = new QHBoxLayout;
+    for (QToolButton* b : buttons) row->addWidget(b);
+    row->addWidget(new QLabel(QStringLiteral("打印格式："), parent));
+    row->addWidget(templateBox);
+    row->addStretch();
+    return row;
+}
+
+void addCaptioned(QGridLayout* grid, int row, int column, const char* caption, QWidget* box) {
+    grid->addWidget(new QLabel(QString::fromUtf8(caption), grid->parentWidget()), row, column * 2);
+    grid->addWidget(box, row, column * 2 + 1);
+}
+
+bool postPendingLine(ui::MemTable& lines) {
+    try {
+        if (lines.state() != ui::MemTable::State::Browse) lines.post();
+        return true;
+    } catch (const ui::MemTableError& e) {
+        ui::showFailure(QStringLiteral("商品行的数据不正确，请修改后再保存。"), QString::fromStdString(e.what()));
+        return false;
+    }
+}
+
+QTableView* makeLineGrid(QWidget* parent, const char* name, ui::MemTable* lines,
+                         const std::vector<LineColumn>& columns) {
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    auto* model = new ui::LineColumns(grid);
+    model->setSourceModel(lines);
+    QStringList captions;
+    for (const LineColumn& c : columns) {
+        const int index = lines->fieldIndex(QString::fromUtf8(c.field));
+        if (c.editable) model->editable.insert(index);
+        captions << QString::fromUtf8(c.field) << c.caption;
+    }
+    grid->setModel(model);
+    model->setCaptions(captions);
+    const auto& fields = lines->fields();
+    for (int c = 0; c < int(fields.size()); ++c) grid->setColumnHidden(c, true);
+    QHeaderView* header = grid->horizontalHeader();
+    int visual = 0;
+    for (const LineColumn& c : columns) {
+        const int index = lines->fieldIndex(QString::fromUtf8(c.field));
+        grid->setColumnHidden(index, !c.shown);
+        header->moveSection(header->visualIndex(index), visual++);
+    }
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, lines,
+                     [lines](const QModelIndex& current) {
+                         if (current.isValid() && lines->state() == ui::MemTable::State::Browse)
+                             lines->moveTo(current.row());
+                     });
+    return grid;
+}
+
+void retitleProductColumns(QTableView* grid, const char* noteField) {
+    const TForm1* f = Form1();
+    static_cast<ui::LineColumns*>(grid->model())
+        ->setCaptions({"pinming", f->PinmingCaption, "guige", f->GuigeCaption, "tiaoma", f->TiaomaCaption, "yanse",
+                       f->YanseCaption, "chima", f->ChimaCaption, "danjia", f->DanjiaCaption, "pifajia",
+                       f->PifajiaCaption, "huiyuanjia", f->HuiyuanjiaCaption, "pinpai", f->PinpaiCaption, "pici",
+                       f->PiciCaption, QString::fromUtf8(noteField), f->BeizhuCaption});
+}
+
+void setGridEditable(QTableView* grid, bool editable) {
+    grid->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                         QAbstractItemView::AnyKeyPressed
+                                   : QAbstractItemView::NoEditTriggers);
+}
+
+void hideGridColumn(QTableView* grid, const ui::MemTable& lines, const char* field, bool hidden) {
+    grid->setColumnHidden(lines.fieldIndex(QString::fromUtf8(field)), hidden);
+}
+
+std::pair<QDate, QDate> periodRange(Period period, QDate today) {
+    switch (period) {
+    case Period::Today:
+        return {today, today};
+    case Period::ThisMonth:
+        return {QDate(today.year(), today.month(), 1), today};
+    case Period::LastMonth: {
+        const QDate first = QDate(today.year(), today.month(), 1);
+        const QDate last = first.addMonths(-1);
+        return {last, first.addDays(-1)};
+    }
+    case Period::ThisYear:
+        return {QDate(today.year(), 1, 1), today};
+    case Period::All:
+        break;
+    }
+    return {QDate(2001, 1, 1), QDate(2079, 1, 1)};
+}
+
+void ListConditions::equal(const QString& column, const QString& value) {
+    if (value.trimmed().isEmpty()) return;
+    const QString param = QStringLiteral("f%1").arg(params.size());
+    where << column + QStringLiteral("=:") + param;
+    params.insert(param, value.trimmed());
+}
+
+void ListConditions::containing(const QString& column, const QString& value) {
+    if (value.trimmed().isEmpty()) return;
+    const QString param = QStringLiteral("f%1").arg(params.size());
+    where << shell::containsCondition(column, param);
+    params.insert(param, shell::likeLiteral(value.trimmed()));
+}
+
+void ListConditions::dated(QDate from, QDate to) {
+    where << QStringLiteral("日期>=:d1") << QStringLiteral("日期<=:d2");
+    params.insert(QStringLiteral("d1"), db::dateText(from));
+    params.insert(QStringLiteral("d2"), db::midnightUpperBound(to));
+}
+
+void openHeaderList(db::Query& q, const QString& connStr, const QString& table, const ListConditions& conditions) {
+    q.close();
+    q.setConnectionString(connStr);
+    q.setSql(QStringLiteral("select * from ") + table + conditions.sql() + QStringLiteral(" order by 日期,编号"));
+    for (auto it = conditions.params.cbegin(); it != conditions.params.cend(); ++it) q.bind(it.key(), it.value());
+    q.open();
+}
+
+QString ListConditions::sql() const {
+    return where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+}
+
+void fillDropdownBox(QComboBox* box, const QString& connStr, const QString& list, bool setText) {
+    const QString text = box->currentText();
+    QStringList values;
+    try {
+        values = shell::dropdownValues(connStr, list);
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("dropdown list %1 not read: %2").arg(list, e.message()));
+    }
+    box->clear();
+    box->addItems(values);
+    box->setEditText(setText ? values.value(0) : text);
+}
+
+bool printStockDocument(ui::MemTable& lines, const QString& folder, const QString& templateName,
+                        const QHash<QString, QString>& values, bool preview, QWidget* parent) {
+    report::Report report;
+    if (!sales::loadDocumentTemplate(report, lines, folder, templateName)) return false;
+    report.setValueCallback([values](const QString& name) -> QVariant {
+        const auto it = values.find(name);
+        return it == values.end() ? QVariant() : QVariant(*it);
+    });
+    if (preview) {
+        report.showPreview(parent);
+        return true;
+    }
+    return report.print(Form1()->PrintDialog);
+}
+
+void showDateReport(const QString& title, const QString& head, const QString& tail, const QString& filterColumn) {
+    QWidget* search = ui::FormRegistry::find(QStringLiteral("TPubDateSearch"));
+    if (!search) return;
+    if (auto* label = search->findChild<QWidget*>(QStringLiteral("TitleText")))
+        shell::setControlText(label, title);
+    search->setProperty("SQLHead", head);
+    search->setProperty("DateField", QStringLiteral("日期"));
+    search->setProperty("FilterField", filterColumn);
+    search->setProperty("SQLTail", tail);
+    ui::bringUp(search);
+}
+
+}  // namespace inventory

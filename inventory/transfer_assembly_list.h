@@ -1,0 +1,66 @@
+#pragma once
+#include "inventory/transfer_assembly_common.h"
+#include "platform/db/query.h"
+#include "platform/ui/data_grid.h"
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWidget>
+
+// What the transfer list and the assembly list share: the date range and
+// the filter panel, the period buttons (each empties the filters and runs
+// the list), the grid with its row count, opening the current document in
+// its view with the numbers listed for paging, and printing and exporting
+// the grid. A list adds its filter boxes, its statement and its commands.
+class StockDocumentList : public QWidget {
+    Q_OBJECT
+public:
+    // `printTitle` heads the printed grid, `exportName` is the export's
+    // proposed file name.
+    StockDocumentList(const QString& className, const QString& title, const QString& printTitle,
+                      const QString& exportName, QWidget* parent = nullptr);
+
+    QFrame* Panel3;
+    QDateEdit *RzDateTimeEdit1, *RzDateTimeEdit2;
+    QPushButton* SpeedButton1;  // 开始查询
+    QToolButton *ToolButton1, *ToolButton2, *ToolButton14, *ToolButton3, *ToolButton5, *ToolButton7, *ToolButton8,
+        *ToolButton16, *ToolButton6, *ToolButton12, *ToolButton13, *ToolButton17, *ToolButton18, *ToolButton19;
+    QLabel* StatusBar1;
+    ui::DataGrid* DBGrideh1;
+    db::Query ADOQuery1;
+
+    Q_INVOKABLE void SpeedButton1Click();  // run the list
+    void setPeriod(inventory::Period period);
+    void ToolButton14Click();  // run the same statement again
+
+protected:
+    // A filter box of the panel, under its caption; Enter in it or choosing
+    // one of its items runs the list.
+    QComboBox* addFilter(const char* name, const char* caption);
+    QHBoxLayout* commandRow() const { return commands_; }
+    // Opens the list statement on ADOQuery1. Throws db::DbError.
+    virtual void openList() = 0;
+    // Opens the current document in the view `viewClass` through its
+    // openDocument, handing over the listed numbers.
+    void openInView(const QString& viewClass);
+    int currentRecord() const;  // -1 when the list is empty
+    QString currentValue(const char* field) const;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    virtual void FormShow() = 0;
+    virtual void FormClose() = 0;
+    virtual void openCurrent() = 0;
+    virtual void deleteCurrent() = 0;
+
+private:
+    QString printTitle_, exportName_;
+    QGridLayout* filterGrid_;
+    int filterRow_ = 2;
+    std::vector<QComboBox*> filters_;
+    QHBoxLayout* commands_;
+};

@@ -1,0 +1,130 @@
+#include "inventory/transfer_manger.h"
+#include "inventory/transfer_logic.h"
+#include "platform/db/error.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
+#include "shell/login_logic.h"
+#include "shell/main_window.h"
+#include "shell/oplog.h"
+
+using ui::named;
+
+namespace {
+
+const QString kLayoutSection = QStringLiteral("diaobo1");
+
+bool right(int position) { return shell::hasRight(Form1()->CurUserRights, position); }
+
+}  // namespace
+
+TDiaoboManger::TDiaoboManger(QWidget* parent)
+    : StockDocumentList(QStringLiteral("TDiaoboManger"), QStringLiteral("调拨明细"), QStringLiteral("调 拨 记 录"),
+                        QStringLiteral("调拨明细"), parent) {
+    setObjectName(QStringLiteral("DiaoboManger"));
+    RzComboBox1 = addFilter("RzComboBox1", "目标仓库：");
+    RzComboBox2 = addFilter("RzComboBox2", "来源仓库：");
+    RzComboBox3 = addFilter("RzComboBox3", "调拨原因：");
+    RzComboBox4 = addFilter("RzComboBox4", "附加说明：");
+    RzComboBox5 = addFilter("RzComboBox5", "经 手 人：");
+    FlatButton1 = named(new QPushButton(QStringLiteral("查看所选调拨单"), this), "FlatButton1");
+    FlatButton2 = named(new QPushButton(QStringLiteral("确认有效进账"), this), "FlatButton2");
+    FlatButton10 = named(new QPushButton(QStringLiteral("调拨明细记录查询"), this), "FlatButton10");
+    FlatButton3 = named(new QPushButton(QStringLiteral("调拨明细汇总表"), this), "FlatButton3");
+    for (QPushButton* b : {FlatButton1, FlatButton2, FlatButton10, FlatButton3}) commandRow()->addWidget(b);
+    commandRow()->addStretch();
+    DBGrideh1->setColumns({QStringLiteral("日期"), QStringLiteral("单号"), QStringLiteral("目标仓库"),
+                           QStringLiteral("来源仓库"), QStringLiteral("调拨原因"), QStringLiteral("附加说明"),
+                           QStringLiteral("件数"), QStringLiteral("经手人"), QStringLiteral("操作员"),
+                           QStringLiteral("时间"), QStringLiteral("有效")});
+    DBGrideh1->setFooter(QStringLiteral("件数"), ui::Footer::Sum);
+    DBGrideh1->setColumnFormat(QStringLiteral("有效"), QStringLiteral("是;是;否"));
+    connect(FlatButton1, &QPushButton::clicked, this, &TDiaoboManger::FlatButton1Click);
+    connect(FlatButton2, &QPushButton::clicked, this, &TDiaoboManger::FlatButton2Click);
+    connect(FlatButton10, &QPushButton::clicked, this, &TDiaoboManger::FlatButton10Click);
+    connect(FlatButton3, &QPushButton::clicked, this, &TDiaoboManger::FlatButton3Click);
+    connect(ToolButton3, &QToolButton::clicked, this, [] { ui::bringUp(QStringLiteral("TDiaobo_ADD")); });
+}
+
+void TDiaoboManger::FormShow() {
+    TForm1* f = Form1();
+    ADOQuery1.setConnectionString(f->ConnStr);
+    for (const char* field : {"操作员", "时间"}) DBGrideh1->setColumnVisible(QString::fromUtf8(field), false);
+    DBGrideh1->restoreLayout(kLayoutSection);
+    ui::copyItems(f->FlatComboBox2, RzComboBox1, false);
+    ui::copyItems(f->FlatComboBox2, RzComboBox2, false);
+    inventory::fillDropdownBox(RzComboBox3, f->ConnStr, QStringLiteral("调拨原因"), false);
+    inventory::fillDropdownBox(RzComboBox4, f->ConnStr, QStringLiteral("调拨单附加说明"), false);
+    ui::copyItems(f->FlatComboBox5, RzComboBox5, false);
+    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("查看调拨明细"));
+    setPeriod(inventory::Period::ThisMonth);
+}
+
+void TDiaoboManger::FormClose() { DBGrideh1->saveLayout(kLayoutSection); }
+
+void TDiaoboManger::openList() {
+    inventory::TransferListFilter filter{RzDateTimeEdit1->date(),  RzDateTimeEdit2->date(),   RzComboBox1->currentText(),
+                                         RzComboBox2->currentText(), RzComboBox3->currentText(), RzComboBox4->currentText(),
+                                         RzComboBox5->currentText()};
+    inventory::openTransferList(ADOQuery1, Form1()->ConnStr, filter);
+}
+
+void TDiaoboManger::FlatButton1Click() { openInView(QStringLiteral("TDiaobo_Look")); }
+
+void TDiaoboManger::FlatButton2Click() {
+    TForm1* f = Form1();
+    const int record = currentRecord();
+    if (record < 0) return;
+    if (!right(60)) {
+        ui::showMessage(QStringLiteral("您没有60号权限!"));
+        return;
+    }
+    if (db::Field(DBGrideh1->value(record, QStringLiteral("有效"))).asBool()) {
+        ui::showMessage(QStringLiteral("该调拨单已是有效状态！"));
+        return;
+    }
+    if (ui::ask(QStringLiteral("确定所选调拨单设为生效吗?")) != ui::Answer::Yes) return;
+    const QString number = currentValue("单号");
+    try {
+        if (inventory::postTransfer(f->ConnStr, number) == inventory::TransferChange::Missing) {
+            ui::showMessage(QStringLiteral("该调拨单已不存在，可能已被删除。"));
+            return;
+        }
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(QStringLiteral("调拨单设为有效失败，调拨单没有改变。")), e.message());
+        return;
+    }
+    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("调拨单确认为有效，单号：") + number);
+    ui::showMessage(QStringLiteral("操作完毕，有3-5秒的延迟，请稍后刷新。"));
+    f->RefreshSalesInfo();
+}
+
+void TDiaoboManger::ToolButton5Click() {
+    TForm1* f = Form1();
+    if (!right(60)) {
+        ui::showMessage(QStringLiteral("您没有60号权限!"));
+        return;
+    }
+    if (currentRecord() < 0) return;
+    const QString number = currentValue("单号");
+    if (ui::ask(QStringLiteral("确认删除这张调拨单吗?单号：") + number, ui::Buttons::OkCancel) != ui::Answer::Ok) return;
+    try {
+        inventory::deleteTransfer(f->ConnStr, number);
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(QStringLiteral("删除调拨单失败，调拨单没有改变。")), e.message());
+        return;
+    }
+    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("删除调拨单,单号:") + number);
+    ui::showMessage(QStringLiteral("操作完毕！请稍后3-5秒刷新数据。"));
+    ToolButton14Click();
+}
+
+void TDiaoboManger::FlatButton10Click() {
+    const inventory::ReportPieces r = inventory::transferRecordReport(right(35));
+    inventory::showDateReport(QStringLiteral("调拨明细记录查询"), r.head, r.tail, QStringLiteral("目标仓库"));
+}
+
+void TDiaoboManger::FlatButton3Click() {
+    const inventory::ReportPieces r = inventory::transferSummaryReport(right(35));
+    inventory::showDateReport(QStringLiteral("调拨明细汇总表"), r.head, r.tail, QStringLiteral("目标仓库"));
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include "inventory/transfer_assembly_list.h"
+
+// The transfer list: the transfer headers of a date range (reserved ones
+// included) filtered by warehouses, reason, note and handler; transfers are
+// opened in the view, posted, deleted and reported on from here.
+class TDiaoboManger : public StockDocumentList {
+    Q_OBJECT
+public:
+    explicit TDiaoboManger(QWidget* parent = nullptr);
+
+    QComboBox *RzComboBox1, *RzComboBox2, *RzComboBox3, *RzComboBox4, *RzComboBox5;  // target, source, reason, note, handler
+    QPushButton *FlatButton1, *FlatButton2, *FlatButton10, *FlatButton3;
+
+    Q_INVOKABLE void FlatButton1Click();   // 查看所选调拨单
+    Q_INVOKABLE void FlatButton2Click();   // 确认有效进账
+    Q_INVOKABLE void FlatButton10Click();  // 调拨明细记录查询
+    Q_INVOKABLE void FlatButton3Click();   // 调拨明细汇总表
+    void ToolButton5Click();               // 删除
+
+protected:
+    void openList() override;
+    void FormShow() override;
+    void FormClose() override;
+    void openCurrent() override { FlatButton1Click(); }
+    void deleteCurrent() override { ToolButton5Click(); }
+};

@@ -1,0 +1,303 @@
+#include "inventory/transfer_add.h"
+#include "inventory/transfer_logic.h"
+#include "inventory/transfer_look.h"
+#include "inventory/transfer_manger.h"
+#include "platform/text/gbk.h"
+#include "tests/inventory/transfer_assembly_fixture.h"
+
+namespace {
+
+class TransferTest : public StockDocumentTest {
+protected:
+    void SetUp() override {
+        StockDocumentTest::SetUp();
+        add = std::make_unique<TDiaobo_ADD>();
+        look = std::make_unique<TDiaobo_Look>();
+        list = std::make_unique<TDiaoboManger>();
+        add->show();  // reserves a number; source 总仓, target 分仓
+    }
+    void TearDown() override {
+        list.reset();
+        look.reset();
+        add.reset();
+        StockDocumentTest::TearDown();
+    }
+    void scan(const QString& code) {
+        add->RzButtonEdit2->setText(code);
+        add->RzButtonEdit2ButtonClick();
+    }
+    void setMoved(int row, double quantity) {
+        add->MemTableEh1->moveTo(row);
+        add->MemTableEh1->edit();
+        add->MemTableEh1->setValue(QStringLiteral("moveshuliang"), quantity);
+        add->MemTableEh1->post();
+    }
+    // Saves a transfer of `quantity` of P1 黑/M from 总仓 to 分仓; its number.
+    QString saveTransfer(double quantity, bool posted = true) {
+        scan(QStringLiteral("690001"));
+        setMoved(add->MemTableEh1->recordCount() - 1, quantity);
+        add->RzCheckBox1->setChecked(posted);
+        const QString number = add->RzEdit1->text();
+        add->SpeedButton1Click();
+        return number;
+    }
+    QString lines(const QString& number) const {
+        return rows(QStringLiteral("select 商品编号,颜色,来源仓库,目标仓库,调拨数,数量,有效 from 调拨明细表 where 单号='%1' "
+                                   "order by 编号").arg(number))
+            .join(u';');
+    }
+
+    std::unique_ptr<TDiaobo_ADD> add;
+    std::unique_ptr<TDiaobo_Look> look;
+    std::unique_ptr<TDiaoboManger> list;
+};
+
+TEST_F(TransferTest, SaveMovesStockBetweenWarehousesOnlyWhenPosted) {
+    for (const bool posted : {true, false}) {
+        SCOPED_TRACE(posted);
+        const double source = stock("P1", "总仓"), target = stock("P1", "分仓");
+        const QString number = saveTransfer(5, posted);
+        EXPECT_EQ(script.lastText(), QStringLiteral("操作完成!"));
+        // 数量 records the source's stock when the line was picked: 31, then 26.
+        EXPECT_EQ(lines(number), QStringLiteral("P1|黑|总仓|分仓|5|%1|%2").arg(posted ? 31 : 26).arg(posted ? -1 : 0));
+        EXPECT_EQ(rows(QStringLiteral("select 来源仓库,目标仓库,件数,有效 from 调拨表 where 单号='%1'").arg(number)),
+                  QStringList{QStringLiteral("总仓|分仓|5|%1").arg(posted ? -1 : 0)});
+        EXPECT_EQ(stock("P1", "总仓"), source - (posted ? 5 : 0));
+        EXPECT_EQ(stock("P1", "分仓"), target + (posted ? 5 : 0));
+        EXPECT_TRUE(add->MemTableEh1->isEmpty());
+        EXPECT_NE(add->RzEdit1->text(), number);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 日志表 where 操作 like '调拨单，单号：%'")).asInteger(), 2);
+}
+
+TEST_F(TransferTest, SaveWarnsAsksAndRefuses) {
+    // Moving more than the stock warns, then asks with the total.
+    scan(QStringLiteral("690001"));
+    scan(QStringLiteral("690004"));
+    setMoved(0, 40);
+    setMoved(1, -1);
+    script.answers = {ui::Answer::Ok, ui::Answer::Ok, ui::Answer::Cancel};
+    add->SpeedButton1Click();
+    EXPECT_EQ(script.texts(), (QStringList{QStringLiteral("注意：衬衫 的移动数量大于库存数，这样操作会导致负数。"),
+                                           QStringLiteral("商品的移动数量不能是负数。!"),
+                                           QStringLiteral("向[分仓]仓库共移动[39]件商品，确认无误吗？")}));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 调拨明细表 where 单号<>'DB1'")).asInteger(), 0);
+
+    const struct {
+        QString target, source;
+        bool lines;
+        QString message;
+    } cases[] = {
+        {QString(), QStringLiteral("总仓"), true, QStringLiteral("目标仓库不能为空!")},
+        {QStringLiteral("总仓"), QStringLiteral("总仓"), true, QStringLiteral("目标仓库和来源仓库不能一样!")},
+        {QStringLiteral("分仓"), QStringLiteral("总仓"), false, QStringLiteral("商品列表为空，请先添加要调拨的商品。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        if (!c.lines) add->MemTableEh1->emptyTable();
+        add->FlatComboBox1->setEditText(c.target);
+        add->FlatComboBox3->setEditText(c.source);
+        add->SpeedButton1Click();
+        EXPECT_EQ(script.lastText(), c.message);
+    }
+    // The reservation stays a reservation: nothing was saved.
+    EXPECT_TRUE(scalar(QStringLiteral("select 件数 from 调拨表 where 单号='%1'").arg(add->RzEdit1->text())).isNull());
+}
+
+TEST_F(TransferTest, TakenNumbersAreRefused) {
+    const QString saved = saveTransfer(1);
+    // Typed: a number a transfer holds is not reserved again.
+    add->RzEdit1->setText(saved);
+    add->RzEdit1Exit();
+    EXPECT_EQ(script.lastText(), QStringLiteral("单号“%1”已存在，请输入其它单号。").arg(saved));
+    add->RzEdit1->setText(QStringLiteral("DB-OWN"));
+    add->RzEdit1Exit();
+    // Released meanwhile (another computer of the same operator): the save
+    // stops, writes nothing and draws a fresh number.
+    pf.exec(QStringLiteral("delete from 调拨表 where 单号='DB-OWN'"));
+    scan(QStringLiteral("690001"));
+    add->SpeedButton1Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("此单号已被使用，点击[确认]将重新获取单号。"));
+    EXPECT_NE(add->RzEdit1->text(), QStringLiteral("DB-OWN"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 调拨明细表 where 单号='DB-OWN'")).asInteger(), 0);
+    EXPECT_EQ(add->MemTableEh1->recordCount(), 1);
+}
+
+TEST_F(TransferTest, FailureHalfWayLeavesNothing) {
+    scan(QStringLiteral("690001"));
+    scan(QStringLiteral("690004"));
+    // The second line cannot be stored (a name wider than its column).
+    add->MemTableEh1->moveTo(1);
+    add->MemTableEh1->edit();
+    add->MemTableEh1->setValue(QStringLiteral("pinming"), QString(60, u'帽'));
+    add->MemTableEh1->post();
+    const QString number = add->RzEdit1->text();
+    add->SpeedButton1Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("保存调拨单失败，单据没有保存。"));
+    EXPECT_TRUE(scalar(QStringLiteral("select 件数 from 调拨表 where 单号='%1'").arg(number)).isNull());
+    EXPECT_EQ(lines(number), QString());
+    EXPECT_EQ(stock("P1", "总仓"), 33.5);
+}
+
+TEST_F(TransferTest, ImportSkipsAndListsUnknownCodes) {
+    scan(QStringLiteral("690002"));  // cleared by the import
+    const QString path =
+        writeFile(text::toGbk(QStringLiteral("690001\t4\r\nNOPE\t2\r\n690004\t9\r\n690001\t1\r\n衬衫\t3\r\n")));
+    script.files = {path};
+    add->ToolButton9Click();
+    // 衬衫 names both SKUs of P1: no single product, skipped like an unknown code.
+    EXPECT_EQ(script.lastText(), QStringLiteral("以下条码没有找到对应的商品，未导入：\nNOPE\n衬衫"));
+    QStringList got;
+    for (int r = 0; r < add->MemTableEh1->recordCount(); ++r)
+        got << add->MemTableEh1->value(r, QStringLiteral("tiaoma")).toString() + u'x' +
+                   add->MemTableEh1->value(r, QStringLiteral("moveshuliang")).toString();
+    EXPECT_EQ(got, (QStringList{QStringLiteral("690001x5"), QStringLiteral("690004x9")}));
+}
+
+TEST_F(TransferTest, LineCheckTakesLastPriceAndAuxiliaryUnits) {
+    pf.exec(QStringLiteral("INSERT INTO 调拨明细表 (单号,商品编号,来源仓库,目标仓库,调拨数,单价,有效) VALUES "
+                           "('DB0','P1','总仓','分仓',1,12.5,0),('DB0','P1','总仓','门店',1,99,0)"));
+    scan(QStringLiteral("690001"));
+    EXPECT_EQ(add->MemTableEh1->value(0, QStringLiteral("scdanjia")).toDouble(), 12.5);
+    EXPECT_EQ(add->MemTableEh1->value(0, QStringLiteral("danjia")).toDouble(), 20);
+    // P1 comes 12 to a 箱: 3 typed into 辅助数量 moves 36.
+    add->MemTableEh1->edit();
+    add->MemTableEh1->setValue(QStringLiteral("fzshuliang"), QStringLiteral("3"));
+    add->MemTableEh1->post();
+    EXPECT_EQ(add->MemTableEh1->value(0, QStringLiteral("moveshuliang")).toDouble(), 36);
+    EXPECT_EQ(add->MemTableEh1->value(0, QStringLiteral("fzshuliang")).toString(), QStringLiteral("3箱0件"));
+    EXPECT_EQ(add->MemTableEh1->value(0, QStringLiteral("xiaoji")).toDouble(), 720);
+}
+
+TEST_F(TransferTest, ViewEditsNeedRight60AndMoveStock) {
+    const QString number = saveTransfer(5);
+    ASSERT_TRUE(look->openDocument(number));
+    EXPECT_FALSE(look->FlatComboBox1->isEnabled());
+    takeRight(60);
+    look->ToolButton11Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("您没有60号权限!"));
+    look->FlatButton2Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("您没有60号权限!"));
+
+    form1.CurUserRights = QString(100, u'1');
+    look->ToolButton11Click();
+    EXPECT_TRUE(look->FlatComboBox1->isEnabled());
+    EXPECT_FALSE(look->FlatComboBox5->isEnabled());
+    // Unposted and sent elsewhere: the first target gets back what it had.
+    look->RzCheckBox1->setChecked(false);
+    look->FlatButton2Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("操作完成!"));
+    EXPECT_EQ(stock("P1", "总仓"), 33.5);
+    EXPECT_EQ(stock("P1", "分仓"), 2);
+    ASSERT_TRUE(look->openDocument(number));
+    look->ToolButton11Click();
+    look->RzCheckBox1->setChecked(true);
+    look->FlatComboBox1->setEditText(QStringLiteral("门店"));
+    look->FlatButton2Click();
+    EXPECT_EQ(lines(number), QStringLiteral("P1|黑|总仓|门店|5|31|-1"));
+    EXPECT_EQ(stock("P1", "门店"), 5);
+    EXPECT_EQ(stock("P1", "分仓"), 2);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 日志表 where 操作='修改调拨单，单号：%1'").arg(number)).asInteger(), 2);
+}
+
+TEST_F(TransferTest, ViewRefusesEmptyPricesAndStoresPickedStock) {
+    const QString number = saveTransfer(5);
+    ASSERT_TRUE(look->openDocument(number));
+    look->ToolButton11Click();
+    // A line added in the view records the source's stock, not the count of 1.
+    look->ToolButton12Click();
+    picker->FlatComboBox4->setEditText(QStringLiteral("690004"));
+    picker->FlatButton7Click();
+    picker->SpeedButton1Click();
+    ASSERT_EQ(look->MemTableEh1->recordCount(), 2);
+    EXPECT_EQ(look->MemTableEh1->value(1, QStringLiteral("shuliang")).toDouble(), 3);
+    look->MemTableEh1->moveTo(1);
+    look->MemTableEh1->edit();
+    look->MemTableEh1->setValue(QStringLiteral("pifajia"), QVariant());
+    look->MemTableEh1->post();
+    look->FlatButton2Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("批发价不能为空！"));
+    look->MemTableEh1->edit();
+    look->MemTableEh1->setValue(QStringLiteral("pifajia"), 7);
+    look->MemTableEh1->post();
+    look->FlatButton2Click();
+    EXPECT_EQ(lines(number), QStringLiteral("P1|黑|总仓|分仓|5|31|-1;P3|灰|总仓|分仓|1|3|-1"));
+}
+
+TEST_F(TransferTest, ListPostsAndDeletesInOneStepWithRights) {
+    const QString number = saveTransfer(5, false);
+    list->show();
+    list->setPeriod(inventory::Period::All);
+    ASSERT_EQ(list->DBGrideh1->recordCount(), 2);  // the saved transfer and the form's reservation
+    list->DBGrideh1->setCurrentIndex(list->DBGrideh1->model()->index(0, 0));
+    ASSERT_EQ(db::Field(list->DBGrideh1->value(0, QStringLiteral("单号"))).asString(), number);
+
+    takeRight(60);
+    list->FlatButton2Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("您没有60号权限!"));
+    list->ToolButton5Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("您没有60号权限!"));
+    EXPECT_EQ(stock("P1", "分仓"), 2);
+
+    form1.CurUserRights = QString(100, u'1');
+    list->FlatButton2Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("操作完毕，有3-5秒的延迟，请稍后刷新。"));
+    EXPECT_EQ(stock("P1", "分仓"), 7);
+    EXPECT_EQ(lines(number), QStringLiteral("P1|黑|总仓|分仓|5|31|-1"));
+    list->ToolButton14Click();
+    list->FlatButton2Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("该调拨单已是有效状态！"));
+
+    list->ToolButton5Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("操作完毕！请稍后3-5秒刷新数据。"));
+    EXPECT_EQ(stock("P1", "分仓"), 2);
+    EXPECT_EQ(stock("P1", "总仓"), 33.5);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 调拨表 where 单号='%1'").arg(number)).asInteger(), 0);
+    EXPECT_EQ(list->DBGrideh1->recordCount(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 日志表 where 操作 in ('调拨单确认为有效，单号：%1','删除调拨单,单号:%1')")
+                         .arg(number))
+                  .asInteger(),
+              2);
+}
+
+TEST_F(TransferTest, ListFiltersAreBound) {
+    saveTransfer(1);
+    pf.exec(QStringLiteral("INSERT INTO 调拨表 (单号,日期,来源仓库,目标仓库,件数,调拨原因,经手人) VALUES "
+                           "('DB-Q','2024-03-05','总仓','分仓',1,'O''Neil 退回','张三'),"
+                           "('DB-R','2024-03-06','分仓','总仓',1,'补货','李四')"));
+    list->show();
+    list->RzDateTimeEdit1->setDate(QDate(2024, 3, 1));
+    list->RzDateTimeEdit2->setDate(QDate(2024, 3, 31));
+    const struct {
+        QComboBox* box;
+        QString text;
+        QStringList numbers;
+    } cases[] = {
+        {list->RzComboBox3, QStringLiteral("O'Neil"), {QStringLiteral("DB-Q")}},
+        {list->RzComboBox1, QStringLiteral("总仓"), {QStringLiteral("DB-R")}},
+        {list->RzComboBox5, QStringLiteral("%"), {}},
+        {list->RzComboBox2, QString(), {QStringLiteral("DB-Q"), QStringLiteral("DB-R")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        for (QComboBox* box : {list->RzComboBox1, list->RzComboBox2, list->RzComboBox3, list->RzComboBox4,
+                               list->RzComboBox5})
+            box->setEditText(QString());
+        c.box->setEditText(c.text);
+        list->SpeedButton1Click();
+        QStringList numbers;
+        for (int r = 0; r < list->DBGrideh1->recordCount(); ++r)
+            numbers << db::Field(list->DBGrideh1->value(r, QStringLiteral("单号"))).asString();
+        EXPECT_EQ(numbers, c.numbers);
+    }
+    EXPECT_EQ(list->StatusBar1->text(), QStringLiteral("记录总数：2"));
+}
+
+TEST(TransferPeriods, LastMonthInJanuaryIsDecember) {
+    EXPECT_EQ(inventory::periodRange(inventory::Period::LastMonth, QDate(2025, 1, 15)),
+              std::make_pair(QDate(2024, 12, 1), QDate(2024, 12, 31)));
+    EXPECT_EQ(inventory::periodRange(inventory::Period::ThisMonth, QDate(2025, 3, 15)),
+              std::make_pair(QDate(2025, 3, 1), QDate(2025, 3, 15)));
+}
+
+}  // namespace
