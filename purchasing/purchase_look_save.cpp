@@ -2,6 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/text/number_format.h"
+#include "purchasing/purchase_save.h"
 #include <QDate>
 #include <QHash>
 
@@ -55,15 +56,10 @@ QHash<qint64, QVariant> keptTimes(const QString& connStr, const QString& number)
 struct Statements {
     db::Query sku, newSku, latest, prices, line;
     Statements(const QString& c, bool keepSalePrices) : sku(c), newSku(c), latest(c), prices(c), line(c) {
-        sku.setSql(QStringLiteral("select 1 from 颜色尺码表 where 商品编号=:code and 颜色=:yanse and 尺码=:chima "
-                                  "and 条码=:tiaoma and 批次=:pici limit 1"));
-        newSku.setSql(QStringLiteral("insert into 颜色尺码表(商品编号,颜色,尺码,条码,期初数量,期初仓库,期初进价,批次) "
-                                     "values(:str1,:str2,:str3,:str4,:str5,:str6,:str7,:str8)"));
+        sku.setSql(skuLookupSql());
+        newSku.setSql(newSkuSql());
         latest.setSql(QStringLiteral("select 短日期 from 采购明细记录表 where 商品编号=:code order by 编号 desc limit 1"));
-        prices.setSql(keepSalePrices
-                          ? QStringLiteral("UPDATE 商品表 SET 进价=:str2,供应商编号=:str5 where 商品编号=:code")
-                          : QStringLiteral("UPDATE 商品表 SET 单价=:str1,进价=:str2,批发价=:str3,会员价=:str4,"
-                                           "供应商编号=:str5 where 商品编号=:code"));
+        prices.setSql(productPricesSql(keepSalePrices));
         line.setSql(QStringLiteral(
             "insert into 采购明细记录表(单号,商品编号,品名,规格,条码,进价,单位,数量,仓库,实价,单价,商品类别,助记码,"
             "商号,品牌,备注,批发价,短日期,会员价,商品备注,录入员,颜色,尺码,经手人,商名,辅助单位,单位系数,有效,"
