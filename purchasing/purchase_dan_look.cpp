@@ -1,9 +1,12 @@
 #include "purchasing/purchase_dan_look.h"
+#include "platform/db/error.h"
+#include "platform/os/debug_log.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
+#include "platform/ui/pick_list.h"
 #include "purchasing/purchase_line_rules.h"
 #include "purchasing/purchase_look_logic.h"
 #include "shell/login_logic.h"
@@ -194,6 +197,9 @@ void TJinHuoDan_Look::buildLines() {
         DBGridEh1->setColumnHidden(index, !c.shown);
         header->moveSection(header->visualIndex(index), visual++);
     }
+    ui::offerPickList(DBGridEh1, MemTableEh1->fieldIndex(QStringLiteral("yanse")), &colourChoices_);
+    ui::offerPickList(DBGridEh1, MemTableEh1->fieldIndex(QStringLiteral("chima")), &sizeChoices_);
+    connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TJinHuoDan_Look::refreshChoices);
     DBGridEh1->setContextMenuPolicy(Qt::ActionsContextMenu);
     DBGridEh1->installEventFilter(this);
     EXCEL1 = new QAction(QStringLiteral("导出到EXCEL"), DBGridEh1);
@@ -273,6 +279,25 @@ bool TJinHuoDan_Look::eventFilter(QObject* watched, QEvent* event) {
 bool TJinHuoDan_Look::right(int position) const { return shell::hasRight(Form1()->CurUserRights, position); }
 
 double TJinHuoDan_Look::number(const QLineEdit* box) const { return text::parseNumber(box->text()).value_or(0); }
+
+// The choices follow the grid's current cell: a new colour chosen on the
+// line gives its sizes when the size cell is entered.
+void TJinHuoDan_Look::refreshChoices() {
+    colourChoices_.clear();
+    sizeChoices_.clear();
+    const int row = DBGridEh1->currentIndex().row();
+    if (row < 0 || row >= MemTableEh1->recordCount()) return;
+    const auto text = [&](const char* field) {
+        return db::Field(MemTableEh1->value(row, QString::fromUtf8(field))).asString();
+    };
+    try {
+        const purchasing::SkuChoices choices = purchasing::skuChoices(Form1()->ConnStr, text("商品编号"), text("yanse"));
+        colourChoices_ = choices.colours;
+        sizeChoices_ = choices.sizes;
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("colour and size choices not read: ") + e.message());
+    }
+}
 
 QStringList TJinHuoDan_Look::fieldNames() const {
     QStringList names;

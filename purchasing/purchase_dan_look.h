@@ -109,7 +109,6 @@ public:
     void ToolButton9Click();   // 预  览
 
     bool editing() const { return editing_; }
-    bool pricesChanged() const { return pricesChanged_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -124,6 +123,7 @@ private:
     void fillLists();
     void setEditable(bool on);
     void applyRights();
+    void refreshChoices();
     QStringList fieldNames() const;
     void loadPayments();
     bool selectedPayment(qint64& id);
@@ -138,4 +138,5 @@ private:
     QStringList numbers_;
     bool editing_ = false;
     bool pricesChanged_ = false;  // a line's cost or sale price changed since "编  辑"
+    QStringList colourChoices_, sizeChoices_;  // the drop-downs of the current line's colour and size
 };

@@ -171,6 +171,24 @@ TEST_F(PurchaseLookTest, EditingKeepsTheWarehouseRightAndOnlySuppliersResolve) {
     EXPECT_FALSE(look->editing());
 }
 
+TEST_F(PurchaseLookTest, ColourAndSizeChoicesFollowTheCurrentLinesProductAndColour) {
+    pf.exec(QStringLiteral("INSERT INTO 颜色尺码表 (商品编号,颜色,尺码,条码,批次) VALUES ('P1','黑','','690009','')"));
+    ASSERT_TRUE(look->openDocument(QStringLiteral("JH1")));
+    const int sizeColumn = look->MemTableEh1->fieldIndex(QStringLiteral("chima"));
+    look->DBGridEh1->setCurrentIndex(look->DBGridEh1->model()->index(0, sizeColumn));
+    look->DBGridEh1->setCurrentIndex(look->DBGridEh1->model()->index(1, sizeColumn));
+    look->DBGridEh1->setCurrentIndex(look->DBGridEh1->model()->index(0, sizeColumn));
+    auto* editor = [&]() -> QComboBox* {
+        look->ToolButton8Click();
+        look->DBGridEh1->edit(look->DBGridEh1->currentIndex());
+        return look->DBGridEh1->findChild<QComboBox*>();
+    }();
+    ASSERT_NE(editor, nullptr);
+    QStringList sizes;
+    for (int i = 0; i < editor->count(); ++i) sizes << editor->itemText(i);
+    EXPECT_EQ(sizes, QStringList{"M"}) << "the blank size of 黑 is no choice";
+}
+
 TEST_F(PurchaseLookTest, PagingWalksTheListItWasOpenedFrom) {
     look->setDocumentNumbers({QStringLiteral("JH0"), QStringLiteral("JH1"), QStringLiteral("JH2")});
     ASSERT_TRUE(look->openDocument(QStringLiteral("JH0")));
