@@ -218,15 +218,11 @@ void TJinHuoDan::refreshChoices() {
     ColourChoices.clear();
     SizeChoices.clear();
     if (MemTableEh1->isEmpty()) return;
-    const QString connStr = Form1()->ConnStr;
-    const QString code = MemTableEh1->text(QStringLiteral("商品编号"));
     try {
-        ColourChoices = db::Query::firstColumn(connStr, QStringLiteral("select 颜色 from 颜色尺码表 where 商品编号=:code"),
-                                               {{QStringLiteral("code"), code}});
-        for (const QString& size : db::Query::firstColumn(
-                 connStr, QStringLiteral("select 尺码 from 颜色尺码表 where 商品编号=:code and 颜色=:colour"),
-                 {{QStringLiteral("code"), code}, {QStringLiteral("colour"), MemTableEh1->text(QStringLiteral("yanse"))}}))
-            if (!size.trimmed().isEmpty()) SizeChoices << size;
+        const purchasing::SkuChoices choices = purchasing::skuChoices(
+            Form1()->ConnStr, MemTableEh1->text(QStringLiteral("商品编号")), MemTableEh1->text(QStringLiteral("yanse")));
+        ColourChoices = choices.colours;
+        SizeChoices = choices.sizes;
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("colour and size choices not read: ") + e.message());
     }

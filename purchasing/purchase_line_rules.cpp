@@ -64,6 +64,17 @@ QVariantMap lineFromProduct(const QVariantMap& product, const QVariantMap& sku) 
     return line;
 }
 
+SkuChoices skuChoices(const QString& connStr, const QString& productCode, const QString& colour) {
+    SkuChoices choices;
+    choices.colours = db::Query::firstColumn(connStr, QStringLiteral("select 颜色 from 颜色尺码表 where 商品编号=:code"),
+                                             {{QStringLiteral("code"), productCode}});
+    for (const QString& size : db::Query::firstColumn(
+             connStr, QStringLiteral("select 尺码 from 颜色尺码表 where 商品编号=:code and 颜色=:colour"),
+             {{QStringLiteral("code"), productCode}, {QStringLiteral("colour"), colour}}))
+        if (!size.trimmed().isEmpty()) choices.sizes << size;
+    return choices;
+}
+
 PurchaseLineRules::PurchaseLineRules(ui::MemTable& lines, Document document, QObject* parent)
     : QObject(parent), lines_(lines), doc_(std::move(document)) {
     connect(&lines_, &ui::MemTable::beforePost, this, &PurchaseLineRules::beforePost);

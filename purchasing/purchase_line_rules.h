@@ -2,6 +2,7 @@
 #include "platform/ui/mem_table.h"
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
@@ -37,6 +38,14 @@ double lineSubtotal(double cost, double quantity, bool decimals4);
 // their column names), as the picker and the barcode entry add them:
 // quantity 1, the cost as both listed and actual cost.
 QVariantMap lineFromProduct(const QVariantMap& product, const QVariantMap& sku);
+
+// The drop-downs of a line's colour and size cells: every colour of the
+// product's SKU rows, as stored, and the sizes of the line's colour that are
+// not blank. Throws db::DbError.
+struct SkuChoices {
+    QStringList colours, sizes;
+};
+SkuChoices skuChoices(const QString& connStr, const QString& productCode, const QString& colour);
 
 class PurchaseLineRules : public QObject {
     Q_OBJECT

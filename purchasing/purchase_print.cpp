@@ -70,9 +70,14 @@ QStringList purchaseTemplateNames() {
 
 bool printPurchaseDocument(ui::MemTable& lines, const PurchasePrintHeader& header, const QString& templateName,
                            bool preview, QWidget* parent) {
+    return printPurchaseDocument(lines, header, purchasePrintContext(), templateName, preview, parent);
+}
+
+bool printPurchaseDocument(ui::MemTable& lines, const PurchasePrintHeader& header, const PurchasePrintContext& context,
+                           const QString& templateName, bool preview, QWidget* parent) {
     report::Report report;
     if (!sales::loadDocumentTemplate(report, lines, kPurchaseTemplateFolder, templateName)) return false;
-    report.setValueCallback(purchaseDocumentValues(header, purchasePrintContext()));
+    report.setValueCallback(purchaseDocumentValues(header, context));
     if (preview) {
         report.showPreview(parent);
         return true;

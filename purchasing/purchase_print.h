@@ -54,5 +54,9 @@ QStringList purchaseTemplateNames();
 // is reported and nothing prints. False when nothing was printed.
 bool printPurchaseDocument(ui::MemTable& lines, const PurchasePrintHeader& header, const QString& templateName,
                            bool preview, QWidget* parent = nullptr);
+// The same with the context given (a saved document prints the operator who
+// entered it).
+bool printPurchaseDocument(ui::MemTable& lines, const PurchasePrintHeader& header, const PurchasePrintContext& context,
+                           const QString& templateName, bool preview, QWidget* parent = nullptr);
 
 }  // namespace purchasing

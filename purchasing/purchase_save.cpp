@@ -82,14 +82,9 @@ struct LineStatements {
             "insert into 商品表(商品类别,商品编号,品名,助记码,规格,单位,备注,进价,单价,批发价,品牌,特价,创建时间,"
             "库存上限,库存下限,会员价,默认折扣,简介,辅助单位,单位系数) values(:str1,:str2,:str3,:str4,:str5,"
             ":str6,:str7,:str8,:str9,:str10,:str11,:str12,:str13,:str14,:str15,:str16,:str17,:str19,:str20,:str21)"));
-        sku.setSql(QStringLiteral("select 1 from 颜色尺码表 where 商品编号=:code and 颜色=:yanse and 尺码=:chima "
-                                  "and 条码=:tiaoma and 批次=:pici limit 1"));
-        newSku.setSql(QStringLiteral("insert into 颜色尺码表(商品编号,颜色,尺码,条码,期初数量,期初仓库,期初进价,批次) "
-                                     "values(:str1,:str2,:str3,:str4,:str5,:str6,:str7,:str8)"));
-        prices.setSql(keepSalePrices
-                          ? QStringLiteral("UPDATE 商品表 SET 进价=:str2,供应商编号=:str5 where 商品编号=:code")
-                          : QStringLiteral("UPDATE 商品表 SET 单价=:str1,进价=:str2,批发价=:str3,会员价=:str4,"
-                                           "供应商编号=:str5 where 商品编号=:code"));
+        sku.setSql(skuLookupSql());
+        newSku.setSql(newSkuSql());
+        prices.setSql(productPricesSql(keepSalePrices));
         line.setSql(QStringLiteral(
             "insert into 采购明细记录表(单号,商品编号,品名,规格,条码,进价,单位,数量,仓库,实价,单价,商品类别,助记码,"
             "商号,品牌,备注,批发价,短日期,会员价,商品备注,录入员,颜色,尺码,辅助单位,单位系数,经手人,商名,有效,"
@@ -172,6 +167,22 @@ void insertPayment(const QString& connStr, const PurchaseHeader& h, const QStrin
 }
 
 }  // namespace
+
+QString skuLookupSql() {
+    return QStringLiteral("select 1 from 颜色尺码表 where 商品编号=:code and 颜色=:yanse and 尺码=:chima "
+                          "and 条码=:tiaoma and 批次=:pici limit 1");
+}
+
+QString newSkuSql() {
+    return QStringLiteral("insert into 颜色尺码表(商品编号,颜色,尺码,条码,期初数量,期初仓库,期初进价,批次) "
+                          "values(:str1,:str2,:str3,:str4,:str5,:str6,:str7,:str8)");
+}
+
+QString productPricesSql(bool keepSalePrices) {
+    return keepSalePrices ? QStringLiteral("UPDATE 商品表 SET 进价=:str2,供应商编号=:str5 where 商品编号=:code")
+                          : QStringLiteral("UPDATE 商品表 SET 单价=:str1,进价=:str2,批发价=:str3,会员价=:str4,"
+                                           "供应商编号=:str5 where 商品编号=:code");
+}
 
 Problem headerProblem(const HeaderTexts& h) {
     if (blank(h.warehouse)) return {QStringLiteral("收货仓库不能为空!")};

@@ -66,6 +66,14 @@ struct SaveOptions {
     bool createSupplier = false;  // the supplier's name is new: create it
 };
 
+// The statements that both saves of a purchase document run per line: the
+// look-up (:code, :yanse, :chima, :tiaoma, :pici) and creation of a SKU row,
+// and a product's prices after a purchase (:str1–:str5 and :code; with
+// keepSalePrices only its cost and supplier).
+QString skuLookupSql();
+QString newSkuSql();
+QString productPricesSql(bool keepSalePrices);
+
 enum class SaveResult { Saved, NumberTaken };
 
 // Posts the document under its reserved number. NumberTaken (nothing

@@ -10,6 +10,7 @@
 #include "sales/sales_look_return.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
+#include "shell/saved_document.h"
 #include <QCloseEvent>
 #include <QDoubleValidator>
 #include <QGridLayout>
@@ -250,29 +251,14 @@ void TSales_Dan_Look::buildLines() {
 }
 
 void TSales_Dan_Look::buildPaymentPanel() {
-    SearchKehu = named(new QFrame(this), "SearchKehu");
-    SearchKehu->setFrameShape(QFrame::StyledPanel);
-    SearchKehu->setVisible(false);
-    FlatButton4 = named(new QPushButton(QStringLiteral("添加付款"), SearchKehu), "FlatButton4");
-    FlatButton6 = named(new QPushButton(QStringLiteral("修改金额"), SearchKehu), "FlatButton6");
-    FlatButton7 = named(new QPushButton(QStringLiteral("删除所选"), SearchKehu), "FlatButton7");
-    FlatButton3 = named(new QPushButton(QStringLiteral("刷  新"), SearchKehu), "FlatButton3");
-    FlatButton5 = named(new QPushButton(QStringLiteral("关闭(&C)"), SearchKehu), "FlatButton5");
-    DBGridEh2 = named(new ui::DataGrid(SearchKehu), "DBGridEh2");
-    DBGridEh2->setColumns({QStringLiteral("单号"), QStringLiteral("付款金额"), QStringLiteral("付款方式"),
-                           QStringLiteral("日期"), QStringLiteral("操作员")});
-    DBGridEh2->setColumnTitle(QStringLiteral("单号"), QStringLiteral("付款单号"));
-    DBGridEh2->setColumnTitle(QStringLiteral("日期"), QStringLiteral("付款日期"));
-    DBGridEh2->setFooterText(QStringLiteral("单号"), QStringLiteral("合计："));
-    DBGridEh2->setFooter(QStringLiteral("付款金额"), ui::Footer::Sum);
-    DBGridEh2->setAutoFitColumns(true);
-    auto* bar = new QHBoxLayout;
-    for (QPushButton* b : {FlatButton4, FlatButton6, FlatButton7, FlatButton3, FlatButton5}) bar->addWidget(b);
-    bar->addStretch();
-    auto* layout = new QVBoxLayout(SearchKehu);
-    layout->addLayout(bar);
-    layout->addWidget(DBGridEh2);
-    SearchKehu->setMinimumHeight(180);
+    const shell::PaymentPanel panel = shell::buildPaymentPanel(this);
+    SearchKehu = panel.frame;
+    DBGridEh2 = panel.grid;
+    FlatButton4 = panel.add;
+    FlatButton6 = panel.change;
+    FlatButton7 = panel.remove;
+    FlatButton3 = panel.refresh;
+    FlatButton5 = panel.close;
 }
 
 void TSales_Dan_Look::connectHandlers() {

@@ -13,6 +13,7 @@
 #include "sales/sales_print.h"
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
+#include "shell/saved_document.h"
 
 namespace {
 
@@ -211,13 +212,11 @@ void TSales_Dan_Look::FlatComboBox3Exit() {
 
 // Walking the list the window was opened from.
 void TSales_Dan_Look::ToolButton1Click() {
-    const qsizetype at = numbers_.indexOf(FlatPanel2->text());
-    if (at > 0) openDocument(numbers_.at(at - 1));
+    if (const auto number = shell::neighbourNumber(numbers_, FlatPanel2->text(), -1)) openDocument(*number);
 }
 
 void TSales_Dan_Look::ToolButton2Click() {
-    const qsizetype at = numbers_.indexOf(FlatPanel2->text());
-    if (at >= 0 && at + 1 < numbers_.size()) openDocument(numbers_.at(at + 1));
+    if (const auto number = shell::neighbourNumber(numbers_, FlatPanel2->text(), 1)) openDocument(*number);
 }
 
 // The lines are ordered where they are, so edits not yet saved stay.

@@ -5,7 +5,7 @@
 #include "sales/sales_look_logic.h"
 #include "shell/main_window.h"
 #include "shell/oplog.h"
-#include <optional>
+#include "shell/saved_document.h"
 
 void TSales_Dan_Look::loadPayments() {
     try {
@@ -28,20 +28,6 @@ void TSales_Dan_Look::FlatButton5Click() {
     SearchKehu->setVisible(false);
     ADOQuery1.close();
 }
-
-namespace {
-
-// A typed amount, or nothing (said so) when the entry is cancelled, blank
-// or no number.
-std::optional<double> askAmount(const QString& caption, const QString& prompt) {
-    const auto typed = ui::Dialogs::current().inputText(caption, prompt, {});
-    if (!typed || typed->trimmed().isEmpty()) return std::nullopt;
-    const auto amount = text::parseNumber(typed->trimmed());
-    if (!amount) ui::showMessage(QStringLiteral("请输入数字。"));
-    return amount;
-}
-
-}  // namespace
 
 // The selected payment row, when there is one, the operator may change
 // payments, and it is the document's own: a batch settlement's share is
@@ -89,7 +75,7 @@ void TSales_Dan_Look::FlatButton4Click() {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
-    const auto amount = askAmount(QStringLiteral("请输入付款金额"), QStringLiteral("请输入付款金额,付款方式为:") +
+    const auto amount = shell::askAmount(QStringLiteral("请输入付款金额"), QStringLiteral("请输入付款金额,付款方式为:") +
                                                                       FlatEdit7->currentText() + QString(13, u' '));
     if (!amount) return;
     const sales::PaymentTarget target{FlatPanel2->text(),   FlatComboBox3->currentText(), FlatComboBox1->text(),
@@ -109,9 +95,9 @@ void TSales_Dan_Look::FlatButton4Click() {
 void TSales_Dan_Look::FlatButton6Click() {
     qint64 id = 0;
     if (!selectedOwnPayment(id)) return;
-    const auto amount = askAmount(QStringLiteral("请输入新的付款金额"), QStringLiteral("请输入新的付款金额") + QString(9, u' '));
+    const auto amount = shell::askAmount(QStringLiteral("请输入新的付款金额"), QStringLiteral("请输入新的付款金额") + QString(9, u' '));
     if (!amount) return;
-    changePaymentRow([&] { return sales::changePayment(Form1()->ConnStr, id, *amount); },
+    changePaymentRow([&] { return shell::changeLedgerPayment(Form1()->ConnStr, shell::Ledger::Customer, id, *amount); },
                      QStringLiteral("修改付款失败，没有保存。"), QStringLiteral("修改付款记录,销售单号:"));
 }
 
@@ -121,6 +107,6 @@ void TSales_Dan_Look::FlatButton7Click() {
     if (ui::ask(QStringLiteral("确定删除所选付款记录吗？付款单号：") + ADOQuery1.field(QStringLiteral("单号")).asString(),
                 ui::Buttons::OkCancel) == ui::Answer::Cancel)
         return;
-    changePaymentRow([&] { return sales::deletePayment(Form1()->ConnStr, id); }, QStringLiteral("删除付款失败。"),
+    changePaymentRow([&] { return shell::deleteLedgerPayment(Form1()->ConnStr, shell::Ledger::Customer, id); }, QStringLiteral("删除付款失败。"),
                      QStringLiteral("删除付款记录,销售单号:"));
 }

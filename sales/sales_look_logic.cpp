@@ -1,6 +1,7 @@
 #include "sales/sales_look_logic.h"
 #include "platform/db/transaction.h"
 #include "platform/text/number_format.h"
+#include "shell/saved_document.h"
 #include <QDate>
 
 namespace sales {
@@ -48,7 +49,7 @@ void openSavedLines(db::Query& q, const QString& number, bool averageCosts) {
 }
 
 void loadSavedLines(ui::MemTable& lines, db::Query& rows) {
-    static const std::pair<const char*, const char*> kColumns[] = {
+    static const shell::StoredColumn kColumns[] = {
         {"ID", "编号"},          {"商品编号", "商品编号"}, {"pinming", "品名"},     {"guige", "规格"},
         {"shuliang", "数量"},    {"tiaoma", "条码"},       {"yanse", "颜色"},       {"chima", "尺码"},
         {"danjia", "单价"},      {"yuanjia", "单价"},      {"danwei", "单位"},      {"jinjia", "进价"},
@@ -57,26 +58,13 @@ void loadSavedLines(ui::MemTable& lines, db::Query& rows) {
         {"huiyuanjia", "会员价"}, {"zhekou", "折扣"},      {"SPbeizhu", "商品备注"}, {"fzdanwei", "辅助单位"},
         {"Beizhu2", "备注行二"}, {"pici", "批次"},         {"fandian", "返点"},     {"SHday", "售后提醒"},
         {"junjiajinjia", "均价进价"}};
-    lines.disableControls();
-    try {
-        for (rows.first(); !rows.eof(); rows.next()) {
-            lines.append();
-            for (const auto& [field, column] : kColumns)
-                lines.setValue(QString::fromUtf8(field), rows.field(QString::fromUtf8(column)).value());
-            // A unit factor is a number: none reads as 0.
-            lines.setValue(QStringLiteral("fzxishu"), rows.field(QStringLiteral("单位系数")).asNumber());
-            const bool special = rows.field(QStringLiteral("特价")).asBool();
-            lines.setValue(QStringLiteral("tejia"), special);
-            lines.setValue(QStringLiteral("bujifen"), special);
-            lines.post();
-        }
-    } catch (...) {
-        lines.cancel();
-        lines.enableControls();
-        throw;
-    }
-    lines.first();
-    lines.enableControls();
+    shell::appendStoredLines(lines, rows, kColumns, [&] {
+        // A unit factor is a number: none reads as 0.
+        lines.setValue(QStringLiteral("fzxishu"), rows.field(QStringLiteral("单位系数")).asNumber());
+        const bool special = rows.field(QStringLiteral("特价")).asBool();
+        lines.setValue(QStringLiteral("tejia"), special);
+        lines.setValue(QStringLiteral("bujifen"), special);
+    });
 }
 
 double paymentSum(const QString& connStr, const QString& customerName, const QString& number) {
@@ -122,21 +110,6 @@ bool addPayment(const QString& connStr, const PaymentTarget& t, double amount) {
 
 bool isOwnPayment(const QString& paymentNumber, const QString& documentNumber) {
     return paymentNumber.compare(documentNumber, Qt::CaseInsensitive) == 0;
-}
-
-bool changePayment(const QString& connStr, qint64 id, double amount) {
-    db::Query q(connStr);
-    q.setSql(QStringLiteral("update 客户余额明细账 set 付款金额=:amount where 编号=:id"));
-    q.bind(QStringLiteral("amount"), amount);
-    q.bind(QStringLiteral("id"), id);
-    return q.exec() == 1;
-}
-
-bool deletePayment(const QString& connStr, qint64 id) {
-    db::Query q(connStr);
-    q.setSql(QStringLiteral("delete from 客户余额明细账 where 编号=:id"));
-    q.bind(QStringLiteral("id"), id);
-    return q.exec() == 1;
 }
 
 }  // namespace sales

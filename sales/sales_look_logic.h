@@ -46,9 +46,4 @@ bool addPayment(const QString& connStr, const PaymentTarget& target, double amou
 // batch settlement (another 单号), which only the settlement may change.
 bool isOwnPayment(const QString& paymentNumber, const QString& documentNumber);
 
-// Changes or deletes one payment row by its counter. False when the row is
-// gone. Throws db::DbError; then nothing is changed.
-bool changePayment(const QString& connStr, qint64 id, double amount);
-bool deletePayment(const QString& connStr, qint64 id);
-
 }  // namespace sales

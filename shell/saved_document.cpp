@@ -1,0 +1,103 @@
+#include "shell/saved_document.h"
+#include "platform/db/query.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/mem_table.h"
+#include "platform/ui/named_controls.h"
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace shell {
+namespace {
+
+QString ledgerTable(Ledger ledger) {
+    return ledger == Ledger::Customer ? QStringLiteral("客户余额明细账") : QStringLiteral("供应商余额明细账");
+}
+
+}  // namespace
+
+std::optional<QString> neighbourNumber(const QStringList& numbers, const QString& current, int step) {
+    const qsizetype at = numbers.indexOf(current);
+    if (at < 0 || at + step < 0 || at + step >= numbers.size()) return std::nullopt;
+    return numbers.at(at + step);
+}
+
+void appendStoredLines(ui::MemTable& lines, db::Query& rows, std::span<const StoredColumn> columns,
+                       const std::function<void()>& more) {
+    lines.disableControls();
+    try {
+        for (rows.first(); !rows.eof(); rows.next()) {
+            lines.append();
+            for (const auto& [field, column] : columns)
+                lines.setValue(QString::fromUtf8(field), rows.field(QString::fromUtf8(column)).value());
+            more();
+            lines.post();
+        }
+    } catch (...) {
+        lines.cancel();
+        lines.enableControls();
+        throw;
+    }
+    lines.first();
+    lines.enableControls();
+}
+
+bool changeLedgerPayment(const QString& connStr, Ledger ledger, qint64 id, double amount) {
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("update %1 set 付款金额=:amount where 编号=:id").arg(ledgerTable(ledger)));
+    q.bind(QStringLiteral("amount"), amount);
+    q.bind(QStringLiteral("id"), id);
+    return q.exec() == 1;
+}
+
+bool deleteLedgerPayment(const QString& connStr, Ledger ledger, qint64 id) {
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("delete from %1 where 编号=:id").arg(ledgerTable(ledger)));
+    q.bind(QStringLiteral("id"), id);
+    return q.exec() == 1;
+}
+
+PaymentPanel buildPaymentPanel(QWidget* parent) {
+    using ui::named;
+    auto* frame = named(new QFrame(parent), "SearchKehu");
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setVisible(false);
+    const auto button = [frame](const char* text, const char* name) {
+        return named(new QPushButton(QString::fromUtf8(text), frame), name);
+    };
+    PaymentPanel p{frame,
+                   named(new ui::DataGrid(frame), "DBGridEh2"),
+                   button("添加付款", "FlatButton4"),
+                   button("修改金额", "FlatButton6"),
+                   button("删除所选", "FlatButton7"),
+                   button("刷  新", "FlatButton3"),
+                   button("关闭(&C)", "FlatButton5")};
+    p.grid->setColumns({QStringLiteral("单号"), QStringLiteral("付款金额"), QStringLiteral("付款方式"),
+                        QStringLiteral("日期"), QStringLiteral("操作员")});
+    p.grid->setColumnTitle(QStringLiteral("单号"), QStringLiteral("付款单号"));
+    p.grid->setColumnTitle(QStringLiteral("日期"), QStringLiteral("付款日期"));
+    p.grid->setFooterText(QStringLiteral("单号"), QStringLiteral("合计："));
+    p.grid->setFooter(QStringLiteral("付款金额"), ui::Footer::Sum);
+    p.grid->setAutoFitColumns(true);
+    auto* bar = new QHBoxLayout;
+    for (QPushButton* b : {p.add, p.change, p.remove, p.refresh, p.close}) bar->addWidget(b);
+    bar->addStretch();
+    auto* layout = new QVBoxLayout(frame);
+    layout->addLayout(bar);
+    layout->addWidget(p.grid);
+    frame->setMinimumHeight(180);
+    return p;
+}
+
+std::optional<double> askAmount(const QString& caption, const QString& prompt) {
+    const auto typed = ui::Dialogs::current().inputText(caption, prompt, {});
+    if (!typed || typed->trimmed().isEmpty()) return std::nullopt;
+    const auto amount = text::parseNumber(typed->trimmed());
+    if (!amount) ui::showMessage(QStringLiteral("请输入数字。"));
+    return amount;
+}
+
+}  // namespace shell
