@@ -1,5 +1,6 @@
 #include "purchasing/purchase_forms.h"
 #include "purchasing/purchase_dan.h"
+#include "purchasing/purchase_manger.h"
 #include "purchasing/purchase_select_product.h"
 
 namespace purchasing {
@@ -8,6 +9,7 @@ void createPurchaseForms() {
     // Top-level windows without a parent: each registers itself and lives until exit.
     new TJinHuoDan;
     new TJinhuo_SelectProduct;
+    new TJinHuoManger;
 }
 
 }  // namespace purchasing
