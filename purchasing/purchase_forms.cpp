@@ -1,6 +1,7 @@
 #include "purchasing/purchase_forms.h"
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_dan_look.h"
+#include "purchasing/purchase_manger.h"
 #include "purchasing/purchase_select_product.h"
 
 namespace purchasing {
@@ -10,6 +11,7 @@ void createPurchaseForms() {
     new TJinHuoDan;
     new TJinhuo_SelectProduct;
     new TJinHuoDan_Look;
+    new TJinHuoManger;
 }
 
 }  // namespace purchasing

@@ -1,102 +1,54 @@
 #pragma once
-#include "platform/db/query.h"
-#include "platform/ui/data_grid.h"
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
-#include <QToolButton>
-#include <QWidget>
-
-namespace sales {
-struct SalesListFilter;
-}
+#include "shell/document_list_form.h"
 
 // The list of saved sales documents: filtered by date range, warehouse,
 // salesman, customer, texts, number, posted and cleared state, with period
 // and all-time totals; documents are opened, posted, deleted, printed and
-// exported from here. Other windows set the filter controls (by these
+// exported from here, and their status flags changed and the sales tables
+// repaired from its menu. Other windows set the filter controls (by these
 // names) and press SpeedButton1.
-class TSales_Manger : public QWidget {
+class TSales_Manger : public shell::DocumentListForm {
     Q_OBJECT
 public:
     explicit TSales_Manger(QWidget* parent = nullptr);
 
-    // Filters.
-    QFrame* Panel3;
-    QDateEdit *RzDateTimeEdit1, *RzDateTimeEdit2;
-    QComboBox *RzComboBox1, *RzComboBox2;  // warehouse, salesman
-    QLineEdit* RzButtonEdit2;              // customer; Enter searches
-    QPushButton* CustomerButton;           // its search button
-    QComboBox *RzComboBox3, *RzComboBox4, *RzComboBox5;  // note, summary, number
-    QComboBox* RzComboBox6;                // cleared state
-    QCheckBox* YouxiaoCheck;
-    QPushButton* SpeedButton1;             // 开始查询
-
-    // Commands.
-    QPushButton *FlatButton1, *FlatButton2, *FlatButton10, *FlatButton5;
-    QToolButton *ToolButton1, *ToolButton2, *ToolButton14, *ToolButton3, *ToolButton5, *ToolButton7,
-        *ToolButton6, *ToolButton12, *ToolButton13, *ToolButton17, *ToolButton18, *ToolButton19;
-    QMenu* PopupMenu1;
     QAction* N5;  // 查看销售单不显示均价进价, read by the saved document's window
     QAction *ExportItem, *PreviewItem;
+    QAction *N12, *N13, *N11, *N3, *N19, *N8, *N9, *N7, *x1, *N16, *N18, *N20;
 
-    // The list. ADOQuery1 holds the rows the grid shows, in the same order.
-    ui::DataGrid* DBGrideh1;
-    db::Query ADOQuery1;
-
-    // Totals panel.
-    QFrame* RzPanel3;
-    QLabel *PeriodCount, *PeriodReceived, *PeriodSales, *PeriodReturns, *PeriodDiscount;
-    QLabel *AllCount, *AllReceived, *AllSales, *AllReturns, *AllDiscount, *AllOpening;
-    QPushButton* RzBitBtn1;  // 刷新这里的数据
-    QLabel* StatusPanels[2];
-
-    // Customer search panel.
-    QFrame* SearchKehu;
-    ui::DataGrid* DBGridEh2;
-    QPushButton *AddCustomerButton, *SearchRefreshButton, *SearchAllButton, *SearchCloseButton;
-    db::Query ADOQuery2;
-
-    // What other windows call.
-    Q_INVOKABLE void SpeedButton1Click();  // run the list query from the filters
-    Q_INVOKABLE void FlatButton1Click();   // open the current document
-
-    void FormShow();
-    void FormClose();
-    void RzBitBtn1Click();     // the totals again
-    void FlatButton2Click();   // post the current document
-    void ToolButton5Click();   // delete the current document
-    void FlatButton10Click();  // batch settlement of the current customer
-    void FlatButton5Click();   // every customer's balance
-    void ToolButton3Click();   // a new document
-    void ToolButton14Click();  // run the query again
-    void ToolButton7Click();   // print the list
-    void setDates(QDate from, QDate to);  // the date buttons
-    void RzButtonEdit2ButtonClick();  // customer search
-    void DBGridEh2DblClick();         // take the found customer
-    void closeSearch();
+    void FlatButton2Click() override;   // post the current document
+    void ToolButton5Click() override;   // delete the current document
+    void FlatButton10Click() override;  // batch settlement of the current customer
+    void FlatButton5Click() override;   // every customer's balance
+    void ToolButton3Click() override;   // a new document
+    void N12Click();  // the current document cleared, paid its total
+    void N13Click();  // the current document not cleared, nothing paid
+    void N11Click();  // every listed document cleared, paid its total
+    void N3Click();   // every listed document not cleared, paid amounts kept
+    void N19Click();  // the current document unposted, its payments removed
+    void N8Click();   // the current document reconciled
+    void N9Click();   // the current document not reconciled
+    void N7Click();   // every listed document reconciled
+    void x1Click();   // the lines' warehouses from their headers
+    void N16Click();  // every listed document's lines special-price, earning no points
+    void N18Click();  // every listed document's lines earning points
+    void N20Click();  // orphan lines get headers, customer codes "0" repaired
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void openList(db::Query& q, const shell::DocumentListFilter& filter) override;
+    void searchPartners(db::Query& q, const QString& keyword) override;
+    QStringList listFields() const override;
+    void prepareShow() override;
 
 private:
-    void buildFilters();
-    void buildGrid();
-    void buildTotals();
-    void buildSearchPanel();
-    void connectHandlers();
-    sales::SalesListFilter filter() const;
-    bool right(int position) const;
-    // The current row's record, -1 when the list is empty.
-    int currentRecord() const;
-    QString currentValue(const char* field) const;
+    // A change of every listed document: right 23, the question, one
+    // transaction, the logs, the closing message and the list read again.
+    struct ListChange {
+        QString refusal = {}, question = {}, sql = {}, what = {}, rowLog = {}, closingLog = {};
+        std::function<void(QVariantHash& values, int record)> values = {};
+    };
+    void runOnList(const ListChange& change);
+    void buildStatusMenu();
+    void setCurrentCleared(bool cleared);
+    void setCurrentReconciled(bool reconciled);
 };

@@ -147,13 +147,13 @@ TEST_F(SalesMangerTest, RowsAndTotalsComeFromTheLinesAndTheLedger) {
     EXPECT_EQ(value(1, "本次总额"), "-10");
 
     EXPECT_EQ(list->PeriodCount->text(), "本期销售单数：2");
-    EXPECT_EQ(list->PeriodReceived->text(), "本期收款总额：14") << "20 + 3 + 1 - 10, April's 4 left out";
-    EXPECT_EQ(list->PeriodSales->text(), "本期销售总额：13");
+    EXPECT_EQ(list->PeriodPaid->text(), "本期收款总额：14") << "20 + 3 + 1 - 10, April's 4 left out";
+    EXPECT_EQ(list->PeriodAmount->text(), "本期销售总额：13");
     EXPECT_EQ(list->PeriodReturns->text(), "本期退货总额：-10");
     EXPECT_EQ(list->PeriodDiscount->text(), "本期优惠总额：2");
     EXPECT_EQ(list->AllCount->text(), "全部销售单数：3");
-    EXPECT_EQ(list->AllReceived->text(), "全部收款总额：18");
-    EXPECT_EQ(list->AllSales->text(), "全部销售总额：20") << "25 - 10 + 7, less the discount 2";
+    EXPECT_EQ(list->AllPaid->text(), "全部收款总额：18");
+    EXPECT_EQ(list->AllAmount->text(), "全部销售总额：20") << "25 - 10 + 7, less the discount 2";
     EXPECT_EQ(list->AllReturns->text(), "全部退货总额：-10");
     EXPECT_EQ(list->AllDiscount->text(), "全部优惠总额：2");
     EXPECT_EQ(list->AllOpening->text(), "全部期初余额：25") << "the supplier's 100 left out";

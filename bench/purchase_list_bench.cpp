@@ -1,0 +1,57 @@
+// The purchase document list on a copy of the generated shop: the query
+// handler as the operator runs it, from the filters to the filled grid and
+// the totals panel, for one month with every filter empty and for five
+// years with a supplier or number keyword; and one document opened by its
+// exact number, as the supplier settlement does.
+#include "bench/bench_shop.h"
+#include "platform/ui/form_registry.h"
+#include "purchasing/purchase_manger.h"
+#include "shell/main_window.h"
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// 0: December 2024, filters empty; 1: five years, supplier "供";
+// 2: five years, number containing "1234".
+void setFilters(TJinHuoManger& list, int kind) {
+    list.RzComboBox1->setEditText(QString());
+    list.RzDateTimeEdit1->setDate(kind == 0 ? QDate(2024, 12, 1) : QDate(2020, 1, 1));
+    list.RzDateTimeEdit2->setDate(QDate(2024, 12, 31));
+    list.RzButtonEdit2->setText(kind == 1 ? QStringLiteral("供") : QString());
+    list.RzComboBox5->setEditText(kind == 2 ? QStringLiteral("1234") : QString());
+}
+
+struct Operator {
+    TForm1 form1;
+    Operator() {
+        form1.ConnStr = benchShopCopy(QStringLiteral("purlist-"));
+        form1.CurUserName = QStringLiteral("压测");
+        form1.CurUserRights = QString(100, u'1');
+        ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
+    }
+    ~Operator() { ui::FormRegistry::remove(QStringLiteral("TForm1")); }
+};
+
+void BM_PurchaseListQuery(benchmark::State& state) {
+    Operator op;
+    TJinHuoManger list;
+    list.show();
+    setFilters(list, int(state.range(0)));
+    for (auto _ : state) list.SpeedButton1Click();
+    state.counters["rows"] = list.DBGrideh1->recordCount();
+}
+BENCHMARK(BM_PurchaseListQuery)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_PurchaseListOneDocument(benchmark::State& state) {
+    Operator op;
+    TJinHuoManger list;
+    list.show();
+    setFilters(list, 0);
+    list.SpeedButton1Click();
+    const QString number = db::Field(list.DBGrideh1->value(0, QStringLiteral("单号"))).asString();
+    for (auto _ : state) list.showDocument(number);
+    state.counters["rows"] = list.DBGrideh1->recordCount();
+}
+BENCHMARK(BM_PurchaseListOneDocument)->Unit(benchmark::kMillisecond);
+
+}  // namespace

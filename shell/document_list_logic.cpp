@@ -1,0 +1,149 @@
+#include "shell/document_list_logic.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/db/values.h"
+#include "platform/text/number_format.h"
+#include "shell/grid_helpers.h"
+
+namespace shell {
+
+namespace {
+
+QString utf8(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+double sumOf(const QString& connStr, const QString& sql, const QVariantHash& params = {}) {
+    return db::Query::scalar(connStr, sql, params).asNumber();
+}
+
+}  // namespace
+
+void ListConditions::bindTo(db::Query& q) const {
+    for (auto it = params.cbegin(); it != params.cend(); ++it) q.bind(it.key(), it.value());
+}
+
+ListConditions listConditions(const DocumentListFilter& filter, const FilterColumns& columns) {
+    QStringList where{filter.posted ? QStringLiteral("h.有效=-1") : QStringLiteral("h.有效=0"),
+                      QStringLiteral("h.日期>=:d1"), QStringLiteral("h.日期<=:d2")};
+    if (filter.cleared.trimmed() == u"已清款") where << QStringLiteral("h.已清款=-1");
+    if (filter.cleared.trimmed() == u"未清款") where << QStringLiteral("h.已清款=0");
+    ListConditions c;
+    c.params = {{QStringLiteral("d1"), filter.from}, {QStringLiteral("d2"), db::midnightUpperBound(filter.to)}};
+    const auto equal = [&](const QString& value, const QString& column, const char* param) {
+        if (value.trimmed().isEmpty()) return;
+        where << column + QStringLiteral("=:") + utf8(param);
+        c.params.insert(utf8(param), value.trimmed());
+    };
+    const auto containing = [&](const QString& value, const QString& column, const char* param) {
+        if (value.trimmed().isEmpty()) return;
+        where << containsCondition(column, utf8(param));
+        c.params.insert(utf8(param), likeLiteral(value.trimmed()));
+    };
+    equal(filter.warehouse, utf8(columns.warehouse), "warehouse");
+    equal(filter.staff, utf8(columns.staff), "staff");
+    containing(filter.partner, utf8(columns.partner), "partner");
+    containing(filter.note, QStringLiteral("h.附加说明"), "note");
+    containing(filter.summary, QStringLiteral("h.摘要"), "summary");
+    if (filter.exactNumber)
+        equal(filter.number, QStringLiteral("h.单号"), "number");
+    else
+        containing(filter.number, QStringLiteral("h.单号"), "number");
+    c.where = where.join(QStringLiteral(" and "));
+    return c;
+}
+
+QString lineSum(const DocumentTables& tables, const QString& expression) {
+    return QStringLiteral("(select sum(") + expression + QStringLiteral(") from ") + utf8(tables.lines) +
+           QStringLiteral(" l where l.单号=h.单号)");
+}
+
+void openDocumentList(db::Query& q, const QString& connStr, const DocumentTables& tables,
+                      const ListSelect& columns, const DocumentListFilter& filter) {
+    const QString paid = columns.paidFromPayments
+                             ? QStringLiteral("(select sum(p.付款金额) from %1 p where p.%2=h.单号)")
+                                   .arg(utf8(tables.ledger), utf8(tables.ledgerDocument))
+                             : QStringLiteral("h.已付金额");
+    const QString selected = utf8(columns.header) + u',' + paid + QStringLiteral(" as 已付金额,") +
+                             lineSum(tables, QStringLiteral("l.实价*l.数量")) + QStringLiteral("-h.优惠金额 as 本次总额,") +
+                             lineSum(tables, QStringLiteral("l.数量")) + QStringLiteral(" as 件数") + columns.extra;
+    const ListConditions where = listConditions(filter, columns.filters);
+    q.close();
+    q.setConnectionString(connStr);
+    q.setSql(QStringLiteral("select *,本次总额-已付金额 as 欠款余额 from (select ") + selected + QStringLiteral(" from ") +
+             utf8(tables.header) + QStringLiteral(" h where ") + where.where + QStringLiteral(") order by 单号"));
+    where.bindTo(q);
+    q.open();
+}
+
+ListTotals listTotals(const QString& connStr, const DocumentTables& tables, const QString& openingCondition,
+                      QDate from, QDate to) {
+    const QVariantHash range{{QStringLiteral("d1"), from}, {QStringLiteral("d2"), db::midnightUpperBound(to)}};
+    const QString header = utf8(tables.header), lines = utf8(tables.lines), ledger = utf8(tables.ledger);
+    ListTotals t;
+    t.periodPaid = sumOf(
+        connStr, QStringLiteral("select sum(付款金额) from %1 where 付款日期>=:d1 and 付款日期<=:d2").arg(ledger), range);
+    t.periodReturns =
+        sumOf(connStr,
+              QStringLiteral("select sum(数量*实价) from %1 where 短日期>=:d1 and 短日期<=:d2 and ccur(数量)<0").arg(lines),
+              range);
+    db::Query headers(connStr);
+    headers.setSql(QStringLiteral("select count(编号) as 单数,sum(优惠金额) as 优惠 from %1 where 有效=-1").arg(header));
+    headers.open();
+    t.allCount = int(headers.field(QStringLiteral("单数")).asInteger());
+    t.allDiscount = headers.field(QStringLiteral("优惠")).asNumber();
+    db::Query sums(connStr);
+    sums.setSql(QStringLiteral("select sum(实价*数量) as 金额,sum(case when ccur(数量)<0 then 实价*数量 end) as 退货 "
+                               "from %1 where 有效=-1")
+                    .arg(lines));
+    sums.open();
+    t.allAmount = sums.field(QStringLiteral("金额")).asNumber() - t.allDiscount;
+    t.allReturns = sums.field(QStringLiteral("退货")).asNumber();
+    t.allPaid = sumOf(connStr, QStringLiteral("select sum(付款金额) from %1").arg(ledger));
+    t.allOpening = sumOf(connStr, QStringLiteral("select sum(期初余额) from 客户表 where ") + openingCondition);
+    return t;
+}
+
+QString totalsText(double value) {
+    return text::formatFloat(QString(), value);
+}
+
+DocumentChange postDocument(const QString& connStr, const DocumentTables& tables, const QString& number) {
+    if (number.trimmed().isEmpty()) return DocumentChange::Missing;
+    db::Transaction tx(connStr);
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("update %1 set 有效=-1 where 单号=:n").arg(utf8(tables.header)));
+    q.bind(QStringLiteral("n"), number);
+    if (q.exec() == 0) return DocumentChange::Missing;
+    q.setSql(QStringLiteral("update %1 set 有效=-1 where 单号=:n").arg(utf8(tables.lines)));
+    q.bind(QStringLiteral("n"), number);
+    q.exec();
+    tx.commit();
+    return DocumentChange::Done;
+}
+
+DocumentChange deleteDocument(const QString& connStr, const DocumentTables& tables, const QString& number,
+                              const std::optional<QString>& partnerName, const QStringList& alsoDelete) {
+    if (number.trimmed().isEmpty()) return DocumentChange::Missing;
+    db::Transaction tx(connStr);
+    db::Query q(connStr);
+    const auto run = [&](const QString& sql, bool withName) {
+        q.setSql(sql);
+        q.bind(QStringLiteral("n"), number);
+        if (withName) q.bind(QStringLiteral("k"), *partnerName);
+        return q.exec();
+    };
+    if (run(QStringLiteral("delete from %1 where 单号=:n").arg(utf8(tables.header)), false) == 0)
+        return DocumentChange::Missing;
+    run(QStringLiteral("delete from %1 where 单号=:n").arg(utf8(tables.lines)), false);
+    // Payments made with the document and those that settled it.
+    const QString ofPartner = partnerName ? QStringLiteral(" and 单位名称=:k") : QString();
+    for (const QString& column : {QStringLiteral("单号"), utf8(tables.ledgerDocument)})
+        run(QStringLiteral("delete from %1 where %2=:n").arg(utf8(tables.ledger), column) + ofPartner,
+            partnerName.has_value());
+    for (const QString& table : alsoDelete) run(QStringLiteral("delete from %1 where 单号=:n").arg(table), false);
+    tx.commit();
+    return DocumentChange::Done;
+}
+
+}  // namespace shell
