@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+
+class QTableView;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+namespace ui {
+class MemTable;
+}
+namespace report {
+class Report;
+}
+
+// What the new stocktaking sheet and the saved one's window share: the line
+// grid and printing.
+namespace inventory {
+
+// Sets the grid up over `lines`: the designed column order, the columns
+// shown at first, the main window's captions, the colour, size and batch
+// columns hidden as the settings ask. `editable` lists the fields a person
+// may type into.
+void setUpStocktakeGrid(QTableView* grid, ui::MemTable& lines, std::initializer_list<const char*> editable);
+void setStocktakeGridEditable(QTableView* grid, ui::MemTable& lines, std::initializer_list<const char*> editable);
+
+// Whether the sub-count columns 仓库1 and 仓库2 are both shown: the count is
+// then their sum.
+bool subCountsShown(const QTableView* grid, const ui::MemTable& lines);
+
+// Shows the totals of the lines in the four boxes, as "0.##".
+void showStocktakeTotals(const ui::MemTable& lines, QLineEdit* gainQuantity, QLineEdit* lossQuantity,
+                         QLineEdit* gainAmount, QLineEdit* lossAmount);
+
+// Fills the print-format box with the stocktake templates and shows the
+// configured one.
+void fillStocktakeTemplates(QComboBox* box);
+
+// The header as a printed sheet shows it.
+struct StocktakePrint {
+    QString number, date, counter, warehouse, method, kind, summary;
+    QString lossQuantity, lossAmount, gainQuantity, gainAmount;
+    QString operatorName;
+};
+
+// Prints or previews the sheet through the chosen template. Previewing needs
+// right 2. A missing template is said and nothing prints.
+void printStocktake(ui::MemTable& lines, const StocktakePrint& header, const QString& templateName, bool preview,
+                    QWidget* parent);
+
+}  // namespace inventory
