@@ -152,7 +152,8 @@ TEST_F(StocktakeTest, SaveChecksStopBeforeAnythingIsWritten) {
 TEST_F(StocktakeTest, TakenNumberIsRedrawnAndNothingWritten) {
     scan(u("690001"));
     const QString number = sheet->RzEdit1->text();
-    pf.exec(u("delete from 盘点记录表 where 单号=:n"), {{u("n"), number}});
+    // Another save took the number.
+    pf.exec(u("update 盘点记录表 set 盘盈总额=0 where 单号=:n"), {{u("n"), number}});
     saveSheet();
     EXPECT_EQ(script.lastText(), u("此单号已被使用，点击[确认]将重新获取单号。"));
     EXPECT_NE(sheet->RzEdit1->text(), number);
