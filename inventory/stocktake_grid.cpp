@@ -47,6 +47,15 @@ void setUpStocktakeGrid(QTableView* grid, ui::MemTable& lines, std::initializer_
     columns->setSourceModel(&lines);
     grid->setModel(columns);
     setStocktakeGridEditable(grid, lines, editable);
+    const auto& fields = lines.fields();
+    for (int c = 0; c < int(fields.size()); ++c) grid->setColumnHidden(c, !isShownAtFirst(fields[c].name));
+    QHeaderView* header = grid->horizontalHeader();
+    int visual = 0;
+    for (const char* field : kColumns)
+        header->moveSection(header->visualIndex(lines.fieldIndex(QString::fromUtf8(field))), visual++);
+}
+
+void applyStocktakeGridSettings(QTableView* grid, const ui::MemTable& lines) {
     const TForm1* f = Form1();
     QStringList captions;
     for (const auto& [field, title] : kTitles) captions << QString::fromUtf8(field) << QString::fromUtf8(title);
@@ -56,16 +65,12 @@ void setUpStocktakeGrid(QTableView* grid, ui::MemTable& lines, std::initializer_
         {"pinpai", f->PinpaiCaption},   {"SPbeizhu", f->BeizhuCaption}};
     for (const auto& [field, caption] : configured)
         if (!caption.isEmpty()) captions << QString::fromUtf8(field) << caption;
-    columns->setCaptions(captions);
-    const auto& fields = lines.fields();
-    for (int c = 0; c < int(fields.size()); ++c) grid->setColumnHidden(c, !isShownAtFirst(fields[c].name));
-    QHeaderView* header = grid->horizontalHeader();
-    int visual = 0;
-    for (const char* field : kColumns)
-        header->moveSection(header->visualIndex(lines.fieldIndex(QString::fromUtf8(field))), visual++);
+    static_cast<ui::LineColumns*>(grid->model())->setCaptions(captions);
     if (f->HideColorSize)
         for (const char* field : {"yanse", "chima"}) grid->setColumnHidden(lines.fieldIndex(QString::fromUtf8(field)), true);
     if (f->HideBatch) grid->setColumnHidden(lines.fieldIndex(QStringLiteral("pici")), true);
+    grid->setToolTip(f->NoHoverHelp ? QString()
+                                    : QStringLiteral("请修改盘点数，帐面数不能修改的，确认后库存数量将改为盘点数。"));
 }
 
 void setStocktakeGridEditable(QTableView* grid, ui::MemTable& lines, std::initializer_list<const char*> editable) {

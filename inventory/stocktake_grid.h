@@ -16,11 +16,13 @@ class Report;
 // grid and printing.
 namespace inventory {
 
-// Sets the grid up over `lines`: the designed column order, the columns
-// shown at first, the main window's captions, the colour, size and batch
-// columns hidden as the settings ask. `editable` lists the fields a person
-// may type into.
+// Sets the grid up over `lines`: the designed column order and the columns
+// shown at first. `editable` lists the fields a person may type into.
 void setUpStocktakeGrid(QTableView* grid, ui::MemTable& lines, std::initializer_list<const char*> editable);
+// What the settings of the logged-in run ask, applied on every show after
+// the saved layout: the main window's captions, the colour, size and batch
+// columns hidden, the grid's hint.
+void applyStocktakeGridSettings(QTableView* grid, const ui::MemTable& lines);
 void setStocktakeGridEditable(QTableView* grid, ui::MemTable& lines, std::initializer_list<const char*> editable);
 
 // Whether the sub-count columns 仓库1 and 仓库2 are both shown: the count is

@@ -161,9 +161,8 @@ void TPandian_Look::closeEvent(QCloseEvent* event) {
 }
 
 void TPandian_Look::FormShow() {
-    DBGridEh1->setToolTip(Form1()->NoHoverHelp ? QString()
-                                               : QStringLiteral("请修改盘点数，帐面数不能修改的，确认后库存数量将改为盘点数。"));
     shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
+    inventory::applyStocktakeGridSettings(DBGridEh1, *MemTableEh1);
     inventory::fillStocktakeTemplates(ComboBox1);
 }
 

@@ -191,8 +191,7 @@ void TPandian_add::reserveNumber() {
 void TPandian_add::FormShow() {
     TForm1* f = Form1();
     shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
-    DBGridEh1->setToolTip(f->NoHoverHelp ? QString()
-                                         : QStringLiteral("请修改盘点数，帐面数不能修改的，确认后库存数量将改为盘点数。"));
+    inventory::applyStocktakeGridSettings(DBGridEh1, *MemTableEh1);
     ToolButton9->setEnabled(true);
     RzDateTimeEdit1->setDate(os::now().date());
     reserveNumber();
