@@ -4,10 +4,14 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/line_columns.h"
+#include "platform/ui/named_controls.h"
 #include "sales/sales_print.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QToolButton>
 #include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -42,10 +46,39 @@ bool isShownAtFirst(const QString& field) {
 
 }  // namespace
 
+void layOutStocktakeHeader(QWidget* panel, std::initializer_list<std::pair<const char*, QWidget*>> boxes) {
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int i = 0;
+    for (const auto& [caption, box] : boxes) {
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), panel), i / 4, i % 4 * 2);
+        grid->addWidget(box, i / 4, i % 4 * 2 + 1);
+        ++i;
+    }
+}
+
+QLineEdit* stocktakeFigureBox(QWidget* parent, const char* name) {
+    auto* box = ui::named(new QLineEdit(QStringLiteral("0"), parent), name);
+    box->setReadOnly(true);
+    return box;
+}
+
+QToolButton* stocktakeTool(QWidget* parent, const char* caption, const char* name) {
+    auto* button = ui::named(new QToolButton(parent), name);
+    button->setText(QString::fromUtf8(caption));
+    return button;
+}
+
 void setUpStocktakeGrid(QTableView* grid, ui::MemTable& lines, std::initializer_list<const char*> editable) {
     auto* columns = new ui::LineColumns(grid);
     columns->setSourceModel(&lines);
     grid->setModel(columns);
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, &lines,
+                     [&lines](const QModelIndex& current) {
+                         if (current.isValid() && lines.state() == ui::MemTable::State::Browse)
+                             lines.moveTo(current.row());
+                     });
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     setStocktakeGridEditable(grid, lines, editable);
     const auto& fields = lines.fields();
     for (int c = 0; c < int(fields.size()); ++c) grid->setColumnHidden(c, !isShownAtFirst(fields[c].name));

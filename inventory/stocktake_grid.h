@@ -1,9 +1,12 @@
 #pragma once
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 class QTableView;
 class QComboBox;
 class QLineEdit;
+class QToolButton;
 class QWidget;
 namespace ui {
 class MemTable;
@@ -16,8 +19,17 @@ class Report;
 // grid and printing.
 namespace inventory {
 
-// Sets the grid up over `lines`: the designed column order and the columns
-// shown at first. `editable` lists the fields a person may type into.
+// The header boxes' captions and boxes laid out on `panel`, four a row.
+void layOutStocktakeHeader(QWidget* panel, std::initializer_list<std::pair<const char*, QWidget*>> boxes);
+// A read-only box of a total, under its designed name.
+QLineEdit* stocktakeFigureBox(QWidget* parent, const char* name);
+// A toolbar button under its designed name.
+QToolButton* stocktakeTool(QWidget* parent, const char* caption, const char* name);
+
+// Sets the grid up over `lines`: the designed column order, the columns
+// shown at first, the grid's current row as the table's current line, its
+// actions as its context menu. `editable` lists the fields a person may
+// type into.
 void setUpStocktakeGrid(QTableView* grid, ui::MemTable& lines, std::initializer_list<const char*> editable);
 // What the settings of the logged-in run ask, applied on every show after
 // the saved layout: the main window's captions, the colour, size and batch

@@ -14,7 +14,6 @@
 #include "shell/main_window.h"
 #include "shell/oplog.h"
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
@@ -63,40 +62,20 @@ void TPandian_Look::buildWindow() {
     FlatComboBox1 = ui::editableCombo(panel, "FlatComboBox1");
     FlatComboBox4 = ui::editableCombo(panel, "FlatComboBox4");
     FlatComboBox5 = ui::editableCombo(panel, "FlatComboBox5");
-    const auto figureBox = [&](const char* name) {
-        auto* box = named(new QLineEdit(QStringLiteral("0"), panel), name);
-        box->setReadOnly(true);
-        return box;
-    };
-    DBNumberEditEh1 = figureBox("DBNumberEditEh1");
-    RzNumericEdit2 = figureBox("RzNumericEdit2");
-    DBNumberEditEh2 = figureBox("DBNumberEditEh2");
-    RzNumericEdit1 = figureBox("RzNumericEdit1");
-    Label2 = figureBox("Label2");
+    DBNumberEditEh1 = inventory::stocktakeFigureBox(panel, "DBNumberEditEh1");
+    RzNumericEdit2 = inventory::stocktakeFigureBox(panel, "RzNumericEdit2");
+    DBNumberEditEh2 = inventory::stocktakeFigureBox(panel, "DBNumberEditEh2");
+    RzNumericEdit1 = inventory::stocktakeFigureBox(panel, "RzNumericEdit1");
+    Label2 = inventory::stocktakeFigureBox(panel, "Label2");
     ComboBox1 = named(new QComboBox(this), "ComboBox1");
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const auto add = [&](int row, int column, const char* caption, QWidget* box) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), panel), row, column * 2);
-        grid->addWidget(box, row, column * 2 + 1);
-    };
-    add(0, 0, "单    号：", RzEdit1);
-    add(0, 1, "盘点日期：", RzDateTimeEdit1);
-    add(0, 2, "盘点仓库：", FlatComboBox2);
-    add(0, 3, "盘点类别：", FlatComboBox3);
-    add(1, 0, "盘点人员：", FlatComboBox1);
-    add(1, 1, "盘点概况：", FlatComboBox4);
-    add(1, 2, "盘点方法：", FlatComboBox5);
-    add(1, 3, "操作员：", Label2);
-    add(2, 0, "盘盈总量：", DBNumberEditEh1);
-    add(2, 1, "盘亏总量：", RzNumericEdit2);
-    add(2, 2, "盘盈总额：", DBNumberEditEh2);
-    add(2, 3, "盘亏总额：", RzNumericEdit1);
+    inventory::layOutStocktakeHeader(
+        panel, {{"单    号：", RzEdit1},         {"盘点日期：", RzDateTimeEdit1}, {"盘点仓库：", FlatComboBox2},
+                {"盘点类别：", FlatComboBox3},   {"盘点人员：", FlatComboBox1},   {"盘点概况：", FlatComboBox4},
+                {"盘点方法：", FlatComboBox5},   {"操作员：", Label2},            {"盘盈总量：", DBNumberEditEh1},
+                {"盘亏总量：", RzNumericEdit2},  {"盘盈总额：", DBNumberEditEh2}, {"盘亏总额：", RzNumericEdit1}});
 
     const auto tool = [this](const char* caption, const char* name) {
-        auto* button = named(new QToolButton(this), name);
-        button->setText(QString::fromUtf8(caption));
-        return button;
+        return inventory::stocktakeTool(this, caption, name);
     };
     ToolButton1 = tool("上  页", "ToolButton1");
     ToolButton2 = tool("下  页", "ToolButton2");
@@ -112,12 +91,6 @@ void TPandian_Look::buildWindow() {
 
     DBGridEh1 = named(new QTableView(this), "DBGridEh1");
     inventory::setUpStocktakeGrid(DBGridEh1, *MemTableEh1, {});
-    connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, MemTableEh1,
-            [this](const QModelIndex& current) {
-                if (current.isValid() && MemTableEh1->state() == ui::MemTable::State::Browse)
-                    MemTableEh1->moveTo(current.row());
-            });
-    DBGridEh1->setContextMenuPolicy(Qt::ActionsContextMenu);
     N1 = new QAction(QStringLiteral("导出列表到EXCEL"), DBGridEh1);
     N1->setObjectName(QStringLiteral("N1"));
     DBGridEh1->addAction(N1);

@@ -13,7 +13,6 @@
 #include "shell/main_window.h"
 #include "shell/oplog.h"
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QShowEvent>
@@ -25,12 +24,6 @@ using ui::named;
 namespace {
 
 const QString kLayoutSection = QStringLiteral("pandian2");
-
-QLineEdit* figureBox(QWidget* parent, const char* name) {
-    auto* box = named(new QLineEdit(QStringLiteral("0"), parent), name);
-    box->setReadOnly(true);
-    return box;
-}
 
 }  // namespace
 
@@ -76,40 +69,22 @@ void TPandian_add::buildHeader() {
     FlatComboBox1 = editableCombo(panel, "FlatComboBox1");
     FlatComboBox4 = editableCombo(panel, "FlatComboBox4");
     FlatComboBox5 = editableCombo(panel, "FlatComboBox5");
-    DBNumberEditEh1 = figureBox(panel, "DBNumberEditEh1");
-    RzNumericEdit2 = figureBox(panel, "RzNumericEdit2");
-    DBNumberEditEh2 = figureBox(panel, "DBNumberEditEh2");
-    RzNumericEdit1 = figureBox(panel, "RzNumericEdit1");
+    DBNumberEditEh1 = inventory::stocktakeFigureBox(panel, "DBNumberEditEh1");
+    RzNumericEdit2 = inventory::stocktakeFigureBox(panel, "RzNumericEdit2");
+    DBNumberEditEh2 = inventory::stocktakeFigureBox(panel, "DBNumberEditEh2");
+    RzNumericEdit1 = inventory::stocktakeFigureBox(panel, "RzNumericEdit1");
     RzButtonEdit2 = named(new QLineEdit(panel), "RzButtonEdit2");
     RzButtonEdit2->setToolTip(QStringLiteral("请输入商品编号后回车，或者直接用条码枪扫描商品条码。"));
     ComboBox1 = named(new QComboBox(this), "ComboBox1");
-
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const auto add = [&](int row, int column, const char* caption, QWidget* box) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), panel), row, column * 2);
-        grid->addWidget(box, row, column * 2 + 1);
-    };
-    add(0, 0, "单    号：", RzEdit1);
-    add(0, 1, "盘点日期：", RzDateTimeEdit1);
-    add(0, 2, "盘点仓库：", FlatComboBox2);
-    add(0, 3, "盘点类别：", FlatComboBox3);
-    add(1, 0, "盘点人员：", FlatComboBox1);
-    add(1, 1, "盘点概况：", FlatComboBox4);
-    add(1, 2, "盘点方法：", FlatComboBox5);
-    add(1, 3, "条码录入：", RzButtonEdit2);
-    add(2, 0, "盘盈总量：", DBNumberEditEh1);
-    add(2, 1, "盘亏总量：", RzNumericEdit2);
-    add(2, 2, "盘盈总额：", DBNumberEditEh2);
-    add(2, 3, "盘亏总额：", RzNumericEdit1);
+    inventory::layOutStocktakeHeader(
+        panel, {{"单    号：", RzEdit1},         {"盘点日期：", RzDateTimeEdit1}, {"盘点仓库：", FlatComboBox2},
+                {"盘点类别：", FlatComboBox3},   {"盘点人员：", FlatComboBox1},   {"盘点概况：", FlatComboBox4},
+                {"盘点方法：", FlatComboBox5},   {"条码录入：", RzButtonEdit2},   {"盘盈总量：", DBNumberEditEh1},
+                {"盘亏总量：", RzNumericEdit2},  {"盘盈总额：", DBNumberEditEh2}, {"盘亏总额：", RzNumericEdit1}});
 }
 
 void TPandian_add::buildLines() {
-    const auto tool = [this](const char* text, const char* name) {
-        auto* button = named(new QToolButton(this), name);
-        button->setText(QString::fromUtf8(text));
-        return button;
-    };
+    const auto tool = [this](const char* text, const char* name) { return inventory::stocktakeTool(this, text, name); };
     ToolButton2 = tool("清空(&C)", "ToolButton2");
     ToolButton6 = tool("添加(&A)", "ToolButton6");
     ToolButton8 = tool("删除(&D)", "ToolButton8");
@@ -128,12 +103,6 @@ void TPandian_add::buildLines() {
     inventory::setUpStocktakeGrid(DBGridEh1, *MemTableEh1,
                                   {"yanse", "chima", "pici", "shuliang", "pdbeizhu", "fzshuliang", "c1", "c2", "c3",
                                    "c4", "c5"});
-    connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, MemTableEh1,
-            [this](const QModelIndex& current) {
-                if (current.isValid() && MemTableEh1->state() == ui::MemTable::State::Browse)
-                    MemTableEh1->moveTo(current.row());
-            });
-    DBGridEh1->setContextMenuPolicy(Qt::ActionsContextMenu);
     N01 = new QAction(QStringLiteral("列表盘点数全部改为第一行的值"), DBGridEh1);
     N01->setObjectName(QStringLiteral("N01"));
     N1 = new QAction(QStringLiteral("导出列表到EXCEL"), DBGridEh1);
