@@ -10,6 +10,8 @@
 #include "shell/grid_helpers.h"
 #include "shell/text_helpers.h"
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QScopeGuard>
 
 namespace inventory {
@@ -32,61 +34,82 @@ constexpr int kProgressStep = 500;
 double currency(double v) { return text::roundHalfAway(v, 4); }
 QString stamp(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
-// The statement that writes one line; prepared once per save.
-const QString kInsertLine = QStringLiteral(
-    "insert into 盘点明细记录表(日期,单号,商品编号,品名,规格,单位,帐面数,盘点数,数量差,盘点备注,进价,进价差,商品ID,"
-    "商品类别,助记码,仓库,品牌,备注,条码,盘点类别,c1,c2,c3,c4,c5,单价,颜色,尺码,辅助单位,单位系数,批次,有效,时间) "
-    "values(:d,:n,:code,:name,:spec,:unit,:book,:count,:diff,:note,:cost,:costdiff,:id,:cat,:zjm,:wh,:brand,"
-    ":memo,:bar,:kind,:c1,:c2,:c3,:c4,:c5,:price,:colour,:size,:aux,:factor,:batch,:posted,:t)");
+const char* const kLineColumns[] = {"日期",   "单号",   "商品编号", "品名",   "规格",     "单位",   "帐面数",
+                                    "盘点数", "数量差", "盘点备注", "进价",   "进价差",   "商品ID", "商品类别",
+                                    "助记码", "仓库",   "品牌",     "备注",   "条码",     "盘点类别", "c1",
+                                    "c2",     "c3",     "c4",       "c5",     "单价",     "颜色",   "尺码",
+                                    "辅助单位", "单位系数", "批次",  "有效",   "时间"};
 
-// Writes every line of the table under the header, posted or not. A line
-// with its own time stamp keeps it; the others get `lineTime`.
+// One statement writes a whole batch of lines, handed over as one JSON
+// array of rows: a statement on a table with triggers is costly to prepare,
+// and a sheet may hold ten thousand lines.
+QString insertLinesSql() {
+    QStringList columns, values;
+    int i = 0;
+    for (const char* column : kLineColumns) {
+        columns << QString::fromUtf8(column);
+        values << QStringLiteral("json_extract(value,'$[%1]')").arg(i++);
+    }
+    return QStringLiteral("insert into 盘点明细记录表(") + columns.join(u',') + QStringLiteral(") select ") +
+           values.join(u',') + QStringLiteral(" from json_each(:rows) order by key");
+}
+
+// Writes every line of the table under the header, posted or not, in
+// batches. A line with its own time stamp keeps it; the others get
+// `lineTime`.
 void insertLines(const QString& connStr, const StocktakeHeader& h, const ui::MemTable& lines, bool posted,
                  const QString& lineTime, const SaveProgress& progress) {
     db::Query q(connStr);
-    q.setSql(kInsertLine);
+    const QString sql = insertLinesSql();
     const auto text = [&](int r, const char* f) { return db::Field(lines.value(r, QString::fromUtf8(f))).asString(); };
     const auto number = [&](int r, const char* f) { return lines.value(r, QString::fromUtf8(f)).toDouble(); };
-    const auto bind = [&](const char* name, const QVariant& v) { q.bind(QString::fromLatin1(name), v); };
+    const QString date = h.date.toString(Qt::ISODate);
     const int total = lines.recordCount();
+    QJsonArray batch;
+    const auto flush = [&](int done) {
+        if (batch.isEmpty()) return;
+        q.setSql(sql);
+        q.bind(QStringLiteral("rows"), QString::fromUtf8(QJsonDocument(batch).toJson(QJsonDocument::Compact)));
+        q.exec();
+        batch = QJsonArray();
+        if (progress) progress(done, total);
+    };
     for (int r = 0; r < total; ++r) {
-        bind("d", h.date);
-        bind("n", h.number);
-        bind("code", text(r, "商品编号"));
-        bind("name", text(r, "pinming"));
-        bind("spec", text(r, "guige"));
-        bind("unit", text(r, "danwei"));
-        bind("book", number(r, "kcshuliang"));
-        bind("count", number(r, "shuliang"));
-        bind("diff", number(r, "shuliangcha"));
-        bind("note", text(r, "pdbeizhu"));
-        bind("cost", number(r, "jinjia"));
-        bind("costdiff", number(r, "jinjiacha"));
-        bind("id", text(r, "ID").isEmpty() ? QStringLiteral("0") : text(r, "ID"));
-        bind("cat", text(r, "leibie"));
-        bind("zjm", text(r, "zjma"));
-        bind("wh", h.warehouse);
-        bind("brand", text(r, "pinpai"));
-        bind("memo", text(r, "SPbeizhu"));
-        bind("bar", text(r, "tiaoma"));
-        bind("kind", h.kind);
+        const QString id = text(r, "ID");
+        const QString own = text(r, "shijian");
+        QJsonArray row{date,
+                       h.number,
+                       text(r, "商品编号"),
+                       text(r, "pinming"),
+                       text(r, "guige"),
+                       text(r, "danwei"),
+                       number(r, "kcshuliang"),
+                       number(r, "shuliang"),
+                       number(r, "shuliangcha"),
+                       text(r, "pdbeizhu"),
+                       number(r, "jinjia"),
+                       number(r, "jinjiacha"),
+                       id.isEmpty() ? QStringLiteral("0") : id,
+                       text(r, "leibie"),
+                       text(r, "zjma"),
+                       h.warehouse,
+                       text(r, "pinpai"),
+                       text(r, "SPbeizhu"),
+                       text(r, "tiaoma"),
+                       h.kind};
         for (const char* c : kSubCounts) {
             const QString sub = text(r, c);
-            bind(c, sub.isEmpty() ? QStringLiteral("0") : sub);
+            row.append(sub.isEmpty() ? QStringLiteral("0") : sub);
         }
-        bind("price", number(r, "danjia"));
-        bind("colour", text(r, "yanse"));
-        bind("size", text(r, "chima"));
-        bind("aux", text(r, "fzdanwei"));
-        bind("factor", number(r, "fzxishu"));
-        bind("batch", text(r, "pici"));
-        bind("posted", posted ? -1 : 0);
-        const QString own = text(r, "shijian");
-        bind("t", own.isEmpty() ? lineTime : own);
-        q.exec();
-        if (progress && (r + 1) % kProgressStep == 0) progress(r + 1, total);
+        for (const QJsonValue& v : {QJsonValue(number(r, "danjia")), QJsonValue(text(r, "yanse")),
+                                    QJsonValue(text(r, "chima")), QJsonValue(text(r, "fzdanwei")),
+                                    QJsonValue(number(r, "fzxishu")), QJsonValue(text(r, "pici")),
+                                    QJsonValue(posted ? -1 : 0), QJsonValue(own.isEmpty() ? lineTime : own)})
+            row.append(v);
+        batch.append(row);
+        if (batch.size() == kProgressStep) flush(r + 1);
     }
-    if (progress) progress(total, total);
+    flush(total);
 }
 
 void bindHeader(db::Query& q, const StocktakeHeader& h, const StocktakeTotals& t, const QString& now) {
