@@ -127,6 +127,23 @@ void showStocktakeTotals(const ui::MemTable& lines, QLineEdit* gainQuantity, QLi
     lossAmount->setText(figure(t.lossAmount));
 }
 
+bool confirmStocktakeSave(const StocktakeHeader& header, ui::MemTable& lines, QLineEdit* gainQuantity,
+                          QLineEdit* lossQuantity, QLineEdit* gainAmount, QLineEdit* lossAmount) {
+    if (const QString problem = stocktakeHeaderProblem(header); !problem.isEmpty()) {
+        ui::showMessage(problem);
+        return false;
+    }
+    if (lines.isEmpty()) return false;
+    try {
+        if (lines.state() != ui::MemTable::State::Browse) lines.post();
+    } catch (const ui::MemTableError& e) {
+        ui::showFailure(QStringLiteral("商品行的数据不正确，请修改后再保存。"), QString::fromStdString(e.what()));
+        return false;
+    }
+    showStocktakeTotals(lines, gainQuantity, lossQuantity, gainAmount, lossAmount);
+    return ui::ask(QStringLiteral("确认是否无误，保存吗?"), ui::Buttons::OkCancel) == ui::Answer::Ok;
+}
+
 void fillStocktakeTemplates(QComboBox* box) {
     box->clear();
     QStringList names = sales::documentTemplateNames(kStocktakeTemplateFolder);

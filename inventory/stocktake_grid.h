@@ -19,6 +19,8 @@ class Report;
 // grid and printing.
 namespace inventory {
 
+struct StocktakeHeader;
+
 // The header boxes' captions and boxes laid out on `panel`, four a row.
 void layOutStocktakeHeader(QWidget* panel, std::initializer_list<std::pair<const char*, QWidget*>> boxes);
 // A read-only box of a total, under its designed name.
@@ -44,6 +46,12 @@ bool subCountsShown(const QTableView* grid, const ui::MemTable& lines);
 // Shows the totals of the lines in the four boxes, as "0.##".
 void showStocktakeTotals(const ui::MemTable& lines, QLineEdit* gainQuantity, QLineEdit* lossQuantity,
                          QLineEdit* gainAmount, QLineEdit* lossAmount);
+
+// What comes before a save writes anything: the header's checks, a line
+// being edited stored, the totals shown and the person's confirmation.
+// False when the save stops.
+bool confirmStocktakeSave(const StocktakeHeader& header, ui::MemTable& lines, QLineEdit* gainQuantity,
+                          QLineEdit* lossQuantity, QLineEdit* gainAmount, QLineEdit* lossAmount);
 
 // Fills the print-format box with the stocktake templates and shows the
 // configured one.

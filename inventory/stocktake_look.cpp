@@ -233,17 +233,9 @@ void TPandian_Look::FlatButton2Click() {
                                        FlatComboBox3->currentText(),
                                        FlatComboBox4->currentText(),
                                        true};
-    if (const QString problem = inventory::stocktakeHeaderProblem(h); !problem.isEmpty())
-        return ui::showMessage(problem);
-    if (MemTableEh1->isEmpty()) return;
-    try {
-        if (MemTableEh1->state() != ui::MemTable::State::Browse) MemTableEh1->post();
-    } catch (const ui::MemTableError& e) {
-        ui::showFailure(QStringLiteral("商品行的数据不正确，请修改后再保存。"), QString::fromStdString(e.what()));
+    if (!inventory::confirmStocktakeSave(h, *MemTableEh1, DBNumberEditEh1, RzNumericEdit2, DBNumberEditEh2,
+                                         RzNumericEdit1))
         return;
-    }
-    inventory::showStocktakeTotals(*MemTableEh1, DBNumberEditEh1, RzNumericEdit2, DBNumberEditEh2, RzNumericEdit1);
-    if (ui::ask(QStringLiteral("确认是否无误，保存吗?"), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
     inventory::SaveResult result;
     try {
         result = inventory::saveEditedStocktake(f->ConnStr, h, *MemTableEh1);

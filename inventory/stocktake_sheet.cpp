@@ -241,17 +241,9 @@ void TPandian_add::FlatButton1Click() {
 // One transaction writes the whole sheet. A long sheet reports its progress
 // as it goes; the window's commands are off meanwhile.
 void TPandian_add::save(bool draft) {
-    if (const QString problem = inventory::stocktakeHeaderProblem(header(draft)); !problem.isEmpty())
-        return ui::showMessage(problem);
-    if (MemTableEh1->isEmpty()) return;
-    try {
-        if (MemTableEh1->state() != ui::MemTable::State::Browse) MemTableEh1->post();
-    } catch (const ui::MemTableError& e) {
-        ui::showFailure(QStringLiteral("商品行的数据不正确，请修改后再保存。"), QString::fromStdString(e.what()));
+    if (!inventory::confirmStocktakeSave(header(draft), *MemTableEh1, DBNumberEditEh1, RzNumericEdit2, DBNumberEditEh2,
+                                         RzNumericEdit1))
         return;
-    }
-    inventory::showStocktakeTotals(*MemTableEh1, DBNumberEditEh1, RzNumericEdit2, DBNumberEditEh2, RzNumericEdit1);
-    if (ui::ask(QStringLiteral("确认是否无误，保存吗?"), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
 
     const inventory::StocktakeHeader h = header(draft);
     const shell::Numbering n = numbering();
