@@ -4,6 +4,9 @@
 #include "inventory/assembly_manger.h"
 #include "inventory/kucun_form.h"
 #include "inventory/select_pro_form.h"
+#include "inventory/stocktake_list.h"
+#include "inventory/stocktake_look.h"
+#include "inventory/stocktake_sheet.h"
 #include "inventory/tixing_form.h"
 #include "inventory/transfer_add.h"
 #include "inventory/transfer_look.h"
@@ -22,6 +25,9 @@ void createInventoryForms() {
     new TCaiZhuangForm;
     new TCaiZhuang_LOOK;
     new TCaiZhuangMange;
+    new TPandian_add;
+    new TPandian_Look;
+    new TPandianManger;
 }
 
 }  // namespace inventory

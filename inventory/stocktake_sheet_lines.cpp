@@ -1,0 +1,238 @@
+#include "inventory/stocktake_grid.h"
+#include "inventory/stocktake_logic.h"
+#include "inventory/stocktake_sheet.h"
+#include "platform/db/error.h"
+#include "platform/os/program_folder.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "products/sales_select_pro.h"
+#include "products/select_pro_logic.h"
+#include "sales/terminal_file.h"
+#include "shell/grid_helpers.h"
+#include "shell/main_window.h"
+#include "shell/oplog.h"
+#include "shell/text_helpers.h"
+#include <algorithm>
+
+namespace {
+
+const char* const kHelpKeyword = "HelpKeyword";
+const QString kCount = QStringLiteral("shuliang");
+
+TSales_SelectPro* pickerFor(TPandian_add* sheet) {
+    auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
+    if (!picker) return nullptr;
+    picker->setCallerKind(products::kNewStocktakeKind);
+    picker->setTargetTable(sheet->MemTableEh1);
+    picker->setCallerForm(sheet);
+    return picker;
+}
+
+bool requireWarehouse(QComboBox* warehouse) {
+    if (!warehouse->currentText().trimmed().isEmpty()) return true;
+    ui::showMessage(QStringLiteral("请选择盘点仓库！"));
+    warehouse->setFocus();
+    return false;
+}
+
+}  // namespace
+
+void TPandian_add::ToolButton6Click() {
+    if (!requireWarehouse(FlatComboBox2)) return;
+    TSales_SelectPro* picker = pickerFor(this);
+    if (!picker) return;
+    ui::bringUp(picker);
+    picker->FlatButton7Click();
+}
+
+void TPandian_add::ToolButton8Click() {
+    if (MemTableEh1->isEmpty()) return;
+    MemTableEh1->deleteRecord();
+    quantityRow = -1;
+}
+
+void TPandian_add::setCount(int row, double count) {
+    if (row < 0 || row >= MemTableEh1->recordCount()) return;
+    MemTableEh1->moveTo(row);
+    MemTableEh1->edit();
+    MemTableEh1->setValue(kCount, count);
+    MemTableEh1->post();
+}
+
+// Looks a code up as a barcode of the sheet's warehouse; exactly one SKU
+// becomes a line (or one more on its line). Otherwise the picker is shown
+// for the person to choose, after a search of the text when the barcode
+// found nothing; a file's import shows nothing and skips the code.
+sales::ScannedLine TPandian_add::scan(const QString& code, bool import) {
+    TSales_SelectPro* picker = pickerFor(this);
+    if (!picker) return {};
+    picker->FlatComboBox4->setEditText(code);
+    picker->RzEdit5->clear();
+    picker->RzEdit6->clear();
+    picker->RzEdit1->setText(code);
+    picker->FlatComboBox4->setProperty(kHelpKeyword, QStringLiteral("条码查询"));
+    picker->FlatButton7Click();
+    picker->FlatComboBox4->setProperty(kHelpKeyword, QString());
+    if (picker->ADOQuery1.recordCount() == 1) {
+        const int before = MemTableEh1->recordCount();
+        picker->SpeedButton1->setProperty(kHelpKeyword, QString());
+        picker->SpeedButton1Click();
+        if (MemTableEh1->recordCount() > before) return {MemTableEh1->recordCount() - 1, true};
+        return {MemTableEh1->recNo(), false};
+    }
+    if (import) return {};
+    if (picker->ADOQuery1.recordCount() == 0) {
+        picker->RzEdit1->clear();
+        picker->FlatButton7Click();
+    }
+    ui::bringUp(picker);
+    picker->DBGrideh1->setFocus();
+    return {};
+}
+
+// A code; or, with the second-entry option on and right after a code, the
+// quantity of the line that code touched.
+void TPandian_add::RzButtonEdit2ButtonClick() {
+    TForm1* f = Form1();
+    QString text = RzButtonEdit2->text().trimmed();
+    if (text.isEmpty()) return;
+    if (f->Barcode8) text = text.left(8);
+    if (f->ScanQtyMode && quantityRow >= 0) {
+        if (MemTableEh1->isEmpty()) return;
+        const auto quantity = shell::Is_Number(text) ? text::parseNumber(text) : std::nullopt;
+        if (!quantity) {
+            ui::showMessage(QStringLiteral("第二次输入的数量必须为数字。"));
+            return;
+        }
+        setCount(quantityRow, *quantity);
+        RzButtonEdit2->clear();
+        quantityRow = -1;
+        return;
+    }
+    if (!requireWarehouse(FlatComboBox2)) return;
+    const sales::ScannedLine scanned = scan(text, false);
+    RzButtonEdit2->clear();
+    if (f->ScanQtyMode && scanned.row >= 0) {
+        quantityRow = scanned.row;
+        RzButtonEdit2->setText(QStringLiteral("1"));
+        RzButtonEdit2->selectAll();
+    }
+}
+
+void TPandian_add::ToolButton9Click() {
+    const QString file = ui::Dialogs::current().openFile(QStringLiteral("请选择盘点机的数据文件"),
+                                                         os::programPath(QStringLiteral("data/")),
+                                                         QStringLiteral("*.txt|*.txt"));
+    if (!file.isEmpty()) importFile(file);
+}
+
+// The file is read and checked whole before the sheet is cleared. Each item
+// is counted as a scan of its code; its quantity goes to the line that scan
+// touched (added to what an earlier item of the same SKU gave it). Codes
+// that name no single SKU of the warehouse are skipped and listed.
+void TPandian_add::importFile(const QString& path) {
+    if (!requireWarehouse(FlatComboBox2)) return;
+    const sales::TerminalFile read = sales::readTerminalFile(path, QStringLiteral("\t"));
+    if (const QString problem = sales::terminalFileProblem(read); !problem.isEmpty()) {
+        ui::showMessage(problem);
+        return;
+    }
+    ToolButton2Click();
+    MemTableEh1->disableControls();
+    QStringList unknown;
+    try {
+        unknown = sales::enterTerminalItems(*MemTableEh1, read.items,
+                                            [this](const QString& code) { return scan(code, true); });
+    } catch (const ui::MemTableError& e) {
+        MemTableEh1->enableControls();
+        ui::showFailure(QStringLiteral("导入的数据不正确，导入没有完成。"), QString::fromStdString(e.what()));
+        return;
+    }
+    MemTableEh1->enableControls();
+    quantityRow = -1;
+    if (!unknown.isEmpty()) ui::showMessage(sales::unknownBarcodesMessage(unknown));
+}
+
+// Reads one draft of the sheet's warehouse, chosen by number, into the
+// sheet; only that draft is then deleted, and only when the person agrees.
+void TPandian_add::ToolButton5Click() {
+    if (!requireWarehouse(FlatComboBox2)) return;
+    TForm1* f = Form1();
+    const QString warehouse = FlatComboBox2->currentText().trimmed();
+    std::vector<inventory::StocktakeDraft> drafts;
+    try {
+        drafts = inventory::stocktakeDrafts(f->ConnStr, warehouse);
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(QStringLiteral("读取盘点草稿失败。")), e.message());
+        return;
+    }
+    if (drafts.empty()) {
+        ui::showMessage(QStringLiteral("没有[") + warehouse + QStringLiteral("]的盘点草稿。"));
+        return;
+    }
+    QString prompt = QStringLiteral("请输入要读取的草稿单号：");
+    for (const inventory::StocktakeDraft& d : drafts)
+        prompt += QStringLiteral("\n%1  %2  %3  %4行").arg(d.number, d.date, d.operatorName).arg(d.lineCount);
+    const std::optional<QString> typed =
+        ui::Dialogs::current().inputText(QStringLiteral("读取草稿"), prompt, drafts.back().number);
+    if (!typed) return;
+    const QString number = typed->trimmed();
+    if (std::none_of(drafts.begin(), drafts.end(), [&](const auto& d) { return d.number == number; })) {
+        ui::showMessage(QStringLiteral("没有这张盘点草稿：") + number);
+        return;
+    }
+    try {
+        inventory::appendSavedLines(*MemTableEh1, f->ConnStr, number, inventory::LinesFor::NewSheet);
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(QStringLiteral("读取盘点草稿失败。")), e.message());
+        return;
+    } catch (const ui::MemTableError& e) {
+        ui::showFailure(QStringLiteral("读取盘点草稿失败。"), QString::fromStdString(e.what()));
+        return;
+    }
+    if (ui::ask(QStringLiteral("草稿") + number + QStringLiteral("已全部导入，是否要清空这张草稿?"),
+                ui::Buttons::OkCancel) != ui::Answer::Ok)
+        return;
+    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("读取盘点单草稿，单号：") + number);
+    try {
+        inventory::deleteStocktake(f->ConnStr, number, true);
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(QStringLiteral("清空盘点草稿失败，草稿还在。")), e.message());
+        return;
+    }
+    ui::showMessage(QStringLiteral("已清空盘点草稿，现在可以添加或者修改盘点内容，修改后按【确定保存】来生效保存"));
+}
+
+void TPandian_add::RzBitBtn2Click() {
+    MemTableEh1->disableControls();
+    for (int r = 0; r < MemTableEh1->recordCount(); ++r)
+        setCount(r, MemTableEh1->value(r, QStringLiteral("kcshuliang")).toDouble());
+    MemTableEh1->enableControls();
+    MemTableEh1->first();
+}
+
+void TPandian_add::N01Click() {
+    if (MemTableEh1->isEmpty()) return;
+    const double first = MemTableEh1->value(0, kCount).toDouble();
+    MemTableEh1->disableControls();
+    for (int r = 0; r < MemTableEh1->recordCount(); ++r) setCount(r, first);
+    MemTableEh1->enableControls();
+}
+
+void TPandian_add::N1Click() {
+    shell::ExportDBGrid(DBGridEh1, QStringLiteral("盘点单"));
+}
+
+void TPandian_add::printSheet(bool preview) {
+    inventory::printStocktake(*MemTableEh1,
+                              {RzEdit1->text(), RzDateTimeEdit1->text(), FlatComboBox1->currentText(),
+                               FlatComboBox2->currentText(), FlatComboBox5->currentText(), FlatComboBox3->currentText(),
+                               FlatComboBox4->currentText(), RzNumericEdit2->text(), RzNumericEdit1->text(),
+                               DBNumberEditEh1->text(), DBNumberEditEh2->text(), Form1()->CurUserName},
+                              ComboBox1->currentText(), preview, this);
+}
+
+void TPandian_add::ToolButton3Click() { printSheet(false); }
+
+void TPandian_add::ToolButton1Click() { printSheet(true); }
