@@ -2,6 +2,8 @@
 #include "partners/kehu_add.h"
 #include "partners/kehu_edit.h"
 #include "partners/kehu_form.h"
+#include "partners/kehu_jf_form.h"
+#include "partners/member_form.h"
 
 namespace partners {
 
@@ -10,6 +12,8 @@ void createPartnerForms() {
     new TKehu_ADD;
     new TKeHuForm;
     new TKehu_EDIT;
+    new TMemberForm;
+    new TKehuJF_Form;
 }
 
 }  // namespace partners
