@@ -1,6 +1,7 @@
 #include "partners/partner_forms.h"
 #include "partners/kehu_add.h"
 #include "partners/kehu_edit.h"
+#include "partners/kehu_excel_form.h"
 #include "partners/kehu_form.h"
 #include "partners/kehu_jf_form.h"
 #include "partners/member_form.h"
@@ -14,6 +15,7 @@ void createPartnerForms() {
     new TKehu_EDIT;
     new TMemberForm;
     new TKehuJF_Form;
+    new TKehu_EXCEL_Form;
 }
 
 }  // namespace partners
