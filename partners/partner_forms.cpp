@@ -5,6 +5,7 @@
 #include "partners/kehu_form.h"
 #include "partners/kehu_jf_form.h"
 #include "partners/member_form.h"
+#include "partners/sms_form.h"
 
 namespace partners {
 
@@ -16,6 +17,7 @@ void createPartnerForms() {
     new TMemberForm;
     new TKehuJF_Form;
     new TKehu_EXCEL_Form;
+    new TSMSForm;
 }
 
 }  // namespace partners
