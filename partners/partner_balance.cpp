@@ -54,6 +54,36 @@ Figure customerPoints(const QString& connStr, const QString& code) {
     return firstRow(connStr, sql, code);
 }
 
+Figure customerPointsByName(const QString& connStr, const QString& name) {
+    static const QString sql = QStringLiteral(
+        "select 客户名称,客户编号,sum(操作积分) as 积分 from ("
+        "select sum(实价*数量)-优惠金额 as 操作积分,销售记录明细表.客户名 as 客户名称,"
+        "销售记录明细表.客户编号 as 客户编号 from 销售记录明细表 "
+        "LEFT JOIN 销售记录表 ON 销售记录表.单号=销售记录明细表.单号 "
+        "where 销售记录明细表.有效=-1 and 销售记录明细表.特价=0 and 客户名=:code "
+        "group by 短日期,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录明细表.单号,录入员,"
+        "销售记录明细表.备注,优惠金额 "
+        "UNION all select 操作积分,客户名称,客户编号 from 积分明细账 where 客户名称=:code "
+        "UNION all select 期初积分 as 操作积分,客户名称,客户表.客户编号 from 客户表 "
+        "where 客户类型<>'供应商' and 客户表.客户名称=:code"
+        ") group by 客户名称,客户编号");
+    return firstRow(connStr, sql, name);
+}
+
+QString pointsLedgerSql() {
+    return QStringLiteral(
+        "select '' as 编号,短日期 as 操作日期,销售记录明细表.客户名 as 客户名称,销售记录明细表.客户编号 as 客户编号,"
+        "sum(实价*数量)-优惠金额 as 操作积分,销售记录明细表.单号 as 单号,录入员 as 操作员,销售记录明细表.备注 as 备注 "
+        "from 销售记录明细表 LEFT JOIN 销售记录表 ON 销售记录表.单号=销售记录明细表.单号 "
+        "where 销售记录明细表.有效=-1 and 销售记录明细表.特价=0 and 销售记录明细表.客户编号=:code "
+        "group by 短日期,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录明细表.单号,录入员,"
+        "销售记录明细表.备注,优惠金额 "
+        "UNION all select 编号,操作日期,客户名称,客户编号,操作积分,'' as 单号,操作员,备注 from 积分明细账 "
+        "where 客户编号=:code "
+        "UNION all select '' as 编号,'' as 操作日期,客户名称,客户编号,期初积分 as 操作积分,'' as 单号,"
+        "录入员 as 操作员,'期初' as 备注 from 客户表 where 客户类型<>'供应商' and 客户编号=:code");
+}
+
 Figure customerPointsPerDocument(const QString& connStr, const QString& code) {
     static const QString sql = pointsStatement(
         "销售记录明细表.单号,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录表.优惠金额");

@@ -25,6 +25,17 @@ Figure customerBalance(const QString& connStr, const QString& code);
 // Throws db::DbError.
 Figure customerPoints(const QString& connStr, const QString& code);
 
+// The same points with every source chosen by the name instead of the code:
+// the lines' customer name, the ledger's and the partner row's names.
+// Throws db::DbError.
+Figure customerPointsByName(const QString& connStr, const QString& name);
+
+// Every entry behind a customer's points, unscaled, one row each (columns
+// 编号, 操作日期, 客户名称, 客户编号, 操作积分, 单号, 操作员, 备注; only a manual
+// change has a 编号): the point-earning sales groups as customerPoints sums
+// them, the manual changes and the opening points. Bind :code.
+QString pointsLedgerSql();
+
 // As a printed saved sales document gives them: the points with each
 // document's discount subtracted once, and the balance of the posted lines at
 // their price (no document discount credited), the payment ledger and the

@@ -1,7 +1,11 @@
 #include "partners/partner_forms.h"
 #include "partners/kehu_add.h"
 #include "partners/kehu_edit.h"
+#include "partners/kehu_excel_form.h"
 #include "partners/kehu_form.h"
+#include "partners/kehu_jf_form.h"
+#include "partners/member_form.h"
+#include "partners/sms_form.h"
 
 namespace partners {
 
@@ -10,6 +14,10 @@ void createPartnerForms() {
     new TKehu_ADD;
     new TKeHuForm;
     new TKehu_EDIT;
+    new TMemberForm;
+    new TKehuJF_Form;
+    new TKehu_EXCEL_Form;
+    new TSMSForm;
 }
 
 }  // namespace partners
