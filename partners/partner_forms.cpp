@@ -2,6 +2,7 @@
 #include "partners/kehu_add.h"
 #include "partners/kehu_edit.h"
 #include "partners/kehu_form.h"
+#include "partners/kehu_jz.h"
 
 namespace partners {
 
@@ -10,6 +11,7 @@ void createPartnerForms() {
     new TKehu_ADD;
     new TKeHuForm;
     new TKehu_EDIT;
+    new TKehuJZ_Form;
 }
 
 }  // namespace partners

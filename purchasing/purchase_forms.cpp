@@ -1,4 +1,5 @@
 #include "purchasing/purchase_forms.h"
+#include "purchasing/gongying_jz.h"
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_select_product.h"
 
@@ -8,6 +9,7 @@ void createPurchaseForms() {
     // Top-level windows without a parent: each registers itself and lives until exit.
     new TJinHuoDan;
     new TJinhuo_SelectProduct;
+    new TGongyingJZ;
 }
 
 }  // namespace purchasing
