@@ -1,5 +1,6 @@
 #include "partners/kehu_jz.h"
 #include "partners/account_records.h"
+#include "partners/partner_boxes.h"
 #include "partners/statement_print.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
@@ -112,16 +113,7 @@ void TKehuJZ_Form::loadAccount() {
     ui::DataGrid* grid = accountGrid(tab);
     const auto s = partners::accountStatement(partners::customerLedger(), kViews[tab], Label15->text(),
                                               cxDateEdit1->date(), cxDateEdit2->date());
-    try {
-        db::Query q(Form1()->ConnStr);
-        q.setSql(s.sql);
-        for (auto p = s.params.cbegin(); p != s.params.cend(); ++p) q.bind(p.key(), p.value());
-        q.open();
-        grid->setQuery(q);
-    } catch (const db::DbError& e) {
-        grid->setRows({}, {});
-        ui::showFailure(e.forPerson(QStringLiteral("往来记录未能读取。")), e.message());
-    }
+    partners::fillGrid(grid, s, QStringLiteral("往来记录未能读取。"));
 }
 
 void TKehuJZ_Form::RzPageControl1Change(int) {

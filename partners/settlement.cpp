@@ -109,10 +109,7 @@ BoundSql unpaidStatement(const SettlementLedger& ledger, const QString& code, QD
 void loadUnpaid(const QString& connStr, const SettlementLedger& ledger, const QString& code, QDate from, QDate to,
                 ui::MemTable& copy) {
     db::Query q(connStr);
-    const BoundSql s = unpaidStatement(ledger, code, from, to);
-    q.setSql(s.sql);
-    for (auto p = s.params.cbegin(); p != s.params.cend(); ++p) q.bind(p.key(), p.value());
-    q.open();
+    openBound(q, unpaidStatement(ledger, code, from, to));
     copy.setFields(workingFields(ledger));
     copy.disableControls();
     const auto& fields = copy.fields();

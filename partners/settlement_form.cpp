@@ -47,6 +47,7 @@ SettlementForm::SettlementForm(const SettlementTexts& texts, QWidget* parent)
     : QWidget(parent, Qt::Window), texts_(texts) {
     buildLayout();
     resumTimer_ = new QTimer(this);
+    resumTimer_->setObjectName(QStringLiteral("Timer1"));
     resumTimer_->setSingleShot(true);
     resumTimer_->setInterval(50);
     balloonTimer_ = new QTimer(this);

@@ -12,9 +12,7 @@ bool prepareStatement(report::Report& report, ui::GridModel& rows, const QString
     if (!shell::loadTemplate(report, folder, templateName)) return false;
     try {
         db::Query q(connStr);
-        q.setSql(lines.sql);
-        for (auto p = lines.params.cbegin(); p != lines.params.cend(); ++p) q.bind(p.key(), p.value());
-        q.open();
+        openBound(q, lines);
         std::vector<ui::GridModel::Row> data;
         data.reserve(q.recordCount());
         for (int r = 0; r < q.recordCount(); ++r) data.push_back(q.row(r));

@@ -1,5 +1,6 @@
 #include "purchasing/gongying_jz.h"
 #include "partners/account_records.h"
+#include "partners/partner_boxes.h"
 #include "partners/statement_print.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
@@ -65,16 +66,7 @@ TGongyingJZ::TGongyingJZ(QWidget* parent) : partners::SettlementForm(supplierTex
 void TGongyingJZ::loadRecords() {
     const auto s = partners::accountStatement(partners::supplierLedger(), partners::AccountView::Running,
                                               Label15->text(), cxDateEdit1->date(), cxDateEdit2->date());
-    try {
-        db::Query q(Form1()->ConnStr);
-        q.setSql(s.sql);
-        for (auto p = s.params.cbegin(); p != s.params.cend(); ++p) q.bind(p.key(), p.value());
-        q.open();
-        DBGridEh1->setQuery(q);
-    } catch (const db::DbError& e) {
-        DBGridEh1->setRows({}, {});
-        ui::showFailure(e.forPerson(QStringLiteral("付款记录未能读取。")), e.message());
-    }
+    partners::fillGrid(DBGridEh1, s, QStringLiteral("付款记录未能读取。"));
 }
 
 void TGongyingJZ::showAccountRecords() {

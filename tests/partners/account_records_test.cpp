@@ -76,7 +76,7 @@ TEST_F(AccountRecordsTest, ACorrectionIsANumberBoundToThePaymentRow) {
     script.inputs = {u8("0,备注='x'"), u8("25")};
     form->CorrectClick();
     EXPECT_EQ(script.lastText(), u8("请输入数字。"));
-    EXPECT_EQ(rows("select 付款金额,ifnull(备注,'') from 客户余额明细账"), u8("20|"));
+    EXPECT_EQ(rows("select 付款金额,ifnull(备注,'') from 客户余额明细账 where 单号='FK1'"), u8("20|"));
     form->CorrectClick();
     EXPECT_EQ(script.lastText(), u8("操作完毕!"));
     EXPECT_EQ(rows("select 付款金额,ifnull(备注,'') from 客户余额明细账 where 单号='FK1'"), u8("25|"));

@@ -9,6 +9,7 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 inline QString u8(const char* s) { return QString::fromUtf8(s); }
@@ -74,11 +75,13 @@ protected:
         form->Label12->setText(u8(name));
         form->show();
     }
-    // Lets the window's deferred steps run.
-    static void settle(int ms = 80) {
+    // Lets the window's deferred re-sum run (the machine may be slow).
+    static void settle(const QWidget* form) {
+        const auto* timer = form->findChild<QTimer*>(QStringLiteral("Timer1"));
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (timer->isActive() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
     }
     static QString column(const partners::SettlementForm* form, const QString& field) {
         QStringList out;

@@ -131,7 +131,8 @@ TEST_F(CustomerSettlementTest, ThePaymentTotalStaysWhatTheCommitFound) {
     form->RzNumericEdit2->setText(u8("200"));
     script.answers = {ui::Answer::Ok, ui::Answer::No};
     form->totalReturnPressed();
-    settle();
+    EXPECT_FALSE(form->findChild<QTimer*>(u8("Timer1"))->isActive());
+    settle(form);
     EXPECT_EQ(form->RzNumericEdit2->text(), u8("200"));
     EXPECT_EQ(scalar("select count(*) from 客户余额明细账 where 付款金额 is not null"), u8("0"));
 }
@@ -216,10 +217,10 @@ TEST_F(CustomerSettlementTest, TicksDoubleClicksAndTheReSumMoveThePaymentTotal) 
     form->rowDoubleClicked();
     EXPECT_EQ(column(form, u8("利润")), u8("0,50"));
     EXPECT_EQ(ticks(form), u8("FT"));
-    settle();
+    settle(form);
     EXPECT_EQ(form->RzNumericEdit2->text(), u8("50"));
     form->PayAllClick();
-    settle();
+    settle(form);
     EXPECT_EQ(column(form, u8("利润")), u8("100,50"));
     EXPECT_EQ(ticks(form), u8("FT"));
     EXPECT_EQ(form->RzNumericEdit2->text(), u8("150"));
@@ -227,7 +228,7 @@ TEST_F(CustomerSettlementTest, TicksDoubleClicksAndTheReSumMoveThePaymentTotal) 
     auto* model = form->DBGridEh5->model();
     model->setData(model->index(1, form->MemTable1->fieldIndex(u8("已清款"))), Qt::Unchecked, Qt::CheckStateRole);
     EXPECT_EQ(column(form, u8("利润")), u8("100,0"));
-    settle();
+    settle(form);
     EXPECT_EQ(form->RzNumericEdit2->text(), u8("100"));
 }
 
