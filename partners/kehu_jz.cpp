@@ -238,10 +238,5 @@ bool TKehuJZ_Form::prepareStatementReport(report::Report& report, ui::GridModel&
                                       [values](const QString& n) { return values.value(n); });
 }
 
-void TKehuJZ_Form::PreviewClick() {
-    report::Report report;
-    ui::GridModel rows;
-    if (prepareStatementReport(report, rows)) report.showPreview(this);
-}
 
 void TKehuJZ_Form::OneRowClick() { ui::showMessage(QStringLiteral("切换成功，请再进行【打印预览】")); }

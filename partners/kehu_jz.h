@@ -1,7 +1,5 @@
 #pragma once
 #include "partners/settlement_form.h"
-#include "platform/report/report.h"
-#include "platform/ui/grid_model.h"
 #include <QAction>
 #include <QTabWidget>
 
@@ -24,10 +22,8 @@ public:
     void RzPageControl1Change(int tab);
     void CorrectClick();   // 修改所选付款记录
     void DeleteClick();    // 所选付款记录删除
-    void PreviewClick();   // 直接打印预览
     void OneRowClick();    // 对账单切换模式(1单1行)
-    // The statement as the preview shows it; false (said) when it cannot be made.
-    bool prepareStatementReport(report::Report& report, ui::GridModel& rows);
+    bool prepareStatementReport(report::Report& report, ui::GridModel& rows) override;
 
 protected:
     void showAccountRecords() override;

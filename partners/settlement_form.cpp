@@ -442,6 +442,12 @@ void SettlementForm::DiscountClick() {
     FlatButton1Click();
 }
 
+void SettlementForm::PreviewClick() {
+    report::Report report;
+    ui::GridModel rows;
+    if (prepareStatementReport(report, rows)) report.showPreview(this);
+}
+
 void SettlementForm::ExportListClick() { shell::ExportDBGrid(DBGridEh5, windowTitle()); }
 
 void SettlementForm::FlatButton2Click() {

@@ -1,6 +1,8 @@
 #pragma once
 #include "partners/settlement.h"
 #include "platform/db/query.h"
+#include "platform/report/report.h"
+#include "platform/ui/grid_model.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/mem_table.h"
 #include "shell/data_ini.h"
@@ -96,6 +98,9 @@ public:
     void DiscountClick();          // 更改所选单的优惠金额
     void ExportListClick();
     void FlatButton2Click();       // the account records or the list
+    void PreviewClick();           // the statement in the preview
+    // The statement as the preview shows it; false (said) when it cannot be made.
+    virtual bool prepareStatementReport(report::Report& report, ui::GridModel& rows) = 0;
     // The deferred re-sum of 本次支付 into the payment total.
     void Timer1Timer();
 

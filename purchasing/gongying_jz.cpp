@@ -137,8 +137,3 @@ bool TGongyingJZ::prepareStatementReport(report::Report& report, ui::GridModel& 
         texts().templateFolder, ComboBox1->currentText(), [values](const QString& n) { return values.value(n); });
 }
 
-void TGongyingJZ::PreviewClick() {
-    report::Report report;
-    ui::GridModel rows;
-    if (prepareStatementReport(report, rows)) report.showPreview(this);
-}

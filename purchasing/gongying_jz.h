@@ -1,7 +1,5 @@
 #pragma once
 #include "partners/settlement_form.h"
-#include "platform/report/report.h"
-#include "platform/ui/grid_model.h"
 #include <QAction>
 
 // Supplier batch settlement, with the supplier's running account for the
@@ -17,9 +15,7 @@ public:
     QAction *DeleteAction, *ExportRecordsAction;
 
     void DeleteClick();   // 所选付款记录删除
-    void PreviewClick();  // 预览对账单
-    // The statement as the preview shows it; false (said) when it cannot be made.
-    bool prepareStatementReport(report::Report& report, ui::GridModel& rows);
+    bool prepareStatementReport(report::Report& report, ui::GridModel& rows) override;
 
 protected:
     void showAccountRecords() override;
