@@ -18,20 +18,8 @@ enum Tab { Basic, Extra, Sales, Returns, AfterSales };
 
 void addLog(const QString& action) { shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, action); }
 
-// Fills a grid from a statement; false (and said) when it does not run.
 bool fill(ui::DataGrid* grid, const partners::BoundSql& statement) {
-    try {
-        db::Query q(Form1()->ConnStr);
-        q.setSql(statement.sql);
-        for (auto p = statement.params.cbegin(); p != statement.params.cend(); ++p) q.bind(p.key(), p.value());
-        q.open();
-        grid->setQuery(q);
-        return true;
-    } catch (const db::DbError& e) {
-        grid->setRows({}, {});
-        ui::showFailure(e.forPerson(QStringLiteral("记录未能读取。")), e.message());
-        return false;
-    }
+    return partners::fillGrid(grid, statement, QStringLiteral("记录未能读取。"));
 }
 
 }  // namespace

@@ -8,6 +8,12 @@
 
 namespace partners {
 
+void openBound(db::Query& q, const BoundSql& statement) {
+    q.setSql(statement.sql);
+    for (auto p = statement.params.cbegin(); p != statement.params.cend(); ++p) q.bind(p.key(), p.value());
+    q.open();
+}
+
 bool isSupplierType(const QString& type) { return type.trimmed() == QStringLiteral("供应商"); }
 
 std::variant<BoundSql, QString> partnerListStatement(const PartnerFilters& f, bool withBalances) {

@@ -4,6 +4,10 @@
 #include <optional>
 #include <variant>
 
+namespace db {
+class Query;
+}
+
 // The partner list's screen-free rules: the statement its filter boxes make,
 // and the deletion of a partner.
 namespace partners {
@@ -19,6 +23,9 @@ struct BoundSql {
     QString sql;
     QVariantHash params;
 };
+
+// Opens `q` on the statement with its parameters bound. Throws db::DbError.
+void openBound(db::Query& q, const BoundSql& statement);
 
 // True when the (trimmed) type box asks for the suppliers.
 bool isSupplierType(const QString& type);

@@ -1,4 +1,8 @@
 #include "partners/partner_boxes.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/ui/data_grid.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/named_controls.h"
 #include "shell/main_window.h"
 
@@ -14,6 +18,19 @@ QComboBox* partnerCombo(QWidget* parent, const char* name, int width) {
     auto* c = ui::editableCombo(parent, name);
     c->lineEdit()->setMaxLength(width);
     return c;
+}
+
+bool fillGrid(ui::DataGrid* grid, const BoundSql& statement, const QString& failure) {
+    try {
+        db::Query q(Form1()->ConnStr);
+        openBound(q, statement);
+        grid->setQuery(q);
+        return true;
+    } catch (const db::DbError& e) {
+        grid->setRows({}, {});
+        ui::showFailure(e.forPerson(failure), e.message());
+        return false;
+    }
 }
 
 void fillKeepingText(QComboBox* box, const QStringList& values) {

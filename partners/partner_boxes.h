@@ -2,6 +2,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
+#include "partners/kehu_list_logic.h"
+
+namespace ui {
+class DataGrid;
+}
 
 // The boxes the partner windows share: their controls, sized to the columns
 // they fill, and the lists they offer.
@@ -14,6 +19,10 @@ QComboBox* partnerCombo(QWidget* parent, const char* name, int width = 255);
 
 // A list box gets new values; its text stays.
 void fillKeepingText(QComboBox* box, const QStringList& values);
+
+// Fills a grid from a statement on the logged-in connection; false, said
+// with `failure`, when it does not run (the grid is emptied then).
+bool fillGrid(ui::DataGrid* grid, const BoundSql& statement, const QString& failure);
 
 // The staff names the main window keeps.
 QStringList staffList();

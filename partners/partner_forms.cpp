@@ -4,6 +4,7 @@
 #include "partners/kehu_excel_form.h"
 #include "partners/kehu_form.h"
 #include "partners/kehu_jf_form.h"
+#include "partners/kehu_jz.h"
 #include "partners/member_form.h"
 #include "partners/sms_form.h"
 
@@ -18,6 +19,7 @@ void createPartnerForms() {
     new TKehuJF_Form;
     new TKehu_EXCEL_Form;
     new TSMSForm;
+    new TKehuJZ_Form;
 }
 
 }  // namespace partners

@@ -1,4 +1,5 @@
 #include "purchasing/purchase_forms.h"
+#include "purchasing/gongying_jz.h"
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_dan_look.h"
 #include "purchasing/purchase_manger.h"
@@ -12,6 +13,7 @@ void createPurchaseForms() {
     new TJinhuo_SelectProduct;
     new TJinHuoDan_Look;
     new TJinHuoManger;
+    new TGongyingJZ;
 }
 
 }  // namespace purchasing

@@ -7,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mem_table.h"
 #include "shell/main_window.h"
+#include "shell/report_templates.h"
 #include "shell/text_helpers.h"
 #include <QFileInfo>
 #include <QHash>
@@ -178,28 +179,13 @@ QStringList documentTemplateNames(const QString& folder) {
 }
 
 QString documentTemplatePath(const QString& folder, const QString& fileName) {
-    // Only a name the folder lists: whatever else the editable box holds
-    // ("..", a path, a file elsewhere) names no template.
-    for (const QString& path : files::GetAllFile(os::programPath(QStringLiteral("data/") + folder + u'/'),
-                                                 QStringLiteral(".fr3")))
-        if (QFileInfo(path).fileName() == fileName) return path;
-    return {};
+    return shell::templatePath(folder, fileName);
 }
 
 bool loadDocumentTemplate(report::Report& report, ui::MemTable& lines, const QString& folder,
                           const QString& templateName) {
     if (lines.state() != ui::MemTable::State::Browse) lines.post();
-    if (templateName.trimmed().isEmpty()) {
-        ui::showMessage(QStringLiteral("请先选择打印格式。"));
-        return false;
-    }
-    const QString path = documentTemplatePath(folder, templateName);
-    // A missing layout is said, not replaced by whatever was loaded before.
-    if (path.isEmpty() || !report.loadFromFile(path)) {
-        ui::showMessage(QStringLiteral("打印格式文件不存在：") + templateName +
-                        QStringLiteral("，请重新选择打印格式。"));
-        return false;
-    }
+    if (!shell::loadTemplate(report, folder, templateName)) return false;
     report.setDataSet(QStringLiteral("SalesMainDB"), &lines);
     return true;
 }

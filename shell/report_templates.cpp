@@ -1,6 +1,10 @@
 #include "shell/report_templates.h"
+#include "platform/files/folder.h"
 #include "platform/os/program_folder.h"
+#include "platform/report/report.h"
+#include "platform/ui/dialogs.h"
 #include <QDir>
+#include <QFileInfo>
 
 namespace shell {
 
@@ -29,6 +33,29 @@ const std::vector<TemplateChoice>& templateChoices() {
 QStringList templateFiles(const QString& folder) {
     const QDir dir(os::programPath(QStringLiteral("data/") + folder));
     return dir.entryList({QStringLiteral("*.fr3")}, QDir::Files, QDir::Unsorted);
+}
+
+QString templatePath(const QString& folder, const QString& fileName) {
+    // Only a name the folder lists: whatever else the editable box holds
+    // ("..", a path, a file elsewhere) names no template.
+    for (const QString& path : files::GetAllFile(os::programPath(QStringLiteral("data/") + folder + u'/'),
+                                                 QStringLiteral(".fr3")))
+        if (QFileInfo(path).fileName() == fileName) return path;
+    return {};
+}
+
+bool loadTemplate(report::Report& report, const QString& folder, const QString& fileName) {
+    if (fileName.trimmed().isEmpty()) {
+        ui::showMessage(QStringLiteral("请先选择打印格式。"));
+        return false;
+    }
+    const QString path = templatePath(folder, fileName);
+    // A missing layout is said, not replaced by whatever was loaded before.
+    if (path.isEmpty() || !report.loadFromFile(path)) {
+        ui::showMessage(QStringLiteral("打印格式文件不存在：") + fileName + QStringLiteral("，请重新选择打印格式。"));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace shell

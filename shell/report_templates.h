@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <vector>
 
+namespace report {
+class Report;
+}
+
 // The report templates this computer chooses: each has a folder under the
 // program folder's data/ and a file name kept in data.ini.
 namespace shell {
@@ -22,5 +26,15 @@ const std::vector<TemplateChoice>& templateChoices();
 // The .fr3 file names (without folder) of data/<folder>/, in the order the
 // folder lists them; none when the folder is missing.
 QStringList templateFiles(const QString& folder);
+
+// The path of the template `fileName` of data/<folder>/, which must be one
+// the folder lists (a bare name: no folder part can lead elsewhere); empty
+// when there is no such file.
+QString templatePath(const QString& folder, const QString& fileName);
+
+// Loads the template `fileName` of data/<folder>/ into `report`. An empty
+// name or a template that is not there is said, and the report is not
+// touched; false then.
+bool loadTemplate(report::Report& report, const QString& folder, const QString& fileName);
 
 }  // namespace shell

@@ -1,0 +1,459 @@
+#include "partners/settlement_form.h"
+#include "partners/account_records.h"
+#include "partners/partner_balance.h"
+#include "platform/db/error.h"
+#include "platform/os/program_folder.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/named_controls.h"
+#include "shell/balloon.h"
+#include "shell/document_numbers.h"
+#include "shell/grid_helpers.h"
+#include "shell/login_logic.h"
+#include "shell/lookup_lists.h"
+#include "shell/main_window.h"
+#include "shell/oplog.h"
+#include "shell/report_templates.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShowEvent>
+#include <utility>
+
+namespace partners {
+
+namespace {
+
+const QString kMarker = QStringLiteral("付款金额");
+const QString kDateColumn = QStringLiteral("付款日期");
+
+QString amountText(Units amount) { return text::formatFloat(QStringLiteral("0.####"), fromUnits(amount)); }
+
+// Sets a flag for as long as it lives.
+class Raised {
+public:
+    explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Raised() { flag_ = false; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+SettlementForm::SettlementForm(const SettlementTexts& texts, QWidget* parent)
+    : QWidget(parent, Qt::Window), texts_(texts) {
+    buildLayout();
+    resumTimer_ = new QTimer(this);
+    resumTimer_->setObjectName(QStringLiteral("Timer1"));
+    resumTimer_->setSingleShot(true);
+    resumTimer_->setInterval(50);
+    balloonTimer_ = new QTimer(this);
+    balloonTimer_->setSingleShot(true);
+    balloonTimer_->setInterval(300);
+    connectHandlers();
+}
+
+void SettlementForm::connectHandlers() {
+    connect(resumTimer_, &QTimer::timeout, this, &SettlementForm::Timer1Timer);
+    connect(balloonTimer_, &QTimer::timeout, this, [this] {
+        if (Label12->text().trimmed().isEmpty() && !Form1()->NoHoverHelp)
+            shell::showBalloon(this, texts_.balloon, QPoint(173, 95));
+    });
+    connect(FlatButton1, &QPushButton::clicked, this, &SettlementForm::FlatButton1Click);
+    connect(AllocateButton, &QPushButton::clicked, this, &SettlementForm::allocateClick);
+    connect(CommitButton, &QPushButton::clicked, this, &SettlementForm::commitClick);
+    connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(FlatButton2, &QPushButton::clicked, this, &SettlementForm::FlatButton2Click);
+    connect(Label12Button, &QPushButton::clicked, this, &SettlementForm::searchPartner);
+    connect(Label12, &QLineEdit::returnPressed, this, &SettlementForm::searchPartner);
+    connect(RzNumericEdit2, &QLineEdit::returnPressed, this, &SettlementForm::totalReturnPressed);
+    connect(DBGridEh5, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        MemTable1->moveTo(index.row());
+        rowDoubleClicked();
+    });
+    connect(DBGridEh5, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ListMenu->popup(DBGridEh5->viewport()->mapToGlobal(at)); });
+    connect(DBGridEh5->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid() && current.row() != MemTable1->recNo()) MemTable1->moveTo(current.row());
+            });
+    // An amount typed in the list is summed into the payment total.
+    connect(MemTable1, &QAbstractItemModel::dataChanged, this, [this] { scheduleResum(); });
+    connect(SearchGrid, &QAbstractItemView::doubleClicked, this, &SettlementForm::choosePartner);
+    connect(ViewDocumentAction, &QAction::triggered, this, [this] { openSelectedDocument(); });
+    connect(PayAllAction, &QAction::triggered, this, &SettlementForm::PayAllClick);
+    connect(DiscountAction, &QAction::triggered, this, &SettlementForm::DiscountClick);
+    connect(ExportListAction, &QAction::triggered, this, &SettlementForm::ExportListClick);
+    RzNumericEdit2->installEventFilter(this);
+    Label12->installEventFilter(this);
+}
+
+bool SettlementForm::granted(int position) const { return shell::hasRight(Form1()->CurUserRights, position); }
+
+void SettlementForm::addLog(const QString& text) const {
+    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, text);
+}
+
+std::optional<Units> SettlementForm::paymentTotal() const {
+    const QString shown = RzNumericEdit2->text().trimmed();
+    if (shown.isEmpty() || shown == texts_.moneyPrefix) return Units(0);
+    const auto amount = text::parseShownAmount(shown);
+    if (!amount) return std::nullopt;
+    return toUnits(*amount);
+}
+
+void SettlementForm::setPaymentTotal(Units amount) { RzNumericEdit2->setText(texts_.moneyPrefix + amountText(amount)); }
+
+// The balance label's amount negated; nothing when the label shows no number.
+std::optional<Units> SettlementForm::owed() const {
+    const auto balance = text::parseNumber(balanceText());
+    if (!balance) return std::nullopt;
+    return -toUnits(*balance);
+}
+
+void SettlementForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void SettlementForm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    shell::closeBalloon();
+    event->accept();
+}
+
+// Coming back from one of the window's own questions is no new activation:
+// the number reserved stays the one the commit claims.
+void SettlementForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange) return;
+    if (!isActiveWindow()) {
+        leftForDialog_ = committing_ || QApplication::activeModalWidget() != nullptr;
+        return;
+    }
+    if (std::exchange(leftForDialog_, false) || committing_) return;
+    FormActivate();
+}
+
+bool SettlementForm::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (watched == RzNumericEdit2) {
+        if (type == QEvent::FocusIn) Label9->show();
+        if (type == QEvent::FocusOut) Label9->hide();
+        if (type == QEvent::MouseButtonDblClick) totalDoubleClicked();
+    } else if (watched == DBGridEh5) {
+        if (type == QEvent::FocusIn) listTouched_ = true;
+        if (type == QEvent::FocusOut && MemTable1->state() != ui::MemTable::State::Browse) MemTable1->post();
+    } else if (watched == Label12 && type == QEvent::FocusIn) {
+        shell::closeBalloon();
+    } else if (watched == SearchGrid && type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            choosePartner();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettlementForm::reserveNumber() {
+    const TForm1* f = Form1();
+    RzEdit1->setText(shell::Makenewdanhao(shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo),
+                                          texts_.ledger->ledgerTable, RzDateTimeEdit3->date(), kMarker,
+                                          kDateColumn));
+}
+
+void SettlementForm::FormShow() {
+    TForm1* f = Form1();
+    RzNumericEdit2->setEnabled(true);
+    const QDate today = os::now().date();
+    cxDateEdit1->setDate(texts_.rangeStart);
+    cxDateEdit2->setDate(today);
+    RzDateTimeEdit3->setDate(today);
+    ComboBox1->clear();
+    ComboBox1->addItems(shell::templateFiles(texts_.templateFolder));
+    ComboBox1->setCurrentIndex(ComboBox1->findText(f->*texts_.templateFile));
+    setPaymentTotal(0);
+    addLog(windowTitle());
+    ui::copyItems(f->FlatComboBox6, FlatComboBox6, true);
+    try {
+        const QString remark = FlatDBEdit1->currentText();
+        FlatDBEdit1->clear();
+        FlatDBEdit1->addItems(shell::dropdownValues(f->ConnStr, texts_.remarkList));
+        FlatDBEdit1->setEditText(remark);
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(QStringLiteral("备注列表未能读取。")), e.message());
+    }
+    Views->setCurrentIndex(0);
+    FlatButton2->setText(QStringLiteral("查看付款记录"));
+    if (!Label12->text().isEmpty()) FlatButton1Click();
+    reserveNumber();
+    balloonTimer_->start();
+}
+
+void SettlementForm::FormActivate() {
+    reserveNumber();
+    shell::closeBalloon();
+}
+
+void SettlementForm::FormClose() {
+    listTouched_ = false;
+    resumTimer_->stop();
+    closeAccountRecords();
+    MemTable1->emptyTable();
+    search_.close();
+    shell::ClearEmptyDan(Form1()->ConnStr, Form1()->CurUserName, texts_.ledger->ledgerTable, kMarker);
+    Label12->clear();
+    if (texts_.listMarker) FlatDBEdit1->setEditText(QString());
+}
+
+void SettlementForm::searchPartner() {
+    SearchKehu->show();
+    const QString keyword = Label12->text().trimmed();
+    search_.setConnectionString(Form1()->ConnStr);
+    if (keyword.isEmpty()) {
+        search_.setSql(texts_.supplierSearch
+                           ? QStringLiteral("SELECT * FROM 客户表 where 客户类型='供应商' order by 客户编号")
+                           : QStringLiteral("SELECT * FROM 客户表 where 客户类型<>'供应商' order by 客户编号"));
+    } else {
+        static const char* const supplierColumns[] = {"客户名称", "客户编号", "联系人", "助记码",
+                                                      "联系方式", "客户地址", "客户备注"};
+        static const char* const customerColumns[] = {"客户名称", "客户编号", "联系人", "联系方式",
+                                                      "助记码", "客户地址", "客户备注"};
+        QStringList conditions;
+        for (const char* column : texts_.supplierSearch ? supplierColumns : customerColumns)
+            conditions << shell::containsCondition(QString::fromUtf8(column), QStringLiteral("k"));
+        search_.setSql(QStringLiteral("SELECT * FROM 客户表 where (") + conditions.join(QStringLiteral(" or ")) +
+                       QStringLiteral(") order by 客户编号"));
+        search_.bind(QStringLiteral("k"), shell::likeLiteral(keyword));
+    }
+    try {
+        search_.open();
+    } catch (const db::DbError& e) {
+        SearchGrid->setRows({}, {});
+        return ui::showFailure(e.forPerson(QStringLiteral("查询往来单位失败。")), e.message());
+    }
+    SearchGrid->setQuery(search_);
+    if (SearchGrid->recordCount() > 0) SearchGrid->setFocus();
+}
+
+void SettlementForm::choosePartner() {
+    const int record = SearchGrid->currentRecord();
+    if (record < 0) return;
+    Label12->setText(SearchGrid->value(record, QStringLiteral("客户名称")).toString());
+    Label15->setText(SearchGrid->value(record, QStringLiteral("客户编号")).toString());
+    FlatButton1Click();
+    SearchKehu->hide();
+}
+
+void SettlementForm::loadBalance() {
+    const QString code = Label15->text();
+    const bool supplier = texts_.supplierSearch;
+    Figure balance;
+    try {
+        balance = supplier ? supplierBalance(Form1()->ConnStr, code) : customerBalance(Form1()->ConnStr, code);
+    } catch (const db::DbError& e) {
+        Label7->clear();
+        partnerMissing_ = true;
+        return ui::showFailure(e.forPerson(QStringLiteral("往来余额未能读取。")), e.message());
+    }
+    partnerMissing_ = !balance;
+    if (!balance) {
+        Label7->setText(QStringLiteral("00"));
+        ui::showMessage(texts_.missingPartner);
+    } else {
+        Label7->setText(balance->asString());
+    }
+    setPaymentTotal(owed().value_or(0));
+    allocateClick();
+}
+
+void SettlementForm::FlatButton1Click() {
+    PayFooter->setText(QStringLiteral("本次支付：0"));
+    listTouched_ = false;
+    resumTimer_->stop();
+    try {
+        loadUnpaid(Form1()->ConnStr, *texts_.ledger, Label15->text(), cxDateEdit1->date(), cxDateEdit2->date(),
+                   *MemTable1);
+    } catch (const db::DbError& e) {
+        MemTable1->emptyTable();
+        return ui::showFailure(e.forPerson(QStringLiteral("未清款单据未能读取。")), e.message());
+    }
+    if (!Label12->text().isEmpty()) loadBalance();
+    if (MemTable1->recordCount() == 1) allocateClick();
+}
+
+void SettlementForm::allocateClick() {
+    const auto amount = paymentTotal();
+    if (!amount) return ui::showMessage(QStringLiteral("付款金额必须为数字。"));
+    if (MemTable1->isEmpty()) return;
+    if (MemTable1->state() != ui::MemTable::State::Browse) MemTable1->post();
+    allocate(*MemTable1, texts_.ledger->payField, *amount, owed().value_or(0));
+    scheduleResum();
+}
+
+void SettlementForm::totalReturnPressed() {
+    allocateClick();
+    commitClick();
+}
+
+void SettlementForm::totalDoubleClicked() {
+    setPaymentTotal(owed().value_or(0));
+    allocateClick();
+}
+
+void SettlementForm::rowDoubleClicked() {
+    if (MemTable1->isEmpty()) return;
+    toggleRow(*MemTable1, texts_.ledger->payField);
+    scheduleResum();
+}
+
+void SettlementForm::PayAllClick() {
+    if (MemTable1->isEmpty()) return;
+    payAll(*MemTable1, texts_.ledger->payField);
+    scheduleResum();
+}
+
+void SettlementForm::scheduleResum() {
+    if (!committing_) resumTimer_->start();
+}
+
+void SettlementForm::Timer1Timer() {
+    // The commit works on the payment total as it found it.
+    if (committing_ || MemTable1->isEmpty()) return;
+    Units sum = 0;
+    if (!paySum(settlementRows(*MemTable1, texts_.ledger->payField), sum))
+        return ui::showMessage(QStringLiteral("本次支付不能为空，请改为0"));
+    PayFooter->setText(QStringLiteral("本次支付：") + amountText(sum));
+    setPaymentTotal(sum);
+}
+
+void SettlementForm::commitClick() {
+    resumTimer_->stop();
+    const Raised guard(committing_);
+    commit();
+}
+
+bool SettlementForm::commit() {
+    if (MemTable1->state() != ui::MemTable::State::Browse) MemTable1->post();
+    const QString& payField = texts_.ledger->payField;
+    std::vector<SettlementRow> rows = settlementRows(*MemTable1, payField);
+    Units shares = 0;
+    if (!paySum(rows, shares)) {
+        ui::showMessage(QStringLiteral("本次支付不能为空，请改为0"));
+        return false;
+    }
+    PayFooter->setText(QStringLiteral("本次支付：") + amountText(shares));
+    // A payment to a partner that is gone would be owed to nobody.
+    if (partnerMissing_ || Label15->text().trimmed().isEmpty()) {
+        ui::showMessage(texts_.missingPartner);
+        return false;
+    }
+    if (balanceText() == u"0") {
+        ui::showMessage(rows.empty() ? texts_.nothingOwed : texts_.zeroBalance);
+        return false;
+    }
+    auto amount = paymentTotal();
+    if (!amount) {
+        ui::showMessage(QStringLiteral("付款金额必须为数字。"));
+        return false;
+    }
+    if (*amount != shares && !rows.empty()) {
+        if (rows.size() == 1 && !(texts_.listMarker && listTouched_)) {
+            allocate(*MemTable1, payField, *amount, owed().value_or(0));
+            rows = settlementRows(*MemTable1, payField);
+            paySum(rows, shares);
+            PayFooter->setText(QStringLiteral("本次支付：") + amountText(shares));
+        }
+        // Less paid than the shares would pay documents with money not received.
+        if (*amount < shares) {
+            setPaymentTotal(shares);
+            ui::showMessage(QStringLiteral("付款总额小于本次支付的合计，已改为") + amountText(shares) +
+                            QStringLiteral("，请核对后再按确定。"));
+            return false;
+        }
+        if (*amount > shares) ui::showMessage(QStringLiteral("提示：付款总额过多，将会预存到客户往来余额里面。"));
+    }
+    const QStringList unevenly = clearedWithoutFullPay(rows);
+    if (!unevenly.isEmpty() &&
+        ui::ask(QStringLiteral("注意：单号 ") + unevenly.join(QStringLiteral("、")) +
+                QStringLiteral(" 的本次支付不等于欠款余额，确定后仍会改为已清款，确认无误吗?")) != ui::Answer::Yes)
+        return false;
+    if (ui::ask(QStringLiteral("本次付款金额为：") + RzNumericEdit2->text() + texts_.questionTail) != ui::Answer::Yes)
+        return false;
+    writeCommit(rows, *amount);
+    return true;
+}
+
+void SettlementForm::writeCommit(const std::vector<SettlementRow>& rows, Units amount) {
+    TForm1* f = Form1();
+    SettlementEntry entry{RzEdit1->text(),       Label12->text(),   Label15->text(),
+                          FlatComboBox6->currentText(), FlatDBEdit1->currentText(), f->CurUserName,
+                          f->DefaultWarehouse,   RzDateTimeEdit3->date(), amount};
+    CommitOutcome outcome;
+    try {
+        outcome = commitSettlement(f->ConnStr, *texts_.ledger, rows, entry);
+    } catch (const db::DbError& e) {
+        return ui::showFailure(e.forPerson(QStringLiteral("结帐失败，没有保存任何记录。")), e.message());
+    }
+    if (outcome.kind == CommitOutcome::NumberTaken) {
+        QString number = entry.number;
+        shell::redrawTakenNumber(shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo),
+                                 texts_.ledger->ledgerTable, number, entry.date, kMarker, kDateColumn);
+        RzEdit1->setText(number);
+        return;
+    }
+    if (outcome.kind == CommitOutcome::DocumentGone)
+        return ui::showMessage(QStringLiteral("单据") + outcome.document +
+                               QStringLiteral("已不存在，结帐没有保存，请重新查询未清款。"));
+    for (const QString& log : outcome.logs) addLog(log);
+    ui::showMessage(QStringLiteral("结帐操作完毕！"));
+    setPaymentTotal(0);
+    close();
+}
+
+bool SettlementForm::currentDocument(QString& number) {
+    if (MemTable1->isEmpty()) return false;
+    if (MemTable1->state() != ui::MemTable::State::Browse) MemTable1->post();
+    number = MemTable1->text(QStringLiteral("单号"));
+    return true;
+}
+
+void SettlementForm::DiscountClick() {
+    if (!granted(texts_.discountRight)) return ui::showMessage(texts_.discountRefusal);
+    QString number;
+    if (!currentDocument(number)) return;
+    const auto typed = ui::Dialogs::current().inputText(QStringLiteral("请输入新的优惠金额"),
+                                                        QStringLiteral("请输入新的优惠金额") + QString(9, u' '), {});
+    if (!typed || typed->trimmed().isEmpty()) return;
+    const auto discount = text::parseNumber(*typed);
+    if (!discount) return ui::showMessage(QStringLiteral("请输入数字。"));
+    try {
+        if (!changeDocumentDiscount(Form1()->ConnStr, *texts_.ledger, number, *discount))
+            return ui::showMessage(QStringLiteral("单据") + number + QStringLiteral("已不存在。"));
+    } catch (const db::DbError& e) {
+        return ui::showFailure(e.forPerson(QStringLiteral("修改优惠金额失败，没有保存。")), e.message());
+    }
+    addLog(texts_.discountLog + number);
+    ui::showMessage(QStringLiteral("修改[优惠金额]保存成功，按确定自动刷新。"));
+    FlatButton1Click();
+}
+
+void SettlementForm::PreviewClick() {
+    report::Report report;
+    ui::GridModel rows;
+    if (prepareStatementReport(report, rows)) report.showPreview(this);
+}
+
+void SettlementForm::ExportListClick() { shell::ExportDBGrid(DBGridEh5, windowTitle()); }
+
+void SettlementForm::FlatButton2Click() {
+    if (!accountRecordsShown()) return showAccountRecords();
+    Views->setCurrentIndex(0);
+    FlatButton2->setText(QStringLiteral("查看付款记录"));
+}
+
+}  // namespace partners

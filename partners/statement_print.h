@@ -1,0 +1,19 @@
+#pragma once
+#include "partners/kehu_list_logic.h"
+#include "platform/report/report.h"
+
+namespace ui {
+class GridModel;
+}
+
+// A partner's statement through a report template of data/<folder>/: the
+// rows of a statement as the data set SalesMainDB.
+namespace partners {
+
+// Reads the rows into `rows` (which must outlive the report's use) and
+// loads the template. A template that is not there is said, as is a
+// statement that does not run; false then.
+bool prepareStatement(report::Report& report, ui::GridModel& rows, const QString& connStr, const BoundSql& lines,
+                      const QString& folder, const QString& templateName, report::ValueCallback values);
+
+}  // namespace partners

@@ -1,0 +1,27 @@
+#pragma once
+#include "partners/settlement_form.h"
+#include <QAction>
+
+// Supplier batch settlement, with the supplier's running account for the
+// date range, where an operator with the right deletes a payment, and the
+// supplier statement through a template of data/进货对账单格式/.
+class TGongyingJZ : public partners::SettlementForm {
+    Q_OBJECT
+public:
+    explicit TGongyingJZ(QWidget* parent = nullptr);
+
+    ui::DataGrid* DBGridEh1;  // the payment records
+    QMenu* RecordsMenu;
+    QAction *DeleteAction, *ExportRecordsAction;
+
+    void DeleteClick();   // 所选付款记录删除
+    bool prepareStatementReport(report::Report& report, ui::GridModel& rows) override;
+
+protected:
+    void showAccountRecords() override;
+    void closeAccountRecords() override;
+    void openSelectedDocument() override;
+
+private:
+    void loadRecords();
+};

@@ -1,0 +1,258 @@
+#include "partners/kehu_jz.h"
+#include "partners/settlement.h"
+#include "tests/partners/settlement_fixture.h"
+
+namespace {
+
+using partners::Units;
+
+// The engine alone: each case a customer of its own with documents of the
+// given totals and paid amounts, allocated as the window allocates.
+struct AllocationCase {
+    const char* name;
+    std::vector<std::pair<double, double>> documents;  // total, paid
+    double amount;
+    double owed;
+    const char* pays;
+    const char* ticks;
+};
+
+class AllocationTest : public SettlementFixture {};
+
+TEST_F(AllocationTest, SpreadsThePaymentExactlyAsTheRulesSay) {
+    const AllocationCase cases[] = {
+        {"owed in full, a prepayment on record", {{100, 0}, {50, 0}, {30, 0}}, 150, 150, "100,50,0", "TTF"},
+        {"the first not covered takes the rest", {{100, 0}, {50, 0}}, 120, 150, "100,20", "TF"},
+        {"short by 0.0005 still clears", {{100, 0}, {50.0005, 0}}, 150, 200, "100,50", "TT"},
+        {"a return adds to the remainder", {{-40, 0}, {100, 0}}, 60, 60, "-40,100", "TT"},
+        {"thirds that do not split evenly", {{33.3333, 0}, {33.3333, 0}, {33.3334, 0}}, 50, 100,
+         "33.3333,16.6667,0", "TFF"},
+        {"more than owed: every document cleared", {{10, 0}, {20, 0}}, 50, 40, "10,20", "TT"},
+        {"partly paid before", {{100, 30}, {80, 0}}, 90, 200, "70,20", "TF"},
+        {"the amount owed, less than the first", {{100, 0}}, 50, 50, "50", "F"},
+        {"binary fractions", {{0.1, 0}, {0.2, 0}}, 0.3, 0.3, "0.1,0.2", "TT"},
+    };
+    int n = 0;
+    for (const AllocationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString code = QStringLiteral("K%1").arg(++n);
+        addPartner(code.toUtf8().constData(), "客", "客户", 0);
+        Units outstanding = 0;
+        int d = 0;
+        for (auto [total, paid] : c.documents) {
+            addSale(QStringLiteral("%1-%2").arg(code).arg(++d), code, total, paid);
+            outstanding += partners::toUnits(total - paid);
+        }
+        ui::MemTable copy;
+        const auto& ledger = partners::customerLedger();
+        partners::loadUnpaid(pf.connectionString(), ledger, code, QDate(2010, 1, 1), QDate(2025, 3, 20), copy);
+        partners::allocate(copy, ledger.payField, partners::toUnits(c.amount), partners::toUnits(c.owed));
+        QStringList pays;
+        QString ticks;
+        for (int r = 0; r < copy.recordCount(); ++r) {
+            pays << db::Field(copy.value(r, ledger.payField)).asString();
+            ticks += copy.value(r, u8("已清款")).toBool() ? u'T' : u'F';
+        }
+        EXPECT_EQ(pays.join(u','), u8(c.pays));
+        EXPECT_EQ(ticks, u8(c.ticks));
+        // Never a ten-thousandth more or less than the payment covers.
+        Units sum = 0;
+        ASSERT_TRUE(partners::paySum(partners::settlementRows(copy, ledger.payField), sum));
+        EXPECT_EQ(sum, std::min(partners::toUnits(c.amount), outstanding));
+    }
+}
+
+class CustomerSettlementTest : public SettlementFixture {
+protected:
+    void SetUp() override {
+        SettlementFixture::SetUp();
+        addPartner("C1", "甲", "客户", 0);
+        addSale(u8("XS1"), u8("C1"), 100);
+        addSale(u8("XS2"), u8("C1"), 50);
+        form = new TKehuJZ_Form;
+    }
+    void TearDown() override {
+        delete form;
+        SettlementFixture::TearDown();
+    }
+    QString ledgerRows() const {
+        return rows("select 付款金额,ifnull(销售单号,'null'),单号=(select 单号 from 客户余额明细账 where 编号="
+                    "(select min(编号) from 客户余额明细账)),单位编号,付款方式,操作员,仓库,付款日期 "
+                    "from 客户余额明细账 order by 编号");
+    }
+    QString headers() const { return rows("select 单号,已清款,已付金额,ifnull(付款单号,'') from 销售记录表 order by 单号"); }
+
+    TKehuJZ_Form* form = nullptr;
+};
+
+TEST_F(CustomerSettlementTest, OpensOnTheCustomerWithTheAmountOwedAllocated) {
+    open(form, "C1", "甲");
+    EXPECT_EQ(form->Label7->text(), u8("-150"));
+    EXPECT_EQ(form->RzNumericEdit2->text(), u8("150"));
+    EXPECT_EQ(column(form, u8("单号")), u8("XS1,XS2"));
+    EXPECT_EQ(column(form, u8("利润")), u8("100,50"));
+    EXPECT_EQ(ticks(form), u8("TT"));
+    EXPECT_TRUE(form->RzEdit1->text().startsWith(u8("FK")));
+    EXPECT_EQ(scalar("select count(*) from 客户余额明细账 where 付款金额 is null"), u8("1"));
+}
+
+TEST_F(CustomerSettlementTest, EnterCommitsWithTheSurplusAsAPrepaymentInOneNumber) {
+    open(form, "C1", "甲");
+    form->FlatComboBox6->setEditText(u8("现金"));
+    const QString number = form->RzEdit1->text();
+    form->RzNumericEdit2->setText(u8("200"));
+    form->totalReturnPressed();
+    EXPECT_EQ(script.texts(), (QStringList{u8("提示：付款总额过多，将会预存到客户往来余额里面。"),
+                                           u8("本次付款金额为：200，选中的单据将会被改为已清款，确认无误吗?"),
+                                           u8("结帐操作完毕！")}));
+    EXPECT_EQ(headers(), u8("XS1|-1|100|") + number + u8(",XS2|-1|50|") + number);
+    EXPECT_EQ(ledgerRows(), u8("100|XS1|1|C1|现金|管理员|总仓|2025-03-20,50|XS2|1|C1|现金|管理员|总仓|2025-03-20,"
+                               "50||1|C1|现金|管理员|总仓|2025-03-20"));
+    EXPECT_EQ(scalar("select count(distinct 单号) from 客户余额明细账"), u8("1"));
+    EXPECT_EQ(scalar("select group_concat(操作,';') from 日志表 where 操作<>'客户批量结帐'"),
+              u8("销售单改为已清款状态，单号：XS1;销售单改为已清款状态，单号：XS2;客户批量结帐,客户名:甲"));
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(CustomerSettlementTest, APartPaymentRaisesThePaidAmountOnly) {
+    open(form, "C1", "甲");
+    form->RzNumericEdit2->setText(u8("120"));
+    form->allocateClick();
+    form->commitClick();
+    EXPECT_EQ(script.lastText(), u8("结帐操作完毕！"));
+    EXPECT_EQ(rows("select 单号,已清款,已付金额 from 销售记录表 order by 单号"), u8("XS1|-1|100,XS2|0|20"));
+    EXPECT_EQ(rows("select 付款金额,销售单号 from 客户余额明细账 order by 编号"), u8("100|XS1,20|XS2"));
+}
+
+// A re-sum still pending when the commit starts, or falling due while its
+// questions are up, must not change the amount the questions name.
+TEST_F(CustomerSettlementTest, ThePaymentTotalStaysWhatTheCommitFound) {
+    open(form, "C1", "甲");
+    form->RzNumericEdit2->setText(u8("200"));
+    script.answers = {ui::Answer::Ok, ui::Answer::No};
+    form->totalReturnPressed();
+    EXPECT_FALSE(form->findChild<QTimer*>(u8("Timer1"))->isActive());
+    settle(form);
+    EXPECT_EQ(form->RzNumericEdit2->text(), u8("200"));
+    EXPECT_EQ(scalar("select count(*) from 客户余额明细账 where 付款金额 is not null"), u8("0"));
+}
+
+TEST_F(CustomerSettlementTest, AFailureOnTheWayLeavesNothingWritten) {
+    exec("create trigger refuse after insert on 客户余额明细账 when new.销售单号='XS2' "
+         "begin select raise(abort, 'refused'); end");
+    open(form, "C1", "甲");
+    const QString number = form->RzEdit1->text();
+    form->commitClick();
+    EXPECT_EQ(script.lastText(), u8("结帐失败，没有保存任何记录。"));
+    EXPECT_EQ(headers(), u8("XS1|0|0|,XS2|0|0|"));
+    EXPECT_EQ(rows("select 单号,ifnull(付款金额,'null') from 客户余额明细账"), number + u8("|null"));
+    EXPECT_EQ(scalar("select count(*) from 日志表 where 操作 like '%清款%'"), u8("0"));
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(CustomerSettlementTest, ANumberTakenMeanwhileIsDrawnAgainAndNothingWritten) {
+    open(form, "C1", "甲");
+    exec("delete from 客户余额明细账");
+    form->commitClick();
+    EXPECT_EQ(script.lastText(), u8("此单号已被使用，点击[确认]将重新获取单号。"));
+    EXPECT_EQ(headers(), u8("XS1|0|0|,XS2|0|0|"));
+    EXPECT_EQ(scalar("select count(*) from 客户余额明细账 where 付款金额 is not null"), u8("0"));
+    EXPECT_EQ(scalar("select count(*) from 客户余额明细账 where 付款金额 is null"), u8("1"));
+}
+
+TEST_F(CustomerSettlementTest, RefusesWhatCannotBeSettled) {
+    addPartner("C2", "乙", "客户", 150);  // its documents are covered by the opening balance
+    addSale(u8("XS3"), u8("C2"), 150);
+    open(form, "C2", "乙");
+    form->commitClick();
+    EXPECT_EQ(script.lastText(),
+              u8("客户当前往来余额为0，不能批量结帐，要把销售单改为已清款，可直接在【销售明细】按右键使用【所选已清款】选项"));
+    form->close();
+
+    addPartner("C0", "零", "客户", 0);
+    open(form, "C0", "零");
+    form->commitClick();
+    EXPECT_EQ(script.lastText(), u8("客户当前没有欠款，如果需要预存可以在【会员管理】里面充值。"));
+    form->close();
+
+    // A customer deleted meanwhile: the balance shows "00" and nothing is paid to nobody.
+    open(form, "GONE", "无此人");
+    EXPECT_EQ(form->Label7->text(), u8("00"));
+    form->RzNumericEdit2->setText(u8("10"));
+    form->commitClick();
+    EXPECT_EQ(script.lastText(), u8("注意：客户资料不存在，可能被删除了，请到往来单位里面新增这个客户。"));
+
+    form->RzNumericEdit2->setText(u8("12a"));
+    form->allocateClick();
+    EXPECT_EQ(script.lastText(), u8("付款金额必须为数字。"));
+    EXPECT_EQ(scalar("select count(*) from 客户余额明细账 where 付款金额 is not null"), u8("0"));
+}
+
+TEST_F(CustomerSettlementTest, WithNoDocumentTheWholePaymentIsAPrepayment) {
+    addPartner("C3", "丙", "客户", -80);
+    open(form, "C3", "丙");
+    EXPECT_EQ(form->RzNumericEdit2->text(), u8("80"));
+    form->commitClick();
+    EXPECT_EQ(script.lastText(), u8("结帐操作完毕！"));
+    EXPECT_EQ(rows("select 付款金额,销售单号,单位编号 from 客户余额明细账"), u8("80||C3"));
+    EXPECT_EQ(scalar("select count(*) from 日志表 where 操作='批量结帐,客户名:丙'"), u8("1"));
+}
+
+TEST_F(CustomerSettlementTest, ATickedRowPaidShortOfItsDebtIsQuestioned) {
+    open(form, "C1", "甲");
+    form->MemTable1->moveTo(1);
+    form->MemTable1->edit();
+    form->MemTable1->setValue(u8("利润"), 20);
+    form->MemTable1->post();
+    form->RzNumericEdit2->setText(u8("120"));
+    script.answers = {ui::Answer::No};
+    form->commitClick();
+    EXPECT_EQ(script.lastText(), u8("注意：单号 XS2 的本次支付不等于欠款余额，确定后仍会改为已清款，确认无误吗?"));
+    EXPECT_EQ(headers(), u8("XS1|0|0|,XS2|0|0|"));
+}
+
+TEST_F(CustomerSettlementTest, TicksDoubleClicksAndTheReSumMoveThePaymentTotal) {
+    open(form, "C1", "甲");
+    form->MemTable1->moveTo(0);
+    form->rowDoubleClicked();
+    EXPECT_EQ(column(form, u8("利润")), u8("0,50"));
+    EXPECT_EQ(ticks(form), u8("FT"));
+    settle(form);
+    EXPECT_EQ(form->RzNumericEdit2->text(), u8("50"));
+    form->PayAllClick();
+    settle(form);
+    EXPECT_EQ(column(form, u8("利润")), u8("100,50"));
+    EXPECT_EQ(ticks(form), u8("FT"));
+    EXPECT_EQ(form->RzNumericEdit2->text(), u8("150"));
+    // The check box: unticked pays nothing.
+    auto* model = form->DBGridEh5->model();
+    model->setData(model->index(1, form->MemTable1->fieldIndex(u8("已清款"))), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_EQ(column(form, u8("利润")), u8("100,0"));
+    settle(form);
+    EXPECT_EQ(form->RzNumericEdit2->text(), u8("100"));
+}
+
+TEST_F(CustomerSettlementTest, ADiscountIsTakenAsANumberOnly) {
+    open(form, "C1", "甲");
+    form->MemTable1->moveTo(1);
+    script.inputs = {u8("0,已清款=-1"), u8(" 5 ")};
+    form->DiscountClick();
+    EXPECT_EQ(script.lastText(), u8("请输入数字。"));
+    EXPECT_EQ(rows("select 优惠金额,已清款 from 销售记录表 where 单号='XS2'"), u8("0|0"));
+    form->MemTable1->moveTo(1);
+    form->DiscountClick();
+    EXPECT_EQ(rows("select 优惠金额,已清款 from 销售记录表 where 单号='XS2'"), u8("5|0"));
+    EXPECT_EQ(column(form, u8("本次总额")), u8("100,45"));
+    EXPECT_EQ(scalar("select count(*) from 日志表 where 操作='修改优惠金额,销售单号:XS2'"), u8("1"));
+}
+
+TEST_F(CustomerSettlementTest, ClosingReleasesOnlyThisLedgersReservation) {
+    open(form, "C1", "甲");
+    exec("insert into 供应商余额明细账(单号,操作员) values ('FK9','管理员')");
+    form->close();
+    EXPECT_EQ(scalar("select count(*) from 客户余额明细账"), u8("0"));
+    EXPECT_EQ(scalar("select count(*) from 供应商余额明细账"), u8("1"));
+    EXPECT_TRUE(form->Label12->text().isEmpty());
+}
+
+}  // namespace
