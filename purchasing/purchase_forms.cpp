@@ -1,6 +1,8 @@
 #include "purchasing/purchase_forms.h"
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_select_product.h"
+#include "purchasing/jinhuo_huizong.h"
+#include "purchasing/jinhuo_report.h"
 
 namespace purchasing {
 
@@ -8,6 +10,8 @@ void createPurchaseForms() {
     // Top-level windows without a parent: each registers itself and lives until exit.
     new TJinHuoDan;
     new TJinhuo_SelectProduct;
+    new TJinhuohuizong;
+    new TJinhuoReport;
 }
 
 }  // namespace purchasing

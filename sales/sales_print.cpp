@@ -186,9 +186,7 @@ QString documentTemplatePath(const QString& folder, const QString& fileName) {
     return {};
 }
 
-bool loadDocumentTemplate(report::Report& report, ui::MemTable& lines, const QString& folder,
-                          const QString& templateName) {
-    if (lines.state() != ui::MemTable::State::Browse) lines.post();
+bool loadTemplate(report::Report& report, const QString& folder, const QString& templateName) {
     if (templateName.trimmed().isEmpty()) {
         ui::showMessage(QStringLiteral("请先选择打印格式。"));
         return false;
@@ -200,6 +198,13 @@ bool loadDocumentTemplate(report::Report& report, ui::MemTable& lines, const QSt
                         QStringLiteral("，请重新选择打印格式。"));
         return false;
     }
+    return true;
+}
+
+bool loadDocumentTemplate(report::Report& report, ui::MemTable& lines, const QString& folder,
+                          const QString& templateName) {
+    if (lines.state() != ui::MemTable::State::Browse) lines.post();
+    if (!loadTemplate(report, folder, templateName)) return false;
     report.setDataSet(QStringLiteral("SalesMainDB"), &lines);
     return true;
 }

@@ -67,6 +67,11 @@ report::ValueCallback salesDocumentValues(const SalesPrintHeader& header, const 
 QStringList documentTemplateNames(const QString& folder);
 QString documentTemplatePath(const QString& folder, const QString& fileName);
 
+// Loads the template `templateName` of data/<folder>/ into `report`. An
+// empty name or a template that is not there is reported, and the report is
+// not touched; false then.
+bool loadTemplate(report::Report& report, const QString& folder, const QString& templateName);
+
 // Loads the template `templateName` of data/<folder>/ into `report` and
 // gives it the lines as the data set SalesMainDB (a line being edited is
 // posted first). An empty name or a template that is not there is
