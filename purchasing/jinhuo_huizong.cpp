@@ -5,6 +5,7 @@
 #include "platform/ui/named_controls.h"
 #include "purchasing/purchase_reports.h"
 #include "shell/main_window.h"
+#include "shell/oplog.h"
 #include <QGridLayout>
 #include <QVBoxLayout>
 
@@ -57,7 +58,7 @@ void TJinhuohuizong::FormShow() {
 }
 
 void TJinhuohuizong::FlatButton89Click() {
-    Form1()->AddLog(QStringLiteral("进货汇总查询"));
+    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, QStringLiteral("进货汇总查询"));
     const QString mode = FlatComboBox10->currentText();
     QString supplier;
     if (purchasing::summaryNeedsSupplier(mode)) {

@@ -5,6 +5,7 @@
 #include "sales/sales_reports.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
+#include "shell/oplog.h"
 #include <QGridLayout>
 #include <QVBoxLayout>
 
@@ -73,7 +74,7 @@ void TLiRun_form::FormShow() {
 
 void TLiRun_form::FlatButton89Click() {
     const QString title = FlatComboBox10->currentText();
-    Form1()->AddLog(title);
+    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, title);
     const auto statement = sales::profitReport(title, RzCheckBox1->isChecked(),
                                                shell::chosenWarehouse(ComboBox1), RzDateTimeEdit1->date(),
                                                RzDateTimeEdit2->date());

@@ -9,6 +9,7 @@
 #include "shell/lookup_lists.h"
 #include "shell/ini_value.h"
 #include "shell/main_window.h"
+#include "shell/oplog.h"
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QTreeWidget>
@@ -146,7 +147,7 @@ void TSaleHuizong::RzButtonEdit1EditButtons0Click() {
 
 void TSaleHuizong::FlatButton89Click() {
     TForm1* f = Form1();
-    f->AddLog(QStringLiteral("商品销量汇总查询"));
+    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("商品销量汇总查询"));
     const auto summary = sales::salesSummary(FlatComboBox10->currentText(), RzButtonEdit1->currentText(),
                                              RzDateTimeEdit1->date(), RzDateTimeEdit2->date());
     if (summary) shell::showReport(summary->title, summary->statement);

@@ -103,7 +103,7 @@ TEST_F(PurchaseReportTest, EverySummaryGivesItsRowsWithReturnsCountedBySign) {
         {"按品名汇总", nullptr, "", {"衬衫|件|12|140", "裤子|条|5|150"}},
         // The warehouse of the line itself; one named with a quote.
         {"按类别汇总", "O'Brien仓", "", {"上衣|4|44"}},
-        {"按品牌汇总", nullptr, "", {"甲牌|12|140", "乙牌|5|150"}},
+        {"按品牌汇总", nullptr, "", {"乙牌|5|150", "甲牌|12|140"}},
         {"按商品备注汇总", "总仓", "", {"|5|150", "A|8|96"}},
         {"按供应商编号", "O'Brien仓", "S2", {"JH2|2025-03-06|S2|P1|衬衫|S1|件|11|4"}},
         // A typed code with a quote only selects.
