@@ -26,16 +26,10 @@ TJinhuohuizong::TJinhuohuizong(QWidget* parent) : QWidget(parent, Qt::Window) {
     ComboBox1 = named(new QComboBox(this), "ComboBox1");
     FlatButton89 = named(new QPushButton(QStringLiteral(" 开 始 统 计"), this), "FlatButton89");
 
-    auto* grid = new QGridLayout;
-    const std::pair<const char*, QWidget*> rows[] = {{"查询方式：", FlatComboBox10},
+    auto* grid = shell::captionedRows(this, {{"查询方式：", FlatComboBox10},
                                                      {"开始时间：", RzDateTimeEdit1},
                                                      {"结束时间：", RzDateTimeEdit2},
-                                                     {"查询仓库：", ComboBox1}};
-    int r = 0;
-    for (const auto& [caption, box] : rows) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), this), r, 0);
-        grid->addWidget(box, r++, 1);
-    }
+                                                     {"查询仓库：", ComboBox1}});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RzPanel1);
     layout->addLayout(grid);

@@ -28,16 +28,10 @@ TJinhuoReport::TJinhuoReport(QWidget* parent) : QWidget(parent, Qt::Window) {
     FlatButton89 = named(new QPushButton(QStringLiteral("打 印 预 览 "), this), "FlatButton89");
     FlatButton1 = named(new QPushButton(QStringLiteral("关  闭"), this), "FlatButton1");
 
-    auto* grid = new QGridLayout;
-    const std::pair<const char*, QWidget*> rows[] = {{"开始时间：", RzDateTimeEdit1},
+    auto* grid = shell::captionedRows(this, {{"开始时间：", RzDateTimeEdit1},
                                                      {"结束时间：", RzDateTimeEdit2},
                                                      {"报表格式：", FlatComboBox1},
-                                                     {"查询仓库：", ComboBox1}};
-    int r = 0;
-    for (const auto& [caption, box] : rows) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), this), r, 0);
-        grid->addWidget(box, r++, 1);
-    }
+                                                     {"查询仓库：", ComboBox1}});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(FlatButton89);
     buttons->addWidget(FlatButton1);

@@ -37,14 +37,8 @@ TLiRun_form::TLiRun_form(QWidget* parent) : QWidget(parent, Qt::Window) {
     FlatButton89 = named(new QPushButton(QStringLiteral(" 开 始 统 计"), this), "FlatButton89");
     StatusBar1 = named(new QLabel(QStringLiteral("成本是根据每次进货采用[移动加权平均法]计算的"), this), "StatusBar1");
 
-    auto* grid = new QGridLayout;
-    const auto row = [&](int r, const char* caption, QWidget* box) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), this), r, 0);
-        grid->addWidget(box, r, 1);
-    };
-    row(0, "开始时间：", RzDateTimeEdit1);
-    row(1, "结束时间：", RzDateTimeEdit2);
-    row(2, "查询仓库：", ComboBox1);
+    auto* grid = shell::captionedRows(
+        this, {{"开始时间：", RzDateTimeEdit1}, {"结束时间：", RzDateTimeEdit2}, {"查询仓库：", ComboBox1}});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RzPanel1);
     layout->addLayout(grid);

@@ -62,16 +62,11 @@ TSaleHuizong::TSaleHuizong(QWidget* parent) : QWidget(parent, Qt::Window) {
     RzDateTimeEdit2 = shell::reportDateBox(this, "RzDateTimeEdit2");
     FlatButton89 = named(new QPushButton(QStringLiteral(" 开 始 统 计"), this), "FlatButton89");
 
-    auto* grid = new QGridLayout;
-    const auto row = [&](int r, const char* caption, QWidget* box) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), this), r, 0);
-        grid->addWidget(box, r, 1);
-    };
-    row(0, "查询方式：", FlatComboBox10);
-    row(1, "匹配范围：", RzButtonEdit1);
+    auto* grid = shell::captionedRows(this, {{"查询方式：", FlatComboBox10},
+                                             {"匹配范围：", RzButtonEdit1},
+                                             {"开始时间：", RzDateTimeEdit1},
+                                             {"结束时间：", RzDateTimeEdit2}});
     grid->addWidget(RzButtonEdit1Button, 1, 2);
-    row(2, "开始时间：", RzDateTimeEdit1);
-    row(3, "结束时间：", RzDateTimeEdit2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RzPanel1);
     layout->addLayout(grid);

@@ -52,15 +52,9 @@ TSalesDayReport::TSalesDayReport(QWidget* parent) : QWidget(parent, Qt::Window) 
     FlatButton89 = named(new QPushButton(QStringLiteral("查 询 预 览"), this), "FlatButton89");
     FlatButton1 = named(new QPushButton(QStringLiteral("关  闭"), this), "FlatButton1");
 
-    auto* grid = new QGridLayout;
-    const std::pair<const char*, QWidget*> rows[] = {
+    auto* grid = shell::captionedRows(this, {
         {"查询仓库：", ComboBox1},       {"报表格式：", FlatComboBox1}, {"开始时间：", RzDateTimeEdit1},
-        {"结束时间：", RzDateTimeEdit2}, {"操 作 员：", FlatComboBox2}, {"业 务 员：", FlatComboBox3}};
-    int r = 0;
-    for (const auto& [caption, box] : rows) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), this), r, 0);
-        grid->addWidget(box, r++, 1);
-    }
+        {"结束时间：", RzDateTimeEdit2}, {"操 作 员：", FlatComboBox2}, {"业 务 员：", FlatComboBox3}});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(FlatButton89);
     buttons->addWidget(FlatButton1);

@@ -7,6 +7,8 @@
 #include "shell/show_sql_table.h"
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
 
 namespace shell {
 
@@ -61,6 +63,16 @@ QDateEdit* reportDateBox(QWidget* parent, const char* name) {
     box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     box->setCalendarPopup(true);
     return box;
+}
+
+QGridLayout* captionedRows(QWidget* parent, std::initializer_list<std::pair<const char*, QWidget*>> rows) {
+    auto* grid = new QGridLayout;
+    int r = 0;
+    for (const auto& [caption, box] : rows) {
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), parent), r, 0);
+        grid->addWidget(box, r++, 1);
+    }
+    return grid;
 }
 
 }  // namespace shell

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The reports' statements as the result window and the report templates run
@@ -44,6 +46,7 @@ bool showReport(const QString& title, const ReportStatement& statement);
 
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QWidget;
 
 namespace shell {
@@ -56,5 +59,9 @@ std::optional<QString> chosenWarehouse(const QComboBox* box);
 
 // A report dialog's date box, showing dates as the shop writes them.
 QDateEdit* reportDateBox(QWidget* parent, const char* name);
+
+// A report dialog's boxes, each under the one before with its caption left
+// of it.
+QGridLayout* captionedRows(QWidget* parent, std::initializer_list<std::pair<const char*, QWidget*>> rows);
 
 }  // namespace shell

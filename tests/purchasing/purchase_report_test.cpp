@@ -9,6 +9,7 @@
 #include "shell/main_window.h"
 #include "shell/show_sql_table.h"
 #include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/report_rows.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
 #include <QTest>
@@ -55,30 +56,8 @@ protected:
         os::setFixedNow({});
     }
 
-    QStringList rows(const shell::ReportStatement& s) const {
-        db::Query q(pf.connectionString());
-        q.setSql(s.sql);
-        for (auto p = s.params.cbegin(); p != s.params.cend(); ++p) q.bind(p.key(), p.value());
-        q.open();
-        QStringList out;
-        for (; !q.eof(); q.next()) {
-            QStringList cells;
-            for (int c = 0; c < q.fieldCount(); ++c) cells << q.field(c).asString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
-
-    QStringList resultRows() const {
-        const QAbstractItemModel* m = result.DBGridEh1->model();
-        QStringList out;
-        for (int r = 0; r < m->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < m->columnCount(); ++c) cells << m->index(r, c).data(Qt::EditRole).toString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList rows(const shell::ReportStatement& s) const { return statementRows(pf.connectionString(), s); }
+    QStringList resultRows() const { return modelRows(result.DBGridEh1->model()); }
 
     ProgramFolder pf;
     ScriptedDialogs script;
