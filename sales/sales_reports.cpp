@@ -100,13 +100,18 @@ QString profitLines(bool averageCost) {
     // The moving average purchase cost of the line's SKU up to its day: every
     // posted purchase of a positive quantity on or before that day, in any
     // warehouse, and the opening stock dated 2001-01-01; 0 when there is none.
-    static const QString average = QStringLiteral(
-        "round(ifnull((select sum(实价*数量)/sum(数量) from (select 商品编号,颜色,尺码,条码,批次,实价,数量,"
-        "短日期 as 小日期 from 采购明细记录表 where 有效=-1 and ccur(数量)>0 union all select 商品编号,颜色,尺码,"
-        "条码,批次,期初进价,期初数量,'2001-01-01' from 颜色尺码表 where ccur(期初数量)>0) as 进价表 "
-        "where 进价表.商品编号=销售记录明细表.商品编号 and 进价表.颜色=销售记录明细表.颜色 "
-        "and 进价表.尺码=销售记录明细表.尺码 and 进价表.条码=销售记录明细表.条码 "
-        "and 进价表.批次=销售记录明细表.批次 and 进价表.小日期<=销售记录明细表.短日期),0),2)");
+    // Each table is summed on its own, so every sum reads only the SKU's rows.
+    static const QString sku = QStringLiteral(
+        "商品编号=销售记录明细表.商品编号 and 颜色=销售记录明细表.颜色 and 尺码=销售记录明细表.尺码 "
+        "and 条码=销售记录明细表.条码 and 批次=销售记录明细表.批次");
+    static const QString bought = QStringLiteral(
+        "from 采购明细记录表 where 有效=-1 and ccur(数量)>0 and 短日期<=销售记录明细表.短日期 and ") + sku;
+    static const QString opening =
+        QStringLiteral("from 颜色尺码表 where ccur(期初数量)>0 and '2001-01-01'<=销售记录明细表.短日期 and ") + sku;
+    static const QString average =
+        QStringLiteral("round(ifnull(((select total(实价*数量) %1)+(select total(期初进价*期初数量) %2))/"
+                       "nullif((select total(数量) %1)+(select total(期初数量) %2),0),0),2)")
+            .arg(bought, opening);
     return QStringLiteral(
                "(select 短日期,单号,发货仓库,客户名,销售员,商品编号,颜色,尺码,条码,批次,品名,规格,单位,实价,数量,"
                "进价,提成率 as 行提成率,") +
