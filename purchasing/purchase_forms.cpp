@@ -4,6 +4,8 @@
 #include "purchasing/purchase_dan_look.h"
 #include "purchasing/purchase_manger.h"
 #include "purchasing/purchase_select_product.h"
+#include "purchasing/jinhuo_huizong.h"
+#include "purchasing/jinhuo_report.h"
 
 namespace purchasing {
 
@@ -14,6 +16,8 @@ void createPurchaseForms() {
     new TJinHuoDan_Look;
     new TJinHuoManger;
     new TGongyingJZ;
+    new TJinhuohuizong;
+    new TJinhuoReport;
 }
 
 }  // namespace purchasing

@@ -1,4 +1,5 @@
 #include "shell/data_ini.h"
+#include "shell/ini_value.h"
 #include "platform/files/line_file.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
@@ -91,6 +92,9 @@ QStringList readPadded() {
     return lines;
 }
 
+// The file this system writes: its receipt header stands on its line.
+bool isOurs(const QStringList& lines) { return lines[kReceiptHeaderLine] == QStringLiteral("[Kessup文件]"); }
+
 bool write(const QStringList& lines) {
     if (files::writeGbkLines(iniPath(), lines)) return true;
     os::debugLog(QStringLiteral("%1 could not be written").arg(iniPath()));
@@ -129,7 +133,7 @@ IniLoadResult LoadSysset_Ini(DataIni& ini, const QString& connStr) {
     ini.PrinterPort = lines[1];
     ini.DrawerCmd = lines[3];
     ini.DisplayPort = lines[5];
-    if (lines[kReceiptHeaderLine] != QStringLiteral("[Kessup文件]")) {
+    if (!isOurs(lines)) {
         // An older or foreign file: it stays as it is for the shop's support.
         result.message = QStringLiteral(
             "DATA文件夹里面的data.ini文件格式不正确，可联系软件客服把此文件发给你，放到DATA文件夹即可。");
@@ -158,6 +162,19 @@ bool SaveSysset_Ini(DataIni& ini) {
     for (int i = 0; i < kLineCount; ++i)
         if (i != 50 && i != 51) lines[i] = values[i];
     return write(lines);
+}
+
+bool SaveIniValue(const DataIni& ini, QString DataIni::*member) {
+    for (const TextLine& t : kTextLines) {
+        if (t.member != member) continue;
+        QStringList lines = readPadded();
+        // A missing or foreign file is not completed line by line: the start
+        // would take it for a broken one.
+        if (!isOurs(lines)) return false;
+        lines[t.line] = ini.*member;
+        return write(lines);
+    }
+    return false;
 }
 
 }  // namespace shell

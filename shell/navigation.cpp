@@ -349,7 +349,8 @@ const std::vector<NavEntry>& reportEntries() {
                         "盘盈总额,sum(损失总量) as 损失总量,sum(损失总额) as 损失总额 from 盘点记录表 where 有效=-1 "
                         "GROUP BY format(盘点日期,'YYYY-MM')  ",
                         "您没有57号权限!"),
-        profitReport("销售业绩排行榜", ""),
+        // Refused aloud like the other profit reports: a silent refusal looks like a broken entry.
+        profitReport("销售业绩排行榜", kNo35),
         profitReport("销售每日利润表", kNo35),
         profitReport("销售每月利润表", kNo35),
         profitReport("销售明细利润表", kNo35),

@@ -208,7 +208,7 @@ const std::vector<Case>& cases() {
          {{"caption", "往来客户批量结帐"}, {"Panel1", " 客户批量结帐"}, {"Label15", "0"}, {"Label12", ""}}},
         {V::QuickList, "销售每日利润表", "FlatButton3", 35, "没有35号权限", "TLiRun_form", P::Show, false,
          profit("销售每日利润表")},
-        {V::QuickList, "销售业绩排行榜", "FlatButton3", 35, "", "TLiRun_form", P::Show, false,
+        {V::QuickList, "销售业绩排行榜", "FlatButton3", 35, "没有35号权限", "TLiRun_form", P::Show, false,
          profit("销售业绩排行榜")},
         {V::QuickList, "热销商品排行榜", "FlatButton3", 36, "", "TPubDateSearch", P::Show, false,
          dateRange("热销商品排行榜", "短日期", " group by 商品编号,商品类别,品名,规格,单位 order by sum(数量) desc ",

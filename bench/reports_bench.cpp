@@ -1,0 +1,89 @@
+// The sales and purchase summaries and the profit reports on the generated
+// shop, each statement as the result window runs it: every sales summary
+// and purchase summary for one month and for a year, and the profit
+// reports for one month on average and on recorded cost. The shop is a copy
+// of the generated one kept in this build's bench folder (reports-shop.mdb);
+// the bench only reads it.
+#include "platform/db/query.h"
+#include "purchasing/purchase_reports.h"
+#include "sales/sales_reports.h"
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString kShop = QStringLiteral(SHOP_BENCH_FOLDER "/reports-shop.mdb");
+
+const QStringList kSalesModes = {
+    "按商品编号", "按商品备注", "按发货数量累计", "按备注行", "按业务员汇总", "按业务员查询",
+    "按商品类别汇总", "按品牌汇总", "按负数销售统计", "按品名汇总", "按付款方式汇总", "按付款方式查询",
+    "按付款方式以操作员筛选", "按仓库汇总", "按优惠金额统计", "按仓库", "按客户名称"};
+const QStringList kPurchaseModes = {"按进货量排名", "按商品明细", "按品名汇总", "按类别汇总",
+                                    "按品牌汇总", "按商品备注汇总", "按供应商编号", "按供应商编号汇总"};
+const QStringList kProfitTitles = {"销售每日利润表", "销售每月利润表", "销售明细利润表", "销售单据利润表",
+                                   "销售业绩排行榜"};
+
+// Range 1: the month December 2024; else the year 2024.
+QDate fromOf(const benchmark::State& state) { return state.range(1) ? QDate(2024, 12, 1) : QDate(2024, 1, 1); }
+const QDate kTo(2024, 12, 31);
+
+void run(benchmark::State& state, const shell::ReportStatement& s) {
+    db::Query q(kShop);
+    int rows = 0;
+    for (auto _ : state) {
+        q.setSql(s.sql);
+        for (auto p = s.params.cbegin(); p != s.params.cend(); ++p) q.bind(p.key(), p.value());
+        q.open();
+        rows = q.recordCount();
+        q.close();
+    }
+    state.counters["rows"] = rows;
+}
+
+bool shopThere(benchmark::State& state) {
+    if (QFile::exists(kShop)) return true;
+    state.SkipWithError("copy the generated shop to bench/reports-shop.mdb first");
+    return false;
+}
+
+void BM_SalesSummary(benchmark::State& state) {
+    if (!shopThere(state)) return;
+    const QString mode = kSalesModes.at(state.range(0));
+    state.SetLabel(mode.toStdString());
+    run(state, sales::salesSummary(mode, QStringLiteral("全部"), fromOf(state), kTo)->statement);
+}
+
+void BM_PurchaseSummary(benchmark::State& state) {
+    if (!shopThere(state)) return;
+    const QString mode = kPurchaseModes.at(state.range(0));
+    state.SetLabel(mode.toStdString());
+    // The supplier modes with the code of a generated supplier.
+    run(state, *purchasing::purchaseSummary(mode, fromOf(state), kTo, std::nullopt, QStringLiteral("G0001")));
+}
+
+void BM_ProfitReport(benchmark::State& state) {
+    if (!shopThere(state)) return;
+    const QString title = kProfitTitles.at(state.range(0));
+    const bool average = state.range(1) != 0;
+    state.SetLabel(title.toStdString() + (average ? " 均价" : " 当时进价"));
+    run(state, *sales::profitReport(title, average, std::nullopt, QDate(2024, 12, 1), kTo));
+}
+
+void allSales(benchmark::internal::Benchmark* b) {
+    for (int period : {1, 0})
+        for (int i = 0; i < kSalesModes.size(); ++i) b->Args({i, period});
+}
+void allPurchases(benchmark::internal::Benchmark* b) {
+    for (int period : {1, 0})
+        for (int i = 0; i < kPurchaseModes.size(); ++i) b->Args({i, period});
+}
+void allProfits(benchmark::internal::Benchmark* b) {
+    for (int average : {1, 0})
+        for (int i = 0; i < kProfitTitles.size(); ++i) b->Args({i, average});
+}
+
+}  // namespace
+
+BENCHMARK(BM_SalesSummary)->Apply(allSales)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PurchaseSummary)->Apply(allPurchases)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProfitReport)->Apply(allProfits)->Unit(benchmark::kMillisecond)->Iterations(3);

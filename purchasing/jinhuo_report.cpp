@@ -1,0 +1,79 @@
+#include "purchasing/jinhuo_report.h"
+#include "platform/os/program_folder.h"
+#include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
+#include "purchasing/purchase_reports.h"
+#include "sales/report_preview.h"
+#include "sales/sales_print.h"
+#include "shell/main_window.h"
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+using ui::named;
+
+namespace {
+
+const QString kFolder = QStringLiteral("进货月报表格式");
+
+}  // namespace
+
+TJinhuoReport::TJinhuoReport(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("JinhuoReport"));
+    setWindowTitle(QStringLiteral("进货月报表"));
+    RzPanel1 = named(new QLabel(QStringLiteral("  请选择一个时间段"), this), "RzPanel1");
+    RzDateTimeEdit1 = shell::reportDateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit2 = shell::reportDateBox(this, "RzDateTimeEdit2");
+    FlatComboBox1 = ui::editableCombo(this, "FlatComboBox1");
+    ComboBox1 = named(new QComboBox(this), "ComboBox1");
+    FlatButton89 = named(new QPushButton(QStringLiteral("打 印 预 览 "), this), "FlatButton89");
+    FlatButton1 = named(new QPushButton(QStringLiteral("关  闭"), this), "FlatButton1");
+
+    auto* grid = shell::captionedRows(this, {{"开始时间：", RzDateTimeEdit1},
+                                                     {"结束时间：", RzDateTimeEdit2},
+                                                     {"报表格式：", FlatComboBox1},
+                                                     {"查询仓库：", ComboBox1}});
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(FlatButton89);
+    buttons->addWidget(FlatButton1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(RzPanel1);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    connect(FlatButton89, &QPushButton::clicked, this, &TJinhuoReport::FlatButton89Click);
+    connect(FlatButton1, &QPushButton::clicked, this, &QWidget::close);
+    ui::FormRegistry::add(QStringLiteral("TJinhuoReport"), this);
+}
+
+void TJinhuoReport::setVisible(bool visible) {
+    const bool showing = visible && !isVisible();
+    QWidget::setVisible(visible);
+    if (showing) FormShow();
+}
+
+void TJinhuoReport::FormShow() {
+    const QDate today = os::now().date();
+    RzDateTimeEdit1->setDate(shell::monthStart(today));
+    RzDateTimeEdit2->setDate(today);
+    QStringList names = sales::documentTemplateNames(kFolder);
+    names.sort();
+    FlatComboBox1->clear();
+    FlatComboBox1->addItems(names);
+    FlatComboBox1->setEditText(Form1()->PurchaseMonthFile);
+    shell::fillWarehouseChoice(ComboBox1);
+    ComboBox1->model()->sort(0);
+}
+
+void TJinhuoReport::FlatButton89Click() {
+    sales::previewListReport(
+        this, kFolder, FlatComboBox1->currentText(),
+        purchasing::monthlyPurchaseLines(RzDateTimeEdit1->date(), RzDateTimeEdit2->date(),
+                                         shell::chosenWarehouse(ComboBox1)),
+        [this](const QString& name) { return frxReport1GetValue(name); });
+}
+
+QVariant TJinhuoReport::frxReport1GetValue(const QString& name) const {
+    if (name == u"汇总信息") return QString();
+    if (name == u"操作员") return Form1()->CurUserName;
+    if (name == u"仓库") return ComboBox1->currentText();
+    return {};
+}

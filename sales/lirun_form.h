@@ -1,0 +1,30 @@
+#pragma once
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+// The sales profit reports: per document, salesman, line, month or day.
+// The main window puts the report's title into FlatComboBox10 and RzPanel1;
+// the operator picks the period, the warehouse and the cost basis, and the
+// report runs in the result window.
+class TLiRun_form : public QWidget {
+    Q_OBJECT
+public:
+    explicit TLiRun_form(QWidget* parent = nullptr);
+
+    QLabel* RzPanel1;            // the report's title
+    QComboBox* FlatComboBox10;   // hidden: the report's title
+    QDateEdit *RzDateTimeEdit1, *RzDateTimeEdit2;
+    QComboBox* ComboBox1;        // the warehouse
+    QCheckBox* RzCheckBox1;      // average cost instead of the cost recorded at the sale
+    QPushButton* FlatButton89;   // 开始统计
+    QLabel* StatusBar1;
+
+    void FormShow();
+    void FlatButton89Click();
+
+    void setVisible(bool visible) override;
+};

@@ -1,0 +1,45 @@
+#include "sales/report_preview.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grid_model.h"
+#include "sales/sales_print.h"
+#include "shell/main_window.h"
+#include "shell/report_templates.h"
+
+namespace sales {
+
+bool previewListReport(QWidget* form, const QString& folder, const QString& templateName,
+                       const shell::ReportStatement& rows, const report::ValueCallback& values) {
+    const TForm1* f = Form1();
+    ui::GridModel model;
+    try {
+        db::Query q(f->ConnStr);
+        q.setSql(rows.sql);
+        for (auto p = rows.params.cbegin(); p != rows.params.cend(); ++p) q.bind(p.key(), p.value());
+        q.open();
+        std::vector<ui::GridModel::Row> data;
+        data.reserve(q.recordCount());
+        for (int r = 0; r < q.recordCount(); ++r) data.push_back(q.row(r));
+        model.setRows(q.fieldNames(), std::move(data));
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(QStringLiteral("报表数据没有读出。")), e.message());
+        return false;
+    }
+    report::Report report;
+    if (!shell::loadTemplate(report, folder, templateName)) return false;
+    report.setDataSet(QStringLiteral("SalesMainDB"), &model);
+    const QString company[3] = {f->CompanyName, f->CompanyAddress, f->CompanyPhone};
+    report.setValueCallback([values, company](const QString& name) -> QVariant {
+        if (name == u"公司名称") return company[0];
+        if (name == u"公司地址") return company[1];
+        if (name == u"公司电话") return company[2];
+        if (name == u"公司备注") return QStringLiteral("无");
+        return values(name);
+    });
+    // The preview holds the report laid out, so the rows may go with this call.
+    report.showPreview(form);
+    return true;
+}
+
+}  // namespace sales

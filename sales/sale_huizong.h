@@ -1,0 +1,36 @@
+#pragma once
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWidget>
+
+// The sales-volume summaries: a mode, a value it may be restricted to and a
+// period; the summary runs in the result window. The mode is remembered for
+// the next showing, also across runs.
+class TSaleHuizong : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSaleHuizong(QWidget* parent = nullptr);
+
+    QLabel* RzPanel1;             // heading
+    QComboBox* FlatComboBox10;    // the mode
+    QComboBox* RzButtonEdit1;     // the value, "全部" for none
+    QToolButton* RzButtonEdit1Button;  // its picker button ("选择")
+    QDateEdit *RzDateTimeEdit1, *RzDateTimeEdit2;
+    QPushButton* FlatButton89;    // 开始统计
+
+    void FormShow();
+    void FlatComboBox10Exit();    // the value list of the mode
+    void RzButtonEdit1EditButtons0Click();
+    void FlatButton89Click();
+
+    void setVisible(bool visible) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QStringList valueList(const QString& mode) const;
+};
