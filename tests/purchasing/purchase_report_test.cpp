@@ -139,12 +139,7 @@ TEST_F(PurchaseReportTest, MonthlyReportPreviewsThePostedLinesOfTheHeadersWareho
     EXPECT_EQ(rows(purchasing::monthlyPurchaseLines(kFrom, kTo, std::nullopt)).size(), 4);
     report.ComboBox1->setCurrentText(QStringLiteral("O'Brien仓"));
     QTest::mouseClick(report.FlatButton89, Qt::LeftButton);
-    QString page;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* preview = qobject_cast<report::PreviewWindow*>(w)) {
-            page = preview->document()->pageTexts().join(u'\n');
-            delete preview;
-        }
+    const QString page = takePreviewText();
     EXPECT_TRUE(page.contains(QStringLiteral("JH2"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("JH1")));
     EXPECT_FALSE(page.contains(QStringLiteral("JH5")));

@@ -259,18 +259,6 @@ TEST_F(SalesReportTest, ProfitDialogKeepsAnOperatorWithoutRight37ToTheirWarehous
     EXPECT_EQ(resultRows(), QStringList({"2025-03-10|95|75|5", "2025-03-11|-30|-40|5"}));
 }
 
-// The text of the preview the daily report opened; empty when none.
-QString previewText() {
-    QString text;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* preview = qobject_cast<report::PreviewWindow*>(w)) {
-            text = preview->document()->pageTexts().join(u'\n');
-            preview->close();
-            delete preview;
-        }
-    return text;
-}
-
 TEST_F(SalesReportTest, DailyReportOfOneCustomerAndOfEveryone) {
     pf.installDefaultTemplates();
     form1.SalesDayFile = QStringLiteral("销售日报表.fr3");
@@ -281,7 +269,7 @@ TEST_F(SalesReportTest, DailyReportOfOneCustomerAndOfEveryone) {
     report.RzDateTimeEdit1->setDate(kFrom);
     report.RzDateTimeEdit2->setDate(kTo);
     QTest::mouseClick(report.FlatButton89, Qt::LeftButton);
-    const QString page = previewText();
+    const QString page = takePreviewText();
     EXPECT_TRUE(page.contains(QStringLiteral("XS1"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("XS3")));
     EXPECT_FALSE(page.contains(QStringLiteral("XS2")));
@@ -322,7 +310,7 @@ TEST_F(SalesReportTest, DailyReportOfOneCustomerAndOfEveryone) {
     // A template that is not there is said, and nothing shows.
     report.FlatComboBox1->setEditText(QStringLiteral("没有.fr3"));
     QTest::mouseClick(report.FlatButton89, Qt::LeftButton);
-    EXPECT_TRUE(previewText().isEmpty());
+    EXPECT_TRUE(takePreviewText().isEmpty());
     EXPECT_EQ(script.lastText(), QStringLiteral("打印格式文件不存在：没有.fr3，请重新选择打印格式。"));
 }
 
