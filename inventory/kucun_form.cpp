@@ -260,7 +260,7 @@ inventory::StockViewFilter TKuCunForm::filter() const {
     f.warehouse = RzComboBox1->currentText();
     f.code = RzComboBox3->currentText();
     f.name = RzComboBox7->currentText();
-    f.spec = RzComboBox6->currentText();
+    f.guige = RzComboBox6->currentText();
     f.pinyin = RzComboBox2->currentText();
     f.note = RzComboBox8->currentText();
     f.brand = RzComboBox9->currentText();

@@ -26,7 +26,7 @@ struct TextFilter {
 };
 constexpr TextFilter kProductTexts[] = {
     {&StockViewFilter::code, "商品编号"}, {&StockViewFilter::name, "品名"},
-    {&StockViewFilter::spec, "规格"},     {&StockViewFilter::pinyin, "助记码"},
+    {&StockViewFilter::guige, "规格"},     {&StockViewFilter::pinyin, "助记码"},
     {&StockViewFilter::note, "备注"},     {&StockViewFilter::brand, "品牌"},
 };
 

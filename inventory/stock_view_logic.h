@@ -21,7 +21,7 @@ struct StockViewFilter {
     QDate from{2001, 1, 1}, to{2079, 1, 1};  // document lines dated in the range; openings always count
     QString category;   // 商品类别 equal to it
     QString warehouse;  // 仓库 equal to it
-    QString code, name, spec, pinyin, note, brand, barcode;  // containing the text
+    QString code, name, guige, pinyin, note, brand, barcode;  // containing the text
     bool hideZero = true;  // only rows with stock above 0
     enum class Mark { None, Low, Excess };
     Mark mark = Mark::None;  // below 库存下限 / above 库存上限

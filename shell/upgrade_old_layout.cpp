@@ -308,11 +308,11 @@ void UpgradeRun::openingStocktake() {
         const double books = book.value(key, 0);
         insert.setSql("insert into 盘点明细记录表(日期,单号,商品编号,品名,规格,单位,帐面数,盘点数,数量差,盘点备注,进价,进价差,"
                       "商品ID,商品类别,助记码,仓库,品牌,备注,条码,盘点类别,单价,颜色,尺码,辅助单位,单位系数,批次,有效) "
-                      "values('2001-01-01','2001',:code,:name,:spec,:unit,:books,:counted,:difference,'期初',:cost,0,0,"
+                      "values('2001-01-01','2001',:code,:name,:guige,:unit,:books,:counted,:difference,'期初',:cost,0,0,"
                       ":category,:mnemonic,:warehouse,:brand,:note,:barcode,'期初调整',:price,' ',' ','',0,' ',1)");
         insert.bind("code", code.left(50));
         insert.bind("name", left50(legacy.field("品名")));
-        insert.bind("spec", left50(legacy.field("规格")));
+        insert.bind("guige", left50(legacy.field("规格")));
         insert.bind("unit", legacy.field("单位").value());
         insert.bind("books", books);
         insert.bind("counted", counted);

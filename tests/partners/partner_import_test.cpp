@@ -89,7 +89,10 @@ TEST_F(PartnerImportTest, NumberedRangesAndNewRowsGetCodesAndDuplicatesAreRefuse
     EXPECT_EQ(script.texts(), QStringList({u("客户编号有重复"), u("保存操作完毕。")}));
     EXPECT_EQ(stored("客户编号 in ('1001','1500')"),
               QStringList({u("1001|1001|会员|会员价|0|0|1|||"), u("1500|1500|会员|会员价|0|0|1|||")}));
-    EXPECT_EQ(stored(("客户编号='" + proposed.toStdString() + "'").c_str()).size(), 1);
+    EXPECT_EQ(db::Query::scalar(pf.connectionString(), "select count(*) from 客户表 where 客户编号=:code",
+                                {{"code", proposed}})
+                  .asInteger(),
+              1);
     EXPECT_EQ(import->MemTableEh1.recordCount(), 1);
 
     import->FlatButton1Click();
