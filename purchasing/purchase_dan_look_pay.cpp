@@ -136,7 +136,9 @@ void TJinHuoDan_Look::ToolButton6Click() { handOverToPurchase(false); }
 // The new purchase document is cleared (a new number) and takes the header
 // boxes, the lines (for a return each quantity −|quantity|) and the
 // supplier, chosen through its own search so that its balance comes along.
-// A return hands over the total as it stands as the paid amount.
+// A copy hands over the paid amount as it stands; a return hands it over as
+// a refund received (−|amount|), so the returned goods and the money coming
+// back from the supplier cancel out instead of counting as a second payment.
 void TJinHuoDan_Look::handOverToPurchase(bool asReturn) {
     if (MemTableEh1->isEmpty()) return;
     if (!right(1)) {
@@ -148,7 +150,9 @@ void TJinHuoDan_Look::handOverToPurchase(bool asReturn) {
     MemTableEh1->post();
     dan->ToolButton2Click();
     ui::bringUp(dan);
-    dan->DBNumberEditEh1->setText(DBNumberEditEh2->text());
+    const QString paid = DBNumberEditEh2->text();
+    dan->DBNumberEditEh1->setText(
+        asReturn ? db::Field(-std::fabs(text::parseShownAmount(paid).value_or(0))).asString() : paid);
     dan->FlatComboBox6->setEditText(FlatEdit7->currentText());
     dan->FlatComboBox5->setEditText(FlatComboBox5->currentText());
     dan->FlatComboBox4->setEditText(Label8->currentText());

@@ -346,7 +346,7 @@ TEST_F(PurchaseLookTest, ReturnAndCopyGoToANewPurchaseDocumentWithTheRight) {
     EXPECT_EQ(column(*dan->MemTableEh1, "tiaoma"), "690001,690003,690002");
     EXPECT_EQ(dan->FlatComboBox1->text(), "甲供");
     EXPECT_EQ(dan->FlatComboBox3->text(), "S1");
-    EXPECT_EQ(dan->DBNumberEditEh1->text(), "185") << "the paid amount goes over as the total stands";
+    EXPECT_EQ(dan->DBNumberEditEh1->text(), "-185") << "the paid amount comes back as a refund";
     EXPECT_EQ(dan->DBNumberEditEh2->text(), "3");
     EXPECT_EQ(dan->FlatComboBox6->currentText(), "现金");
     EXPECT_EQ(dan->edit1->currentText(), "摘要一");
@@ -355,6 +355,7 @@ TEST_F(PurchaseLookTest, ReturnAndCopyGoToANewPurchaseDocumentWithTheRight) {
     ASSERT_TRUE(look->openDocument(QStringLiteral("JH1")));
     look->ToolButton6Click();
     EXPECT_EQ(column(*dan->MemTableEh1, "shuliang"), "25,-2,1");
+    EXPECT_EQ(dan->DBNumberEditEh1->text(), "185") << "a copy keeps the paid amount";
 }
 
 TEST_F(PurchaseLookTest, CopyIntoASalesDocumentAddsTheLinesAtTheRetailPrice) {
