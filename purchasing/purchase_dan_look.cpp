@@ -15,11 +15,9 @@
 #include <QCloseEvent>
 #include <QDoubleValidator>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -70,26 +68,16 @@ TJinHuoDan_Look::TJinHuoDan_Look(QWidget* parent) : QWidget(parent, Qt::Window) 
     buildLines();
     buildPaymentPanel();
 
-    auto* toolbar = new QHBoxLayout;
-    for (QToolButton* b : {ToolButton1, ToolButton2, ToolButton8, ToolButton5, ToolButton10, ToolButton3,
-                           ToolButton9, ToolButton11, ToolButton6, ToolButton12})
-        toolbar->addWidget(b);
-    toolbar->addWidget(new QLabel(QStringLiteral("打印格式："), this));
-    toolbar->addWidget(ComboBox1);
-    toolbar->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {RzBitBtn1, FlatButton2, FlatButton1}) buttons->addWidget(b);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("查看进货单"), this));
-    layout->addLayout(toolbar);
-    layout->addWidget(findChild<QWidget*>(QStringLiteral("HeaderPanel")));
-    layout->addWidget(SearchKehu);
-    layout->addWidget(DBGridEh1, 1);
-    layout->addWidget(FooterLabel);
-    layout->addLayout(buttons);
-    resize(980, 640);
+    shell::layOutSavedDocument(this, {QStringLiteral("查看进货单"),
+                                      {ToolButton1, ToolButton2, ToolButton8, ToolButton5, ToolButton10, ToolButton3,
+                                       ToolButton9, ToolButton11, ToolButton6, ToolButton12},
+                                      ComboBox1,
+                                      findChild<QWidget*>(QStringLiteral("HeaderPanel")),
+                                      SearchKehu,
+                                      DBGridEh1,
+                                      FooterLabel,
+                                      nullptr,
+                                      {RzBitBtn1, FlatButton2, FlatButton1}});
     connectHandlers();
     Button1Click();
     ui::FormRegistry::add(QStringLiteral("TJinHuoDan_Look"), this);

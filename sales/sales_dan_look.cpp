@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -79,26 +78,16 @@ TSales_Dan_Look::TSales_Dan_Look(QWidget* parent) : QWidget(parent, Qt::Window) 
     buildLines();
     buildPaymentPanel();
 
-    auto* toolbar = new QHBoxLayout;
-    for (QToolButton* b : {ToolButton1, ToolButton2, ToolButton8, ToolButton5, ToolButton9, ToolButton3,
-                           ToolButton11, ToolButton10, ToolButton6})
-        toolbar->addWidget(b);
-    toolbar->addWidget(new QLabel(QStringLiteral("打印格式："), this));
-    toolbar->addWidget(ComboBox1);
-    toolbar->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(HintLabel);
-    buttons->addStretch();
-    for (QPushButton* b : {RzBitBtn1, FlatButton1, FlatButton2, RzBitBtn2}) buttons->addWidget(b);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(toolbar);
-    layout->addWidget(findChild<QWidget*>(QStringLiteral("HeaderPanel")));
-    layout->addWidget(SearchKehu);
-    layout->addWidget(DBGridEh1, 1);
-    layout->addWidget(FooterLabel);
-    layout->addLayout(buttons);
-    resize(980, 640);
+    shell::layOutSavedDocument(this, {QString(),
+                                      {ToolButton1, ToolButton2, ToolButton8, ToolButton5, ToolButton9, ToolButton3,
+                                       ToolButton11, ToolButton10, ToolButton6},
+                                      ComboBox1,
+                                      findChild<QWidget*>(QStringLiteral("HeaderPanel")),
+                                      SearchKehu,
+                                      DBGridEh1,
+                                      FooterLabel,
+                                      HintLabel,
+                                      {RzBitBtn1, FlatButton1, FlatButton2, RzBitBtn2}});
     connectHandlers();
     Button1Click();
     ui::FormRegistry::add(QStringLiteral("TSales_Dan_Look"), this);

@@ -5,9 +5,12 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mem_table.h"
 #include "platform/ui/named_controls.h"
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -58,6 +61,28 @@ bool deleteLedgerPayment(const QString& connStr, Ledger ledger, qint64 id) {
     q.setSql(QStringLiteral("delete from %1 where 编号=:id").arg(ledgerTable(ledger)));
     q.bind(QStringLiteral("id"), id);
     return q.exec() == 1;
+}
+
+void layOutSavedDocument(QWidget* window, const SavedDocumentParts& parts) {
+    auto* toolbar = new QHBoxLayout;
+    for (QToolButton* b : parts.tools) toolbar->addWidget(b);
+    toolbar->addWidget(new QLabel(QStringLiteral("打印格式："), window));
+    toolbar->addWidget(parts.templates);
+    toolbar->addStretch();
+    auto* buttons = new QHBoxLayout;
+    if (parts.beside) buttons->addWidget(parts.beside);
+    buttons->addStretch();
+    for (QPushButton* b : parts.buttons) buttons->addWidget(b);
+
+    auto* layout = new QVBoxLayout(window);
+    if (!parts.caption.isEmpty()) layout->addWidget(new QLabel(parts.caption, window));
+    layout->addLayout(toolbar);
+    layout->addWidget(parts.header);
+    layout->addWidget(parts.payments);
+    layout->addWidget(parts.lines, 1);
+    layout->addWidget(parts.footer);
+    layout->addLayout(buttons);
+    window->resize(980, 640);
 }
 
 PaymentPanel buildPaymentPanel(QWidget* parent) {

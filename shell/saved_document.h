@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -6,8 +7,10 @@
 #include <span>
 #include <utility>
 
+class QComboBox;
 class QFrame;
 class QPushButton;
+class QToolButton;
 class QWidget;
 namespace db {
 class Query;
@@ -54,6 +57,19 @@ struct PaymentPanel {
     QPushButton *add, *change, *remove, *refresh, *close;
 };
 PaymentPanel buildPaymentPanel(QWidget* parent);
+
+// How a saved document's window is arranged, top to bottom: the caption
+// (when there is one), the tool buttons with the print format box, the header
+// panel, the payment panel, the line grid, its footer line, and the row of
+// buttons at the right with `beside` (when there is one) at its left.
+struct SavedDocumentParts {
+    QString caption;
+    QList<QToolButton*> tools;
+    QComboBox* templates;
+    QWidget *header, *payments, *lines, *footer, *beside;
+    QList<QPushButton*> buttons;
+};
+void layOutSavedDocument(QWidget* window, const SavedDocumentParts& parts);
 
 // An amount typed into an input box: nothing when the entry is cancelled or
 // blank, or (said so) when it is no number.
