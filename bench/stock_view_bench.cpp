@@ -3,7 +3,9 @@
 // row and the footer's sums), a period of one year summed from the lines,
 // and the ledger of the SKU with the most lines. Reads only.
 #include "bench/bench_shop.h"
+#include "bench/page_faults.h"
 #include "inventory/stock_view_logic.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "shell/stock.h"
 #include <benchmark/benchmark.h>
@@ -13,6 +15,26 @@ namespace {
 inventory::StockViewMode shownCosts() {
     return {false, false, true};
 }
+
+// Every row and the sums as the first open of a fresh process has them: a
+// new connection that reads the catalogue and starts with no page of the
+// file mapped. Registered first, so a run of the whole target measures it
+// before anything has touched the file; alone:
+//   stock_view_bench --benchmark_filter=StockViewEverythingFirstOpen
+void StockViewEverythingFirstOpen(benchmark::State& state) {
+    const QString shop = benchShopFile();
+    db::Connection::closeAll();
+    const long faults = minorFaults();
+    for (auto _ : state) {
+        db::Query q;
+        inventory::openStockView(q, shop, {}, shownCosts(), 200);
+        q.fetchAll();
+        benchmark::DoNotOptimize(inventory::stockViewSums(shop, {}, shownCosts()));
+        state.counters["rows"] = q.recordCount();
+        state.counters["faults"] = double(minorFaults() - faults);
+    }
+}
+BENCHMARK(StockViewEverythingFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void StockViewFirstScreen(benchmark::State& state) {
     for (auto _ : state) {

@@ -40,18 +40,12 @@ const char* const kLineColumns[] = {"日期",   "单号",   "商品编号", "品
                                     "c2",     "c3",     "c4",       "c5",     "单价",     "颜色",   "尺码",
                                     "辅助单位", "单位系数", "批次",  "有效",   "时间"};
 
-// One statement writes a whole batch of lines, handed over as one JSON
-// array of rows: a statement on a table with triggers is costly to prepare,
-// and a sheet may hold ten thousand lines.
+// One statement writes a whole batch of lines: a sheet may hold ten
+// thousand lines.
 QString insertLinesSql() {
-    QStringList columns, values;
-    int i = 0;
-    for (const char* column : kLineColumns) {
-        columns << QString::fromUtf8(column);
-        values << QStringLiteral("json_extract(value,'$[%1]')").arg(i++);
-    }
-    return QStringLiteral("insert into 盘点明细记录表(") + columns.join(u',') + QStringLiteral(") select ") +
-           values.join(u',') + QStringLiteral(" from json_each(:rows) order by key");
+    QStringList columns;
+    for (const char* column : kLineColumns) columns << QString::fromUtf8(column);
+    return db::jsonRowsInsert(QStringLiteral("盘点明细记录表"), columns);
 }
 
 // Writes every line of the table under the header, posted or not, in

@@ -7,6 +7,8 @@
 #include "platform/text/number_format.h"
 #include "products/select_pro_logic.h"
 #include "shell/document_numbers.h"
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <memory>
 
 namespace inventory {
@@ -37,53 +39,58 @@ struct Line {
     }
 };
 
+// The columns a line is written with, in the order of insertLines' values.
+const QStringList kLineColumns{"来源仓库", "目标仓库", "商品ID", "商品类别", "商品编号", "助记码", "品名",
+                               "规格",     "单位",     "条码",   "数量",     "单号",     "单价",   "调拨数",
+                               "进货单号", "时间",     "品牌",   "备注",     "日期",     "进价",   "批发价",
+                               "会员价",   "颜色",     "尺码",   "辅助单位", "单位系数", "有效",   "批次"};
+
 // The lines of one transfer, in table order, under its header's warehouses
-// and posted state. `productId` is written by the view only.
+// and posted state, written by one statement. `productId` is written by the
+// view only. A posted line is written as the column keeps true (-1), so the
+// kept totals count it once on insert instead of again through the
+// column's normalising update.
 void insertLines(const QString& connStr, const TransferHeader& h, const ui::MemTable& lines,
                  const QVariant& productId, const std::function<QVariant(const Line&)>& recorded) {
-    db::Query q(connStr);
-    q.setSql(QStringLiteral(
-        "insert into 调拨明细表(来源仓库,目标仓库,商品ID,商品类别,商品编号,助记码,品名,规格,单位,条码,数量,单号,单价,"
-        "调拨数,进货单号,时间,品牌,备注,日期,进价,批发价,会员价,颜色,尺码,辅助单位,单位系数,有效,批次) values("
-        ":source,:target,:id,:leibie,:code,:zjma,:pinming,:guige,:danwei,:tiaoma,:stock,:number,:danjia,:moved,"
-        ":jinhuodanhao,:time,:pinpai,:beizhu,:date,:jinjia,:pifajia,:huiyuanjia,:yanse,:chima,:fzdanwei,:fzxishu,"
-        ":posted,:pici)"));
     const QString time = nowText();
+    const QJsonValue id = QJsonValue::fromVariant(productId);
+    QJsonArray rows;
     for (int r = 0; r < lines.recordCount(); ++r) {
         const Line l{lines, r};
-        const std::pair<const char*, QVariant> values[] = {
-            {"source", h.source},
-            {"target", h.target},
-            {"id", productId},
-            {"leibie", l.text("leibie")},
-            {"code", l.text("商品编号")},
-            {"zjma", l.text("zjma")},
-            {"pinming", l.text("pinming")},
-            {"guige", l.text("guige")},
-            {"danwei", l.text("danwei")},
-            {"tiaoma", l.text("tiaoma").trimmed()},
-            {"stock", recorded(l)},
-            {"number", h.number},
-            {"danjia", l.numeric("danjia")},
-            {"moved", l.numeric("moveshuliang")},
-            {"jinhuodanhao", l.text("jinhuodanhao")},
-            {"time", time},
-            {"pinpai", l.text("pinpai")},
-            {"beizhu", l.text("SPbeizhu")},
-            {"date", db::dateText(h.date)},
-            {"jinjia", l.numeric("jinjia")},
-            {"pifajia", l.numeric("pifajia")},
-            {"huiyuanjia", l.numeric("huiyuanjia")},
-            {"yanse", l.text("yanse")},
-            {"chima", l.text("chima")},
-            {"fzdanwei", l.text("fzdanwei")},
-            {"fzxishu", l.numeric("fzxishu")},
-            {"posted", h.posted ? 1 : 0},
-            {"pici", l.text("pici")},
-        };
-        for (const auto& [name, value] : values) q.bind(QString::fromLatin1(name), value);
-        q.exec();
+        const auto number = [&l](const char* field) { return QJsonValue::fromVariant(l.numeric(field)); };
+        rows.append(QJsonArray{h.source,
+                               h.target,
+                               id,
+                               l.text("leibie"),
+                               l.text("商品编号"),
+                               l.text("zjma"),
+                               l.text("pinming"),
+                               l.text("guige"),
+                               l.text("danwei"),
+                               l.text("tiaoma").trimmed(),
+                               QJsonValue::fromVariant(recorded(l)),
+                               h.number,
+                               number("danjia"),
+                               number("moveshuliang"),
+                               l.text("jinhuodanhao"),
+                               time,
+                               l.text("pinpai"),
+                               l.text("SPbeizhu"),
+                               db::dateText(h.date),
+                               number("jinjia"),
+                               number("pifajia"),
+                               number("huiyuanjia"),
+                               l.text("yanse"),
+                               l.text("chima"),
+                               l.text("fzdanwei"),
+                               number("fzxishu"),
+                               h.posted ? -1 : 0,
+                               l.text("pici")});
     }
+    db::Query q(connStr);
+    q.setSql(db::jsonRowsInsert(QStringLiteral("调拨明细表"), kLineColumns));
+    q.bind(QStringLiteral("rows"), QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
+    q.exec();
 }
 
 int updateHeader(const QString& connStr, const QString& where, const QVariant& key, const TransferHeader& h,

@@ -229,9 +229,11 @@ QString KucunQuery::productSql(ProductRows rows) const {
         if (filters_[i].first == StockKey::Product)
             where << QStringLiteral("商品编号 = :") + paramName(i);
     if (!productsIn_.isEmpty()) where << productsIn_;
-    // Another row of the same code, found along the code's index.
-    const QString shared = QStringLiteral("EXISTS (SELECT 1 FROM 商品表 AS 同码 WHERE "
-                                          "同码.商品编号 = 商品行.商品编号 AND 同码.ID <> 商品行.ID)");
+    // The codes several rows share, found once for the statement rather
+    // than looked up again for every row that reads a product. A code left
+    // empty (NULL) is no code: with it in the list, NOT IN would keep no row.
+    const QString shared = QStringLiteral("商品编号 IN (SELECT 商品编号 FROM 商品表 WHERE 商品编号 IS NOT NULL "
+                                          "GROUP BY 商品编号 HAVING count(*) > 1)");
     if (rows == ProductRows::SoleOfCode) {
         where << QStringLiteral("NOT ") + shared;
         return QStringLiteral("SELECT ") + columns.join(u',') +

@@ -91,4 +91,11 @@ double toCurrency(double value) {
     return text::roundHalfAway(value, kCurrencyDecimals);
 }
 
+QString jsonRowsInsert(const QString& table, const QStringList& columns) {
+    QStringList values;
+    for (int i = 0; i < columns.size(); ++i) values << QStringLiteral("json_extract(value,'$[%1]')").arg(i);
+    return QStringLiteral("insert into ") + table + u'(' + columns.join(u',') + QStringLiteral(") select ") +
+           values.join(u',') + QStringLiteral(" from json_each(:rows) order by key");
+}
+
 }  // namespace db

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QTime>
 #include <optional>
@@ -36,5 +37,11 @@ QString jetDateText(const DateValue& value);
 
 // Amounts are currency: four decimals, a tie rounded away from zero.
 double toCurrency(double value);
+
+// An INSERT of many rows at once into `table`: the rows are bound to :rows
+// as one JSON array of arrays, each holding the values of `columns` in that
+// order, and are written in array order. A table with triggers is costly to
+// prepare a statement for, so a document of many lines is written with one.
+QString jsonRowsInsert(const QString& table, const QStringList& columns);
 
 }  // namespace db

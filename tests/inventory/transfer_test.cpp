@@ -200,6 +200,39 @@ TEST_F(TransferTest, ViewEditsNeedRight60AndMoveStock) {
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 日志表 where 操作='修改调拨单，单号：%1'").arg(number)).asInteger(), 2);
 }
 
+// Every line is written in table order with its values as they are:
+// empty numbers stay NULL, texts keep quotes and backslashes, decimals keep
+// their digits, and the kept totals count each posted line once.
+TEST_F(TransferTest, SavedLinesKeepTheirValuesAndOrder) {
+    ui::MemTable table;
+    table.setFields(inventory::transferLineFields());
+    const struct {
+        const char *code, *colour, *size, *name;
+        double moved;
+        QVariant cost;
+    } lines[] = {{"P1", "白", "L", "a\"b\\c", 0.3, QVariant()}, {"P1", "黑", "M", "衬衫", 1.25, 12.3456}};
+    for (const auto& l : lines) {
+        table.append();
+        table.setValue(QStringLiteral("商品编号"), QString::fromUtf8(l.code));
+        table.setValue(QStringLiteral("yanse"), QString::fromUtf8(l.colour));
+        table.setValue(QStringLiteral("chima"), QString::fromUtf8(l.size));
+        table.setValue(QStringLiteral("pinming"), QString::fromUtf8(l.name));
+        table.setValue(QStringLiteral("moveshuliang"), l.moved);
+        table.setValue(QStringLiteral("jinjia"), l.cost);
+        table.post();
+    }
+    const inventory::TransferHeader h{add->RzEdit1->text(), QDate(2026, 3, 4), QStringLiteral("分仓"),
+                                      QStringLiteral("总仓"), {}, {}, {}, true};
+    ASSERT_EQ(inventory::saveNewTransfer(pf.connectionString(), h, table), inventory::TransferSave::Saved);
+    EXPECT_EQ(rows(QStringLiteral("select 品名,调拨数,typeof(调拨数),typeof(进价),进价,typeof(商品ID),日期,有效 "
+                                  "from 调拨明细表 where 单号='%1' order by 编号")
+                       .arg(h.number)),
+              (QStringList{QStringLiteral("a\"b\\c|0.3|real|null||null|2026-03-04|-1"),
+                           QStringLiteral("衬衫|1.25|real|real|12.3456|null|2026-03-04|-1")}));
+    EXPECT_EQ(stock("P1", "总仓"), 31.95);
+    EXPECT_EQ(stock("P1", "分仓"), 3.55);
+}
+
 TEST_F(TransferTest, ViewRefusesEmptyPricesAndStoresPickedStock) {
     const QString number = saveTransfer(5);
     ASSERT_TRUE(look->openDocument(number));

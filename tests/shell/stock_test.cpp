@@ -186,6 +186,21 @@ TEST(DerivedStock, DateRangeLeavesOpeningStock) {
     EXPECT_EQ(q.field(QStringLiteral("库存数")).asNumber(), 10 + 7 - 2 + 3);
 }
 
+// Rows of products without a code share no code with anyone: with product
+// columns, the stock as it stands still shows every other product's rows.
+TEST(DerivedStock, ProductsWithoutACodeHideNoStock) {
+    ProgramFolder folder;
+    addProduct(folder, QStringLiteral("P1"));
+    insert(folder, {Kind::Opening, "A", 4});
+    folder.exec(QStringLiteral("INSERT INTO 商品表 (品名) VALUES ('无编号一'), ('无编号二')"));
+    db::Query q = KucunQuery(StockGrouping::SkuWarehouse)
+                      .withProductColumns({QStringLiteral("品名")})
+                      .open(folder.connectionString());
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("商品编号")).asString(), QStringLiteral("P1"));
+    EXPECT_EQ(q.field(QStringLiteral("库存数")).asNumber(), 4);
+}
+
 TEST(DerivedStock, SplitByCostCountsEachMovementAtItsCost) {
     ProgramFolder folder;
     addProduct(folder, QStringLiteral("P1"));
