@@ -1,8 +1,9 @@
 // The purchase document's entry on the generated shop (20,000 products,
 // 60,000 SKU rows): the purchase picker's product search as the shown picker
 // runs it (statement and list), and a 5,000-line data-collector file
-// entered into the document through its line rules. Nothing is written to
-// the shop.
+// entered into the document through its line rules, as 导入文本 takes it.
+// The import reserves a document number as it clears the document, so it
+// works on a copy of the shop, kept between runs.
 #include "bench/bench_shop.h"
 #include "platform/db/query.h"
 #include "platform/text/gbk.h"
@@ -19,8 +20,8 @@ namespace {
 
 struct Login {
     TForm1 form1;
-    Login() {
-        form1.ConnStr = benchShopFile();
+    explicit Login(const QString& connStr = benchShopFile()) {
+        form1.ConnStr = connStr;
         form1.CurUserRights = QString(100, u'1');
         form1.DanjiaCaption = QStringLiteral("单价");
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
@@ -46,9 +47,9 @@ void BM_PurchasePickerSearch(benchmark::State& state) {
 BENCHMARK(BM_PurchasePickerSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A file of 5,000 distinct SKU barcodes, each with a quantity, replacing
-// the document's lines.
+// the document's lines, as 导入文本 takes it.
 void BM_ImportTerminalFile(benchmark::State& state) {
-    Login login;
+    Login login(benchShopCopy(QStringLiteral("purchase_entry-")));
     TJinhuo_SelectProduct picker;
     TJinHuoDan dan;
     QTemporaryDir folder;
@@ -64,9 +65,7 @@ void BM_ImportTerminalFile(benchmark::State& state) {
         out.write(text::toGbk(text));
     }
     for (auto _ : state) {
-        purchasing::importTerminalFile(
-            path, *dan.MemTableEh1, benchShopFile(), [&] { dan.MemTableEh1->emptyTable(); },
-            [&](const QVariantMap& product, const QVariantMap& sku) { return dan.addProductLine(product, sku); });
+        dan.importTerminalFile(path);
         state.counters["lines"] = dan.MemTableEh1->recordCount();
     }
 }

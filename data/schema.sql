@@ -1761,6 +1761,9 @@ CREATE INDEX "供应商余额明细账_付款日期" ON "供应商余额明细�
 -- however the years spread them over the table.
 CREATE INDEX "销售记录明细表_客户编号" ON "销售记录明细表" ("客户编号", "单号", "客户名", "实价", "数量", "特价", "短日期", "录入员", "备注", "有效") WHERE "有效" = -1;
 CREATE INDEX "采购明细记录表_商号" ON "采购明细记录表" ("商号", "单号", "商名", "实价", "数量", "有效") WHERE "有效" = -1;
+-- A new purchase line's last cost from its supplier: the product's newest
+-- line from that supplier, without reading the product's other lines.
+CREATE INDEX "采购明细记录表_商品编号_商号" ON "采购明细记录表" ("商品编号", "商号");
 CREATE INDEX "客户余额明细账_单位编号_付款金额" ON "客户余额明细账" ("单位编号", "单位名称", "付款金额");
 CREATE INDEX "积分明细账_客户编号" ON "积分明细账" ("客户编号");
 CREATE INDEX "客户表_客户编号" ON "客户表" ("客户编号");

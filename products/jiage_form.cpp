@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -94,6 +95,11 @@ TJiaGeForm::TJiaGeForm(QWidget* parent) : QWidget(parent, Qt::Window) {
         status->addWidget(pane, 1);
     }
     StatusPanels[1]->setText(QStringLiteral("双击记录可查看商品资料。"));
+    // A long list shows its first screen at once and reads the rest while
+    // the program is idle: the count follows the rows read.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(DBGrideh1->model(), signal, this, &TJiaGeForm::showCount);
+    connect(DBGrideh1->model(), &QAbstractItemModel::modelReset, this, &TJiaGeForm::showCount);
 
     auto* body = new QHBoxLayout;
     body->addWidget(buildSearchPanel());
@@ -278,7 +284,7 @@ void TJiaGeForm::fillLists() {
 bool TJiaGeForm::showList(const products::ListStatement& statement) {
     ADOQuery1.setConnectionString(Form1()->ConnStr);
     try {
-        products::openList(ADOQuery1, statement);
+        products::openList(ADOQuery1, statement, shownRows());
     } catch (const db::DbError& e) {
         ADOQuery1.close();
         loadGrid();
@@ -289,23 +295,29 @@ bool TJiaGeForm::showList(const products::ListStatement& statement) {
     return true;
 }
 
+// A shown list reads a first screen and the rest while the program is idle;
+// driven without showing, it reads every row.
+int TJiaGeForm::shownRows() const {
+    return isVisible() ? ui::DataGrid::kFirstScreenRows : std::numeric_limits<int>::max();
+}
+
 void TJiaGeForm::loadGrid() {
-    QStringList fields = ADOQuery1.fieldNames();
-    std::vector<std::vector<QVariant>> rows;
-    rows.reserve(ADOQuery1.recordCount());
-    for (int r = 0; r < ADOQuery1.recordCount(); ++r) rows.push_back(ADOQuery1.row(r));
     // Without the cost right the column is left without data, so no layout
     // or column menu can bring cost prices to the screen.
-    const int cost = fields.indexOf(kCost);
-    if (cost >= 0 && !shell::hasRight(Form1()->CurUserRights, 3)) {
-        fields.removeAt(cost);
-        for (auto& row : rows) row.erase(row.begin() + cost);
-    }
+    const int cost = ADOQuery1.fieldNames().indexOf(kCost);
+    ui::DataGrid::RowExtension withoutCost;
+    if (cost >= 0 && !shell::hasRight(Form1()->CurUserRights, 3))
+        withoutCost = [cost](std::vector<QVariant>& row) { row[size_t(cost)] = QVariant(); };
     moving_ = true;
-    DBGrideh1->setRows(fields, std::move(rows));
+    if (ADOQuery1.isOpen()) DBGrideh1->showQuery(ADOQuery1, {}, withoutCost);
+    else DBGrideh1->setRows({}, {});
     moving_ = false;
     bof_ = true;
     eof_ = DBGrideh1->recordCount() == 0;
+    showCount();
+}
+
+void TJiaGeForm::showCount() {
     StatusPanels[0]->setText(QStringLiteral("记录数：%1").arg(DBGrideh1->recordCount()));
 }
 
@@ -361,7 +373,9 @@ void TJiaGeForm::moveListPrior() {
 
 void TJiaGeForm::moveListNext() {
     const int row = qMax(0, DBGrideh1->currentIndex().row());
-    if (row + 1 >= DBGrideh1->model()->rowCount()) {
+    QAbstractItemModel* model = DBGrideh1->model();
+    if (row + 1 >= model->rowCount() && model->canFetchMore({})) model->fetchMore({});
+    if (row + 1 >= model->rowCount()) {
         eof_ = true;
         return;
     }
@@ -370,6 +384,7 @@ void TJiaGeForm::moveListNext() {
 }
 
 QStringList TJiaGeForm::listedProductCodes() const {
+    DBGrideh1->fetchAll();
     QStringList codes;
     const auto* model = static_cast<const ui::GridModel*>(DBGrideh1->model());
     for (int r = 0; r < model->rowCount(); ++r)
@@ -386,6 +401,7 @@ void TJiaGeForm::ToolButton1Click() {
 
 void TJiaGeForm::ToolButton2Click() {
     if (DBGrideh1->recordCount() == 0) return;
+    DBGrideh1->fetchAll();
     moveTo(DBGrideh1->model()->rowCount() - 1);
     bof_ = false;
     eof_ = true;
@@ -394,8 +410,7 @@ void TJiaGeForm::ToolButton2Click() {
 void TJiaGeForm::ToolButton14Click() {
     if (!ADOQuery1.sql().isEmpty()) {
         try {
-            ADOQuery1.close();
-            ADOQuery1.open();
+            ADOQuery1.openFirst(shownRows());
         } catch (const db::DbError& e) {
             ui::showMessage(e.message());
         }

@@ -113,6 +113,8 @@ private:
     // and leaves the list closed. False on error.
     bool showList(const products::ListStatement& statement);
     void loadGrid();
+    int shownRows() const;
+    void showCount();
     int currentRecord() const;
     QString currentCode() const;
     QVariantMap currentRow() const;

@@ -93,6 +93,7 @@ void TJiaGeForm::FlatButton9Click() {
                 ui::Buttons::OkCancel) != ui::Answer::Ok)
         return;
     addLog(QStringLiteral("列表中商品的助记码重新生成"));
+    DBGrideh1->fetchAll();
     std::vector<products::NamedProduct> rows;
     for (int r = 0; r < DBGrideh1->recordCount(); ++r)
         rows.push_back({DBGrideh1->value(r, QStringLiteral("ID")).toLongLong(),
@@ -139,7 +140,10 @@ void TJiaGeForm::ToolButton8Click() {
     DBGrideh1->printPreview(printOptions_);
 }
 
-void TJiaGeForm::ToolButton16Click() { shell::ExportDBGrid(DBGrideh1, QStringLiteral("商品档案")); }
+void TJiaGeForm::ToolButton16Click() {
+    DBGrideh1->fetchAll();
+    shell::ExportDBGrid(DBGrideh1, QStringLiteral("商品档案"));
+}
 
 void TJiaGeForm::FlatButton4Click() {
     if (!granted(11, QStringLiteral("您没有11权限!")) || !costGranted()) return;

@@ -33,12 +33,12 @@ void removeProduct(const QString& connStr, const QString& operatorName, const QS
 
 }  // namespace
 
-void openList(db::Query& q, const ListStatement& statement) {
+void openList(db::Query& q, const ListStatement& statement, int rows) {
     q.close();
     q.setSql(statement.sql);
     for (auto it = statement.params.begin(); it != statement.params.end(); ++it)
         q.bind(it.key(), it.value());
-    q.open();
+    q.openFirst(rows);
 }
 
 ListStatement allProductsStatement() {

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantHash>
 #include <QVariantMap>
+#include <limits>
 #include <vector>
 
 namespace db {
@@ -20,8 +21,9 @@ struct ListStatement {
     QVariantHash params;
 };
 
-// Opens `q` on a list statement.
-void openList(db::Query& q, const ListStatement& statement);
+// Opens `q` on a list statement, reading its first `rows` rows (see
+// db::Query::openFirst); the rest stay to be read.
+void openList(db::Query& q, const ListStatement& statement, int rows = std::numeric_limits<int>::max());
 
 // Every product, by code: the list as the window first shows it.
 ListStatement allProductsStatement();

@@ -125,6 +125,9 @@ public:
     void ToolButton3Click();   // 打印
     void ToolButton4Click();   // 预览
     void ToolButton7Click();   // 导入文本
+    // The data collector's file at `path` into the document, as 导入文本
+    // takes the file it asks for.
+    void importTerminalFile(const QString& path);
     void N1Click();            // 查看所选商品资料
     void N4Click();            // 列表商品售价按公式计算
     void N12Click();           // 所选商品进货历史记录

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <algorithm>
 
@@ -209,9 +210,17 @@ void TJinHuoDan::ToolButton3Click() { printDocument(false); }
 void TJinHuoDan::ToolButton4Click() { printDocument(true); }
 
 void TJinHuoDan::ToolButton7Click() {
-    purchasing::importChosenTerminalFile(
-        *MemTableEh1, Form1()->ConnStr, [this] { ToolButton2Click(); },
-        [this](const QVariantMap& product, const QVariantMap& sku) { return addProductLine(product, sku); });
+    const QString path = purchasing::chooseTerminalFile();
+    if (!path.isEmpty()) importTerminalFile(path);
+}
+
+void TJinHuoDan::importTerminalFile(const QString& path) {
+    // The last costs read ahead hold for this import only.
+    const auto forget = qScopeGuard([this] { rules_->forgetLastCosts(); });
+    purchasing::importTerminalFile(
+        path, *MemTableEh1, Form1()->ConnStr, [this] { ToolButton2Click(); },
+        [this](const QVariantMap& product, const QVariantMap& sku) { return addProductLine(product, sku); },
+        [this](const QStringList& productCodes) { rules_->readLastCostsAhead(productCodes); });
 }
 
 void TJinHuoDan::refreshChoices() {

@@ -4,6 +4,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "purchasing/purchase_line_rules.h"
+#include <QSet>
 
 namespace purchasing {
 
@@ -12,24 +13,46 @@ TerminalScanner::TerminalScanner(ui::MemTable& lines, QString connStr, AppendLin
     for (int r = lines_.recordCount() - 1; r >= 0; --r) lineOfSku_.insert(skuKeyOfLine(lines_, r), r);
 }
 
-const TerminalScanner::Resolved& TerminalScanner::resolve(const QString& barcode) {
-    if (const auto it = resolved_.constFind(barcode); it != resolved_.constEnd()) return *it;
+void TerminalScanner::lookUp(const QStringList& barcodes) {
+    QStringList fresh;
+    QSet<QString> seen;
+    for (const QString& barcode : barcodes) {
+        if (resolved_.contains(barcode) || seen.contains(barcode)) continue;
+        seen.insert(barcode);
+        fresh << barcode;
+    }
+    if (fresh.isEmpty()) return;
+    const QHash<QString, BarcodeProduct> found = productsOfBarcodes(connStr_, fresh);
+    for (const QString& barcode : fresh) {
+        const auto it = found.constFind(barcode);
+        if (it == found.constEnd()) {
+            resolved_.insert(barcode, byText(barcode));
+            continue;
+        }
+        // A barcode's line carries the barcode: only the SKUs that have it.
+        Resolved r;
+        r.product = it->product;
+        for (const QVariantMap& sku : it->skus)
+            if (db::Field(sku.value(QStringLiteral("条码"))).asString() == barcode) r.skus.push_back(sku);
+        resolved_.insert(barcode, std::move(r));
+    }
+}
+
+// A text that is no barcode must find exactly one product: its first SKU.
+TerminalScanner::Resolved TerminalScanner::byText(const QString& text) const {
     Resolved r;
     db::Query products, skus;
-    const QString code = productOfBarcode(connStr_, barcode);
-    r.byBarcode = !code.isEmpty();
-    openProducts(products, connStr_, {r.byBarcode ? code : barcode, QString(), r.byBarcode});
-    // A text that is no barcode must find exactly one product.
-    if (products.recordCount() == 1 || (r.byBarcode && products.recordCount() > 0)) {
-        r.product = currentRow(products);
-        openSkus(skus, connStr_, products.field(QStringLiteral("商品编号")).asString());
-        for (; !skus.eof(); skus.next()) {
-            const QVariantMap sku = currentRow(skus);
-            if (r.byBarcode ? db::Field(sku.value(QStringLiteral("条码"))).asString() == barcode : r.skus.empty())
-                r.skus.push_back(sku);
-        }
-    }
-    return *resolved_.insert(barcode, std::move(r));
+    openProducts(products, connStr_, {text, QString(), false});
+    if (products.recordCount() != 1) return r;
+    r.product = currentRow(products);
+    openSkus(skus, connStr_, products.field(QStringLiteral("商品编号")).asString());
+    if (!skus.eof()) r.skus.push_back(currentRow(skus));
+    return r;
+}
+
+const TerminalScanner::Resolved& TerminalScanner::resolve(const QString& barcode) {
+    lookUp({barcode});
+    return *resolved_.constFind(barcode);
 }
 
 sales::ScannedLine TerminalScanner::scan(const QString& barcode) {
@@ -58,16 +81,27 @@ sales::ScannedLine TerminalScanner::scan(const QString& barcode) {
     return touched;
 }
 
-void importChosenTerminalFile(ui::MemTable& lines, const QString& connStr, const std::function<void()>& clearForm,
-                              const TerminalScanner::AppendLine& appendLine) {
-    const QString path = ui::Dialogs::current().openFile(QStringLiteral("请选择文本文件，格式为：条码+TAB键+数量。"),
-                                                         os::programPath(QStringLiteral("data/")),
-                                                         QStringLiteral("*.txt|*.txt"));
-    if (!path.isEmpty()) importTerminalFile(path, lines, connStr, clearForm, appendLine);
+QStringList TerminalScanner::productCodes() const {
+    QSet<QString> seen;
+    QStringList codes;
+    for (const Resolved& r : resolved_) {
+        const QString code = db::Field(r.product.value(QStringLiteral("商品编号"))).asString();
+        if (!r.skus.empty() && !seen.contains(code)) {
+            seen.insert(code);
+            codes << code;
+        }
+    }
+    return codes;
+}
+
+QString chooseTerminalFile() {
+    return ui::Dialogs::current().openFile(QStringLiteral("请选择文本文件，格式为：条码+TAB键+数量。"),
+                                           os::programPath(QStringLiteral("data/")), QStringLiteral("*.txt|*.txt"));
 }
 
 void importTerminalFile(const QString& path, ui::MemTable& lines, const QString& connStr,
-                        const std::function<void()>& clearForm, const TerminalScanner::AppendLine& appendLine) {
+                        const std::function<void()>& clearForm, const TerminalScanner::AppendLine& appendLine,
+                        const ReadAhead& readAhead) {
     const sales::TerminalFile file = sales::readTerminalFile(path, QStringLiteral("\t"));
     if (const QString problem = sales::terminalFileProblem(file); !problem.isEmpty()) {
         ui::showMessage(problem);
@@ -78,6 +112,10 @@ void importTerminalFile(const QString& path, ui::MemTable& lines, const QString&
     QStringList unknown;
     lines.disableControls();
     try {
+        QStringList barcodes;
+        for (const sales::TerminalItem& item : file.items) barcodes << item.barcode;
+        scanner.lookUp(barcodes);
+        if (readAhead) readAhead(scanner.productCodes());
         unknown = sales::enterTerminalItems(lines, file.items,
                                             [&scanner](const QString& barcode) { return scanner.scan(barcode); });
     } catch (const db::DbError& e) {

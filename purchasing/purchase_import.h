@@ -29,13 +29,20 @@ public:
     // no product with SKU rows. Throws db::DbError.
     sales::ScannedLine scan(const QString& barcode);
 
+    // Finds what each of `barcodes` names ahead of their scans, the barcodes
+    // all at once, so that a long file asks the database a few times rather
+    // than a few times per line. Throws db::DbError.
+    void lookUp(const QStringList& barcodes);
+    // The codes of the products the barcodes looked up so far name.
+    QStringList productCodes() const;
+
 private:
     struct Resolved {
         QVariantMap product;
         std::vector<QVariantMap> skus;  // the SKU rows a scan adds
-        bool byBarcode = false;         // found as a barcode: the line carries it
     };
     const Resolved& resolve(const QString& barcode);
+    Resolved byText(const QString& text) const;
 
     ui::MemTable& lines_;
     QString connStr_;
@@ -45,13 +52,16 @@ private:
 };
 
 // Reads the file at `path` whole, and only when every line can be read
-// clears the document (`clearForm`) and enters the items. Barcodes that name
-// no product are skipped and listed in one message.
+// clears the document (`clearForm`) and enters the items. `readAhead`, when
+// given, learns the codes of the products about to get lines before the
+// first is added. Barcodes that name no product are skipped and listed in
+// one message.
+using ReadAhead = std::function<void(const QStringList& productCodes)>;
 void importTerminalFile(const QString& path, ui::MemTable& lines, const QString& connStr,
-                        const std::function<void()>& clearForm, const TerminalScanner::AppendLine& appendLine);
+                        const std::function<void()>& clearForm, const TerminalScanner::AppendLine& appendLine,
+                        const ReadAhead& readAhead = {});
 
-// 导入文本: the same for a file the person chooses.
-void importChosenTerminalFile(ui::MemTable& lines, const QString& connStr, const std::function<void()>& clearForm,
-                              const TerminalScanner::AppendLine& appendLine);
+// 导入文本: the file the person chooses; empty when none was chosen.
+QString chooseTerminalFile();
 
 }  // namespace purchasing

@@ -5,6 +5,7 @@
 #include "platform/text/number_format.h"
 #include "products/product_rules.h"
 #include "products/select_pro_logic.h"
+#include "purchasing/purchase_pick_logic.h"
 #include "shell/text_helpers.h"
 #include <QScopeGuard>
 
@@ -82,13 +83,40 @@ PurchaseLineRules::PurchaseLineRules(ui::MemTable& lines, Document document, QOb
 }
 
 std::optional<double> PurchaseLineRules::lastCost(const QString& supplierCode, const QString& productCode) const {
-    const db::Field last = db::Query::scalar(
-        doc_.connStr(),
-        QStringLiteral("select 实价 from 采购明细记录表 where 商号=:s and ccur(实价)>0 and 商品编号=:p "
-                       "order by 编号 desc limit 1"),
-        {{QStringLiteral("s"), supplierCode}, {QStringLiteral("p"), productCode}});
-    if (last.isNull()) return std::nullopt;
-    return last.asNumber();
+    const QHash<QString, double> costs = lastCosts(supplierCode, {productCode});
+    if (const auto it = costs.constFind(productCode); it != costs.constEnd()) return *it;
+    return std::nullopt;
+}
+
+QHash<QString, double> PurchaseLineRules::lastCosts(const QString& supplierCode,
+                                                    const QStringList& productCodes) const {
+    db::Query q(doc_.connStr());
+    q.setSql(QStringLiteral("select j.value,(select 实价 from 采购明细记录表 where 商号=:s and ccur(实价)>0 and "
+                            "商品编号=j.value order by 编号 desc limit 1) from json_each(:codes) j"));
+    q.bind(QStringLiteral("s"), supplierCode);
+    q.bind(QStringLiteral("codes"), jsonTextList(productCodes));
+    q.open();
+    QHash<QString, double> costs;
+    for (; !q.eof(); q.next())
+        if (!q.field(1).isNull()) costs.insert(q.field(0).asString(), q.field(1).asNumber());
+    return costs;
+}
+
+void PurchaseLineRules::readLastCostsAhead(const QStringList& productCodes) {
+    CostsAhead ahead{doc_.supplierCode(), {}};
+    const QHash<QString, double> costs = lastCosts(ahead.supplierCode, productCodes);
+    for (const QString& code : productCodes) {
+        const auto it = costs.constFind(code);
+        ahead.costs.insert(code, it == costs.constEnd() ? std::nullopt : std::optional(*it));
+    }
+    ahead_ = std::move(ahead);
+}
+
+std::optional<double> PurchaseLineRules::lastCostOfNewLine(const QString& productCode) const {
+    const QString supplierCode = doc_.supplierCode();
+    if (ahead_ && ahead_->supplierCode == supplierCode)
+        if (const auto it = ahead_->costs.constFind(productCode); it != ahead_->costs.constEnd()) return *it;
+    return lastCost(supplierCode, productCode);
 }
 
 // An auxiliary quantity typed into a line gives its quantity; a text that
@@ -120,7 +148,7 @@ void PurchaseLineRules::beforePost() {
     if (lines_.state() == ui::MemTable::State::Insert) {
         if (s.costRight && !pasting_) {
             try {
-                const auto last = lastCost(doc_.supplierCode(), lines_.text(QStringLiteral("商品编号")));
+                const auto last = lastCostOfNewLine(lines_.text(QStringLiteral("商品编号")));
                 lines_.setValue(QStringLiteral("scjinjia"), last ? QVariant(*last) : QVariant());
             } catch (const db::DbError& e) {
                 os::debugLog(QStringLiteral("last purchase cost not read: ") + e.message());

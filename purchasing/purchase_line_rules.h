@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/mem_table.h"
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,16 @@ public:
     // The last actual cost above 0 paid to a supplier for a product, or
     // nothing. Throws db::DbError.
     std::optional<double> lastCost(const QString& supplierCode, const QString& productCode) const;
+    // The same for many products in one statement, by product code as
+    // given; products without one are left out. Throws db::DbError.
+    QHash<QString, double> lastCosts(const QString& supplierCode, const QStringList& productCodes) const;
+
+    // Ahead of a burst of new lines of known products (a data collector's
+    // file): reads their last costs from the supplier chosen now at once,
+    // and until forgetLastCosts a new line of one of them takes its cost
+    // from there instead of a lookup of its own. Throws db::DbError.
+    void readLastCostsAhead(const QStringList& productCodes);
+    void forgetLastCosts() { ahead_.reset(); }
 
     // While a spreadsheet paste posts its burst of lines, new lines skip the
     // last-cost lookup.
@@ -71,11 +82,17 @@ public:
 private:
     void beforePost();
     void fieldChanged(const QString& field);
+    std::optional<double> lastCostOfNewLine(const QString& productCode) const;
 
     ui::MemTable& lines_;
     Document doc_;
     bool pasting_ = false;
     bool posting_ = false;  // the post rules are writing fields
+    struct CostsAhead {
+        QString supplierCode;
+        QHash<QString, std::optional<double>> costs;  // by product code
+    };
+    std::optional<CostsAhead> ahead_;
 };
 
 }  // namespace purchasing

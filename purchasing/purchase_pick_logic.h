@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <QHash>
+#include <vector>
 
 namespace db {
 class Query;
@@ -31,6 +33,22 @@ void openSkus(db::Query& q, const QString& connStr, const QString& code);
 // The product code of the first SKU carrying `barcode`; empty when none
 // does. Throws db::DbError.
 QString productOfBarcode(const QString& connStr, const QString& barcode);
+
+// What many barcodes name, read in three statements however many there are:
+// for each barcode that a SKU row carries (compared as the column compares),
+// the product of the first such SKU (as openProducts with its code finds
+// it; empty when no product has that code) and that product's distinct SKUs
+// (as openSkus lists them). Barcodes no SKU carries are left out. Throws
+// db::DbError.
+struct BarcodeProduct {
+    QVariantMap product;
+    std::vector<QVariantMap> skus;
+};
+QHash<QString, BarcodeProduct> productsOfBarcodes(const QString& connStr, const QStringList& barcodes);
+
+// Texts bound as one value, a JSON array that a statement reads with
+// json_each: a list of any length in one statement.
+QString jsonTextList(const QStringList& values);
 
 // The current row of an open query, by column name.
 QVariantMap currentRow(const db::Query& q);

@@ -219,6 +219,24 @@ TEST_F(JiaGeFormTest, TheListWalksLikeADataSetInTheOrderShown) {
     EXPECT_TRUE(form->listAtEnd());
 }
 
+// A long list shows its first screen at once and reads the rest as the
+// program idles; whatever works on the list works on every row of it.
+TEST_F(JiaGeFormTest, ALongListReadsItsRestBeforeAnythingUsesTheWholeList) {
+    pf.exec(QStringLiteral("insert into 商品表(商品编号,品名) with recursive n(i) as (select 1 union all "
+                           "select i+1 from n where i<2500) select printf('P%04d',i),'品'||i from n"));
+    showFile();
+    form->ToolButton2Click();
+    EXPECT_EQ(form->DBGrideh1->value(form->DBGrideh1->currentRecord(), QStringLiteral("商品编号")).toString(),
+              QStringLiteral("P2500"));
+    EXPECT_TRUE(form->listAtEnd());
+    EXPECT_EQ(listed().size(), 2500);
+    EXPECT_EQ(form->StatusPanels[0]->text(), QStringLiteral("记录数：2500"));
+
+    form->ToolButton14Click();  // refreshed: a first screen again, then the rest
+    EXPECT_EQ(listed().size(), 2500);
+    EXPECT_EQ(listed().last(), QStringLiteral("P2500"));
+}
+
 TEST_F(JiaGeFormTest, NewestListsTheLastThirtyCreatedNewestFirst) {
     for (int i = 1; i <= 32; ++i) product(QStringLiteral("P%1").arg(i, 2, 10, QChar(u'0')));
     showFile();

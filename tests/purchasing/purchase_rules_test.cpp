@@ -54,6 +54,26 @@ TEST_F(PurchaseRulesTest, APostFillsDefaultsAndTheLastCostOfThisSupplier) {
     EXPECT_EQ(last("scjinjia"), "") << "a paste skips the lookup";
 }
 
+TEST_F(PurchaseRulesTest, LastCostsReadAheadAnswerAsTheLookupDoes) {
+    pf.exec(u("insert into 采购明细记录表(单号,商品编号,商号,实价,数量) values('JH2','P''1','S1',9,1),"
+              "('JH3','P''1','S1',0,1),('JH2','q2','S1',4,1)"));
+    EXPECT_EQ(rules.lastCosts(u("S1"), {u("P'1"), u("Q2"), u("无")}), (QHash<QString, double>{{u("P'1"), 9}, {u("Q2"), 4}}))
+        << "the newest cost above 0, the code compared as the column compares";
+    rules.readLastCostsAhead({u("P'1"), u("无")});
+    pf.exec(u("insert into 采购明细记录表(单号,商品编号,商号,实价,数量) values('JH4','无','S1',6,1)"));
+    add({{"商品编号", u("P'1")}});
+    EXPECT_EQ(last("scjinjia"), "9");
+    add({{"商品编号", u("无")}});
+    EXPECT_EQ(last("scjinjia"), "") << "read ahead before the purchase";
+    supplier = u("S2");
+    add({{"商品编号", u("P'1")}});
+    EXPECT_EQ(last("scjinjia"), "7") << "another supplier is looked up";
+    supplier = u("S1");
+    rules.forgetLastCosts();
+    add({{"商品编号", u("无")}});
+    EXPECT_EQ(last("scjinjia"), "6");
+}
+
 TEST_F(PurchaseRulesTest, FormulasAuxiliaryQuantitiesAndSubtotals) {
     settings.autoPrice = true;
     add({{"商品编号", u("A")}, {"shijia", 10}, {"danjia", 99}, {"huiyuanjia", 12}});
