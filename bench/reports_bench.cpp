@@ -1,18 +1,15 @@
 // The sales and purchase summaries and the profit reports on the generated
 // shop, each statement as the result window runs it: every sales summary
 // and purchase summary for one month and for a year, and the profit
-// reports for one month on average and on recorded cost. The shop is a copy
-// of the generated one kept in this build's bench folder (reports-shop.mdb);
-// the bench only reads it.
+// reports for one month on average and on recorded cost. The bench only
+// reads the shop.
+#include "bench/bench_shop.h"
 #include "platform/db/query.h"
 #include "purchasing/purchase_reports.h"
 #include "sales/sales_reports.h"
-#include <QFile>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-const QString kShop = QStringLiteral(SHOP_BENCH_FOLDER "/reports-shop.mdb");
 
 const QStringList kSalesModes = {
     "按商品编号", "按商品备注", "按发货数量累计", "按备注行", "按业务员汇总", "按业务员查询",
@@ -28,7 +25,7 @@ QDate fromOf(const benchmark::State& state) { return state.range(1) ? QDate(2024
 const QDate kTo(2024, 12, 31);
 
 void run(benchmark::State& state, const shell::ReportStatement& s) {
-    db::Query q(kShop);
+    db::Query q(benchShopFile());
     int rows = 0;
     for (auto _ : state) {
         q.setSql(s.sql);
@@ -40,21 +37,13 @@ void run(benchmark::State& state, const shell::ReportStatement& s) {
     state.counters["rows"] = rows;
 }
 
-bool shopThere(benchmark::State& state) {
-    if (QFile::exists(kShop)) return true;
-    state.SkipWithError("copy the generated shop to bench/reports-shop.mdb first");
-    return false;
-}
-
 void BM_SalesSummary(benchmark::State& state) {
-    if (!shopThere(state)) return;
     const QString mode = kSalesModes.at(state.range(0));
     state.SetLabel(mode.toStdString());
     run(state, sales::salesSummary(mode, QStringLiteral("全部"), fromOf(state), kTo)->statement);
 }
 
 void BM_PurchaseSummary(benchmark::State& state) {
-    if (!shopThere(state)) return;
     const QString mode = kPurchaseModes.at(state.range(0));
     state.SetLabel(mode.toStdString());
     // The supplier modes with the code of a generated supplier.
@@ -62,7 +51,6 @@ void BM_PurchaseSummary(benchmark::State& state) {
 }
 
 void BM_ProfitReport(benchmark::State& state) {
-    if (!shopThere(state)) return;
     const QString title = kProfitTitles.at(state.range(0));
     const bool average = state.range(1) != 0;
     state.SetLabel(title.toStdString() + (average ? " 均价" : " 当时进价"));

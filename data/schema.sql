@@ -1773,6 +1773,11 @@ CREATE INDEX "客户表_客户编号" ON "客户表" ("客户编号");
 -- takes the date index.
 CREATE INDEX "销售记录明细表_短日期" ON "销售记录明细表" ("短日期", "数量", "实价");
 CREATE INDEX "销售记录表_有效优惠" ON "销售记录表" ("优惠金额") WHERE "有效" = -1;
+-- The purchase summaries read a period's lines by their date; the average
+-- cost of a SKU up to a day reads that SKU's posted purchases from the index
+-- alone.
+CREATE INDEX "采购明细记录表_短日期" ON "采购明细记录表" ("短日期", "数量", "实价");
+CREATE INDEX "采购明细记录表_均价" ON "采购明细记录表" ("商品编号", "颜色", "尺码", "条码", "批次", "短日期", "数量", "实价", "有效") WHERE "有效" = -1;
 -- A number draw without the date counts every row of its table, which
 -- walks the table's smallest index: these hold a constant and the row id.
 CREATE INDEX "销售记录表_计数" ON "销售记录表" (("编号" IS NULL));

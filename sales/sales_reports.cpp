@@ -92,89 +92,96 @@ const std::array<Summary, 17> kSummaries{{
 
 QString text(const char16_t* s) { return QString::fromUtf16(s); }
 
-// The posted sales lines of the period with what the profit reports need of
-// each: its cost (成本) on the chosen basis, the salesman's commission rate
-// (提成率), the rate stored on the line (行提成率) and its document's
-// discount (优惠金额, 0 without a header).
+// The posted sales lines of the period as the table 全表, with what the
+// profit reports need of each: its cost (成本) on the chosen basis, the
+// salesman's commission rate (提成率), the rate stored on the line (行提成率)
+// and its document's discount (优惠金额, 0 without a header). A report's text
+// follows this head and reads 全表.
 QString profitLines(bool averageCost) {
-    // The moving average purchase cost of the line's SKU up to its day: every
-    // posted purchase of a positive quantity on or before that day, in any
-    // warehouse, and the opening stock dated 2001-01-01; 0 when there is none.
-    // Each table is summed on its own, so every sum reads only the SKU's rows.
+    static const QString columns = QStringLiteral(
+        "select 短日期,单号,发货仓库,客户名,销售员,商品编号,颜色,尺码,条码,批次,品名,规格,单位,实价,数量,进价,"
+        "提成率 as 行提成率,(select 提成率 from 员工资料表 where 员工资料表.姓名=销售记录明细表.销售员) as 提成率,"
+        "ifnull((select 优惠金额 from 销售记录表 where 销售记录表.单号=销售记录明细表.单号),0) as 优惠金额");
+    static const QString lines = QStringLiteral(" from 销售记录明细表 where 有效=-1 {where}");
+    if (!averageCost)
+        return QStringLiteral("with 全表 as (") + columns + QStringLiteral(",进价 as 成本") + lines + QStringLiteral(") ");
+    // The moving average purchase cost of a SKU up to a day: every posted
+    // purchase of a positive quantity on or before that day, in any
+    // warehouse, and the opening stock dated 2001-01-01; 0 when there is
+    // none. It is worked once for each SKU and day the period sold, reading
+    // the SKU's purchases once, and each line takes its SKU's and day's.
     static const QString sku = QStringLiteral(
-        "商品编号=销售记录明细表.商品编号 and 颜色=销售记录明细表.颜色 and 尺码=销售记录明细表.尺码 "
-        "and 条码=销售记录明细表.条码 and 批次=销售记录明细表.批次");
-    static const QString bought = QStringLiteral(
-        "from 采购明细记录表 where 有效=-1 and ccur(数量)>0 and 短日期<=销售记录明细表.短日期 and ") + sku;
-    static const QString opening =
-        QStringLiteral("from 颜色尺码表 where ccur(期初数量)>0 and '2001-01-01'<=销售记录明细表.短日期 and ") + sku;
-    static const QString average =
-        QStringLiteral("round(ifnull(((select total(实价*数量) %1)+(select total(期初进价*期初数量) %2))/"
-                       "nullif((select total(数量) %1)+(select total(期初数量) %2),0),0),2)")
-            .arg(bought, opening);
-    return QStringLiteral(
-               "(select 短日期,单号,发货仓库,客户名,销售员,商品编号,颜色,尺码,条码,批次,品名,规格,单位,实价,数量,"
-               "进价,提成率 as 行提成率,") +
-           (averageCost ? average : QStringLiteral("进价")) +
-           QStringLiteral(
-               " as 成本,(select 提成率 from 员工资料表 where 员工资料表.姓名=销售记录明细表.销售员) as 提成率,"
-               "ifnull((select 优惠金额 from 销售记录表 where 销售记录表.单号=销售记录明细表.单号),0) as 优惠金额 "
-               "from 销售记录明细表 where 有效=-1 {where}) as 全表");
+        "商品编号=k.商品编号 and %1颜色=k.颜色 and %1尺码=k.尺码 and %1条码=k.条码 and %1批次=k.批次");
+    static const QString average = QStringLiteral(
+        "round(ifnull((select (进货.金额+total(期初.期初进价*期初.期初数量))/nullif(进货.数量+total(期初.期初数量),0) "
+        "from (select total(实价*数量) as 金额,total(数量) as 数量 from 采购明细记录表 where 有效=-1 and ccur(数量)>0 "
+        "and 短日期<=k.短日期 and %1) as 进货 left join 颜色尺码表 as 期初 on ccur(期初.期初数量)>0 "
+        "and '2001-01-01'<=k.短日期 and 期初.%2),0),2)").arg(sku.arg(QString()), sku.arg(QStringLiteral("期初.")));
+    static const QString same = QStringLiteral(
+        "均价.商品编号 is 明细.商品编号 and 均价.颜色 is 明细.颜色 and 均价.尺码 is 明细.尺码 and 均价.条码 is 明细.条码 "
+        "and 均价.批次 is 明细.批次 and 均价.短日期 is 明细.短日期");
+    return QStringLiteral("with 明细 as materialized (") + columns + lines +
+           QStringLiteral("),均价 as materialized (select 商品编号,颜色,尺码,条码,批次,短日期,") + average +
+           QStringLiteral(" as 成本 from (select distinct 商品编号,颜色,尺码,条码,批次,短日期 from 明细) as k),"
+                          "全表 as (select 明细.*,均价.成本 from 明细 join 均价 on ") +
+           same + QStringLiteral(") ");
 }
 
 // A month's or a day's totals: each document's discount comes off its sales
 // and its profit once, whatever discounts other documents of the day have.
-QString periodProfit(const QString& period, const QString& column, bool averageCost) {
+QString periodProfit(const QString& period, const QString& column) {
     return QStringLiteral("select format(短日期,'%1') as %2,sum(销售总额) as 总额,sum(销售利润) as 总利润,"
                           "sum(优惠金额) as 优惠总额 from (select 短日期,单号,sum(实价*数量)-优惠金额 as 销售总额,"
-                          "sum((实价-成本)*数量)-优惠金额 as 销售利润,优惠金额 from ")
-               .arg(period, column) +
-           profitLines(averageCost) +
-           QStringLiteral(" group by 短日期,单号,优惠金额) group by format(短日期,'%1') order by 1").arg(period);
+                          "sum((实价-成本)*数量)-优惠金额 as 销售利润,优惠金额 from 全表"
+                          " group by 短日期,单号,优惠金额) group by format(短日期,'%1') order by 1")
+               .arg(period, column);
 }
 
-QString profitText(const QString& title, bool averageCost) {
-    const QString lines = profitLines(averageCost);
+// A report's text over 全表.
+QString profitBody(const QString& title, bool averageCost) {
     if (title == u"销售单据利润表") {
         if (averageCost)
             return QStringLiteral("select 短日期,单号,发货仓库,客户名 as 客户名称,销售员 as 业务员,优惠金额,"
                                   "sum(实价*数量)-优惠金额 as 销售总额,sum((实价-成本)*数量)-优惠金额 as 总利润,"
-                                  "sum(提成率*(实价-成本)*数量) as 提成总额 from ") +
-                   lines + QStringLiteral(" group by 短日期,单号,发货仓库,客户名,销售员,优惠金额 ");
+                                  "sum(提成率*(实价-成本)*数量) as 提成总额 from 全表"
+                                  " group by 短日期,单号,发货仓库,客户名,销售员,优惠金额 ");
         // The commission of this form is the rate stored on each line.
         return QStringLiteral("select 短日期 as 日期,单号,发货仓库,客户名 as 客户名称,销售员 as 业务员,"
                               "sum(实价*数量)-优惠金额 as 本次总额,sum(成本*数量) as 进价总额,优惠金额,"
                               "sum((实价-成本)*数量)-优惠金额 as 利润,提成率,"
-                              "sum((实价-成本)*数量*行提成率) as 利润提成 from ") +
-               lines + QStringLiteral(" group by 短日期,单号,发货仓库,客户名,销售员,优惠金额 ");
+                              "sum((实价-成本)*数量*行提成率) as 利润提成 from 全表"
+                              " group by 短日期,单号,发货仓库,客户名,销售员,优惠金额 ");
     }
     if (title == u"销售业绩排行榜") {
         if (averageCost)
             return QStringLiteral("select 销售员 as 业务员,sum(实价*数量) as 销售总额,sum((实价-成本)*数量) as 总利润,"
-                                  "sum(提成率*(实价-成本)*数量) as 提成总额 from ") +
-                   lines + QStringLiteral(" group by 销售员 ");
+                                  "sum(提成率*(实价-成本)*数量) as 提成总额 from 全表"
+                                  " group by 销售员 ");
         return QStringLiteral("select 业务员,sum(本次总额) as 销售总额,sum(优惠金额) as 优惠总额,sum(利润) as 总利润,"
                               "sum(提成率*利润) as 提成总额 from (select 销售员 as 业务员,"
-                              "sum(实价*数量)-优惠金额 as 本次总额,优惠金额,sum((实价-成本)*数量) as 利润,提成率 from ") +
-               lines + QStringLiteral(" group by 短日期,单号,发货仓库,客户名,销售员,优惠金额) group by 业务员 ");
+                              "sum(实价*数量)-优惠金额 as 本次总额,优惠金额,sum((实价-成本)*数量) as 利润,提成率 from 全表"
+                              " group by 短日期,单号,发货仓库,客户名,销售员,优惠金额) group by 业务员 ");
     }
     if (title == u"销售明细利润表") {
         if (averageCost)
             return QStringLiteral("select 短日期,单号,发货仓库,客户名 as 客户名称,商品编号,颜色,尺码,条码,批次,品名,规格,"
                                   "实价,数量,sum(实价*数量) as 实价小计,成本 as 均价进价,sum(成本*数量) as 均价小计,"
-                                  "sum(实价*数量)-sum(成本*数量) as 利润 from ") +
-                   lines +
-                   QStringLiteral(" group by 短日期,单号,发货仓库,客户名,商品编号,颜色,尺码,条码,批次,品名,规格,实价,数量 ");
+                                  "sum(实价*数量)-sum(成本*数量) as 利润 from 全表"
+                                  " group by 短日期,单号,发货仓库,客户名,商品编号,颜色,尺码,条码,批次,品名,规格,实价,数量 ");
         return QStringLiteral("select 单号,短日期,发货仓库,客户名 as 客户名称,销售员 as 业务员,商品编号,品名,规格,单位,"
-                              "颜色,尺码,批次,成本 as 进价,实价,数量,sum((实价-成本)*数量) as 利润,提成率 from ") +
-               lines +
-               QStringLiteral(" group by 单号,短日期,发货仓库,客户名,销售员,商品编号,品名,规格,单位,颜色,尺码,批次,成本,"
+                              "颜色,尺码,批次,成本 as 进价,实价,数量,sum((实价-成本)*数量) as 利润,提成率 from 全表"
+                              " group by 单号,短日期,发货仓库,客户名,销售员,商品编号,品名,规格,单位,颜色,尺码,批次,成本,"
                               "实价,数量 ");
     }
-    if (title == u"销售每月利润表") return periodProfit(QStringLiteral("YYYY-MM"), QStringLiteral("销售月份"), averageCost);
+    if (title == u"销售每月利润表") return periodProfit(QStringLiteral("YYYY-MM"), QStringLiteral("销售月份"));
     if (title == u"销售每日利润表")
-        return periodProfit(QStringLiteral("YYYY-MM-DD"), QStringLiteral("销售日期"), averageCost);
+        return periodProfit(QStringLiteral("YYYY-MM-DD"), QStringLiteral("销售日期"));
     return {};
+}
+
+QString profitText(const QString& title, bool averageCost) {
+    const QString body = profitBody(title, averageCost);
+    return body.isEmpty() ? body : profitLines(averageCost) + body;
 }
 
 }  // namespace

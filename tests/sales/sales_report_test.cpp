@@ -198,6 +198,25 @@ TEST_F(SalesReportTest, ProfitReportsOnAverageAndRecordedCost) {
     EXPECT_FALSE(sales::profitReport(QStringLiteral("销售利润业绩表"), true, std::nullopt, kFrom, kTo));
 }
 
+// Lines of one SKU and day share its average cost, a size in other letter
+// case is the same SKU, and a line without a batch (NULL) matches no
+// purchase and still counts, at cost 0.
+TEST_F(SalesReportTest, AverageCostOfLinesSharingASkuAndDayOrWithoutABatch) {
+    pf.exec(QStringLiteral(
+        "INSERT INTO 销售记录明细表(单号,商品编号,品名,规格,单位,颜色,尺码,条码,批次,发货仓库,销售员,客户名,数量,实价,"
+        "短日期,有效) VALUES "
+        "('XS7','P1','衬衫','S1','件','黑','M','6901','','三仓','小王','丙',1,25,'2025-03-10',-1),"
+        "('XS7','P1','衬衫','S1','件','黑','M','6901','','三仓','小王','丙',2,40,'2025-03-10',-1),"
+        "('XS7','P1','衬衫','S1','件','黑','m','6901','','三仓','小王','丙',1,30,'2025-03-10',-1),"
+        "('XS7','P1','衬衫','S1','件','黑','M','6901',NULL,'三仓','小王','丙',1,20,'2025-03-10',-1)"));
+    const auto s = sales::profitReport(QStringLiteral("销售明细利润表"), true, QStringLiteral("三仓"), kFrom, kTo);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(rows(*s), QStringList({QStringLiteral("2025-03-10|XS7|三仓|丙|P1|黑|M|6901||衬衫|S1|20|1|20|0|0|20"),
+                                     QStringLiteral("2025-03-10|XS7|三仓|丙|P1|黑|M|6901||衬衫|S1|25|1|25|10|10|15"),
+                                     QStringLiteral("2025-03-10|XS7|三仓|丙|P1|黑|m|6901||衬衫|S1|30|1|30|10|10|20"),
+                                     QStringLiteral("2025-03-10|XS7|三仓|丙|P1|黑|M|6901||衬衫|S1|40|2|80|10|20|60")}));
+}
+
 TEST_F(SalesReportTest, SummaryDialogRunsTheModeWithAQuotedValueAndRemembersItsModeAlone) {
     pf.installDefaultTemplates();
     form1.SalesQueryMode = QStringLiteral("按仓库汇总");
