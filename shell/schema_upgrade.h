@@ -8,6 +8,9 @@ struct UpgradeOptions {
     // Run as the last step of converting an old database, which reports its
     // own end: no completion box.
     bool fromConversion = false;
+    // The database was backed up already, as it stood before this run
+    // (the conversion that runs first took the copy): no second one.
+    bool backedUp = false;
     // The operator's default warehouse: the opening warehouse of the SKU rows
     // the upgrade gives products. Empty when no one has logged in yet.
     QString defaultWarehouse;

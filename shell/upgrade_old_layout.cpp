@@ -43,6 +43,9 @@ bool convertOldDatabase(const QString& connStr, UpgradeOptions options) {
         return false;
     }
     options.fromConversion = true;
+    // The backup taken before the conversion is the one of the old database.
+    options.backedUp = true;
+    if (options.progress) options.progress(QStringLiteral("升级数据库结构"));
     return upgradeSchema(connStr, options);
 }
 
@@ -107,12 +110,15 @@ void UpgradeRun::emptyDocumentsAndPrepareLines() {
     exec("update 销售记录明细表 set 有效=-1 where 有效=0");
     if (!has("拆装记录明细表", "成品编号")) linkAssemblyLines();
 
-    // A single blank is the SKU value meaning none.
-    for (const QString column : {"颜色", "尺码", "批次"})
-        for (const QString table : {"采购明细记录表", "销售记录明细表", "拆装记录明细表", "盘点明细记录表", "调拨明细表"}) {
-            add(table, {column});
-            exec(QStringLiteral("update %1 set %2=' ' where %2 is null").arg(table, column));
-        }
+    // A single blank is the SKU value meaning none; each table's rows are
+    // rewritten once for the three columns.
+    stage("颜色、尺码和批次");
+    for (const QString table : {"采购明细记录表", "销售记录明细表", "拆装记录明细表", "盘点明细记录表", "调拨明细表"}) {
+        add(table, {"颜色", "尺码", "批次"});
+        exec(QStringLiteral("update %1 set 颜色=ifnull(颜色,' '),尺码=ifnull(尺码,' '),批次=ifnull(批次,' ') "
+                            "where 颜色 is null or 尺码 is null or 批次 is null")
+                 .arg(table));
+    }
     add("现金银行表", {"期初金额"}, "money");
     exec("update 现金银行表 set 期初金额=0 where 期初金额 is null");
 }
@@ -220,20 +226,20 @@ void UpgradeRun::customerOpenings() {
         insert.exec();
     }
     // Where two customers share a name, the later one's code is the one the
-    // documents keep.
+    // documents keep. The lines take both from their document below, so they
+    // are rewritten once, not keyed by name first.
     exec("create temp table 客户名称编号(名称 text primary key, 编号 text)");
     exec("insert or replace into temp.客户名称编号 select 客户名称,客户编号 from 客户表 where 客户名称 is not null "
          "order by rowid");
     const std::pair<const char*, const char*> keyed[] = {
         {"销售记录表", "客户编号=(select 编号 from temp.客户名称编号 where 名称=客户名称) where 客户名称"},
-        {"销售记录明细表", "客户编号=(select 编号 from temp.客户名称编号 where 名称=客户名) where 客户名"},
         {"客户余额明细账", "单位编号=(select 编号 from temp.客户名称编号 where 名称=单位名称) where 单位名称"}};
     for (const auto& [table, assignment] : keyed)
         exec(QStringLiteral("update %1 set %2 in (select 名称 from temp.客户名称编号)")
                  .arg(QString::fromUtf8(table), QString::fromUtf8(assignment)));
     exec("drop table temp.客户名称编号");
-    exec(leftJoinUpdate("销售记录明细表", "客户名", "销售记录表", "客户名称", "单号"));
-    exec(leftJoinUpdate("销售记录明细表", "客户编号", "销售记录表", "客户编号", "单号"));
+    exec("update 销售记录明细表 set (客户名,客户编号)=(select s.客户名称,s.客户编号 from 销售记录表 s "
+         "where s.单号=销售记录明细表.单号 order by s.rowid desc limit 1)");
 }
 
 // Each supplier becomes a partner "G" + its code, with an opening payment

@@ -11,7 +11,7 @@ namespace shell {
 class UpgradeRun {
 public:
     UpgradeRun(const QString& connStr, const UpgradeOptions& options)
-        : connStr_(connStr), options_(options) {}
+        : connStr_(connStr), options_(options), backedUp_(options.backedUp) {}
     void run();
     // The conversion of the earlier layout, up to where run() takes over.
     void convert();

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <exception>
+#include <thread>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -52,7 +55,6 @@ void writeNew(const QString& dest, F make) {
     if (QFileInfo::exists(dest)) throw DbError(QStringLiteral("The file exists already.\n") + dest);
     try {
         make();
-        syncFile(dest, O_RDONLY);
     } catch (...) {
         removeDatabaseFile(dest);
         throw;
@@ -82,6 +84,7 @@ QStringList integrityProblems(const QString& path, bool quick, int limit) {
 void compactInto(const QString& source, const QString& dest) {
     writeNew(dest, [&] {
         RawFile file(source, SQLITE_OPEN_READWRITE);
+        file.exec("PRAGMA synchronous=OFF", source);  // the copy's: flushAndCheck writes it to disk
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(file.handle(), "VACUUM INTO ?1", -1, &stmt, nullptr) != SQLITE_OK)
             throw engineError(file.handle(), source);
@@ -110,6 +113,48 @@ void copyBytes(const QString& source, const QString& dest) {
     if (!copied) throw DbError(QStringLiteral("Could not copy the file.\n") + source);
 }
 
+// Every page of `from` copied into the new file `dest` in one step of the
+// engine's online backup, which reads one committed state.
+void onlineBackup(const RawFile& from, const QString& source, const QString& dest) {
+    RawFile to(dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    to.exec("PRAGMA synchronous=OFF", dest);  // flushAndCheck writes it to disk once
+    sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+    if (!backup) throw engineError(to.handle(), dest);
+    const int step = sqlite3_backup_step(backup, -1);
+    const int finish = sqlite3_backup_finish(backup);
+    if (step != SQLITE_DONE || finish != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errstr(step != SQLITE_DONE ? step : finish)) + u'\n' + source);
+}
+
+qint64 sizeOf(const QString& path) {
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : 0;
+}
+
+// The bytes of `source` copied under a read transaction that began with its
+// write-ahead log empty; false (nothing copied) when the log could not be
+// emptied or was written again before the transaction began.
+bool copyHeldStill(RawFile& from, const QString& source, const QString& dest) {
+    const int rc = sqlite3_exec(from.handle(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED) throw engineError(from.handle(), source);
+    from.exec("BEGIN", source);
+    bool copied = false;
+    try {
+        from.exec("SELECT count(*) FROM sqlite_master", source);
+        // Frames only ever grow the log while a reader is open, so an empty
+        // log now was empty when the read began.
+        if (sizeOf(source + QStringLiteral("-wal")) == 0) {
+            copyBytes(source, dest);
+            copied = true;
+        }
+    } catch (...) {
+        sqlite3_exec(from.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    from.exec("ROLLBACK", source);
+    return copied;
+}
+
 }  // namespace
 
 void copyInto(const QString& source, const QString& dest) {
@@ -118,17 +163,41 @@ void copyInto(const QString& source, const QString& dest) {
         writeNew(dest, [&] { copyBytes(source, dest); });
         return;
     }
+    writeNew(dest, [&] { onlineBackup(RawFile(source, SQLITE_OPEN_READWRITE), source, dest); });
+}
+
+void copyInUse(const QString& source, const QString& dest) {
     writeNew(dest, [&] {
         RawFile from(source, SQLITE_OPEN_READWRITE);
-        RawFile to(dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
-        if (!backup) throw engineError(to.handle(), dest);
-        const int step = sqlite3_backup_step(backup, -1);
-        const int finish = sqlite3_backup_finish(backup);
-        if (step != SQLITE_DONE || finish != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errstr(step != SQLITE_DONE ? step : finish)) + u'\n' +
-                          source);
+        // A reader or writer that keeps the log from emptying is not waited for long.
+        sqlite3_busy_timeout(from.handle(), 200);
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (copyHeldStill(from, source, dest)) return;
+        sqlite3_busy_timeout(from.handle(), 2000);
+        onlineBackup(from, source, dest);
     });
+}
+
+QStringList flushAndCheck(const QString& path) {
+    // The disk writes and the check's reads of memory overlap.
+    std::exception_ptr notFlushed;
+    std::thread flush([&] {
+        try {
+            syncFile(path, O_RDONLY);
+        } catch (...) {
+            notFlushed = std::current_exception();
+        }
+    });
+    QStringList problems;
+    try {
+        problems = integrityProblems(path, true);
+    } catch (...) {
+        flush.join();
+        throw;
+    }
+    flush.join();
+    if (notFlushed) std::rethrow_exception(notFlushed);
+    return problems;
 }
 
 namespace {

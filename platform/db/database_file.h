@@ -13,15 +13,32 @@ namespace db {
 QStringList integrityProblems(const QString& path, bool quick, int limit = 10);
 
 // Writes a compacted copy of the database file `source` (with what its
-// write-ahead log holds) as the new file `dest`, flushed to disk. Throws
-// DbError; a failed copy leaves no file behind.
+// write-ahead log holds) as the new file `dest`. Throws DbError; a failed
+// copy leaves no file behind. The copy is not yet on disk: flushAndCheck.
 void compactInto(const QString& source, const QString& dest);
 
 // Copies the database file `source` (with what its write-ahead log holds)
-// as the new file `dest`, flushed to disk: byte for byte when no log is
-// beside it, else page by page through the engine. Throws DbError; a
-// failed copy leaves no file behind.
+// as the new file `dest`: byte for byte when no log is beside it, else page
+// by page through the engine. Throws DbError; a failed copy leaves no file
+// behind. The copy is not yet on disk: flushAndCheck.
 void copyInto(const QString& source, const QString& dest);
+
+// Copies the database file `source`, which other connections may be reading
+// and writing meanwhile, as the new file `dest` holding one committed state
+// of it. Byte for byte when its write-ahead log can be emptied into it first:
+// a read transaction begun while the log is empty reads the file alone, and
+// until it ends no checkpoint writes into the file (in rollback-journal mode
+// no writer does), so the file's bytes stay that state while they are copied.
+// When other connections keep the log from emptying, page by page through
+// the engine's online backup. Throws DbError; a failed copy leaves no file
+// behind. The copy is not yet on disk: flushAndCheck.
+void copyInUse(const QString& source, const QString& dest);
+
+// Writes the new database file `path` to disk while the engine's quick check
+// reads it (from memory, where it was just written): what the check finds
+// wrong, empty when the file is sound. Throws DbError when the file cannot be
+// written to disk or opened as a database.
+QStringList flushAndCheck(const QString& path);
 
 // Puts the finished file `replacement` in place of the database file
 // `target` with one rename, so a reader finds either the whole old file or

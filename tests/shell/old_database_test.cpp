@@ -1,6 +1,7 @@
 // A database of the earlier layout converted before anyone logs in: stock
 // kept as rows of the old stock table, suppliers in their own table,
 // warehouses only as a dropdown list, documents with stored totals.
+#include "bench/old_layout.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/os/program_folder.h"
@@ -22,28 +23,8 @@ protected:
     void SetUp() override {
         os::setFixedNow(QDateTime(QDate(2025, 6, 1), QTime(9, 0)));
         const QString c = cs();
-        for (const QString& trigger : db::Query::firstColumn(
-                 c, "select name from sqlite_master where type='trigger' and sql like '%库存汇总表%'"))
-            script("DROP TRIGGER \"" + trigger + '"');
-        script("DROP TABLE 库存汇总表; DROP TABLE 款式表; DROP TABLE 仓库表; DROP TABLE 客户余额明细账;"
-               "DROP TABLE 供应商余额明细账; DROP TABLE 积分明细账; DROP INDEX 销售记录表_有效优惠;");
-        for (const char* column : {"期初余额", "期初积分"}) shell::dropColumn(c, "客户表", column);
-        for (const char* table : {"销售记录表", "采购明细表"})
-            for (const char* column : {"已付金额", "优惠金额"}) shell::dropColumn(c, table, column);
-        shell::AddZiduan(c, "客户表", "余额", "money");
-        shell::AddZiduan(c, "客户表", "积分", "money");
-        shell::AddZiduan(c, "销售记录表", "欠款余额", "money");
-        shell::AddZiduan(c, "销售记录表", "实收总额", "money");
-        shell::AddZiduan(c, "销售记录表", "已过账", "bit");
-        shell::AddZiduan(c, "采购明细表", "欠款余额", "money");
-        shell::AddZiduan(c, "采购明细表", "本次总额", "money");
+        oldlayout::makeEarlierLayout(c);
         script(R"(
-            CREATE TABLE 供应商表 (商号 TEXT, 商名 TEXT, 联系方式 TEXT);
-            CREATE TABLE 库存表 (商品编号 TEXT, 品名 TEXT, 规格 TEXT, 单位 TEXT, 进价 REAL, 单价 REAL, 商品类别 TEXT,
-              助记码 TEXT, 仓库 TEXT, 品牌 TEXT, 备注 TEXT, 条码 TEXT, 数量 REAL);
-            CREATE TABLE 库存明细账 (商品编号 TEXT, 操作数量 REAL, 仓库 TEXT, 摘要 TEXT);
-            CREATE TABLE 退货明细记录 (单号 TEXT, 收货仓库 TEXT, 客户编号 TEXT, 客户名称 TEXT, 时间 TEXT, 业务员 TEXT,
-              操作员 TEXT, 日期 TEXT, 附加说明 TEXT, 摘要 TEXT, 操作账户 TEXT, 销售单号 TEXT);
             INSERT INTO 属性设置表 (类别, 下拉值) VALUES ('仓库', '一号店'), ('仓库', '二号店');
             INSERT INTO 商品表 (商品编号, 品名, 进价) VALUES ('A001', '衬衫', 12), ('B001', '裤子', 30), ('C001', '无库存', 1);
             INSERT INTO 库存表 (商品编号, 品名, 进价, 单价, 仓库, 数量) VALUES
@@ -97,7 +78,8 @@ TEST_F(OldDatabaseTest, StockPartnersAndOpeningsComeOverAndTheProgramEnds) {
     ASSERT_TRUE(form1.N93Done) << dialogs.texts().join('\n').toStdString();
     EXPECT_EQ(dialogs.lastText(), kDone);
     EXPECT_EQ(dialogs.shown.size(), 4u) << "no completion box of the upgrade";
-    EXPECT_TRUE(QFile::exists(shell::upgradeBackupPath()));
+    // The one backup is of the database as it was before the conversion.
+    EXPECT_TRUE(shell::hasTable(shell::upgradeBackupPath(), "库存表"));
 
     EXPECT_EQ(rows("select 仓库 from 仓库表 order by 编号"), (QStringList{"一号店", "二号店"}));
     // The first opening row of a product gives its SKU row; without one it
@@ -133,6 +115,8 @@ TEST_F(OldDatabaseTest, StockPartnersAndOpeningsComeOverAndTheProgramEnds) {
     EXPECT_EQ(rows("select 单号||'|'||客户编号 from 销售记录表 order by 单号"),
               (QStringList{"TR5|C1", "XS1|C1", "XS2|C2", "XS3|C1"}));
     EXPECT_EQ(rows("select 有效 from 销售记录表 where 单号='TR5'"), QStringList{"-1"});
+    // Lines: no colour, size or batch is a blank; the customer is the document's.
+    EXPECT_EQ(rows("select 颜色||尺码||批次||'|'||客户名||'|'||客户编号 from 销售记录明细表"), QStringList{"   |甲|C1"});
     for (const char* gone : {"供应商表", "库存表", "库存明细账", "退货明细记录"})
         EXPECT_FALSE(shell::hasTable(cs(), gone)) << gone;
 }

@@ -41,7 +41,7 @@ Outcome compactDatabase() {
     }
     try {
         db::compactInto(live, copy);
-        if (const QStringList problems = db::integrityProblems(copy, true); !problems.isEmpty()) {
+        if (const QStringList problems = db::flushAndCheck(copy); !problems.isEmpty()) {
             db::removeDatabaseFile(copy);
             return {false, kFailed, problems};
         }

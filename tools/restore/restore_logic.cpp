@@ -132,7 +132,7 @@ Outcome restoreBackup(const QString& backupFile, const Operator& who,
     const QString notUsable = QStringLiteral("所选文件不是本软件可用的数据库文件，不能用来恢复。");
     try {
         db::copyInto(backupFile, staged);
-        const QStringList problems = db::integrityProblems(staged, true);
+        const QStringList problems = db::flushAndCheck(staged);
         if (!problems.isEmpty() || !isOurs(staged)) {
             os::debugLog(QStringLiteral("backup %1 refused: %2").arg(backupFile, problems.join('\n')));
             db::removeDatabaseFile(staged);
