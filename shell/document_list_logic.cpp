@@ -1,13 +1,9 @@
 #include "shell/document_list_logic.h"
-#include "platform/db/change_stamp.h"
-#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
 #include "platform/text/number_format.h"
 #include "shell/grid_helpers.h"
-#include <memory>
-#include <vector>
 
 namespace shell {
 
@@ -80,82 +76,31 @@ void openDocumentList(db::Query& q, const QString& connStr, const DocumentTables
     q.open();
 }
 
-namespace {
-
-// The figures over every posted document, which no filter changes.
-struct AllTimeTotals {
-    int count = 0;
-    double paid = 0, amount = 0, returns = 0, discount = 0, opening = 0;
-};
-
-AllTimeTotals allTimeTotals(const QString& connStr, const DocumentTables& tables, const QString& openingCondition) {
+ListTotals listTotals(const QString& connStr, const DocumentTables& tables, const QString& openingCondition,
+                      QDate from, QDate to) {
+    const QVariantHash range{{QStringLiteral("d1"), from}, {QStringLiteral("d2"), db::midnightUpperBound(to)}};
     const QString header = utf8(tables.header), lines = utf8(tables.lines), ledger = utf8(tables.ledger);
-    AllTimeTotals t;
+    ListTotals t;
+    t.periodPaid = sumOf(
+        connStr, QStringLiteral("select sum(付款金额) from %1 where 付款日期>=:d1 and 付款日期<=:d2").arg(ledger), range);
+    t.periodReturns =
+        sumOf(connStr,
+              QStringLiteral("select sum(数量*实价) from %1 where 短日期>=:d1 and 短日期<=:d2 and ccur(数量)<0").arg(lines),
+              range);
     db::Query headers(connStr);
     headers.setSql(QStringLiteral("select count(编号) as 单数,sum(优惠金额) as 优惠 from %1 where 有效=-1").arg(header));
     headers.open();
-    t.count = int(headers.field(QStringLiteral("单数")).asInteger());
-    t.discount = headers.field(QStringLiteral("优惠")).asNumber();
+    t.allCount = int(headers.field(QStringLiteral("单数")).asInteger());
+    t.allDiscount = headers.field(QStringLiteral("优惠")).asNumber();
     db::Query sums(connStr);
     sums.setSql(QStringLiteral("select sum(实价*数量) as 金额,sum(case when ccur(数量)<0 then 实价*数量 end) as 退货 "
                                "from %1 where 有效=-1")
                     .arg(lines));
     sums.open();
-    t.amount = sums.field(QStringLiteral("金额")).asNumber() - t.discount;
-    t.returns = sums.field(QStringLiteral("退货")).asNumber();
-    t.paid = sumOf(connStr, QStringLiteral("select sum(付款金额) from %1").arg(ledger));
-    t.opening = sumOf(connStr, QStringLiteral("select sum(期初余额) from 客户表 where ") + openingCondition);
-    return t;
-}
-
-// They sum every line and ledger row of the file, so a list queried again
-// with other filters reuses them for as long as the file's data stays as
-// it was when they were read: any change, by this program or another,
-// reads them again.
-AllTimeTotals keptAllTimeTotals(const QString& connStr, const DocumentTables& tables,
-                                const QString& openingCondition) {
-    struct Kept {
-        std::weak_ptr<db::Connection> connection;
-        QString key;
-        db::ChangeStamp stamp;
-        AllTimeTotals totals;
-    };
-    static std::vector<Kept> kept;
-    const std::shared_ptr<db::Connection> connection = db::Connection::shared(connStr);
-    const db::ChangeStamp stamp = db::changeStamp(*connection);
-    const QString key = utf8(tables.header) + u'\n' + openingCondition;
-    const auto sameConnection = [&](const Kept& k) {
-        return !k.connection.owner_before(connection) && !connection.owner_before(k.connection);
-    };
-    std::erase_if(kept, [](const Kept& k) { return k.connection.expired(); });
-    for (const Kept& k : kept)
-        if (sameConnection(k) && k.key == key && k.stamp == stamp) return k.totals;
-    std::erase_if(kept, [&](const Kept& k) { return sameConnection(k) && k.key == key; });
-    kept.push_back({connection, key, stamp, allTimeTotals(connStr, tables, openingCondition)});
-    return kept.back().totals;
-}
-
-}  // namespace
-
-ListTotals listTotals(const QString& connStr, const DocumentTables& tables, const QString& openingCondition,
-                      QDate from, QDate to) {
-    const QVariantHash range{{QStringLiteral("d1"), from}, {QStringLiteral("d2"), db::midnightUpperBound(to)}};
-    ListTotals t;
-    t.periodPaid = sumOf(connStr,
-                         QStringLiteral("select sum(付款金额) from %1 where 付款日期>=:d1 and 付款日期<=:d2")
-                             .arg(utf8(tables.ledger)),
-                         range);
-    t.periodReturns = sumOf(connStr,
-                            QStringLiteral("select sum(数量*实价) from %1 where 短日期>=:d1 and 短日期<=:d2 and ccur(数量)<0")
-                                .arg(utf8(tables.lines)),
-                            range);
-    const AllTimeTotals all = keptAllTimeTotals(connStr, tables, openingCondition);
-    t.allCount = all.count;
-    t.allPaid = all.paid;
-    t.allAmount = all.amount;
-    t.allReturns = all.returns;
-    t.allDiscount = all.discount;
-    t.allOpening = all.opening;
+    t.allAmount = sums.field(QStringLiteral("金额")).asNumber() - t.allDiscount;
+    t.allReturns = sums.field(QStringLiteral("退货")).asNumber();
+    t.allPaid = sumOf(connStr, QStringLiteral("select sum(付款金额) from %1").arg(ledger));
+    t.allOpening = sumOf(connStr, QStringLiteral("select sum(期初余额) from 客户表 where ") + openingCondition);
     return t;
 }
 

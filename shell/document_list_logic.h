@@ -87,8 +87,7 @@ struct ListTotals {
     double allOpening = 0;     // opening balances of the partners `openingCondition` picks
 };
 
-// The all-time figures are read again only when the file's data has changed
-// since they were last read (by any program). Throws db::DbError.
+// Throws db::DbError.
 ListTotals listTotals(const QString& connStr, const DocumentTables& tables, const QString& openingCondition,
                       QDate from, QDate to);
 

@@ -9,7 +9,6 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QAbstractButton>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -135,34 +134,6 @@ TEST_F(SalesMangerTest, FiltersAreTrimmedAndTakenLiterally) {
     list->SpeedButton1Click();
     EXPECT_EQ(numbers(), QStringList{"XS03"}) << "unposted documents only";
     EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
-}
-
-// The totals over every document are read once for several queries, but
-// never outlive a change: the till's own connection posting a line, and
-// this program changing the ledger, both show at the next query.
-TEST_F(SalesMangerTest, AllTimeTotalsFollowEveryChangeToTheFile) {
-    showMarch();
-    ASSERT_EQ(list->AllAmount->text(), "全部销售总额：20");
-    sqlite3* till = nullptr;
-    ASSERT_EQ(sqlite3_open(pf.databasePath().toUtf8().constData(), &till), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(till,
-                           "INSERT INTO 销售记录明细表(单号,商品编号,发货仓库,数量,实价,短日期,有效) "
-                           "VALUES ('XS04','P2','总仓',-2,5,'2024-04-01',-1)",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(till);
-    list->SpeedButton1Click();
-    EXPECT_EQ(list->AllAmount->text(), "全部销售总额：10");
-    EXPECT_EQ(list->AllReturns->text(), "全部退货总额：-20");
-    pf.exec(QStringLiteral("UPDATE 客户余额明细账 SET 付款金额=30 WHERE 单号='FK03'"));
-    list->SpeedButton1Click();
-    EXPECT_EQ(list->AllPaid->text(), "全部收款总额：44");
-    // Other filters, the same file: the same figures.
-    list->RzDateTimeEdit1->setDate(QDate(2024, 4, 1));
-    list->RzDateTimeEdit2->setDate(QDate(2024, 4, 30));
-    list->SpeedButton1Click();
-    EXPECT_EQ(list->AllAmount->text(), "全部销售总额：10");
-    EXPECT_EQ(list->PeriodReturns->text(), "本期退货总额：-10");
 }
 
 TEST_F(SalesMangerTest, RowsAndTotalsComeFromTheLinesAndTheLedger) {
