@@ -2,9 +2,11 @@
 // handler as the operator runs it, from the filters to the filled grid and
 // the totals panel, for one month with every filter empty and for five
 // years with a supplier or number keyword; and one document opened by its
-// exact number, as the supplier settlement does.
+// exact number in its saved-document window, as the supplier settlement
+// does.
 #include "bench/bench_shop.h"
 #include "platform/ui/form_registry.h"
+#include "purchasing/purchase_dan_look.h"
 #include "purchasing/purchase_manger.h"
 #include "shell/main_window.h"
 #include <benchmark/benchmark.h>
@@ -44,6 +46,7 @@ BENCHMARK(BM_PurchaseListQuery)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillis
 
 void BM_PurchaseListOneDocument(benchmark::State& state) {
     Operator op;
+    TJinHuoDan_Look look;  // the window the document opens in; it registers itself
     TJinHuoManger list;
     list.show();
     setFilters(list, 0);

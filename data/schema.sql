@@ -1760,6 +1760,8 @@ CREATE INDEX "供应商余额明细账_付款日期" ON "供应商余额明细�
 -- these indexes alone: a customer's posted lines lie side by side in them
 -- however the years spread them over the table.
 CREATE INDEX "销售记录明细表_客户编号" ON "销售记录明细表" ("客户编号", "单号", "客户名", "实价", "数量", "特价", "短日期", "录入员", "备注", "有效") WHERE "有效" = -1;
+-- Their documents' discounts, looked up by number, from the index alone.
+CREATE INDEX "销售记录表_单号_优惠" ON "销售记录表" ("单号", "优惠金额");
 CREATE INDEX "采购明细记录表_商号" ON "采购明细记录表" ("商号", "单号", "商名", "实价", "数量", "有效") WHERE "有效" = -1;
 -- A new purchase line's last cost from its supplier: the product's newest
 -- line from that supplier, without reading the product's other lines.

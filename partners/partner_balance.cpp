@@ -13,6 +13,19 @@ Figure firstRow(const QString& connStr, const QString& sql, const QString& code,
     return q.field(2);
 }
 
+// One customer's posted sales lines (code :code) as balance rows, one per
+// document, line customer name and code and header discount: what the lines
+// owe, the document's discount added back. The lines are summed per
+// document before its header is looked up, so a document costs one lookup
+// whatever its number of lines; grouping again with the header's discount
+// keeps what a document with several header rows, or a header without a
+// discount, gives.
+const char* const kCodeSalesRows =
+    "select sum(d.金额)-h.优惠金额*-1 as 付款金额,d.客户名 as 客户名称,d.客户编号 as 客户编号 from ("
+    "select 单号,客户名,客户编号,sum(-1*实价*数量) as 金额 from 销售记录明细表 "
+    "where 有效=-1 and 客户编号=:code group by 单号,客户名,客户编号) d "
+    "LEFT JOIN 销售记录表 h ON h.单号=d.单号 group by d.单号,d.客户名,d.客户编号,h.优惠金额";
+
 // The points statement, its sales rows grouped by `groupBy`: each group
 // subtracts its document discount once.
 QString pointsStatement(const char* groupBy) {
@@ -34,13 +47,8 @@ QString pointsStatement(const char* groupBy) {
 
 Figure customerBalance(const QString& connStr, const QString& code) {
     static const QString sql = QStringLiteral(
-        "select 客户名称,客户编号,sum(付款金额) as 余额 from ("
-        "select sum(-1*实价*数量)-优惠金额*-1 as 付款金额,销售记录明细表.客户名 as 客户名称,"
-        "销售记录明细表.客户编号 as 客户编号 from 销售记录明细表 "
-        "LEFT JOIN 销售记录表 ON 销售记录表.单号=销售记录明细表.单号 "
-        "where 销售记录明细表.有效=-1 and 销售记录明细表.客户编号=:code "
-        "group by 销售记录明细表.单号,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录表.优惠金额 "
-        "UNION all select 付款金额,单位名称 as 客户名称,单位编号 as 客户编号 "
+        "select 客户名称,客户编号,sum(付款金额) as 余额 from (") + QString::fromUtf8(kCodeSalesRows) + QStringLiteral(
+        " UNION all select 付款金额,单位名称 as 客户名称,单位编号 as 客户编号 "
         "from 客户余额明细账 where 单位编号=:code "
         "UNION all select 期初余额 as 付款金额,客户名称,客户表.客户编号 from 客户表 "
         "where 客户类型<>'供应商' and 客户表.客户编号=:code"
@@ -105,13 +113,8 @@ Figure customerLineBalance(const QString& connStr, const QString& code) {
 
 Figure customerBalanceByName(const QString& connStr, const QString& code, const QString& name) {
     static const QString sql = QStringLiteral(
-        "select 客户名称,客户编号,sum(付款金额) as 余额 from ("
-        "select sum(-1*实价*数量)-优惠金额*-1 as 付款金额,销售记录明细表.客户名 as 客户名称,"
-        "销售记录明细表.客户编号 as 客户编号 from 销售记录明细表 "
-        "LEFT JOIN 销售记录表 ON 销售记录表.单号=销售记录明细表.单号 "
-        "where 销售记录明细表.有效=-1 and 销售记录明细表.客户编号=:code "
-        "group by 销售记录明细表.单号,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录表.优惠金额 "
-        "UNION all select 付款金额,单位名称 as 客户名称,单位编号 as 客户编号 "
+        "select 客户名称,客户编号,sum(付款金额) as 余额 from (") + QString::fromUtf8(kCodeSalesRows) + QStringLiteral(
+        " UNION all select 付款金额,单位名称 as 客户名称,单位编号 as 客户编号 "
         "from 客户余额明细账 where 单位名称=:name "
         "UNION all select 期初余额 as 付款金额,客户名称,客户编号 from 客户表 "
         "where 客户类型<>'供应商' and 客户名称=:name"

@@ -68,6 +68,29 @@ TEST_F(BalanceTest, CustomerBalanceAndPointsAsTheBoxesShowThem) {
     }
 }
 
+// Documents whose header rows are odd, for customer D1 (丁): XS5 has two
+// header rows discounted 2 each (its lines 10 and 20), XS6 two rows
+// discounted 1 and 3 (its line 10), XS7 a header without a discount (its
+// line 100), XS8 one header discounted 4 with lines under two names (丁 10,
+// 丁2 5). Every (document, name, discount) group counts its lines once per
+// header row and its discount once.
+TEST_F(BalanceTest, DocumentsWithSeveralOrNoDiscountsKeepTheirGroups) {
+    pf.exec(QStringLiteral("INSERT INTO 客户表(客户编号,客户名称,客户类型,期初余额,期初积分) VALUES ('D1','丁','客户',0,0)"));
+    pf.exec(QStringLiteral("INSERT INTO 销售记录表(单号,优惠金额,运费) VALUES "
+                           "('XS5',2,0),('XS5',2,0),('XS6',1,0),('XS6',3,0),('XS7',NULL,0),('XS8',4,0)"));
+    pf.exec(QStringLiteral(
+        "INSERT INTO 销售记录明细表(单号,客户编号,客户名,实价,数量,有效,特价,短日期,录入员,备注) VALUES "
+        "('XS5','D1','丁',10,1,-1,0,'2024-04-01','op',''),('XS5','D1','丁',20,1,-1,0,'2024-04-01','op',''),"
+        "('XS6','D1','丁',10,1,-1,0,'2024-04-01','op',''),('XS7','D1','丁',100,1,-1,0,'2024-04-01','op',''),"
+        "('XS8','D1','丁',10,1,-1,0,'2024-04-01','op',''),('XS8','D1','丁2',5,1,-1,0,'2024-04-01','op','')"));
+    const QString c = pf.connectionString();
+    // 丁's row: XS5 −60+2, XS6 (−10+1)+(−10+3), XS7 nothing, XS8 −10+4.
+    EXPECT_EQ(partners::balanceText(partners::customerBalance(c, QStringLiteral("D1"))), "-80");
+    EXPECT_EQ(partners::balanceText(partners::customerBalanceByName(c, QStringLiteral("D1"), QStringLiteral("丁"))),
+              "-80");
+    EXPECT_EQ(partners::pointsText(partners::customerPoints(c, QStringLiteral("D1")), 1), "80");
+}
+
 TEST_F(BalanceTest, ANullOpeningBalanceShowsEmptyAndZeroPoints) {
     pf.exec(QStringLiteral("INSERT INTO 客户表(客户编号,客户名称,客户类型) VALUES ('C9','空','客户')"));
     EXPECT_EQ(partners::balanceText(partners::customerBalance(pf.connectionString(), QStringLiteral("C9"))), "");
