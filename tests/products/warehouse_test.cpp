@@ -193,7 +193,7 @@ TEST_F(WarehouseTest, TheWidthTheRenameChecksIsTheOnlyCheckOfEveryCarryingColumn
         const QString table = db::Query::scalar(conn(), u("select sql from sqlite_master where type='table' and name=:t"),
                                                 {{u("t"), u(c.table)}})
                                   .asString();
-        const QString quoted = u"\"" + u(c.column) + u"\"";
+        const QString quoted = QLatin1Char('"') + u(c.column) + QLatin1Char('"');
         int checks = 0;
         for (qsizetype at = table.indexOf(u("CHECK (")); at >= 0; at = table.indexOf(u("CHECK ("), at + 1)) {
             qsizetype end = at + 7;
