@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
+#include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -41,9 +43,30 @@ void RenameBusiestWarehouse(benchmark::State& state) {
         if (products::renameWarehouse(conn, from, to)) throw std::runtime_error("rename refused");
         ++turn;
     }
+    // The journal keeps the size the largest rename gave it: the pages a
+    // rename writes twice, once into the journal and once back into the file.
+    state.counters["journalMB"] = double(QFileInfo(conn + QStringLiteral("-wal")).size()) / 1e6;
     // An odd number of renames leaves the copy renamed: give the name back.
     if (turn % 2 != 0) products::renameWarehouse(conn, names[1], names[0]);
 }
 BENCHMARK(RenameBusiestWarehouse)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// What the disk takes to write the whole shop once, flushed: a rename that
+// changes most pages cannot take less than the time to write those pages
+// twice (journal and file), whatever it does with the processor.
+void PlainCopyOfTheShop(benchmark::State& state) {
+    const QString shop = benchShopFile();
+    const QString copy = QStringLiteral(SHOP_BENCH_FOLDER "/plain-copy.mdb");
+    for (auto _ : state) {
+        QFile::remove(copy);
+        QFile::copy(shop, copy);
+        QFile written(copy);
+        if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
+            throw std::runtime_error("copy not flushed");
+    }
+    state.counters["MB"] = double(QFileInfo(shop).size()) / 1e6;
+    QFile::remove(copy);
+}
+BENCHMARK(PlainCopyOfTheShop)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

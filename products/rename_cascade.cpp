@@ -25,7 +25,9 @@ void renameInColumns(const QString& connStr, const std::vector<CarryingColumn>& 
         const QString table = QString::fromUtf8(c.table), column = QString::fromUtf8(c.column);
         const auto rename = [&] {
             db::Query q(connStr);
-            q.setSql(QStringLiteral("update %1 set %2=:new where %2=:old")
+            // A row that already holds the new value exactly (a change of
+            // letter case only) is left unwritten.
+            q.setSql(QStringLiteral("update %1 set %2=:new where %2=:old and %2<>:new collate binary")
                          .arg(db::quotedName(table), db::quotedName(column)));
             q.bind(QStringLiteral("new"), newValue);
             q.bind(QStringLiteral("old"), oldValue);

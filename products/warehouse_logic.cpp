@@ -1,5 +1,6 @@
 #include "products/warehouse_logic.h"
 #include "platform/db/query.h"
+#include "platform/db/schema_objects.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/text_limit.h"
 #include "shell/stock.h"
@@ -81,8 +82,14 @@ std::optional<QString> warehouseRenameRefusal(const QString& connStr, const QStr
 std::optional<QString> renameWarehouse(const QString& connStr, const QString& oldName, const QString& newName) {
     db::Transaction transaction(connStr);
     if (auto refusal = warehouseRenameRefusal(connStr, oldName, newName)) return refusal;
-    shell::moveWarehouseStock(connStr, oldName, newName,
-                              [&] { renameInColumns(connStr, warehouseColumns(), oldName, newName); });
+    // The only CHECK of a carrying column is its width, and the name was just
+    // found to fit the narrowest: checked once here instead of on each of
+    // millions of rows, which would make every statement copy aside the pages
+    // it changes. A failure rolls back the whole transaction.
+    db::withoutCheckConstraints(connStr, [&] {
+        shell::moveWarehouseStock(connStr, oldName, newName,
+                                  [&] { renameInColumns(connStr, warehouseColumns(), oldName, newName); });
+    });
     transaction.commit();
     return std::nullopt;
 }

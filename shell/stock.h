@@ -120,7 +120,7 @@ void rebuildStockTotals(const QString& connStr);
 // totals rows are moved whole (added into a row `to` has for the same key)
 // instead of the triggers moving them one line at a time. Runs in the
 // caller's transaction, or in its own; throws db::DbError, and then nothing
-// has changed.
+// has changed once that transaction is rolled back.
 void moveWarehouseStock(const QString& connStr, const QString& from, const QString& to,
                         const std::function<void()>& renameColumns);
 

@@ -1,6 +1,7 @@
 #include "platform/db/schema_objects.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include <optional>
 
 namespace db {
 
@@ -26,13 +27,35 @@ std::vector<SchemaObject> indexesHolding(const QString& connStr, const QString& 
 
 void withoutSchemaObjects(const QString& connStr, const std::vector<SchemaObject>& objects,
                           const std::function<void()>& work) {
-    Transaction transaction(connStr);
     const auto conn = Connection::shared(connStr);
+    std::optional<Transaction> own;
+    if (conn->transactionDepth == 0) own.emplace(connStr);
     for (const SchemaObject& o : objects)
         conn->execScript(QStringLiteral("DROP %1 %2").arg(o.type.toUpper(), quotedName(o.name)));
     work();
     for (const SchemaObject& o : objects) conn->execScript(o.sql);
-    transaction.commit();
+    if (own) own->commit();
+}
+
+void withoutCheckConstraints(const QString& connStr, const std::function<void()>& work) {
+    const auto conn = Connection::shared(connStr);
+    const QString before = Query::scalar(connStr, QStringLiteral("PRAGMA ignore_check_constraints")).asString();
+    const auto enforce = [&] {
+        conn->execScript(before == QLatin1String("1") ? QStringLiteral("PRAGMA ignore_check_constraints=ON")
+                                                      : QStringLiteral("PRAGMA ignore_check_constraints=OFF"));
+    };
+    conn->execScript(QStringLiteral("PRAGMA ignore_check_constraints=ON"));
+    try {
+        work();
+    } catch (...) {
+        try {
+            enforce();
+        } catch (...) {
+            // The failure of the work is the one to report.
+        }
+        throw;
+    }
+    enforce();
 }
 
 }  // namespace db

@@ -24,8 +24,17 @@ std::vector<SchemaObject> indexesHolding(const QString& connStr, const QString& 
 // exact statements, all in one transaction (the caller's, or its own): a
 // bulk change then pays neither an index's nor a trigger's cost row by row.
 // When anything throws, the objects are back as they were with everything
-// else `work` did undone.
+// else `work` did undone: by its own transaction, or by the caller's, which
+// must then be rolled back (no savepoint of its own: the engine would copy
+// aside every page the work changes).
 void withoutSchemaObjects(const QString& connStr, const std::vector<SchemaObject>& objects,
                           const std::function<void()>& work);
+
+// Runs `work` with the file's CHECK constraints not enforced, and enforces
+// them again afterwards, also when `work` throws. A statement that may fail a
+// CHECK half-way copies aside every page it changes so as to undo itself
+// alone; a bulk change whose one new value the caller has checked against
+// those constraints, in a transaction a failure rolls back whole, need not.
+void withoutCheckConstraints(const QString& connStr, const std::function<void()>& work);
 
 }  // namespace db

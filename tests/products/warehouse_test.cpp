@@ -10,6 +10,7 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QComboBox>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -183,6 +184,31 @@ TEST_F(WarehouseTest, RenameReachesEveryCarryingColumnAndKeepsTheStock) {
     EXPECT_EQ(catalogue(), catalogueBefore);
 }
 
+// The rename checks the new name's width once instead of each row's CHECK:
+// in the delivered schema, that width must be the only CHECK of every
+// carrying column and no wider than the column.
+TEST_F(WarehouseTest, TheWidthTheRenameChecksIsTheOnlyCheckOfEveryCarryingColumn) {
+    const QRegularExpression width(QStringLiteral("^length\\(\"([^\"]+)\"\\) <= (\\d+)$"));
+    for (const products::CarryingColumn& c : products::warehouseColumns()) {
+        const QString table = db::Query::scalar(conn(), u("select sql from sqlite_master where type='table' and name=:t"),
+                                                {{u("t"), u(c.table)}})
+                                  .asString();
+        const QString quoted = QLatin1Char('"') + u(c.column) + QLatin1Char('"');
+        int checks = 0;
+        for (qsizetype at = table.indexOf(u("CHECK (")); at >= 0; at = table.indexOf(u("CHECK ("), at + 1)) {
+            qsizetype end = at + 7;
+            for (int depth = 1; depth > 0; ++end) depth += table[end] == u'(' ? 1 : table[end] == u')' ? -1 : 0;
+            const QString check = table.mid(at + 7, end - at - 8);
+            if (!check.contains(quoted)) continue;
+            ++checks;
+            const auto m = width.match(check);
+            EXPECT_TRUE(m.hasMatch() && m.captured(1) == u(c.column) && m.captured(2).toInt() >= 50)
+                << c.table << " " << check.toStdString();
+        }
+        EXPECT_EQ(checks, 1) << c.table << " " << c.column;
+    }
+}
+
 TEST_F(WarehouseTest, RenameRefusedOrAbandonedChangesNothing) {
     movements();
     const struct {
@@ -240,6 +266,7 @@ TEST_F(WarehouseTest, RenameFailingMidwayLeavesEveryTableAsItWas) {
     EXPECT_EQ(count(u("select count(*) from 库存汇总表 where 仓库='新东仓'")), 0);
     EXPECT_EQ(count(u("select count(*) from 日志表")), 0);
     EXPECT_EQ(catalogue(), catalogueBefore);
+    EXPECT_EQ(count(u("pragma ignore_check_constraints")), 0);
 }
 
 TEST_F(WarehouseTest, WithoutABackupNothingIsRenamedOrDeleted) {

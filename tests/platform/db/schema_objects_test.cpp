@@ -85,4 +85,21 @@ TEST_F(SchemaObjectsTest, ObjectsAreBackWithTheirExactStatementsAfterTheWorkOrAF
     EXPECT_EQ(db.scalar(u("SELECT count(*) FROM sqlite_master WHERE name = '唯一'")).asInteger(), 1);
 }
 
+// The constraints are skipped only while the work runs, and enforced again
+// after it, however it ends.
+TEST(CheckConstraints, AreSkippedOnlyWhileTheWorkRuns) {
+    TempDatabase db(u("CREATE TABLE 仓库 (名称 TEXT CHECK (length(名称) <= 3));"));
+    const QString cs = db.connectionString();
+    const auto insert = [&](const char* name) { db.exec(u("INSERT INTO 仓库 VALUES (:n)"), {{u("n"), u(name)}}); };
+    db::withoutCheckConstraints(cs, [&] { insert("四个字的"); });
+    EXPECT_THROW(insert("五个字的名"), db::DbError);
+    EXPECT_THROW(db::withoutCheckConstraints(cs, [&] {
+                     insert("又四个字");
+                     throw std::runtime_error("stop");
+                 }),
+                 std::runtime_error);
+    EXPECT_THROW(insert("五个字的名"), db::DbError);
+    EXPECT_EQ(db.scalar(u("SELECT group_concat(名称) FROM 仓库")).asString(), u("四个字的,又四个字"));
+}
+
 }  // namespace
