@@ -4,6 +4,7 @@
 #include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
 #include "purchasing/purchase_line_rules.h"
+#include "shell/balloon.h"
 #include "shell/main_window.h"
 #include <QCloseEvent>
 #include <algorithm>
@@ -39,6 +40,10 @@ const char* const kEditable[] = {"shuliang", "danjia", "shijia",     "beizhu",  
 TJinHuoDan::TJinHuoDan(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("JinHuoDan"));
     setWindowTitle(QStringLiteral("新建进货单"));
+    Timer2 = new QTimer(this);
+    Timer2->setSingleShot(true);
+    Timer2->setInterval(300);
+    connect(Timer2, &QTimer::timeout, this, &TJinHuoDan::Timer2Timer);
     MemTableEh1 = new ui::MemTable(this);
     MemTableEh1->setObjectName(QStringLiteral("MemTableEh1"));
     MemTableEh1->setFields(purchasing::purchaseLineFields());
@@ -276,11 +281,24 @@ void TJinHuoDan::showEvent(QShowEvent* event) {
 
 void TJinHuoDan::closeEvent(QCloseEvent* event) {
     FormClose();
+    shell::closeBalloonDown();
+    shell::closeBalloon();
     event->accept();
 }
 
 // Coming to the front, the form waits for a scan.
 void TJinHuoDan::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RzButtonEdit2->setFocus();
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    shell::closeBalloonDown();
+    shell::closeBalloon();
+    RzButtonEdit2->setFocus();
+}
+
+void TJinHuoDan::Timer2Timer() {
+    Timer2->stop();
+    if (Form1()->NoHoverHelp || !FlatComboBox1->text().trimmed().isEmpty()) return;
+    shell::showBalloon(this,
+                       QStringLiteral("提示：点击这里可选择一个供货商。\n还可在这里输入部分供应商名称\n或手机号后按回车键自动查询。"),
+                       QPoint(190, 130));
 }

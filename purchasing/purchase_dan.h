@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVariantMap>
 #include <QWidget>
@@ -84,6 +85,7 @@ public:
     QPushButton *FlatButton6, *FlatButton7, *FlatButton9, *FlatButton2;  // 新增供应商, 刷新, 全部, 关闭
     ui::DataGrid* DBGridEh2;
     db::Query ADOQuery1;
+    QTimer* Timer2;  // once, 300 ms after showing: the supplier box's hint balloon
 
     purchasing::PurchaseLineRules* rules() const { return rules_; }
     purchasing::PurchaseSettings settings() const;
@@ -104,6 +106,7 @@ public:
 
     void FormShow();
     void FormClose();
+    void Timer2Timer();
     void SpeedButton1Click();  // save
     void FlatButton1Click();   // cancel
     void FlatButton6Click();   // 新增供应商
@@ -118,6 +121,7 @@ public:
     // the grid menu (purchase_dan_commands.cpp).
     QAction *N1, *N4, *N12, *N11, *N8, *N6, *N5, *N3, *EXCEL1;
     QStringList ColourChoices, SizeChoices;  // the drop-downs of the current line's colour and size
+    QStringList RemarkChoices;               // the line note's drop-down, read at showing
     void RzButtonEdit2ButtonClick();  // barcode entry
     void ToolButton6Click();   // 新建商品
     void ToolButton9Click();   // 添加
@@ -158,7 +162,6 @@ private:
     bool saveChecks();
     shell::Numbering numbering() const;
     bool right(int position) const;
-    QStringList fieldNames() const;
     double number(const QLineEdit* box) const;
 
     void connectCommands();

@@ -76,6 +76,7 @@ void TJinHuoDan::connectCommands() {
     // The colour and size drop-downs list the SKUs of the line being edited.
     ui::offerPickList(DBGridEh1, MemTableEh1->fieldIndex(QStringLiteral("yanse")), &ColourChoices);
     ui::offerPickList(DBGridEh1, MemTableEh1->fieldIndex(QStringLiteral("chima")), &SizeChoices);
+    ui::offerPickList(DBGridEh1, MemTableEh1->fieldIndex(QStringLiteral("beizhu")), &RemarkChoices);
     connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TJinHuoDan::refreshChoices);
 }
 

@@ -5,12 +5,13 @@
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/number_format.h"
-#include "platform/ui/column_layout.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_line_rules.h"
 #include "purchasing/supplier_search.h"
+#include "shell/balloon.h"
+#include "shell/document_grid.h"
 #include "shell/document_money.h"
 #include "shell/document_numbers.h"
 #include "shell/login_logic.h"
@@ -25,6 +26,13 @@ const QString kHeaderTable = QStringLiteral("采购明细表");
 const QString kMarker = QStringLiteral("运费");
 const QString kDateColumn = QStringLiteral("日期");
 const QString kLayoutSection = QStringLiteral("jinhuo2");
+
+// An operator without the cost right never sees a cost or a subtotal; the
+// subtotals are still computed, the total needs them.
+shell::CostColumns costColumns() {
+    return {{QStringLiteral("shijia"), QStringLiteral("jinjia")},
+            {QStringLiteral("xiaoji"), QStringLiteral("scjinjia"), QStringLiteral("junjia")}};
+}
 
 void copyList(const QComboBox* from, QComboBox* to) {
     to->clear();
@@ -60,12 +68,6 @@ void TJinHuoDan::connectHandlers() {
     for (QWidget* box : std::initializer_list<QWidget*>{RzNumericEdit2, DBNumberEditEh1, RzEdit1, RzDateTimeEdit1,
                                                         DBGridEh1})
         box->installEventFilter(this);
-}
-
-QStringList TJinHuoDan::fieldNames() const {
-    QStringList names;
-    for (const ui::MemField& field : MemTableEh1->fields()) names << field.name;
-    return names;
 }
 
 bool TJinHuoDan::right(int position) const { return shell::hasRight(Form1()->CurUserRights, position); }
@@ -127,16 +129,7 @@ void TJinHuoDan::FormShow() {
     ToolButton4->setEnabled(right(4));
     ToolButton7->setEnabled(true);
     showCommands();
-    ui::restoreColumnLayout(DBGridEh1, kLayoutSection, fieldNames());
-    // An operator without the cost right never sees a cost or a subtotal,
-    // whatever the saved layout holds; the subtotals are still computed, the
-    // total needs them.
-    const bool costs = right(3);
-    for (const char* field : {"shijia", "jinjia"})
-        DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), !costs);
-    if (!costs)
-        for (const char* field : {"xiaoji", "scjinjia", "junjia"})
-            DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), true);
+    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection, costColumns(), right(3));
     if (f->HideColorSize)
         for (const char* field : {"yanse", "chima"})
             DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), true);
@@ -146,16 +139,24 @@ void TJinHuoDan::FormShow() {
     RzDateTimeEdit1->setDate(QDate::currentDate());
     reserveNumber();
     try {
+        RemarkChoices = shell::dropdownValues(f->ConnStr, QStringLiteral("进货单备注行"));
+    } catch (const db::DbError& e) {
+        RemarkChoices.clear();
+        os::debugLog(QStringLiteral("purchase line notes not read: ") + e.message());
+    }
+    try {
         if (db::Query::scalar(f->ConnStr, QStringLiteral("select count(ID) from 商品表")).asInteger() == 0)
             ui::showMessage(QStringLiteral("商品表中还没有商品，请先【新建商品】再点击【添加】按钮。"));
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("product count not read: ") + e.message());
     }
+    Timer2->start();
 }
 
 void TJinHuoDan::FormClose() {
     rules_->setPasting(false);
-    ui::saveColumnLayout(DBGridEh1, kLayoutSection, fieldNames());
+    if (!shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection, costColumns(), right(3)))
+        os::debugLog(QStringLiteral("purchase document grid layout not written to data/dbgirdset.ini"));
     shell::ClearEmptyDan(Form1()->ConnStr, Form1()->CurUserName, kHeaderTable, kMarker);
 }
 
@@ -248,6 +249,7 @@ void TJinHuoDan::chooseSupplierRow(int record) {
         ui::showFailure(QStringLiteral("读取供应商余额失败。"), e.message());
     }
     FlatButton2Click();
+    if (!Form1()->NoHoverHelp) shell::showScanHint(this);
 }
 
 void TJinHuoDan::ToolButton8Click() {

@@ -149,6 +149,9 @@ void TJinHuoDan::SpeedButton1Click() {
         return;
     }
     FlatComboBox3->setText(h.supplierCode);
+    // The saved document prints before the form clears; an operator who may
+    // not print gets no print this way either.
+    if (f->AutoPrintOnSave && right(4)) printDocument(false);
     ui::showMessage(QStringLiteral("操作完成!"));
     ToolButton2Click();
     f->RefreshSalesInfo();

@@ -330,6 +330,7 @@ void TSales_Dan::showEvent(QShowEvent* event) {
 
 void TSales_Dan::closeEvent(QCloseEvent* event) {
     FormClose();
+    shell::closeBalloonDown();
     shell::closeBalloon();
     event->accept();
 }
@@ -338,6 +339,7 @@ void TSales_Dan::closeEvent(QCloseEvent* event) {
 void TSales_Dan::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    shell::closeBalloonDown();
     shell::closeBalloon();
     RzButtonEdit2->setFocus();
 }

@@ -11,6 +11,7 @@
 #include "sales/sales_dan.h"
 #include "sales/sales_form_rules.h"
 #include "sales/sales_print.h"
+#include "shell/balloon.h"
 #include "shell/document_grid.h"
 #include "shell/document_money.h"
 #include "shell/document_numbers.h"
@@ -25,6 +26,9 @@ const QString kMarker = QStringLiteral("运费");
 const QString kDateColumn = QStringLiteral("日期");
 const QString kLinesLayout = QStringLiteral("Dingdan3");
 const QString kCustomersLayout = QStringLiteral("Dingdankehu");
+
+// An operator without the cost right never sees what goods cost.
+shell::CostColumns costColumns() { return {{QStringLiteral("jinjia"), QStringLiteral("jinjiaxiaoji")}, {}}; }
 
 using ui::copyItems;
 
@@ -193,17 +197,8 @@ void TSales_Dan::FormShow() {
         for (const char* field : {"yanse", "chima"})
             DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), true);
     if (f->HideBatch) DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QStringLiteral("pici")), true);
-    // The layouts the user kept; an operator without the cost right never
-    // sees a cost column, whatever a kept layout says.
-    const bool costs = right(3);
-    const auto showCosts = [this](bool shown) {
-        for (const char* field : {"jinjia", "jinjiaxiaoji"})
-            DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), !shown);
-    };
-    if (costs) showCosts(true);
-    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLinesLayout);
+    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLinesLayout, costColumns(), right(3));
     DBGridEh2->restoreLayout(kCustomersLayout);
-    if (!costs) showCosts(false);
     RzNumericEdit2->setEnabled(right(39));
     FlatComboBox2->setEnabled(right(38));
     fillLists();
@@ -215,7 +210,8 @@ void TSales_Dan::FormShow() {
 void TSales_Dan::FormClose() {
     shell::ClearEmptyDan(Form1()->ConnStr, Form1()->CurUserName, kHeaderTable, kMarker);
     RzCheckBox1->setChecked(true);
-    if (!shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLinesLayout) || !DBGridEh2->saveLayout(kCustomersLayout))
+    if (!shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLinesLayout, costColumns(), right(3)) ||
+        !DBGridEh2->saveLayout(kCustomersLayout))
         os::debugLog(QStringLiteral("sales document grid layouts not written to data/dbgirdset.ini"));
     FlatButton2Click();
 }
@@ -303,6 +299,7 @@ void TSales_Dan::chooseCustomerRow(int record) {
     }
     FlatButton2Click();
     RzButtonEdit2->setFocus();
+    if (!Form1()->NoHoverHelp) shell::showScanHint(this);
 }
 
 void TSales_Dan::dozhekou() {

@@ -4,19 +4,23 @@
 #include <QTimer>
 #include <QWidget>
 
-// The hint balloon: a small window pointing up-left at the box a form wants
-// filled first. It closes itself after six seconds, on a click or on Esc;
-// closing clears its text, so every caller sets its own.
-class TBalloon : public QWidget {
+namespace shell {
+
+// A hint balloon: a small window pointing at the box a form wants filled
+// first. It closes itself after six seconds, on a click or on Esc; closing
+// clears its text, so every caller sets its own. The two balloons differ
+// only in where their pointer sits.
+class HintBalloon : public QWidget {
     Q_OBJECT
 public:
-    explicit TBalloon(QWidget* parent = nullptr);
-
     QLabel* Label1;
     QTimer* Timer1;  // 6 s from showing
     ui::BalloonShape Formshape1;
 
 protected:
+    // Registers the balloon under `formName`.
+    HintBalloon(QWidget* parent, ui::BalloonPosition pointer, const QString& formName);
+
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -25,13 +29,36 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 };
 
+}  // namespace shell
+
+// The balloon pointing up-left, at a box below its top-left corner.
+class TBalloon : public shell::HintBalloon {
+    Q_OBJECT
+public:
+    explicit TBalloon(QWidget* parent = nullptr);
+};
+
+// The balloon pointing down-left, at a box below its bottom-left corner.
+class TBalloonDown : public shell::HintBalloon {
+    Q_OBJECT
+public:
+    explicit TBalloonDown(QWidget* parent = nullptr);
+};
+
 namespace shell {
 
-// The program's one balloon, while a form has shown it; nullptr before.
+// Each balloon while a form has shown it; nullptr before.
 TBalloon* Balloon();
+TBalloonDown* BalloonDown();
 // Shows the balloon with `text` (lines separated by '\n') at the owner
 // window's top-left corner moved by `offset`, on top of the owner.
 void showBalloon(QWidget* owner, const QString& text, QPoint offset);
+void showBalloonDown(QWidget* owner, const QString& text, QPoint offset);
 void closeBalloon();
+void closeBalloonDown();
+
+// Once a document's partner is chosen, the down balloon points at the
+// barcode box of the sales and purchase document windows.
+void showScanHint(QWidget* owner);
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #include "platform/ui/mem_table.h"
 #include "shell/lookup_lists.h"
 #include <QFileInfo>
+#include <QTableView>
 
 namespace shell {
 
@@ -27,8 +28,27 @@ void restoreLineGrid(QTableView* grid, const ui::MemTable& lines, const QString&
     ui::restoreColumnLayout(grid, section, fieldNames(lines));
 }
 
+void restoreLineGrid(QTableView* grid, const ui::MemTable& lines, const QString& section, const CostColumns& columns,
+                     bool costRight) {
+    const auto show = [&](const QStringList& fields, bool shown) {
+        for (const QString& field : fields) grid->setColumnHidden(lines.fieldIndex(field), !shown);
+    };
+    if (costRight) show(columns.costs, true);
+    restoreLineGrid(grid, lines, section);
+    if (!costRight) {
+        show(columns.costs, false);
+        show(columns.figures, false);
+    }
+}
+
 bool saveLineGrid(const QTableView* grid, const ui::MemTable& lines, const QString& section) {
     return ui::saveColumnLayout(grid, section, fieldNames(lines));
+}
+
+bool saveLineGrid(const QTableView* grid, const ui::MemTable& lines, const QString& section,
+                  const CostColumns& columns, bool costRight) {
+    return ui::saveColumnLayout(grid, section, fieldNames(lines),
+                                costRight ? QStringList() : columns.costs + columns.figures);
 }
 
 bool productColumnsEditable() {

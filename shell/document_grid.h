@@ -19,6 +19,22 @@ namespace shell {
 void restoreLineGrid(QTableView* grid, const ui::MemTable& lines, const QString& section);
 bool saveLineGrid(const QTableView* grid, const ui::MemTable& lines, const QString& section);
 
+// The columns of a line grid that show what goods cost.
+struct CostColumns {
+    QStringList costs;    // shown again to an operator with the cost right
+    QStringList figures;  // figures drawn from costs, left to the layout
+};
+// Restores the kept layout of a grid with cost columns. An operator with the
+// cost right gets `costs` shown before the layout applies, so a column an
+// earlier operator could not see comes back (the layout may still hide it);
+// one without it sees none of the cost columns, whatever the layout says.
+void restoreLineGrid(QTableView* grid, const ui::MemTable& lines, const QString& section, const CostColumns& columns,
+                     bool costRight);
+// Saves it; without the cost right the cost columns keep what the file
+// held, so the next operator with the right finds them as they were.
+bool saveLineGrid(const QTableView* grid, const ui::MemTable& lines, const QString& section,
+                  const CostColumns& columns, bool costRight);
+
 // With data/yingzhang.ini in the program folder, a line's unit, product
 // name, category and 规格 (model) may be edited in the grid, the first
 // three offering these lists.

@@ -12,17 +12,25 @@ QString layoutFile() { return os::programPath(QStringLiteral("data/dbgirdset.ini
 
 }  // namespace
 
-bool saveColumnLayout(const QTableView* view, const QString& section, const QStringList& fields) {
-    files::GbkIni ini = files::GbkIni::read(layoutFile());
+bool saveColumnLayout(const QTableView* view, const QString& section, const QStringList& fields,
+                      const QStringList& keptAsStored) {
+    const files::GbkIni stored = files::GbkIni::read(layoutFile());
+    files::GbkIni ini = stored;
     ini.removeSection(section);
+    const QStringList storedFields = stored.keys(section);
     const QHeaderView* header = view->horizontalHeader();
-    for (int c = 0; c < fields.size() && c < header->count(); ++c)
+    for (int c = 0; c < fields.size() && c < header->count(); ++c) {
+        if (keptAsStored.contains(fields[c])) {
+            if (storedFields.contains(fields[c])) ini.setValue(section, fields[c], stored.value(section, fields[c]));
+            continue;
+        }
         ini.setValue(section, fields[c],
                      QStringLiteral("%1,%2,%3")
                          .arg(header->visualIndex(c))
                          .arg(header->sectionSize(c) > 0 ? header->sectionSize(c)
                                                          : header->defaultSectionSize())
                          .arg(view->isColumnHidden(c) ? 0 : 1));
+    }
     return ini.write(layoutFile());
 }
 

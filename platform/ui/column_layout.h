@@ -11,7 +11,10 @@ namespace ui {
 // keep theirs ("field=position,width,shown"). `fields` names the view's
 // columns by logical index; they, not the titles a setting may change, are
 // the keys.
-bool saveColumnLayout(const QTableView* view, const QString& section, const QStringList& fields);
+// The entries of `keptAsStored` stay as the file holds them (columns the
+// person could not see, whose layout is not theirs to change).
+bool saveColumnLayout(const QTableView* view, const QString& section, const QStringList& fields,
+                      const QStringList& keptAsStored = {});
 void restoreColumnLayout(QTableView* view, const QString& section, const QStringList& fields);
 
 }  // namespace ui

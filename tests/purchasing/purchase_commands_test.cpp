@@ -2,6 +2,8 @@
 #include "purchasing/purchase_print.h"
 #include "shell/show_sql_table.h"
 #include "tests/purchasing/purchase_entry_fixture.h"
+#include <QAbstractItemDelegate>
+#include <QComboBox>
 #include <QTemporaryDir>
 
 namespace {
@@ -119,6 +121,23 @@ TEST_F(PurchaseCommandsTest, ColourAndSizeChoicesAndTheHistoryAreBound) {
     EXPECT_EQ(script.lastText(), "您没有11权限!");
 }
 
+// The line note offers the shop's list, read when the window shows; other
+// notes may still be typed.
+TEST_F(PurchaseCommandsTest, TheLineNoteOffersTheShopsList) {
+    pf.exec(QStringLiteral("INSERT INTO 属性设置表 (类别,下拉值) VALUES ('进货单备注行','赠品'),('进货单备注行','O''K'),"
+                           "('销售单备注行','别的')"));
+    dan->show();
+    enter(QStringLiteral("690001"));
+    const QModelIndex note = dan->DBGridEh1->model()->index(0, dan->MemTableEh1->fieldIndex(QStringLiteral("beizhu")));
+    std::unique_ptr<QComboBox> box(qobject_cast<QComboBox*>(
+        dan->DBGridEh1->itemDelegateForIndex(note)->createEditor(dan->DBGridEh1->viewport(), {}, note)));
+    ASSERT_TRUE(box);
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    EXPECT_EQ(items, (QStringList{"赠品", "O'K"}));
+    EXPECT_TRUE(box->isEditable());
+}
+
 TEST_F(PurchaseCommandsTest, PrintingFillsTheTemplateAndAMissingOneIsSaid) {
     pf.installDefaultTemplates();
     dan->show();
@@ -147,6 +166,50 @@ TEST_F(PurchaseCommandsTest, PrintingFillsTheTemplateAndAMissingOneIsSaid) {
         EXPECT_TRUE(capture.jobs.empty());
         EXPECT_EQ(script.texts(), QStringList(2, "打印格式文件不存在：进货单-简单.fr3，请重新选择打印格式。"));
     }
+}
+
+// With printing on save the saved document prints before the form clears,
+// only for an operator who may print; a template gone is said and the
+// document is saved all the same.
+TEST_F(PurchaseCommandsTest, PrintingOnSavePrintsTheSavedDocument) {
+    pf.installDefaultTemplates();
+    form1.AutoPrintOnSave = true;
+    form1.NoLossWarning = true;
+    form1.FlatComboBox6->addItem(QStringLiteral("现金"));
+    QTemporaryDir jobs;
+    report::PrintCapture capture(jobs.path());
+    const auto save = [&] {
+        dan->show();
+        dan->FlatComboBox1->setText(QStringLiteral("O'Br"));
+        dan->FlatComboBox1ButtonClick();
+        dan->DBGridEh2DblClick();
+        enter(QStringLiteral("690001"));
+        const QString number = dan->RzEdit1->text();
+        script.answers = {ui::Answer::Ok};
+        dan->SpeedButton1Click();
+        EXPECT_EQ(script.lastText(), "操作完成!");
+        EXPECT_EQ(db::Query::scalar(pf.connectionString(), QStringLiteral("select count(*) from 采购明细记录表 where 单号=:n"),
+                                    {{QStringLiteral("n"), number}})
+                      .asString(),
+                  "1");
+        return number;
+    };
+    const QString number = save();
+    ASSERT_EQ(capture.jobs.size(), 1u);
+    const QString page = capture.jobs[0].pageTexts.join(u'\n');
+    for (const QString& shown : {number, QStringLiteral("O'Brien"), QStringLiteral("衬衫")})
+        EXPECT_TRUE(page.contains(shown)) << shown.toStdString();
+
+    form1.CurUserRights[3] = u'0';
+    save();
+    EXPECT_EQ(capture.jobs.size(), 1u) << "no print without right 4";
+
+    form1.CurUserRights[3] = u'1';
+    ASSERT_TRUE(QFile::remove(pf.file(QStringLiteral("data/进货单格式/进货单-简单.fr3"))));
+    script.shown.clear();
+    save();
+    EXPECT_EQ(capture.jobs.size(), 1u);
+    EXPECT_TRUE(script.texts().contains("打印格式文件不存在：进货单-简单.fr3，请重新选择打印格式。"));
 }
 
 TEST_F(PurchaseCommandsTest, TemplateVariablesComeFromTheHeader) {

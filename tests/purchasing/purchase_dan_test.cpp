@@ -2,6 +2,8 @@
 #include "platform/os/locale_formats.h"
 #include "platform/ui/form_registry.h"
 #include "purchasing/purchase_dan.h"
+#include "platform/files/gbk_ini.h"
+#include "shell/balloon.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
@@ -162,6 +164,74 @@ TEST_F(PurchaseDanTest, AFailedSaveKeepsTheDocumentAndTheButton) {
     EXPECT_EQ(dan->MemTableEh1->recordCount(), 1);
     EXPECT_EQ(one(u("select count(*) from 采购明细表 where 单号='") + number + u("' and 运费 is null")), "1");
     EXPECT_EQ(one(u("select count(*) from 商品表 where 商品编号='N1'")), "0");
+}
+
+// While the supplier box is empty the balloon points at it; once a supplier
+// is chosen the down balloon points at the barcode box. Hover help off, or
+// a supplier already there, shows none; closing takes both away.
+TEST_F(PurchaseDanTest, BalloonsPointAtTheSupplierBoxThenAtTheBarcodeBox) {
+    dan->show();
+    ASSERT_TRUE(dan->Timer2->isActive());
+    EXPECT_EQ(dan->Timer2->interval(), 300);
+    dan->Timer2Timer();
+    EXPECT_FALSE(dan->Timer2->isActive());
+    TBalloon* balloon = shell::Balloon();
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_TRUE(balloon->isVisible());
+    EXPECT_EQ(balloon->Label1->text(),
+              u("提示：点击这里可选择一个供货商。\n还可在这里输入部分供应商名称\n或手机号后按回车键自动查询。"));
+    EXPECT_EQ(balloon->pos(), dan->frameGeometry().topLeft() + QPoint(190, 130));
+
+    chooseSupplier(u("O'Brien"));
+    TBalloonDown* down = shell::BalloonDown();
+    ASSERT_NE(down, nullptr);
+    EXPECT_TRUE(down->isVisible());
+    EXPECT_EQ(down->Label1->text(), u("提示：在这里扫描条码,或输入品名\n,或商品编号,助记码后按回车键\n就会自动调出商品资料。"));
+    EXPECT_EQ(down->pos(), dan->frameGeometry().topLeft() + QPoint(173, 368));
+    dan->close();
+    EXPECT_FALSE(balloon->isVisible());
+    EXPECT_FALSE(down->isVisible());
+
+    dan->show();  // the supplier is still there
+    dan->Timer2Timer();
+    EXPECT_FALSE(balloon->isVisible());
+    dan->ToolButton2Click();
+    form1.NoHoverHelp = true;
+    dan->Timer2Timer();
+    chooseSupplier(u("O'Brien"));
+    EXPECT_FALSE(balloon->isVisible());
+    EXPECT_FALSE(down->isVisible());
+}
+
+// The layout goes to data/dbgirdset.ini under "jinhuo2" in the shared form;
+// an operator without right 3 sees no cost column whatever it says, and
+// the next operator with the right sees the costs again.
+TEST_F(PurchaseDanTest, TheGridLayoutIsKeptAndNeverShowsCostsWithoutTheRight) {
+    const auto column = [&](const char* field) { return dan->MemTableEh1->fieldIndex(u(field)); };
+    const auto hidden = [&](const char* field) { return dan->DBGridEh1->isColumnHidden(column(field)); };
+    dan->show();
+    dan->DBGridEh1->setColumnWidth(column("shuliang"), 123);
+    dan->DBGridEh1->setColumnHidden(column("tiaoma"), true);
+    dan->close();
+    const files::GbkIni ini = files::GbkIni::read(pf.file(u("data/dbgirdset.ini")));
+    EXPECT_EQ(ini.value(u("jinhuo2"), u("shuliang")).section(u',', 1), "123,1");
+    EXPECT_EQ(ini.value(u("jinhuo2"), u("tiaoma")).section(u',', 2), "0");
+    EXPECT_EQ(ini.value(u("jinhuo2"), u("xiaoji")).section(u',', 2), "1");
+
+    dan->DBGridEh1->setColumnWidth(column("shuliang"), 40);
+    dan->DBGridEh1->setColumnHidden(column("tiaoma"), false);
+    form1.CurUserRights[2] = u'0';
+    dan->show();
+    EXPECT_EQ(dan->DBGridEh1->columnWidth(column("shuliang")), 123);
+    EXPECT_TRUE(hidden("tiaoma"));
+    for (const char* cost : {"shijia", "jinjia", "xiaoji", "scjinjia", "junjia"}) EXPECT_TRUE(hidden(cost)) << cost;
+    dan->close();
+
+    form1.CurUserRights[2] = u'1';
+    dan->show();
+    EXPECT_FALSE(hidden("shijia"));
+    EXPECT_FALSE(hidden("jinjia"));
+    EXPECT_FALSE(hidden("xiaoji")) << "as the kept layout has it";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "shell/balloon.h"
 #include <QFile>
 #include <QHeaderView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST_F(SalesDanTest, ASaleFromCustomerSearchAndScansToTheSavedRows) {
@@ -140,6 +141,34 @@ TEST_F(SalesDanTest, AnEmptyCustomerBoxShowsTheHintBalloon) {
     };
     EXPECT_FALSE(shownAfter([&] { form1.NoHoverHelp = true; }));
     EXPECT_FALSE(shownAfter([&] { dan->RzButtonEdit1->setText(QStringLiteral("O'Neil")); }));
+}
+
+// Once the customer is chosen the down balloon points at the barcode box;
+// coming to the front again or closing takes both balloons away.
+TEST_F(SalesDanTest, AChosenCustomerPointsTheDownBalloonAtTheBarcodeBox) {
+    dan->show();
+    dan->Timer2Timer();
+    chooseCustomer(QStringLiteral("O'Neil"));
+    TBalloonDown* down = shell::BalloonDown();
+    ASSERT_NE(down, nullptr);
+    EXPECT_TRUE(down->isVisible());
+    EXPECT_EQ(down->Label1->text(),
+              QStringLiteral("提示：在这里扫描条码,或输入品名\n,或商品编号,助记码后按回车键\n就会自动调出商品资料。"));
+    EXPECT_EQ(down->pos(), dan->frameGeometry().topLeft() + QPoint(173, 368));
+    dan->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dan.get()));
+    EXPECT_FALSE(down->isVisible());
+    EXPECT_FALSE(shell::Balloon()->isVisible());
+
+    chooseCustomer(QStringLiteral("O'Neil"));
+    EXPECT_TRUE(down->isVisible());
+    dan->close();
+    EXPECT_FALSE(down->isVisible());
+
+    form1.NoHoverHelp = true;
+    dan->show();
+    chooseCustomer(QStringLiteral("O'Neil"));
+    EXPECT_FALSE(down->isVisible());
 }
 
 TEST_F(SalesDanTest, ATypedNumberOfASavedDocumentIsRefused) {

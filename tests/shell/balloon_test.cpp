@@ -1,4 +1,5 @@
 #include "shell/balloon.h"
+#include "platform/ui/form_registry.h"
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -44,38 +45,74 @@ TEST(BalloonShape, PointerSitsWhereItsPositionSays) {
     EXPECT_FALSE(path.contains(QPointF(0.5, 0.5)));  // the rounded corner
 }
 
+// Both balloons, each registered by its name, live the same life: six
+// seconds at their owner, a click or Esc closes them, and closing forgets
+// the text.
 TEST(Balloon, ShowsAtTheOwnerForSixSecondsAndClosesOnClickOrEsc) {
+    const struct {
+        const char* name;
+        void (*show)(QWidget*, const QString&, QPoint);
+        shell::HintBalloon* (*balloon)();
+        BalloonPosition pointer;
+        QPoint inPointer;
+    } kinds[] = {
+        {"TBalloon", shell::showBalloon, []() -> shell::HintBalloon* { return shell::Balloon(); },
+         BalloonPosition::TopLeft, {21, 3}},
+        {"TBalloonDown", shell::showBalloonDown, []() -> shell::HintBalloon* { return shell::BalloonDown(); },
+         BalloonPosition::BottomLeft, {21, 92}},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        QWidget owner;
+        owner.setGeometry(100, 100, 600, 400);
+        owner.show();
+        kind.show(&owner, QStringLiteral("第一行\n第二行"), QPoint(-8, 90));
+        shell::HintBalloon* balloon = kind.balloon();
+        ASSERT_NE(balloon, nullptr);
+        EXPECT_EQ(ui::FormRegistry::peek(QString::fromUtf8(kind.name)), balloon);
+        EXPECT_EQ(balloon->Formshape1.position, kind.pointer);
+        EXPECT_EQ(balloon->Formshape1.indent, 15);
+        EXPECT_TRUE(balloon->mask().contains(kind.inPointer));
+        EXPECT_TRUE(balloon->isVisible());
+        EXPECT_EQ(balloon->Label1->text(), QStringLiteral("第一行\n第二行"));
+        EXPECT_EQ(balloon->pos(), owner.frameGeometry().topLeft() + QPoint(-8, 90));
+        EXPECT_TRUE(balloon->Timer1->isActive());
+        EXPECT_EQ(balloon->Timer1->interval(), 6000);
+
+        // Six seconds on, it closes and forgets its text.
+        QMetaObject::invokeMethod(balloon->Timer1, "timeout");
+        EXPECT_FALSE(balloon->isVisible());
+        EXPECT_EQ(balloon->Label1->text(), QStringLiteral("← "));
+
+        // Shown again, by another window: only the new text, six more seconds.
+        QWidget other;
+        other.setGeometry(300, 200, 400, 300);
+        other.show();
+        kind.show(&other, QStringLiteral("提示"), QPoint(190, 130));
+        EXPECT_EQ(kind.balloon(), balloon);
+        EXPECT_TRUE(balloon->isVisible());
+        EXPECT_EQ(balloon->Label1->text(), QStringLiteral("提示"));
+        EXPECT_TRUE(balloon->Timer1->isActive());
+        QTest::mouseClick(balloon, Qt::LeftButton, {}, QPoint(130, 50));
+        EXPECT_FALSE(balloon->isVisible());
+
+        kind.show(&other, QStringLiteral("提示"), QPoint(190, 130));
+        QTest::keyRelease(balloon, Qt::Key_Escape);
+        EXPECT_FALSE(balloon->isVisible());
+        EXPECT_FALSE(balloon->Timer1->isActive());
+    }
+}
+
+// Each balloon closes alone: a form closing one leaves the other.
+TEST(Balloon, TheTwoBalloonsCloseApart) {
     QWidget owner;
-    owner.setGeometry(100, 100, 600, 400);
     owner.show();
-    shell::showBalloon(&owner, QStringLiteral("第一行\n第二行"), QPoint(-8, 90));
-    TBalloon* balloon = shell::Balloon();
-    ASSERT_NE(balloon, nullptr);
-    EXPECT_TRUE(balloon->isVisible());
-    EXPECT_EQ(balloon->Label1->text(), QStringLiteral("第一行\n第二行"));
-    EXPECT_EQ(balloon->pos(), owner.frameGeometry().topLeft() + QPoint(-8, 90));
-    EXPECT_TRUE(balloon->Timer1->isActive());
-    EXPECT_EQ(balloon->Timer1->interval(), 6000);
-
-    // Six seconds on, it closes and forgets its text.
-    QMetaObject::invokeMethod(balloon->Timer1, "timeout");
-    EXPECT_FALSE(balloon->isVisible());
-    EXPECT_EQ(balloon->Label1->text(), QStringLiteral("← "));
-
-    // Shown again, by another window: only the new text, six more seconds.
-    QWidget other;
-    other.setGeometry(300, 200, 400, 300);
-    other.show();
-    shell::showBalloon(&other, QStringLiteral("提示"), QPoint(190, 130));
-    balloon = shell::Balloon();
-    EXPECT_TRUE(balloon->isVisible());
-    EXPECT_EQ(balloon->Label1->text(), QStringLiteral("提示"));
-    EXPECT_TRUE(balloon->Timer1->isActive());
-    QTest::mouseClick(balloon, Qt::LeftButton, {}, QPoint(130, 50));
-    EXPECT_FALSE(balloon->isVisible());
-
-    shell::showBalloon(&other, QStringLiteral("提示"), QPoint(190, 130));
-    QTest::keyRelease(balloon, Qt::Key_Escape);
-    EXPECT_FALSE(balloon->isVisible());
-    EXPECT_FALSE(balloon->Timer1->isActive());
+    shell::showBalloon(&owner, QStringLiteral("上"), QPoint(0, 0));
+    shell::showBalloonDown(&owner, QStringLiteral("下"), QPoint(0, 0));
+    shell::closeBalloon();
+    EXPECT_FALSE(shell::Balloon()->isVisible());
+    EXPECT_TRUE(shell::BalloonDown()->isVisible());
+    EXPECT_EQ(shell::BalloonDown()->Label1->text(), QStringLiteral("下"));
+    shell::closeBalloonDown();
+    EXPECT_FALSE(shell::BalloonDown()->isVisible());
 }
