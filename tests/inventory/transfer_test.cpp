@@ -235,6 +235,7 @@ TEST_F(TransferTest, GridMenuExportsTheShownColumnsAndDeletesTheCurrentLine) {
                                     }));
     EXPECT_EQ(script.savedNames, QStringList{add->RzEdit1->text()});
     // The menu's delete takes the grid's current line; the footer follows.
+    add->DBGridEh1->setCurrentIndex(add->DBGridEh1->model()->index(1, 1));
     add->DBGridEh1->setCurrentIndex(add->DBGridEh1->model()->index(0, 1));
     add->N5->trigger();
     ASSERT_EQ(add->MemTableEh1->recordCount(), 1);
