@@ -12,6 +12,7 @@
 #include "sales/sales_print.h"
 #include "shell/document_grid.h"
 #include "shell/document_numbers.h"
+#include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -21,21 +22,10 @@
 
 using ui::named;
 
-namespace {
-
-
-TSales_SelectPro* picker() {
-    return qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
-}
-
-}  // namespace
-
 TCaiZhuangForm::TCaiZhuangForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("CaiZhuangForm"));
     setWindowTitle(QStringLiteral("库存商品拆装"));
-    MemTableEh1 = new ui::MemTable(this);
-    MemTableEh1->setObjectName(QStringLiteral("MemTableEh1"));
-    MemTableEh1->setFields(inventory::assemblyLineFields());
+    MemTableEh1 = inventory::lineTable(this, inventory::assemblyLineFields());
     inventory::watchAssemblyLines(*MemTableEh1, this);
 
     const auto tool = [this](const char* text, const char* name) { return inventory::toolButton(this, name, text); };
@@ -72,13 +62,7 @@ TCaiZhuangForm::TCaiZhuangForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     bottom->addStretch();
     bottom->addWidget(SpeedButton1);
     bottom->addWidget(FlatButton1);
-    auto* title = inventory::headingLabel(this, QStringLiteral("新建拆装单"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addLayout(toolbar);
-    layout->addLayout(header);
-    layout->addWidget(RzPageControl1, 1);
-    layout->addLayout(bottom);
+    inventory::layOutDocument(this, QStringLiteral("新建拆装单"), toolbar, header, RzPageControl1, nullptr, bottom);
     resize(980, 640);
 
     connect(ToolButton2, &QToolButton::clicked, this, &TCaiZhuangForm::ToolButton2Click);
@@ -121,10 +105,8 @@ void TCaiZhuangForm::FormShow() {
         page->grid->setToolTip(f->NoHoverHelp || page == &assemblePage
                                    ? QString()
                                    : QStringLiteral("提示：点击放大镜会自动导入商品到列表。"));
-        inventory::retitleProductColumns(page->grid, "SPbeizhu");
-        shell::restoreLineGrid(page->grid, *MemTableEh1, inventory::partsLayoutSection(page->kind));
-        for (const char* field : {"yanse", "chima"}) inventory::hideGridColumn(page->grid, *MemTableEh1, field, f->HideColorSize);
-        inventory::hideGridColumn(page->grid, *MemTableEh1, "pici", f->HideBatch);
+        inventory::showLineGrid(page->grid, *MemTableEh1, inventory::partsLayoutSection(page->kind), "SPbeizhu",
+                                shell::hasRight(f->CurUserRights, 3));
     }
     RzDateTimeEdit1->setDate(QDate::currentDate());
     RzPageControl1->setCurrentWidget(breakPage.widget);
@@ -163,13 +145,9 @@ void TCaiZhuangForm::FlatButton1Click() {
 void TCaiZhuangForm::RzEdit1Exit() { number_->reserveTyped(); }
 
 void TCaiZhuangForm::pickProduct(AssemblyPage& page) {
-    TSales_SelectPro* p = picker();
-    if (!p) return;
-    p->setCallerKind(page.kind == inventory::AssemblyKind::Break ? QStringLiteral("拆装单拆开商品")
-                                                                : QStringLiteral("拆装单组装成品"));
-    p->setTargetTable(MemTableEh1);
-    p->setCallerForm(this);
-    ui::bringUp(p);
+    const QString kind = page.kind == inventory::AssemblyKind::Break ? QStringLiteral("拆装单拆开商品")
+                                                                    : QStringLiteral("拆装单组装成品");
+    if (TSales_SelectPro* p = inventory::pickerFor(kind, MemTableEh1, this)) ui::bringUp(p);
 }
 
 void TCaiZhuangForm::recallParts(AssemblyPage& page) {
@@ -235,17 +213,7 @@ void TCaiZhuangForm::recallParts(AssemblyPage& page) {
 }
 
 void TCaiZhuangForm::ToolButton9Click() {
-    if (FlatComboBox2->currentText().trimmed().isEmpty()) {
-        ui::showMessage(QStringLiteral("请选择仓库！"));
-        FlatComboBox2->setFocus();
-        return;
-    }
-    TSales_SelectPro* p = picker();
-    if (!p) return;
-    p->setCallerKind(QStringLiteral("新建拆装单"));
-    p->setTargetTable(MemTableEh1);
-    p->setCallerForm(this);
-    ui::bringUp(p);
+    inventory::pickParts(FlatComboBox2, QStringLiteral("新建拆装单"), MemTableEh1, this);
 }
 
 void TCaiZhuangForm::ToolButton8Click() {

@@ -28,9 +28,7 @@ bool right(int position) { return shell::hasRight(Form1()->CurUserRights, positi
 TCaiZhuang_LOOK::TCaiZhuang_LOOK(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("CaiZhuang_LOOK"));
     setWindowTitle(QStringLiteral("库存商品拆装"));
-    MemTableEh1 = new ui::MemTable(this);
-    MemTableEh1->setObjectName(QStringLiteral("MemTableEh1"));
-    MemTableEh1->setFields(inventory::assemblyLineFields());
+    MemTableEh1 = inventory::lineTable(this, inventory::assemblyLineFields());
     inventory::watchAssemblyLines(*MemTableEh1, this);
 
     const auto tool = [this](const char* text, const char* name) { return inventory::toolButton(this, name, text); };
@@ -77,23 +75,15 @@ TCaiZhuang_LOOK::TCaiZhuang_LOOK(QWidget* parent) : QWidget(parent, Qt::Window) 
     bottom->addWidget(Button1);
     bottom->addWidget(SpeedButton1);
     bottom->addWidget(FlatButton1);
-    auto* title = inventory::headingLabel(this, QStringLiteral("查看拆装单"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addLayout(toolbar);
-    layout->addLayout(header);
-    layout->addWidget(RzPageControl1, 1);
-    layout->addLayout(bottom);
+    inventory::layOutDocument(this, QStringLiteral("查看拆装单"), toolbar, header, RzPageControl1, nullptr, bottom);
     resize(980, 640);
 
-    connect(ToolButton1, &QToolButton::clicked, this, [this] {
-        const qsizetype at = DocumentNumbers.indexOf(RzEdit1->text());
-        if (at > 0) openDocument(DocumentNumbers.at(at - 1));
-    });
-    connect(ToolButton2, &QToolButton::clicked, this, [this] {
-        const qsizetype at = DocumentNumbers.indexOf(RzEdit1->text());
-        if (at >= 0 && at + 1 < DocumentNumbers.size()) openDocument(DocumentNumbers.at(at + 1));
-    });
+    for (const auto& [button, step] : {std::pair{ToolButton1, -1}, std::pair{ToolButton2, 1}})
+        connect(button, &QToolButton::clicked, this, [this, step] {
+            if (const QString number = inventory::neighbourNumber(DocumentNumbers, RzEdit1->text(), step);
+                !number.isEmpty())
+                openDocument(number);
+        });
     connect(ToolButton6, &QToolButton::clicked, this, &TCaiZhuang_LOOK::ToolButton6Click);
     connect(ToolButton9, &QToolButton::clicked, this, &TCaiZhuang_LOOK::ToolButton9Click);
     connect(ToolButton8, &QToolButton::clicked, this, [this] {
@@ -125,10 +115,8 @@ void TCaiZhuang_LOOK::FormShow() {
     const TForm1* f = Form1();
     for (AssemblyPage* page : {&breakPage, &assemblePage}) {
         if (f->NoHoverHelp) page->grid->setToolTip(QString());
-        inventory::retitleProductColumns(page->grid, "SPbeizhu");
-        shell::restoreLineGrid(page->grid, *MemTableEh1, inventory::partsLayoutSection(page->kind));
-        for (const char* field : {"yanse", "chima"}) inventory::hideGridColumn(page->grid, *MemTableEh1, field, f->HideColorSize);
-        inventory::hideGridColumn(page->grid, *MemTableEh1, "pici", f->HideBatch);
+        inventory::showLineGrid(page->grid, *MemTableEh1, inventory::partsLayoutSection(page->kind), "SPbeizhu",
+                                right(3));
     }
     const QString chosen = ComboBox1->currentText();
     ComboBox1->clear();
@@ -229,17 +217,7 @@ void TCaiZhuang_LOOK::ToolButton6Click() {
 }
 
 void TCaiZhuang_LOOK::ToolButton9Click() {
-    if (FlatComboBox2->currentText().trimmed().isEmpty()) {
-        ui::showMessage(QStringLiteral("请选择仓库！"));
-        FlatComboBox2->setFocus();
-        return;
-    }
-    auto* p = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
-    if (!p) return;
-    p->setCallerKind(QStringLiteral("查看拆装单"));
-    p->setTargetTable(MemTableEh1);
-    p->setCallerForm(this);
-    ui::bringUp(p);
+    inventory::pickParts(FlatComboBox2, QStringLiteral("查看拆装单"), MemTableEh1, this);
 }
 
 void TCaiZhuang_LOOK::SpeedButton1Click() {

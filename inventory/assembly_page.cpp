@@ -47,22 +47,21 @@ AssemblyPage buildAssemblyPage(QWidget* parent, AssemblyKind kind, ui::MemTable*
     page.hint->setStyleSheet(QStringLiteral("color: red;"));
     page.hint->setVisible(false);
 
-    const TForm1* f = Form1();
     const QString quantity = view ? QStringLiteral("数量") : breaking ? QStringLiteral("生成数量") : QStringLiteral("材料数量");
     page.grid = makeLineGrid(page.widget, breaking ? "C_DBGridEh" : "Z_DBGridEh", parts,
                              {{"商品编号", QStringLiteral("商品编号")},
-                              {"pinming", f->PinmingCaption},
-                              {"guige", f->GuigeCaption},
+                              {"pinming", QStringLiteral("品名")},
+                              {"guige", QStringLiteral("规格")},
                               {"danwei", QStringLiteral("单位")},
-                              {"danjia", f->DanjiaCaption, true, view || breaking},
+                              {"danjia", QStringLiteral("销售单价"), true, view || breaking},
                               {"shuliang", quantity, true, true},
-                              {"pinpai", f->PinpaiCaption, false},
-                              {"SPbeizhu", f->BeizhuCaption, view},
-                              {"tiaoma", f->TiaomaCaption, false},
+                              {"pinpai", QStringLiteral("品牌"), false},
+                              {"SPbeizhu", view ? QStringLiteral("备注") : QStringLiteral("商品备注"), view},
+                              {"tiaoma", QStringLiteral("条码"), false},
                               {"xiaoji", QStringLiteral("单价小计")},
-                              {"yanse", f->YanseCaption, true, !view},
-                              {"chima", f->ChimaCaption, true, !view},
-                              {"pici", f->PiciCaption, false},
+                              {"yanse", QStringLiteral("颜色"), true, !view},
+                              {"chima", QStringLiteral("尺码"), true, !view},
+                              {"pici", QStringLiteral("批次"), false},
                               {"fzshuliang", QStringLiteral("辅助数量")},
                               {"kcshuliang", QStringLiteral("库存数"), true, !view}});
 
@@ -135,11 +134,8 @@ QHash<QString, QString> assemblyPrintValues(const AssemblyPage& page, const QStr
         {QStringLiteral("存放仓库"), warehouse},
         {QStringLiteral("拆装说明"), explanation},
         {QStringLiteral("操作员"), f->CurUserName},
-        {QStringLiteral("公司名称"), f->CompanyName},
-        {QStringLiteral("公司地址"), f->CompanyAddress},
-        {QStringLiteral("公司电话"), f->CompanyPhone},
-        {QStringLiteral("公司备注"), QStringLiteral("无")},
     };
+    values.insert(companyPrintValues());
     if (withWarehouse) values.insert(QStringLiteral("仓库"), warehouse);
     return values;
 }

@@ -17,6 +17,7 @@
 #include "shell/main_window.h"
 #include "shell/oplog.h"
 #include "shell/text_helpers.h"
+#include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,10 +32,6 @@ const QString kLayoutSection = QStringLiteral("diaobo2");
 const QString kTransferKind = QStringLiteral("调拨单");
 const char* const kHelpKeyword = "HelpKeyword";
 
-TSales_SelectPro* picker() {
-    return qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
-}
-
 bool right(int position) { return shell::hasRight(Form1()->CurUserRights, position); }
 
 }  // namespace
@@ -42,9 +39,7 @@ bool right(int position) { return shell::hasRight(Form1()->CurUserRights, positi
 TDiaobo_ADD::TDiaobo_ADD(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Diaobo_ADD"));
     setWindowTitle(QStringLiteral("新建调拨单"));
-    MemTableEh1 = new ui::MemTable(this);
-    MemTableEh1->setObjectName(QStringLiteral("MemTableEh1"));
-    MemTableEh1->setFields(inventory::transferLineFields());
+    MemTableEh1 = inventory::lineTable(this, inventory::transferLineFields());
     // The line check: a new line learns the last price into this target.
     inventory::watchTransferLines(*MemTableEh1, this, [this] {
         if (MemTableEh1->state() != ui::MemTable::State::Insert) return;
@@ -90,21 +85,22 @@ void TDiaobo_ADD::buildControls() {
     SpeedButton1 = named(new QPushButton(QStringLiteral("确  定(&S)"), this), "SpeedButton1");
     FlatButton1 = named(new QPushButton(QStringLiteral("取  消(&N)"), this), "FlatButton1");
 
-    const TForm1* f = Form1();
     DBGridEh1 = inventory::makeLineGrid(
         this, "DBGridEh1", MemTableEh1,
         {{"leibie", QStringLiteral("商品类别"), false},  {"商品编号", QStringLiteral("商品编号")},
-         {"zjma", QStringLiteral("助记码"), false},      {"pinming", f->PinmingCaption},
-         {"guige", f->GuigeCaption},                     {"tiaoma", f->TiaomaCaption},
-         {"yanse", f->YanseCaption},                     {"chima", f->ChimaCaption},
+         {"zjma", QStringLiteral("助记码"), false},      {"pinming", QStringLiteral("品名")},
+         {"guige", QStringLiteral("规格")},                     {"tiaoma", QStringLiteral("条码")},
+         {"yanse", QStringLiteral("颜色")},                     {"chima", QStringLiteral("尺码")},
          {"danwei", QStringLiteral("单位")},             {"SPbeizhu", QStringLiteral("商品备注"), false, true},
          {"kcshuliang", QStringLiteral("库存数")},       {"moveshuliang", QStringLiteral("移动数量"), true, true},
-         {"danjia", f->DanjiaCaption, true, true},       {"fzshuliang", QStringLiteral("辅助数量"), true, true},
+         {"danjia", QStringLiteral("单价"), true, true},       {"fzshuliang", QStringLiteral("辅助数量"), true, true},
          {"scdanjia", QStringLiteral("上次单价"), false, true}, {"xiaoji", QStringLiteral("小计")},
-         {"pinpai", f->PinpaiCaption, false},            {"beizhu", f->BeizhuCaption, false},
-         {"pifajia", f->PifajiaCaption, false},          {"huiyuanjia", f->HuiyuanjiaCaption, false},
-         {"pici", f->PiciCaption, false},                {"jinjia", QStringLiteral("进价"), false, true},
+         {"pinpai", QStringLiteral("品牌"), false},            {"beizhu", QStringLiteral("商品备注"), false},
+         {"pifajia", QStringLiteral("批发价"), false},          {"huiyuanjia", QStringLiteral("会员价"), false},
+         {"pici", QStringLiteral("批次"), false},                {"jinjia", QStringLiteral("进价"), false, true},
          {"jinjiaxiaoji", QStringLiteral("进价小计"), false}});
+    N5 = inventory::addGridItem(DBGridEh1, "N5", QStringLiteral("删除所选行(&D)"));
+    N1 = inventory::addExportItem(DBGridEh1, [this] { return RzEdit1->text(); });
     FooterLabel = named(new QLabel(this), "FooterLabel");
 
     QHBoxLayout* toolbar = inventory::toolbarRow(
@@ -128,19 +124,13 @@ void TDiaobo_ADD::buildControls() {
     bottom->addStretch();
     bottom->addWidget(SpeedButton1);
     bottom->addWidget(FlatButton1);
-    auto* layout = new QVBoxLayout(this);
-    auto* title = inventory::headingLabel(this, QStringLiteral("新建调拨单"));
-    layout->addWidget(title);
-    layout->addLayout(toolbar);
-    layout->addLayout(header);
-    layout->addWidget(DBGridEh1, 1);
-    layout->addWidget(FooterLabel);
-    layout->addLayout(bottom);
+    inventory::layOutDocument(this, QStringLiteral("新建调拨单"), toolbar, header, DBGridEh1, FooterLabel, bottom);
     resize(980, 620);
 
     connect(ToolButton2, &QToolButton::clicked, this, &TDiaobo_ADD::ToolButton2Click);
     connect(ToolButton6, &QToolButton::clicked, this, &TDiaobo_ADD::ToolButton6Click);
     connect(ToolButton8, &QToolButton::clicked, this, &TDiaobo_ADD::ToolButton8Click);
+    connect(N5, &QAction::triggered, this, &TDiaobo_ADD::ToolButton8Click);
     connect(ToolButton3, &QToolButton::clicked, this, [this] { printDocument(false); });
     connect(ToolButton5, &QToolButton::clicked, this, [this] { printDocument(true); });
     connect(ToolButton9, &QToolButton::clicked, this, &TDiaobo_ADD::ToolButton9Click);
@@ -169,10 +159,7 @@ void TDiaobo_ADD::FormShow() {
     RzEdit1->setReadOnly(false);
     ToolButton9->setVisible(true);
     FlatDBEdit3->setText(f->CurUserName);
-    inventory::retitleProductColumns(DBGridEh1, "beizhu");
-    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
-    for (const char* field : {"yanse", "chima"}) inventory::hideGridColumn(DBGridEh1, *MemTableEh1, field, f->HideColorSize);
-    inventory::hideGridColumn(DBGridEh1, *MemTableEh1, "pici", f->HideBatch);
+    inventory::showLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection, "beizhu", right(3));
     RzDateTimeEdit1->setDate(QDate::currentDate());
     number_->reserve();
     ComboBox1->clear();
@@ -233,12 +220,7 @@ void TDiaobo_ADD::ToolButton6Click() {
         FlatComboBox1->setFocus();
         return;
     }
-    TSales_SelectPro* p = picker();
-    if (!p) return;
-    p->setCallerKind(kTransferKind);
-    p->setTargetTable(MemTableEh1);
-    p->setCallerForm(this);
-    ui::bringUp(p);
+    if (TSales_SelectPro* p = inventory::pickerFor(kTransferKind, MemTableEh1, this)) ui::bringUp(p);
 }
 
 void TDiaobo_ADD::ToolButton8Click() {
@@ -260,11 +242,8 @@ void TDiaobo_ADD::ToolButton1Click() {
 // one row becomes a line (or one more on its line). Otherwise, when asked,
 // the picker is shown for the person to choose.
 sales::ScannedLine TDiaobo_ADD::scan(const QString& code, bool showPicker) {
-    TSales_SelectPro* p = picker();
+    TSales_SelectPro* p = inventory::pickerFor(kTransferKind, MemTableEh1, this);
     if (!p) return {};
-    p->setCallerKind(kTransferKind);
-    p->setTargetTable(MemTableEh1);
-    p->setCallerForm(this);
     p->FlatComboBox4->setProperty(kHelpKeyword, QString());
     p->FlatComboBox4->setEditText(code);
     p->FlatButton7Click();
@@ -357,8 +336,8 @@ void TDiaobo_ADD::importFile(const QString& path) {
 void TDiaobo_ADD::SpeedButton1Click() {
     TForm1* f = Form1();
     if (!inventory::postPendingLine(*MemTableEh1)) return;
-    const QString target = FlatComboBox1->currentText(), source = FlatComboBox3->currentText();
-    if (const QString problem = inventory::warehouseProblem(target, source, false); !problem.isEmpty()) {
+    const inventory::TransferHeader h = documentHeader();
+    if (const QString problem = inventory::warehouseProblem(h.target, h.source, false); !problem.isEmpty()) {
         ui::showMessage(problem);
         return;
     }
@@ -367,11 +346,7 @@ void TDiaobo_ADD::SpeedButton1Click() {
         return;
     }
     for (const QString& warning : inventory::stockWarnings(*MemTableEh1)) ui::showMessage(warning);
-    if (ui::ask(inventory::saveQuestion(target, *MemTableEh1), ui::Buttons::OkCancel) == ui::Answer::Cancel) return;
-
-    inventory::TransferHeader h{RzEdit1->text().trimmed(), RzDateTimeEdit1->date(), target, source,
-                                FlatComboBox4->currentText(), FlatComboBox2->currentText(), edit1->currentText(),
-                                RzCheckBox1->isChecked()};
+    if (ui::ask(inventory::saveQuestion(h.target, *MemTableEh1), ui::Buttons::OkCancel) == ui::Answer::Cancel) return;
     inventory::TransferSave result;
     try {
         result = inventory::saveNewTransfer(f->ConnStr, h, *MemTableEh1);
@@ -390,35 +365,23 @@ void TDiaobo_ADD::SpeedButton1Click() {
 }
 
 void TDiaobo_ADD::refreshFooter() {
-    const auto sum = [this](const char* field) {
-        return db::Field(text::roundHalfAway(MemTableEh1->sum(QString::fromUtf8(field)), 4)).asString();
-    };
     FooterLabel->setText(QStringLiteral("合计：  %1 行    库存数 %2    移动数量 %3    小计 %4")
-                             .arg(QString::number(MemTableEh1->recordCount()), sum("kcshuliang"),
-                                  inventory::movedTotalText(*MemTableEh1), sum("xiaoji")));
+                             .arg(QString::number(MemTableEh1->recordCount()),
+                                  inventory::sumText(*MemTableEh1, "kcshuliang"),
+                                  inventory::movedTotalText(*MemTableEh1), inventory::sumText(*MemTableEh1, "xiaoji")));
 }
 
 void TDiaobo_ADD::printDocument(bool preview) {
     if (!inventory::postPendingLine(*MemTableEh1)) return;
-    const TForm1* f = Form1();
-    const QHash<QString, QString> values{
-        {QStringLiteral("单号"), RzEdit1->text()},
-        {QStringLiteral("日期"), RzDateTimeEdit1->text()},
-        {QStringLiteral("大写金额"), shell::MaxtoMin(MemTableEh1->sum(QStringLiteral("xiaoji")))},
-        {QStringLiteral("目标仓库"), FlatComboBox1->currentText()},
-        {QStringLiteral("来源仓库"), FlatComboBox3->currentText()},
-        {QStringLiteral("操作员"), FlatDBEdit3->text()},
-        {QStringLiteral("经手人"), FlatComboBox2->currentText()},
-        {QStringLiteral("调拨原因"), FlatComboBox4->currentText()},
-        {QStringLiteral("附加说明"), edit1->currentText()},
-        {QStringLiteral("公司名称"), f->CompanyName},
-        {QStringLiteral("公司地址"), f->CompanyAddress},
-        {QStringLiteral("公司电话"), f->CompanyPhone},
-        {QStringLiteral("公司备注"), QStringLiteral("无")},
-        {QStringLiteral("记录数"), QString::number(MemTableEh1->recordCount())},
-        {QStringLiteral("数量"), inventory::movedTotalText(*MemTableEh1)},
-        {QStringLiteral("总额"), db::Field(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")), 4)).asString()},
-    };
+    QHash<QString, QString> values = inventory::transferPrintValues(documentHeader(), RzDateTimeEdit1->text(), FlatDBEdit3->text(), *MemTableEh1);
+    values.insert(QStringLiteral("记录数"), QString::number(MemTableEh1->recordCount()));
+    values.insert(QStringLiteral("数量"), inventory::movedTotalText(*MemTableEh1));
+    values.insert(QStringLiteral("总额"), inventory::sumText(*MemTableEh1, "xiaoji"));
     inventory::printStockDocument(*MemTableEh1, inventory::kTransferTemplateFolder, ComboBox1->currentText(), values,
                                   preview, this);
+}
+
+inventory::TransferHeader TDiaobo_ADD::documentHeader() const {
+    return {RzEdit1->text().trimmed(), RzDateTimeEdit1->date(), FlatComboBox1->currentText(), FlatComboBox3->currentText(),
+            FlatComboBox4->currentText(), FlatComboBox2->currentText(), edit1->currentText(), RzCheckBox1->isChecked()};
 }

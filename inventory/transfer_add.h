@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/mem_table.h"
 #include "sales/terminal_file.h"
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,6 +14,7 @@
 
 namespace inventory {
 class ReservedNumber;
+struct TransferHeader;
 }
 
 // The new transfer: goods of the source warehouse moved to the target.
@@ -37,6 +39,7 @@ public:
     QPushButton *SpeedButton1, *FlatButton1;
     ui::MemTable* MemTableEh1;
     QTableView* DBGridEh1;
+    QAction *N5, *N1;  // the grid's menu: 删除所选行, 导出列表到EXCEL
     QLabel* FooterLabel;
 
     // The barcode box's second entry: the line the next entry's quantity
@@ -65,6 +68,7 @@ protected:
 private:
     void buildControls();
     void refreshFooter();
+    inventory::TransferHeader documentHeader() const;  // as the boxes show it
     sales::ScannedLine scan(const QString& code, bool showPicker);
 
     inventory::ReservedNumber* number_;

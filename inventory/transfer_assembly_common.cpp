@@ -4,16 +4,21 @@
 #include "platform/db/values.h"
 #include "platform/os/debug_log.h"
 #include "platform/report/report.h"
+#include "platform/ui/column_chooser.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/mem_table.h"
+#include "products/sales_select_pro.h"
 #include "sales/sales_print.h"
+#include "shell/document_grid.h"
 #include "shell/document_numbers.h"
 #include "shell/grid_helpers.h"
 #include "shell/lookup_lists.h"
 #include "shell/main_window.h"
 #include "shell/navigation.h"
+#include "platform/text/number_format.h"
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -23,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QTableView>
 
 namespace inventory {
@@ -74,6 +80,59 @@ bool ReservedNumber::eventFilter(QObject* watched, QEvent* event) {
         if (watched == date_ && date_->window()->isVisible()) reserve();
     }
     return QObject::eventFilter(watched, event);
+}
+
+ui::MemTable* lineTable(QObject* parent, std::vector<ui::MemField> fields) {
+    auto* lines = new ui::MemTable(parent);
+    lines->setObjectName(QStringLiteral("MemTableEh1"));
+    lines->setFields(std::move(fields));
+    return lines;
+}
+
+TSales_SelectPro* pickerFor(const QString& kind, ui::MemTable* lines, QWidget* caller) {
+    auto* p = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
+    if (!p) return nullptr;
+    p->setCallerKind(kind);
+    p->setTargetTable(lines);
+    p->setCallerForm(caller);
+    return p;
+}
+
+void pickParts(QComboBox* warehouse, const QString& kind, ui::MemTable* lines, QWidget* caller) {
+    if (warehouse->currentText().trimmed().isEmpty()) {
+        ui::showMessage(QStringLiteral("请选择仓库！"));
+        warehouse->setFocus();
+        return;
+    }
+    if (TSales_SelectPro* p = pickerFor(kind, lines, caller)) ui::bringUp(p);
+}
+
+QString neighbourNumber(const QStringList& numbers, const QString& current, int step) {
+    const qsizetype at = numbers.indexOf(current);
+    return at < 0 ? QString() : numbers.value(at + step);
+}
+
+QString sumText(const ui::MemTable& lines, const char* field) {
+    return db::Field(text::roundHalfAway(lines.sum(QString::fromUtf8(field)), 4)).asString();
+}
+
+QHash<QString, QString> companyPrintValues() {
+    const TForm1* f = Form1();
+    return {{QStringLiteral("公司名称"), f->CompanyName},
+            {QStringLiteral("公司地址"), f->CompanyAddress},
+            {QStringLiteral("公司电话"), f->CompanyPhone},
+            {QStringLiteral("公司备注"), QStringLiteral("无")}};
+}
+
+void layOutDocument(QWidget* window, const QString& heading, QLayout* toolbar, QLayout* header, QWidget* body,
+                    QWidget* footer, QLayout* bottom) {
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(headingLabel(window, heading));
+    layout->addLayout(toolbar);
+    layout->addLayout(header);
+    layout->addWidget(body, 1);
+    if (footer) layout->addWidget(footer);
+    layout->addLayout(bottom);
 }
 
 QToolButton* toolButton(QWidget* parent, const char* name, const char* text) {
@@ -140,11 +199,14 @@ QTableView* makeLineGrid(QWidget* parent, const char* name, ui::MemTable* lines,
     for (int c = 0; c < int(fields.size()); ++c) grid->setColumnHidden(c, true);
     QHeaderView* header = grid->horizontalHeader();
     int visual = 0;
+    QList<int> offered;
     for (const LineColumn& c : columns) {
         const int index = lines->fieldIndex(QString::fromUtf8(c.field));
         grid->setColumnHidden(index, !c.shown);
         header->moveSection(header->visualIndex(index), visual++);
+        offered << index;
     }
+    new ui::ColumnChooser(grid, offered);
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, lines,
                      [lines](const QModelIndex& current) {
                          if (current.isValid() && lines->state() == ui::MemTable::State::Browse)
@@ -153,23 +215,47 @@ QTableView* makeLineGrid(QWidget* parent, const char* name, ui::MemTable* lines,
     return grid;
 }
 
-void retitleProductColumns(QTableView* grid, const char* noteField) {
-    const TForm1* f = Form1();
-    static_cast<ui::LineColumns*>(grid->model())
-        ->setCaptions({"pinming", f->PinmingCaption, "guige", f->GuigeCaption, "tiaoma", f->TiaomaCaption, "yanse",
-                       f->YanseCaption, "chima", f->ChimaCaption, "danjia", f->DanjiaCaption, "pifajia",
-                       f->PifajiaCaption, "huiyuanjia", f->HuiyuanjiaCaption, "pinpai", f->PinpaiCaption, "pici",
-                       f->PiciCaption, QString::fromUtf8(noteField), f->BeizhuCaption});
-}
-
 void setGridEditable(QTableView* grid, bool editable) {
     grid->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                          QAbstractItemView::AnyKeyPressed
                                    : QAbstractItemView::NoEditTriggers);
 }
 
-void hideGridColumn(QTableView* grid, const ui::MemTable& lines, const char* field, bool hidden) {
-    grid->setColumnHidden(lines.fieldIndex(QString::fromUtf8(field)), hidden);
+void showLineGrid(QTableView* grid, const ui::MemTable& lines, const QString& section, const char* noteField,
+                  bool costs) {
+    const TForm1* f = Form1();
+    const std::pair<const char*, QString> captions[] = {
+        {"pinming", f->PinmingCaption}, {"guige", f->GuigeCaption},   {"tiaoma", f->TiaomaCaption},
+        {"yanse", f->YanseCaption},     {"chima", f->ChimaCaption},   {"danjia", f->DanjiaCaption},
+        {"pifajia", f->PifajiaCaption}, {"huiyuanjia", f->HuiyuanjiaCaption}, {"pinpai", f->PinpaiCaption},
+        {"pici", f->PiciCaption},       {noteField, f->BeizhuCaption}};
+    QStringList titles;  // an installation without its own caption keeps the designed title
+    for (const auto& [field, caption] : captions)
+        if (!caption.isEmpty()) titles << QString::fromUtf8(field) << caption;
+    static_cast<ui::LineColumns*>(grid->model())->setCaptions(titles);
+    shell::restoreLineGrid(grid, lines, section);
+    const auto column = [&lines](const char* field) { return lines.fieldIndex(QString::fromUtf8(field)); };
+    if (f->HideColorSize)
+        for (const char* field : {"yanse", "chima"}) grid->setColumnHidden(column(field), true);
+    if (f->HideBatch) grid->setColumnHidden(column("pici"), true);
+    // Whoever may not see costs never sees one: not in the grid, not in the
+    // chooser, so not in an export either.
+    ui::ColumnChooser::of(grid)->withhold(costs ? QList<int>() : QList<int>{column("jinjia"), column("jinjiaxiaoji")});
+}
+
+QAction* addGridItem(QTableView* grid, const char* name, const QString& text) {
+    auto* item = new QAction(text, grid);
+    item->setObjectName(QString::fromLatin1(name));
+    grid->addAction(item);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    return item;
+}
+
+QAction* addExportItem(QTableView* grid, std::function<QString()> defaultName) {
+    QAction* item = addGridItem(grid, "N1", QStringLiteral("导出列表到EXCEL"));
+    QObject::connect(item, &QAction::triggered, grid,
+                     [grid, name = std::move(defaultName)] { shell::ExportDBGrid(grid, name()); });
+    return item;
 }
 
 std::pair<QDate, QDate> periodRange(Period period, QDate today) {

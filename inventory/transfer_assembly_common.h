@@ -9,7 +9,11 @@
 #include <vector>
 
 #include <QObject>
+#include <functional>
 
+class QAction;
+class TSales_SelectPro;
+class QLayout;
 class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
@@ -21,6 +25,7 @@ class QTableView;
 class QWidget;
 namespace ui {
 class MemTable;
+struct MemField;
 }
 namespace db {
 class Query;
@@ -54,6 +59,33 @@ private:
     bool typed_ = false;
 };
 
+// A document window's line table: `fields`, under its designed name.
+ui::MemTable* lineTable(QObject* parent, std::vector<ui::MemField> fields);
+
+// The stock-aware picker told to add to `lines` for `caller` as `kind`;
+// null when the program has none.
+TSales_SelectPro* pickerFor(const QString& kind, ui::MemTable* lines, QWidget* caller);
+// Brings the picker up to add parts of the warehouse in `warehouse`; an
+// empty warehouse is said instead.
+void pickParts(QComboBox* warehouse, const QString& kind, ui::MemTable* lines, QWidget* caller);
+
+// The neighbour `step` rows away of `current` in the numbers a list handed
+// over; empty past either end.
+QString neighbourNumber(const QStringList& numbers, const QString& current, int step);
+
+// The sum of a line field as a footer shows it.
+QString sumText(const ui::MemTable& lines, const char* field);
+
+// The report variables every stock document answers: the company's name,
+// address and phone, and 公司备注.
+QHash<QString, QString> companyPrintValues();
+
+// A document window, top to bottom: the heading, the toolbar, the header
+// boxes, `body` (taking the room left), `footer` when there is one, and the
+// bottom row.
+void layOutDocument(QWidget* window, const QString& heading, QLayout* toolbar, QLayout* header, QWidget* body,
+                    QWidget* footer, QLayout* bottom);
+
 // A toolbar button and the big heading of a document window, by their names.
 QToolButton* toolButton(QWidget* parent, const char* name, const char* text);
 QLabel* headingLabel(QWidget* parent, const QString& text);
@@ -78,16 +110,23 @@ struct LineColumn {
 };
 
 // A grid over `lines` showing the columns in the given order; the other
-// fields stay hidden. Its current row follows the table's.
+// fields stay hidden. Its current row follows the table's. Its column
+// chooser offers these columns.
 QTableView* makeLineGrid(QWidget* parent, const char* name, ui::MemTable* lines,
                          const std::vector<LineColumn>& columns);
-// Titles the product columns with the installation's captions (品名, 规格,
-// 条码, 颜色, 尺码, 单价, 批发价, 会员价, 品牌, 批次, and `noteField` with the
-// note caption), as they stand when the window is shown.
-void retitleProductColumns(QTableView* grid, const char* noteField);
+// Each time the window is shown: the installation's titles, the layout kept
+// under `section`, the colour, size and batch columns hidden by the settings,
+// and the cost columns (进价, 进价小计) withheld, in the grid and its
+// chooser, unless `costs` says the operator may see them.
+void showLineGrid(QTableView* grid, const ui::MemTable& lines, const QString& section, const char* noteField,
+                  bool costs);
+// An item of the grid's right-click menu, under its designed name.
+QAction* addGridItem(QTableView* grid, const char* name, const QString& text);
+// "导出列表到EXCEL": the grid's shown columns, every line, to a file the
+// person names, proposed as `defaultName()`.
+QAction* addExportItem(QTableView* grid, std::function<QString()> defaultName);
 // Whether the grid takes typing at all (its editable columns only).
 void setGridEditable(QTableView* grid, bool editable);
-void hideGridColumn(QTableView* grid, const ui::MemTable& lines, const char* field, bool hidden = true);
 
 // The date range of a list's period button.
 enum class Period { Today, ThisMonth, LastMonth, ThisYear, All };

@@ -7,6 +7,7 @@
 #include "platform/text/number_format.h"
 #include "products/select_pro_logic.h"
 #include "shell/document_numbers.h"
+#include "shell/text_helpers.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <memory>
@@ -192,6 +193,21 @@ QString savedLineProblem(const ui::MemTable& lines, int row, bool* negative) {
 double movedTotal(const ui::MemTable& lines) { return currency(lines.sum(QStringLiteral("moveshuliang"))); }
 
 QString movedTotalText(const ui::MemTable& lines) { return db::Field(movedTotal(lines)).asString(); }
+
+QHash<QString, QString> transferPrintValues(const TransferHeader& header, const QString& date,
+                                            const QString& operatorName, const ui::MemTable& lines) {
+    QHash<QString, QString> values = companyPrintValues();
+    values.insert(QHash<QString, QString>{{QStringLiteral("单号"), header.number},
+                   {QStringLiteral("日期"), date},
+                   {QStringLiteral("大写金额"), shell::MaxtoMin(lines.sum(QStringLiteral("xiaoji")))},
+                   {QStringLiteral("目标仓库"), header.target},
+                   {QStringLiteral("来源仓库"), header.source},
+                   {QStringLiteral("操作员"), operatorName},
+                   {QStringLiteral("经手人"), header.handler},
+                   {QStringLiteral("调拨原因"), header.reason},
+                   {QStringLiteral("附加说明"), header.note}});
+    return values;
+}
 
 QString saveQuestion(const QString& target, const ui::MemTable& lines) {
     return QStringLiteral("向[") + target + QStringLiteral("]仓库共移动[") + movedTotalText(lines) +

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ui/mem_table.h"
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -57,6 +58,11 @@ QString savedLineProblem(const ui::MemTable& lines, int row, bool* negative);
 // The sum of the moved quantities, as the footer and 件数 show it.
 double movedTotal(const ui::MemTable& lines);
 QString movedTotalText(const ui::MemTable& lines);
+
+// The report variables of a printed transfer, as its window shows it
+// (`date` as the date box's text).
+QHash<QString, QString> transferPrintValues(const TransferHeader& header, const QString& date,
+                                            const QString& operatorName, const ui::MemTable& lines);
 
 // The question before a save.
 QString saveQuestion(const QString& target, const ui::MemTable& lines);

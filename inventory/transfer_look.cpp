@@ -34,9 +34,7 @@ bool right(int position) { return shell::hasRight(Form1()->CurUserRights, positi
 TDiaobo_Look::TDiaobo_Look(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Diaobo_Look"));
     setWindowTitle(QStringLiteral("查看调拨单"));
-    MemTableEh1 = new ui::MemTable(this);
-    MemTableEh1->setObjectName(QStringLiteral("MemTableEh1"));
-    MemTableEh1->setFields(inventory::transferLineFields());
+    MemTableEh1 = inventory::lineTable(this, inventory::transferLineFields());
     // 库存数 of a line added here is the source's stock the picker read, not
     // the picker's count of 1.
     inventory::watchTransferLines(*MemTableEh1, this, [this] {
@@ -76,20 +74,20 @@ void TDiaobo_Look::buildControls() {
     Button1 = named(new QPushButton(QStringLiteral("锁定"), this), "Button1");
     Button1->setVisible(false);
 
-    const TForm1* f = Form1();
     DBGridEh1 = inventory::makeLineGrid(
         this, "DBGridEh1", MemTableEh1,
         {{"leibie", QStringLiteral("商品类别"), false},    {"商品编号", QStringLiteral("商品编号")},
-         {"zjma", QStringLiteral("助记码"), false},        {"pinming", f->PinmingCaption},
-         {"guige", f->GuigeCaption},                       {"tiaoma", f->TiaomaCaption},
-         {"yanse", f->YanseCaption},                       {"chima", f->ChimaCaption},
+         {"zjma", QStringLiteral("助记码"), false},        {"pinming", QStringLiteral("品名")},
+         {"guige", QStringLiteral("规格")},                       {"tiaoma", QStringLiteral("条码")},
+         {"yanse", QStringLiteral("颜色")},                       {"chima", QStringLiteral("尺码")},
          {"danwei", QStringLiteral("单位")},               {"shuliang", QStringLiteral("库存数"), true, true},
-         {"moveshuliang", QStringLiteral("移动数量"), true, true}, {"danjia", f->DanjiaCaption, true, true},
-         {"SPbeizhu", f->BeizhuCaption, false, true},      {"xiaoji", QStringLiteral("小计")},
-         {"pinpai", f->PinpaiCaption},                     {"pifajia", QStringLiteral("批发价"), false, true},
-         {"fzshuliang", QStringLiteral("辅助数量"), true, true}, {"pici", f->PiciCaption, false},
+         {"moveshuliang", QStringLiteral("移动数量"), true, true}, {"danjia", QStringLiteral("单价"), true, true},
+         {"SPbeizhu", QStringLiteral("商品备注"), false, true},      {"xiaoji", QStringLiteral("小计")},
+         {"pinpai", QStringLiteral("品牌")},                     {"pifajia", QStringLiteral("批发价"), false, true},
+         {"fzshuliang", QStringLiteral("辅助数量"), true, true}, {"pici", QStringLiteral("批次"), false},
          {"jinjia", QStringLiteral("进价"), false, true},  {"jinjiaxiaoji", QStringLiteral("进价小计"), false},
          {"huiyuanjia", QStringLiteral("会员价"), false, true}, {"tejia", QStringLiteral("特价"), false}});
+    N1 = inventory::addExportItem(DBGridEh1, [this] { return RzEdit1->text(); });
     FooterLabel = named(new QLabel(this), "FooterLabel");
 
     QHBoxLayout* toolbar = inventory::toolbarRow(
@@ -113,14 +111,7 @@ void TDiaobo_Look::buildControls() {
     bottom->addWidget(Button1);
     bottom->addWidget(FlatButton2);
     bottom->addWidget(FlatButton1);
-    auto* title = inventory::headingLabel(this, QStringLiteral("查看调拨单"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addLayout(toolbar);
-    layout->addLayout(header);
-    layout->addWidget(DBGridEh1, 1);
-    layout->addWidget(FooterLabel);
-    layout->addLayout(bottom);
+    inventory::layOutDocument(this, QStringLiteral("查看调拨单"), toolbar, header, DBGridEh1, FooterLabel, bottom);
     resize(980, 620);
 
     connect(ToolButton1, &QToolButton::clicked, this, &TDiaobo_Look::ToolButton1Click);
@@ -151,13 +142,8 @@ void TDiaobo_Look::closeEvent(QCloseEvent* event) {
 void TDiaobo_Look::FormShow() {
     const TForm1* f = Form1();
     DBGridEh1->setToolTip(f->NoHoverHelp ? QString() : QStringLiteral("提示：点击【编 辑】按钮后可以修改调拨单。"));
-    inventory::retitleProductColumns(DBGridEh1, "SPbeizhu");
-    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
-    for (const char* field : {"yanse", "chima"}) inventory::hideGridColumn(DBGridEh1, *MemTableEh1, field, f->HideColorSize);
-    inventory::hideGridColumn(DBGridEh1, *MemTableEh1, "pici", f->HideBatch);
-    // Whoever may not see costs never sees a cost, whatever the layout holds.
-    if (!right(35))
-        for (const char* field : {"jinjia", "jinjiaxiaoji"}) inventory::hideGridColumn(DBGridEh1, *MemTableEh1, field);
+    // The view's cost columns also need the right to cost figures.
+    inventory::showLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection, "SPbeizhu", right(3) && right(35));
     ui::copyItems(f->FlatComboBox5, FlatComboBox2, false);
     ui::copyItems(f->FlatComboBox2, FlatComboBox1, false);
     inventory::fillDropdownBox(FlatComboBox4, f->ConnStr, QStringLiteral("调拨原因"), false);
@@ -223,22 +209,17 @@ void TDiaobo_Look::ToolButton11Click() {
 }
 
 void TDiaobo_Look::ToolButton1Click() {
-    const qsizetype at = DocumentNumbers.indexOf(RzEdit1->text());
-    if (at > 0) openDocument(DocumentNumbers.at(at - 1));
+    if (const QString number = inventory::neighbourNumber(DocumentNumbers, RzEdit1->text(), -1); !number.isEmpty())
+        openDocument(number);
 }
 
 void TDiaobo_Look::ToolButton9Click() {
-    const qsizetype at = DocumentNumbers.indexOf(RzEdit1->text());
-    if (at >= 0 && at + 1 < DocumentNumbers.size()) openDocument(DocumentNumbers.at(at + 1));
+    if (const QString number = inventory::neighbourNumber(DocumentNumbers, RzEdit1->text(), 1); !number.isEmpty())
+        openDocument(number);
 }
 
 void TDiaobo_Look::ToolButton12Click() {
-    auto* p = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
-    if (!p) return;
-    p->setCallerKind(QStringLiteral("查看调拨单"));
-    p->setTargetTable(MemTableEh1);
-    p->setCallerForm(this);
-    ui::bringUp(p);
+    if (TSales_SelectPro* p = inventory::pickerFor(QStringLiteral("查看调拨单"), MemTableEh1, this)) ui::bringUp(p);
 }
 
 void TDiaobo_Look::ToolButton2Click() {
@@ -253,8 +234,8 @@ void TDiaobo_Look::FlatButton2Click() {
         return;
     }
     if (!inventory::postPendingLine(*MemTableEh1)) return;
-    const QString target = FlatComboBox1->currentText(), source = FlatComboBox5->currentText();
-    if (const QString problem = inventory::warehouseProblem(target, source, true); !problem.isEmpty()) {
+    const inventory::TransferHeader h = documentHeader();
+    if (const QString problem = inventory::warehouseProblem(h.target, h.source, true); !problem.isEmpty()) {
         ui::showMessage(problem);
         return;
     }
@@ -271,10 +252,7 @@ void TDiaobo_Look::FlatButton2Click() {
         }
         if (negative) ui::showMessage(QStringLiteral("商品的移动数量不能是负数。!"));
     }
-    if (ui::ask(inventory::saveQuestion(target, *MemTableEh1), ui::Buttons::OkCancel) == ui::Answer::Cancel) return;
-    const inventory::TransferHeader h{RzEdit1->text(), RzDateTimeEdit1->date(), target, source,
-                                      FlatComboBox4->currentText(), FlatComboBox2->currentText(),
-                                      edit1->currentText(), RzCheckBox1->isChecked()};
+    if (ui::ask(inventory::saveQuestion(h.target, *MemTableEh1), ui::Buttons::OkCancel) == ui::Answer::Cancel) return;
     try {
         if (inventory::rewriteTransfer(f->ConnStr, h, *MemTableEh1) == inventory::TransferChange::Missing) {
             ui::showMessage(QStringLiteral("该调拨单已不存在，可能已被删除。"));
@@ -291,30 +269,19 @@ void TDiaobo_Look::FlatButton2Click() {
 }
 
 void TDiaobo_Look::refreshFooter() {
-    const auto sum = [this](const char* field) {
-        return db::Field(text::roundHalfAway(MemTableEh1->sum(QString::fromUtf8(field)), 4)).asString();
-    };
     FooterLabel->setText(QStringLiteral("合计：  库存数 %1    移动数量 %2    小计 %3")
-                             .arg(sum("shuliang"), inventory::movedTotalText(*MemTableEh1), sum("xiaoji")));
+                             .arg(inventory::sumText(*MemTableEh1, "shuliang"), inventory::movedTotalText(*MemTableEh1),
+                                  inventory::sumText(*MemTableEh1, "xiaoji")));
 }
 
 void TDiaobo_Look::printDocument(bool preview) {
-    const TForm1* f = Form1();
-    const QHash<QString, QString> values{
-        {QStringLiteral("单号"), RzEdit1->text()},
-        {QStringLiteral("日期"), RzDateTimeEdit1->text()},
-        {QStringLiteral("目标仓库"), FlatComboBox1->currentText()},
-        {QStringLiteral("来源仓库"), FlatComboBox5->currentText()},
-        {QStringLiteral("操作员"), FlatDBEdit3->text()},
-        {QStringLiteral("经手人"), FlatComboBox2->currentText()},
-        {QStringLiteral("大写金额"), shell::MaxtoMin(MemTableEh1->sum(QStringLiteral("xiaoji")))},
-        {QStringLiteral("调拨原因"), FlatComboBox4->currentText()},
-        {QStringLiteral("附加说明"), edit1->currentText()},
-        {QStringLiteral("公司名称"), f->CompanyName},
-        {QStringLiteral("公司地址"), f->CompanyAddress},
-        {QStringLiteral("公司电话"), f->CompanyPhone},
-        {QStringLiteral("公司备注"), QStringLiteral("无")},
-    };
-    inventory::printStockDocument(*MemTableEh1, inventory::kTransferTemplateFolder, ComboBox1->currentText(), values,
+    inventory::printStockDocument(*MemTableEh1, inventory::kTransferTemplateFolder, ComboBox1->currentText(),
+                                  inventory::transferPrintValues(documentHeader(), RzDateTimeEdit1->text(),
+                                                                 FlatDBEdit3->text(), *MemTableEh1),
                                   preview, this);
+}
+
+inventory::TransferHeader TDiaobo_Look::documentHeader() const {
+    return {RzEdit1->text(), RzDateTimeEdit1->date(), FlatComboBox1->currentText(), FlatComboBox5->currentText(),
+            FlatComboBox4->currentText(), FlatComboBox2->currentText(), edit1->currentText(), RzCheckBox1->isChecked()};
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/mem_table.h"
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -9,6 +10,10 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QWidget>
+
+namespace inventory {
+struct TransferHeader;
+}
 
 // One saved transfer, locked; an operator with right 60 unlocks it, changes
 // the target, the texts, the posted state and the lines, and saves it back
@@ -35,6 +40,7 @@ public:
     QPushButton *FlatButton2, *FlatButton1, *Button1;
     ui::MemTable* MemTableEh1;
     QTableView* DBGridEh1;
+    QAction* N1;  // the grid's menu: 导出列表到EXCEL
     QLabel* FooterLabel;
 
     // Loads the transfer of `number`, locks the window and brings it up.
@@ -59,4 +65,5 @@ private:
     void buildControls();
     void setLocked(bool locked);
     void refreshFooter();
+    inventory::TransferHeader documentHeader() const;  // as the boxes show it
 };

@@ -214,6 +214,21 @@ TEST_F(AssemblyTest, ViewWarnsWhenTheCountChangesAloneAndRewritesInOneStep) {
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 日志表 where 操作='修改拆装单，单号：%1'").arg(number)).asInteger(), 1);
 }
 
+TEST_F(AssemblyTest, PartsGridsChoosersKeepEachPagesLayout) {
+    const QStringList designed{"商品编号✓", "品名✓", "规格✓", "单位✓", "销售单价✓", "生成数量✓", "品牌", "商品备注",
+                               "条码", "单价小计✓", "颜色✓", "尺码✓", "批次", "辅助数量✓", "库存数✓"};
+    EXPECT_EQ(chooserItems(form->breakPage.grid), designed);
+    choose(form->breakPage.grid, QStringLiteral("单价小计"));
+    choose(form->assemblePage.grid, QStringLiteral("品牌"));
+    form->close();
+    // The saved document's view keeps its grids under the same sections.
+    look->show();
+    EXPECT_TRUE(look->breakPage.grid->isColumnHidden(look->MemTableEh1->fieldIndex(QStringLiteral("xiaoji"))));
+    EXPECT_TRUE(look->breakPage.grid->isColumnHidden(look->MemTableEh1->fieldIndex(QStringLiteral("pinpai"))));
+    EXPECT_FALSE(look->assemblePage.grid->isColumnHidden(look->MemTableEh1->fieldIndex(QStringLiteral("pinpai"))));
+    EXPECT_FALSE(look->assemblePage.grid->isColumnHidden(look->MemTableEh1->fieldIndex(QStringLiteral("xiaoji"))));
+}
+
 TEST_F(AssemblyTest, ListDeletesTheWholeDocument) {
     const QString number = saveBreakdown();
     list->show();

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/query.h"
 #include "platform/os/locale_formats.h"
+#include "platform/text/gbk.h"
 #include "platform/ui/form_registry.h"
 #include "products/sales_select_pro.h"
 #include "shell/main_window.h"
@@ -8,6 +9,10 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/products/picker_shop.h"
 #include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -70,6 +75,39 @@ protected:
         return path;
     }
 
+    // The column chooser of `grid` as a right-click on its header opens it:
+    // its items, a shown column's title marked "✓".
+    static QMenu* chooser(QTableView* grid) {
+        emit grid->horizontalHeader()->customContextMenuRequested(QPoint(4, 4));
+        return grid->findChild<QMenu*>(QStringLiteral("ColumnChooser"));
+    }
+    static QStringList chooserItems(QTableView* grid) {
+        QMenu* menu = chooser(grid);
+        QStringList items;
+        for (const QAction* a : menu->actions()) items << a->text() + (a->isChecked() ? QStringLiteral("✓") : QString());
+        menu->close();
+        return items;
+    }
+    // Chooses the column titled `title` in the chooser: shows or hides it.
+    static void choose(QTableView* grid, const QString& title) {
+        QMenu* menu = chooser(grid);
+        for (QAction* a : menu->actions())
+            if (a->text() == title) a->trigger();
+        menu->close();
+    }
+    // Exports through `item` as CSV to a temporary file; the file's lines.
+    QStringList exportLines(QAction* item) {
+        const QString path = exportDir.filePath(QStringLiteral("export.csv"));
+        QFile::remove(path);
+        script.files.push_back(path);
+        script.filterChoices.push_back(3);
+        item->trigger();
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly)) return {};
+        return text::fromGbk(in.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir exportDir;
     QString savedDateFormat;
     ProgramFolder pf;
     ScriptedDialogs script;

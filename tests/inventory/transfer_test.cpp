@@ -257,6 +257,83 @@ TEST_F(TransferTest, ViewRefusesEmptyPricesAndStoresPickedStock) {
     EXPECT_EQ(lines(number), QStringLiteral("P1|黑|总仓|分仓|5|31|-1;P3|灰|总仓|分仓|1|3|-1"));
 }
 
+TEST_F(TransferTest, GridMenuExportsTheShownColumnsAndDeletesTheCurrentLine) {
+    scan(QStringLiteral("690001"));
+    scan(QStringLiteral("690004"));
+    setMoved(0, 2);
+    EXPECT_EQ(exportLines(add->N1), QStringList({
+                                        QStringLiteral("商品编号,品名,规格,条码,颜色,尺码,单位,库存数,移动数量,单价,辅助数量,小计"),
+                                        QStringLiteral("P1,衬衫,XL,690001,黑,M,件,31,2,20,0箱2件,40"),
+                                        QStringLiteral("P3,O'Neil 帽,,690004,灰,F,顶,3,1,8,顶,8"),
+                                    }));
+    EXPECT_EQ(script.savedNames, QStringList{add->RzEdit1->text()});
+    // The menu's delete takes the grid's current line; the footer follows.
+    add->DBGridEh1->setCurrentIndex(add->DBGridEh1->model()->index(1, 1));
+    add->DBGridEh1->setCurrentIndex(add->DBGridEh1->model()->index(0, 1));
+    add->N5->trigger();
+    ASSERT_EQ(add->MemTableEh1->recordCount(), 1);
+    EXPECT_EQ(add->MemTableEh1->value(0, QStringLiteral("商品编号")).toString(), QStringLiteral("P3"));
+    EXPECT_EQ(add->FooterLabel->text(), QStringLiteral("合计：  1 行    库存数 3    移动数量 1    小计 8"));
+    add->N5->trigger();
+    add->N5->trigger();  // nothing left to delete
+    EXPECT_TRUE(add->MemTableEh1->isEmpty());
+    EXPECT_EQ(add->FooterLabel->text(), QStringLiteral("合计：  0 行    库存数 0    移动数量 0    小计 0"));
+}
+
+TEST_F(TransferTest, ChooserShowsAndHidesColumnsAndTheLayoutKeepsThem) {
+    EXPECT_EQ(chooserItems(add->DBGridEh1),
+              QStringList({"商品类别", "商品编号✓", "助记码", "品名✓", "规格✓", "条码✓", "颜色✓", "尺码✓", "单位✓",
+                           "商品备注", "库存数✓", "移动数量✓", "单价✓", "辅助数量✓", "上次单价", "小计✓", "品牌",
+                           "商品备注", "批发价", "会员价", "批次", "进价", "进价小计"}));
+    choose(add->DBGridEh1, QStringLiteral("颜色"));
+    choose(add->DBGridEh1, QStringLiteral("上次单价"));
+    add->close();
+    add = std::make_unique<TDiaobo_ADD>();
+    add->show();
+    const QStringList items = chooserItems(add->DBGridEh1);
+    EXPECT_TRUE(items.contains(QStringLiteral("颜色")));
+    EXPECT_TRUE(items.contains(QStringLiteral("上次单价✓")));
+    EXPECT_TRUE(items.contains(QStringLiteral("尺码✓")));
+    // The setting hides colour and size whatever the layout says.
+    add->close();
+    form1.HideColorSize = true;
+    add->show();
+    EXPECT_TRUE(chooserItems(add->DBGridEh1).contains(QStringLiteral("尺码")));
+}
+
+TEST_F(TransferTest, CostColumnsNeedRight3InGridChooserAndExport) {
+    scan(QStringLiteral("690001"));
+    choose(add->DBGridEh1, QStringLiteral("进价"));
+    EXPECT_TRUE(exportLines(add->N1).value(0).endsWith(QStringLiteral(",小计,进价")));
+    add->close();  // the layout keeps 进价 shown
+    takeRight(3);
+    add->show();
+    const QStringList items = chooserItems(add->DBGridEh1);
+    EXPECT_FALSE(items.contains(QStringLiteral("进价✓")) || items.contains(QStringLiteral("进价")));
+    EXPECT_FALSE(items.contains(QStringLiteral("进价小计")));
+    EXPECT_TRUE(add->DBGridEh1->isColumnHidden(add->MemTableEh1->fieldIndex(QStringLiteral("jinjia"))));
+    EXPECT_FALSE(exportLines(add->N1).join(u'\n').contains(QStringLiteral("进价")));
+}
+
+TEST_F(TransferTest, ViewExportsUnderItsNumberAndShowsCostsOnlyWithRights3And35) {
+    const QString number = saveTransfer(5);
+    const std::pair<int, bool> cases[] = {{0, true}, {3, false}, {35, false}};
+    for (const auto& [taken, costs] : cases) {
+        SCOPED_TRACE(taken);
+        form1.CurUserRights = QString(100, u'1');
+        if (taken) takeRight(taken);
+        look->close();
+        ASSERT_TRUE(look->openDocument(number));
+        EXPECT_EQ(chooserItems(look->DBGridEh1).contains(QStringLiteral("进价小计")), costs);
+        if (costs) choose(look->DBGridEh1, QStringLiteral("进价小计"));
+        const QStringList exported = exportLines(look->N1);
+        ASSERT_EQ(exported.size(), 2);
+        EXPECT_EQ(exported.at(0).contains(QStringLiteral("进价小计")), costs);
+        EXPECT_EQ(exported.at(1).endsWith(QStringLiteral(",50")), costs);
+    }
+    EXPECT_EQ(script.savedNames, QStringList({number, number, number}));
+}
+
 TEST_F(TransferTest, ListPostsAndDeletesInOneStepWithRights) {
     const QString number = saveTransfer(5, false);
     list->show();
