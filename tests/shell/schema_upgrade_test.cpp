@@ -218,7 +218,7 @@ protected:
             ALTER TABLE 销售记录明细表 DROP COLUMN 辅助单位; ALTER TABLE 销售记录明细表 DROP COLUMN 单位系数;
             ALTER TABLE 销售记录明细表 DROP COLUMN 售后提醒;
             DROP INDEX 拆装记录明细表_成品编号; ALTER TABLE 拆装记录明细表 DROP COLUMN 成品编号;
-            DROP INDEX 销售记录表_有效优惠; ALTER TABLE 销售记录表 DROP COLUMN 已付金额; ALTER TABLE 销售记录表 DROP COLUMN 优惠金额;
+            DROP INDEX 销售记录表_有效优惠; DROP INDEX 销售记录表_单号_优惠; ALTER TABLE 销售记录表 DROP COLUMN 已付金额; ALTER TABLE 销售记录表 DROP COLUMN 优惠金额;
             ALTER TABLE 采购明细表 DROP COLUMN 已付金额; ALTER TABLE 采购明细表 DROP COLUMN 优惠金额;
             ALTER TABLE 销售记录表 ADD COLUMN 实收总额 REAL;
             ALTER TABLE 采购明细表 ADD COLUMN 本次总额 REAL;
