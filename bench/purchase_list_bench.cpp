@@ -4,11 +4,10 @@
 // years with a supplier or number keyword; and one document opened by its
 // exact number in its saved-document window, as the supplier settlement
 // does.
+#include "bench/bench_operator.h"
 #include "bench/bench_shop.h"
-#include "platform/ui/form_registry.h"
 #include "purchasing/purchase_dan_look.h"
 #include "purchasing/purchase_manger.h"
-#include "shell/main_window.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -23,15 +22,8 @@ void setFilters(TJinHuoManger& list, int kind) {
     list.RzComboBox5->setEditText(kind == 2 ? QStringLiteral("1234") : QString());
 }
 
-struct Operator {
-    TForm1 form1;
-    Operator() {
-        form1.ConnStr = benchShopCopy(QStringLiteral("purlist-"));
-        form1.CurUserName = QStringLiteral("压测");
-        form1.CurUserRights = QString(100, u'1');
-        ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-    }
-    ~Operator() { ui::FormRegistry::remove(QStringLiteral("TForm1")); }
+struct Operator : BenchOperator {
+    Operator() : BenchOperator(benchShopCopy(QStringLiteral("purlist-"))) {}
 };
 
 void BM_PurchaseListQuery(benchmark::State& state) {

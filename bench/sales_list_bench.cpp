@@ -3,12 +3,11 @@
 // from the filters to the filled grid and the totals panel, for one month
 // with every filter empty and for five years with a customer or number
 // keyword; and the list statement alone.
+#include "bench/bench_operator.h"
 #include "bench/bench_shop.h"
 #include "platform/db/query.h"
-#include "platform/ui/form_registry.h"
 #include "sales/sales_manger.h"
 #include "sales/sales_manger_logic.h"
-#include "shell/main_window.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -24,19 +23,12 @@ void setFilters(TSales_Manger& list, int kind) {
 }
 
 void BM_SalesListQuery(benchmark::State& state) {
-    TForm1 form1;
-    form1.ConnStr = benchShopFile();
-    form1.CurUserName = QStringLiteral("压测");
-    form1.CurUserRights = QString(100, u'1');
-    ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-    {
-        TSales_Manger list;
-        list.show();
-        setFilters(list, int(state.range(0)));
-        for (auto _ : state) list.SpeedButton1Click();
-        state.counters["rows"] = list.DBGrideh1->recordCount();
-    }
-    ui::FormRegistry::remove(QStringLiteral("TForm1"));
+    const BenchOperator login(benchShopFile());
+    TSales_Manger list;
+    list.show();
+    setFilters(list, int(state.range(0)));
+    for (auto _ : state) list.SpeedButton1Click();
+    state.counters["rows"] = list.DBGrideh1->recordCount();
 }
 BENCHMARK(BM_SalesListQuery)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
