@@ -4,6 +4,7 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "products/chart_marks.h"
 #include "shell/main_window.h"
 #include <QActionGroup>
 #include <QBarCategoryAxis>
@@ -20,6 +21,7 @@
 #include <QScatterSeries>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <QValueAxis>
 
 namespace {
@@ -58,6 +60,9 @@ TChart_Form::TChart_Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     YGChart1 = new QChartView(chart, this);
     YGChart1->setObjectName(QStringLiteral("YGChart1"));
     YGChart1->setRenderHint(QPainter::Antialiasing);
+    marks_ = new ChartMarks(chart);
+    marks_->setFont(YGChart1->font());
+    connect(chart, &QChart::plotAreaChanged, this, &TChart_Form::placeMarks);
 
     FlatButton5 = button("生成图形", "FlatButton5", this);
     FlatButton3 = button("饼状图", "FlatButton3", this);
@@ -158,7 +163,6 @@ void TChart_Form::redraw() {
     case Kind::Pie: {
         auto* pie = new QPieSeries;
         for (const products::ChartPoint& p : points_) pie->append(mark(p.value), p.value);
-        pie->setLabelsVisible(true);
         series = pie;
         break;
     }
@@ -166,19 +170,22 @@ void TChart_Form::redraw() {
         auto* set = new QBarSet(ValueField);
         QLinearGradient gradient = blueToWhite();
         set->setBrush(gradient);
-        for (const products::ChartPoint& p : points_) set->append(p.value);
+        QList<qreal> values;
+        values.reserve(qsizetype(points_.size()));
+        for (const products::ChartPoint& p : points_) values << p.value;
+        set->append(values);
         auto* bars = new QBarSeries;
         bars->append(set);
-        bars->setLabelsVisible(true);
         series = bars;
         break;
     }
     case Kind::Point:
     case Kind::Line: {
         QXYSeries* xy = kind_ == Kind::Point ? static_cast<QXYSeries*>(new QScatterSeries) : new QLineSeries;
-        for (size_t i = 0; i < points_.size(); ++i) xy->append(double(i), points_[i].value);
-        xy->setPointLabelsVisible(true);
-        xy->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        QList<QPointF> xyPoints;
+        xyPoints.reserve(qsizetype(points_.size()));
+        for (size_t i = 0; i < points_.size(); ++i) xyPoints << QPointF(double(i), points_[i].value);
+        xy->append(xyPoints);
         series = xy;
         break;
     }
@@ -204,7 +211,9 @@ void TChart_Form::redraw() {
             low = std::min(low, p.value);
             high = std::max(high, p.value);
         }
-        scale->setRange(low, high > low ? high * 1.1 : low + 1);
+        low_ = low;
+        high_ = high > low ? high * 1.1 : low + 1;
+        scale->setRange(low_, high_);
         QAbstractAxis* y = scale;
         for (QAbstractAxis* axis : {x, y}) {
             chart->addAxis(axis, axis == x ? Qt::AlignBottom : Qt::AlignLeft);
@@ -212,6 +221,35 @@ void TChart_Form::redraw() {
             axis->setVisible(false);
         }
     }
+    placeMarks();
+}
+
+void TChart_Form::placeMarks() {
+    const QRectF plot = YGChart1->chart()->plotArea();
+    std::vector<ChartMarks::Mark> marks;
+    marks.reserve(points_.size());
+    if (auto* pie = qobject_cast<QPieSeries*>(YGChart1->chart()->series().value(0))) {
+        // Around the pie, beside the middle of each slice.
+        const QPointF centre = plot.center();
+        const double radius = std::min(plot.width(), plot.height()) / 2 * pie->pieSize();
+        for (const QPieSlice* slice : pie->slices()) {
+            const double angle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
+            const QPointF at = centre + QPointF(std::sin(angle), -std::cos(angle)) * radius;
+            const Qt::Alignment side = (at.x() < centre.x() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+            marks.push_back({slice->label(), at, side});
+        }
+    } else {
+        // Over the top of each bar or point (under it for a value below nought),
+        // the points spread over the plot as the axes range them.
+        const double count = double(points_.size());
+        for (size_t i = 0; i < points_.size(); ++i) {
+            const double value = points_[i].value;
+            const QPointF at(plot.left() + (double(i) + 0.5) / count * plot.width(),
+                             plot.bottom() - (value - low_) / (high_ - low_) * plot.height());
+            marks.push_back({mark(value), at, (value < 0 ? Qt::AlignBottom : Qt::AlignTop) | Qt::AlignHCenter});
+        }
+    }
+    marks_->setMarks(marks, YGChart1->chart()->rect());
 }
 
 void TChart_Form::N76Click() {

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+class ChartMarks;
 class QChartView;
 
 // "分析图": draws one series from the rows of a caller's statement, as
@@ -55,15 +56,20 @@ public:
 
     Kind kind() const { return kind_; }
     const std::vector<products::ChartPoint>& points() const { return points_; }
+    const ChartMarks& marks() const { return *marks_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void redraw();
+    // Puts the value marks where the points are drawn now.
+    void placeMarks();
 
     QString statement_;  // the statement as it was when the window was shown
     QVariantMap params_;
     std::vector<products::ChartPoint> points_;
     Kind kind_ = Kind::Pie;
+    ChartMarks* marks_;
+    double low_ = 0, high_ = 1;  // the value scale of bars, points and lines
 };

@@ -23,4 +23,11 @@ std::vector<ChartPoint> readChartPoints(const QString& connStr, const QString& s
     return points;
 }
 
+std::vector<size_t> marksShown(const std::vector<QRectF>& boxes) {
+    std::vector<size_t> shown;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (shown.empty() || !boxes[i].intersects(boxes[shown.back()])) shown.push_back(i);
+    return shown;
+}
+
 }  // namespace products

@@ -1,4 +1,5 @@
 #pragma once
+#include <QRectF>
 #include <QString>
 #include <QVariantMap>
 #include <vector>
@@ -16,5 +17,10 @@ struct ChartPoint {
 // from `valueField`. Throws db::DbError, also for a column the rows lack.
 std::vector<ChartPoint> readChartPoints(const QString& connStr, const QString& sql, const QVariantMap& params,
                                         const QString& labelField, const QString& valueField);
+
+// The marks a chart draws, taken in order: a mark whose box would overlap
+// the last mark drawn is skipped, so every mark of a short series shows and
+// a long one shows those that can still be read. Returns the indexes drawn.
+std::vector<size_t> marksShown(const std::vector<QRectF>& boxes);
 
 }  // namespace products

@@ -1,5 +1,6 @@
 #include "platform/ui/form_registry.h"
 #include "products/chart_form.h"
+#include "products/chart_marks.h"
 #include "products/jiage_logic.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/program_folder.h"
@@ -8,6 +9,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPieSeries>
 #include <QXYSeries>
@@ -36,6 +38,16 @@ protected:
         chart.setProperty("ValueField", query.valueField);
         chart.show();
         chart.FlatButton5Click();
+    }
+    // The chart laid out as the event loop does once the window shows.
+    const std::vector<ChartMarks::Drawn>& drawnMarks() const {
+        QCoreApplication::processEvents();
+        return chart.marks().drawn();
+    }
+    static QStringList texts(const std::vector<ChartMarks::Drawn>& marks) {
+        QStringList all;
+        for (const auto& m : marks) all << m.text;
+        return all;
     }
     QAbstractSeries* series() const { return chart.YGChart1->chart()->series().value(0); }
     static QStringList pointTexts(const std::vector<products::ChartPoint>& points) {
@@ -113,4 +125,53 @@ TEST_F(ChartTest, ThePictureIsAJpegUnderTheNameAsTyped) {
     script.files.push_back(pf.file("没有的文件夹/图.jpg"));
     chart.N20Click();
     EXPECT_EQ(script.lastText(), u("图片保存失败：") + pf.file("没有的文件夹/图.jpg"));
+}
+
+TEST(ChartMarksRule, AMarkIsSkippedOnlyWhenItWouldCoverTheLastOneDrawn) {
+    const auto box = [](double left, double width) { return QRectF(left, 0, width, 10); };
+    const struct {
+        std::vector<QRectF> boxes;
+        std::vector<size_t> shown;
+    } cases[] = {
+        {{}, {}},
+        {{box(0, 10)}, {0}},
+        {{box(0, 10), box(10, 10), box(20, 10)}, {0, 1, 2}},  // edges that touch do not overlap
+        // the third is measured against the first, the one drawn, not the skipped second
+        {{box(0, 10), box(5, 10), box(12, 10), box(21, 10)}, {0, 2}},
+        {{box(0, 30), box(1, 30), box(2, 30), box(31, 30)}, {0, 3}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(products::marksShown(c.boxes), c.shown);
+}
+
+TEST_F(ChartTest, AFewPointsShowEveryMarkOverItsPointInEveryKind) {
+    open(products::salePriceChart(u("A1")));
+    for (QPushButton* kind : {chart.FlatButton1, chart.FlatButton2, chart.FlatButton4, chart.FlatButton3}) {
+        kind->click();
+        EXPECT_EQ(texts(drawnMarks()), QStringList({u("15"), u("8")})) << kind->text().toStdString();
+    }
+    // Over the very point the series draws.
+    chart.FlatButton4->click();
+    const auto& marks = drawnMarks();
+    ASSERT_EQ(marks.size(), 2u);
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const QPointF point =
+            chart.YGChart1->chart()->mapToPosition(QPointF(double(i), chart.points()[i].value), series());
+        EXPECT_NEAR(marks[i].box.center().x(), point.x(), 0.5);
+        EXPECT_NEAR(marks[i].box.bottom(), point.y() - 3, 0.5);
+    }
+}
+
+TEST_F(ChartTest, OnALongSeriesTheMarksThatWouldOverlapAreLeftOut) {
+    open({u("with recursive n(i) as (select 1 union all select i+1 from n where i<500) "
+            "select i as 短日期, i*1000+0.5 as 售价 from n"),
+          {}, u("短日期"), u("售价")});
+    ASSERT_EQ(chart.points().size(), 500u);
+    for (QPushButton* kind : {chart.FlatButton1, chart.FlatButton4, chart.FlatButton3}) {
+        kind->click();
+        const auto& marks = drawnMarks();
+        ASSERT_GT(marks.size(), 5u) << kind->text().toStdString();
+        EXPECT_LT(marks.size(), 250u) << kind->text().toStdString();
+        EXPECT_EQ(marks.front().text, u("1000.5"));
+        for (size_t i = 1; i < marks.size(); ++i) EXPECT_FALSE(marks[i].box.intersects(marks[i - 1].box));
+    }
 }
