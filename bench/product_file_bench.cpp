@@ -94,7 +94,8 @@ BENCHMARK(SearchByCode)->Unit(benchmark::kMillisecond);
 
 // "生成【所选商品售价图形分析】" on the product with the most sales lines
 // (five years of them): the chart window opened from the product file,
-// filled and drawn.
+// filled, laid out and painted (the window appears in the event loop, so a
+// repaint right after the click would paint nothing yet).
 void OpenSalesChart(benchmark::State& state) {
     TJiaGeForm& form = productFile();
     static TChart_Form* chart = new TChart_Form;
@@ -109,10 +110,13 @@ void OpenSalesChart(benchmark::State& state) {
     if (form.listedProductCodes() != QStringList{code}) state.SkipWithError("the product is not listed alone");
     for (auto _ : state) {
         form.N2Click();
-        chart->repaint();
+        QCoreApplication::processEvents();
         state.PauseTiming();
         chart->close();
         QCoreApplication::processEvents();
+        // The items of the series drawn before go once control is back in
+        // the event loop; without that they would pile up in the scene.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     state.counters["points"] = double(chart->points().size());
