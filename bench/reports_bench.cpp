@@ -1,12 +1,16 @@
 // The sales and purchase summaries and the profit reports on the generated
 // shop, each statement as the result window runs it: every sales summary
 // and purchase summary for one month and for a year, and the profit
-// reports for one month on average and on recorded cost. The bench only
-// reads the shop.
+// reports for one month on average and on recorded cost; and the three
+// longest summaries for a year in the result window. The bench only reads
+// the shop.
 #include "bench/bench_shop.h"
 #include "platform/db/query.h"
+#include "platform/db/short_sorts.h"
 #include "purchasing/purchase_reports.h"
 #include "sales/sales_reports.h"
+#include "shell/main_window.h"
+#include "shell/show_sql_table.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -30,7 +34,10 @@ void run(benchmark::State& state, const shell::ReportStatement& s) {
     for (auto _ : state) {
         q.setSql(s.sql);
         for (auto p = s.params.cbegin(); p != s.params.cend(); ++p) q.bind(p.key(), p.value());
-        q.open();
+        {
+            const db::ShortSortRuns shortRuns(benchShopFile());
+            q.open();
+        }
         rows = q.recordCount();
         q.close();
     }
@@ -41,6 +48,29 @@ void BM_SalesSummary(benchmark::State& state) {
     const QString mode = kSalesModes.at(state.range(0));
     state.SetLabel(mode.toStdString());
     run(state, sales::salesSummary(mode, QStringLiteral("全部"), fromOf(state), kTo)->statement);
+}
+
+// The year's summary as the operator sees it: the result window, from the
+// show request until the grid has painted its first screen.
+void BM_SalesSummaryWindow(benchmark::State& state) {
+    const QString mode = kSalesModes.at(state.range(0));
+    state.SetLabel(mode.toStdString());
+    const auto summary = sales::salesSummary(mode, QStringLiteral("全部"), QDate(2024, 1, 1), kTo);
+    TForm1 form1;
+    form1.ConnStr = benchShopFile();
+    TShowSQLTable window;
+    window.resize(1000, 700);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.hide();
+        window.RzPanel1->setText(summary->title);
+        window.setSqlText(summary->statement.sql);
+        window.SQLParams = summary->statement.params;
+        state.ResumeTiming();
+        window.show();
+        window.DBGridEh1->repaint();
+    }
+    state.counters["rows"] = window.DBGridEh1->recordCount();
 }
 
 void BM_PurchaseSummary(benchmark::State& state) {
@@ -73,5 +103,7 @@ void allProfits(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_SalesSummary)->Apply(allSales)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The three longest.
+BENCHMARK(BM_SalesSummaryWindow)->Arg(0)->Arg(14)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PurchaseSummary)->Apply(allPurchases)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProfitReport)->Apply(allProfits)->Unit(benchmark::kMillisecond)->Iterations(3);
