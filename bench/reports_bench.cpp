@@ -8,10 +8,12 @@
 #include "platform/db/query.h"
 #include "platform/db/short_sorts.h"
 #include "purchasing/purchase_reports.h"
+#include "sales/sale_huizong.h"
 #include "sales/sales_reports.h"
 #include "shell/main_window.h"
 #include "shell/show_sql_table.h"
 #include <benchmark/benchmark.h>
+#include <optional>
 
 namespace {
 
@@ -28,14 +30,16 @@ const QStringList kProfitTitles = {"销售每日利润表", "销售每月利润�
 QDate fromOf(const benchmark::State& state) { return state.range(1) ? QDate(2024, 12, 1) : QDate(2024, 1, 1); }
 const QDate kTo(2024, 12, 31);
 
-void run(benchmark::State& state, const shell::ReportStatement& s) {
+// The sales summaries sort in short runs, as sales::showSummary shows them.
+void run(benchmark::State& state, const shell::ReportStatement& s, bool shortSortRuns = false) {
     db::Query q(benchShopFile());
     int rows = 0;
     for (auto _ : state) {
         q.setSql(s.sql);
         for (auto p = s.params.cbegin(); p != s.params.cend(); ++p) q.bind(p.key(), p.value());
         {
-            const db::ShortSortRuns shortRuns(benchShopFile());
+            std::optional<db::ShortSortRuns> shortRuns;
+            if (shortSortRuns) shortRuns.emplace(benchShopFile());
             q.open();
         }
         rows = q.recordCount();
@@ -47,7 +51,7 @@ void run(benchmark::State& state, const shell::ReportStatement& s) {
 void BM_SalesSummary(benchmark::State& state) {
     const QString mode = kSalesModes.at(state.range(0));
     state.SetLabel(mode.toStdString());
-    run(state, sales::salesSummary(mode, QStringLiteral("全部"), fromOf(state), kTo)->statement);
+    run(state, sales::salesSummary(mode, QStringLiteral("全部"), fromOf(state), kTo)->statement, true);
 }
 
 // The year's summary as the operator sees it: the result window, from the
@@ -63,11 +67,8 @@ void BM_SalesSummaryWindow(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         window.hide();
-        window.RzPanel1->setText(summary->title);
-        window.setSqlText(summary->statement.sql);
-        window.SQLParams = summary->statement.params;
         state.ResumeTiming();
-        window.show();
+        sales::showSummary(*summary);
         window.DBGridEh1->repaint();
     }
     state.counters["rows"] = window.DBGridEh1->recordCount();

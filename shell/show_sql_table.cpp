@@ -1,6 +1,5 @@
 #include "shell/show_sql_table.h"
 #include "platform/db/error.h"
-#include "platform/db/short_sorts.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/grid_find.h"
@@ -100,11 +99,7 @@ void TShowSQLTable::FormShow() {
         ADOQuery1.setConnectionString(Form1()->ConnStr);
         ADOQuery1.setSql(sqlText_);
         for (auto p = SQLParams.cbegin(); p != SQLParams.cend(); ++p) ADOQuery1.bind(p.key(), p.value());
-        {
-            // A report may group a year of lines.
-            const db::ShortSortRuns shortRuns(Form1()->ConnStr);
-            ADOQuery1.open();
-        }
+        ADOQuery1.open();
         DBGridEh1->setQuery(ADOQuery1);
         lastRunOk_ = true;
     } catch (const db::DbError& e) {
