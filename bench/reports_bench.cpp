@@ -1,13 +1,19 @@
 // The sales and purchase summaries and the profit reports on the generated
 // shop, each statement as the result window runs it: every sales summary
 // and purchase summary for one month and for a year, and the profit
-// reports for one month on average and on recorded cost. The bench only
-// reads the shop.
+// reports for one month on average and on recorded cost; and the three
+// longest summaries for a year in the result window. The bench only reads
+// the shop.
 #include "bench/bench_shop.h"
 #include "platform/db/query.h"
+#include "platform/db/short_sorts.h"
 #include "purchasing/purchase_reports.h"
+#include "sales/sale_huizong.h"
 #include "sales/sales_reports.h"
+#include "shell/main_window.h"
+#include "shell/show_sql_table.h"
 #include <benchmark/benchmark.h>
+#include <optional>
 
 namespace {
 
@@ -24,13 +30,18 @@ const QStringList kProfitTitles = {"销售每日利润表", "销售每月利润�
 QDate fromOf(const benchmark::State& state) { return state.range(1) ? QDate(2024, 12, 1) : QDate(2024, 1, 1); }
 const QDate kTo(2024, 12, 31);
 
-void run(benchmark::State& state, const shell::ReportStatement& s) {
+// The sales summaries sort in short runs, as sales::showSummary shows them.
+void run(benchmark::State& state, const shell::ReportStatement& s, bool shortSortRuns = false) {
     db::Query q(benchShopFile());
     int rows = 0;
     for (auto _ : state) {
         q.setSql(s.sql);
         for (auto p = s.params.cbegin(); p != s.params.cend(); ++p) q.bind(p.key(), p.value());
-        q.open();
+        {
+            std::optional<db::ShortSortRuns> shortRuns;
+            if (shortSortRuns) shortRuns.emplace(benchShopFile());
+            q.open();
+        }
         rows = q.recordCount();
         q.close();
     }
@@ -40,7 +51,27 @@ void run(benchmark::State& state, const shell::ReportStatement& s) {
 void BM_SalesSummary(benchmark::State& state) {
     const QString mode = kSalesModes.at(state.range(0));
     state.SetLabel(mode.toStdString());
-    run(state, sales::salesSummary(mode, QStringLiteral("全部"), fromOf(state), kTo)->statement);
+    run(state, sales::salesSummary(mode, QStringLiteral("全部"), fromOf(state), kTo)->statement, true);
+}
+
+// The year's summary as the operator sees it: the result window, from the
+// show request until the grid has painted its first screen.
+void BM_SalesSummaryWindow(benchmark::State& state) {
+    const QString mode = kSalesModes.at(state.range(0));
+    state.SetLabel(mode.toStdString());
+    const auto summary = sales::salesSummary(mode, QStringLiteral("全部"), QDate(2024, 1, 1), kTo);
+    TForm1 form1;
+    form1.ConnStr = benchShopFile();
+    TShowSQLTable window;
+    window.resize(1000, 700);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.hide();
+        state.ResumeTiming();
+        sales::showSummary(*summary);
+        window.DBGridEh1->repaint();
+    }
+    state.counters["rows"] = window.DBGridEh1->recordCount();
 }
 
 void BM_PurchaseSummary(benchmark::State& state) {
@@ -73,5 +104,7 @@ void allProfits(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_SalesSummary)->Apply(allSales)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The three longest.
+BENCHMARK(BM_SalesSummaryWindow)->Arg(0)->Arg(14)->Arg(15)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PurchaseSummary)->Apply(allPurchases)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProfitReport)->Apply(allProfits)->Unit(benchmark::kMillisecond)->Iterations(3);

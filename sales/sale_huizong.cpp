@@ -1,5 +1,6 @@
 #include "sales/sale_huizong.h"
 #include "platform/db/error.h"
+#include "platform/db/short_sorts.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
@@ -14,6 +15,7 @@
 #include <QGridLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 using ui::named;
 
@@ -145,7 +147,7 @@ void TSaleHuizong::FlatButton89Click() {
     shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("商品销量汇总查询"));
     const auto summary = sales::salesSummary(FlatComboBox10->currentText(), RzButtonEdit1->currentText(),
                                              RzDateTimeEdit1->date(), RzDateTimeEdit2->date());
-    if (summary) shell::showReport(summary->title, summary->statement);
+    if (summary) sales::showSummary(*summary);
 }
 
 void TSaleHuizong::closeEvent(QCloseEvent* event) {
@@ -157,3 +159,19 @@ void TSaleHuizong::closeEvent(QCloseEvent* event) {
     if (!shell::SaveIniValue(*f, &shell::DataIni::SalesQueryMode))
         os::debugLog(QStringLiteral("销量查询方式 not written to data.ini"));
 }
+
+namespace sales {
+
+bool showSummary(const TitledStatement& summary) {
+    // Without them the summary only sorts slower; a connection that fails
+    // fails the report, which the result window tells.
+    std::optional<db::ShortSortRuns> shortRuns;
+    try {
+        shortRuns.emplace(Form1()->ConnStr);
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("summary sorts in one run: ") + e.message());
+    }
+    return shell::showReport(summary.title, summary.statement);
+}
+
+}  // namespace sales

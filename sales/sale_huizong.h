@@ -1,4 +1,5 @@
 #pragma once
+#include "sales/sales_reports.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -34,3 +35,11 @@ protected:
 private:
     QStringList valueList(const QString& mode) const;
 };
+
+namespace sales {
+
+// Shows a summary in the result window. A summary of a year groups a year
+// of lines, so its statement sorts in short runs (db::ShortSortRuns).
+bool showSummary(const TitledStatement& summary);
+
+}  // namespace sales

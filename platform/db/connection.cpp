@@ -1,6 +1,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/jet_functions.h"
+#include "platform/db/short_sorts.h"
+#include "platform/os/debug_log.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +39,14 @@ void run(sqlite3* db, const QString& sql, bool quoteSql = true) {
 void removeDatabaseFiles(const QString& path) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         QFile::remove(path + QLatin1String(suffix));
+}
+
+// The page cache of a connection, and of one sorting in short runs, in KiB.
+constexpr int kPageCacheKiB = 65536;
+constexpr int kShortSortRunKiB = 4096;
+
+void setPageCache(sqlite3* db, int kib) {
+    run(db, QStringLiteral("PRAGMA cache_size=-%1").arg(kib));
 }
 
 std::chrono::milliseconds& currentBusyLimit() {
@@ -125,7 +135,7 @@ Connection::Connection(const QString& path, bool create) : path_(path) {
         // Years of documents: a larger page cache and memory-mapped reads keep
         // counts and stock sums off the disk. Commits stay fully synchronous,
         // so a power cut never loses a saved sale.
-        run(db_, QStringLiteral("PRAGMA cache_size=-65536"));
+        setPageCache(db_, kPageCacheKiB);
         run(db_, QStringLiteral("PRAGMA mmap_size=1073741824"));
         sqlite3_wal_hook(db_, journalGrew, this);  // in place of the engine's own checkpoints
         registerJetFunctions(db_);
@@ -189,6 +199,19 @@ std::shared_ptr<Connection> Connection::shared(const QString& connectionString) 
     }
     r.byConnectionString[connectionString] = conn;
     return conn;
+}
+
+ShortSortRuns::ShortSortRuns(const QString& connectionString)
+    : connection_(Connection::shared(connectionString)) {
+    setPageCache(connection_->handle(), kShortSortRunKiB);
+}
+
+ShortSortRuns::~ShortSortRuns() {
+    try {
+        setPageCache(connection_->handle(), kPageCacheKiB);
+    } catch (const DbError& e) {
+        os::debugLog(QStringLiteral("page cache not restored: ") + e.message());
+    }
 }
 
 void Connection::closeAll() {
