@@ -1768,8 +1768,8 @@ CREATE TABLE "客户余额汇总" (
   "客户编号" TEXT COLLATE NOCASE,
   "余额" REAL NOT NULL DEFAULT 0,
   "期初" REAL NOT NULL DEFAULT 0,
-  "行数" INTEGER NOT NULL DEFAULT 0,
-  "非空数" INTEGER NOT NULL DEFAULT 0
+  "行数" INTEGER NOT NULL,
+  "非空数" INTEGER NOT NULL
 ) STRICT;
 -- A customer is read by code; the triggers find a key along the same index.
 CREATE INDEX "客户余额汇总_键" ON "客户余额汇总" ("客户编号", "客户名称", "余额", "期初", "非空数");
@@ -1777,38 +1777,34 @@ CREATE TABLE "客户积分汇总" (
   "客户名称" TEXT COLLATE NOCASE,
   "客户编号" TEXT COLLATE NOCASE,
   "积分" REAL NOT NULL DEFAULT 0,
-  "行数" INTEGER NOT NULL DEFAULT 0,
-  "非空数" INTEGER NOT NULL DEFAULT 0
+  "行数" INTEGER NOT NULL,
+  "非空数" INTEGER NOT NULL
 ) STRICT;
 CREATE INDEX "客户积分汇总_键" ON "客户积分汇总" ("客户编号", "客户名称", "积分", "非空数");
 CREATE TABLE "客户余额分组" (
   "单号" TEXT COLLATE NOCASE,
   "客户名" TEXT COLLATE NOCASE,
   "客户编号" TEXT COLLATE NOCASE,
-  "金额" REAL NOT NULL DEFAULT 0,
-  "行数" INTEGER NOT NULL DEFAULT 0,
-  "有值行数" INTEGER NOT NULL DEFAULT 0,
+  "金额" REAL NOT NULL,
+  "行数" INTEGER NOT NULL,
+  "有值行数" INTEGER NOT NULL,
   "值" REAL NOT NULL DEFAULT 0,
-  "值行数" INTEGER NOT NULL DEFAULT 0,
-  "值非空数" INTEGER NOT NULL DEFAULT 0
+  "值行数" INTEGER NOT NULL,
+  "值非空数" INTEGER NOT NULL
 ) STRICT;
 CREATE INDEX "客户余额分组_键" ON "客户余额分组" ("单号", "客户名", "客户编号");
 CREATE TRIGGER "客户余额分组_往来_sum" AFTER UPDATE OF "金额","行数","有值行数" ON "客户余额分组"
 BEGIN
   UPDATE "客户余额分组" SET ("值", "值行数", "值非空数") = (
-    SELECT CASE WHEN NEW."有值行数" > 0 THEN round(NEW."金额" * count("优惠金额") + total(DISTINCT "优惠金额"), 8) ELSE 0 END,
-      CASE WHEN NEW."行数" > 0 THEN max(1, count(DISTINCT "优惠金额") + (count(*) > count("优惠金额"))) ELSE 0 END,
-      CASE WHEN NEW."有值行数" > 0 THEN count(DISTINCT "优惠金额") ELSE 0 END
-    FROM "销售记录表" WHERE "单号" = NEW."单号")
+    SELECT CASE WHEN NEW."有值行数" > 0 THEN round(NEW."金额" * total(CASE WHEN "优惠" IS NOT NULL THEN "头数" END) + total("优惠"), 8) ELSE 0 END,
+      CASE WHEN NEW."行数" > 0 THEN max(1, count(*)) ELSE 0 END,
+      CASE WHEN NEW."有值行数" > 0 THEN count("优惠") ELSE 0 END
+    FROM (SELECT "优惠金额" AS "优惠", count(*) AS "头数" FROM "销售记录表" WHERE "单号" = NEW."单号" GROUP BY "优惠金额"))
   WHERE rowid = NEW.rowid;
 END;
 CREATE TRIGGER "客户余额分组_往来_ins" AFTER INSERT ON "客户余额分组"
-WHEN NEW."值行数" > 0
 BEGIN
-  INSERT INTO "客户余额汇总" ("客户名称","客户编号") SELECT NEW."客户名", NEW."客户编号"
-  WHERE NOT EXISTS (SELECT 1 FROM "客户余额汇总" WHERE "客户名称" IS NEW."客户名" AND "客户编号" IS NEW."客户编号");
-  UPDATE "客户余额汇总" SET "余额" = round("余额" + NEW."值", 8), "行数" = "行数" + NEW."值行数", "非空数" = "非空数" + NEW."值非空数"
-  WHERE "客户名称" IS NEW."客户名" AND "客户编号" IS NEW."客户编号";
+  UPDATE "客户余额分组" SET "金额" = "金额" WHERE rowid = NEW.rowid;
 END;
 CREATE TRIGGER "客户余额分组_往来_del" AFTER DELETE ON "客户余额分组"
 WHEN OLD."值行数" > 0
@@ -1820,19 +1816,19 @@ END;
 CREATE TRIGGER "客户余额分组_往来_upd" AFTER UPDATE OF "值","值行数","值非空数" ON "客户余额分组"
 WHEN OLD."值" IS NOT NEW."值" OR OLD."值行数" IS NOT NEW."值行数" OR OLD."值非空数" IS NOT NEW."值非空数"
 BEGIN
-  INSERT INTO "客户余额汇总" ("客户名称","客户编号") SELECT NEW."客户名", NEW."客户编号"
-  WHERE NOT EXISTS (SELECT 1 FROM "客户余额汇总" WHERE "客户名称" IS NEW."客户名" AND "客户编号" IS NEW."客户编号");
   UPDATE "客户余额汇总" SET "余额" = round("余额" + NEW."值" - OLD."值", 8), "行数" = "行数" + NEW."值行数" - OLD."值行数", "非空数" = "非空数" + NEW."值非空数" - OLD."值非空数"
   WHERE "客户名称" IS NEW."客户名" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户余额汇总" ("客户名称","客户编号","余额","行数","非空数") SELECT NEW."客户名", NEW."客户编号", round(NEW."值" - OLD."值", 8), NEW."值行数" - OLD."值行数", NEW."值非空数" - OLD."值非空数"
+  WHERE changes() = 0;
   DELETE FROM "客户余额汇总" WHERE "行数" = 0 AND "客户名称" IS NEW."客户名" AND "客户编号" IS NEW."客户编号";
 END;
 CREATE TRIGGER "销售记录明细表_余额_往来_ins" AFTER INSERT ON "销售记录明细表"
 WHEN NEW."有效" = -1
 BEGIN
-  INSERT INTO "客户余额分组" ("单号","客户名","客户编号") SELECT NEW."单号", NEW."客户名", NEW."客户编号"
-  WHERE NOT EXISTS (SELECT 1 FROM "客户余额分组" WHERE "单号" IS NEW."单号" AND "客户名" IS NEW."客户名" AND "客户编号" IS NEW."客户编号");
   UPDATE "客户余额分组" SET "金额" = round("金额" + coalesce(-1*NEW."实价"*NEW."数量", 0), 8), "行数" = "行数" + 1, "有值行数" = "有值行数" + (-1*NEW."实价"*NEW."数量" IS NOT NULL)
   WHERE "单号" IS NEW."单号" AND "客户名" IS NEW."客户名" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户余额分组" ("单号","客户名","客户编号","金额","行数","有值行数","值行数","值非空数") SELECT NEW."单号", NEW."客户名", NEW."客户编号", round(coalesce(-1*NEW."实价"*NEW."数量", 0), 8), 1, (-1*NEW."实价"*NEW."数量" IS NOT NULL), 0, 0
+  WHERE changes() = 0;
 END;
 CREATE TRIGGER "销售记录明细表_余额_往来_del" AFTER DELETE ON "销售记录明细表"
 WHEN OLD."有效" = -1
@@ -1847,10 +1843,10 @@ BEGIN
   UPDATE "客户余额分组" SET "金额" = round("金额" - coalesce(-1*OLD."实价"*OLD."数量", 0), 8), "行数" = "行数" - 1, "有值行数" = "有值行数" - (-1*OLD."实价"*OLD."数量" IS NOT NULL)
   WHERE OLD."有效" = -1 AND "单号" IS OLD."单号" AND "客户名" IS OLD."客户名" AND "客户编号" IS OLD."客户编号";
   DELETE FROM "客户余额分组" WHERE "行数" = 0 AND "单号" IS OLD."单号" AND "客户名" IS OLD."客户名" AND "客户编号" IS OLD."客户编号";
-  INSERT INTO "客户余额分组" ("单号","客户名","客户编号") SELECT NEW."单号", NEW."客户名", NEW."客户编号"
-  WHERE NEW."有效" = -1 AND NOT EXISTS (SELECT 1 FROM "客户余额分组" WHERE "单号" IS NEW."单号" AND "客户名" IS NEW."客户名" AND "客户编号" IS NEW."客户编号");
   UPDATE "客户余额分组" SET "金额" = round("金额" + coalesce(-1*NEW."实价"*NEW."数量", 0), 8), "行数" = "行数" + 1, "有值行数" = "有值行数" + (-1*NEW."实价"*NEW."数量" IS NOT NULL)
   WHERE NEW."有效" = -1 AND "单号" IS NEW."单号" AND "客户名" IS NEW."客户名" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户余额分组" ("单号","客户名","客户编号","金额","行数","有值行数","值行数","值非空数") SELECT NEW."单号", NEW."客户名", NEW."客户编号", round(coalesce(-1*NEW."实价"*NEW."数量", 0), 8), 1, (-1*NEW."实价"*NEW."数量" IS NOT NULL), 0, 0
+  WHERE NEW."有效" = -1 AND changes() = 0;
 END;
 CREATE TABLE "客户积分分组" (
   "短日期" TEXT,
@@ -1859,30 +1855,26 @@ CREATE TABLE "客户积分分组" (
   "单号" TEXT COLLATE NOCASE,
   "录入员" TEXT COLLATE NOCASE,
   "备注" TEXT COLLATE NOCASE,
-  "金额" REAL NOT NULL DEFAULT 0,
-  "行数" INTEGER NOT NULL DEFAULT 0,
-  "有值行数" INTEGER NOT NULL DEFAULT 0,
+  "金额" REAL NOT NULL,
+  "行数" INTEGER NOT NULL,
+  "有值行数" INTEGER NOT NULL,
   "值" REAL NOT NULL DEFAULT 0,
-  "值行数" INTEGER NOT NULL DEFAULT 0,
-  "值非空数" INTEGER NOT NULL DEFAULT 0
+  "值行数" INTEGER NOT NULL,
+  "值非空数" INTEGER NOT NULL
 ) STRICT;
 CREATE INDEX "客户积分分组_键" ON "客户积分分组" ("单号", "短日期", "客户名", "客户编号", "录入员", "备注");
 CREATE TRIGGER "客户积分分组_往来_sum" AFTER UPDATE OF "金额","行数","有值行数" ON "客户积分分组"
 BEGIN
   UPDATE "客户积分分组" SET ("值", "值行数", "值非空数") = (
-    SELECT CASE WHEN NEW."有值行数" > 0 THEN round(NEW."金额" * count("优惠金额") - total(DISTINCT "优惠金额"), 8) ELSE 0 END,
-      CASE WHEN NEW."行数" > 0 THEN max(1, count(DISTINCT "优惠金额") + (count(*) > count("优惠金额"))) ELSE 0 END,
-      CASE WHEN NEW."有值行数" > 0 THEN count(DISTINCT "优惠金额") ELSE 0 END
-    FROM "销售记录表" WHERE "单号" = NEW."单号")
+    SELECT CASE WHEN NEW."有值行数" > 0 THEN round(NEW."金额" * total(CASE WHEN "优惠" IS NOT NULL THEN "头数" END) - total("优惠"), 8) ELSE 0 END,
+      CASE WHEN NEW."行数" > 0 THEN max(1, count(*)) ELSE 0 END,
+      CASE WHEN NEW."有值行数" > 0 THEN count("优惠") ELSE 0 END
+    FROM (SELECT "优惠金额" AS "优惠", count(*) AS "头数" FROM "销售记录表" WHERE "单号" = NEW."单号" GROUP BY "优惠金额"))
   WHERE rowid = NEW.rowid;
 END;
 CREATE TRIGGER "客户积分分组_往来_ins" AFTER INSERT ON "客户积分分组"
-WHEN NEW."值行数" > 0
 BEGIN
-  INSERT INTO "客户积分汇总" ("客户名称","客户编号") SELECT NEW."客户名", NEW."客户编号"
-  WHERE NOT EXISTS (SELECT 1 FROM "客户积分汇总" WHERE "客户名称" IS NEW."客户名" AND "客户编号" IS NEW."客户编号");
-  UPDATE "客户积分汇总" SET "积分" = round("积分" + NEW."值", 8), "行数" = "行数" + NEW."值行数", "非空数" = "非空数" + NEW."值非空数"
-  WHERE "客户名称" IS NEW."客户名" AND "客户编号" IS NEW."客户编号";
+  UPDATE "客户积分分组" SET "金额" = "金额" WHERE rowid = NEW.rowid;
 END;
 CREATE TRIGGER "客户积分分组_往来_del" AFTER DELETE ON "客户积分分组"
 WHEN OLD."值行数" > 0
@@ -1894,19 +1886,19 @@ END;
 CREATE TRIGGER "客户积分分组_往来_upd" AFTER UPDATE OF "值","值行数","值非空数" ON "客户积分分组"
 WHEN OLD."值" IS NOT NEW."值" OR OLD."值行数" IS NOT NEW."值行数" OR OLD."值非空数" IS NOT NEW."值非空数"
 BEGIN
-  INSERT INTO "客户积分汇总" ("客户名称","客户编号") SELECT NEW."客户名", NEW."客户编号"
-  WHERE NOT EXISTS (SELECT 1 FROM "客户积分汇总" WHERE "客户名称" IS NEW."客户名" AND "客户编号" IS NEW."客户编号");
   UPDATE "客户积分汇总" SET "积分" = round("积分" + NEW."值" - OLD."值", 8), "行数" = "行数" + NEW."值行数" - OLD."值行数", "非空数" = "非空数" + NEW."值非空数" - OLD."值非空数"
   WHERE "客户名称" IS NEW."客户名" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户积分汇总" ("客户名称","客户编号","积分","行数","非空数") SELECT NEW."客户名", NEW."客户编号", round(NEW."值" - OLD."值", 8), NEW."值行数" - OLD."值行数", NEW."值非空数" - OLD."值非空数"
+  WHERE changes() = 0;
   DELETE FROM "客户积分汇总" WHERE "行数" = 0 AND "客户名称" IS NEW."客户名" AND "客户编号" IS NEW."客户编号";
 END;
 CREATE TRIGGER "销售记录明细表_积分_往来_ins" AFTER INSERT ON "销售记录明细表"
 WHEN (NEW."有效" = -1 AND NEW."特价" = 0)
 BEGIN
-  INSERT INTO "客户积分分组" ("短日期","客户名","客户编号","单号","录入员","备注") SELECT NEW."短日期", NEW."客户名", NEW."客户编号", NEW."单号", NEW."录入员", NEW."备注"
-  WHERE NOT EXISTS (SELECT 1 FROM "客户积分分组" WHERE "短日期" IS NEW."短日期" AND "客户名" IS NEW."客户名" AND "客户编号" IS NEW."客户编号" AND "单号" IS NEW."单号" AND "录入员" IS NEW."录入员" AND "备注" IS NEW."备注");
   UPDATE "客户积分分组" SET "金额" = round("金额" + coalesce(NEW."实价"*NEW."数量", 0), 8), "行数" = "行数" + 1, "有值行数" = "有值行数" + (NEW."实价"*NEW."数量" IS NOT NULL)
   WHERE "短日期" IS NEW."短日期" AND "客户名" IS NEW."客户名" AND "客户编号" IS NEW."客户编号" AND "单号" IS NEW."单号" AND "录入员" IS NEW."录入员" AND "备注" IS NEW."备注";
+  INSERT INTO "客户积分分组" ("短日期","客户名","客户编号","单号","录入员","备注","金额","行数","有值行数","值行数","值非空数") SELECT NEW."短日期", NEW."客户名", NEW."客户编号", NEW."单号", NEW."录入员", NEW."备注", round(coalesce(NEW."实价"*NEW."数量", 0), 8), 1, (NEW."实价"*NEW."数量" IS NOT NULL), 0, 0
+  WHERE changes() = 0;
 END;
 CREATE TRIGGER "销售记录明细表_积分_往来_del" AFTER DELETE ON "销售记录明细表"
 WHEN (OLD."有效" = -1 AND OLD."特价" = 0)
@@ -1921,10 +1913,10 @@ BEGIN
   UPDATE "客户积分分组" SET "金额" = round("金额" - coalesce(OLD."实价"*OLD."数量", 0), 8), "行数" = "行数" - 1, "有值行数" = "有值行数" - (OLD."实价"*OLD."数量" IS NOT NULL)
   WHERE (OLD."有效" = -1 AND OLD."特价" = 0) AND "短日期" IS OLD."短日期" AND "客户名" IS OLD."客户名" AND "客户编号" IS OLD."客户编号" AND "单号" IS OLD."单号" AND "录入员" IS OLD."录入员" AND "备注" IS OLD."备注";
   DELETE FROM "客户积分分组" WHERE "行数" = 0 AND "短日期" IS OLD."短日期" AND "客户名" IS OLD."客户名" AND "客户编号" IS OLD."客户编号" AND "单号" IS OLD."单号" AND "录入员" IS OLD."录入员" AND "备注" IS OLD."备注";
-  INSERT INTO "客户积分分组" ("短日期","客户名","客户编号","单号","录入员","备注") SELECT NEW."短日期", NEW."客户名", NEW."客户编号", NEW."单号", NEW."录入员", NEW."备注"
-  WHERE (NEW."有效" = -1 AND NEW."特价" = 0) AND NOT EXISTS (SELECT 1 FROM "客户积分分组" WHERE "短日期" IS NEW."短日期" AND "客户名" IS NEW."客户名" AND "客户编号" IS NEW."客户编号" AND "单号" IS NEW."单号" AND "录入员" IS NEW."录入员" AND "备注" IS NEW."备注");
   UPDATE "客户积分分组" SET "金额" = round("金额" + coalesce(NEW."实价"*NEW."数量", 0), 8), "行数" = "行数" + 1, "有值行数" = "有值行数" + (NEW."实价"*NEW."数量" IS NOT NULL)
   WHERE (NEW."有效" = -1 AND NEW."特价" = 0) AND "短日期" IS NEW."短日期" AND "客户名" IS NEW."客户名" AND "客户编号" IS NEW."客户编号" AND "单号" IS NEW."单号" AND "录入员" IS NEW."录入员" AND "备注" IS NEW."备注";
+  INSERT INTO "客户积分分组" ("短日期","客户名","客户编号","单号","录入员","备注","金额","行数","有值行数","值行数","值非空数") SELECT NEW."短日期", NEW."客户名", NEW."客户编号", NEW."单号", NEW."录入员", NEW."备注", round(coalesce(NEW."实价"*NEW."数量", 0), 8), 1, (NEW."实价"*NEW."数量" IS NOT NULL), 0, 0
+  WHERE (NEW."有效" = -1 AND NEW."特价" = 0) AND changes() = 0;
 END;
 CREATE TRIGGER "销售记录表_往来_ins" AFTER INSERT ON "销售记录表"
 BEGIN
@@ -1944,10 +1936,10 @@ BEGIN
 END;
 CREATE TRIGGER "客户余额明细账_往来_ins" AFTER INSERT ON "客户余额明细账"
 BEGIN
-  INSERT INTO "客户余额汇总" ("客户名称","客户编号") SELECT NEW."单位名称", NEW."单位编号"
-  WHERE NOT EXISTS (SELECT 1 FROM "客户余额汇总" WHERE "客户名称" IS NEW."单位名称" AND "客户编号" IS NEW."单位编号");
   UPDATE "客户余额汇总" SET "余额" = round("余额" + coalesce(NEW."付款金额", 0), 8), "行数" = "行数" + 1, "非空数" = "非空数" + (NEW."付款金额" IS NOT NULL)
   WHERE "客户名称" IS NEW."单位名称" AND "客户编号" IS NEW."单位编号";
+  INSERT INTO "客户余额汇总" ("客户名称","客户编号","余额","行数","非空数") SELECT NEW."单位名称", NEW."单位编号", round(coalesce(NEW."付款金额", 0), 8), 1, (NEW."付款金额" IS NOT NULL)
+  WHERE changes() = 0;
 END;
 CREATE TRIGGER "客户余额明细账_往来_del" AFTER DELETE ON "客户余额明细账"
 BEGIN
@@ -1961,17 +1953,17 @@ BEGIN
   UPDATE "客户余额汇总" SET "余额" = round("余额" - coalesce(OLD."付款金额", 0), 8), "行数" = "行数" - 1, "非空数" = "非空数" - (OLD."付款金额" IS NOT NULL)
   WHERE "客户名称" IS OLD."单位名称" AND "客户编号" IS OLD."单位编号";
   DELETE FROM "客户余额汇总" WHERE "行数" = 0 AND "客户名称" IS OLD."单位名称" AND "客户编号" IS OLD."单位编号";
-  INSERT INTO "客户余额汇总" ("客户名称","客户编号") SELECT NEW."单位名称", NEW."单位编号"
-  WHERE NOT EXISTS (SELECT 1 FROM "客户余额汇总" WHERE "客户名称" IS NEW."单位名称" AND "客户编号" IS NEW."单位编号");
   UPDATE "客户余额汇总" SET "余额" = round("余额" + coalesce(NEW."付款金额", 0), 8), "行数" = "行数" + 1, "非空数" = "非空数" + (NEW."付款金额" IS NOT NULL)
   WHERE "客户名称" IS NEW."单位名称" AND "客户编号" IS NEW."单位编号";
+  INSERT INTO "客户余额汇总" ("客户名称","客户编号","余额","行数","非空数") SELECT NEW."单位名称", NEW."单位编号", round(coalesce(NEW."付款金额", 0), 8), 1, (NEW."付款金额" IS NOT NULL)
+  WHERE changes() = 0;
 END;
 CREATE TRIGGER "积分明细账_往来_ins" AFTER INSERT ON "积分明细账"
 BEGIN
-  INSERT INTO "客户积分汇总" ("客户名称","客户编号") SELECT NEW."客户名称", NEW."客户编号"
-  WHERE NOT EXISTS (SELECT 1 FROM "客户积分汇总" WHERE "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号");
   UPDATE "客户积分汇总" SET "积分" = round("积分" + coalesce(NEW."操作积分", 0), 8), "行数" = "行数" + 1, "非空数" = "非空数" + (NEW."操作积分" IS NOT NULL)
   WHERE "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户积分汇总" ("客户名称","客户编号","积分","行数","非空数") SELECT NEW."客户名称", NEW."客户编号", round(coalesce(NEW."操作积分", 0), 8), 1, (NEW."操作积分" IS NOT NULL)
+  WHERE changes() = 0;
 END;
 CREATE TRIGGER "积分明细账_往来_del" AFTER DELETE ON "积分明细账"
 BEGIN
@@ -1985,18 +1977,18 @@ BEGIN
   UPDATE "客户积分汇总" SET "积分" = round("积分" - coalesce(OLD."操作积分", 0), 8), "行数" = "行数" - 1, "非空数" = "非空数" - (OLD."操作积分" IS NOT NULL)
   WHERE "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
   DELETE FROM "客户积分汇总" WHERE "行数" = 0 AND "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
-  INSERT INTO "客户积分汇总" ("客户名称","客户编号") SELECT NEW."客户名称", NEW."客户编号"
-  WHERE NOT EXISTS (SELECT 1 FROM "客户积分汇总" WHERE "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号");
   UPDATE "客户积分汇总" SET "积分" = round("积分" + coalesce(NEW."操作积分", 0), 8), "行数" = "行数" + 1, "非空数" = "非空数" + (NEW."操作积分" IS NOT NULL)
   WHERE "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户积分汇总" ("客户名称","客户编号","积分","行数","非空数") SELECT NEW."客户名称", NEW."客户编号", round(coalesce(NEW."操作积分", 0), 8), 1, (NEW."操作积分" IS NOT NULL)
+  WHERE changes() = 0;
 END;
 CREATE TRIGGER "客户表_余额_往来_ins" AFTER INSERT ON "客户表"
 WHEN NEW."客户类型" <> '供应商'
 BEGIN
-  INSERT INTO "客户余额汇总" ("客户名称","客户编号") SELECT NEW."客户名称", NEW."客户编号"
-  WHERE NEW."客户类型" <> '供应商' AND NOT EXISTS (SELECT 1 FROM "客户余额汇总" WHERE "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号");
   UPDATE "客户余额汇总" SET "余额" = round("余额" + coalesce(NEW."期初余额", 0), 8), "期初" = round("期初" + coalesce(NEW."期初余额", 0), 8), "行数" = "行数" + 1, "非空数" = "非空数" + (NEW."期初余额" IS NOT NULL)
   WHERE NEW."客户类型" <> '供应商' AND "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户余额汇总" ("客户名称","客户编号","余额","期初","行数","非空数") SELECT NEW."客户名称", NEW."客户编号", round(coalesce(NEW."期初余额", 0), 8), round(coalesce(NEW."期初余额", 0), 8), 1, (NEW."期初余额" IS NOT NULL)
+  WHERE NEW."客户类型" <> '供应商' AND changes() = 0;
 END;
 CREATE TRIGGER "客户表_余额_往来_del" AFTER DELETE ON "客户表"
 WHEN OLD."客户类型" <> '供应商'
@@ -2011,18 +2003,18 @@ BEGIN
   UPDATE "客户余额汇总" SET "余额" = round("余额" - coalesce(OLD."期初余额", 0), 8), "期初" = round("期初" - coalesce(OLD."期初余额", 0), 8), "行数" = "行数" - 1, "非空数" = "非空数" - (OLD."期初余额" IS NOT NULL)
   WHERE OLD."客户类型" <> '供应商' AND "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
   DELETE FROM "客户余额汇总" WHERE "行数" = 0 AND "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
-  INSERT INTO "客户余额汇总" ("客户名称","客户编号") SELECT NEW."客户名称", NEW."客户编号"
-  WHERE NEW."客户类型" <> '供应商' AND NOT EXISTS (SELECT 1 FROM "客户余额汇总" WHERE "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号");
   UPDATE "客户余额汇总" SET "余额" = round("余额" + coalesce(NEW."期初余额", 0), 8), "期初" = round("期初" + coalesce(NEW."期初余额", 0), 8), "行数" = "行数" + 1, "非空数" = "非空数" + (NEW."期初余额" IS NOT NULL)
   WHERE NEW."客户类型" <> '供应商' AND "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户余额汇总" ("客户名称","客户编号","余额","期初","行数","非空数") SELECT NEW."客户名称", NEW."客户编号", round(coalesce(NEW."期初余额", 0), 8), round(coalesce(NEW."期初余额", 0), 8), 1, (NEW."期初余额" IS NOT NULL)
+  WHERE NEW."客户类型" <> '供应商' AND changes() = 0;
 END;
 CREATE TRIGGER "客户表_积分_往来_ins" AFTER INSERT ON "客户表"
 WHEN NEW."客户类型" <> '供应商'
 BEGIN
-  INSERT INTO "客户积分汇总" ("客户名称","客户编号") SELECT NEW."客户名称", NEW."客户编号"
-  WHERE NEW."客户类型" <> '供应商' AND NOT EXISTS (SELECT 1 FROM "客户积分汇总" WHERE "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号");
   UPDATE "客户积分汇总" SET "积分" = round("积分" + coalesce(NEW."期初积分", 0), 8), "行数" = "行数" + 1, "非空数" = "非空数" + (NEW."期初积分" IS NOT NULL)
   WHERE NEW."客户类型" <> '供应商' AND "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户积分汇总" ("客户名称","客户编号","积分","行数","非空数") SELECT NEW."客户名称", NEW."客户编号", round(coalesce(NEW."期初积分", 0), 8), 1, (NEW."期初积分" IS NOT NULL)
+  WHERE NEW."客户类型" <> '供应商' AND changes() = 0;
 END;
 CREATE TRIGGER "客户表_积分_往来_del" AFTER DELETE ON "客户表"
 WHEN OLD."客户类型" <> '供应商'
@@ -2037,10 +2029,10 @@ BEGIN
   UPDATE "客户积分汇总" SET "积分" = round("积分" - coalesce(OLD."期初积分", 0), 8), "行数" = "行数" - 1, "非空数" = "非空数" - (OLD."期初积分" IS NOT NULL)
   WHERE OLD."客户类型" <> '供应商' AND "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
   DELETE FROM "客户积分汇总" WHERE "行数" = 0 AND "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
-  INSERT INTO "客户积分汇总" ("客户名称","客户编号") SELECT NEW."客户名称", NEW."客户编号"
-  WHERE NEW."客户类型" <> '供应商' AND NOT EXISTS (SELECT 1 FROM "客户积分汇总" WHERE "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号");
   UPDATE "客户积分汇总" SET "积分" = round("积分" + coalesce(NEW."期初积分", 0), 8), "行数" = "行数" + 1, "非空数" = "非空数" + (NEW."期初积分" IS NOT NULL)
   WHERE NEW."客户类型" <> '供应商' AND "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户积分汇总" ("客户名称","客户编号","积分","行数","非空数") SELECT NEW."客户名称", NEW."客户编号", round(coalesce(NEW."期初积分", 0), 8), 1, (NEW."期初积分" IS NOT NULL)
+  WHERE NEW."客户类型" <> '供应商' AND changes() = 0;
 END;
 
 CREATE INDEX "临时收支表_单号" ON "临时收支表" ("单号");

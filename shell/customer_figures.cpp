@@ -33,12 +33,12 @@ void refill(const QString& connStr) {
     for (const char* table : {"客户余额分组", "客户积分分组", "客户余额汇总", "客户积分汇总"})
         execSql(connStr, QStringLiteral("DELETE FROM ") + QString::fromUtf8(table));
     execSql(connStr, QStringLiteral(
-        "INSERT INTO 客户余额分组 (单号,客户名,客户编号,金额,行数,有值行数) "
-        "SELECT 单号,客户名,客户编号,round(total(-1*实价*数量),8),count(*),count(实价*数量) "
+        "INSERT INTO 客户余额分组 (单号,客户名,客户编号,金额,行数,有值行数,值行数,值非空数) "
+        "SELECT 单号,客户名,客户编号,round(total(-1*实价*数量),8),count(*),count(实价*数量),0,0 "
         "FROM 销售记录明细表 WHERE 有效=-1 GROUP BY 单号,客户名,客户编号"));
     execSql(connStr, QStringLiteral(
-        "INSERT INTO 客户积分分组 (短日期,客户名,客户编号,单号,录入员,备注,金额,行数,有值行数) "
-        "SELECT 短日期,客户名,客户编号,单号,录入员,备注,round(total(实价*数量),8),count(*),count(实价*数量) "
+        "INSERT INTO 客户积分分组 (短日期,客户名,客户编号,单号,录入员,备注,金额,行数,有值行数,值行数,值非空数) "
+        "SELECT 短日期,客户名,客户编号,单号,录入员,备注,round(total(实价*数量),8),count(*),count(实价*数量),0,0 "
         "FROM 销售记录明细表 WHERE 有效=-1 AND 特价=0 GROUP BY 短日期,客户名,客户编号,单号,录入员,备注"));
     // Each group's part, by the trigger that keeps it.
     execSql(connStr, QStringLiteral("UPDATE 客户余额分组 SET 金额=金额"));
