@@ -1745,6 +1745,296 @@ BEGIN
   WHERE NEW."拆装类别" = '生成' AND "仓库" IS NEW."仓库" AND "商品编号" IS NEW."商品编号" AND "颜色" IS NEW."颜色" AND "尺码" IS NEW."尺码" AND "条码" IS NEW."条码" AND "批次" IS NEW."批次";
 END;
 
+-- Kept customer balances and points -------------------------------------------
+-- A customer's balance and points are defined by the statements in
+-- partners/partner_balance.cpp; these tables keep their figures current, by
+-- the triggers below, so that a screen reads a customer's figure from one
+-- row instead of summing years of lines. The posted sales lines are kept per
+-- group as the statements group them (金额: the group's line sum, 行数 its
+-- lines, 有值行数 those with a value), with the group's part of the figure
+-- (值, 值行数, 值非空数): each distinct discount of the document's header
+-- rows adds (or, for points, takes away) that discount once and counts the
+-- lines once per header row that carries it; a header without a discount,
+-- or no header, gives a row without a value. A figure sums its groups, the
+-- ledger rows and the opening value of a partner row that is no supplier,
+-- per name and code: 行数 rows, 非空数 of them with a value (none: the
+-- figure is NULL; no rows: no figure). Keys compare as the line columns do
+-- (NOCASE, NULL its own key), so the triggers match them with IS. Sums are
+-- rounded to 8 decimals: a price at 4 decimals times a quantity at 4 is
+-- exact there, so adding and taking back leaves no remainder, and the
+-- figure reads at 4 decimals exactly as a fresh sum does.
+CREATE TABLE "客户余额汇总" (
+  "客户名称" TEXT COLLATE NOCASE,
+  "客户编号" TEXT COLLATE NOCASE,
+  "余额" REAL NOT NULL DEFAULT 0,
+  "期初" REAL NOT NULL DEFAULT 0,
+  "行数" INTEGER NOT NULL,
+  "非空数" INTEGER NOT NULL
+) STRICT;
+-- A customer is read by code; the triggers find a key along the same index.
+CREATE INDEX "客户余额汇总_键" ON "客户余额汇总" ("客户编号", "客户名称", "余额", "期初", "非空数");
+CREATE TABLE "客户积分汇总" (
+  "客户名称" TEXT COLLATE NOCASE,
+  "客户编号" TEXT COLLATE NOCASE,
+  "积分" REAL NOT NULL DEFAULT 0,
+  "行数" INTEGER NOT NULL,
+  "非空数" INTEGER NOT NULL
+) STRICT;
+CREATE INDEX "客户积分汇总_键" ON "客户积分汇总" ("客户编号", "客户名称", "积分", "非空数");
+CREATE TABLE "客户余额分组" (
+  "单号" TEXT COLLATE NOCASE,
+  "客户名" TEXT COLLATE NOCASE,
+  "客户编号" TEXT COLLATE NOCASE,
+  "金额" REAL NOT NULL,
+  "行数" INTEGER NOT NULL,
+  "有值行数" INTEGER NOT NULL,
+  "值" REAL NOT NULL DEFAULT 0,
+  "值行数" INTEGER NOT NULL,
+  "值非空数" INTEGER NOT NULL
+) STRICT;
+CREATE INDEX "客户余额分组_键" ON "客户余额分组" ("单号", "客户名", "客户编号");
+CREATE TRIGGER "客户余额分组_往来_sum" AFTER UPDATE OF "金额","行数","有值行数" ON "客户余额分组"
+BEGIN
+  UPDATE "客户余额分组" SET ("值", "值行数", "值非空数") = (
+    SELECT CASE WHEN NEW."有值行数" > 0 THEN round(NEW."金额" * total(CASE WHEN "优惠" IS NOT NULL THEN "头数" END) + total("优惠"), 8) ELSE 0 END,
+      CASE WHEN NEW."行数" > 0 THEN max(1, count(*)) ELSE 0 END,
+      CASE WHEN NEW."有值行数" > 0 THEN count("优惠") ELSE 0 END
+    FROM (SELECT "优惠金额" AS "优惠", count(*) AS "头数" FROM "销售记录表" WHERE "单号" = NEW."单号" GROUP BY "优惠金额"))
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "客户余额分组_往来_ins" AFTER INSERT ON "客户余额分组"
+BEGIN
+  UPDATE "客户余额分组" SET "金额" = "金额" WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "客户余额分组_往来_del" AFTER DELETE ON "客户余额分组"
+WHEN OLD."值行数" > 0
+BEGIN
+  UPDATE "客户余额汇总" SET "余额" = round("余额" - OLD."值", 8), "行数" = "行数" - OLD."值行数", "非空数" = "非空数" - OLD."值非空数"
+  WHERE "客户名称" IS OLD."客户名" AND "客户编号" IS OLD."客户编号";
+  DELETE FROM "客户余额汇总" WHERE "行数" = 0 AND "客户名称" IS OLD."客户名" AND "客户编号" IS OLD."客户编号";
+END;
+CREATE TRIGGER "客户余额分组_往来_upd" AFTER UPDATE OF "值","值行数","值非空数" ON "客户余额分组"
+WHEN OLD."值" IS NOT NEW."值" OR OLD."值行数" IS NOT NEW."值行数" OR OLD."值非空数" IS NOT NEW."值非空数"
+BEGIN
+  UPDATE "客户余额汇总" SET "余额" = round("余额" + NEW."值" - OLD."值", 8), "行数" = "行数" + NEW."值行数" - OLD."值行数", "非空数" = "非空数" + NEW."值非空数" - OLD."值非空数"
+  WHERE "客户名称" IS NEW."客户名" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户余额汇总" ("客户名称","客户编号","余额","行数","非空数") SELECT NEW."客户名", NEW."客户编号", round(NEW."值" - OLD."值", 8), NEW."值行数" - OLD."值行数", NEW."值非空数" - OLD."值非空数"
+  WHERE changes() = 0;
+  DELETE FROM "客户余额汇总" WHERE "行数" = 0 AND "客户名称" IS NEW."客户名" AND "客户编号" IS NEW."客户编号";
+END;
+CREATE TRIGGER "销售记录明细表_余额_往来_ins" AFTER INSERT ON "销售记录明细表"
+WHEN NEW."有效" = -1
+BEGIN
+  UPDATE "客户余额分组" SET "金额" = round("金额" + coalesce(-1*NEW."实价"*NEW."数量", 0), 8), "行数" = "行数" + 1, "有值行数" = "有值行数" + (-1*NEW."实价"*NEW."数量" IS NOT NULL)
+  WHERE "单号" IS NEW."单号" AND "客户名" IS NEW."客户名" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户余额分组" ("单号","客户名","客户编号","金额","行数","有值行数","值行数","值非空数") SELECT NEW."单号", NEW."客户名", NEW."客户编号", round(coalesce(-1*NEW."实价"*NEW."数量", 0), 8), 1, (-1*NEW."实价"*NEW."数量" IS NOT NULL), 0, 0
+  WHERE changes() = 0;
+END;
+CREATE TRIGGER "销售记录明细表_余额_往来_del" AFTER DELETE ON "销售记录明细表"
+WHEN OLD."有效" = -1
+BEGIN
+  UPDATE "客户余额分组" SET "金额" = round("金额" - coalesce(-1*OLD."实价"*OLD."数量", 0), 8), "行数" = "行数" - 1, "有值行数" = "有值行数" - (-1*OLD."实价"*OLD."数量" IS NOT NULL)
+  WHERE "单号" IS OLD."单号" AND "客户名" IS OLD."客户名" AND "客户编号" IS OLD."客户编号";
+  DELETE FROM "客户余额分组" WHERE "行数" = 0 AND "单号" IS OLD."单号" AND "客户名" IS OLD."客户名" AND "客户编号" IS OLD."客户编号";
+END;
+CREATE TRIGGER "销售记录明细表_余额_往来_upd" AFTER UPDATE OF "有效","实价","数量","单号","客户名","客户编号" ON "销售记录明细表"
+WHEN (OLD."有效" = -1 OR NEW."有效" = -1) AND (OLD."有效" IS NOT NEW."有效" OR OLD."实价" IS NOT NEW."实价" OR OLD."数量" IS NOT NEW."数量" OR OLD."单号" IS NOT NEW."单号" OR OLD."客户名" IS NOT NEW."客户名" OR OLD."客户编号" IS NOT NEW."客户编号")
+BEGIN
+  UPDATE "客户余额分组" SET "金额" = round("金额" - coalesce(-1*OLD."实价"*OLD."数量", 0), 8), "行数" = "行数" - 1, "有值行数" = "有值行数" - (-1*OLD."实价"*OLD."数量" IS NOT NULL)
+  WHERE OLD."有效" = -1 AND "单号" IS OLD."单号" AND "客户名" IS OLD."客户名" AND "客户编号" IS OLD."客户编号";
+  DELETE FROM "客户余额分组" WHERE "行数" = 0 AND "单号" IS OLD."单号" AND "客户名" IS OLD."客户名" AND "客户编号" IS OLD."客户编号";
+  UPDATE "客户余额分组" SET "金额" = round("金额" + coalesce(-1*NEW."实价"*NEW."数量", 0), 8), "行数" = "行数" + 1, "有值行数" = "有值行数" + (-1*NEW."实价"*NEW."数量" IS NOT NULL)
+  WHERE NEW."有效" = -1 AND "单号" IS NEW."单号" AND "客户名" IS NEW."客户名" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户余额分组" ("单号","客户名","客户编号","金额","行数","有值行数","值行数","值非空数") SELECT NEW."单号", NEW."客户名", NEW."客户编号", round(coalesce(-1*NEW."实价"*NEW."数量", 0), 8), 1, (-1*NEW."实价"*NEW."数量" IS NOT NULL), 0, 0
+  WHERE NEW."有效" = -1 AND changes() = 0;
+END;
+CREATE TABLE "客户积分分组" (
+  "短日期" TEXT,
+  "客户名" TEXT COLLATE NOCASE,
+  "客户编号" TEXT COLLATE NOCASE,
+  "单号" TEXT COLLATE NOCASE,
+  "录入员" TEXT COLLATE NOCASE,
+  "备注" TEXT COLLATE NOCASE,
+  "金额" REAL NOT NULL,
+  "行数" INTEGER NOT NULL,
+  "有值行数" INTEGER NOT NULL,
+  "值" REAL NOT NULL DEFAULT 0,
+  "值行数" INTEGER NOT NULL,
+  "值非空数" INTEGER NOT NULL
+) STRICT;
+CREATE INDEX "客户积分分组_键" ON "客户积分分组" ("单号", "短日期", "客户名", "客户编号", "录入员", "备注");
+CREATE TRIGGER "客户积分分组_往来_sum" AFTER UPDATE OF "金额","行数","有值行数" ON "客户积分分组"
+BEGIN
+  UPDATE "客户积分分组" SET ("值", "值行数", "值非空数") = (
+    SELECT CASE WHEN NEW."有值行数" > 0 THEN round(NEW."金额" * total(CASE WHEN "优惠" IS NOT NULL THEN "头数" END) - total("优惠"), 8) ELSE 0 END,
+      CASE WHEN NEW."行数" > 0 THEN max(1, count(*)) ELSE 0 END,
+      CASE WHEN NEW."有值行数" > 0 THEN count("优惠") ELSE 0 END
+    FROM (SELECT "优惠金额" AS "优惠", count(*) AS "头数" FROM "销售记录表" WHERE "单号" = NEW."单号" GROUP BY "优惠金额"))
+  WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "客户积分分组_往来_ins" AFTER INSERT ON "客户积分分组"
+BEGIN
+  UPDATE "客户积分分组" SET "金额" = "金额" WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER "客户积分分组_往来_del" AFTER DELETE ON "客户积分分组"
+WHEN OLD."值行数" > 0
+BEGIN
+  UPDATE "客户积分汇总" SET "积分" = round("积分" - OLD."值", 8), "行数" = "行数" - OLD."值行数", "非空数" = "非空数" - OLD."值非空数"
+  WHERE "客户名称" IS OLD."客户名" AND "客户编号" IS OLD."客户编号";
+  DELETE FROM "客户积分汇总" WHERE "行数" = 0 AND "客户名称" IS OLD."客户名" AND "客户编号" IS OLD."客户编号";
+END;
+CREATE TRIGGER "客户积分分组_往来_upd" AFTER UPDATE OF "值","值行数","值非空数" ON "客户积分分组"
+WHEN OLD."值" IS NOT NEW."值" OR OLD."值行数" IS NOT NEW."值行数" OR OLD."值非空数" IS NOT NEW."值非空数"
+BEGIN
+  UPDATE "客户积分汇总" SET "积分" = round("积分" + NEW."值" - OLD."值", 8), "行数" = "行数" + NEW."值行数" - OLD."值行数", "非空数" = "非空数" + NEW."值非空数" - OLD."值非空数"
+  WHERE "客户名称" IS NEW."客户名" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户积分汇总" ("客户名称","客户编号","积分","行数","非空数") SELECT NEW."客户名", NEW."客户编号", round(NEW."值" - OLD."值", 8), NEW."值行数" - OLD."值行数", NEW."值非空数" - OLD."值非空数"
+  WHERE changes() = 0;
+  DELETE FROM "客户积分汇总" WHERE "行数" = 0 AND "客户名称" IS NEW."客户名" AND "客户编号" IS NEW."客户编号";
+END;
+CREATE TRIGGER "销售记录明细表_积分_往来_ins" AFTER INSERT ON "销售记录明细表"
+WHEN (NEW."有效" = -1 AND NEW."特价" = 0)
+BEGIN
+  UPDATE "客户积分分组" SET "金额" = round("金额" + coalesce(NEW."实价"*NEW."数量", 0), 8), "行数" = "行数" + 1, "有值行数" = "有值行数" + (NEW."实价"*NEW."数量" IS NOT NULL)
+  WHERE "短日期" IS NEW."短日期" AND "客户名" IS NEW."客户名" AND "客户编号" IS NEW."客户编号" AND "单号" IS NEW."单号" AND "录入员" IS NEW."录入员" AND "备注" IS NEW."备注";
+  INSERT INTO "客户积分分组" ("短日期","客户名","客户编号","单号","录入员","备注","金额","行数","有值行数","值行数","值非空数") SELECT NEW."短日期", NEW."客户名", NEW."客户编号", NEW."单号", NEW."录入员", NEW."备注", round(coalesce(NEW."实价"*NEW."数量", 0), 8), 1, (NEW."实价"*NEW."数量" IS NOT NULL), 0, 0
+  WHERE changes() = 0;
+END;
+CREATE TRIGGER "销售记录明细表_积分_往来_del" AFTER DELETE ON "销售记录明细表"
+WHEN (OLD."有效" = -1 AND OLD."特价" = 0)
+BEGIN
+  UPDATE "客户积分分组" SET "金额" = round("金额" - coalesce(OLD."实价"*OLD."数量", 0), 8), "行数" = "行数" - 1, "有值行数" = "有值行数" - (OLD."实价"*OLD."数量" IS NOT NULL)
+  WHERE "短日期" IS OLD."短日期" AND "客户名" IS OLD."客户名" AND "客户编号" IS OLD."客户编号" AND "单号" IS OLD."单号" AND "录入员" IS OLD."录入员" AND "备注" IS OLD."备注";
+  DELETE FROM "客户积分分组" WHERE "行数" = 0 AND "短日期" IS OLD."短日期" AND "客户名" IS OLD."客户名" AND "客户编号" IS OLD."客户编号" AND "单号" IS OLD."单号" AND "录入员" IS OLD."录入员" AND "备注" IS OLD."备注";
+END;
+CREATE TRIGGER "销售记录明细表_积分_往来_upd" AFTER UPDATE OF "有效","特价","实价","数量","短日期","客户名","客户编号","单号","录入员","备注" ON "销售记录明细表"
+WHEN ((OLD."有效" = -1 AND OLD."特价" = 0) OR (NEW."有效" = -1 AND NEW."特价" = 0)) AND (OLD."有效" IS NOT NEW."有效" OR OLD."特价" IS NOT NEW."特价" OR OLD."实价" IS NOT NEW."实价" OR OLD."数量" IS NOT NEW."数量" OR OLD."短日期" IS NOT NEW."短日期" OR OLD."客户名" IS NOT NEW."客户名" OR OLD."客户编号" IS NOT NEW."客户编号" OR OLD."单号" IS NOT NEW."单号" OR OLD."录入员" IS NOT NEW."录入员" OR OLD."备注" IS NOT NEW."备注")
+BEGIN
+  UPDATE "客户积分分组" SET "金额" = round("金额" - coalesce(OLD."实价"*OLD."数量", 0), 8), "行数" = "行数" - 1, "有值行数" = "有值行数" - (OLD."实价"*OLD."数量" IS NOT NULL)
+  WHERE (OLD."有效" = -1 AND OLD."特价" = 0) AND "短日期" IS OLD."短日期" AND "客户名" IS OLD."客户名" AND "客户编号" IS OLD."客户编号" AND "单号" IS OLD."单号" AND "录入员" IS OLD."录入员" AND "备注" IS OLD."备注";
+  DELETE FROM "客户积分分组" WHERE "行数" = 0 AND "短日期" IS OLD."短日期" AND "客户名" IS OLD."客户名" AND "客户编号" IS OLD."客户编号" AND "单号" IS OLD."单号" AND "录入员" IS OLD."录入员" AND "备注" IS OLD."备注";
+  UPDATE "客户积分分组" SET "金额" = round("金额" + coalesce(NEW."实价"*NEW."数量", 0), 8), "行数" = "行数" + 1, "有值行数" = "有值行数" + (NEW."实价"*NEW."数量" IS NOT NULL)
+  WHERE (NEW."有效" = -1 AND NEW."特价" = 0) AND "短日期" IS NEW."短日期" AND "客户名" IS NEW."客户名" AND "客户编号" IS NEW."客户编号" AND "单号" IS NEW."单号" AND "录入员" IS NEW."录入员" AND "备注" IS NEW."备注";
+  INSERT INTO "客户积分分组" ("短日期","客户名","客户编号","单号","录入员","备注","金额","行数","有值行数","值行数","值非空数") SELECT NEW."短日期", NEW."客户名", NEW."客户编号", NEW."单号", NEW."录入员", NEW."备注", round(coalesce(NEW."实价"*NEW."数量", 0), 8), 1, (NEW."实价"*NEW."数量" IS NOT NULL), 0, 0
+  WHERE (NEW."有效" = -1 AND NEW."特价" = 0) AND changes() = 0;
+END;
+CREATE TRIGGER "销售记录表_往来_ins" AFTER INSERT ON "销售记录表"
+BEGIN
+  UPDATE "客户余额分组" SET "金额" = "金额" WHERE "单号" = NEW."单号";
+  UPDATE "客户积分分组" SET "金额" = "金额" WHERE "单号" = NEW."单号";
+END;
+CREATE TRIGGER "销售记录表_往来_del" AFTER DELETE ON "销售记录表"
+BEGIN
+  UPDATE "客户余额分组" SET "金额" = "金额" WHERE "单号" = OLD."单号";
+  UPDATE "客户积分分组" SET "金额" = "金额" WHERE "单号" = OLD."单号";
+END;
+CREATE TRIGGER "销售记录表_往来_upd" AFTER UPDATE OF "单号","优惠金额" ON "销售记录表"
+WHEN OLD."单号" IS NOT NEW."单号" OR OLD."优惠金额" IS NOT NEW."优惠金额"
+BEGIN
+  UPDATE "客户余额分组" SET "金额" = "金额" WHERE "单号" IN (OLD."单号", NEW."单号");
+  UPDATE "客户积分分组" SET "金额" = "金额" WHERE "单号" IN (OLD."单号", NEW."单号");
+END;
+CREATE TRIGGER "客户余额明细账_往来_ins" AFTER INSERT ON "客户余额明细账"
+BEGIN
+  UPDATE "客户余额汇总" SET "余额" = round("余额" + coalesce(NEW."付款金额", 0), 8), "行数" = "行数" + 1, "非空数" = "非空数" + (NEW."付款金额" IS NOT NULL)
+  WHERE "客户名称" IS NEW."单位名称" AND "客户编号" IS NEW."单位编号";
+  INSERT INTO "客户余额汇总" ("客户名称","客户编号","余额","行数","非空数") SELECT NEW."单位名称", NEW."单位编号", round(coalesce(NEW."付款金额", 0), 8), 1, (NEW."付款金额" IS NOT NULL)
+  WHERE changes() = 0;
+END;
+CREATE TRIGGER "客户余额明细账_往来_del" AFTER DELETE ON "客户余额明细账"
+BEGIN
+  UPDATE "客户余额汇总" SET "余额" = round("余额" - coalesce(OLD."付款金额", 0), 8), "行数" = "行数" - 1, "非空数" = "非空数" - (OLD."付款金额" IS NOT NULL)
+  WHERE "客户名称" IS OLD."单位名称" AND "客户编号" IS OLD."单位编号";
+  DELETE FROM "客户余额汇总" WHERE "行数" = 0 AND "客户名称" IS OLD."单位名称" AND "客户编号" IS OLD."单位编号";
+END;
+CREATE TRIGGER "客户余额明细账_往来_upd" AFTER UPDATE OF "单位名称","单位编号","付款金额" ON "客户余额明细账"
+WHEN OLD."单位名称" IS NOT NEW."单位名称" OR OLD."单位编号" IS NOT NEW."单位编号" OR OLD."付款金额" IS NOT NEW."付款金额"
+BEGIN
+  UPDATE "客户余额汇总" SET "余额" = round("余额" - coalesce(OLD."付款金额", 0), 8), "行数" = "行数" - 1, "非空数" = "非空数" - (OLD."付款金额" IS NOT NULL)
+  WHERE "客户名称" IS OLD."单位名称" AND "客户编号" IS OLD."单位编号";
+  DELETE FROM "客户余额汇总" WHERE "行数" = 0 AND "客户名称" IS OLD."单位名称" AND "客户编号" IS OLD."单位编号";
+  UPDATE "客户余额汇总" SET "余额" = round("余额" + coalesce(NEW."付款金额", 0), 8), "行数" = "行数" + 1, "非空数" = "非空数" + (NEW."付款金额" IS NOT NULL)
+  WHERE "客户名称" IS NEW."单位名称" AND "客户编号" IS NEW."单位编号";
+  INSERT INTO "客户余额汇总" ("客户名称","客户编号","余额","行数","非空数") SELECT NEW."单位名称", NEW."单位编号", round(coalesce(NEW."付款金额", 0), 8), 1, (NEW."付款金额" IS NOT NULL)
+  WHERE changes() = 0;
+END;
+CREATE TRIGGER "积分明细账_往来_ins" AFTER INSERT ON "积分明细账"
+BEGIN
+  UPDATE "客户积分汇总" SET "积分" = round("积分" + coalesce(NEW."操作积分", 0), 8), "行数" = "行数" + 1, "非空数" = "非空数" + (NEW."操作积分" IS NOT NULL)
+  WHERE "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户积分汇总" ("客户名称","客户编号","积分","行数","非空数") SELECT NEW."客户名称", NEW."客户编号", round(coalesce(NEW."操作积分", 0), 8), 1, (NEW."操作积分" IS NOT NULL)
+  WHERE changes() = 0;
+END;
+CREATE TRIGGER "积分明细账_往来_del" AFTER DELETE ON "积分明细账"
+BEGIN
+  UPDATE "客户积分汇总" SET "积分" = round("积分" - coalesce(OLD."操作积分", 0), 8), "行数" = "行数" - 1, "非空数" = "非空数" - (OLD."操作积分" IS NOT NULL)
+  WHERE "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
+  DELETE FROM "客户积分汇总" WHERE "行数" = 0 AND "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
+END;
+CREATE TRIGGER "积分明细账_往来_upd" AFTER UPDATE OF "客户名称","客户编号","操作积分" ON "积分明细账"
+WHEN OLD."客户名称" IS NOT NEW."客户名称" OR OLD."客户编号" IS NOT NEW."客户编号" OR OLD."操作积分" IS NOT NEW."操作积分"
+BEGIN
+  UPDATE "客户积分汇总" SET "积分" = round("积分" - coalesce(OLD."操作积分", 0), 8), "行数" = "行数" - 1, "非空数" = "非空数" - (OLD."操作积分" IS NOT NULL)
+  WHERE "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
+  DELETE FROM "客户积分汇总" WHERE "行数" = 0 AND "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
+  UPDATE "客户积分汇总" SET "积分" = round("积分" + coalesce(NEW."操作积分", 0), 8), "行数" = "行数" + 1, "非空数" = "非空数" + (NEW."操作积分" IS NOT NULL)
+  WHERE "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户积分汇总" ("客户名称","客户编号","积分","行数","非空数") SELECT NEW."客户名称", NEW."客户编号", round(coalesce(NEW."操作积分", 0), 8), 1, (NEW."操作积分" IS NOT NULL)
+  WHERE changes() = 0;
+END;
+CREATE TRIGGER "客户表_余额_往来_ins" AFTER INSERT ON "客户表"
+WHEN NEW."客户类型" <> '供应商'
+BEGIN
+  UPDATE "客户余额汇总" SET "余额" = round("余额" + coalesce(NEW."期初余额", 0), 8), "期初" = round("期初" + coalesce(NEW."期初余额", 0), 8), "行数" = "行数" + 1, "非空数" = "非空数" + (NEW."期初余额" IS NOT NULL)
+  WHERE NEW."客户类型" <> '供应商' AND "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户余额汇总" ("客户名称","客户编号","余额","期初","行数","非空数") SELECT NEW."客户名称", NEW."客户编号", round(coalesce(NEW."期初余额", 0), 8), round(coalesce(NEW."期初余额", 0), 8), 1, (NEW."期初余额" IS NOT NULL)
+  WHERE NEW."客户类型" <> '供应商' AND changes() = 0;
+END;
+CREATE TRIGGER "客户表_余额_往来_del" AFTER DELETE ON "客户表"
+WHEN OLD."客户类型" <> '供应商'
+BEGIN
+  UPDATE "客户余额汇总" SET "余额" = round("余额" - coalesce(OLD."期初余额", 0), 8), "期初" = round("期初" - coalesce(OLD."期初余额", 0), 8), "行数" = "行数" - 1, "非空数" = "非空数" - (OLD."期初余额" IS NOT NULL)
+  WHERE OLD."客户类型" <> '供应商' AND "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
+  DELETE FROM "客户余额汇总" WHERE "行数" = 0 AND "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
+END;
+CREATE TRIGGER "客户表_余额_往来_upd" AFTER UPDATE OF "客户名称","客户编号","客户类型","期初余额" ON "客户表"
+WHEN (OLD."客户类型" <> '供应商' OR NEW."客户类型" <> '供应商') AND (OLD."客户名称" IS NOT NEW."客户名称" OR OLD."客户编号" IS NOT NEW."客户编号" OR OLD."客户类型" IS NOT NEW."客户类型" OR OLD."期初余额" IS NOT NEW."期初余额")
+BEGIN
+  UPDATE "客户余额汇总" SET "余额" = round("余额" - coalesce(OLD."期初余额", 0), 8), "期初" = round("期初" - coalesce(OLD."期初余额", 0), 8), "行数" = "行数" - 1, "非空数" = "非空数" - (OLD."期初余额" IS NOT NULL)
+  WHERE OLD."客户类型" <> '供应商' AND "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
+  DELETE FROM "客户余额汇总" WHERE "行数" = 0 AND "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
+  UPDATE "客户余额汇总" SET "余额" = round("余额" + coalesce(NEW."期初余额", 0), 8), "期初" = round("期初" + coalesce(NEW."期初余额", 0), 8), "行数" = "行数" + 1, "非空数" = "非空数" + (NEW."期初余额" IS NOT NULL)
+  WHERE NEW."客户类型" <> '供应商' AND "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户余额汇总" ("客户名称","客户编号","余额","期初","行数","非空数") SELECT NEW."客户名称", NEW."客户编号", round(coalesce(NEW."期初余额", 0), 8), round(coalesce(NEW."期初余额", 0), 8), 1, (NEW."期初余额" IS NOT NULL)
+  WHERE NEW."客户类型" <> '供应商' AND changes() = 0;
+END;
+CREATE TRIGGER "客户表_积分_往来_ins" AFTER INSERT ON "客户表"
+WHEN NEW."客户类型" <> '供应商'
+BEGIN
+  UPDATE "客户积分汇总" SET "积分" = round("积分" + coalesce(NEW."期初积分", 0), 8), "行数" = "行数" + 1, "非空数" = "非空数" + (NEW."期初积分" IS NOT NULL)
+  WHERE NEW."客户类型" <> '供应商' AND "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户积分汇总" ("客户名称","客户编号","积分","行数","非空数") SELECT NEW."客户名称", NEW."客户编号", round(coalesce(NEW."期初积分", 0), 8), 1, (NEW."期初积分" IS NOT NULL)
+  WHERE NEW."客户类型" <> '供应商' AND changes() = 0;
+END;
+CREATE TRIGGER "客户表_积分_往来_del" AFTER DELETE ON "客户表"
+WHEN OLD."客户类型" <> '供应商'
+BEGIN
+  UPDATE "客户积分汇总" SET "积分" = round("积分" - coalesce(OLD."期初积分", 0), 8), "行数" = "行数" - 1, "非空数" = "非空数" - (OLD."期初积分" IS NOT NULL)
+  WHERE OLD."客户类型" <> '供应商' AND "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
+  DELETE FROM "客户积分汇总" WHERE "行数" = 0 AND "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
+END;
+CREATE TRIGGER "客户表_积分_往来_upd" AFTER UPDATE OF "客户名称","客户编号","客户类型","期初积分" ON "客户表"
+WHEN (OLD."客户类型" <> '供应商' OR NEW."客户类型" <> '供应商') AND (OLD."客户名称" IS NOT NEW."客户名称" OR OLD."客户编号" IS NOT NEW."客户编号" OR OLD."客户类型" IS NOT NEW."客户类型" OR OLD."期初积分" IS NOT NEW."期初积分")
+BEGIN
+  UPDATE "客户积分汇总" SET "积分" = round("积分" - coalesce(OLD."期初积分", 0), 8), "行数" = "行数" - 1, "非空数" = "非空数" - (OLD."期初积分" IS NOT NULL)
+  WHERE OLD."客户类型" <> '供应商' AND "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
+  DELETE FROM "客户积分汇总" WHERE "行数" = 0 AND "客户名称" IS OLD."客户名称" AND "客户编号" IS OLD."客户编号";
+  UPDATE "客户积分汇总" SET "积分" = round("积分" + coalesce(NEW."期初积分", 0), 8), "行数" = "行数" + 1, "非空数" = "非空数" + (NEW."期初积分" IS NOT NULL)
+  WHERE NEW."客户类型" <> '供应商' AND "客户名称" IS NEW."客户名称" AND "客户编号" IS NEW."客户编号";
+  INSERT INTO "客户积分汇总" ("客户名称","客户编号","积分","行数","非空数") SELECT NEW."客户名称", NEW."客户编号", round(coalesce(NEW."期初积分", 0), 8), 1, (NEW."期初积分" IS NOT NULL)
+  WHERE NEW."客户类型" <> '供应商' AND changes() = 0;
+END;
+
 CREATE INDEX "临时收支表_单号" ON "临时收支表" ("单号");
 CREATE INDEX "临时收支表_日期" ON "临时收支表" ("日期");
 CREATE INDEX "临时收支明细记录_单号" ON "临时收支明细记录" ("单号");

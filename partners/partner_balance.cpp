@@ -43,23 +43,22 @@ QString pointsStatement(const char* groupBy) {
         .arg(QString::fromUtf8(groupBy));
 }
 
+// A kept figure's rows (name, code, figure) for :code, in name order: the
+// figure is null where none of the rows it sums has a value.
+QString keptFigureSql(const QString& table, const QString& figure) {
+    return QStringLiteral("select 客户名称,客户编号,case when 非空数>0 then %2 end as %2 from %1 "
+                          "where 客户编号=:code order by 客户名称,客户编号")
+        .arg(table, figure);
+}
+
 }  // namespace
 
 Figure customerBalance(const QString& connStr, const QString& code) {
-    static const QString sql = QStringLiteral(
-        "select 客户名称,客户编号,sum(付款金额) as 余额 from (") + QString::fromUtf8(kCodeSalesRows) + QStringLiteral(
-        " UNION all select 付款金额,单位名称 as 客户名称,单位编号 as 客户编号 "
-        "from 客户余额明细账 where 单位编号=:code "
-        "UNION all select 期初余额 as 付款金额,客户名称,客户表.客户编号 from 客户表 "
-        "where 客户类型<>'供应商' and 客户表.客户编号=:code"
-        ") group by 客户名称,客户编号");
-    return firstRow(connStr, sql, code);
+    return firstRow(connStr, keptFigureSql(QStringLiteral("客户余额汇总"), QStringLiteral("余额")), code);
 }
 
 Figure customerPoints(const QString& connStr, const QString& code) {
-    static const QString sql = pointsStatement(
-        "短日期,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录明细表.单号,录入员,销售记录明细表.备注,优惠金额");
-    return firstRow(connStr, sql, code);
+    return firstRow(connStr, keptFigureSql(QStringLiteral("客户积分汇总"), QStringLiteral("积分")), code);
 }
 
 Figure customerPointsByName(const QString& connStr, const QString& name) {
@@ -150,40 +149,21 @@ Figure supplierBalance(const QString& connStr, const QString& code) {
     return firstRow(connStr, sql, code);
 }
 
-namespace {
-
-// The posted sales lines as balance rows, one per document and line customer
-// name and code: what the lines owe, the document's discount added back.
-const char* const kCustomerSalesRows =
-    "select sum(-1*实价*数量)-优惠金额*-1 as 付款金额,销售记录明细表.客户名 as 客户名称,"
-    "销售记录明细表.客户编号 as 客户编号 from 销售记录明细表 "
-    "LEFT JOIN 销售记录表 ON 销售记录表.单号=销售记录明细表.单号 where 销售记录明细表.有效=-1 "
-    "group by 销售记录明细表.单号,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录表.优惠金额 "
-    "UNION all select 付款金额,单位名称 as 客户名称,单位编号 as 客户编号 from 客户余额明细账 "
-    "UNION all select 期初余额 as 付款金额,客户名称,客户编号 from 客户表 where 客户类型<>'供应商'";
-
-}  // namespace
-
 QString listWithBalancesSql(const QString& where) {
-    // Correlated on the row's code, the sums read the covering indexes of
-    // one partner's lines and payments; a document's lines are summed before
-    // its header is looked up, so each document costs one lookup.
+    // The kept balances of every name the code carries, less the opening
+    // balances they hold: the row adds its own.
     return QStringLiteral(
                "select 客户表.ID,客户表.客户编号,客户类型,客户区域,客户名称,联系人,联系方式,客户地址,客户邮箱,客户备注,"
                "客户传真,其它资料,会员折扣,客户生日,兴趣爱好,消费品牌,QQ号码,MSN号码,客户简介,价格类型,助记码,"
                "期初积分,期初余额,业务员,录入员,客户密码,时间,"
-               "ifnull((select sum(付款金额) from ("
-               "select -d.金额+h.优惠金额 as 付款金额 from (select 单号,sum(实价*数量) as 金额 "
-               "from 销售记录明细表 where 有效=-1 and 客户编号=客户表.客户编号 group by 单号,客户名) d "
-               "LEFT JOIN 销售记录表 h ON h.单号=d.单号 "
-               "UNION all select 付款金额 from 客户余额明细账 where 单位编号=客户表.客户编号)),0)"
+               "ifnull((select sum(k.余额-k.期初) from 客户余额汇总 k where k.客户编号=客户表.客户编号),0)"
                "+期初余额 as 往来余额 from 客户表") +
            (where.isEmpty() ? QString() : QStringLiteral(" where ") + where) + QStringLiteral(" order by 客户表.ID");
 }
 
 QString allCustomerBalancesSql() {
-    return QStringLiteral("select 客户名称,客户编号,sum(付款金额) as 余额 from (") +
-           QString::fromUtf8(kCustomerSalesRows) + QStringLiteral(") group by 客户名称,客户编号");
+    return QStringLiteral("select 客户名称,客户编号,case when 非空数>0 then 余额 end as 余额 from 客户余额汇总 "
+                          "order by 客户名称,客户编号");
 }
 
 QString allSupplierBalancesSql() {
@@ -200,8 +180,8 @@ QString allSupplierBalancesSql() {
 }
 
 QString debtorCustomersSql() {
-    return QStringLiteral("select 客户名称,客户编号,sum(余额) as 总余额 from (") + allCustomerBalancesSql() +
-           QStringLiteral(") where ccur(余额)<0 group by 客户名称,客户编号");
+    return QStringLiteral("select 客户名称,客户编号,余额 as 总余额 from 客户余额汇总 "
+                          "where 非空数>0 and ccur(余额)<0 order by 客户名称,客户编号");
 }
 
 QString allCustomerPointsSql() {

@@ -3,10 +3,13 @@
 #include <QString>
 #include <optional>
 
-// A partner's balance and points are never stored: they are summed from the
-// posted document lines, the payment ledgers, the manual points ledger and
-// the opening values of the partner's row, whenever a screen needs them.
-// Positive balances are credit held by the partner, negative ones owed.
+// A partner's balance and points are summed from the posted document lines,
+// the payment ledgers, the manual points ledger and the opening values of
+// the partner's row. A customer's balance and points by code, and every
+// customer's balance, are read from the figures the database keeps current
+// (shell/customer_figures.h), which are exactly these sums; the other
+// statements sum the rows whenever a screen needs them. Positive balances
+// are credit held by the partner, negative ones owed.
 namespace partners {
 
 // The first row of a balance or points statement: nothing when the

@@ -1,8 +1,10 @@
 #include "shell/clear_history_logic.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "shell/customer_figures.h"
 #include "shell/login_logic.h"
 #include "shell/oplog.h"
+#include <algorithm>
 
 namespace shell {
 namespace {
@@ -75,14 +77,35 @@ void EmptyTable(const QString& connStr, const QString& table) {
     run(connStr, QStringLiteral("delete from sqlite_sequence where name=:table"), {{QStringLiteral("table"), table}});
 }
 
+namespace {
+
+// Whether a group empties rows the kept customer figures sum.
+bool clearsFigureRows(const Group& g) {
+    for (const char* table : g.emptied)
+        for (const char* summed : {"销售记录表", "销售记录明细表", "客户余额明细账", "积分明细账"})
+            if (QByteArray(table) == summed) return true;
+    return false;
+}
+
+}  // namespace
+
 void clearData(const QString& connStr, const std::vector<int>& ticked, const Clearer& by) {
     db::Transaction transaction(connStr);
-    for (const int index : ticked) {
-        const Group& g = groups().at(std::size_t(index));
-        if (g.statement) run(connStr, QString::fromUtf8(g.statement));
-        for (const char* table : g.emptied) EmptyTable(connStr, QString::fromUtf8(table));
-        if (index == kStaffGroup) resetStaff(connStr, by);
-    }
+    const auto clear = [&] {
+        for (const int index : ticked) {
+            const Group& g = groups().at(std::size_t(index));
+            if (g.statement) run(connStr, QString::fromUtf8(g.statement));
+            for (const char* table : g.emptied) EmptyTable(connStr, QString::fromUtf8(table));
+            if (index == kStaffGroup) resetStaff(connStr, by);
+        }
+    };
+    // Emptying the sales tables row by row through the triggers of the kept
+    // customer figures would take minutes: they are summed again after.
+    if (std::any_of(ticked.begin(), ticked.end(),
+                    [](int index) { return clearsFigureRows(groups().at(std::size_t(index))); }))
+        rewriteCustomerRows(connStr, clear);
+    else
+        clear();
     AddLog(connStr, by.name, QStringLiteral("清空部分数据！"));
     transaction.commit();
 }

@@ -1,8 +1,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "shell/customer_figures.h"
 #include "shell/schema_toolkit.h"
 #include "shell/stock.h"
 #include "shell/upgrade_run.h"
+#include <algorithm>
 
 // The data conversions of older layouts. Each runs inside one transaction
 // after the backup (UpgradeRun::changeData).
@@ -197,6 +199,22 @@ void UpgradeRun::keepStockTotals() {
     for (const QString& sql : deliveredStatementsFor(QStringLiteral("库存汇总表")))
         conn->execScript(sql);
     rebuildStockTotals(connStr_);
+}
+
+// A database from before the kept customer balances and points: their
+// tables and triggers as the delivered database has them, then every row
+// summed into them.
+void UpgradeRun::keepCustomerFigures() {
+    const auto conn = db::Connection::shared(connStr_);
+    QStringList statements;
+    for (const char* table : {"客户余额汇总", "客户积分汇总", "客户余额分组", "客户积分分组"})
+        statements << deliveredStatementsFor(QString::fromUtf8(table));
+    statements.removeDuplicates();
+    // The tables first: a trigger's table must exist before the trigger.
+    std::stable_partition(statements.begin(), statements.end(),
+                          [](const QString& sql) { return !sql.startsWith(QStringLiteral("CREATE TRIGGER")); });
+    for (const QString& sql : statements) conn->execScript(sql);
+    rebuildCustomerFigures(connStr_);
 }
 
 }  // namespace shell

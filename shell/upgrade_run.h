@@ -62,6 +62,7 @@ private:
     void dropEarlierLayout();
     void giveProductsSkuRows();
     void keepStockTotals();
+    void keepCustomerFigures();
 
     // Helpers.
     bool has(const QString& table, const QString& column) const;

@@ -17,6 +17,7 @@ class LegacyUpgradeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         os::setFixedNow(QDateTime(QDate(2025, 6, 1), QTime(9, 0)));
+        dropKeptCustomerFigures(cs());
         script(R"(
             DROP INDEX 销售记录明细表_客户编号;
             ALTER TABLE 销售记录明细表 DROP COLUMN 录入员;

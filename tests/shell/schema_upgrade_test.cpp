@@ -205,6 +205,8 @@ protected:
         for (stockTriggers.first(); !stockTriggers.eof(); stockTriggers.next())
             script("DROP TRIGGER \"" + stockTriggers.field(0).asString() + '"');
         script("DROP TABLE 库存汇总表");
+        // Before the kept customer figures: neither their tables nor their triggers.
+        dropKeptCustomerFigures(cs());
         // Before the date triggers: a midnight may be stored with its time.
         db::Query dateTriggers = openQuery(cs(), "select name from sqlite_master "
                                                  "where type='trigger' and name glob '*_date_*'");
@@ -411,6 +413,16 @@ TEST_F(UpgradeTest, OlderLayoutReachesTheDeliveredOne) {
     EXPECT_EQ(shell::loadkucun_number(cs(), "B001"), 3);
     script("DELETE FROM 销售记录明细表 WHERE 商品编号 = 'B001'");
 
+    // Customer figures: every posted line's group summed, kept from now on.
+    EXPECT_EQ(scalar(cs(), "select count(*)||'/'||total(行数) from 客户余额分组"),
+              scalar(cs(), "select count(*)||'/'||total(n) from (select count(*) as n from 销售记录明细表 "
+                           "where 有效=-1 group by 单号,客户名,客户编号)"));
+    // A new line of XS1 owes its 6, XS1's discount of 2 (its old lines less
+    // its settled total) credited.
+    script("INSERT INTO 销售记录明细表 (单号, 客户名, 客户编号, 实价, 数量, 有效) VALUES ('XS1', '客', 'K1', 2, 3, -1)");
+    EXPECT_EQ(scalar(cs(), "select 余额 from 客户余额汇总 where 客户编号 = 'K1'").toDouble(), -4);
+    script("DELETE FROM 销售记录明细表 WHERE 客户编号 = 'K1'");
+
     // The backup holds the database as it was before.
     ASSERT_TRUE(QFile::exists(shell::upgradeBackupPath()));
     const QString backup = shell::upgradeBackupPath();
@@ -582,10 +594,11 @@ TEST_F(ToolkitTest, BitAndDateTriggersAreTheDeliveredOnes) {
         EXPECT_EQ(shell::dateTriggerStatements(table, shell::dateColumns(cs(), table)),
                   delivered(shell::dateInsertTrigger(table), shell::dateUpdateTrigger(table)));
     }
-    // Besides these, only the triggers that keep the stock totals.
+    // Besides these, only the triggers that keep the stock totals and the
+    // customer figures.
     const std::set<QString> all = triggerNames(cs());
     EXPECT_EQ(pairs * 2, std::count_if(all.begin(), all.end(), [](const QString& name) {
-                  return !name.contains(QStringLiteral("_库存_"));
+                  return !name.contains(QStringLiteral("_库存_")) && !name.contains(QStringLiteral("_往来_"));
               }));
 }
 
