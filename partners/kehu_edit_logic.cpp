@@ -5,6 +5,7 @@
 #include "platform/db/transaction.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/number_format.h"
+#include "shell/customer_figures.h"
 #include "shell/md5.h"
 #include <QDate>
 #include <QVariant>
@@ -67,57 +68,67 @@ std::optional<QString> savePartnerRecord(const QString& connStr, const QString& 
     if (taken && code.compare(openedCode, Qt::CaseInsensitive) != 0)
         return QStringLiteral("该客户编号已经存在，请更改！");
 
-    db::Query q(connStr);
-    q.setSql(QStringLiteral(
-        "update 客户表 set 客户编号=:str1,客户名称=:str2,客户类型=:str3,客户区域=:str4,客户地址=:str5,联系人=:str6,"
-        "联系方式=:str7,客户邮箱=:str8,客户传真=:str9,客户备注=:str10,会员折扣=:str11,其它资料=:str12,兴趣爱好=:str13,"
-        "消费品牌=:str15,QQ号码=:str16,MSN号码=:str17,客户简介=:str18,价格类型=:str21,助记码=:str22,期初积分=:str23,"
-        "业务员=:str25,期初余额=:str26") +
-             (birthdayValue(r.birthday).isNull() ? QString() : QStringLiteral(",客户生日=:str14")) +
-             QStringLiteral(" where 客户编号=:opened"));
-    const QString texts[][2] = {
-        {"str1", code},          {"str2", name},           {"str3", r.type},      {"str4", r.region},
-        {"str5", r.address},     {"str6", r.contact},      {"str7", r.phone},     {"str8", r.email},
-        {"str9", r.fax},         {"str10", r.note},        {"str12", r.bankAccount},
-        {"str13", r.hobby},      {"str15", r.brand},       {"str16", r.qq},       {"str17", r.msn},
-        {"str18", r.intro},      {"str21", r.priceType},   {"str22", r.mnemonic}, {"str25", r.salesperson},
-        {"opened", openedCode},
-    };
-    for (const auto& v : texts) q.bind(v[0], v[1]);
-    q.bind(QStringLiteral("str11"), text::parseNumber(r.discount).value_or(0));
-    q.bind(QStringLiteral("str23"), text::parseNumber(r.openingPoints).value_or(0));
-    q.bind(QStringLiteral("str26"), text::parseNumber(r.openingBalance).value_or(0));
-    if (!birthdayValue(r.birthday).isNull()) q.bind(QStringLiteral("str14"), birthdayValue(r.birthday));
-    if (q.exec() == 0) return QStringLiteral("该客户资料已不存在，未保存。");
+    // Every line of a busy customer may change its code or name: the kept
+    // balances and points of the codes and names involved are summed afresh
+    // once, not moved line by line.
+    bool missing = false;
+    shell::rewriteCustomerRowsOf(connStr, {openedCode, code}, {name}, [&] {
+        db::Query q(connStr);
+        q.setSql(QStringLiteral(
+            "update 客户表 set 客户编号=:str1,客户名称=:str2,客户类型=:str3,客户区域=:str4,客户地址=:str5,联系人=:str6,"
+            "联系方式=:str7,客户邮箱=:str8,客户传真=:str9,客户备注=:str10,会员折扣=:str11,其它资料=:str12,兴趣爱好=:str13,"
+            "消费品牌=:str15,QQ号码=:str16,MSN号码=:str17,客户简介=:str18,价格类型=:str21,助记码=:str22,期初积分=:str23,"
+            "业务员=:str25,期初余额=:str26") +
+                 (birthdayValue(r.birthday).isNull() ? QString() : QStringLiteral(",客户生日=:str14")) +
+                 QStringLiteral(" where 客户编号=:opened"));
+        const QString texts[][2] = {
+            {"str1", code},          {"str2", name},           {"str3", r.type},      {"str4", r.region},
+            {"str5", r.address},     {"str6", r.contact},      {"str7", r.phone},     {"str8", r.email},
+            {"str9", r.fax},         {"str10", r.note},        {"str12", r.bankAccount},
+            {"str13", r.hobby},      {"str15", r.brand},       {"str16", r.qq},       {"str17", r.msn},
+            {"str18", r.intro},      {"str21", r.priceType},   {"str22", r.mnemonic}, {"str25", r.salesperson},
+            {"opened", openedCode},
+        };
+        for (const auto& v : texts) q.bind(v[0], v[1]);
+        q.bind(QStringLiteral("str11"), text::parseNumber(r.discount).value_or(0));
+        q.bind(QStringLiteral("str23"), text::parseNumber(r.openingPoints).value_or(0));
+        q.bind(QStringLiteral("str26"), text::parseNumber(r.openingBalance).value_or(0));
+        if (!birthdayValue(r.birthday).isNull()) q.bind(QStringLiteral("str14"), birthdayValue(r.birthday));
+        if (q.exec() == 0) {
+            missing = true;
+            return;
+        }
 
-    // The sales documents also take the record's address and contact.
-    db::Query header(connStr);
-    header.setSql(QStringLiteral(
-        "update 销售记录表 set 客户地址=:address,联系方式=:phone,客户联系人=:contact "
-        "where 客户编号=:opened or 客户名称=:name"));
-    header.bind(QStringLiteral("address"), r.address);
-    header.bind(QStringLiteral("phone"), r.phone);
-    header.bind(QStringLiteral("contact"), r.contact);
-    header.bind(QStringLiteral("opened"), openedCode);
-    header.bind(QStringLiteral("name"), name);
-    header.exec();
+        // The sales documents also take the record's address and contact.
+        db::Query header(connStr);
+        header.setSql(QStringLiteral(
+            "update 销售记录表 set 客户地址=:address,联系方式=:phone,客户联系人=:contact "
+            "where 客户编号=:opened or 客户名称=:name"));
+        header.bind(QStringLiteral("address"), r.address);
+        header.bind(QStringLiteral("phone"), r.phone);
+        header.bind(QStringLiteral("contact"), r.contact);
+        header.bind(QStringLiteral("opened"), openedCode);
+        header.bind(QStringLiteral("name"), name);
+        header.exec();
 
-    const bool supplier = isSupplierType(r.type);
-    for (const Carrier& c : kCarriers) {
-        if (c.supplierOnly && !supplier) continue;
-        const QString codeCol = QString::fromUtf8(c.codeColumn);
-        QString set = codeCol + QStringLiteral("=:code");
-        if (c.nameColumn) set += QStringLiteral(",") + QString::fromUtf8(c.nameColumn) + QStringLiteral("=:name");
-        QString where = codeCol + QStringLiteral("=:opened");
-        if (c.byName) where += QStringLiteral(" or ") + QString::fromUtf8(c.byName) + QStringLiteral("=:name");
-        db::Query u(connStr);
-        u.setSql(QStringLiteral("update ") + QString::fromUtf8(c.table) + QStringLiteral(" set ") + set +
-                 QStringLiteral(" where ") + where);
-        u.bind(QStringLiteral("code"), code);
-        if (c.nameColumn || c.byName) u.bind(QStringLiteral("name"), name);
-        u.bind(QStringLiteral("opened"), openedCode);
-        u.exec();
-    }
+        const bool supplier = isSupplierType(r.type);
+        for (const Carrier& c : kCarriers) {
+            if (c.supplierOnly && !supplier) continue;
+            const QString codeCol = QString::fromUtf8(c.codeColumn);
+            QString set = codeCol + QStringLiteral("=:code");
+            if (c.nameColumn) set += QStringLiteral(",") + QString::fromUtf8(c.nameColumn) + QStringLiteral("=:name");
+            QString where = codeCol + QStringLiteral("=:opened");
+            if (c.byName) where += QStringLiteral(" or ") + QString::fromUtf8(c.byName) + QStringLiteral("=:name");
+            db::Query u(connStr);
+            u.setSql(QStringLiteral("update ") + QString::fromUtf8(c.table) + QStringLiteral(" set ") + set +
+                     QStringLiteral(" where ") + where);
+            u.bind(QStringLiteral("code"), code);
+            if (c.nameColumn || c.byName) u.bind(QStringLiteral("name"), name);
+            u.bind(QStringLiteral("opened"), openedCode);
+            u.exec();
+        }
+    });
+    if (missing) return QStringLiteral("该客户资料已不存在，未保存。");
     t.commit();
     return std::nullopt;
 }

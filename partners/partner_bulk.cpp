@@ -2,6 +2,7 @@
 #include "partners/partner_balance.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "shell/customer_figures.h"
 #include "shell/text_helpers.h"
 
 namespace partners {
@@ -107,12 +108,14 @@ void clearAllOpeningBalances(const QString& connStr) { runAll(connStr, {"update 
 void clearAllOpeningPoints(const QString& connStr) { runAll(connStr, {"update 客户表 set 期初积分=0"}, {}); }
 
 void restampCustomerCode(const QString& connStr, const QString& code, const QString& name) {
-    runAll(connStr,
-           {"update 销售记录表 set 客户编号=:code where 客户名称=:name",
-            "update 销售记录明细表 set 客户编号=:code where 客户名=:name",
-            "update 客户余额明细账 set 单位编号=:code where 单位名称=:name",
-            "update 积分明细账 set 客户编号=:code where 客户名称=:name"},
-           {{QStringLiteral("code"), code}, {QStringLiteral("name"), name}});
+    shell::rewriteCustomerRowsOf(connStr, {code}, {name}, [&] {
+        runAll(connStr,
+               {"update 销售记录表 set 客户编号=:code where 客户名称=:name",
+                "update 销售记录明细表 set 客户编号=:code where 客户名=:name",
+                "update 客户余额明细账 set 单位编号=:code where 单位名称=:name",
+                "update 积分明细账 set 客户编号=:code where 客户名称=:name"},
+               {{QStringLiteral("code"), code}, {QStringLiteral("name"), name}});
+    });
 }
 
 void restampSupplierCode(const QString& connStr, const QString& code, const QString& name) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The customers' balances and points as they stand are kept per name and
@@ -20,5 +21,11 @@ void rebuildCustomerFigures(const QString& connStr);
 // db::DbError, and then nothing has changed once that transaction is
 // rolled back.
 void rewriteCustomerRows(const QString& connStr, const std::function<void()>& rewrite);
+
+// The same for a rewrite that touches only the customers whose code is in
+// `codes` or whose name is in `names` (before or after the rewrite: give
+// both): only their figures are summed afresh.
+void rewriteCustomerRowsOf(const QString& connStr, const QStringList& codes, const QStringList& names,
+                           const std::function<void()>& rewrite);
 
 }  // namespace shell

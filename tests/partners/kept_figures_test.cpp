@@ -1,4 +1,6 @@
+#include "partners/kehu_edit_logic.h"
 #include "partners/partner_balance.h"
+#include "partners/partner_bulk.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "shell/customer_figures.h"
@@ -228,6 +230,35 @@ TEST_F(KeptFiguresTest, LineAmountsBeyondFourDecimalsSumAsAFreshSum) {
     EXPECT_EQ(shown(partners::customerBalance(cs(), QStringLiteral("C1"))), QStringLiteral("-1.988"));
     EXPECT_EQ(shown(partners::customerPoints(cs(), QStringLiteral("C1"))), QStringLiteral("1.988"));
     expectKeptAsSummed(QStringLiteral("fractions"));
+}
+
+// A partner's new code and name reach every line at once; only the figures
+// of the codes and names involved are summed afresh, and they come out as
+// the rows sum them: the old key gone, lines entered under the new name with
+// another code taken over, a bystander untouched.
+TEST_F(KeptFiguresTest, PartnerRecodeSumsTheInvolvedFiguresAfresh) {
+    pf.exec(QStringLiteral("INSERT INTO 客户表(客户编号,客户名称,客户类型,期初余额,期初积分) VALUES "
+                           "('C1','甲','客户',100,50),('C2','乙','客户',-8,3)"));
+    pf.exec(QStringLiteral("INSERT INTO 销售记录表(单号,优惠金额) VALUES ('D1',2),('D2',0),('D3',1)"));
+    pf.exec(QStringLiteral("INSERT INTO 销售记录明细表(单号,客户名,客户编号,实价,数量,有效,特价) VALUES "
+                           "('D1','甲','C1',10,2,-1,0),('D2','丙','C9',3,1,-1,0),('D3','乙','C2',4,1,-1,0)"));
+    pf.exec(QStringLiteral("INSERT INTO 客户余额明细账(单位名称,单位编号,付款金额) VALUES ('甲','C1',5),('丙','C9',1)"));
+    pf.exec(QStringLiteral("INSERT INTO 积分明细账(客户名称,客户编号,操作积分) VALUES ('甲','C1',7)"));
+    partners::PartnerRecord r;
+    r.code = QStringLiteral("C7");
+    r.name = QStringLiteral("丙");
+    r.type = QStringLiteral("客户");
+    r.discount = QStringLiteral("1");
+    r.openingBalance = QStringLiteral("100");
+    r.openingPoints = QStringLiteral("50");
+    ASSERT_FALSE(partners::savePartnerRecord(cs(), QStringLiteral("C1"), r));
+    expectKeptAsSummed(QStringLiteral("recoded"));
+    EXPECT_EQ(shown(partners::customerBalance(cs(), QStringLiteral("C1"))), QStringLiteral("<none>"));
+    EXPECT_EQ(shown(partners::customerBalance(cs(), QStringLiteral("C9"))), QStringLiteral("<none>"));
+    EXPECT_EQ(shown(partners::customerBalance(cs(), QStringLiteral("C7"))), QStringLiteral("85"));
+    partners::restampCustomerCode(cs(), QStringLiteral("C8"), QStringLiteral("乙"));
+    expectKeptAsSummed(QStringLiteral("restamped"));
+    EXPECT_EQ(shown(partners::customerBalance(cs(), QStringLiteral("C8"))), QStringLiteral("-3"));
 }
 
 }  // namespace
