@@ -1,9 +1,11 @@
 #include "products/product_cascade.h"
 #include "platform/db/query.h"
+#include "platform/db/schema_objects.h"
 #include "platform/db/transaction.h"
 #include "platform/os/debug_log.h"
 #include "products/product_rules.h"
 #include "products/text_widths.h"
+#include "shell/stock.h"
 #include <array>
 
 namespace products {
@@ -64,10 +66,11 @@ Sku writtenSku(const SkuRow& row, const std::vector<SkuChange>& changes) {
 }
 
 // The changed SKUs, renamed in the same pass over the lines that rewrites
-// their product's values, so each line is written once: each SKU column
-// takes the new value of the change whose old SKU the line has. A NULL
-// value counts as empty text, as the window shows it. Empty without changes.
-QString skuRenames(const std::vector<SkuChange>& changes, QVariantHash& params) {
+// their product's values, so each line is written once: each changed SKU
+// column, as the SQL over a row's own columns that gives its new value, the
+// new value of the change whose old SKU the row has. A NULL value counts as
+// empty text, as the window shows it. Empty without changes.
+QHash<QString, QString> skuRenames(const std::vector<SkuChange>& changes, QVariantHash& params) {
     static const char* const columns[] = {"颜色", "尺码", "条码", "批次"};
     QStringList matches;
     for (size_t i = 0; i < changes.size(); ++i) {
@@ -79,7 +82,7 @@ QString skuRenames(const std::vector<SkuChange>& changes, QVariantHash& params) 
         }
         matches << same.join(QStringLiteral(" and "));
     }
-    QString set;
+    QHash<QString, QString> renames;
     for (size_t k = 0; k < 4 && !changes.empty(); ++k) {
         QString cases;
         for (size_t i = 0; i < changes.size(); ++i) {
@@ -87,9 +90,9 @@ QString skuRenames(const std::vector<SkuChange>& changes, QVariantHash& params) 
             params.insert(n, changes[i].to[k]);
             cases += QStringLiteral(" when %1 then :%2").arg(matches[i], n);
         }
-        set += QStringLiteral(",%1=case%2 else %1 end").arg(str(columns[k]), cases);
+        renames.insert(str(columns[k]), QStringLiteral("case%2 else %1 end").arg(str(columns[k]), cases));
     }
-    return set;
+    return renames;
 }
 
 void insertSku(const QString& connStr, const QString& code, const Sku& sku, double qcNumber,
@@ -134,38 +137,82 @@ int updateProductRow(const QString& connStr, const QString& oldCode, const Produ
           {QStringLiteral("s31"), v.afterSalesDays}, {QStringLiteral("old"), oldCode}});
 }
 
+// The columns of `table` that some index holds.
+QStringList indexedColumns(const QString& connStr, const QString& table) {
+    return db::Query::firstColumn(connStr,
+                                  QStringLiteral("select distinct i.name from sqlite_master m, "
+                                                 "pragma_index_info(m.name) i where m.type='index' "
+                                                 "and m.tbl_name=:table collate nocase"),
+                                  {{QStringLiteral("table"), table}});
+}
+
 // The product's values copied into its document lines: purchase lines also
-// take the sale prices, sales lines the after-sales days; the changed SKUs
-// follow in the same statement.
-void updateLineCopies(const QString& connStr, const QString& oldCode, const ProductValues& v,
-                      const std::vector<SkuChange>& changes) {
+// take the sale prices, sales lines the after-sales days; the new code
+// (with `newCode`) and the changed SKUs (`renames`, bound by `renameParams`)
+// follow in the same statement. A copy that an index holds is written only
+// into the lines where it differs: writing it into every line would rewrite
+// that index's entry of each, scattered over the index.
+void updateLineCopies(const QString& connStr, const QString& oldCode, const ProductValues& v, bool newCode,
+                      const QHash<QString, QString>& renames, const QVariantHash& renameParams) {
     for (const char* table : kLineTables) {
         const QString name = str(table);
-        QString extra;
-        QVariantHash params{
-            {QStringLiteral("s1"), v.category}, {QStringLiteral("s2"), v.code},
-            {QStringLiteral("s3"), v.name},     {QStringLiteral("s4"), v.mnemonic},
-            {QStringLiteral("s5"), v.guige},     {QStringLiteral("s6"), v.unit},
-            {QStringLiteral("s13"), v.note},    {QStringLiteral("s17"), v.brand},
-            {QStringLiteral("s18"), v.auxUnit}, {QStringLiteral("s19"), v.unitFactor},
-            {QStringLiteral("old"), oldCode}};
+        std::vector<std::pair<QString, QVariant>> copies{
+            {QStringLiteral("商品类别"), v.category}, {QStringLiteral("品名"), v.name},
+            {QStringLiteral("助记码"), v.mnemonic},   {QStringLiteral("规格"), v.guige},
+            {QStringLiteral("单位"), v.unit},         {QStringLiteral("备注"), v.note},
+            {QStringLiteral("品牌"), v.brand},        {QStringLiteral("辅助单位"), v.auxUnit},
+            {QStringLiteral("单位系数"), v.unitFactor}};
         if (name == QStringLiteral("采购明细记录表")) {
-            extra = QStringLiteral(",单价=:s20,批发价=:s21,会员价=:s22");
-            params.insert(QStringLiteral("s20"), v.price);
-            params.insert(QStringLiteral("s21"), v.wholesale);
-            params.insert(QStringLiteral("s22"), v.member);
+            copies.insert(copies.end(), {{QStringLiteral("单价"), v.price},
+                                         {QStringLiteral("批发价"), v.wholesale},
+                                         {QStringLiteral("会员价"), v.member}});
         } else if (name == QStringLiteral("销售记录明细表")) {
-            extra = QStringLiteral(",售后提醒=:s20");
-            params.insert(QStringLiteral("s20"), v.afterSalesDays);
+            copies.emplace_back(QStringLiteral("售后提醒"), v.afterSalesDays);
         }
-        extra += skuRenames(changes, params);
+        const QStringList indexed = indexedColumns(connStr, name);
+        QStringList set;
+        QVariantHash params{{QStringLiteral("old"), oldCode}};
+        for (size_t i = 0; i < copies.size(); ++i) {
+            const auto& [column, value] = copies[i];
+            const QString param = QStringLiteral("c%1").arg(i);
+            if (!indexed.contains(column, Qt::CaseInsensitive)) {
+                set << QStringLiteral("%1=:%2").arg(column, param);
+                params.insert(param, value);
+                continue;
+            }
+            exec(connStr,
+                 QStringLiteral("update \"%1\" set %2=:value where 商品编号=:old and "
+                                "%2 is not :value collate binary")
+                     .arg(name, column),
+                 {{QStringLiteral("value"), value}, {QStringLiteral("old"), oldCode}});
+        }
+        if (newCode) {
+            set << QStringLiteral("商品编号=:code");
+            params.insert(QStringLiteral("code"), v.code);
+        }
+        for (auto it = renames.begin(); it != renames.end(); ++it) set << it.key() + u'=' + it.value();
+        if (!renames.isEmpty()) params.insert(renameParams);
+        if (set.isEmpty()) continue;
         exec(connStr,
-             QStringLiteral("update \"%1\" set 商品类别=:s1,商品编号=:s2,品名=:s3,助记码=:s4,"
-                            "规格=:s5,单位=:s6,备注=:s13,品牌=:s17,辅助单位=:s18,单位系数=:s19%2 "
-                            "where 商品编号=:old")
-                 .arg(name, extra),
+             QStringLiteral("update \"%1\" set %2 where 商品编号=:old").arg(name, set.join(u',')),
              params);
     }
+}
+
+// Runs `work` without the CHECK constraints when every text the save writes
+// fits the narrowest column it goes to, as the window's checks found: their
+// only CHECK is the width, and a statement that may fail one half-way keeps
+// a journal of each page it changes so as to undo itself alone (thousands
+// for a much-sold product). A failure rolls back the whole save.
+void withinWidths(const QString& connStr, const ProductValues& v, const std::vector<SkuRow>& skus,
+                  const std::function<void()>& work) {
+    const bool fit = !productTextTooLong({v.code, v.category, v.name, v.mnemonic, v.guige, v.unit,
+                                          v.brand, v.note, v.auxUnit}) &&
+                     !checkSkuRows(skus);
+    if (fit)
+        db::withoutCheckConstraints(connStr, work);
+    else
+        work();
 }
 
 std::optional<double> number(const QString& text, const char* what, QString* error) {
@@ -290,16 +337,39 @@ EditSaveResult saveProduct(const QString& connStr, const QString& oldCode, const
     if (codeUsedBySalesLines(connStr, v.code, oldCode)) return EditSaveResult::CodeInSalesLines;
 
     if (updateProductRow(connStr, oldCode, v, savedAt) == 0) return EditSaveResult::ProductMissing;
-    const std::vector<SkuChange> changes = skuChanges(skus);
-    updateLineCopies(connStr, oldCode, v, changes);
-    // Assembly lines also name the finished product they belong to.
-    if (v.code != oldCode)
-        exec(connStr, QStringLiteral("update 拆装记录明细表 set 成品编号=:new where 成品编号=:old"),
-             {{QStringLiteral("new"), v.code}, {QStringLiteral("old"), oldCode}});
-
-    // The SKU rows are replaced by the window's; those of the old code go too.
+    // The SKU rows are replaced by the window's; those of the old code go
+    // too. They go first, through the stock triggers, so what the kept
+    // totals hold for the old code afterwards is the lines' alone.
     exec(connStr, QStringLiteral("delete from 颜色尺码表 where 商品编号=:old or 商品编号=:new"),
          {{QStringLiteral("old"), oldCode}, {QStringLiteral("new"), v.code}});
+
+    const std::vector<SkuChange> changes = skuChanges(skus);
+    QVariantHash renameParams;
+    const QHash<QString, QString> renames = skuRenames(changes, renameParams);
+    const bool newCode = v.code != oldCode;  // letter case too
+    const auto rewriteLines = [&] {
+        updateLineCopies(connStr, oldCode, v, newCode, renames, renameParams);
+        // Assembly lines also name the finished product they belong to.
+        if (newCode)
+            exec(connStr, QStringLiteral("update 拆装记录明细表 set 成品编号=:new where 成品编号=:old"),
+                 {{QStringLiteral("new"), v.code}, {QStringLiteral("old"), oldCode}});
+    };
+    withinWidths(connStr, v, skus, [&] {
+        if (!newCode && renames.isEmpty()) return rewriteLines();  // no line changes its stock key
+        // A new code or SKU moves every line of the product to another key
+        // of the kept totals: they move whole instead of line by line.
+        shell::StockKeyChange change;
+        change.where = QStringLiteral("商品编号=:old");
+        change.whereParams.insert(QStringLiteral("old"), oldCode);
+        change.keys = renames;
+        change.keys.insert(QStringLiteral("商品编号"), QStringLiteral(":code"));
+        change.keyParams = renameParams;
+        change.keyParams.insert(QStringLiteral("code"), v.code);
+        QStringList tables;
+        for (const char* table : kLineTables) tables << str(table);
+        shell::moveStock(connStr, tables, change, rewriteLines);
+    });
+
     for (const SkuRow& row : skus)
         insertSku(connStr, v.code, writtenSku(row, changes), row.qcNumber, row.qcCangku,
                   row.qcJinjia);

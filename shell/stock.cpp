@@ -409,64 +409,108 @@ void rebuildStockTotals(const QString& connStr) {
 
 namespace {
 
-// The triggers that keep 库存汇总表, with their exact statements.
-std::vector<db::SchemaObject> stockTriggers(const QString& connStr) {
+constexpr const char* kKeyColumns[] = {"仓库", "商品编号", "颜色", "尺码", "条码", "批次"};
+
+// The triggers of `tables` that keep 库存汇总表, with their exact
+// statements: those whose statements write the totals. Any other trigger of
+// those tables (yes/no and date rules, other kept figures) is not one of them.
+std::vector<db::SchemaObject> stockTriggers(const QString& connStr, const QStringList& tables) {
     db::Query q(connStr);
-    q.setSql(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' "
-                            "AND name LIKE '%\\_库存\\_%' ESCAPE '\\' ORDER BY rowid"));
+    q.setSql(QStringLiteral("SELECT name, sql, tbl_name FROM sqlite_master WHERE type = 'trigger' "
+                            "AND sql LIKE '%库存汇总表%' ORDER BY rowid"));
     q.open();
     std::vector<db::SchemaObject> triggers;
     for (; !q.eof(); q.next())
-        triggers.push_back({QStringLiteral("trigger"), q.field(0).asString(), q.field(1).asString()});
+        if (tables.contains(q.field(2).asString(), Qt::CaseInsensitive))
+            triggers.push_back({QStringLiteral("trigger"), q.field(0).asString(), q.field(1).asString()});
     return triggers;
 }
 
-// Moves the totals rows of warehouse `from` to `to` whole.
-void moveTotals(const QString& connStr, const QString& from, const QString& to) {
-    // A key that `to` already has (from old documents that named it) takes
-    // the sums of `from`'s row; the rows compared are never one and the same,
-    // so a rename that changes only letter case merges nothing.
-    QStringList keys, sums;
-    for (const char* key : {"商品编号", "颜色", "尺码", "条码", "批次"})
-        keys << QStringLiteral("d.%1 IS s.%1").arg(QString::fromUtf8(key));
-    for (const char* c : kMovementColumns)
-        sums << QStringLiteral("%1 = round(d.%1 + s.%1, 4)").arg(QString::fromUtf8(c));
-    sums << QStringLiteral("行数 = d.行数 + s.行数");
-    const QString sameKey = QStringLiteral("d.仓库 = :to AND s.仓库 = :from AND d.rowid <> s.rowid AND ") +
-                            keys.join(QStringLiteral(" AND "));
-    const QVariantHash names{{QStringLiteral("from"), from}, {QStringLiteral("to"), to}};
-    const QString statements[] = {
-        QStringLiteral("UPDATE 库存汇总表 AS d SET %1 FROM 库存汇总表 AS s WHERE %2").arg(sums.join(u','), sameKey),
-        QStringLiteral("DELETE FROM 库存汇总表 AS s WHERE s.仓库 = :from AND EXISTS "
-                       "(SELECT 1 FROM 库存汇总表 AS d WHERE %1)")
-            .arg(sameKey),
-        QStringLiteral("UPDATE 库存汇总表 SET 仓库 = :to WHERE 仓库 = :from"),
-    };
-    for (const QString& sql : statements) {
-        db::Query q(connStr);
-        q.setSql(sql);
-        for (auto it = names.begin(); it != names.end(); ++it) q.bind(it.key(), it.value());
-        q.exec();
+// Every table that moves goods.
+QStringList memberTables() {
+    QStringList tables;
+    for (const Member& m : kMembers)
+        if (!tables.contains(QString::fromUtf8(m.table))) tables << QString::fromUtf8(m.table);
+    return tables;
+}
+
+void execBound(const QString& connStr, const QString& sql, const QVariantHash& a, const QVariantHash& b = {}) {
+    db::Query q(connStr);
+    q.setSql(sql);
+    for (const QVariantHash* params : {&a, &b})
+        for (auto it = params->begin(); it != params->end(); ++it) q.bind(it.key(), it.value());
+    q.exec();
+}
+
+// Moves the totals rows `change` selects to their new keys whole. They are
+// summed per new key first, taken out, and then added into the row a key
+// already has or inserted: so rows that end on one key merge, two keys may
+// trade places, and a change of letter case alone merges nothing.
+void moveTotals(const QString& connStr, const StockKeyChange& change) {
+    QStringList keys, newKeys, groups, sameKey;
+    for (const char* k : kKeyColumns) {
+        const QString key = QString::fromUtf8(k);
+        const QString expr = change.keys.value(key, key);
+        keys << key;
+        newKeys << expr;
+        groups << QStringLiteral("(%1) COLLATE NOCASE").arg(expr);
+        sameKey << QStringLiteral("d.%1 IS s.%1").arg(key);
     }
+    QStringList values, sums, adds;
+    for (const char* c : kMovementColumns) {
+        const QString column = QString::fromUtf8(c);
+        values << column;
+        sums << QStringLiteral("round(sum(%1), 4)").arg(column);
+        adds << QStringLiteral("%1 = round(d.%1 + s.%1, 4)").arg(column);
+    }
+    values << QStringLiteral("行数");
+    sums << QStringLiteral("sum(行数)");
+    adds << QStringLiteral("行数 = d.行数 + s.行数");
+    const QString columns = (keys + values).join(u',');
+    const QString matching = sameKey.join(QStringLiteral(" AND "));
+
+    createWorkTable(connStr, QStringLiteral("库存移动"), keys);
+    execBound(connStr,
+              QStringLiteral("INSERT INTO temp.库存移动 (%1) SELECT %2,%3 FROM main.库存汇总表 WHERE %4 GROUP BY %5")
+                  .arg(columns, newKeys.join(u','), sums.join(u','), change.where, groups.join(u',')),
+              change.whereParams, change.keyParams);
+    execBound(connStr, QStringLiteral("DELETE FROM main.库存汇总表 WHERE ") + change.where, change.whereParams);
+    execSql(connStr, QStringLiteral("UPDATE main.库存汇总表 AS d SET %1 FROM temp.库存移动 AS s WHERE %2")
+                         .arg(adds.join(u','), matching));
+    execSql(connStr, QStringLiteral("INSERT INTO main.库存汇总表 (%1) SELECT %1 FROM temp.库存移动 AS s "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM main.库存汇总表 AS d WHERE %2)")
+                         .arg(columns, matching));
+    execSql(connStr, QStringLiteral("DROP TABLE temp.库存移动"));
 }
 
 }  // namespace
 
-// Renaming a warehouse rewrites every movement row it has, and through the
-// triggers each row would move its quantity from the old key to the new one
-// with four indexed statements: minutes on a shop with years of lines. So the
-// triggers are taken away while the rows are renamed and the totals rows are
-// moved as a whole afterwards. DDL is part of the transaction: a failure
-// anywhere rolls back triggers, rows and totals together. The other programs
-// never see the database without its triggers: from BEGIN IMMEDIATE on they
-// wait for the write lock, readers see the last commit, and after the commit
-// their prepared statements are prepared again against the same triggers.
+// Changing the key of many movement rows at once (a warehouse rename, a
+// product's new code) would have the triggers move each row's quantity from
+// the old key to the new one with four indexed statements, and make every
+// statement keep a journal of its own to undo itself. So the triggers are
+// taken away while the rows change and the totals rows are moved as a whole
+// afterwards. DDL is part of the transaction: a failure anywhere rolls back
+// triggers, rows and totals together. The other programs never see the
+// database without its triggers: from BEGIN IMMEDIATE on they wait for the
+// write lock, readers see the last commit, and after the commit their
+// prepared statements are prepared again against the same triggers.
+void moveStock(const QString& connStr, const QStringList& tables, const StockKeyChange& change,
+               const std::function<void()>& changeRows) {
+    db::withoutSchemaObjects(connStr, stockTriggers(connStr, tables), [&] {
+        changeRows();
+        moveTotals(connStr, change);
+    });
+}
+
 void moveWarehouseStock(const QString& connStr, const QString& from, const QString& to,
                         const std::function<void()>& renameColumns) {
-    db::withoutSchemaObjects(connStr, stockTriggers(connStr), [&] {
-        renameColumns();
-        moveTotals(connStr, from, to);
-    });
+    StockKeyChange change;
+    change.where = QStringLiteral("仓库 = :from");
+    change.whereParams.insert(QStringLiteral("from"), from);
+    change.keys.insert(QStringLiteral("仓库"), QStringLiteral(":to"));
+    change.keyParams.insert(QStringLiteral("to"), to);
+    moveStock(connStr, memberTables(), change, renameColumns);
 }
 
 namespace {

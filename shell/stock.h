@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -113,14 +114,36 @@ private:
 // one transaction. The triggers keep the totals current from then on.
 void rebuildStockTotals(const QString& connStr);
 
+// A bulk change of the key of movement rows, as the kept totals take it:
+// the totals rows `where` selects (a condition over 库存汇总表's columns,
+// with `whereParams`) move to the key that `keys` gives each (key column
+// 仓库, 商品编号, 颜色, 尺码, 条码 or 批次 → an expression over the row's
+// own columns, with `keyParams`; a key not listed stays). Rows that end on
+// one key (compared as the totals compare, without regard to case) are
+// added together.
+struct StockKeyChange {
+    QString where;
+    QVariantHash whereParams;
+    QHash<QString, QString> keys;
+    QVariantHash keyParams;
+};
+
+// Runs `changeRows`, which changes the key columns of the movement rows of
+// `tables` exactly as `change` describes for the totals (and nothing else
+// that moves goods), with the stock triggers of those tables taken away, and
+// then moves the totals rows whole instead of the triggers moving them one
+// line at a time. Only the triggers that keep the totals go; any other
+// trigger of those tables fires as always. Runs in the caller's
+// transaction, or in its own; throws db::DbError, and then nothing has
+// changed (triggers included) once that transaction is rolled back.
+void moveStock(const QString& connStr, const QStringList& tables, const StockKeyChange& change,
+               const std::function<void()>& changeRows);
+
 // Renames warehouse `from` to `to` in the kept totals while `renameColumns`
 // renames it in the rows: it must set every column that carries a warehouse
 // (the movement rows' included) from `from` to `to`, and change nothing else
-// that moves goods. Every movement of `from` then counts in `to`, so its
-// totals rows are moved whole (added into a row `to` has for the same key)
-// instead of the triggers moving them one line at a time. Runs in the
-// caller's transaction, or in its own; throws db::DbError, and then nothing
-// has changed once that transaction is rolled back.
+// that moves goods. Every movement of `from` then counts in `to`, added into
+// a row `to` has for the same key. As moveStock.
 void moveWarehouseStock(const QString& connStr, const QString& from, const QString& to,
                         const std::function<void()>& renameColumns);
 

@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <utility>
 
 #include <algorithm>
 
@@ -103,8 +104,21 @@ void DataGrid::setRows(QStringList fields, std::vector<std::vector<QVariant>> ro
     model_->setRows(std::move(fields), std::move(rows), std::move(more));
     if (model_->rowCount() > 0) setCurrentIndex(model_->index(0, 0));
     footer_->update();
-    if (model_->complete()) feedTimer_->stop();
-    else feedTimer_->start();
+    feedTimer_->stop();
+    feedAfterPaint_ = false;
+    if (model_->complete()) return;
+    // Idle time comes before the window system's requests to draw, so a
+    // shown grid would read batch after batch before its first screen
+    // appeared: it starts reading once that screen is drawn.
+    if (isVisible())
+        feedAfterPaint_ = true;
+    else
+        feedTimer_->start();
+}
+
+void DataGrid::paintEvent(QPaintEvent* event) {
+    FooterTableView::paintEvent(event);
+    if (std::exchange(feedAfterPaint_, false) && !model_->complete()) feedTimer_->start();
 }
 
 void DataGrid::fetchBatch() {

@@ -88,6 +88,7 @@ public:
 protected:
     bool footerShown() const override { return model_->hasFooter(); }
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void columnResized(int column, int size);
@@ -97,6 +98,7 @@ private:
 
     GridModel* model_;
     QTimer* feedTimer_;  // reads the rest of a result while the program is idle
+    bool feedAfterPaint_ = false;  // a shown grid's feed waits for its first screen to be drawn
     // By lower-case field name: the width and visibility set for a field,
     // applied again when the columns change. While the columns fit the
     // grid's width, the widths are their shares of it.

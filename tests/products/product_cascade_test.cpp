@@ -139,6 +139,54 @@ protected:
                                      QDateTime(QDate(2025, 3, 20), QTime(10, 0)));
     }
 
+    // Every line posted, with quantities, in two warehouses.
+    void postLines() {
+        for (const char* table : {"采购明细记录表", "销售记录明细表", "盘点明细记录表", "调拨明细表"})
+            pf.exec(QStringLiteral("update \"%1\" set 有效=-1").arg(q(table)));
+        pf.exec(QStringLiteral("update 采购明细记录表 set 数量=7, 仓库='总仓'"));
+        pf.exec(QStringLiteral("update 销售记录明细表 set 数量=2, 发货仓库='总仓'"));
+        pf.exec(QStringLiteral("update 盘点明细记录表 set 数量差=-1, 仓库='总仓'"));
+        pf.exec(QStringLiteral("update 调拨明细表 set 调拨数=3, 来源仓库='总仓', 目标仓库='分店'"));
+        pf.exec(QStringLiteral("update 拆装记录明细表 set 数量=1.5, 仓库='分店', 拆装类别='生成'"));
+    }
+
+    // The stock of a product per warehouse and SKU, as the stock screens read it.
+    QStringList stockOf(const QString& code) const {
+        db::Query stock = shell::KucunQuery(shell::StockGrouping::SkuWarehouse)
+                              .where(shell::StockKey::Product, code)
+                              .open(conn);
+        QStringList rows;
+        for (; !stock.eof(); stock.next()) {
+            QStringList key;
+            for (const char* k : {"仓库", "颜色", "尺码", "条码", "批次"})
+                key << stock.field(q(k)).asString();
+            rows << key.join(u'/') + u'=' + stock.field(QStringLiteral("库存数")).asString();
+        }
+        rows.sort();
+        return rows;
+    }
+
+    // The kept totals row by row, in key order.
+    QStringList keptTotals() const {
+        return column(QStringLiteral("select 仓库||'/'||商品编号||'/'||coalesce(颜色,'~')||'/'||"
+                                     "coalesce(尺码,'~')||'/'||coalesce(条码,'~')||'/'||coalesce(批次,'~')||"
+                                     "'='||期初数||','||进货数||','||销售数||','||数量差||','||调出||','||"
+                                     "调入||','||拆开||','||生成||'#'||行数 from 库存汇总表 order by 1"));
+    }
+
+    // The kept totals are what summing every movement afresh gives.
+    void expectTotalsAsSummedAfresh() {
+        const QStringList kept = keptTotals();
+        shell::rebuildStockTotals(conn);
+        EXPECT_EQ(keptTotals(), kept);
+    }
+
+    // The triggers by name, with their statements.
+    QStringList triggers() const {
+        return column(QStringLiteral("select name || ':' || sql from sqlite_master where type='trigger' "
+                                     "order by name"));
+    }
+
     ProgramFolder pf;
     QString conn;
 };
@@ -191,12 +239,7 @@ TEST_F(ProductCascadeTest, ChangedSkuFollowsIntoEveryLineAndNullMatchesEmpty) {
 // The code and a SKU change in one save: the kept stock totals follow the
 // posted lines to their new keys just as summing the lines afresh gives.
 TEST_F(ProductCascadeTest, StockTotalsFollowACodeAndSkuChange) {
-    for (const char* table : {"采购明细记录表", "销售记录明细表", "盘点明细记录表", "调拨明细表"})
-        pf.exec(QStringLiteral("update \"%1\" set 有效=-1").arg(q(table)));
-    pf.exec(QStringLiteral("update 采购明细记录表 set 数量=7, 仓库='总仓'"));
-    pf.exec(QStringLiteral("update 销售记录明细表 set 数量=2, 发货仓库='总仓'"));
-    pf.exec(QStringLiteral("update 盘点明细记录表 set 数量差=-1, 仓库='总仓'"));
-    pf.exec(QStringLiteral("update 调拨明细表 set 调拨数=3, 来源仓库='总仓', 目标仓库='分店'"));
+    postLines();
     const QString totals = QStringLiteral(
         "select 仓库||'/'||商品编号||'/'||颜色||'/'||coalesce(尺码,'~')||'/'||条码||'/'||"
         "coalesce(批次,'~')||'='||(期初数+进货数-销售数+数量差-调出+调入-拆开+生成)||'#'||行数 "
@@ -208,6 +251,84 @@ TEST_F(ProductCascadeTest, StockTotalsFollowACodeAndSkuChange) {
     EXPECT_TRUE(kept.contains(QStringLiteral("总仓/P2/粉/XL/B7/=6.0#5"))) << qPrintable(kept.join(u' '));
     shell::rebuildStockTotals(conn);
     EXPECT_EQ(column(totals), kept);
+}
+
+// A new code, in letter case too, moves every SKU's stock in every
+// warehouse with it; the old code keeps none and no other product changes.
+TEST_F(ProductCascadeTest, ACodeChangeKeepsTheStockOfEverySkuInEveryWarehouse) {
+    postLines();
+    const QStringList stock = stockOf(QStringLiteral("P1"));
+    ASSERT_EQ(stock.size(), 6);
+    const QStringList others = stockOf(QStringLiteral("P3"));
+    const QStringList triggersBefore = triggers();
+    const std::pair<const char*, const char*> renames[] = {{"P1", "P2"}, {"P2", "p2"}, {"p2", "P1"}};
+    for (const auto& [from, to] : renames) {
+        SCOPED_TRACE(std::string(from) + " -> " + to);
+        ASSERT_EQ(products::saveProduct(conn, q(from), values(q(to)), loadedSkus(), {}),
+                  products::EditSaveResult::Saved);
+        EXPECT_EQ(stockOf(q(to)), stock);
+        EXPECT_EQ(db::Query::scalar(conn, QStringLiteral("select count(*) from 库存汇总表 where 商品编号=:c "
+                                                         "collate binary"),
+                                    {{QStringLiteral("c"), q(from)}})
+                      .asInteger(),
+                  0);
+        EXPECT_EQ(stockOf(QStringLiteral("P3")), others);
+        EXPECT_EQ(triggers(), triggersBefore);
+        expectTotalsAsSummedAfresh();
+    }
+}
+
+// SKU changes with a code change: the totals of two SKUs that become one
+// add up, two SKUs may trade places, a NULL size is the empty one, and the
+// kept totals stay what summing the lines afresh gives.
+TEST_F(ProductCascadeTest, KeptTotalsFollowSkusThatMergeOrSwap) {
+    postLines();
+    const struct {
+        const char* to;
+        size_t row;  // the SKU row changed
+        const char *y, *c, *t;
+    } saves[] = {
+        {"P2", 0, "粉", "XL", "B7"},
+        {"P1", 0, "蓝", "L", "B2"},  // into the second row's SKU: one SKU from now on
+        {"P2", 2, "绿", "S", "B9"},  // a row added for the lines with a NULL size
+    };
+    QString code = QStringLiteral("P1");
+    std::vector<SkuRow> skus = loadedSkus();
+    skus.push_back(loaded(QStringLiteral("9"), QStringLiteral("绿"), "", QStringLiteral("B9"), ""));
+    for (const auto& s : saves) {
+        SCOPED_TRACE(s.y);
+        skus[s.row] = changed(skus[s.row], q(s.y), q(s.c), q(s.t), "");
+        ASSERT_EQ(products::saveProduct(conn, code, values(q(s.to)), skus, {}), products::EditSaveResult::Saved);
+        code = q(s.to);
+        skus = products::loadSkuRows(conn, code);
+        expectTotalsAsSummedAfresh();
+    }
+    // 红 went into 蓝: the lines of both and the opening quantities of both rows.
+    QStringList before = stockOf(code);
+    EXPECT_TRUE(before.contains(QStringLiteral("总仓/蓝/L/B2/=12"))) << qPrintable(before.join(u' '));
+    // Two SKUs trade places, with their stock in every warehouse.
+    skus[0] = changed(skus[0], QStringLiteral("绿"), QStringLiteral("S"), QStringLiteral("B9"), "");
+    skus[2] = changed(skus[2], QStringLiteral("蓝"), QStringLiteral("L"), QStringLiteral("B2"), "");
+    ASSERT_EQ(products::saveProduct(conn, code, values(code), skus, {}), products::EditSaveResult::Saved);
+    for (QString& row : before) {
+        row = row.contains(QStringLiteral("/蓝/L/B2/")) ? row.replace(QStringLiteral("/蓝/L/B2/"), QStringLiteral("/绿/S/B9/"))
+                                                        : row.replace(QStringLiteral("/绿/S/B9/"), QStringLiteral("/蓝/L/B2/"));
+    }
+    before.sort();
+    EXPECT_EQ(stockOf(code), before);
+    expectTotalsAsSummedAfresh();
+}
+
+// Only the triggers that keep the stock totals step aside while a code
+// change rewrites the lines: any other trigger of those tables fires for
+// each line as always.
+TEST_F(ProductCascadeTest, OtherTriggersOfTheLinesFireThroughACodeChange) {
+    pf.exec(QStringLiteral("create table 记账(n integer) strict"));
+    pf.exec(QStringLiteral("insert into 记账 values(0)"));
+    pf.exec(QStringLiteral("create trigger 记账_upd after update of 商品编号 on 销售记录明细表 "
+                           "begin update 记账 set n=n+1; end"));
+    ASSERT_EQ(save(QStringLiteral("P2"), loadedSkus()), products::EditSaveResult::Saved);
+    EXPECT_EQ(column(QStringLiteral("select n from 记账")), QStringList{QStringLiteral("3")});
 }
 
 TEST_F(ProductCascadeTest, TwoSkusSwapInOneSave) {
@@ -227,14 +348,25 @@ TEST_F(ProductCascadeTest, TwoSkusSwapInOneSave) {
               QStringList({"蓝B2总仓", "红B1总仓", "蓝B2分店"}));
 }
 
+// A failure after the lines' stock triggers stepped aside: rows, kept
+// totals and triggers are all as they were.
 TEST_F(ProductCascadeTest, AFailureInTheMiddleLeavesEveryTableAsItWas) {
+    postLines();
     const QStringList before = snapshot();
+    const QStringList totals = keptTotals();
     pf.exec(QStringLiteral("create trigger 失败 before update on 调拨明细表 "
                            "begin select raise(abort, '写入失败'); end"));
+    const QStringList triggersBefore = triggers();
     auto skus = loadedSkus();
     skus[0] = changed(skus[0], QStringLiteral("粉"), QStringLiteral("L"), QStringLiteral("B1"), "");
     EXPECT_THROW(save(QStringLiteral("P2"), skus), db::DbError);
     EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(keptTotals(), totals);
+    EXPECT_EQ(triggers(), triggersBefore);
+    // The stock triggers work on.
+    pf.exec(QStringLiteral("update 销售记录明细表 set 数量=4"));
+    expectTotalsAsSummedAfresh();
+    pf.exec(QStringLiteral("update 销售记录明细表 set 数量=2"));
 
     // A value a column cannot hold, at the very last SKU row.
     pf.exec(QStringLiteral("drop trigger 失败"));

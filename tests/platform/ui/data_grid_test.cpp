@@ -263,6 +263,37 @@ TEST(DataGrid, LayoutsRoundTripThroughTheGbkLayoutFile) {
     EXPECT_EQ(header->visualIndex(3), 1);
 }
 
+// Counts the paints of a widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// A window that fills its grid as it appears shows the first screen before
+// the grid reads on: reading a batch waits for that screen to be drawn.
+TEST(DataGrid, AShownGridDrawsItsFirstScreenBeforeReadingOn) {
+    ui::DataGrid grid;
+    PaintCounter counter;
+    grid.viewport()->installEventFilter(&counter);
+    int given = 10;
+    int paintsAtFirstFeed = -1;
+    const ui::GridModel::Feed more = [&](int count) {
+        if (paintsAtFirstFeed < 0) paintsAtFirstFeed = counter.paints;
+        Rows rows;
+        for (int i = 0; i < count && given < 5000; ++i) rows.push_back({qint64(given++)});
+        return rows;
+    };
+    grid.show();
+    grid.setRows({"编号"}, Rows(10, {qint64(0)}), more);
+    for (int i = 0; i < 20 && !static_cast<ui::GridModel*>(grid.model())->complete(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(grid.recordCount(), 5000);
+    EXPECT_GT(paintsAtFirstFeed, 0);
+}
+
 // A long result shows its first rows at once and reads the rest while the
 // program is idle; the footer, a sort, a print and a program's read of the
 // footer all take every row, never only those read so far.
