@@ -151,6 +151,7 @@ void UpgradeRun::run() {
     // Last: the triggers that keep the stock totals name line columns that
     // the steps above add.
     if (!hasTable(connStr_, "库存汇总表")) changeData(&UpgradeRun::keepStockTotals);
+    if (!hasTable(connStr_, "单据汇总表")) changeData(&UpgradeRun::keepDocumentTotals);
     // The indexes that keep reports and stock fast on years of data.
     addDeliveredIndexes(connStr_);
     keepDatesWhole();

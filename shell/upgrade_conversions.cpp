@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "shell/document_list_logic.h"
 #include "shell/schema_toolkit.h"
 #include "shell/stock.h"
 #include "shell/upgrade_run.h"
@@ -197,6 +198,16 @@ void UpgradeRun::keepStockTotals() {
     for (const QString& sql : deliveredStatementsFor(QStringLiteral("库存汇总表")))
         conn->execScript(sql);
     rebuildStockTotals(connStr_);
+}
+
+// A database from before the kept totals of the document lists: the table
+// and its triggers as delivered, then each kind's figures summed once.
+void UpgradeRun::keepDocumentTotals() {
+    const auto conn = db::Connection::shared(connStr_);
+    for (const QString& sql : deliveredStatementsFor(QStringLiteral("单据汇总表")))
+        conn->execScript(sql);
+    for (const DocumentTables& tables : {kSalesDocumentTables, kPurchaseDocumentTables})
+        fillDocumentTotals(connStr_, tables);
 }
 
 }  // namespace shell

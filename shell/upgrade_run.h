@@ -62,6 +62,7 @@ private:
     void dropEarlierLayout();
     void giveProductsSkuRows();
     void keepStockTotals();
+    void keepDocumentTotals();
 
     // Helpers.
     bool has(const QString& table, const QString& column) const;

@@ -205,6 +205,12 @@ protected:
         for (stockTriggers.first(); !stockTriggers.eof(); stockTriggers.next())
             script("DROP TRIGGER \"" + stockTriggers.field(0).asString() + '"');
         script("DROP TABLE 库存汇总表");
+        // Before the kept totals of the document lists.
+        db::Query listTriggers = openQuery(cs(), "select name from sqlite_master "
+                                                 "where type='trigger' and sql like '%单据汇总表%'");
+        for (listTriggers.first(); !listTriggers.eof(); listTriggers.next())
+            script("DROP TRIGGER \"" + listTriggers.field(0).asString() + '"');
+        script("DROP TABLE 单据汇总表");
         // Before the date triggers: a midnight may be stored with its time.
         db::Query dateTriggers = openQuery(cs(), "select name from sqlite_master "
                                                  "where type='trigger' and name glob '*_date_*'");
@@ -410,6 +416,16 @@ TEST_F(UpgradeTest, OlderLayoutReachesTheDeliveredOne) {
            "VALUES ('B001', '红', 'L', '690002-1', ' ', '总仓库', 2, -1)");
     EXPECT_EQ(shell::loadkucun_number(cs(), "B001"), 3);
     script("DELETE FROM 销售记录明细表 WHERE 商品编号 = 'B001'");
+
+    // The document lists' all-time figures: summed once, kept from now on.
+    const auto kept = [this](const char* figure) {
+        return scalar(cs(), QStringLiteral("select %1 from 单据汇总表 where 单据='销售记录表'").arg(figure)).toDouble();
+    };
+    EXPECT_EQ(kept("单数"), 3);
+    EXPECT_EQ(kept("金额+金额差"), scalar(cs(), "select sum(实价*数量) from 销售记录明细表 where 有效=-1").toDouble());
+    const double returns = kept("退货+退货差");
+    script("INSERT INTO 销售记录明细表 (单号, 实价, 数量, 有效) VALUES ('X', 4, -2, -1)");
+    EXPECT_EQ(kept("退货+退货差"), returns - 8);
 
     // The backup holds the database as it was before.
     ASSERT_TRUE(QFile::exists(shell::upgradeBackupPath()));
