@@ -99,6 +99,7 @@ void randomWrites(const ProgramFolder& folder, const DocumentTables& tables, uns
                                        "from %1 where 编号%:m=:r")
                             .arg(lines),
                         p);
+            p.remove("q");
             folder.exec(QStringLiteral("replace into %1(编号,单号,付款金额) select 编号,单号,付款金额*3 "
                                        "from %1 where 编号%:m=:r")
                             .arg(ledger),

@@ -598,10 +598,10 @@ TEST_F(ToolkitTest, BitAndDateTriggersAreTheDeliveredOnes) {
         EXPECT_EQ(shell::dateTriggerStatements(table, shell::dateColumns(cs(), table)),
                   delivered(shell::dateInsertTrigger(table), shell::dateUpdateTrigger(table)));
     }
-    // Besides these, only the triggers that keep the stock totals.
+    // Besides these, only the triggers that keep the stock and list totals.
     const std::set<QString> all = triggerNames(cs());
     EXPECT_EQ(pairs * 2, std::count_if(all.begin(), all.end(), [](const QString& name) {
-                  return !name.contains(QStringLiteral("_库存_"));
+                  return !name.contains(QStringLiteral("_库存_")) && !name.contains(QStringLiteral("_单据汇总_"));
               }));
 }
 
