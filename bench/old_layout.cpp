@@ -8,13 +8,14 @@ namespace oldlayout {
 void makeEarlierLayout(const QString& c) {
     const auto script = [&c](const QString& sql) { db::Connection::shared(c)->execScript(sql); };
     for (const QString& trigger : db::Query::firstColumn(
-             c, "select name from sqlite_master where type='trigger' and sql like '%库存汇总表%'"))
+             c, "select name from sqlite_master where type='trigger' and "
+                "(sql like '%库存汇总表%' or sql like '%单据汇总表%')"))
         script("DROP TRIGGER \"" + trigger + '"');
     for (const QString& trigger : db::Query::firstColumn(
              c, "select name from sqlite_master where type='trigger' and name like '%\\_往来\\_%' escape '\\'"))
         script("DROP TRIGGER \"" + trigger + '"');
     script("DROP TABLE 客户余额汇总; DROP TABLE 客户积分汇总; DROP TABLE 客户余额分组; DROP TABLE 客户积分分组;");
-    script("DROP TABLE 库存汇总表; DROP TABLE 款式表; DROP TABLE 仓库表; DROP TABLE 客户余额明细账;"
+    script("DROP TABLE 库存汇总表; DROP TABLE 单据汇总表; DROP TABLE 款式表; DROP TABLE 仓库表; DROP TABLE 客户余额明细账;"
            "DROP TABLE 供应商余额明细账; DROP TABLE 积分明细账; DROP INDEX 销售记录表_有效优惠;");
     for (const char* column : {"期初余额", "期初积分"}) shell::dropColumn(c, "客户表", column);
     for (const char* table : {"销售记录表", "采购明细表"})

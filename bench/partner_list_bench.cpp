@@ -1,22 +1,41 @@
 // The partner list of the generated shop's customers with their balances:
-// from the query button until the grid holds every row.
+// the shown window from the query button until its first screen, record
+// count and footer placeholders are up; then the same with the footer's
+// sums and every row read, as the window has them once it is idle; and
+// the list statement alone.
+#include "bench/bench_operator.h"
 #include "bench/bench_shop.h"
 #include "partners/kehu_form.h"
 #include "partners/partner_balance.h"
-#include "shell/main_window.h"
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 void PartnerListWithBalances(benchmark::State& state) {
-    TForm1 form1;
-    form1.ConnStr = benchShopFile();
+    const BenchOperator login(benchShopFile());
     TKeHuForm list;
     list.YouxiaoCheck->setChecked(true);
+    list.show();
+    QCoreApplication::processEvents();
     for (auto _ : state) list.RzBitBtn1Click();
     state.counters["rows"] = list.currentGrid()->recordCount();
 }
 BENCHMARK(PartnerListWithBalances)->Unit(benchmark::kMillisecond);
+
+void PartnerListWithBalancesEveryRowAndSums(benchmark::State& state) {
+    const BenchOperator login(benchShopFile());
+    TKeHuForm list;
+    list.YouxiaoCheck->setChecked(true);
+    list.show();
+    for (auto _ : state) {
+        list.RzBitBtn1Click();
+        QCoreApplication::processEvents();  // the footer's sums
+        list.readWholeList();
+    }
+    state.counters["rows"] = list.currentGrid()->recordCount();
+}
+BENCHMARK(PartnerListWithBalancesEveryRowAndSums)->Unit(benchmark::kMillisecond);
 
 void PartnerListWithBalancesStatementOnly(benchmark::State& state) {
     const QString connStr = benchShopFile();

@@ -2094,6 +2094,145 @@ CREATE INDEX "临时收支表_预留" ON "临时收支表" ("操作员") WHERE "
 CREATE INDEX "日志表_时间" ON "日志表" ("时间");
 CREATE INDEX "售后记录表_服务日期" ON "售后记录表" ("服务日期");
 
+-- The all-time figures of the lists of saved sales and purchase documents,
+-- kept as they change so that a list need not sum years of lines after each
+-- query: one row per kind of document, named by its header table. 单数 and
+-- 优惠 count the posted headers and sum their discounts, 金额 and 退货 sum
+-- the posted lines' 实价*数量 (退货 only lines whose quantity is below 0 at
+-- currency scale, that is at most -0.00005, so that the triggers need no
+-- function of the programs), 付款 sums the kind's whole ledger. Each sum carries its
+-- rounding error in the column named after it with 差 (compensated
+-- summation): the figure is sum + 差, which stays what summing the rows
+-- afresh gives however many rows come and go.
+CREATE TABLE "单据汇总表" (
+  "单据" TEXT NOT NULL PRIMARY KEY,
+  "单数" INTEGER NOT NULL,
+  "优惠" REAL NOT NULL DEFAULT 0,
+  "优惠差" REAL NOT NULL DEFAULT 0,
+  "金额" REAL NOT NULL DEFAULT 0,
+  "金额差" REAL NOT NULL DEFAULT 0,
+  "退货" REAL NOT NULL DEFAULT 0,
+  "退货差" REAL NOT NULL DEFAULT 0,
+  "付款" REAL NOT NULL DEFAULT 0,
+  "付款差" REAL NOT NULL DEFAULT 0
+) STRICT;
+INSERT INTO "单据汇总表" ("单据", "单数") VALUES ('销售记录表', 0), ('采购明细表', 0);
+CREATE TRIGGER "销售记录表_单据汇总_ins" AFTER INSERT ON "销售记录表"
+WHEN NEW."有效" = -1
+BEGIN
+  UPDATE "单据汇总表" SET "单数" = "单数" + 1, "优惠" = "优惠" + (coalesce(NEW."优惠金额", 0)), "优惠差" = "优惠差" + CASE WHEN abs("优惠") >= abs(coalesce(NEW."优惠金额", 0)) THEN ("优惠" - ("优惠" + (coalesce(NEW."优惠金额", 0)))) + (coalesce(NEW."优惠金额", 0)) ELSE ((coalesce(NEW."优惠金额", 0)) - ("优惠" + (coalesce(NEW."优惠金额", 0)))) + "优惠" END
+  WHERE "单据" = '销售记录表';
+END;
+CREATE TRIGGER "销售记录表_单据汇总_del" AFTER DELETE ON "销售记录表"
+WHEN OLD."有效" = -1
+BEGIN
+  UPDATE "单据汇总表" SET "单数" = "单数" - 1, "优惠" = "优惠" + (-coalesce(OLD."优惠金额", 0)), "优惠差" = "优惠差" + CASE WHEN abs("优惠") >= abs(-coalesce(OLD."优惠金额", 0)) THEN ("优惠" - ("优惠" + (-coalesce(OLD."优惠金额", 0)))) + (-coalesce(OLD."优惠金额", 0)) ELSE ((-coalesce(OLD."优惠金额", 0)) - ("优惠" + (-coalesce(OLD."优惠金额", 0)))) + "优惠" END
+  WHERE "单据" = '销售记录表';
+END;
+CREATE TRIGGER "销售记录表_单据汇总_upd" AFTER UPDATE OF "有效","优惠金额" ON "销售记录表"
+WHEN (OLD."有效" = -1 OR NEW."有效" = -1) AND (OLD."有效" IS NOT NEW."有效" OR OLD."优惠金额" IS NOT NEW."优惠金额")
+BEGIN
+  UPDATE "单据汇总表" SET "单数" = "单数" - 1, "优惠" = "优惠" + (-coalesce(OLD."优惠金额", 0)), "优惠差" = "优惠差" + CASE WHEN abs("优惠") >= abs(-coalesce(OLD."优惠金额", 0)) THEN ("优惠" - ("优惠" + (-coalesce(OLD."优惠金额", 0)))) + (-coalesce(OLD."优惠金额", 0)) ELSE ((-coalesce(OLD."优惠金额", 0)) - ("优惠" + (-coalesce(OLD."优惠金额", 0)))) + "优惠" END
+  WHERE OLD."有效" = -1 AND "单据" = '销售记录表';
+  UPDATE "单据汇总表" SET "单数" = "单数" + 1, "优惠" = "优惠" + (coalesce(NEW."优惠金额", 0)), "优惠差" = "优惠差" + CASE WHEN abs("优惠") >= abs(coalesce(NEW."优惠金额", 0)) THEN ("优惠" - ("优惠" + (coalesce(NEW."优惠金额", 0)))) + (coalesce(NEW."优惠金额", 0)) ELSE ((coalesce(NEW."优惠金额", 0)) - ("优惠" + (coalesce(NEW."优惠金额", 0)))) + "优惠" END
+  WHERE NEW."有效" = -1 AND "单据" = '销售记录表';
+END;
+CREATE TRIGGER "销售记录明细表_单据汇总_ins" AFTER INSERT ON "销售记录明细表"
+WHEN NEW."有效" = -1
+BEGIN
+  UPDATE "单据汇总表" SET "金额" = "金额" + (coalesce(NEW."实价" * NEW."数量", 0)), "金额差" = "金额差" + CASE WHEN abs("金额") >= abs(coalesce(NEW."实价" * NEW."数量", 0)) THEN ("金额" - ("金额" + (coalesce(NEW."实价" * NEW."数量", 0)))) + (coalesce(NEW."实价" * NEW."数量", 0)) ELSE ((coalesce(NEW."实价" * NEW."数量", 0)) - ("金额" + (coalesce(NEW."实价" * NEW."数量", 0)))) + "金额" END, "退货" = "退货" + (CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END), "退货差" = "退货差" + CASE WHEN abs("退货") >= abs(CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END) THEN ("退货" - ("退货" + (CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END))) + (CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END) ELSE ((CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END) - ("退货" + (CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END))) + "退货" END
+  WHERE "单据" = '销售记录表';
+END;
+CREATE TRIGGER "销售记录明细表_单据汇总_del" AFTER DELETE ON "销售记录明细表"
+WHEN OLD."有效" = -1
+BEGIN
+  UPDATE "单据汇总表" SET "金额" = "金额" + (-coalesce(OLD."实价" * OLD."数量", 0)), "金额差" = "金额差" + CASE WHEN abs("金额") >= abs(-coalesce(OLD."实价" * OLD."数量", 0)) THEN ("金额" - ("金额" + (-coalesce(OLD."实价" * OLD."数量", 0)))) + (-coalesce(OLD."实价" * OLD."数量", 0)) ELSE ((-coalesce(OLD."实价" * OLD."数量", 0)) - ("金额" + (-coalesce(OLD."实价" * OLD."数量", 0)))) + "金额" END, "退货" = "退货" + (CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END), "退货差" = "退货差" + CASE WHEN abs("退货") >= abs(CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END) THEN ("退货" - ("退货" + (CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END))) + (CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END) ELSE ((CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END) - ("退货" + (CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END))) + "退货" END
+  WHERE "单据" = '销售记录表';
+END;
+CREATE TRIGGER "销售记录明细表_单据汇总_upd" AFTER UPDATE OF "有效","实价","数量" ON "销售记录明细表"
+WHEN (OLD."有效" = -1 OR NEW."有效" = -1) AND (OLD."有效" IS NOT NEW."有效" OR OLD."实价" IS NOT NEW."实价" OR OLD."数量" IS NOT NEW."数量")
+BEGIN
+  UPDATE "单据汇总表" SET "金额" = "金额" + (-coalesce(OLD."实价" * OLD."数量", 0)), "金额差" = "金额差" + CASE WHEN abs("金额") >= abs(-coalesce(OLD."实价" * OLD."数量", 0)) THEN ("金额" - ("金额" + (-coalesce(OLD."实价" * OLD."数量", 0)))) + (-coalesce(OLD."实价" * OLD."数量", 0)) ELSE ((-coalesce(OLD."实价" * OLD."数量", 0)) - ("金额" + (-coalesce(OLD."实价" * OLD."数量", 0)))) + "金额" END, "退货" = "退货" + (CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END), "退货差" = "退货差" + CASE WHEN abs("退货") >= abs(CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END) THEN ("退货" - ("退货" + (CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END))) + (CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END) ELSE ((CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END) - ("退货" + (CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END))) + "退货" END
+  WHERE OLD."有效" = -1 AND "单据" = '销售记录表';
+  UPDATE "单据汇总表" SET "金额" = "金额" + (coalesce(NEW."实价" * NEW."数量", 0)), "金额差" = "金额差" + CASE WHEN abs("金额") >= abs(coalesce(NEW."实价" * NEW."数量", 0)) THEN ("金额" - ("金额" + (coalesce(NEW."实价" * NEW."数量", 0)))) + (coalesce(NEW."实价" * NEW."数量", 0)) ELSE ((coalesce(NEW."实价" * NEW."数量", 0)) - ("金额" + (coalesce(NEW."实价" * NEW."数量", 0)))) + "金额" END, "退货" = "退货" + (CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END), "退货差" = "退货差" + CASE WHEN abs("退货") >= abs(CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END) THEN ("退货" - ("退货" + (CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END))) + (CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END) ELSE ((CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END) - ("退货" + (CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END))) + "退货" END
+  WHERE NEW."有效" = -1 AND "单据" = '销售记录表';
+END;
+CREATE TRIGGER "客户余额明细账_单据汇总_ins" AFTER INSERT ON "客户余额明细账"
+BEGIN
+  UPDATE "单据汇总表" SET "付款" = "付款" + (coalesce(NEW."付款金额", 0)), "付款差" = "付款差" + CASE WHEN abs("付款") >= abs(coalesce(NEW."付款金额", 0)) THEN ("付款" - ("付款" + (coalesce(NEW."付款金额", 0)))) + (coalesce(NEW."付款金额", 0)) ELSE ((coalesce(NEW."付款金额", 0)) - ("付款" + (coalesce(NEW."付款金额", 0)))) + "付款" END
+  WHERE "单据" = '销售记录表';
+END;
+CREATE TRIGGER "客户余额明细账_单据汇总_del" AFTER DELETE ON "客户余额明细账"
+BEGIN
+  UPDATE "单据汇总表" SET "付款" = "付款" + (-coalesce(OLD."付款金额", 0)), "付款差" = "付款差" + CASE WHEN abs("付款") >= abs(-coalesce(OLD."付款金额", 0)) THEN ("付款" - ("付款" + (-coalesce(OLD."付款金额", 0)))) + (-coalesce(OLD."付款金额", 0)) ELSE ((-coalesce(OLD."付款金额", 0)) - ("付款" + (-coalesce(OLD."付款金额", 0)))) + "付款" END
+  WHERE "单据" = '销售记录表';
+END;
+CREATE TRIGGER "客户余额明细账_单据汇总_upd" AFTER UPDATE OF "付款金额" ON "客户余额明细账"
+WHEN OLD."付款金额" IS NOT NEW."付款金额"
+BEGIN
+  UPDATE "单据汇总表" SET "付款" = "付款" + (-coalesce(OLD."付款金额", 0)), "付款差" = "付款差" + CASE WHEN abs("付款") >= abs(-coalesce(OLD."付款金额", 0)) THEN ("付款" - ("付款" + (-coalesce(OLD."付款金额", 0)))) + (-coalesce(OLD."付款金额", 0)) ELSE ((-coalesce(OLD."付款金额", 0)) - ("付款" + (-coalesce(OLD."付款金额", 0)))) + "付款" END
+  WHERE "单据" = '销售记录表';
+  UPDATE "单据汇总表" SET "付款" = "付款" + (coalesce(NEW."付款金额", 0)), "付款差" = "付款差" + CASE WHEN abs("付款") >= abs(coalesce(NEW."付款金额", 0)) THEN ("付款" - ("付款" + (coalesce(NEW."付款金额", 0)))) + (coalesce(NEW."付款金额", 0)) ELSE ((coalesce(NEW."付款金额", 0)) - ("付款" + (coalesce(NEW."付款金额", 0)))) + "付款" END
+  WHERE "单据" = '销售记录表';
+END;
+CREATE TRIGGER "采购明细表_单据汇总_ins" AFTER INSERT ON "采购明细表"
+WHEN NEW."有效" = -1
+BEGIN
+  UPDATE "单据汇总表" SET "单数" = "单数" + 1, "优惠" = "优惠" + (coalesce(NEW."优惠金额", 0)), "优惠差" = "优惠差" + CASE WHEN abs("优惠") >= abs(coalesce(NEW."优惠金额", 0)) THEN ("优惠" - ("优惠" + (coalesce(NEW."优惠金额", 0)))) + (coalesce(NEW."优惠金额", 0)) ELSE ((coalesce(NEW."优惠金额", 0)) - ("优惠" + (coalesce(NEW."优惠金额", 0)))) + "优惠" END
+  WHERE "单据" = '采购明细表';
+END;
+CREATE TRIGGER "采购明细表_单据汇总_del" AFTER DELETE ON "采购明细表"
+WHEN OLD."有效" = -1
+BEGIN
+  UPDATE "单据汇总表" SET "单数" = "单数" - 1, "优惠" = "优惠" + (-coalesce(OLD."优惠金额", 0)), "优惠差" = "优惠差" + CASE WHEN abs("优惠") >= abs(-coalesce(OLD."优惠金额", 0)) THEN ("优惠" - ("优惠" + (-coalesce(OLD."优惠金额", 0)))) + (-coalesce(OLD."优惠金额", 0)) ELSE ((-coalesce(OLD."优惠金额", 0)) - ("优惠" + (-coalesce(OLD."优惠金额", 0)))) + "优惠" END
+  WHERE "单据" = '采购明细表';
+END;
+CREATE TRIGGER "采购明细表_单据汇总_upd" AFTER UPDATE OF "有效","优惠金额" ON "采购明细表"
+WHEN (OLD."有效" = -1 OR NEW."有效" = -1) AND (OLD."有效" IS NOT NEW."有效" OR OLD."优惠金额" IS NOT NEW."优惠金额")
+BEGIN
+  UPDATE "单据汇总表" SET "单数" = "单数" - 1, "优惠" = "优惠" + (-coalesce(OLD."优惠金额", 0)), "优惠差" = "优惠差" + CASE WHEN abs("优惠") >= abs(-coalesce(OLD."优惠金额", 0)) THEN ("优惠" - ("优惠" + (-coalesce(OLD."优惠金额", 0)))) + (-coalesce(OLD."优惠金额", 0)) ELSE ((-coalesce(OLD."优惠金额", 0)) - ("优惠" + (-coalesce(OLD."优惠金额", 0)))) + "优惠" END
+  WHERE OLD."有效" = -1 AND "单据" = '采购明细表';
+  UPDATE "单据汇总表" SET "单数" = "单数" + 1, "优惠" = "优惠" + (coalesce(NEW."优惠金额", 0)), "优惠差" = "优惠差" + CASE WHEN abs("优惠") >= abs(coalesce(NEW."优惠金额", 0)) THEN ("优惠" - ("优惠" + (coalesce(NEW."优惠金额", 0)))) + (coalesce(NEW."优惠金额", 0)) ELSE ((coalesce(NEW."优惠金额", 0)) - ("优惠" + (coalesce(NEW."优惠金额", 0)))) + "优惠" END
+  WHERE NEW."有效" = -1 AND "单据" = '采购明细表';
+END;
+CREATE TRIGGER "采购明细记录表_单据汇总_ins" AFTER INSERT ON "采购明细记录表"
+WHEN NEW."有效" = -1
+BEGIN
+  UPDATE "单据汇总表" SET "金额" = "金额" + (coalesce(NEW."实价" * NEW."数量", 0)), "金额差" = "金额差" + CASE WHEN abs("金额") >= abs(coalesce(NEW."实价" * NEW."数量", 0)) THEN ("金额" - ("金额" + (coalesce(NEW."实价" * NEW."数量", 0)))) + (coalesce(NEW."实价" * NEW."数量", 0)) ELSE ((coalesce(NEW."实价" * NEW."数量", 0)) - ("金额" + (coalesce(NEW."实价" * NEW."数量", 0)))) + "金额" END, "退货" = "退货" + (CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END), "退货差" = "退货差" + CASE WHEN abs("退货") >= abs(CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END) THEN ("退货" - ("退货" + (CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END))) + (CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END) ELSE ((CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END) - ("退货" + (CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END))) + "退货" END
+  WHERE "单据" = '采购明细表';
+END;
+CREATE TRIGGER "采购明细记录表_单据汇总_del" AFTER DELETE ON "采购明细记录表"
+WHEN OLD."有效" = -1
+BEGIN
+  UPDATE "单据汇总表" SET "金额" = "金额" + (-coalesce(OLD."实价" * OLD."数量", 0)), "金额差" = "金额差" + CASE WHEN abs("金额") >= abs(-coalesce(OLD."实价" * OLD."数量", 0)) THEN ("金额" - ("金额" + (-coalesce(OLD."实价" * OLD."数量", 0)))) + (-coalesce(OLD."实价" * OLD."数量", 0)) ELSE ((-coalesce(OLD."实价" * OLD."数量", 0)) - ("金额" + (-coalesce(OLD."实价" * OLD."数量", 0)))) + "金额" END, "退货" = "退货" + (CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END), "退货差" = "退货差" + CASE WHEN abs("退货") >= abs(CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END) THEN ("退货" - ("退货" + (CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END))) + (CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END) ELSE ((CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END) - ("退货" + (CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END))) + "退货" END
+  WHERE "单据" = '采购明细表';
+END;
+CREATE TRIGGER "采购明细记录表_单据汇总_upd" AFTER UPDATE OF "有效","实价","数量" ON "采购明细记录表"
+WHEN (OLD."有效" = -1 OR NEW."有效" = -1) AND (OLD."有效" IS NOT NEW."有效" OR OLD."实价" IS NOT NEW."实价" OR OLD."数量" IS NOT NEW."数量")
+BEGIN
+  UPDATE "单据汇总表" SET "金额" = "金额" + (-coalesce(OLD."实价" * OLD."数量", 0)), "金额差" = "金额差" + CASE WHEN abs("金额") >= abs(-coalesce(OLD."实价" * OLD."数量", 0)) THEN ("金额" - ("金额" + (-coalesce(OLD."实价" * OLD."数量", 0)))) + (-coalesce(OLD."实价" * OLD."数量", 0)) ELSE ((-coalesce(OLD."实价" * OLD."数量", 0)) - ("金额" + (-coalesce(OLD."实价" * OLD."数量", 0)))) + "金额" END, "退货" = "退货" + (CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END), "退货差" = "退货差" + CASE WHEN abs("退货") >= abs(CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END) THEN ("退货" - ("退货" + (CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END))) + (CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END) ELSE ((CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END) - ("退货" + (CASE WHEN OLD."数量" <= -0.00005 THEN -coalesce(OLD."实价" * OLD."数量", 0) ELSE 0 END))) + "退货" END
+  WHERE OLD."有效" = -1 AND "单据" = '采购明细表';
+  UPDATE "单据汇总表" SET "金额" = "金额" + (coalesce(NEW."实价" * NEW."数量", 0)), "金额差" = "金额差" + CASE WHEN abs("金额") >= abs(coalesce(NEW."实价" * NEW."数量", 0)) THEN ("金额" - ("金额" + (coalesce(NEW."实价" * NEW."数量", 0)))) + (coalesce(NEW."实价" * NEW."数量", 0)) ELSE ((coalesce(NEW."实价" * NEW."数量", 0)) - ("金额" + (coalesce(NEW."实价" * NEW."数量", 0)))) + "金额" END, "退货" = "退货" + (CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END), "退货差" = "退货差" + CASE WHEN abs("退货") >= abs(CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END) THEN ("退货" - ("退货" + (CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END))) + (CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END) ELSE ((CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END) - ("退货" + (CASE WHEN NEW."数量" <= -0.00005 THEN coalesce(NEW."实价" * NEW."数量", 0) ELSE 0 END))) + "退货" END
+  WHERE NEW."有效" = -1 AND "单据" = '采购明细表';
+END;
+CREATE TRIGGER "供应商余额明细账_单据汇总_ins" AFTER INSERT ON "供应商余额明细账"
+BEGIN
+  UPDATE "单据汇总表" SET "付款" = "付款" + (coalesce(NEW."付款金额", 0)), "付款差" = "付款差" + CASE WHEN abs("付款") >= abs(coalesce(NEW."付款金额", 0)) THEN ("付款" - ("付款" + (coalesce(NEW."付款金额", 0)))) + (coalesce(NEW."付款金额", 0)) ELSE ((coalesce(NEW."付款金额", 0)) - ("付款" + (coalesce(NEW."付款金额", 0)))) + "付款" END
+  WHERE "单据" = '采购明细表';
+END;
+CREATE TRIGGER "供应商余额明细账_单据汇总_del" AFTER DELETE ON "供应商余额明细账"
+BEGIN
+  UPDATE "单据汇总表" SET "付款" = "付款" + (-coalesce(OLD."付款金额", 0)), "付款差" = "付款差" + CASE WHEN abs("付款") >= abs(-coalesce(OLD."付款金额", 0)) THEN ("付款" - ("付款" + (-coalesce(OLD."付款金额", 0)))) + (-coalesce(OLD."付款金额", 0)) ELSE ((-coalesce(OLD."付款金额", 0)) - ("付款" + (-coalesce(OLD."付款金额", 0)))) + "付款" END
+  WHERE "单据" = '采购明细表';
+END;
+CREATE TRIGGER "供应商余额明细账_单据汇总_upd" AFTER UPDATE OF "付款金额" ON "供应商余额明细账"
+WHEN OLD."付款金额" IS NOT NEW."付款金额"
+BEGIN
+  UPDATE "单据汇总表" SET "付款" = "付款" + (-coalesce(OLD."付款金额", 0)), "付款差" = "付款差" + CASE WHEN abs("付款") >= abs(-coalesce(OLD."付款金额", 0)) THEN ("付款" - ("付款" + (-coalesce(OLD."付款金额", 0)))) + (-coalesce(OLD."付款金额", 0)) ELSE ((-coalesce(OLD."付款金额", 0)) - ("付款" + (-coalesce(OLD."付款金额", 0)))) + "付款" END
+  WHERE "单据" = '采购明细表';
+  UPDATE "单据汇总表" SET "付款" = "付款" + (coalesce(NEW."付款金额", 0)), "付款差" = "付款差" + CASE WHEN abs("付款") >= abs(coalesce(NEW."付款金额", 0)) THEN ("付款" - ("付款" + (coalesce(NEW."付款金额", 0)))) + (coalesce(NEW."付款金额", 0)) ELSE ((coalesce(NEW."付款金额", 0)) - ("付款" + (coalesce(NEW."付款金额", 0)))) + "付款" END
+  WHERE "单据" = '采购明细表';
+END;
 
 -- Seed rows -------------------------------------------------------------------
 

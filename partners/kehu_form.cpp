@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace {
 
@@ -66,6 +67,7 @@ TKeHuForm::TKeHuForm(QWidget* parent) : QWidget(parent, Qt::Window) {
         if (listHasRows()) currentGrid()->selectRow(0);
     });
     connect(ToolButton2, &QPushButton::clicked, this, [this] {
+        readWholeList();
         if (listHasRows()) currentGrid()->selectRow(currentGrid()->recordCount() - 1);
     });
     for (ui::DataGrid* grid : {DBGrideh1, DBGridEh2, DBGridEh3, DBGridEh4}) {
@@ -152,18 +154,22 @@ void TKeHuForm::RzBitBtn1Click() {
         RzComboBox3->currentText()};
     const auto statement = partners::partnerListStatement(filters, YouxiaoCheck->isChecked());
     if (const auto* refusal = std::get_if<QString>(&statement)) return ui::showMessage(*refusal);
-    runList(std::get<partners::BoundSql>(statement));
+    runList(std::get<partners::PartnerListStatements>(statement));
 }
 
-void TKeHuForm::runList(const partners::BoundSql& statement) {
+void TKeHuForm::runList(const partners::PartnerListStatements& statement) {
     lastStatement_ = statement;
+    ++runs_;
     ui::BusyCursor busy;
+    // No grid may go on reading the statement that is about to change.
+    for (ui::DataGrid* g : {DBGrideh1, DBGridEh2, DBGridEh3, DBGridEh4}) g->setRows({}, {});
     ADOQuery1.close();
     ADOQuery1.setConnectionString(Form1()->ConnStr);
-    ADOQuery1.setSql(statement.sql);
-    for (auto p = statement.params.cbegin(); p != statement.params.cend(); ++p) ADOQuery1.bind(p.key(), p.value());
     try {
-        ADOQuery1.open();
+        // A shown list reads a first screen and the rest while it is looked
+        // at; driven without showing, it reads every row.
+        partners::openBound(ADOQuery1, statement.rows,
+                            isVisible() ? ui::DataGrid::kFirstScreenRows : std::numeric_limits<int>::max());
     } catch (const db::DbError& e) {
         ADOQuery1.close();
         ui::showFailure(e.forPerson(QStringLiteral("往来单位查询失败。")), e.message());
@@ -173,12 +179,46 @@ void TKeHuForm::runList(const partners::BoundSql& statement) {
 
 void TKeHuForm::showRows() {
     ui::DataGrid* grid = currentGrid();
-    if (ADOQuery1.isOpen())
-        grid->setQuery(ADOQuery1);
-    else
-        grid->setRows({}, {});
+    if (ADOQuery1.isOpen()) grid->showQuery(ADOQuery1);
     if (grid->recordCount() > 0) grid->selectRow(0);
-    StatusPanel0->setText(QStringLiteral("记录总数：%1").arg(grid->recordCount()));
+    int count = grid->recordCount();
+    if (ADOQuery1.hasMore()) {
+        try {
+            count = int(db::Query::scalar(Form1()->ConnStr, lastStatement_.countSql, lastStatement_.rows.params)
+                            .asInteger());
+        } catch (const db::DbError& e) {
+            os::debugLog(QStringLiteral("partner list: count not read: ") + e.message());
+        }
+    }
+    StatusPanel0->setText(QStringLiteral("记录总数：%1").arg(count));
+    if (grid != DBGrideh1) return;
+    // The footer sums every row: a list still reading takes them from a
+    // statement of their own, once its first screen is up.
+    for (const char* c : partners::kSummedColumns) {
+        if (ADOQuery1.hasMore())
+            grid->setFooterText(QString::fromUtf8(c), QString());
+        else
+            grid->setFooter(QString::fromUtf8(c), ui::Footer::Sum);
+    }
+    if (ADOQuery1.hasMore()) QTimer::singleShot(0, this, [this, run = runs_] {
+        if (run == runs_) showSums();
+    });
+}
+
+void TKeHuForm::showSums() {
+    if (!ADOQuery1.isOpen()) return;
+    try {
+        db::Query sums(Form1()->ConnStr);
+        partners::openBound(sums, {lastStatement_.sumsSql, lastStatement_.rows.params});
+        for (const char* c : partners::kSummedColumns)
+            DBGrideh1->setFooterText(QString::fromUtf8(c), sums.field(QString::fromUtf8(c)).asString());
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("partner list: sums not read: ") + e.message());
+    }
+}
+
+void TKeHuForm::readWholeList() {
+    if (ADOQuery1.isOpen()) currentGrid()->fetchAll();
 }
 
 void TKeHuForm::RzPageControl1Changing(int tab) {
@@ -212,6 +252,7 @@ void TKeHuForm::FlatButton10Click() {
 
 void TKeHuForm::openNeighbour(int step) {
     if (currentRecord() < 0) return;
+    readWholeList();
     ui::DataGrid* grid = currentGrid();
     const int row = grid->currentIndex().row() + step;
     if (row < 0) return;
@@ -338,6 +379,7 @@ void TKeHuForm::ToolButton5Click() {
     const QString code = currentField("客户编号");
     const QString name = currentField("客户名称");
     if (ui::ask(QStringLiteral("真的要删除这个客户吗?客户编号:") + code) != ui::Answer::Yes) return;
+    readWholeList();
     const QString connStr = Form1()->ConnStr;
     try {
         // Documents and ledgers name a partner only by copies of its code:
@@ -359,21 +401,28 @@ void TKeHuForm::ToolButton5Click() {
 }
 
 void TKeHuForm::ToolButton7Click() {
+    readWholeList();
     QPrinter printer;
     currentGrid()->print(printer, shell::listPrintOptions(QStringLiteral("客 户 详 细 资 料")));
 }
 
 void TKeHuForm::ToolButton8Click() {
+    readWholeList();
     currentGrid()->printPreview(shell::listPrintOptions(QStringLiteral("客 户 详 细 资 料")));
 }
 
 void TKeHuForm::ToolButton14Click() {
-    if (!lastStatement_.sql.isEmpty()) runList(lastStatement_);
+    if (!lastStatement_.rows.sql.isEmpty()) runList(lastStatement_);
 }
 
 void TKeHuForm::ToolButton16Click() {
-    // The first tab's grid is exported whichever tab shows the rows.
-    if (currentGrid() != DBGrideh1 && ADOQuery1.isOpen()) DBGrideh1->setQuery(ADOQuery1);
+    // The first tab's grid is exported whichever tab shows the rows, with
+    // its footer summed over them.
+    readWholeList();
+    if (currentGrid() != DBGrideh1 && ADOQuery1.isOpen()) {
+        DBGrideh1->setQuery(ADOQuery1);
+        for (const char* c : partners::kSummedColumns) DBGrideh1->setFooter(QString::fromUtf8(c), ui::Footer::Sum);
+    }
     shell::ExportDBGrid(DBGrideh1, QStringLiteral("单位编号："));
 }
 

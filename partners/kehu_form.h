@@ -131,6 +131,10 @@ public:
     // that row's record. Nothing happens above the first row; below the
     // last one the last row opens again.
     void openNeighbour(int step);
+    // A shown list reads its first screen at once and the rest while the
+    // program is idle; whatever works on the whole list reads the rest
+    // first.
+    void readWholeList();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -140,15 +144,16 @@ protected:
 private:
     void buildLayout();
     void setSupplierMode(bool suppliers);
-    void runList(const partners::BoundSql& statement);
+    void runList(const partners::PartnerListStatements& statement);
     void showRows();
+    void showSums();
     void showSummary(const QString& title, const QString& sql);
     bool refusedRight2();
     bool listHasRows() const;
 
     void buildBulkMenu();
-    QList<partners::ListedPartner> listedPartners() const;
-    QStringList listedColumn(const char* field) const;
+    QList<partners::ListedPartner> listedPartners();
+    QStringList listedColumn(const char* field);
     void setListedPriceType(const QString& caption, const QString& question, const QString& logEntry);
     void clearListed(bool balances);
     void clearAllOpening(bool balances);
@@ -156,5 +161,6 @@ private:
     // reports whether it was made.
     bool change(const std::function<void()>& work);
 
-    partners::BoundSql lastStatement_;
+    partners::PartnerListStatements lastStatement_;
+    int runs_ = 0;  // the list's runs, so that a late footer belongs to the last
 };

@@ -73,7 +73,8 @@ void TKeHuForm::buildBulkMenu() {
     }
 }
 
-QList<partners::ListedPartner> TKeHuForm::listedPartners() const {
+QList<partners::ListedPartner> TKeHuForm::listedPartners() {
+    readWholeList();
     QList<partners::ListedPartner> rows;
     const ui::DataGrid* g = currentGrid();
     for (int r = 0; r < g->recordCount(); ++r)
@@ -81,7 +82,8 @@ QList<partners::ListedPartner> TKeHuForm::listedPartners() const {
     return rows;
 }
 
-QStringList TKeHuForm::listedColumn(const char* field) const {
+QStringList TKeHuForm::listedColumn(const char* field) {
+    readWholeList();
     QStringList values;
     const ui::DataGrid* g = currentGrid();
     for (int r = 0; r < g->recordCount(); ++r) values << g->value(r, QString::fromUtf8(field)).toString();
@@ -89,6 +91,8 @@ QStringList TKeHuForm::listedColumn(const char* field) const {
 }
 
 bool TKeHuForm::change(const std::function<void()>& work) {
+    // The list's statement is not left reading while the change runs.
+    readWholeList();
     try {
         ui::BusyCursor busy;
         work();

@@ -50,8 +50,7 @@ ui::DataGrid* partnerGrid(QWidget* parent, const char* name, int tab) {
     }
     grid->setFooterText(QStringLiteral("客户编号"), QStringLiteral("合计："));
     if (tab == 0)
-        for (const char* sum : {"期初积分", "期初余额", "往来余额"})
-            grid->setFooter(QString::fromUtf8(sum), ui::Footer::Sum);
+        for (const char* sum : partners::kSummedColumns) grid->setFooter(QString::fromUtf8(sum), ui::Footer::Sum);
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     return grid;
 }

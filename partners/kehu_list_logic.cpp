@@ -8,16 +8,17 @@
 
 namespace partners {
 
-void openBound(db::Query& q, const BoundSql& statement) {
+void openBound(db::Query& q, const BoundSql& statement, int rows) {
     q.setSql(statement.sql);
     for (auto p = statement.params.cbegin(); p != statement.params.cend(); ++p) q.bind(p.key(), p.value());
-    q.open();
+    q.openFirst(rows);
 }
 
 bool isSupplierType(const QString& type) { return type.trimmed() == QStringLiteral("供应商"); }
 
-std::variant<BoundSql, QString> partnerListStatement(const PartnerFilters& f, bool withBalances) {
-    BoundSql out;
+std::variant<PartnerListStatements, QString> partnerListStatement(const PartnerFilters& f, bool withBalances) {
+    PartnerListStatements lists;
+    BoundSql& out = lists.rows;
     QStringList where;
     const struct {
         const QString& text;
@@ -43,14 +44,18 @@ std::variant<BoundSql, QString> partnerListStatement(const PartnerFilters& f, bo
         out.params.insert(QStringLiteral("discount"), *discount);
     }
     const QString condition = where.join(QStringLiteral(" and "));
+    const QString whereClause = condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition;
     if (withBalances && !isSupplierType(f.type)) {
         out.sql = listWithBalancesSql(condition);
+        lists.sumsSql = listWithBalancesSumsSql(condition);
     } else {
-        out.sql = QStringLiteral("select *,0 as 往来余额 from 客户表") +
-                  (condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition) +
-                  QStringLiteral(" order by ID");
+        out.sql = QStringLiteral("select *,0 as 往来余额 from 客户表") + whereClause + QStringLiteral(" order by ID");
+        lists.sumsSql = QStringLiteral("select total(ccur(期初积分)) as 期初积分,total(ccur(期初余额)) as 期初余额,"
+                                       "0 as 往来余额 from 客户表") +
+                        whereClause;
     }
-    return out;
+    lists.countSql = QStringLiteral("select count(*) from 客户表") + whereClause;
+    return lists;
 }
 
 int partnerRecordCount(const QString& connStr, const QString& code) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QVariantHash>
+#include <limits>
 #include <optional>
 #include <variant>
 
@@ -24,18 +25,33 @@ struct BoundSql {
     QVariantHash params;
 };
 
-// Opens `q` on the statement with its parameters bound. Throws db::DbError.
-void openBound(db::Query& q, const BoundSql& statement);
+// Opens `q` on the statement with its parameters bound, reading its first
+// `rows` rows (db::Query::openFirst). Throws db::DbError.
+void openBound(db::Query& q, const BoundSql& statement, int rows = std::numeric_limits<int>::max());
 
 // True when the (trimmed) type box asks for the suppliers.
 bool isSupplierType(const QString& type);
 
-// The list statement: every box a substring match of its column (typed %
+// The columns the list's footer sums.
+inline constexpr const char* kSummedColumns[] = {"期初积分", "期初余额", "往来余额"};
+
+// The list statement, and beside it, bound with the same values, the
+// statements of its record count and of its footer's sums (期初积分,
+// 期初余额, 往来余额, each row's figure at currency scale as the list reads
+// it), so that a long list can show its first screen before its last row
+// is read.
+struct PartnerListStatements {
+    BoundSql rows;
+    QString countSql;
+    QString sumsSql;
+};
+
+// The list statements: every box a substring match of its column (typed %
 // and _ taken literally), the discount an equal number. With `withBalances`
 // (ignored for the suppliers) each row carries its balance in 往来余额,
 // otherwise 往来余额 is 0. The refusal to show when the discount box holds
 // no number.
-std::variant<BoundSql, QString> partnerListStatement(const PartnerFilters& f, bool withBalances);
+std::variant<PartnerListStatements, QString> partnerListStatement(const PartnerFilters& f, bool withBalances);
 
 // How many documents, lines and ledger rows still carry a partner's code.
 // Throws db::DbError.

@@ -211,4 +211,10 @@ QString pointsText(const Figure& points, double pointsRate) {
     return db::Field(QVariant(points->asNumber() * pointsRate)).asString();
 }
 
+QString listWithBalancesSumsSql(const QString& where) {
+    return QStringLiteral("select total(ccur(期初积分)) as 期初积分,total(ccur(期初余额)) as 期初余额,"
+                          "total(ccur(往来余额)) as 往来余额 from (") +
+           listWithBalancesSql(where) + u')';
+}
+
 }  // namespace partners

@@ -86,4 +86,9 @@ QString unpaidDocumentRankingSql();
 QString balanceText(const Figure& balance);
 QString pointsText(const Figure& points, double pointsRate);
 
+// The partner list's footer over the rows of listWithBalancesSql(where):
+// one row with the sums of 期初积分, 期初余额 and 往来余额, each row's figure
+// taken at currency scale as the list reads it (0 over no rows).
+QString listWithBalancesSumsSql(const QString& where);
+
 }  // namespace partners

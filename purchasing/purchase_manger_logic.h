@@ -14,7 +14,7 @@ class Query;
 namespace purchasing {
 
 // The tables of a purchase document and its supplier ledger.
-inline constexpr shell::DocumentTables kPurchaseTables{"采购明细表", "采购明细记录表", "供应商余额明细账", "进货单号"};
+inline constexpr shell::DocumentTables kPurchaseTables = shell::kPurchaseDocumentTables;
 
 inline constexpr const char* kSupplierOpening = "客户类型='供应商'";
 

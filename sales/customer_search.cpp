@@ -23,8 +23,12 @@ void searchCustomers(db::Query& q, const QString& connStr, const CustomerSearch&
         QStringList conditions;
         for (const char* column : {"客户名称", "客户编号", "联系人", "联系方式", "助记码", "客户地址", "客户备注"})
             conditions << shell::containsCondition(QString::fromUtf8(column), QStringLiteral("k"));
+        // Every row is tested anyway: reading the table in its own order and
+        // sorting the few that match beats walking the code index, which
+        // looks up each row out of order. The row number breaks ties as the
+        // index does, so the order is the same.
         q.setSql(QStringLiteral("SELECT * FROM 客户表 where (") + conditions.join(QStringLiteral(" or ")) +
-                 QStringLiteral(") order by 客户编号"));
+                 QStringLiteral(") order by +客户编号,ID"));
         q.bind(QStringLiteral("k"), shell::likeLiteral(keyword));
     }
     q.open();

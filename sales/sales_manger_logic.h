@@ -13,7 +13,7 @@ class Query;
 namespace sales {
 
 // The tables of a sales document and its customer ledger.
-inline constexpr shell::DocumentTables kSalesTables{"销售记录表", "销售记录明细表", "客户余额明细账", "销售单号"};
+inline constexpr shell::DocumentTables kSalesTables = shell::kSalesDocumentTables;
 
 // Partners that are not suppliers.
 inline constexpr const char* kCustomerOpening = "客户类型<>'供应商'";

@@ -1,4 +1,5 @@
 #include "shell/document_list_logic.h"
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
@@ -87,21 +88,33 @@ ListTotals listTotals(const QString& connStr, const DocumentTables& tables, cons
         sumOf(connStr,
               QStringLiteral("select sum(数量*实价) from %1 where 短日期>=:d1 and 短日期<=:d2 and ccur(数量)<0").arg(lines),
               range);
-    db::Query headers(connStr);
-    headers.setSql(QStringLiteral("select count(编号) as 单数,sum(优惠金额) as 优惠 from %1 where 有效=-1").arg(header));
-    headers.open();
-    t.allCount = int(headers.field(QStringLiteral("单数")).asInteger());
-    t.allDiscount = headers.field(QStringLiteral("优惠")).asNumber();
-    db::Query sums(connStr);
-    sums.setSql(QStringLiteral("select sum(实价*数量) as 金额,sum(case when ccur(数量)<0 then 实价*数量 end) as 退货 "
-                               "from %1 where 有效=-1")
-                    .arg(lines));
-    sums.open();
-    t.allAmount = sums.field(QStringLiteral("金额")).asNumber() - t.allDiscount;
-    t.allReturns = sums.field(QStringLiteral("退货")).asNumber();
-    t.allPaid = sumOf(connStr, QStringLiteral("select sum(付款金额) from %1").arg(ledger));
+    db::Query kept(connStr);
+    kept.setSql(QStringLiteral("select 单数,优惠+优惠差 as 优惠,金额+金额差 as 金额,退货+退货差 as 退货,付款+付款差 as 付款 "
+                               "from 单据汇总表 where 单据=:t"));
+    kept.bind(QStringLiteral("t"), header);
+    kept.open();
+    if (kept.eof()) throw db::DbError(QStringLiteral("单据汇总表 has no row for ") + header);
+    t.allCount = int(kept.field(QStringLiteral("单数")).asInteger());
+    t.allDiscount = kept.field(QStringLiteral("优惠")).asNumber();
+    t.allAmount = kept.field(QStringLiteral("金额")).asNumber() - t.allDiscount;
+    t.allReturns = kept.field(QStringLiteral("退货")).asNumber();
+    t.allPaid = kept.field(QStringLiteral("付款")).asNumber();
     t.allOpening = sumOf(connStr, QStringLiteral("select sum(期初余额) from 客户表 where ") + openingCondition);
     return t;
+}
+
+void fillDocumentTotals(const QString& connStr, const DocumentTables& tables) {
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("insert or replace into 单据汇总表(单据,单数,优惠,金额,退货,付款) select :t,"
+                            "(select count(编号) from %1 where 有效=-1),"
+                            "coalesce((select sum(优惠金额) from %1 where 有效=-1),0),"
+                            "coalesce(l.金额,0),coalesce(l.退货,0),"
+                            "coalesce((select sum(付款金额) from %3),0) "
+                            "from (select sum(实价*数量) as 金额,sum(case when ccur(数量)<0 then 实价*数量 end) as 退货 "
+                            "from %2 where 有效=-1) l")
+                 .arg(utf8(tables.header), utf8(tables.lines), utf8(tables.ledger)));
+    q.bind(QStringLiteral("t"), utf8(tables.header));
+    q.exec();
 }
 
 QString totalsText(double value) {

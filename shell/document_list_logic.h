@@ -23,6 +23,10 @@ struct DocumentTables {
     const char* ledgerDocument; // the ledger column naming a document it pays
 };
 
+// The two kinds of document.
+inline constexpr DocumentTables kSalesDocumentTables{"销售记录表", "销售记录明细表", "客户余额明细账", "销售单号"};
+inline constexpr DocumentTables kPurchaseDocumentTables{"采购明细表", "采购明细记录表", "供应商余额明细账", "进货单号"};
+
 // The filters as the operator left them. Every text is trimmed; one that is
 // empty after trimming adds no condition.
 struct DocumentListFilter {
@@ -87,9 +91,15 @@ struct ListTotals {
     double allOpening = 0;     // opening balances of the partners `openingCondition` picks
 };
 
-// Throws db::DbError.
+// The all-time figures come from 单据汇总表, which triggers keep. Throws
+// db::DbError.
 ListTotals listTotals(const QString& connStr, const DocumentTables& tables, const QString& openingCondition,
                       QDate from, QDate to);
+
+// Sums the all-time figures of one kind of document afresh from its rows
+// into its row of 单据汇总表, for a database that had none. Throws
+// db::DbError.
+void fillDocumentTotals(const QString& connStr, const DocumentTables& tables);
 
 // A totals figure as the panel shows it: plain decimal, no separators.
 QString totalsText(double value);

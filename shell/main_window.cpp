@@ -207,7 +207,8 @@ void TForm1::FormShow() {
         // A database of an earlier build may lack only the kept totals.
         if (!shell::hasColumn(ConnStr, QStringLiteral("商品表"), QStringLiteral("售后提醒")) ||
             !shell::hasTable(ConnStr, QStringLiteral("库存汇总表")) ||
-            !shell::hasTable(ConnStr, QStringLiteral("客户余额汇总")))
+            !shell::hasTable(ConnStr, QStringLiteral("客户余额汇总")) ||
+            !shell::hasTable(ConnStr, QStringLiteral("单据汇总表")))
             N41Click();
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("schema probe failed: ") + e.message());

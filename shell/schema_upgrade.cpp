@@ -152,6 +152,7 @@ void UpgradeRun::run() {
     // the steps above add.
     if (!hasTable(connStr_, "库存汇总表")) changeData(&UpgradeRun::keepStockTotals);
     if (!hasTable(connStr_, "客户余额汇总")) changeData(&UpgradeRun::keepCustomerFigures);
+    if (!hasTable(connStr_, "单据汇总表")) changeData(&UpgradeRun::keepDocumentTotals);
     // The indexes that keep reports and stock fast on years of data.
     addDeliveredIndexes(connStr_);
     keepDatesWhole();

@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "shell/customer_figures.h"
+#include "shell/document_list_logic.h"
 #include "shell/schema_toolkit.h"
 #include "shell/stock.h"
 #include "shell/upgrade_run.h"
@@ -215,6 +216,16 @@ void UpgradeRun::keepCustomerFigures() {
                           [](const QString& sql) { return !sql.startsWith(QStringLiteral("CREATE TRIGGER")); });
     for (const QString& sql : statements) conn->execScript(sql);
     rebuildCustomerFigures(connStr_);
+}
+
+// A database from before the kept totals of the document lists: the table
+// and its triggers as delivered, then each kind's figures summed once.
+void UpgradeRun::keepDocumentTotals() {
+    const auto conn = db::Connection::shared(connStr_);
+    for (const QString& sql : deliveredStatementsFor(QStringLiteral("单据汇总表")))
+        conn->execScript(sql);
+    for (const DocumentTables& tables : {kSalesDocumentTables, kPurchaseDocumentTables})
+        fillDocumentTotals(connStr_, tables);
 }
 
 }  // namespace shell

@@ -63,6 +63,7 @@ private:
     void giveProductsSkuRows();
     void keepStockTotals();
     void keepCustomerFigures();
+    void keepDocumentTotals();
 
     // Helpers.
     bool has(const QString& table, const QString& column) const;

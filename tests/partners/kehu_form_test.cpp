@@ -1,4 +1,6 @@
 #include "tests/partners/partner_list_fixture.h"
+#include <QApplication>
+#include <QClipboard>
 
 namespace {
 
@@ -107,6 +109,48 @@ TEST_F(PartnerListTest, DeletingAPartnerWithDocumentsWarnsFirst) {
     list->ToolButton5Click();
     EXPECT_EQ(script.lastText(), u("您没有30权限!"));
     EXPECT_EQ(scalar("select count(*) from 客户表"), u("4"));
+}
+
+// A shown list longer than a screen shows its first screen with the count
+// and footer of every row; whatever works on the whole list reads the rest
+// first.
+TEST_F(PartnerListTest, ALongShownListReadsItsRestBeforeAWholeListCommand) {
+    pf.exec(u("with recursive n(i) as (select 1 union all select i+1 from n where i<450) "
+              "insert into 客户表(客户编号,客户名称,客户类型,期初余额,期初积分,客户邮箱) "
+              "select printf('L%04d',i),'长'||i,'客户',i*0.1,1,case when i=450 then 'z@x.cn' end from n"));
+    list->YouxiaoCheck->setChecked(true);
+    list->show();
+    ASSERT_EQ(list->currentGrid()->recordCount(), ui::DataGrid::kFirstScreenRows);
+    EXPECT_EQ(list->StatusPanel0->text(), u("记录总数：455"));
+    QApplication::processEvents();  // the footer's sums, once the first screen is up
+    // 期初余额: 97 of the fixture's customers and 0.1+0.2+…+45; 往来余额: their
+    // 117 and the same openings.
+    EXPECT_EQ(list->DBGrideh1->footerValue(u("期初余额")), u("10244.5"));
+    EXPECT_EQ(list->DBGrideh1->footerValue(u("期初积分")), u("450"));
+    EXPECT_EQ(list->DBGrideh1->footerValue(u("往来余额")), u("10264.5"));
+
+    const struct {
+        const char* command;
+        std::function<void()> run;
+        std::function<void()> check;
+    } commands[] = {
+        {"末条", [&] { list->ToolButton2->click(); },
+         [&] { EXPECT_EQ(list->currentField("客户编号"), u("L0450")); }},
+        {"复制邮箱", [&] { list->N8Click(); }, [&] { EXPECT_EQ(QApplication::clipboard()->text(), u("z@x.cn")); }},
+        {"下一条", [&] {
+             list->currentGrid()->selectRow(ui::DataGrid::kFirstScreenRows - 1);
+             list->openNeighbour(1);
+         },
+         [&] { EXPECT_EQ(record->FlatEdit3->text(), u("L0196")); }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        list->RzBitBtn1Click();
+        ASSERT_EQ(list->currentGrid()->recordCount(), ui::DataGrid::kFirstScreenRows);
+        c.run();
+        EXPECT_EQ(list->currentGrid()->recordCount(), 455);
+        c.check();
+    }
 }
 
 }  // namespace

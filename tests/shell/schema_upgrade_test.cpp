@@ -207,6 +207,12 @@ protected:
         script("DROP TABLE 库存汇总表");
         // Before the kept customer figures: neither their tables nor their triggers.
         dropKeptCustomerFigures(cs());
+        // Before the kept totals of the document lists.
+        db::Query listTriggers = openQuery(cs(), "select name from sqlite_master "
+                                                 "where type='trigger' and sql like '%单据汇总表%'");
+        for (listTriggers.first(); !listTriggers.eof(); listTriggers.next())
+            script("DROP TRIGGER \"" + listTriggers.field(0).asString() + '"');
+        script("DROP TABLE 单据汇总表");
         // Before the date triggers: a midnight may be stored with its time.
         db::Query dateTriggers = openQuery(cs(), "select name from sqlite_master "
                                                  "where type='trigger' and name glob '*_date_*'");
@@ -422,6 +428,15 @@ TEST_F(UpgradeTest, OlderLayoutReachesTheDeliveredOne) {
     script("INSERT INTO 销售记录明细表 (单号, 客户名, 客户编号, 实价, 数量, 有效) VALUES ('XS1', '客', 'K1', 2, 3, -1)");
     EXPECT_EQ(scalar(cs(), "select 余额 from 客户余额汇总 where 客户编号 = 'K1'").toDouble(), -4);
     script("DELETE FROM 销售记录明细表 WHERE 客户编号 = 'K1'");
+    // The document lists' all-time figures: summed once, kept from now on.
+    const auto kept = [this](const char* figure) {
+        return scalar(cs(), QStringLiteral("select %1 from 单据汇总表 where 单据='销售记录表'").arg(figure)).toDouble();
+    };
+    EXPECT_EQ(kept("单数"), 3);
+    EXPECT_EQ(kept("金额+金额差"), scalar(cs(), "select sum(实价*数量) from 销售记录明细表 where 有效=-1").toDouble());
+    const double returns = kept("退货+退货差");
+    script("INSERT INTO 销售记录明细表 (单号, 实价, 数量, 有效) VALUES ('X', 4, -2, -1)");
+    EXPECT_EQ(kept("退货+退货差"), returns - 8);
 
     // The backup holds the database as it was before.
     ASSERT_TRUE(QFile::exists(shell::upgradeBackupPath()));
@@ -594,11 +609,12 @@ TEST_F(ToolkitTest, BitAndDateTriggersAreTheDeliveredOnes) {
         EXPECT_EQ(shell::dateTriggerStatements(table, shell::dateColumns(cs(), table)),
                   delivered(shell::dateInsertTrigger(table), shell::dateUpdateTrigger(table)));
     }
-    // Besides these, only the triggers that keep the stock totals and the
-    // customer figures.
+    // Besides these, only the triggers that keep the stock totals, the
+    // customer figures and the list totals.
     const std::set<QString> all = triggerNames(cs());
     EXPECT_EQ(pairs * 2, std::count_if(all.begin(), all.end(), [](const QString& name) {
-                  return !name.contains(QStringLiteral("_库存_")) && !name.contains(QStringLiteral("_往来_"));
+                  return !name.contains(QStringLiteral("_库存_")) && !name.contains(QStringLiteral("_往来_")) &&
+                         !name.contains(QStringLiteral("_单据汇总_"));
               }));
 }
 
