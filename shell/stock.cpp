@@ -219,9 +219,9 @@ QString KucunQuery::stockSql() const {
 // shown column are one row, so each such group carries its number of rows.
 //
 // Stock as it stands splits the products in two: a code held by one row
-// needs no grouping (nor a count: its movements count once), so its rows
-// are read one by one and the first come before the last is read; the few
-// codes held by several rows are grouped as above.
+// needs no grouping and is found along the code's index, row by row, so the
+// first rows come before the last is read; the few codes held by several
+// rows are grouped as above.
 QString KucunQuery::productSql(ProductRows rows) const {
     const QStringList columns = QStringList{QStringLiteral("商品编号")} + productColumns_;
     QStringList where;
@@ -237,7 +237,7 @@ QString KucunQuery::productSql(ProductRows rows) const {
     if (rows == ProductRows::SoleOfCode) {
         where << QStringLiteral("NOT ") + shared;
         return QStringLiteral("SELECT ") + columns.join(u',') +
-               QStringLiteral(" FROM 商品表 AS 商品行 WHERE ") +
+               QStringLiteral(",1 AS 重复数 FROM 商品表 AS 商品行 WHERE ") +
                where.join(QStringLiteral(" AND "));
     }
     if (rows == ProductRows::SharingCode) where << shared;
@@ -249,39 +249,32 @@ QString KucunQuery::productSql(ProductRows rows) const {
 }
 
 StockStatement KucunQuery::statement() const {
-    // `counted`: the product rows carry 重复数, by which the sums are
-    // multiplied. Otherwise each code is one product row and the sums are
-    // taken as they are; the unary plus leaves them without a column's
-    // affinity, as the products are, so that the engine can still merge the
-    // halves below into a caller's statement instead of copying every row.
-    const auto head = [this](bool counted) {
-        QStringList select;
-        for (const QString& key : groupColumns()) select << QStringLiteral("库存.") + key;
-        for (const QString& column : productColumns_) select << QStringLiteral("商品.") + column;
-        const QString sum = counted ? QStringLiteral("库存.%1*商品.重复数 AS %1") : QStringLiteral("+库存.%1 AS %1");
-        for (const char* name : kSumNames) select << sum.arg(QString::fromUtf8(name));
-        select << sum.arg(QStringLiteral("库存数"));
-        return QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ");
-    };
+    QStringList select;
+    for (const QString& key : groupColumns()) select << QStringLiteral("库存.") + key;
+    for (const QString& column : productColumns_) select << QStringLiteral("商品.") + column;
+    for (const char* sum : kSumNames)
+        select << QStringLiteral("库存.%1*商品.重复数 AS %1").arg(QString::fromUtf8(sum));
+    select << QStringLiteral("库存.库存数*商品.重复数 AS 库存数");
 
     const QString stock = QStringLiteral("(") + stockSql() + QStringLiteral(") AS 库存");
     const auto products = [this](ProductRows rows) {
         return QStringLiteral("(") + productSql(rows) + QStringLiteral(") AS 商品");
     };
+    const QString head = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ");
     const QString on = QStringLiteral(" ON 商品.商品编号=库存.商品编号");
     StockStatement s;
     if (onePerKey()) {
-        // Each product row goes to its SKU rows along the kept totals'
-        // index, so the rows stream out without a sort and a product's
-        // columns are read once for all its SKUs, not looked up again for
-        // each; the few codes of several rows follow.
-        s.sql = head(false) + products(ProductRows::SoleOfCode) + QStringLiteral(" CROSS JOIN ") + stock + on +
-                QStringLiteral(" UNION ALL ") + head(true) + products(ProductRows::SharingCode) +
+        // The kept totals are read in the order of their index, each row
+        // finding the one product row of its code, so the rows stream out
+        // without a sort; the codes of several rows follow, each going to
+        // its SKU rows along the index.
+        s.sql = head + stock + QStringLiteral(" CROSS JOIN ") + products(ProductRows::SoleOfCode) +
+                on + QStringLiteral(" UNION ALL ") + head + products(ProductRows::SharingCode) +
                 QStringLiteral(" CROSS JOIN ") + stock + on;
     } else {
         // Sums are made before the join, which keeps their sort small: one
         // row per key instead of one per movement with every product column.
-        s.sql = head(true) + stock + QStringLiteral(" CROSS JOIN ") + products(ProductRows::All) + on;
+        s.sql = head + stock + QStringLiteral(" CROSS JOIN ") + products(ProductRows::All) + on;
     }
     for (size_t i = 0; i < filters_.size(); ++i) s.params.insert(paramName(i), filters_[i].second);
     if (range_) {
