@@ -12,10 +12,18 @@ const QStringList kProductColumns{"品名",   "规格",   "商品类别", "特�
                                   "单价",   "批发价", "会员价",   "助记码",   "默认折扣", "单位",
                                   "品牌",   "备注",   "库存上限", "库存下限"};
 
+// The 商品表 columns the footer's sums and the view's conditions read: the
+// sums carry no other, so the engine copies less for every row it sums.
+const QStringList kSummedProductColumns{"单价", "商品类别", "品名",     "规格",    "助记码",
+                                        "备注", "品牌",     "库存上限", "库存下限"};
+
+// The view's 单价小计, which the footer sums too.
+constexpr const char* kPriceSubtotal = "单价*库存数";
+
 // The shown columns, in the grid's order; the SKU and cost columns are
 // filled in per mode.
 constexpr const char* kHead = "仓库,商品编号,商品类别,品名,助记码,规格,%1,单位,品牌,备注,"
-                              "期初数量,进货数量,销售数量,库存数,%2单价,单价*库存数 AS 单价小计,"
+                              "期初数量,进货数量,销售数量,库存数,%2单价,%3 AS 单价小计,"
                               "批发价,会员价,特价,调出数量,调入数量,拆开数量,生成数量,盘点数量差,"
                               "库存上限,库存下限,辅助单位,单位系数,默认折扣";
 
@@ -62,21 +70,22 @@ Conditions conditions(const StockViewFilter& f) {
     return c;
 }
 
-// The view's statement in two: the WITH clause of the candidate products
-// (empty without product filters) and the select that reads it.
+// The view's statement in parts: the WITH clause of the candidate products
+// (empty without product filters), the FROM and WHERE that give its rows,
+// and the expressions of its 进价 and 进价小计 (empty when costs are not shown).
 struct Parts {
-    QString with, select;
+    QString with, from, cost, costSubtotal;
     QVariantHash params;
 };
 
-Parts statementParts(const StockViewFilter& filter, const StockViewMode& mode) {
+// `products`: the 商品表 columns the rows carry, 进价 apart.
+Parts statementParts(const StockViewFilter& filter, const StockViewMode& mode, const QStringList& products) {
     shell::KucunQuery stock(mode.merged ? shell::StockGrouping::ProductWarehouse
                                         : shell::StockGrouping::SkuWarehouse);
-    QStringList products = kProductColumns;
     const bool splitByCost = mode.costByBatch && !mode.merged;
     if (splitByCost) stock.splitByCost();
-    else if (mode.showCost && !mode.costByBatch) products << QStringLiteral("进价");
-    stock.withProductColumns(products);
+    stock.withProductColumns(mode.showCost && !mode.costByBatch ? products + QStringList{QStringLiteral("进价")}
+                                                                : products);
     // The whole range is stock as it stands: the kept totals, not the lines.
     if (filter.from != QDate(2001, 1, 1) || filter.to != QDate(2079, 1, 1))
         stock.between(filter.from, filter.to);
@@ -93,18 +102,16 @@ Parts statementParts(const StockViewFilter& filter, const StockViewMode& mode) {
     }
     const shell::StockStatement s = stock.statement();
 
-    const QString sku = mode.merged ? QStringLiteral("'' AS 颜色,'' AS 尺码,'' AS 条码,'' AS 批次")
-                                    : QStringLiteral("颜色,尺码,条码,批次");
-    QString cost;
-    if (mode.showCost)
-        cost = mode.costByBatch && mode.merged ? QStringLiteral("0 AS 进价,0 AS 进价小计,")
-                                               : QStringLiteral("进价,进价*库存数 AS 进价小计,");
     Parts v;
     v.with = with;
-    v.select = QStringLiteral("SELECT ") + QString::fromUtf8(kHead).arg(sku, cost) + QStringLiteral(" FROM (") +
-               s.sql + QStringLiteral(") AS 库存行");
+    if (mode.showCost) {
+        const bool noCost = mode.costByBatch && mode.merged;
+        v.cost = noCost ? QStringLiteral("0") : QStringLiteral("进价");
+        v.costSubtotal = noCost ? QStringLiteral("0") : QStringLiteral("进价*库存数");
+    }
+    v.from = QStringLiteral(" FROM (") + s.sql + QStringLiteral(") AS 库存行");
     const QStringList where = c.product + c.rows;
-    if (!where.isEmpty()) v.select += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (!where.isEmpty()) v.from += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     v.params = s.params;
     v.params.insert(c.params);
     return v;
@@ -113,8 +120,12 @@ Parts statementParts(const StockViewFilter& filter, const StockViewMode& mode) {
 }  // namespace
 
 StockViewStatement stockViewStatement(const StockViewFilter& filter, const StockViewMode& mode) {
-    const Parts p = statementParts(filter, mode);
-    return {p.with + p.select, p.params};
+    const Parts p = statementParts(filter, mode, kProductColumns);
+    const QString sku = mode.merged ? QStringLiteral("'' AS 颜色,'' AS 尺码,'' AS 条码,'' AS 批次")
+                                    : QStringLiteral("颜色,尺码,条码,批次");
+    const QString cost =
+        p.cost.isEmpty() ? QString() : QStringLiteral("%1 AS 进价,%2 AS 进价小计,").arg(p.cost, p.costSubtotal);
+    return {p.with + QStringLiteral("SELECT ") + QString::fromUtf8(kHead).arg(sku, cost, QString::fromUtf8(kPriceSubtotal)) + p.from, p.params};
 }
 
 void openStockView(db::Query& q, const QString& connStr, const StockViewFilter& filter,
@@ -136,12 +147,15 @@ QStringList summedColumns(const StockViewMode& mode) {
 
 QHash<QString, double> stockViewSums(const QString& connStr, const StockViewFilter& filter,
                                      const StockViewMode& mode) {
-    const Parts s = statementParts(filter, mode);
+    const Parts s = statementParts(filter, mode, kSummedProductColumns);
     const QStringList columns = summedColumns(mode);
+    // The subtotals are the view's: price times stock, row by row.
+    const QHash<QString, QString> subtotals{{QStringLiteral("单价小计"), QString::fromUtf8(kPriceSubtotal)},
+                                            {QStringLiteral("进价小计"), s.costSubtotal}};
     QStringList sums;
-    for (const QString& c : columns) sums << QStringLiteral("ccur(total(%1)) AS %1").arg(c);
+    for (const QString& c : columns) sums << QStringLiteral("ccur(total(%1)) AS %2").arg(subtotals.value(c, c), c);
     db::Query q(connStr);
-    q.setSql(s.with + QStringLiteral("SELECT ") + sums.join(u',') + QStringLiteral(" FROM (") + s.select + u')');
+    q.setSql(s.with + QStringLiteral("SELECT ") + sums.join(u',') + s.from);
     for (auto it = s.params.begin(); it != s.params.end(); ++it) q.bind(it.key(), it.value());
     q.open();
     QHash<QString, double> result;

@@ -247,16 +247,22 @@ void Query::open() {
 // warehouses, the colours and sizes): such a text is held once and shared.
 class Query::RecentTexts {
 public:
-    // The pool index of the text when it is one of the recent ones.
-    std::optional<size_t> find(const char* text, int size) const {
-        for (const Entry& e : entries_)
-            if (e.used && e.bytes.size() == size && std::memcmp(e.bytes.constData(), text, size_t(size)) == 0)
-                return e.index;
+    // The pool index of the text when it is one of the recent ones. The
+    // text the column had last is tried first: rows of one product follow
+    // one another.
+    std::optional<size_t> find(const char* text, int size) {
+        if (matches(entries_[last_], text, size)) return entries_[last_].index;
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (i == last_ || !matches(entries_[i], text, size)) continue;
+            last_ = i;
+            return entries_[i].index;
+        }
         return std::nullopt;
     }
     // Remembers a new text in place of the one remembered longest ago.
     void remember(const char* text, int size, size_t index) {
         Entry& e = entries_[next_];
+        last_ = next_;
         next_ = (next_ + 1) % entries_.size();
         e.bytes.resize(size);
         std::memcpy(e.bytes.data(), text, size_t(size));
@@ -270,8 +276,12 @@ private:
         size_t index = 0;
         bool used = false;
     };
+    static bool matches(const Entry& e, const char* text, int size) {
+        return e.used && e.bytes.size() == size && std::memcmp(e.bytes.constData(), text, size_t(size)) == 0;
+    }
     std::array<Entry, 8> entries_;
     size_t next_ = 0;
+    size_t last_ = 0;
 };
 
 struct Query::Pending {
@@ -325,12 +335,31 @@ void Query::fetchAll() {
     fetchMore(std::numeric_limits<int>::max());
 }
 
+// Cells are appended one by one for every value read, so the common case
+// (room in the current block) stays inline.
+inline void Query::Cells::append(Cell cell) {
+    if (size_ < kFirst) {
+        if (!first_) first_ = std::make_unique_for_overwrite<Cell[]>(kFirst);
+        first_[size_++] = cell;
+        return;
+    }
+    const size_t i = size_++ - kFirst;
+    if (i % kLarge == 0) large_.emplace_back(static_cast<Cell*>(os::allocateLargeBlock()));
+    large_.back()[i % kLarge] = cell;
+}
+
+// Each value is taken from the row once (sqlite3_column_value) and read
+// through the sqlite3_value interfaces: the sqlite3_column_* calls would look
+// the column up and check the connection again for its type and again for
+// its value. The connection is opened without a mutex, so the row's values
+// are read as a function's arguments are.
 void Query::readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent) {
     const int count = fieldCount();
     for (int c = 0; c < count; ++c) {
-        switch (sqlite3_column_type(stmt, c)) {
+        sqlite3_value* v = sqlite3_column_value(stmt, c);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER: {
-            const qint64 value = sqlite3_column_int64(stmt, c);
+            const qint64 value = sqlite3_value_int64(v);
             if (value >= kSmallestSmall && value <= kLargestSmall) {
                 cells_.append(smallCell(Tag::Integer, value));
             } else {
@@ -340,7 +369,14 @@ void Query::readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent) {
             break;
         }
         case SQLITE_FLOAT: {
-            const double value = toCurrency(sqlite3_column_double(stmt, c));
+            const double read = sqlite3_value_double(v);
+            // Most amounts already are at currency scale: then rounding
+            // them changes nothing.
+            if (const auto units = decimalOf(read)) {
+                cells_.append(smallCell(Tag::Decimal, *units));
+                break;
+            }
+            const double value = toCurrency(read);
             if (std::isnan(value)) {
                 cells_.append(cellOf(Tag::Null, 0));
             } else if (const auto units = decimalOf(value)) {
@@ -352,8 +388,8 @@ void Query::readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent) {
             break;
         }
         case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-            const int size = sqlite3_column_bytes(stmt, c);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const int size = sqlite3_value_bytes(v);
             if (const auto known = recent[c].find(text, size)) {
                 cells_.append(cellOf(Tag::Text, *known));
                 break;
@@ -365,8 +401,7 @@ void Query::readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent) {
         }
         case SQLITE_BLOB:
             cells_.append(cellOf(Tag::Blob, blobs_.size()));
-            blobs_.emplace_back(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
-                                sqlite3_column_bytes(stmt, c));
+            blobs_.emplace_back(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
             break;
         default:
             cells_.append(cellOf(Tag::Null, 0));
@@ -374,17 +409,6 @@ void Query::readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent) {
         }
     }
     ++rowCount_;
-}
-
-void Query::Cells::append(Cell cell) {
-    if (size_ < kFirst) {
-        if (!first_) first_ = std::make_unique_for_overwrite<Cell[]>(kFirst);
-        first_[size_++] = cell;
-        return;
-    }
-    const size_t i = size_++ - kFirst;
-    if (i % kLarge == 0) large_.emplace_back(static_cast<Cell*>(os::allocateLargeBlock()));
-    large_.back()[i % kLarge] = cell;
 }
 
 void Query::Cells::FreeLarge::operator()(Cell* block) const {

@@ -1,5 +1,7 @@
 #include "inventory/kucun_form.h"
+#include "inventory/stock_view_logic.h"
 #include "platform/db/query.h"
+#include "platform/db/values.h"
 #include "shell/show_sql_table.h"
 #include "tests/inventory/stock_shop.h"
 #include <QComboBox>
@@ -100,6 +102,42 @@ TEST_F(StockViewTest, RowsFollowThePeriodTheModesAndTheZeroBox) {
     view->RzBitBtn1Click();
     EXPECT_EQ(rows(true), (QStringList{"总仓/P1/红/M/2/6", "总仓/P1/红/M/6/5", "门店/P2///5/3"}));
     EXPECT_EQ(view->DBGrideh1->footerValue(QStringLiteral("进价小计")), QStringLiteral("57"));
+}
+
+// The footer's statement reads fewer product columns than the rows do: its
+// sums must still be the sums of the rows, whatever the mode and filters,
+// also for a code two product rows share (whose movements count twice).
+TEST_F(StockViewTest, FooterSumsAreTheSumsOfTheRows) {
+    pf.exec(QStringLiteral("INSERT INTO 商品表(商品编号,商品类别,品名,单位,进价,单价,库存下限,库存上限) "
+                           "VALUES ('P2','帽子','旧帽','顶',2.5,7.25,1,4)"));
+    using inventory::StockViewFilter;
+    StockViewFilter all, shown, named, low, excess;
+    all.hideZero = false;
+    named.name = QStringLiteral("帽");
+    low.mark = StockViewFilter::Mark::Low;
+    excess.mark = StockViewFilter::Mark::Excess;
+    excess.hideZero = false;
+    StockViewFilter march = all;
+    march.from = QDate(2025, 3, 1);
+    march.to = QDate(2025, 3, 31);
+    const std::pair<StockViewFilter, inventory::StockViewMode> cases[] = {
+        {all, {false, false, true}},   {shown, {false, false, true}}, {named, {false, false, true}},
+        {low, {false, false, true}},   {excess, {false, false, true}}, {march, {false, false, true}},
+        {all, {true, false, true}},    {all, {false, true, true}},     {all, {true, true, true}},
+        {shown, {false, false, false}},
+    };
+    for (const auto& [filter, mode] : cases) {
+        db::Query rows;
+        inventory::openStockView(rows, pf.connectionString(), filter, mode);
+        const QHash<QString, double> sums = inventory::stockViewSums(pf.connectionString(), filter, mode);
+        for (const QString& column : inventory::summedColumns(mode)) {
+            double expected = 0;
+            for (int r = 0; r < rows.recordCount(); ++r)
+                expected += db::Field(rows.value(r, rows.fieldNames().indexOf(column))).asNumber();
+            EXPECT_DOUBLE_EQ(sums.value(column), db::toCurrency(expected))
+                << column.toStdString() << " merged " << mode.merged << " by cost " << mode.costByBatch;
+        }
+    }
 }
 
 TEST_F(StockViewTest, LowAndExcessMarks) {
