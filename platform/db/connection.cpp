@@ -16,16 +16,6 @@ namespace db {
 
 namespace {
 
-// A statement that fires triggers keeps the pages it changes aside until it
-// completes, so that it can be undone alone. The engine spills that journal
-// to a temporary file past 64 KiB, which a single sales line that moves the
-// kept stock and customer totals passes: the writes to that file cost more
-// than the statement itself. Kept in memory up to 1 MiB; set before the
-// engine starts, that is before any database is opened.
-const bool kStatementJournalInMemory = [] {
-    return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 1 << 20) == SQLITE_OK;
-}();
-
 // Open files by canonical path, and the same by connection string so that a
 // query does not touch the file system to find its connection.
 struct Registry {
