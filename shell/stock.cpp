@@ -230,10 +230,13 @@ QString KucunQuery::productSql(ProductRows rows) const {
             where << QStringLiteral("商品编号 = :") + paramName(i);
     if (!productsIn_.isEmpty()) where << productsIn_;
     // The codes several rows share, found once for the statement rather
-    // than looked up again for every row that reads a product. A code left
-    // empty (NULL) is no code: with it in the list, NOT IN would keep no row.
-    const QString shared = QStringLiteral("商品编号 IN (SELECT 商品编号 FROM 商品表 WHERE 商品编号 IS NOT NULL "
-                                          "GROUP BY 商品编号 HAVING count(*) > 1)");
+    // than looked up again for every row that reads a product; among the
+    // codes asked for only, so a scan's one product is not weighed against
+    // the whole table. A code left empty (NULL) is no code: with it in the
+    // list, NOT IN would keep no row.
+    const QString shared = QStringLiteral("商品编号 IN (SELECT 商品编号 FROM 商品表 WHERE ") +
+                           (QStringList{QStringLiteral("商品编号 IS NOT NULL")} + where).join(QStringLiteral(" AND ")) +
+                           QStringLiteral(" GROUP BY 商品编号 HAVING count(*) > 1)");
     if (rows == ProductRows::SoleOfCode) {
         where << QStringLiteral("NOT ") + shared;
         return QStringLiteral("SELECT ") + columns.join(u',') +
