@@ -219,6 +219,27 @@ QString KucunQuery::stockSql() const {
     return sql + QStringLiteral(" GROUP BY ") + group.join(u',');
 }
 
+// The product rows of the codes asked for.
+QStringList KucunQuery::productWhere() const {
+    QStringList where;
+    for (size_t i = 0; i < filters_.size(); ++i)
+        if (filters_[i].first == StockKey::Product)
+            where << QStringLiteral("商品编号 = :") + paramName(i);
+    if (!productsIn_.isEmpty()) where << productsIn_;
+    return where;
+}
+
+// The codes several rows share, found once for the statement rather than
+// looked up again for every row that reads a product; among the codes asked
+// for only, so a scan's one product is not weighed against the whole table.
+// A code left empty (NULL) is no code: with it in the list, NOT IN would
+// keep no row.
+QString KucunQuery::sharedCodes() const {
+    return QStringLiteral("商品编号 IN (SELECT 商品编号 FROM 商品表 WHERE ") +
+           (QStringList{QStringLiteral("商品编号 IS NOT NULL")} + productWhere()).join(QStringLiteral(" AND ")) +
+           QStringLiteral(" GROUP BY 商品编号 HAVING count(*) > 1)");
+}
+
 // 商品: the product rows by code and shown columns. Codes are not unique:
 // movements count once for every row of their code, and rows alike in every
 // shown column are one row, so each such group carries its number of rows.
@@ -227,25 +248,9 @@ QString KucunQuery::stockSql() const {
 // needs no grouping and is found along the code's index, row by row, so the
 // first rows come before the last is read; the few codes held by several
 // rows are grouped as above.
-namespace {
-
-// The codes several rows share, found once for the statement rather than
-// looked up again for every row that reads a product. A code left empty
-// (NULL) is no code: with it in the list, NOT IN would keep no row.
-QString sharedCodes() {
-    return QStringLiteral("商品编号 IN (SELECT 商品编号 FROM 商品表 WHERE 商品编号 IS NOT NULL "
-                          "GROUP BY 商品编号 HAVING count(*) > 1)");
-}
-
-}  // namespace
-
 QString KucunQuery::productSql(ProductRows rows) const {
     const QStringList columns = QStringList{QStringLiteral("商品编号")} + productColumns_;
-    QStringList where;
-    for (size_t i = 0; i < filters_.size(); ++i)
-        if (filters_[i].first == StockKey::Product)
-            where << QStringLiteral("商品编号 = :") + paramName(i);
-    if (!productsIn_.isEmpty()) where << productsIn_;
+    QStringList where = productWhere();
     const QString shared = sharedCodes();
     if (rows == ProductRows::SoleOfCode) {
         where << QStringLiteral("NOT ") + shared;

@@ -104,6 +104,8 @@ private:
     QString totalsSql() const;
     QString stockSql() const;
     enum class ProductRows { All, SoleOfCode, SharingCode };
+    QStringList productWhere() const;
+    QString sharedCodes() const;
     QString productSql(ProductRows rows) const;
 
     StockGrouping grouping_;

@@ -321,6 +321,18 @@ TEST_F(DerivedStockOnShop, ProductColumnsOverCodesOfSeveralRowsEqualTheSummedMov
     for (const auto& [key, sums] : expected)
         if (key[1] == twoPrices.toLower()) costs << key[6];
     EXPECT_EQ(costs.size(), 2);
+
+    // Asked for one code, the rows of that code are the same.
+    for (const int id : {10, 20}) {
+        const QString code = db::Query::scalar(connStr(), QStringLiteral("SELECT 商品编号 FROM 商品表 WHERE ID = :id"),
+                                               {{QStringLiteral("id"), id}})
+                                 .asString();
+        Figures ofCode;
+        for (const auto& [key, sums] : expected)
+            if (key[1] == code.toLower()) ofCode.insert({key, sums});
+        db::Query one = stock().where(StockKey::Product, code).open(connStr());
+        EXPECT_EQ(figures(one, keys), ofCode) << code.toStdString();
+    }
 }
 
 // The stock alone is the stock of the full rows, row for row: codes held by
