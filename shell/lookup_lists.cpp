@@ -71,7 +71,10 @@ QString salesFigure(const QString& connStr, SalesFigure figure, QDate today) {
                      {{QStringLiteral("from"), firstOfMonth}});
     case SalesFigure::LowStock: {
         const StockStatement stock =
-            KucunQuery(StockGrouping::ProductWarehouse).withProductColumns({QStringLiteral("库存下限")}).statement();
+            KucunQuery(StockGrouping::ProductWarehouse)
+                .withProductColumns({QStringLiteral("库存下限")})
+                .stockOnly()
+                .statement();
         return count(connStr, QStringLiteral("select count(*) from (") + stock.sql + QStringLiteral(") where 库存数<库存下限"),
                      stock.params);
     }
