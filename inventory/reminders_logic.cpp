@@ -6,12 +6,16 @@ namespace inventory {
 
 namespace {
 
+// By product, warehouse, then the product's columns: each product row of a
+// code in a warehouse is a row of its own.
 QString stockSql(const char* condition) {
     const shell::StockStatement s = shell::KucunQuery(shell::StockGrouping::ProductWarehouse)
                                         .withProductColumns({"品名", "规格", "单位", "库存上限", "库存下限"})
+                                        .stockOnly()
                                         .statement();
     return QStringLiteral("SELECT 仓库,商品编号,品名,规格,单位,库存数,库存上限,库存下限 FROM (") + s.sql +
-           QStringLiteral(") WHERE ") + QString::fromUtf8(condition);
+           QStringLiteral(") WHERE ") + QString::fromUtf8(condition) +
+           QStringLiteral(" ORDER BY 商品编号,仓库,品名,规格,单位,库存上限,库存下限");
 }
 
 // This year's anniversary of a date column, as text.

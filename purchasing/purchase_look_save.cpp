@@ -56,6 +56,7 @@ QHash<qint64, QVariant> keptTimes(const QString& connStr, const QString& number)
 struct Statements {
     db::Query sku, newSku, latest, prices, line;
     Statements(const QString& c, bool keepSalePrices) : sku(c), newSku(c), latest(c), prices(c), line(c) {
+        for (db::Query* q : {&newSku, &prices, &line}) q->keepPrepared();
         sku.setSql(skuLookupSql());
         newSku.setSql(newSkuSql());
         latest.setSql(QStringLiteral("select 短日期 from 采购明细记录表 where 商品编号=:code order by 编号 desc limit 1"));

@@ -77,6 +77,7 @@ struct LineStatements {
     db::Query product, newProduct, sku, newSku, prices, line;
     explicit LineStatements(const QString& c, bool keepSalePrices)
         : product(c), newProduct(c), sku(c), newSku(c), prices(c), line(c) {
+        for (db::Query* q : {&newProduct, &newSku, &prices, &line}) q->keepPrepared();
         product.setSql(QStringLiteral("select 1 from 商品表 where 商品编号=:code limit 1"));
         newProduct.setSql(QStringLiteral(
             "insert into 商品表(商品类别,商品编号,品名,助记码,规格,单位,备注,进价,单价,批发价,品牌,特价,创建时间,"

@@ -116,6 +116,7 @@ EditResult saveEditedSalesDocument(const QString& connStr, const EditedSalesHead
     q.bind(QStringLiteral("n"), h.number);
     q.exec();
     prepareReminder(reminder);
+    q.keepPrepared();
     q.setSql(QStringLiteral(
         "insert into 销售记录明细表(单号,商品编号,品名,规格,条码,进价,单位,数量,发货仓库,实价,单价,商品类别,助记码,"
         "客户编号,品牌,备注,批发价,短日期,会员价,商品备注,折扣,录入员,颜色,尺码,辅助单位,单位系数,特价,销售员,客户名,"

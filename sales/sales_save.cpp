@@ -140,6 +140,7 @@ void insertPayment(const QString& connStr, const SalesHeader& h, const QString& 
 void prepareReminder(db::Query& q) {
     q.setSql(QStringLiteral("insert into 售后记录表(服务日期,服务内容,服务结果,单号,业务员,操作员,提前提醒,客户名称,"
                             "客户编号) values(:str1,:str2,:str3,:str4,:str5,:str6,:str7,:str8,:str9)"));
+    q.keepPrepared();
 }
 
 void insertReminder(db::Query& q, const QString& number, const QString& customerName, const QString& customerCode,
@@ -222,6 +223,7 @@ SaveResult saveSalesDocument(const shell::Numbering& n, SalesHeader& header, con
         updateHeader(n.connStr, reserved.asInteger(), header);
         db::Query reminder(n.connStr), line(n.connStr);
         prepareReminder(reminder);
+        line.keepPrepared();
         line.setSql(QStringLiteral(
             "insert into 销售记录明细表(单号,商品编号,品名,规格,单位,条码,单价,数量,进价,有效,发货仓库,实价,"
             "时间,进货单号,商品类别,助记码,客户编号,品牌,备注,批发价,销售员,短日期,折扣,商品备注,特价,会员价,"

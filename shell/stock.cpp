@@ -104,6 +104,11 @@ KucunQuery& KucunQuery::splitByCost() {
     return *this;
 }
 
+KucunQuery& KucunQuery::stockOnly() {
+    stockOnly_ = true;
+    return *this;
+}
+
 QStringList KucunQuery::keyColumns() const {
     switch (grouping_) {
     case StockGrouping::Product:
@@ -209,7 +214,7 @@ QString KucunQuery::stockSql() const {
         return onePerKey ? expr : QStringLiteral("ccur(sum(") + expr + QStringLiteral("))");
     };
     QStringList select = groupColumns();
-    for (int i = 0; i < int(std::size(kMovementColumns)); ++i)
+    for (int i = 0; i < int(std::size(kMovementColumns)) && !stockOnly_; ++i)
         select << sum(QString::fromUtf8(kMovementColumns[i])) + QStringLiteral(" AS ") +
                       QString::fromUtf8(kSumNames[i]);
     // The kept totals keep each key's stock too, rounded as ccur() rounds
@@ -228,6 +233,27 @@ QString KucunQuery::stockSql() const {
     return sql + QStringLiteral(" GROUP BY ") + group.join(u',');
 }
 
+// The product rows of the codes asked for.
+QStringList KucunQuery::productWhere() const {
+    QStringList where;
+    for (size_t i = 0; i < filters_.size(); ++i)
+        if (filters_[i].first == StockKey::Product)
+            where << QStringLiteral("商品编号 = :") + paramName(i);
+    if (!productsIn_.isEmpty()) where << productsIn_;
+    return where;
+}
+
+// The codes several rows share, found once for the statement rather than
+// looked up again for every row that reads a product; among the codes asked
+// for only, so a scan's one product is not weighed against the whole table.
+// A code left empty (NULL) is no code: with it in the list, NOT IN would
+// keep no row.
+QString KucunQuery::sharedCodes() const {
+    return QStringLiteral("商品编号 IN (SELECT 商品编号 FROM 商品表 WHERE ") +
+           (QStringList{QStringLiteral("商品编号 IS NOT NULL")} + productWhere()).join(QStringLiteral(" AND ")) +
+           QStringLiteral(" GROUP BY 商品编号 HAVING count(*) > 1)");
+}
+
 // 商品: the product rows by code and shown columns. Codes are not unique:
 // movements count once for every row of their code, and rows alike in every
 // shown column are one row, so each such group carries its number of rows.
@@ -238,16 +264,8 @@ QString KucunQuery::stockSql() const {
 // so the first rows come before the last is read.
 QString KucunQuery::productSql(ProductRows rows) const {
     const QStringList columns = QStringList{QStringLiteral("商品编号")} + productColumns_;
-    QStringList where;
-    for (size_t i = 0; i < filters_.size(); ++i)
-        if (filters_[i].first == StockKey::Product)
-            where << QStringLiteral("商品编号 = :") + paramName(i);
-    if (!productsIn_.isEmpty()) where << productsIn_;
-    // The codes several rows share, found once for the statement rather
-    // than looked up again for every row that reads a product. A code left
-    // empty (NULL) is no code: with it in the list, NOT IN would keep no row.
-    const QString shared = QStringLiteral("商品编号 IN (SELECT 商品编号 FROM 商品表 WHERE 商品编号 IS NOT NULL "
-                                          "GROUP BY 商品编号 HAVING count(*) > 1)");
+    QStringList where = productWhere();
+    const QString shared = sharedCodes();
     if (rows == ProductRows::SoleOfCode) {
         where << QStringLiteral("NOT ") + shared;
         return QStringLiteral("SELECT ") + columns.join(u',') +
@@ -265,7 +283,7 @@ StockStatement KucunQuery::statement() const {
     for (const QString& key : groupColumns()) select << QStringLiteral("库存.") + key;
     for (const QString& column : productColumns_) select << QStringLiteral("商品.") + column;
     for (const char* sum : kSumNames)
-        select << QStringLiteral("库存.%1*商品.重复数 AS %1").arg(QString::fromUtf8(sum));
+        if (!stockOnly_) select << QStringLiteral("库存.%1*商品.重复数 AS %1").arg(QString::fromUtf8(sum));
     select << QStringLiteral("库存.库存数*商品.重复数 AS 库存数");
 
     const QString stock = QStringLiteral("(") + stockSql() + QStringLiteral(") AS 库存");
@@ -275,14 +293,21 @@ StockStatement KucunQuery::statement() const {
     const QString head = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ");
     const QString on = QStringLiteral(" ON 商品.商品编号=库存.商品编号");
     StockStatement s;
-    if (onePerKey()) {
+    if (onePerKey() || (stockOnly_ && !fromMovements())) {
         // The kept totals are read in the order of their index, each row
         // finding the one product row of its code, so the rows stream out
         // without a sort; the codes of several rows follow, each going to
-        // its SKU rows along the index.
+        // its SKU rows along the index. Summed stock of those codes is
+        // summed from their rows alone.
+        QString sharedStock = stock;
+        if (!onePerKey()) {
+            KucunQuery ofShared = *this;
+            ofShared.productsIn_ += (productsIn_.isEmpty() ? QString() : QStringLiteral(" AND ")) + sharedCodes();
+            sharedStock = QStringLiteral("(") + ofShared.stockSql() + QStringLiteral(") AS 库存");
+        }
         s.sql = head + stock + QStringLiteral(" CROSS JOIN ") + products(ProductRows::SoleOfCode) +
                 on + QStringLiteral(" UNION ALL ") + head + products(ProductRows::SharingCode) +
-                QStringLiteral(" CROSS JOIN ") + stock + on;
+                QStringLiteral(" CROSS JOIN ") + sharedStock + on;
     } else {
         // Sums are made before the join, which keeps their sort small: one
         // row per key instead of one per movement with every product column.

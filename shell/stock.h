@@ -84,6 +84,13 @@ public:
     // (opening 期初进价, purchase 实价, every other line its 进价).
     KucunQuery& splitByCost();
 
+    // Of the sums only 库存数, for a caller that needs the stock alone. Stock
+    // as it stands then finds the product rows of a code held by one row
+    // along the code's index, as the rows of one SKU are found, instead of
+    // grouping a copy of every product: the rows come in no set order, so a
+    // caller that shows them sorts them.
+    KucunQuery& stockOnly();
+
     StockStatement statement() const;
 
     // Runs the statement and returns the opened query.
@@ -99,6 +106,8 @@ private:
     QString totalsSql() const;
     QString stockSql() const;
     enum class ProductRows { SoleOfCode, SharingCode };
+    QStringList productWhere() const;
+    QString sharedCodes() const;
     QString productSql(ProductRows rows) const;
 
     StockGrouping grouping_;
@@ -107,6 +116,7 @@ private:
     QStringList productColumns_;
     std::optional<std::pair<QDate, QDate>> range_;
     bool byCost_ = false;
+    bool stockOnly_ = false;
     bool rowCounts_ = false;  // the members also count their rows (refilling the totals)
 
     friend void rebuildStockTotals(const QString& connStr);

@@ -28,6 +28,7 @@ public:
 
     sqlite3_stmt* get() const { return stmt_.get(); }
     bool step();  // true while a row is ready
+    void rebind(const QVariantHash& params);  // ready to run again with these values
 
 private:
     [[noreturn]] void fail() const;
@@ -123,6 +124,12 @@ void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v) {
     }
 }
 
+void Statement::rebind(const QVariantHash& params) {
+    sqlite3_reset(get());
+    sqlite3_clear_bindings(get());
+    bindAll(params);
+}
+
 void Statement::bindAll(const QVariantHash& params) {
     const int count = sqlite3_bind_parameter_count(get());
     for (int i = 1; i <= count; ++i) {
@@ -215,16 +222,28 @@ QStringList columnNames(sqlite3_stmt* stmt) {
 
 }  // namespace
 
+// A statement exec() keeps for the next run (keepPrepared), with its own
+// copy of the text its errors quote.
+struct Query::Prepared {
+    Prepared(sqlite3* handle, const QString& text, const QVariantHash& params)
+        : db(handle), sql(text), stmt(handle, sql, params) {}
+    sqlite3* db;
+    QString sql;
+    Statement stmt;
+};
+
 Query::Query() = default;
 Query::Query(const QString& connectionString) : connStr_(connectionString) {}
 
 void Query::setConnectionString(const QString& connectionString) {
     close();
+    prepared_.reset();
     connStr_ = connectionString;
 }
 
 void Query::setSql(const QString& sql) {
     close();
+    prepared_.reset();
     sql_ = sql;
     params_.clear();
 }
@@ -461,11 +480,28 @@ std::vector<QVariant> Query::row(int index) const {
 int Query::exec() {
     close();
     const auto conn = connection();
-    Statement stmt(conn->handle(), sql_, params_);
-    while (stmt.step()) {
+    if (!keepPrepared_) {
+        Statement stmt(conn->handle(), sql_, params_);
+        while (stmt.step()) {
+        }
+        lastInsertId_ = sqlite3_last_insert_rowid(conn->handle());
+        return sqlite3_stmt_readonly(stmt.get()) ? 0 : sqlite3_changes(conn->handle());
+    }
+    if (prepared_ && prepared_->db == conn->handle())
+        prepared_->stmt.rebind(params_);
+    else
+        prepared_ = std::make_unique<Prepared>(conn->handle(), sql_, params_);
+    try {
+        while (prepared_->stmt.step()) {
+        }
+    } catch (...) {
+        prepared_.reset();
+        throw;
     }
     lastInsertId_ = sqlite3_last_insert_rowid(conn->handle());
-    return sqlite3_stmt_readonly(stmt.get()) ? 0 : sqlite3_changes(conn->handle());
+    const int changed = sqlite3_stmt_readonly(prepared_->stmt.get()) ? 0 : sqlite3_changes(conn->handle());
+    sqlite3_reset(prepared_->stmt.get());  // holds no lock between runs
+    return changed;
 }
 
 void Query::close() {

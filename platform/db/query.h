@@ -75,6 +75,11 @@ public:
     int fetchMore(int rows);
     void fetchAll();
     int exec();          // runs a statement without rows; returns rows changed
+    // Lets exec() keep its compiled statement for the next exec() of the
+    // same text on the same connection, so a statement run once per line of
+    // a document compiles itself and its triggers once. For a query that
+    // lives only as long as one save.
+    void keepPrepared() { keepPrepared_ = true; }
     void close();
     bool isOpen() const { return open_; }
 
@@ -147,6 +152,9 @@ private:
     class RecentTexts;
     struct Pending;  // the open statement of a result not read to its end
     std::unique_ptr<Pending> pending_;
+    struct Prepared;
+    std::unique_ptr<Prepared> prepared_;
+    bool keepPrepared_ = false;
     void readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent);
     QVariant valueOf(Cell cell) const;
     Cells cells_;

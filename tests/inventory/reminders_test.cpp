@@ -89,6 +89,35 @@ TEST_F(RemindersTest, EachReminderListsItsRowsWithItsCount) {
     EXPECT_EQ(reminders->ListView1->item(4)->foreground().color(), QColor(Qt::black));
 }
 
+// Codes are not unique: every product row of a code in a warehouse is a row
+// (rows alike in every shown column are one, with their stock counted once
+// per row), a code compares without regard to case, a product without stock
+// or without limits is never listed; rows sort by code, warehouse, product.
+TEST_F(RemindersTest, StockRemindersListEachProductRowOfACodeInOrder) {
+    pf.exec(QStringLiteral(
+        "INSERT INTO 商品表(商品编号,品名,规格,单位,库存下限,库存上限) VALUES "
+        "('P7','围巾','','条',10,20),('P4','手套B','','副',6,4),('P3','袜子','均码','双',10,20),"
+        "('p4','手套A','','副',10,20),('P3','袜子','均码','双',10,20),('P5','领带','','条',5,9),"
+        "('P6','帽子','','顶',NULL,NULL)"));
+    pf.exec(QStringLiteral(
+        "INSERT INTO 颜色尺码表(商品编号,颜色,尺码,条码,批次,期初数量,期初仓库,期初进价) VALUES "
+        "('P7','','','B70','',1,'总仓',1),('P3','','','B30','',3,'门店',1),('P3','','','B31','',2,'总仓',1),"
+        "('P4','','','B40','',5,'总仓',1),('P6','','','B60','',3,'总仓',1)"));
+    reminders->FormShow();
+    EXPECT_EQ(items().mid(0, 2), (QStringList{"库存不足商品[6]", "库存过多商品[2]"}));
+
+    click(0);
+    EXPECT_EQ(column("商品编号"), (QStringList{"P2", "P3", "P3", "P4", "P4", "P7"}));
+    EXPECT_EQ(column("仓库"), (QStringList{"门店", "总仓", "门店", "总仓", "总仓", "总仓"}));
+    EXPECT_EQ(column("品名"), (QStringList{"O'Brien帽", "袜子", "袜子", "手套A", "手套B", "围巾"}));
+    EXPECT_EQ(column("库存数"), (QStringList{"5", "4", "6", "5", "5", "1"}));
+    click(1);
+    EXPECT_EQ(column("商品编号"), (QStringList{"P1", "P4"}));
+    EXPECT_EQ(column("品名"), (QStringList{"衬衫", "手套B"}));
+    EXPECT_EQ(column("库存数"), (QStringList{"8", "5"}));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.lastText().toStdString();
+}
+
 TEST_F(RemindersTest, A29FebruaryBirthdayStopsThatReminderInAnOrdinaryYear) {
     pf.exec(QStringLiteral("INSERT INTO 客户表(客户编号,客户名称,客户类型,客户生日) VALUES ('C9','闰日','客户','1992-02-29')"));
     reminders->FormShow();

@@ -321,6 +321,60 @@ TEST_F(DerivedStockOnShop, ProductColumnsOverCodesOfSeveralRowsEqualTheSummedMov
     for (const auto& [key, sums] : expected)
         if (key[1] == twoPrices.toLower()) costs << key[6];
     EXPECT_EQ(costs.size(), 2);
+
+    // Asked for one code, the rows of that code are the same.
+    for (const int id : {10, 20}) {
+        const QString code = db::Query::scalar(connStr(), QStringLiteral("SELECT 商品编号 FROM 商品表 WHERE ID = :id"),
+                                               {{QStringLiteral("id"), id}})
+                                 .asString();
+        Figures ofCode;
+        for (const auto& [key, sums] : expected)
+            if (key[1] == code.toLower()) ofCode.insert({key, sums});
+        db::Query one = stock().where(StockKey::Product, code).open(connStr());
+        EXPECT_EQ(figures(one, keys), ofCode) << code.toStdString();
+    }
+}
+
+// The stock alone is the stock of the full rows, row for row: codes held by
+// several rows included, whatever the filters.
+TEST_F(DerivedStockOnShop, StockAloneEqualsTheStockOfTheFullRows) {
+    const QStringList keys = {"仓库", "商品编号", "进价", "单价"};
+    const auto stockOf = [&keys](KucunQuery query) {
+        db::Query q = query.withProductColumns({"进价", "单价"}).open(connStr());
+        std::map<QStringList, double> out;
+        for (; !q.eof(); q.next()) {
+            QStringList key;
+            for (const QString& k : keys) key << q.field(k).asString().toLower();
+            EXPECT_TRUE(out.emplace(key, q.field(QStringLiteral("库存数")).asNumber()).second);
+        }
+        return out;
+    };
+    const auto perWarehouse = [] { return KucunQuery(StockGrouping::ProductWarehouse); };
+    const auto all = stockOf(perWarehouse());
+    EXPECT_EQ(stockOf(perWarehouse().stockOnly()), all);
+
+    const QString twoPrices =
+        db::Query::scalar(connStr(), QStringLiteral("SELECT 商品编号 FROM 商品表 WHERE ID = 10")).asString();
+    const QString twoAlike =
+        db::Query::scalar(connStr(), QStringLiteral("SELECT 商品编号 FROM 商品表 WHERE ID = 20")).asString();
+    const QString sole =
+        db::Query::scalar(connStr(), QStringLiteral("SELECT 商品编号 FROM 商品表 WHERE ID = 30")).asString();
+    folder_->exec(QStringLiteral("CREATE TABLE 候选 (商品编号 TEXT)"));
+    for (const QString& code : {twoPrices, twoAlike, sole})
+        folder_->exec(QStringLiteral("INSERT INTO 候选 VALUES (:c)"), {{QStringLiteral("c"), code.toUpper()}});
+    const QString warehouse = QStringLiteral("一号门店");
+    std::map<QStringList, double> chosen, inWarehouse;
+    for (const auto& [key, stock] : all) {
+        if (key[0] == warehouse) inWarehouse.emplace(key, stock);
+        if (key[0] == warehouse && QStringList{twoPrices, twoAlike, sole}.contains(key[1], Qt::CaseInsensitive))
+            chosen.emplace(key, stock);
+    }
+    EXPECT_EQ(stockOf(perWarehouse().stockOnly().where(StockKey::Warehouse, warehouse)), inWarehouse);
+    EXPECT_EQ(stockOf(perWarehouse().stockOnly().where(StockKey::Warehouse, warehouse).whereProductIn(
+                  QStringLiteral("候选"))),
+              chosen);
+    EXPECT_GE(chosen.size(), 3u);  // both prices of the one code, the codes alike and the sole code
+    folder_->exec(QStringLiteral("DROP TABLE 候选"));
 }
 
 TEST_F(DerivedStockOnShop, FiltersEqualFilteringTheGroupedRows) {

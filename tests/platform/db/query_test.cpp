@@ -58,6 +58,40 @@ TEST(Query, ParametersMustMatchTheStatement) {
     EXPECT_THROW(q.open(), db::DbError);
 }
 
+// A kept statement runs again with each run's own values; a failed run, a
+// new text or a new connection starts from a fresh one.
+TEST(Query, AKeptStatementRunsAgainWithNewValues) {
+    TempDatabase db(QStringLiteral("CREATE TABLE t (k INTEGER UNIQUE, v TEXT);"
+                                   "CREATE TABLE log (v TEXT);"
+                                   "CREATE TRIGGER t_log AFTER INSERT ON t BEGIN INSERT INTO log VALUES (NEW.v); END;"));
+    db::Query q(db.connectionString());
+    q.keepPrepared();
+    q.setSql(QStringLiteral("INSERT INTO t (k, v) VALUES (:k, :v)"));
+    for (int k = 1; k <= 3; ++k) {
+        q.bind(QStringLiteral("k"), k);
+        q.bind(QStringLiteral("v"), QStringLiteral("v%1").arg(k));
+        EXPECT_EQ(q.exec(), 1);
+        EXPECT_EQ(q.lastInsertId(), k);
+    }
+    q.bind(QStringLiteral("k"), 2);
+    EXPECT_THROW(q.exec(), db::DbError);  // the unique key
+    q.bind(QStringLiteral("k"), 4);
+    q.bind(QStringLiteral("v"), QVariant());
+    EXPECT_EQ(q.exec(), 1);
+    q.setSql(QStringLiteral("UPDATE t SET v = :v WHERE k <= :k"));
+    q.bind(QStringLiteral("v"), QStringLiteral("x"));
+    q.bind(QStringLiteral("k"), 2);
+    EXPECT_EQ(q.exec(), 2);
+    EXPECT_EQ(db::Query::firstColumn(db.connectionString(), QStringLiteral("SELECT ifnull(v, '-') FROM t ORDER BY k")),
+              QStringList({"x", "x", "v3", "-"}));
+    EXPECT_EQ(db::Query::firstColumn(db.connectionString(), QStringLiteral("SELECT ifnull(v, '-') FROM log")),
+              QStringList({"v1", "v2", "v3", "-"}));
+    // The same text on the connection opened after the last one closed.
+    db::Connection::closeAll();
+    q.bind(QStringLiteral("k"), 3);
+    EXPECT_EQ(q.exec(), 3);
+}
+
 TEST(Query, RealColumnOfStrictTableTakesNumericTextOnly) {
     TempDatabase db(QStringLiteral("CREATE TABLE m (金额 REAL) STRICT;"));
     db.exec(QStringLiteral("INSERT INTO m VALUES (:v)"), {{"v", QStringLiteral("12.5")}});
