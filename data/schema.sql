@@ -1525,7 +1525,9 @@ CREATE INDEX "拆装记录明细表_库存" ON "拆装记录明细表" ("拆装�
 -- the triggers match them with IS; a missing quantity counts as 0. Each sum
 -- is rounded to 4 decimals, the scale quantities are read at, so that adding
 -- and taking back binary fractions (0.1 + 0.2 − 0.1) leaves no remainder a
--- fresh sum would not have.
+-- fresh sum would not have. 库存数 is the stock the sums give, kept beside
+-- them so that reading stock takes it as it is instead of working the sign
+-- rule out again for every use.
 CREATE TABLE "库存汇总表" (
   "仓库" TEXT COLLATE NOCASE,
   "商品编号" TEXT COLLATE NOCASE,
@@ -1541,11 +1543,14 @@ CREATE TABLE "库存汇总表" (
   "调入" REAL NOT NULL DEFAULT 0,
   "拆开" REAL NOT NULL DEFAULT 0,
   "生成" REAL NOT NULL DEFAULT 0,
-  "行数" INTEGER NOT NULL
+  "行数" INTEGER NOT NULL,
+  "库存数" REAL GENERATED ALWAYS AS (round("期初数" + "进货数" - "销售数" + "数量差" - "调出" + "调入" - "拆开" + "生成", 4)) STORED
 ) STRICT;
 -- The triggers find a key's row along this index; reading stock finds a
--- product's rows along it and takes the sums from it without the table.
-CREATE INDEX "库存汇总表_键" ON "库存汇总表" ("商品编号", "仓库", "颜色", "尺码", "条码", "批次", "期初数", "进货数", "销售数", "数量差", "调出", "调入", "拆开", "生成");
+-- product's rows along it and takes the sums from it without the table. It
+-- holds every column: the engine takes a statement that reads the generated
+-- 库存数 as reading all of them.
+CREATE INDEX "库存汇总表_键" ON "库存汇总表" ("商品编号", "仓库", "颜色", "尺码", "条码", "批次", "期初数", "进货数", "销售数", "数量差", "调出", "调入", "拆开", "生成", "库存数", "行数");
 CREATE TRIGGER "颜色尺码表_库存_ins" AFTER INSERT ON "颜色尺码表"
 BEGIN
   INSERT INTO "库存汇总表" ("仓库","商品编号","颜色","尺码","条码","批次","行数")

@@ -64,7 +64,9 @@ Conditions conditions(const StockViewFilter& f) {
         c.rows << shell::containsCondition(QStringLiteral("条码"), QStringLiteral("sv_barcode"));
         c.params.insert(QStringLiteral("sv_barcode"), shell::likeLiteral(barcode));
     }
-    if (f.hideZero) c.rows << QStringLiteral("ccur(库存数) > 0");
+    // 库存数 already is at currency scale (times a whole number of product
+    // rows), so its sign needs no rounding of its own.
+    if (f.hideZero) c.rows << QStringLiteral("库存数 > 0");
     if (f.mark == StockViewFilter::Mark::Low) c.rows << QStringLiteral("ccur(库存数) < ccur(库存下限)");
     if (f.mark == StockViewFilter::Mark::Excess) c.rows << QStringLiteral("ccur(库存数) > ccur(库存上限)");
     return c;

@@ -204,9 +204,10 @@ void TForm1::FormShow() {
     TEMPADO.setConnectionString(ConnStr);
     ADOQuery1.setConnectionString(ConnStr);
     try {
-        // A database of an earlier build may lack only the kept totals.
+        // A database of an earlier build may lack only the kept totals (or
+        // the stock column of the stock totals).
         if (!shell::hasColumn(ConnStr, QStringLiteral("商品表"), QStringLiteral("售后提醒")) ||
-            !shell::hasTable(ConnStr, QStringLiteral("库存汇总表")) ||
+            !shell::hasColumn(ConnStr, QStringLiteral("库存汇总表"), QStringLiteral("库存数")) ||
             !shell::hasTable(ConnStr, QStringLiteral("客户余额汇总")) ||
             !shell::hasTable(ConnStr, QStringLiteral("单据汇总表")))
             N41Click();

@@ -64,7 +64,8 @@ QString tableSql(const QString& connStr, const QString& table) {
 }  // namespace
 
 QStringList columnsOf(const QString& connStr, const QString& table) {
-    return names(connStr, QStringLiteral("select name from pragma_table_info(:table) order by cid"),
+    // Generated columns included: they are columns a statement reads.
+    return names(connStr, QStringLiteral("select name from pragma_table_xinfo(:table) where hidden <> 1 order by cid"),
                  table);
 }
 

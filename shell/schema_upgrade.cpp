@@ -151,6 +151,7 @@ void UpgradeRun::run() {
     // Last: the triggers that keep the stock totals name line columns that
     // the steps above add.
     if (!hasTable(connStr_, "库存汇总表")) changeData(&UpgradeRun::keepStockTotals);
+    if (!has("库存汇总表", "库存数")) changeData(&UpgradeRun::keepStockOnHand);
     if (!hasTable(connStr_, "客户余额汇总")) changeData(&UpgradeRun::keepCustomerFigures);
     if (!hasTable(connStr_, "单据汇总表")) changeData(&UpgradeRun::keepDocumentTotals);
     // The indexes that keep reports and stock fast on years of data.

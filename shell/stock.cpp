@@ -40,6 +40,10 @@ constexpr const char* kMovementColumns[] = {"期初数", "进货数", "销售数
 constexpr const char* kSumNames[] = {"期初数量", "进货数量", "销售数量", "盘点数量差",
                                      "调出数量", "调入数量", "拆开数量", "生成数量"};
 
+// A date range longer than this many days reads the line tables along their
+// stock indexes rather than their date indexes.
+constexpr qint64 kLongRangeDays = 183;
+
 // The sign rule.
 constexpr char kStockFormula[] = "期初数+进货数-销售数+数量差-调出+调入-拆开+生成";
 
@@ -148,7 +152,13 @@ QString KucunQuery::memberSql(int index) const {
         where << memberColumn(m, key) + QStringLiteral(" = :") + paramName(i);
     }
     if (range_ && *m.dateColumn) {
-        const QString column = QString::fromUtf8(m.dateColumn);
+        // A line table's own index on its date finds the lines of a short
+        // range, but fetches each from the table; over a long one (a year of
+        // a shop's sales) reading the member's stock index whole, which holds
+        // every column it reads in key order, is several times cheaper. The
+        // unary plus keeps the engine off the date index.
+        const bool longRange = range_->first.daysTo(range_->second) > kLongRangeDays;
+        const QString column = (longRange ? QStringLiteral("+") : QString()) + QString::fromUtf8(m.dateColumn);
         where << column + QStringLiteral(" >= :kc_from AND ") + column +
                      QStringLiteral(" <= :kc_to");
     }
@@ -178,7 +188,9 @@ QString KucunQuery::totalsSql() const {
     for (size_t i = 0; i < filters_.size(); ++i)
         where << QString::fromUtf8(keyName(filters_[i].first)) + QStringLiteral(" = :") +
                      paramName(i);
-    return QStringLiteral("库存汇总表") +
+    // Along the index, whatever the engine would pick: it gives the rows in
+    // key order and holds every column, the generated 库存数 included.
+    return QStringLiteral("库存汇总表 INDEXED BY 库存汇总表_键") +
            (where.isEmpty() ? QString()
                             : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
 }
@@ -205,9 +217,11 @@ QString KucunQuery::stockSql() const {
     for (int i = 0; i < int(std::size(kMovementColumns)) && !stockOnly_; ++i)
         select << sum(QString::fromUtf8(kMovementColumns[i])) + QStringLiteral(" AS ") +
                       QString::fromUtf8(kSumNames[i]);
-    const QString stock = QString::fromUtf8(kStockFormula);
-    select << (onePerKey ? QStringLiteral("ccur(") + stock + u')' : sum(stock)) +
-                  QStringLiteral(" AS 库存数");
+    // The kept totals keep each key's stock too, rounded as ccur() rounds
+    // the sum: a statement over them reads it rather than working the sign
+    // rule out again wherever the rows use it.
+    select << (onePerKey ? QStringLiteral("库存数") : sum(QString::fromUtf8(kStockFormula))) +
+              QStringLiteral(" AS 库存数");
     if (rowCounts_) select << QStringLiteral("sum(行数) AS 行数");
     const QString sql = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") +
                         (fromMovements() ? movementsSql() : totalsSql());
@@ -244,10 +258,10 @@ QString KucunQuery::sharedCodes() const {
 // movements count once for every row of their code, and rows alike in every
 // shown column are one row, so each such group carries its number of rows.
 //
-// Stock as it stands splits the products in two: a code held by one row
-// needs no grouping and is found along the code's index, row by row, so the
-// first rows come before the last is read; the few codes held by several
-// rows are grouped as above.
+// The products come in two parts: a code held by one row needs no grouping,
+// and only the few codes held by several rows are grouped as above. Stock as
+// it stands finds the one row of a code along the code's index, row by row,
+// so the first rows come before the last is read.
 QString KucunQuery::productSql(ProductRows rows) const {
     const QStringList columns = QStringList{QStringLiteral("商品编号")} + productColumns_;
     QStringList where = productWhere();
@@ -258,12 +272,10 @@ QString KucunQuery::productSql(ProductRows rows) const {
                QStringLiteral(",1 AS 重复数 FROM 商品表 AS 商品行 WHERE ") +
                where.join(QStringLiteral(" AND "));
     }
-    if (rows == ProductRows::SharingCode) where << shared;
+    where << shared;
     return QStringLiteral("SELECT ") + columns.join(u',') +
-           QStringLiteral(",count(*) AS 重复数 FROM 商品表 AS 商品行") +
-           (where.isEmpty() ? QString()
-                            : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))) +
-           QStringLiteral(" GROUP BY ") + columns.join(u',');
+           QStringLiteral(",count(*) AS 重复数 FROM 商品表 AS 商品行 WHERE ") +
+           where.join(QStringLiteral(" AND ")) + QStringLiteral(" GROUP BY ") + columns.join(u',');
 }
 
 StockStatement KucunQuery::statement() const {
@@ -299,7 +311,11 @@ StockStatement KucunQuery::statement() const {
     } else {
         // Sums are made before the join, which keeps their sort small: one
         // row per key instead of one per movement with every product column.
-        s.sql = head + stock + QStringLiteral(" CROSS JOIN ") + products(ProductRows::All) + on;
+        // Only the few codes of several rows are grouped: grouping every
+        // product row by all its shown columns would sort the whole table.
+        s.sql = head + stock + QStringLiteral(" CROSS JOIN (") + productSql(ProductRows::SoleOfCode) +
+                QStringLiteral(" UNION ALL ") + productSql(ProductRows::SharingCode) +
+                QStringLiteral(") AS 商品") + on;
     }
     for (size_t i = 0; i < filters_.size(); ++i) s.params.insert(paramName(i), filters_[i].second);
     if (range_) {

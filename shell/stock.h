@@ -23,7 +23,9 @@ class Query;
 // the product columns it shows.
 //
 // The sums per SKU and warehouse are kept in 库存汇总表 by triggers of the
-// tables that move goods, so the stock as it stands now reads those rows;
+// tables that move goods, with the stock they give beside them (库存数, the
+// sign rule over the sums rounded to 4 decimals), so the stock as it stands
+// now reads those rows;
 // stock over a range of dates or split by cost is summed from the movement
 // rows themselves. Both give the same figures.
 namespace shell {
@@ -103,7 +105,7 @@ private:
     QString movementsSql() const;
     QString totalsSql() const;
     QString stockSql() const;
-    enum class ProductRows { All, SoleOfCode, SharingCode };
+    enum class ProductRows { SoleOfCode, SharingCode };
     QStringList productWhere() const;
     QString sharedCodes() const;
     QString productSql(ProductRows rows) const;

@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/schema_objects.h"
 #include "shell/customer_figures.h"
 #include "shell/document_list_logic.h"
 #include "shell/schema_toolkit.h"
@@ -200,6 +201,23 @@ void UpgradeRun::keepStockTotals() {
     for (const QString& sql : deliveredStatementsFor(QStringLiteral("库存汇总表")))
         conn->execScript(sql);
     rebuildStockTotals(connStr_);
+}
+
+// Kept stock totals from before their stock column: the table is made again
+// as delivered, with its index and the triggers that write it, and its rows
+// are carried over as they stand. The triggers go first: they name the table,
+// and one left behind would refer to a table that no longer exists.
+void UpgradeRun::keepStockOnHand() {
+    const auto conn = db::Connection::shared(connStr_);
+    const QStringList triggers = db::Query::firstColumn(
+        connStr_, QStringLiteral("select name from sqlite_master where type = 'trigger' and sql like '%库存汇总表%'"));
+    for (const QString& trigger : triggers) conn->execScript(QStringLiteral("DROP TRIGGER ") + db::quotedName(trigger));
+    const QString columns = QStringLiteral("仓库,商品编号,颜色,尺码,条码,批次,期初数,进货数,销售数,数量差,调出,调入,拆开,生成,行数");
+    conn->execScript(QStringLiteral("CREATE TEMP TABLE 库存汇总旧 AS SELECT %1 FROM main.库存汇总表; "
+                                    "DROP TABLE main.库存汇总表").arg(columns));
+    for (const QString& sql : deliveredStatementsFor(QStringLiteral("库存汇总表"))) conn->execScript(sql);
+    conn->execScript(QStringLiteral("INSERT INTO main.库存汇总表 (%1) SELECT %1 FROM temp.库存汇总旧; "
+                                    "DROP TABLE temp.库存汇总旧").arg(columns));
 }
 
 // A database from before the kept customer balances and points: their

@@ -62,6 +62,7 @@ private:
     void dropEarlierLayout();
     void giveProductsSkuRows();
     void keepStockTotals();
+    void keepStockOnHand();
     void keepCustomerFigures();
     void keepDocumentTotals();
 

@@ -481,6 +481,44 @@ void UpgradeTest::expectLockedStop(bool exclusive) {
     }
 }
 
+// The stock totals and what serves them, by name: the table, its index and
+// the triggers that write it.
+std::map<QString, QString> stockTotalsObjects(const QString& cs) {
+    db::Query q = openQuery(cs, "select name, sql from sqlite_master "
+                                "where tbl_name = '库存汇总表' or sql like '%库存汇总表%'");
+    std::map<QString, QString> objects;
+    for (q.first(); !q.eof(); q.next()) objects[q.field(0).asString()] = q.field(1).asString();
+    return objects;
+}
+
+// Stock totals kept before their stock column: the table is made again as
+// delivered, with its rows as they stood, and its triggers keep it from then on.
+TEST_F(UpgradeTest, StockTotalsGainTheirStockColumnAndKeepTheirRows) {
+    script(R"(
+        INSERT INTO 颜色尺码表 (商品编号, 颜色, 尺码, 条码, 批次, 期初仓库, 期初数量) VALUES
+          ('A001', '红', 'L', '1', ' ', '总仓库', 5.3), ('B001', NULL, NULL, NULL, NULL, '门店', 2);
+        INSERT INTO 销售记录明细表 (商品编号, 颜色, 尺码, 条码, 批次, 发货仓库, 数量, 有效)
+          VALUES ('A001', '红', 'L', '1', ' ', '总仓库', 0.1, -1);
+        DROP INDEX 库存汇总表_键;
+        ALTER TABLE 库存汇总表 DROP COLUMN 库存数;
+        CREATE INDEX "库存汇总表_键" ON "库存汇总表" ("商品编号", "仓库", "颜色", "尺码", "条码", "批次",
+          "期初数", "进货数", "销售数", "数量差", "调出", "调入", "拆开", "生成");
+    )");
+    ASSERT_FALSE(shell::hasColumn(cs(), "库存汇总表", "库存数"));
+
+    ASSERT_TRUE(upgrade());
+    ProgramFolder delivered;
+    EXPECT_EQ(stockTotalsObjects(cs()), stockTotalsObjects(delivered.connectionString()));
+    db::Query kept = openQuery(cs(), "select 商品编号, 仓库, 期初数, 销售数, 行数, 库存数 from 库存汇总表 "
+                                     "order by 商品编号");
+    ASSERT_EQ(kept.recordCount(), 2);
+    EXPECT_EQ(kept.row(0), (std::vector<QVariant>{"A001", "总仓库", 5.3, 0.1, 2, 5.2}));
+    EXPECT_EQ(kept.row(1), (std::vector<QVariant>{"B001", "门店", 2.0, 0.0, 1, 2.0}));
+    script("INSERT INTO 销售记录明细表 (商品编号, 颜色, 尺码, 条码, 批次, 发货仓库, 数量, 有效) "
+           "VALUES ('A001', '红', 'L', '1', ' ', '总仓库', 5.2, -1)");
+    EXPECT_EQ(scalar(cs(), "select 库存数 from 库存汇总表 where 商品编号 = 'A001'").toDouble(), 0.0);
+}
+
 TEST_F(UpgradeTest, AnotherWriterStopsTheRun) { expectLockedStop(false); }
 TEST_F(UpgradeTest, AProbeThatCannotReadStopsTheRun) { expectLockedStop(true); }
 

@@ -433,6 +433,14 @@ void expectTotalsAsSummedAfresh(const QString& connStr) {
     EXPECT_EQ(keptTotals(connStr), kept);
 }
 
+// The stock each totals row keeps is its sums' sign rule at currency
+// scale, exactly as the statement over the movement rows works it out.
+void expectStockKeptExactly(const QString& connStr) {
+    EXPECT_EQ(db::Query::scalar(connStr, QStringLiteral(
+                  "SELECT count(*) FROM 库存汇总表 WHERE 库存数 IS NOT "
+                  "ccur(期初数+进货数-销售数+数量差-调出+调入-拆开+生成)")).asNumber(), 0);
+}
+
 // Whatever changes the rows that move goods, the kept totals stay what
 // summing every movement afresh gives; a key whose movements are all gone
 // has no row.
@@ -444,6 +452,7 @@ TEST(StockTotals, FollowEveryChangeOfTheMovementRows) {
     ASSERT_GT(afterFill.size(), 100);
     shell::rebuildStockTotals(cs);
     EXPECT_EQ(keptTotals(cs), afterFill) << "documents written line by line";
+    expectStockKeptExactly(cs);
 
     const char* changes[] = {
         // Posting and unposting; 1 becomes -1 through the yes/no trigger.
@@ -478,6 +487,7 @@ TEST(StockTotals, FollowEveryChangeOfTheMovementRows) {
     for (const char* sql : changes) folder.exec(QString::fromUtf8(sql));
     const QStringList kept = keptTotals(cs);
     EXPECT_NE(kept, afterFill);
+    expectStockKeptExactly(cs);
     shell::rebuildStockTotals(cs);
     EXPECT_EQ(keptTotals(cs), kept);
 
