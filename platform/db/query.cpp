@@ -222,8 +222,8 @@ QStringList columnNames(sqlite3_stmt* stmt) {
 
 }  // namespace
 
-// A statement exec() keeps for the next run (keepPrepared), with its own
-// copy of the text its errors quote.
+// The statement exec() runs, kept for the next run when asked
+// (keepPrepared), with its own copy of the text its errors quote.
 struct Query::Prepared {
     Prepared(sqlite3* handle, const QString& text, const QVariantHash& params)
         : db(handle), sql(text), stmt(handle, sql, params) {}
@@ -480,13 +480,7 @@ std::vector<QVariant> Query::row(int index) const {
 int Query::exec() {
     close();
     const auto conn = connection();
-    if (!keepPrepared_) {
-        Statement stmt(conn->handle(), sql_, params_);
-        while (stmt.step()) {
-        }
-        lastInsertId_ = sqlite3_last_insert_rowid(conn->handle());
-        return sqlite3_stmt_readonly(stmt.get()) ? 0 : sqlite3_changes(conn->handle());
-    }
+    // Only a kept statement outlives its run, so only one can be reused.
     if (prepared_ && prepared_->db == conn->handle())
         prepared_->stmt.rebind(params_);
     else
@@ -500,7 +494,10 @@ int Query::exec() {
     }
     lastInsertId_ = sqlite3_last_insert_rowid(conn->handle());
     const int changed = sqlite3_stmt_readonly(prepared_->stmt.get()) ? 0 : sqlite3_changes(conn->handle());
-    sqlite3_reset(prepared_->stmt.get());  // holds no lock between runs
+    if (keepPrepared_)
+        sqlite3_reset(prepared_->stmt.get());  // holds no lock between runs
+    else
+        prepared_.reset();
     return changed;
 }
 
