@@ -300,7 +300,9 @@ TEST_F(LoginTest, RememberedLoginKeepsNoPasswordAndIsOfferedAgain) {
     login->RzCheckBox15->setChecked(true);
     logIn(kAdmin, QStringLiteral("486"));
     const QString stored = setting(pf, QStringLiteral("记住密码"));
-    EXPECT_FALSE(stored.contains(QStringLiteral("486"))) << stored.toStdString();
+    // The token's fields are random hex, which may hold the digits 486 by
+    // chance: the password must not be one of its fields.
+    EXPECT_FALSE(stored.split(QLatin1Char(':')).contains(QStringLiteral("486"))) << stored.toStdString();
     EXPECT_NE(stored, QStringLiteral("否"));
 
     // Next start: the box is filled and ticked; logging in needs no typing.
