@@ -75,7 +75,11 @@ QString salesFigure(const QString& connStr, SalesFigure figure, QDate today) {
                 .withProductColumns({QStringLiteral("库存下限")})
                 .stockOnly()
                 .statement();
-        return count(connStr, QStringLiteral("select count(*) from (") + stock.sql + QStringLiteral(") where 库存数<库存下限"),
+        // Compared at currency scale, as the low-stock list compares them, so
+        // the button counts the rows the list shows.
+        return count(connStr,
+                     QStringLiteral("select count(*) from (") + stock.sql +
+                         QStringLiteral(") where ccur(库存数)<ccur(库存下限)"),
                      stock.params);
     }
     }

@@ -125,10 +125,14 @@ TEST_F(LookupListsTest, SalesPanelCountsPostedDocumentsByDayAndTheLowStockPairs)
         pf.exec(QStringLiteral("insert into 临时收支表(日期,有效) values(:d,:p)"),
                 {{QStringLiteral("d"), QString::fromLatin1(r.date)}, {QStringLiteral("p"), r.posted}});
     // P1 sits at its lower limit in one warehouse and below it in the other;
-    // P2 is below in two warehouses; P3 has no limit.
-    pf.exec(QStringLiteral("insert into 商品表(商品编号,品名,库存下限) values('P1','一',5),('P2','二',3),('P3','三',null)"));
+    // P2 is below in two warehouses; P3 has no limit; P4 sits at a limit
+    // stored with more decimals than amounts keep, which the low-stock list
+    // does not count either.
+    pf.exec(QStringLiteral("insert into 商品表(商品编号,品名,库存下限) values('P1','一',5),('P2','二',3),('P3','三',null),"
+                           "('P4','四',5.00004)"));
     pf.exec(QStringLiteral("insert into 颜色尺码表(商品编号,期初仓库,期初数量) values "
-                           "('P1','总仓库',5),('P1','分仓',2),('P2','总仓库',1),('P2','分仓',0),('P3','总仓库',-1)"));
+                           "('P1','总仓库',5),('P1','分仓',2),('P2','总仓库',1),('P2','分仓',0),('P3','总仓库',-1),"
+                           "('P4','总仓库',5)"));
 
     f.RzPanel3Click();
     EXPECT_EQ(f.Label1->text(), QStringLiteral("本月有效销售单共：8 张"));
