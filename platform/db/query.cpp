@@ -354,19 +354,6 @@ void Query::fetchAll() {
     fetchMore(std::numeric_limits<int>::max());
 }
 
-// Cells are appended one by one for every value read, so the common case
-// (room in the current block) stays inline.
-inline void Query::Cells::append(Cell cell) {
-    if (size_ < kFirst) {
-        if (!first_) first_ = std::make_unique_for_overwrite<Cell[]>(kFirst);
-        first_[size_++] = cell;
-        return;
-    }
-    const size_t i = size_++ - kFirst;
-    if (i % kLarge == 0) large_.emplace_back(static_cast<Cell*>(os::allocateLargeBlock()));
-    large_.back()[i % kLarge] = cell;
-}
-
 // Each value is taken from the row once (sqlite3_column_value) and read
 // through the sqlite3_value interfaces: the sqlite3_column_* calls would look
 // the column up and check the connection again for its type and again for
@@ -380,10 +367,10 @@ void Query::readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent) {
         case SQLITE_INTEGER: {
             const qint64 value = sqlite3_value_int64(v);
             if (value >= kSmallestSmall && value <= kLargestSmall) {
-                cells_.append(smallCell(Tag::Integer, value));
+                cells_.emplace_back(smallCell(Tag::Integer, value));
             } else {
-                cells_.append(cellOf(Tag::LargeInteger, largeIntegers_.size()));
-                largeIntegers_.push_back(value);
+                cells_.emplace_back(cellOf(Tag::LargeInteger, largeIntegers_.size()));
+                largeIntegers_.emplace_back(value);
             }
             break;
         }
@@ -392,17 +379,17 @@ void Query::readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent) {
             // Most amounts already are at currency scale: then rounding
             // them changes nothing.
             if (const auto units = decimalOf(read)) {
-                cells_.append(smallCell(Tag::Decimal, *units));
+                cells_.emplace_back(smallCell(Tag::Decimal, *units));
                 break;
             }
             const double value = toCurrency(read);
             if (std::isnan(value)) {
-                cells_.append(cellOf(Tag::Null, 0));
+                cells_.emplace_back(cellOf(Tag::Null, 0));
             } else if (const auto units = decimalOf(value)) {
-                cells_.append(smallCell(Tag::Decimal, *units));
+                cells_.emplace_back(smallCell(Tag::Decimal, *units));
             } else {
-                cells_.append(cellOf(Tag::Real, reals_.size()));
-                reals_.push_back(value);
+                cells_.emplace_back(cellOf(Tag::Real, reals_.size()));
+                reals_.emplace_back(value);
             }
             break;
         }
@@ -410,34 +397,24 @@ void Query::readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
             const int size = sqlite3_value_bytes(v);
             if (const auto known = recent[c].find(text, size)) {
-                cells_.append(cellOf(Tag::Text, *known));
+                cells_.emplace_back(cellOf(Tag::Text, *known));
                 break;
             }
             recent[c].remember(text, size, texts_.size());
-            cells_.append(cellOf(Tag::Text, texts_.size()));
-            texts_.push_back(QString::fromUtf8(text, size));
+            cells_.emplace_back(cellOf(Tag::Text, texts_.size()));
+            texts_.emplace_back(QString::fromUtf8(text, size));
             break;
         }
         case SQLITE_BLOB:
-            cells_.append(cellOf(Tag::Blob, blobs_.size()));
+            cells_.emplace_back(cellOf(Tag::Blob, blobs_.size()));
             blobs_.emplace_back(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
             break;
         default:
-            cells_.append(cellOf(Tag::Null, 0));
+            cells_.emplace_back(cellOf(Tag::Null, 0));
             break;
         }
     }
     ++rowCount_;
-}
-
-void Query::Cells::FreeLarge::operator()(Cell* block) const {
-    os::freeLargeBlock(block);
-}
-
-void Query::Cells::clear() {
-    first_.reset();
-    large_.clear();
-    size_ = 0;
 }
 
 QVariant Query::valueOf(Cell cell) const {

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
-#include "platform/os/large_blocks.h"
+#include "platform/db/row_store.h"
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -124,31 +124,8 @@ private:
 
     // The values of the rows, kept small so that a large result costs little
     // memory: each value in four bytes (most numbers in place, a text or blob
-    // as an index into its pool, see query.cpp), row after row, in blocks so
-    // that the result grows without copying what it has read. The first
-    // block is small, as most results are; a long result goes on in large
-    // blocks (os::allocateLargeBlock), which cost far fewer page faults.
+    // as an index into its pool, see query.cpp), row after row.
     using Cell = quint32;
-    class Cells {
-    public:
-        void append(Cell cell);
-        Cell operator[](size_t i) const {
-            if (i < kFirst) return first_[i];
-            i -= kFirst;
-            return large_[i / kLarge][i % kLarge];
-        }
-        void clear();
-
-    private:
-        static constexpr size_t kFirst = 8192;
-        static constexpr size_t kLarge = os::kLargeBlockBytes / sizeof(Cell);
-        struct FreeLarge {
-            void operator()(Cell* block) const;
-        };
-        std::unique_ptr<Cell[]> first_;
-        std::vector<std::unique_ptr<Cell[], FreeLarge>> large_;
-        size_t size_ = 0;
-    };
     class RecentTexts;
     struct Pending;  // the open statement of a result not read to its end
     std::unique_ptr<Pending> pending_;
@@ -157,11 +134,11 @@ private:
     bool keepPrepared_ = false;
     void readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent);
     QVariant valueOf(Cell cell) const;
-    Cells cells_;
-    std::vector<QString> texts_;  // the texts of the rows, one string for a repeated one
-    std::vector<QByteArray> blobs_;
-    std::vector<qint64> largeIntegers_;  // numbers too large or too fine to keep in a cell
-    std::vector<double> reals_;
+    RowStore<Cell> cells_;
+    RowStore<QString> texts_;  // the texts of the rows, one string for a repeated one
+    RowStore<QByteArray> blobs_;
+    RowStore<qint64> largeIntegers_;  // numbers too large or too fine to keep in a cell
+    RowStore<double> reals_;
     int rowCount_ = 0;
     int pos_ = 0;
     bool bof_ = true;

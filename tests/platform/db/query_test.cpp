@@ -218,19 +218,24 @@ TEST(Query, RowsKeepEveryValueOfMixedColumns) {
 }
 
 // A long result goes on from its small first block into large ones: every
-// value reads back where it was read, across the seams between blocks.
+// value, kept in its cell or in the pool of its kind, reads back where it was
+// read, across the seams between blocks, and a moved result keeps them all.
 TEST(Query, LongResultsKeepEveryValueAcrossTheirBlocks) {
     TempDatabase db;
-    db::Query q(db.connectionString());
-    q.setSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n "
-                            "WHERE i < 299999) SELECT i, i*0.5, 'r' || i FROM n"));
-    q.openFirst(1000);
-    q.fetchAll();
+    db::Query read(db.connectionString());
+    read.setSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n "
+                               "WHERE i < 299999) SELECT i, i*0.5, 'r' || i, i + 1099511627776, "
+                               "10000000000000.0 + i*0.25 FROM n"));
+    read.openFirst(1000);
+    read.fetchAll();
+    db::Query q(std::move(read));
     ASSERT_EQ(q.recordCount(), 300000);
     int wrong = 0;
     for (int r = 0; r < q.recordCount(); ++r) {
         if (q.value(r, 0) != QVariant(qint64(r)) || q.value(r, 1) != QVariant(r * 0.5) ||
-            q.value(r, 2) != QVariant(QStringLiteral("r%1").arg(r)))
+            q.value(r, 2) != QVariant(QStringLiteral("r%1").arg(r)) ||
+            q.value(r, 3) != QVariant(qint64(r) + 1099511627776) ||
+            q.value(r, 4) != QVariant(10000000000000.0 + r * 0.25))
             ++wrong;
     }
     EXPECT_EQ(wrong, 0);
