@@ -7,6 +7,7 @@
 #include "inventory/stock_view_logic.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "shell/lookup_lists.h"
 #include "shell/stock.h"
 #include <benchmark/benchmark.h>
 
@@ -16,14 +17,23 @@ inventory::StockViewMode shownCosts() {
     return {false, false, true};
 }
 
-// Every row and the sums as the first open of a fresh process has them: a
-// new connection that reads the catalogue and starts with no page of the
-// file mapped. Registered first, so a run of the whole target measures it
-// before anything has touched the file; alone:
-//   stock_view_bench --benchmark_filter=StockViewEverythingFirstOpen
-void StockViewEverythingFirstOpen(benchmark::State& state) {
+// Every row and the sums as the first open in a fresh process has them.
+// `afterStart`: as the back office has them when a person first opens the
+// view: the login has opened the connection and the main window has filled
+// its sales panel, whose low-stock count reads the same kept totals. Without
+// it: a bare process, with a new connection that reads the catalogue and no
+// page of the file mapped. Each measures a fresh process only when it runs
+// first, so a run of the whole target measures the back office's; alone:
+//   stock_view_bench --benchmark_filter=StockViewEverythingFirstOpenInTheBackOffice
+//   stock_view_bench --benchmark_filter=StockViewEverythingFirstOpenInABareProcess
+void firstOpen(benchmark::State& state, bool afterStart) {
     const QString shop = benchShopFile();
     db::Connection::closeAll();
+    if (afterStart) {
+        using F = shell::SalesFigure;
+        for (const F f : {F::ThisMonth, F::LastMonth, F::Today, F::Yesterday, F::VouchersThisMonth, F::LowStock})
+            shell::salesFigure(shop, f, QDate::currentDate());
+    }
     const long faults = minorFaults();
     for (auto _ : state) {
         db::Query q;
@@ -34,7 +44,16 @@ void StockViewEverythingFirstOpen(benchmark::State& state) {
         state.counters["faults"] = double(minorFaults() - faults);
     }
 }
-BENCHMARK(StockViewEverythingFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void StockViewEverythingFirstOpenInTheBackOffice(benchmark::State& state) {
+    firstOpen(state, true);
+}
+BENCHMARK(StockViewEverythingFirstOpenInTheBackOffice)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void StockViewEverythingFirstOpenInABareProcess(benchmark::State& state) {
+    firstOpen(state, false);
+}
+BENCHMARK(StockViewEverythingFirstOpenInABareProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void StockViewFirstScreen(benchmark::State& state) {
     for (auto _ : state) {
