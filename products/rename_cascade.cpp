@@ -6,12 +6,15 @@ namespace products {
 
 namespace {
 
-// Whether at least a quarter of the table's rows hold `value`. Changing an
-// indexed column row by row costs a search in each index per row; past that
-// share, building the indexes afresh after the change is quicker.
+// Whether at least half of the table's rows hold `value`. Changing an
+// indexed column row by row costs two searches in each index per row, while
+// building an index afresh sorts every row of the table, and sorting text
+// that compares without regard to case is slow: on years of document lines
+// the rebuild wins only once most rows change (a third of the stocktake
+// lines took twice as long rebuilt as changed in place).
 bool manyRowsHold(const QString& connStr, const QString& table, const QString& column, const QString& value) {
     return db::Query::scalar(connStr,
-                             QStringLiteral("select count(*) filter (where %2=:value)*4 >= count(*) from %1")
+                             QStringLiteral("select count(*) filter (where %2=:value)*2 >= count(*) from %1")
                                  .arg(db::quotedName(table), db::quotedName(column)),
                              {{QStringLiteral("value"), value}})
         .asInteger();
