@@ -4,7 +4,9 @@
 // shop file, kept between runs: each iteration renames the warehouse and
 // the next gives it its name back, so the copy ends as it began.
 #include "bench/bench_shop.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/schema_objects.h"
 #include "products/warehouse_logic.h"
 #include <QFile>
 #include <QFileInfo>
@@ -14,18 +16,8 @@
 
 namespace {
 
-QString shopCopy() {
-    static const QString path = [] {
-        const QString shared = benchShopFile();
-        const QString copy = QStringLiteral(SHOP_BENCH_FOLDER "/warehouse_rename-") + QFileInfo(shared).fileName();
-        if (!QFile::exists(copy)) QFile::copy(shared, copy);
-        return copy;
-    }();
-    return path;
-}
-
 void RenameBusiestWarehouse(benchmark::State& state) {
-    const QString conn = shopCopy();
+    const QString conn = benchShopCopy(QStringLiteral("warehouse_rename-"));
     const QString names[] = {QStringLiteral("总仓库"), QStringLiteral("总仓库改名")};
     state.counters["lines"] =
         db::Query::scalar(conn, QStringLiteral("select (select count(*) from 采购明细记录表 where 仓库=:w)"
@@ -50,6 +42,32 @@ void RenameBusiestWarehouse(benchmark::State& state) {
     if (turn % 2 != 0) products::renameWarehouse(conn, names[1], names[0]);
 }
 BENCHMARK(RenameBusiestWarehouse)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same rename on a copy of the shop that has no index holding a
+// warehouse column: what rewriting the rows and their pages costs, journal
+// and checkpoint included, when no index needs keeping in step. No rename
+// of the real shop can take less. Each iteration starts from a fresh copy.
+void RenameWithNoIndexToKeep(benchmark::State& state) {
+    const QString conn = QStringLiteral(SHOP_BENCH_FOLDER "/rename-floor.mdb");
+    const auto removeCopy = [&] {
+        db::Connection::closeAll();
+        for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(conn + QLatin1String(suffix));
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        removeCopy();
+        QFile::copy(benchShopFile(), conn);
+        for (const products::CarryingColumn& c : products::warehouseColumns())
+            for (const db::SchemaObject& index :
+                 db::indexesHolding(conn, QString::fromUtf8(c.table), QString::fromUtf8(c.column)))
+                db::Connection::shared(conn)->execScript(QStringLiteral("DROP INDEX ") + db::quotedName(index.name));
+        state.ResumeTiming();
+        if (products::renameWarehouse(conn, QStringLiteral("总仓库"), QStringLiteral("总仓库改名")))
+            throw std::runtime_error("rename refused");
+    }
+    removeCopy();
+}
+BENCHMARK(RenameWithNoIndexToKeep)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // What the disk takes to write the whole shop once, flushed: a rename that
 // changes most pages cannot take less than the time to write those pages
