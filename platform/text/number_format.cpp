@@ -259,12 +259,21 @@ std::optional<double> parseNumber(const QString& text) {
     bool ok = false;
     const double value = QLocale::c().toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(value) || std::fabs(value) > kMaxTypedNumber) return std::nullopt;
-    return value;
+    // A subnormal is no quantity anyone means, and it would pass "> 0" while
+    // every reader shows it as 0.
+    return std::fpclassify(value) == FP_SUBNORMAL ? 0.0 : value;
 }
 
 std::optional<double> parseShownAmount(const QString& text) {
-    const QString t = text.trimmed();
-    return parseNumber(t.startsWith(u'￥') ? t.mid(1) : t);
+    QString t = text.trimmed();
+    // A negative amount is shown with its sign before the currency sign
+    // ("-￥18"); a sign typed after it ("￥-18") means the same.
+    if (t.startsWith(QStringLiteral("-￥"))) t.remove(1, 1);
+    else if (t.startsWith(u'￥')) t.remove(0, 1);
+    const std::optional<double> value = parseNumber(t);
+    if (!value) return std::nullopt;
+    // At currency scale, as the database keeps and reads amounts.
+    return roundHalfAway(*value, 4);
 }
 
 }  // namespace text

@@ -23,11 +23,14 @@ inline constexpr double kMaxTypedNumber = 1e12;
 
 // A typed number read as a whole: surrounding blanks allowed, nothing else
 // ("12a", "" and "1,5" give nothing); "inf", "nan" and magnitudes above
-// kMaxTypedNumber give nothing either. The one reader of typed numbers.
+// kMaxTypedNumber give nothing either, and a subnormal reads as 0. The one
+// reader of typed numbers.
 std::optional<double> parseNumber(const QString& text);
 
-// An amount as an amount box shows it: a typed number, with or without the
-// currency sign "￥" before it.
+// An amount as an amount box shows it or a person types it: a typed number,
+// with or without the currency sign "￥" (a negative one shows as "-￥18"),
+// rounded to currency scale (4 decimals) as the database keeps amounts.
+// Every amount the programs show reads back to the number shown.
 std::optional<double> parseShownAmount(const QString& text);
 
 }  // namespace text

@@ -1,4 +1,5 @@
 #include "platform/text/number_format.h"
+#include "platform/db/query.h"
 
 #include <gtest/gtest.h>
 
@@ -78,4 +79,39 @@ TEST(NumberFormat, RoundsHalfAwayFromZero) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(text::roundHalfAway(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
+}
+
+// Every way the programs show an amount reads back to the amount shown:
+// a window that took its own "-￥18" for 0 saved a refund as money received.
+TEST(NumberFormat, ShownAmountsReadBack) {
+    struct Picture {
+        const char* picture;
+        int decimals;
+    };
+    const Picture pictures[] = {{"￥0.####", 4}, {"0.####", 4}, {"0.00", 2}, {"0.##", 2}, {"0", 0}};
+    const double amounts[] = {0.0, -0.0, 18.0, -18.0, 12.5, -12.5, 0.0001, -0.0001, 1234567.8912, -99999999.5};
+    for (const Picture& p : pictures) {
+        for (double amount : amounts) {
+            const QString shown = text::formatFloat(QString::fromUtf8(p.picture), amount);
+            EXPECT_EQ(text::parseShownAmount(shown), text::roundHalfAway(amount, p.decimals)) << shown.toStdString();
+        }
+    }
+    for (double amount : amounts)
+        EXPECT_EQ(text::parseShownAmount(db::Field(amount).asString()), amount) << amount;
+}
+
+TEST(NumberFormat, ReadsTypedAmountsStrictly) {
+    struct Case {
+        const char* typed;
+        std::optional<double> amount;
+    };
+    const Case cases[] = {
+        {"-￥18", -18.0}, {"￥-18", -18.0}, {" ￥ 12.5 ", 12.5}, {"-18", -18.0}, {"0", 0.0},
+        {"1e-320", 0.0},  {"0.00004", 0.0},  {"0.00005", 0.0001}, {"--18", std::nullopt},
+        {"-￥-18", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e308", std::nullopt},
+        {"1,5", std::nullopt}, {"", std::nullopt}, {"￥", std::nullopt}, {"18￥", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text::parseShownAmount(QString::fromUtf8(c.typed)), c.amount) << c.typed;
+    EXPECT_EQ(text::parseNumber(QStringLiteral("1e-320")), 0.0);
 }
