@@ -130,8 +130,7 @@ void TKehuJZ_Form::showAccountRecords() {
     partners::Units sum = 0;
     for (int r = 0; r < DBGridEh1->recordCount(); ++r)
         sum += partners::toUnits(DBGridEh1->value(r, QStringLiteral("付款金额")).toDouble());
-    const auto balance = text::parseNumber(balanceText());
-    if (!balance || partners::toUnits(*balance) != sum)
+    if (balance() != sum)
         ui::showMessage(QStringLiteral("往来余额的明细和付款记录明细不一样，请尝试在往来单位里面找到这个客户资料，然后按保存修改。"));
 }
 

@@ -217,7 +217,9 @@ bool TMemberForm::loadyue() {
         TopPriceType->setText(member->priceType);
         TopNote->setText(member->note);
         TopCode->setToolTip(member->code);
-        TopBalance->setText(partners::balanceText(partners::customerBalance(f->ConnStr, member->code)));
+        const partners::Figure balance = partners::customerBalance(f->ConnStr, member->code);
+        topBalance_ = balance ? balance->asNumber() : 0;
+        TopBalance->setText(partners::balanceText(balance));
         TopPoints->setText(partners::pointsText(partners::customerPoints(f->ConnStr, member->code), f->PointsRate));
         return true;
     } catch (const db::DbError& e) {
@@ -296,7 +298,7 @@ void TMemberForm::printVoucher(const QString& amountText, double amount) {
         {QStringLiteral("联系人"), TopContact->text()},
         {QStringLiteral("充值金额"), amountText},
         {QStringLiteral("当前余额"), TopBalance->text()},
-        {QStringLiteral("最新余额"), text::parseNumber(TopBalance->text()).value_or(0) + amount},
+        {QStringLiteral("最新余额"), topBalance_ + amount},
         {QStringLiteral("操作员"), f->CurUserName},
         {QStringLiteral("日期"), todayText()},
     };

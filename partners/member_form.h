@@ -117,4 +117,6 @@ private:
     // changed since the last lookup, the lookup runs again first.
     bool lookupIsCurrent(QLineEdit* codeBox, bool (TMemberForm::*lookup)());
     void printVoucher(const QString& amountText, double amount);
+
+    double topBalance_ = 0;  // the member's balance as TopBalance shows it
 };

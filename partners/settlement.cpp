@@ -229,18 +229,27 @@ void addLedgerRow(const QString& connStr, const SettlementLedger& l, const Settl
     q.exec();
 }
 
-// One document's new state; false when no header carries its number.
-bool updateDocument(const QString& connStr, const SettlementLedger& l, const SettlementRow& row,
-                    const QString& paymentNumber) {
+enum class Written { Done, Gone, PaidChanged };
+
+// One document's new state. The paid amount is set only while it is still
+// the one the working copy was loaded with: another settlement of the same
+// document committed meanwhile would otherwise be paid over again.
+Written updateDocument(const QString& connStr, const SettlementLedger& l, const SettlementRow& row,
+                       const QString& paymentNumber) {
     const bool withNumber = row.pay != 0;
     const QString set = row.ticked ? QStringLiteral("已清款=-1,已付金额=:paid") : QStringLiteral("已付金额=:paid");
     db::Query q(connStr);
-    q.setSql(QStringLiteral("update %1 set %2%3 where 单号=:doc")
+    q.setSql(QStringLiteral("update %1 set %2%3 where 单号=:doc and ccur(ifnull(已付金额,0))=ccur(:loaded)")
                  .arg(l.headerTable, set, withNumber ? QStringLiteral(",付款单号=:payment") : QString()));
     q.bind(QStringLiteral("paid"), fromUnits(row.ticked ? row.total : row.paid + row.pay));
     if (withNumber) q.bind(QStringLiteral("payment"), paymentNumber);
     q.bind(QStringLiteral("doc"), row.number);
-    return q.exec() > 0;
+    q.bind(QStringLiteral("loaded"), fromUnits(row.paid));
+    if (q.exec() > 0) return Written::Done;
+    const bool exists = !db::Query::scalar(connStr, QStringLiteral("select 1 from %1 where 单号=:doc").arg(l.headerTable),
+                                           {{QStringLiteral("doc"), row.number}})
+                             .isNull();
+    return exists ? Written::PaidChanged : Written::Gone;
 }
 
 }  // namespace
@@ -262,8 +271,8 @@ CommitOutcome commitSettlement(const QString& connStr, const SettlementLedger& l
     Units shares = 0;
     for (const SettlementRow& row : rows) {
         if (row.ticked || row.pay != 0) {
-            if (!updateDocument(connStr, l, row, e.number)) {
-                out.kind = CommitOutcome::DocumentGone;
+            if (const Written w = updateDocument(connStr, l, row, e.number); w != Written::Done) {
+                out.kind = w == Written::Gone ? CommitOutcome::DocumentGone : CommitOutcome::PaidChanged;
                 out.document = row.number;
                 out.logs.clear();
                 return out;

@@ -97,8 +97,8 @@ struct SettlementEntry {
 };
 
 struct CommitOutcome {
-    enum Kind { Done, NumberTaken, DocumentGone } kind = Done;
-    QString document;  // the document no longer there
+    enum Kind { Done, NumberTaken, DocumentGone, PaidChanged } kind = Done;
+    QString document;  // the document no longer there, or paid meanwhile
     QStringList logs;  // what to log once committed, in order
 };
 
@@ -107,7 +107,9 @@ struct CommitOutcome {
 // of partly paid ones, and adds one ledger row per paid document and one
 // with an empty document number for what exceeds the shares (all of it for
 // an empty list). Nothing is written when the number is gone, a document is
-// gone, or the database fails (db::DbError).
+// gone, a document's paid amount is no longer the one the rows were loaded
+// with (another settlement paid it meanwhile), or the database fails
+// (db::DbError).
 CommitOutcome commitSettlement(const QString& connStr, const SettlementLedger& ledger,
                                const std::vector<SettlementRow>& rows, const SettlementEntry& entry);
 

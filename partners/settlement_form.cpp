@@ -46,6 +46,10 @@ private:
 SettlementForm::SettlementForm(const SettlementTexts& texts, QWidget* parent)
     : QWidget(parent, Qt::Window), texts_(texts) {
     buildLayout();
+    paymentBox_ = new AmountBox(RzNumericEdit2, QStringLiteral("付款金额必须为数字。"),
+                                [prefix = texts_.moneyPrefix](double amount) {
+                                    return prefix + amountText(toUnits(amount));
+                                });
     resumTimer_ = new QTimer(this);
     resumTimer_->setObjectName(QStringLiteral("Timer1"));
     resumTimer_->setSingleShot(true);
@@ -95,23 +99,6 @@ bool SettlementForm::granted(int position) const { return shell::hasRight(Form1(
 
 void SettlementForm::addLog(const QString& text) const {
     shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, text);
-}
-
-std::optional<Units> SettlementForm::paymentTotal() const {
-    const QString shown = RzNumericEdit2->text().trimmed();
-    if (shown.isEmpty() || shown == texts_.moneyPrefix) return Units(0);
-    const auto amount = text::parseShownAmount(shown);
-    if (!amount) return std::nullopt;
-    return toUnits(*amount);
-}
-
-void SettlementForm::setPaymentTotal(Units amount) { RzNumericEdit2->setText(texts_.moneyPrefix + amountText(amount)); }
-
-// The balance label's amount negated; nothing when the label shows no number.
-std::optional<Units> SettlementForm::owed() const {
-    const auto balance = text::parseNumber(balanceText());
-    if (!balance) return std::nullopt;
-    return -toUnits(*balance);
 }
 
 void SettlementForm::showEvent(QShowEvent* event) {
@@ -253,6 +240,7 @@ void SettlementForm::loadBalance() {
     const QString code = Label15->text();
     const bool supplier = texts_.supplierSearch;
     Figure balance;
+    balance_.reset();
     try {
         balance = supplier ? supplierBalance(Form1()->ConnStr, code) : customerBalance(Form1()->ConnStr, code);
     } catch (const db::DbError& e) {
@@ -265,9 +253,10 @@ void SettlementForm::loadBalance() {
         Label7->setText(QStringLiteral("00"));
         ui::showMessage(texts_.missingPartner);
     } else {
+        balance_ = toUnits(balance->asNumber());
         Label7->setText(balance->asString());
     }
-    setPaymentTotal(owed().value_or(0));
+    setPaymentTotal(owed());
     allocateClick();
 }
 
@@ -287,11 +276,9 @@ void SettlementForm::FlatButton1Click() {
 }
 
 void SettlementForm::allocateClick() {
-    const auto amount = paymentTotal();
-    if (!amount) return ui::showMessage(QStringLiteral("付款金额必须为数字。"));
-    if (MemTable1->isEmpty()) return;
+    if (!paymentBox_->accept() || MemTable1->isEmpty()) return;
     if (MemTable1->state() != ui::MemTable::State::Browse) MemTable1->post();
-    allocate(*MemTable1, texts_.ledger->payField, *amount, owed().value_or(0));
+    allocate(*MemTable1, texts_.ledger->payField, paymentTotal(), owed());
     scheduleResum();
 }
 
@@ -301,7 +288,7 @@ void SettlementForm::totalReturnPressed() {
 }
 
 void SettlementForm::totalDoubleClicked() {
-    setPaymentTotal(owed().value_or(0));
+    setPaymentTotal(owed());
     allocateClick();
 }
 
@@ -352,30 +339,27 @@ bool SettlementForm::commit() {
         ui::showMessage(texts_.missingPartner);
         return false;
     }
-    if (balanceText() == u"0") {
+    if (balance_ == Units(0)) {
         ui::showMessage(rows.empty() ? texts_.nothingOwed : texts_.zeroBalance);
         return false;
     }
-    auto amount = paymentTotal();
-    if (!amount) {
-        ui::showMessage(QStringLiteral("付款金额必须为数字。"));
-        return false;
-    }
-    if (*amount != shares && !rows.empty()) {
+    if (!paymentBox_->accept()) return false;
+    const Units amount = paymentTotal();
+    if (amount != shares && !rows.empty()) {
         if (rows.size() == 1 && !(texts_.listMarker && listTouched_)) {
-            allocate(*MemTable1, payField, *amount, owed().value_or(0));
+            allocate(*MemTable1, payField, amount, owed());
             rows = settlementRows(*MemTable1, payField);
             paySum(rows, shares);
             PayFooter->setText(QStringLiteral("本次支付：") + amountText(shares));
         }
         // Less paid than the shares would pay documents with money not received.
-        if (*amount < shares) {
+        if (amount < shares) {
             setPaymentTotal(shares);
             ui::showMessage(QStringLiteral("付款总额小于本次支付的合计，已改为") + amountText(shares) +
                             QStringLiteral("，请核对后再按确定。"));
             return false;
         }
-        if (*amount > shares) ui::showMessage(QStringLiteral("提示：付款总额过多，将会预存到客户往来余额里面。"));
+        if (amount > shares) ui::showMessage(QStringLiteral("提示：付款总额过多，将会预存到客户往来余额里面。"));
     }
     const QStringList unevenly = clearedWithoutFullPay(rows);
     if (!unevenly.isEmpty() &&
@@ -384,7 +368,7 @@ bool SettlementForm::commit() {
         return false;
     if (ui::ask(QStringLiteral("本次付款金额为：") + RzNumericEdit2->text() + texts_.questionTail) != ui::Answer::Yes)
         return false;
-    writeCommit(rows, *amount);
+    writeCommit(rows, amount);
     return true;
 }
 
@@ -409,6 +393,12 @@ void SettlementForm::writeCommit(const std::vector<SettlementRow>& rows, Units a
     if (outcome.kind == CommitOutcome::DocumentGone)
         return ui::showMessage(QStringLiteral("单据") + outcome.document +
                                QStringLiteral("已不存在，结帐没有保存，请重新查询未清款。"));
+    if (outcome.kind == CommitOutcome::PaidChanged) {
+        ui::showMessage(QStringLiteral("单据") + outcome.document +
+                        QStringLiteral("的已付金额已被其他操作改变，结帐没有保存。未清款单据将重新读取，请核对后再结帐。"));
+        FlatButton1Click();
+        return;
+    }
     for (const QString& log : outcome.logs) addLog(log);
     ui::showMessage(QStringLiteral("结帐操作完毕！"));
     setPaymentTotal(0);

@@ -1,4 +1,5 @@
 #pragma once
+#include "partners/amount_box.h"
 #include "partners/settlement.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
@@ -105,9 +106,9 @@ public:
     void Timer1Timer();
 
     const SettlementTexts& texts() const { return texts_; }
-    // The payment total as the box holds it; nothing when it is no number.
-    std::optional<Units> paymentTotal() const;
-    void setPaymentTotal(Units amount);
+    // The payment total the box shows.
+    Units paymentTotal() const { return toUnits(paymentBox_->value()); }
+    void setPaymentTotal(Units amount) { paymentBox_->setValue(fromUnits(amount)); }
     bool listTouched() const { return listTouched_; }
 
 protected:
@@ -126,6 +127,8 @@ protected:
     bool currentDocument(QString& number);
     void addLog(const QString& text) const;
     QString balanceText() const { return Label7->text(); }
+    // The partner's balance as loaded; nothing when it could not be read.
+    std::optional<Units> balance() const { return balance_; }
     bool accountRecordsShown() const { return Views->currentIndex() != 0; }
 
 private:
@@ -136,9 +139,11 @@ private:
     void loadBalance();
     bool commit();
     void writeCommit(const std::vector<SettlementRow>& rows, Units amount);
-    std::optional<Units> owed() const;
+    Units owed() const { return -balance_.value_or(0); }
 
     SettlementTexts texts_;
+    AmountBox* paymentBox_;
+    std::optional<Units> balance_;  // what Label7 shows
     QTimer* resumTimer_;
     QTimer* balloonTimer_;
     db::Query search_;

@@ -4,7 +4,6 @@
 #include "partners/statement_print.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
-#include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/grid_helpers.h"
@@ -76,8 +75,7 @@ void TGongyingJZ::showAccountRecords() {
     partners::Units sum = 0;
     for (int r = 0; r < DBGridEh1->recordCount(); ++r)
         sum += partners::toUnits(DBGridEh1->value(r, QStringLiteral("付款金额")).toDouble());
-    const auto balance = text::parseNumber(balanceText());
-    if (!balance || partners::toUnits(*balance) != sum)
+    if (balance() != sum)
         ui::showMessage(QStringLiteral("往来余额的明细和付款记录明细不对应，请尝试在往来单位里面找到这个客户资料，然后按保存修改。"));
 }
 
@@ -122,14 +120,13 @@ bool TGongyingJZ::prepareStatementReport(report::Report& report, ui::GridModel& 
         name = MemTable1->text(QStringLiteral("单位名称"));
         code = MemTable1->text(QStringLiteral("单位编号"));
     }
-    const auto amount = paymentTotal();
     const QHash<QString, QVariant> values{
         {QStringLiteral("汇总信息"), QStringLiteral("单位名称：") + name + QStringLiteral(" 的对账清单")},
         {QStringLiteral("公司名称"), f->CompanyName},
         {QStringLiteral("公司地址"), f->CompanyAddress},
         {QStringLiteral("公司电话"), f->CompanyPhone},
         {QStringLiteral("公司备注"), QStringLiteral("无")},
-        {QStringLiteral("付款金额"), partners::fromUnits(amount.value_or(0))},
+        {QStringLiteral("付款金额"), partners::fromUnits(paymentTotal())},
     };
     return partners::prepareStatement(
         report, rows, f->ConnStr,

@@ -35,9 +35,10 @@ protected:
     void exec(const char* sql, const QVariantHash& params = {}) const { pf.exec(u8(sql), params); }
     QString scalar(const char* sql) const { return db::Query::scalar(pf.connectionString(), u8(sql)).asString(); }
     // Every row of a statement, its fields joined by '|', rows by ','.
-    QString rows(const char* sql) const {
+    QString rows(const char* sql) const { return rows(u8(sql)); }
+    QString rows(const QString& sql) const {
         db::Query q(pf.connectionString());
-        q.setSql(u8(sql));
+        q.setSql(sql);
         q.open();
         QStringList out;
         for (q.first(); !q.eof(); q.next()) {
@@ -68,6 +69,31 @@ protected:
         pf.exec(u8("insert into 采购明细记录表(单号,商号,商名,商品编号,品名,实价,数量,有效,短日期) "
                    "values (:n,:c,(select 客户名称 from 客户表 where 客户编号=:c),'P1','衬衫',:t,1,-1,'2025-03-01')"),
                 {{"n", number}, {"c", code}, {"t", total}});
+    }
+    // Another program pays `pay` on document `document` of the partner, in a
+    // settlement of its own under `number`, while a window has the list open.
+    void settleElsewhere(const partners::SettlementLedger& ledger, const char* code, const char* name,
+                         const char* document, double pay, const char* number) const {
+        pf.exec(u8("insert into %1(单号,操作员) values (:n,'别人')").arg(ledger.ledgerTable), {{"n", u8(number)}});
+        ui::MemTable copy;
+        partners::loadUnpaid(pf.connectionString(), ledger, u8(code), QDate(2001, 1, 1), QDate(2025, 3, 20), copy);
+        std::vector<partners::SettlementRow> rows;
+        for (partners::SettlementRow& row : partners::settlementRows(copy, ledger.payField))
+            if (row.number == u8(document)) {
+                row.pay = partners::toUnits(pay);
+                row.ticked = false;
+                rows.push_back(row);
+            }
+        const partners::SettlementEntry entry{u8(number), u8(name), u8(code), u8("现金"), {}, u8("别人"), u8("总仓"),
+                                              QDate(2025, 3, 20), partners::toUnits(pay)};
+        ASSERT_EQ(partners::commitSettlement(pf.connectionString(), ledger, rows, entry).kind,
+                  partners::CommitOutcome::Done);
+    }
+    // Each document's paid amount beside the sum of the ledger rows paid on it.
+    QString paidAgainstLedger(const partners::SettlementLedger& ledger) const {
+        return rows(u8("select h.单号,h.已付金额,(select ifnull(sum(l.付款金额),0) from %1 l where l.%2=h.单号) "
+                       "from %3 h order by h.单号")
+                        .arg(ledger.ledgerTable, ledger.documentColumn, ledger.headerTable));
     }
     // Opens the window on a partner as the partner list hands one over.
     static void open(partners::SettlementForm* form, const char* code, const char* name) {

@@ -31,6 +31,8 @@ TEST_F(AllocationTest, SpreadsThePaymentExactlyAsTheRulesSay) {
         {"partly paid before", {{100, 30}, {80, 0}}, 90, 200, "70,20", "TF"},
         {"the amount owed, less than the first", {{100, 0}}, 50, 50, "50", "F"},
         {"binary fractions", {{0.1, 0}, {0.2, 0}}, 0.3, 0.3, "0.1,0.2", "TT"},
+        {"a return alone, refunded in full", {{-40, 0}}, -40, -40, "-40", "T"},
+        {"a return partly refunded before", {{-40, -10}}, -30, -30, "-30", "T"},
     };
     int n = 0;
     for (const AllocationCase& c : cases) {
@@ -160,6 +162,28 @@ TEST_F(CustomerSettlementTest, ANumberTakenMeanwhileIsDrawnAgainAndNothingWritte
     EXPECT_EQ(scalar("select count(*) from 客户余额明细账 where 付款金额 is null"), u8("1"));
 }
 
+// Two programs settling one customer: the second commit finds a document paid
+// since its list was read. It writes nothing, says so and reads the list
+// again, so that no document is paid beyond what its payment rows hold.
+TEST_F(CustomerSettlementTest, ADocumentPaidMeanwhileRefusesTheCommitAndTheListIsReadAgain) {
+    open(form, "C1", "甲");
+    EXPECT_EQ(column(form, u8("利润")), u8("100,50"));
+    settleElsewhere(partners::customerLedger(), "C1", "甲", "XS1", 30, "FK8");
+    form->commitClick();
+    EXPECT_EQ(script.lastText(),
+              u8("单据XS1的已付金额已被其他操作改变，结帐没有保存。未清款单据将重新读取，请核对后再结帐。"));
+    EXPECT_EQ(headers(), u8("XS1|0|30|FK8,XS2|0|0|"));
+    EXPECT_EQ(paidAgainstLedger(partners::customerLedger()), u8("XS1|30|30,XS2|0|0"));
+    EXPECT_EQ(column(form, u8("已付金额")), u8("30,0"));
+    EXPECT_EQ(column(form, u8("利润")), u8("70,50"));
+    EXPECT_EQ(form->RzNumericEdit2->text(), u8("120"));
+    EXPECT_TRUE(form->isVisible());
+
+    form->commitClick();
+    EXPECT_EQ(script.lastText(), u8("结帐操作完毕！"));
+    EXPECT_EQ(paidAgainstLedger(partners::customerLedger()), u8("XS1|100|100,XS2|50|50"));
+}
+
 TEST_F(CustomerSettlementTest, RefusesWhatCannotBeSettled) {
     addPartner("C2", "乙", "客户", 150);  // its documents are covered by the opening balance
     addSale(u8("XS3"), u8("C2"), 150);
@@ -182,9 +206,14 @@ TEST_F(CustomerSettlementTest, RefusesWhatCannotBeSettled) {
     form->commitClick();
     EXPECT_EQ(script.lastText(), u8("注意：客户资料不存在，可能被删除了，请到往来单位里面新增这个客户。"));
 
-    form->RzNumericEdit2->setText(u8("12a"));
-    form->allocateClick();
-    EXPECT_EQ(script.lastText(), u8("付款金额必须为数字。"));
+    // A payment total that is no amount is refused and the one before stays.
+    for (const char* typed : {"12a", "inf", "nan", "1e308", "1,5"}) {
+        form->RzNumericEdit2->setText(u8(typed));
+        form->allocateClick();
+        EXPECT_EQ(script.lastText(), u8("付款金额必须为数字。")) << typed;
+        EXPECT_EQ(form->RzNumericEdit2->text(), u8("10")) << typed;
+        script.shown.clear();
+    }
     EXPECT_EQ(scalar("select count(*) from 客户余额明细账 where 付款金额 is not null"), u8("0"));
 }
 

@@ -63,6 +63,30 @@ TEST_F(SupplierSettlementTest, OneDocumentIsAllocatedAgainAtTheCommit) {
     EXPECT_EQ(rows("select 付款金额,进货单号 from 供应商余额明细账"), u8("30|JH5"));
 }
 
+// A return is settled with its negative total; a purchase paid by another
+// program meanwhile refuses the whole commit, the return included.
+TEST_F(SupplierSettlementTest, AReturnSettlesNegativeAndADocumentPaidMeanwhileRefusesTheCommit) {
+    addPartner("S3", "退家", "供应商", 0);
+    addPurchase(u8("JH7"), u8("S3"), 100);
+    addPurchase(u8("JH0R"), u8("S3"), -40);
+    open(form, "S3", "退家");
+    EXPECT_EQ(form->RzNumericEdit2->text(), u8("￥60"));
+    EXPECT_EQ(column(form, u8("扣除余额")), u8("-40,100"));
+    EXPECT_EQ(ticks(form), u8("TT"));
+    settleElsewhere(partners::supplierLedger(), "S3", "退家", "JH7", 30, "FK8");
+    form->commitClick();
+    EXPECT_EQ(script.lastText(),
+              u8("单据JH7的已付金额已被其他操作改变，结帐没有保存。未清款单据将重新读取，请核对后再结帐。"));
+    EXPECT_EQ(paidAgainstLedger(partners::supplierLedger()), u8("JH0R|0|0,JH1|0|0,JH10|10|0,JH7|30|30"));
+    EXPECT_EQ(form->RzNumericEdit2->text(), u8("￥30"));
+    EXPECT_EQ(column(form, u8("扣除余额")), u8("-40,70"));
+
+    form->commitClick();
+    EXPECT_EQ(script.lastText(), u8("结帐操作完毕！"));
+    EXPECT_EQ(rows("select 单号,已清款 from 采购明细表 where 商号='S3' order by 单号"), u8("JH0R|-1,JH7|-1"));
+    EXPECT_EQ(paidAgainstLedger(partners::supplierLedger()), u8("JH0R|-40|-40,JH1|0|0,JH10|10|0,JH7|100|100"));
+}
+
 TEST_F(SupplierSettlementTest, AMissingSupplierIsRefused) {
     open(form, "S9", "无此商");
     EXPECT_EQ(script.lastText(), u8("注意：供应商资料不存在，可能被删除了，可在[供应商管理]里新增这个供应商。"));

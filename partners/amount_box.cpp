@@ -1,0 +1,74 @@
+#include "partners/amount_box.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/dialogs.h"
+#include <QEvent>
+#include <QLineEdit>
+#include <utility>
+
+namespace partners {
+
+AmountBox::AmountBox(QLineEdit* box, QString refusal, Format format, Blank blank)
+    : QObject(box), box_(box), refusal_(std::move(refusal)), format_(std::move(format)), blank_(blank) {
+    if (const auto shown = text::parseShownAmount(box_->text())) value_ = *shown;
+    beforeTyping_ = value_;
+    connect(box_, &QLineEdit::textChanged, this, &AmountBox::read);
+    connect(box_, &QLineEdit::editingFinished, this, &AmountBox::accept);
+    box_->installEventFilter(this);
+}
+
+void AmountBox::take(double amount) {
+    const bool changed = amount != value_;
+    value_ = amount;
+    if (changed && onChange) onChange();
+}
+
+void AmountBox::read(const QString& text) {
+    if (showing_) return;
+    const auto amount = text::parseShownAmount(text);
+    if (!amount) return;
+    take(*amount);
+    // Written while nobody types there (another window handing a document
+    // over): the amount stands as if set.
+    if (!box_->hasFocus()) beforeTyping_ = value_;
+}
+
+void AmountBox::show() {
+    const QString shown = format_(value_);
+    if (box_->text() == shown) return;
+    showing_ = true;
+    box_->setText(shown);
+    showing_ = false;
+}
+
+void AmountBox::setValue(double amount) {
+    take(text::roundHalfAway(amount, 4));
+    beforeTyping_ = value_;
+    show();
+}
+
+bool AmountBox::accept() {
+    const QString typed = box_->text();
+    if (typed.trimmed().isEmpty() && blank_ == Blank::KeepsAmount) {
+        beforeTyping_ = value_;
+        show();
+        return true;
+    }
+    if (const auto amount = text::parseShownAmount(typed)) {
+        take(*amount);
+        beforeTyping_ = value_;
+        return true;
+    }
+    // The kept amount is shown before the message: the message box takes
+    // the focus, which ends the editing again, and must find an amount.
+    take(beforeTyping_);
+    show();
+    ui::showMessage(refusal_);
+    return false;
+}
+
+bool AmountBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == box_ && event->type() == QEvent::FocusIn) beforeTyping_ = value_;
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace partners
