@@ -16,6 +16,9 @@
 #include <QVariantMap>
 #include <QWidget>
 
+namespace partners {
+class AmountBox;
+}
 namespace shell {
 struct Numbering;
 }
@@ -88,6 +91,15 @@ public:
     QTimer* Timer2;  // once, 300 ms after showing: the supplier box's hint balloon
 
     purchasing::PurchaseLineRules* rules() const { return rules_; }
+
+    // The document's amounts. The window keeps them as numbers; the boxes
+    // only show them, and a typed box is read as it is edited.
+    double freight() const;
+    double discount() const;
+    double paid() const;
+    double total() const { return total_; }
+    void setFreight(double amount);
+    void setPaid(double amount);
     purchasing::PurchaseSettings settings() const;
 
     // The barcode box's second-scan marker: the line the next entry's
@@ -162,7 +174,8 @@ private:
     bool saveChecks();
     shell::Numbering numbering() const;
     bool right(int position) const;
-    double number(const QLineEdit* box) const;
+    QString shownTotal() const;
+    bool acceptTypedAmounts();
 
     void connectCommands();
     void showCommands();
@@ -171,5 +184,8 @@ private:
     purchasing::PurchasePrintHeader printHeader() const;
 
     purchasing::PurchaseLineRules* rules_;
+    partners::AmountBox *freight_, *discount_, *paid_;
+    double total_ = 0;    // the line sum less the discount, as RzNumericEdit1 shows it
+    double balance_ = 0;  // the chosen supplier's balance, as Label21 shows it
     bool numberEdited_ = false;  // the number box's tag
 };

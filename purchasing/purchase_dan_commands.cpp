@@ -191,10 +191,10 @@ purchasing::PurchasePrintHeader TJinHuoDan::printHeader() const {
     h.warehouse = FlatComboBox2->currentText();
     h.account = FlatComboBox6->currentText();
     h.purchaser = FlatComboBox5->currentText();
-    h.totalText = RzNumericEdit1->text();
-    h.freightText = DBNumberEditEh2->text();
-    h.paidText = DBNumberEditEh1->text();
-    h.discountText = RzNumericEdit2->text();
+    h.total = total_;
+    h.freight = freight();
+    h.paid = paid();
+    h.discount = discount();
     h.balanceText = Label21->text();
     h.note = FlatComboBox4->currentText();
     h.summary = edit1->currentText();
@@ -202,6 +202,7 @@ purchasing::PurchasePrintHeader TJinHuoDan::printHeader() const {
 }
 
 void TJinHuoDan::printDocument(bool preview) {
+    if (!acceptTypedAmounts()) return;
     // A quantity still being typed in the grid prints as typed.
     ui::commitPendingEdit(DBGridEh1);
     purchasing::printPurchaseDocument(*MemTableEh1, printHeader(), ComboBox1->currentText(), preview, this);

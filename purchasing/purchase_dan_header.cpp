@@ -1,3 +1,4 @@
+#include "partners/amount_box.h"
 #include "partners/partner_balance.h"
 #include "platform/ui/model_watch.h"
 #include "platform/db/error.h"
@@ -61,7 +62,7 @@ void TJinHuoDan::connectHandlers() {
     });
     connect(FlatButton2, &QPushButton::clicked, this, &TJinHuoDan::FlatButton2Click);
     connect(DBGridEh2, &QAbstractItemView::doubleClicked, this, &TJinHuoDan::DBGridEh2DblClick);
-    connect(RzNumericEdit2, &QLineEdit::textChanged, this, &TJinHuoDan::RzNumericEdit2Change);
+    discount_->onChange = [this] { RzNumericEdit2Change(); };
     connect(RzNumericEdit1, &QLineEdit::textChanged, this, &TJinHuoDan::RzNumericEdit1Change);
     connect(RzEdit1, &QLineEdit::textEdited, this, [this] { numberEdited_ = true; });
     ui::onContentChanged(MemTableEh1, this, [this] { MemTableEh1AfterPost(); });
@@ -72,7 +73,16 @@ void TJinHuoDan::connectHandlers() {
 
 bool TJinHuoDan::right(int position) const { return shell::hasRight(Form1()->CurUserRights, position); }
 
-double TJinHuoDan::number(const QLineEdit* box) const { return text::parseNumber(box->text()).value_or(0); }
+double TJinHuoDan::freight() const { return freight_->value(); }
+double TJinHuoDan::discount() const { return discount_->value(); }
+double TJinHuoDan::paid() const { return paid_->value(); }
+void TJinHuoDan::setFreight(double amount) { freight_->setValue(amount); }
+void TJinHuoDan::setPaid(double amount) { paid_->setValue(amount); }
+
+QString TJinHuoDan::shownTotal() const { return db::Field(total_).asString(); }
+
+// What is still typed in an amount box counts, or is refused and said.
+bool TJinHuoDan::acceptTypedAmounts() { return freight_->accept() && discount_->accept() && paid_->accept(); }
 
 purchasing::PurchaseSettings TJinHuoDan::settings() const {
     const TForm1* f = Form1();
@@ -164,19 +174,21 @@ void TJinHuoDan::FormClose() {
 // no later hand-over can save a name under the previous supplier's code.
 void TJinHuoDan::ToolButton2Click() {
     reserveNumber();
-    DBNumberEditEh2->setText(QStringLiteral("0"));
+    freight_->setValue(0);
     RzButtonEdit2->clear();
     quantityRow = -1;
     MemTableEh1->emptyTable();
-    RzNumericEdit1->setText(QStringLiteral("0"));
+    total_ = 0;
+    RzNumericEdit1->setText(shownTotal());
     RzNumericEdit1->setToolTip(QStringLiteral("0"));
-    DBNumberEditEh1->setText(QStringLiteral("0"));
+    paid_->setValue(0);
     SpeedButton1->setEnabled(true);
     FlatComboBox1->clear();
     FlatComboBox3->setText(QStringLiteral("0"));
     FlatDBEdit1->clear();
     FlatDBEdit2->clear();
     FlatDBEdit3->clear();
+    balance_ = 0;
     Label21->setText(QStringLiteral("0"));
     FlatComboBox4->setEditText(QStringLiteral("0"));
     edit1->setEditText(QStringLiteral("0"));
@@ -244,7 +256,9 @@ void TJinHuoDan::chooseSupplierRow(int record) {
     FlatDBEdit3->setText(field("联系人"));
     FlatComboBox3->setText(code);
     try {
-        Label21->setText(partners::balanceText(partners::supplierBalance(Form1()->ConnStr, code)));
+        const partners::Figure balance = partners::supplierBalance(Form1()->ConnStr, code);
+        balance_ = balance ? balance->asNumber() : 0;
+        Label21->setText(partners::balanceText(balance));
     } catch (const db::DbError& e) {
         ui::showFailure(QStringLiteral("读取供应商余额失败。"), e.message());
     }
@@ -269,34 +283,30 @@ void TJinHuoDan::refreshFooter() {
 
 void TJinHuoDan::MemTableEh1AfterPost() {
     refreshFooter();
-    const shell::Totals t = shell::documentTotal(MemTableEh1->sum(QStringLiteral("xiaoji")), number(RzNumericEdit2), false);
-    RzNumericEdit1->setText(db::Field(t.total).asString());
+    total_ = shell::documentTotal(MemTableEh1->sum(QStringLiteral("xiaoji")), discount(), false).total;
+    RzNumericEdit1->setText(shownTotal());
 }
 
 // A total set in any way returns to the line sum less the discount.
 void TJinHuoDan::RzNumericEdit1Change() {
-    if (number(RzNumericEdit2) < 0) return;
+    if (discount() < 0) return;
     RzNumericEdit1->setToolTip(lineSumText());
-    const shell::Totals t = shell::documentTotal(MemTableEh1->sum(QStringLiteral("xiaoji")), number(RzNumericEdit2), false);
-    const QString text = db::Field(t.total).asString();
-    if (RzNumericEdit1->text() != text) RzNumericEdit1->setText(text);
+    total_ = shell::documentTotal(MemTableEh1->sum(QStringLiteral("xiaoji")), discount(), false).total;
+    if (RzNumericEdit1->text() != shownTotal()) RzNumericEdit1->setText(shownTotal());
 }
 
 void TJinHuoDan::RzNumericEdit2Change() {
-    const QString typed = RzNumericEdit2->text();
-    if (typed.isEmpty() || typed == u"￥") return;
-    const auto discount = text::parseNumber(typed);
-    if (!discount || *discount < 0) return;
+    if (discount() < 0) return;
     MemTableEh1AfterPost();
-    if (number(DBNumberEditEh1) > 0) DBNumberEditEh1->setText(RzNumericEdit1->text());
+    if (paid() > 0) paid_->setValue(total_);
 }
 
 // Paid against a negative total is money coming back: a positive amount
 // typed there turns negative.
 void TJinHuoDan::DBNumberEditEh1Exit() {
     HintLabel->setVisible(false);
-    if (number(RzNumericEdit1) < 0 && number(DBNumberEditEh1) > 0)
-        DBNumberEditEh1->setText(db::Field(-number(DBNumberEditEh1)).asString());
+    if (!paid_->accept()) return;
+    if (total_ < 0 && paid() > 0) paid_->setValue(-paid());
 }
 
 bool TJinHuoDan::eventFilter(QObject* watched, QEvent* event) {
@@ -312,7 +322,7 @@ bool TJinHuoDan::eventFilter(QObject* watched, QEvent* event) {
             HintLabel->setText(QStringLiteral("提示：表示从本次总额减少的金额"));
             HintLabel->setVisible(true);
         }
-        if (watched == DBNumberEditEh1 && number(RzNumericEdit1) < 0) {
+        if (watched == DBNumberEditEh1 && total_ < 0) {
             HintLabel->setText(QStringLiteral("提示：0表示不退款"));
             HintLabel->setVisible(true);
         }
@@ -324,7 +334,6 @@ bool TJinHuoDan::eventFilter(QObject* watched, QEvent* event) {
         if (watched == RzEdit1 && numberEdited_) RzEdit1Exit();
         if (watched == RzDateTimeEdit1) RzDateTimeEdit1Exit();
     }
-    if (event->type() == QEvent::MouseButtonDblClick && watched == DBNumberEditEh1)
-        DBNumberEditEh1->setText(RzNumericEdit1->text());
+    if (event->type() == QEvent::MouseButtonDblClick && watched == DBNumberEditEh1) paid_->setValue(total_);
     return QWidget::eventFilter(watched, event);
 }

@@ -1,4 +1,5 @@
 #include "purchasing/purchase_dan_look.h"
+#include "partners/amount_box.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/number_format.h"
@@ -48,6 +49,8 @@ QLineEdit* amountBox(QWidget* parent, const char* name) {
     box->setValidator(numbers);
     return box;
 }
+
+QString shownAmount(double amount) { return db::Field(amount).asString(); }
 
 }  // namespace
 
@@ -107,6 +110,10 @@ void TJinHuoDan_Look::buildHeader() {
     RzNumericEdit1 = amountBox(panel, "RzNumericEdit1");
     DBNumberEditEh2 = amountBox(panel, "DBNumberEditEh2");
     RzNumericEdit3 = amountBox(panel, "RzNumericEdit3");
+    freight_ = new partners::AmountBox(FlatEdit1, QStringLiteral("运费不能为空!"), shownAmount);
+    discount_ = new partners::AmountBox(RzNumericEdit1, QStringLiteral("优惠金额必须为数字。"), shownAmount);
+    total_ = new partners::AmountBox(DBNumberEditEh2, QStringLiteral("实收总额不能为空!"), shownAmount);
+    paid_ = new partners::AmountBox(RzNumericEdit3, QStringLiteral("已付金额必须为数字。"), shownAmount);
     RzComboBox2 = named(new QLabel(panel), "RzComboBox2");
     RzCheckBox1 = named(new QCheckBox(QStringLiteral("有效"), panel), "RzCheckBox1");
     RzCheckBox1->setEnabled(false);
@@ -234,7 +241,7 @@ void TJinHuoDan_Look::connectHandlers() {
     click(FlatButton3, &TJinHuoDan_Look::FlatButton3Click);
     click(FlatButton5, &TJinHuoDan_Look::FlatButton5Click);
     connect(EXCEL1, &QAction::triggered, this, &TJinHuoDan_Look::EXCEL1Click);
-    connect(RzNumericEdit1, &QLineEdit::textChanged, this, &TJinHuoDan_Look::RzNumericEdit1Change);
+    discount_->onChange = [this] { RzNumericEdit1Change(); };
     ui::onContentChanged(MemTableEh1, this, [this] { MemTableEh1AfterPost(); });
     // A line without a warehouse of its own is received into the document's.
     connect(MemTableEh1, &ui::MemTable::beforePost, this, [this] {
@@ -259,14 +266,12 @@ void TJinHuoDan_Look::closeEvent(QCloseEvent* event) {
 
 bool TJinHuoDan_Look::eventFilter(QObject* watched, QEvent* event) {
     if (watched == RzNumericEdit3 && event->type() == QEvent::MouseButtonDblClick && RzNumericEdit3->isEnabled())
-        RzNumericEdit3->setText(DBNumberEditEh2->text());
+        paid_->setValue(total_->value());
     if (watched == FlatComboBox3 && event->type() == QEvent::FocusOut && editing_) FlatComboBox3Exit();
     return QWidget::eventFilter(watched, event);
 }
 
 bool TJinHuoDan_Look::right(int position) const { return shell::hasRight(Form1()->CurUserRights, position); }
-
-double TJinHuoDan_Look::number(const QLineEdit* box) const { return text::parseNumber(box->text()).value_or(0); }
 
 // The choices follow the grid's current cell: a new colour chosen on the
 // line gives its sizes when the size cell is entered.

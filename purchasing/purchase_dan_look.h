@@ -15,6 +15,9 @@
 #include <QToolButton>
 #include <QWidget>
 
+namespace partners {
+class AmountBox;
+}
 namespace purchasing {
 class PurchaseLineRules;
 struct PurchasePrintHeader;
@@ -132,9 +135,11 @@ private:
     void print(bool preview);
     purchasing::PurchasePrintHeader printHeader() const;
     bool right(int position) const;
-    double number(const QLineEdit* box) const;
 
     purchasing::PurchaseLineRules* rules_;
+    // The document's amounts, kept as numbers; the boxes only show them.
+    partners::AmountBox *freight_, *discount_, *total_, *paid_;
+    double loadedPaid_ = 0;  // 已付金额 as the document was read
     QStringList numbers_;
     bool editing_ = false;
     bool pricesChanged_ = false;  // a line's cost or sale price changed since "编  辑"

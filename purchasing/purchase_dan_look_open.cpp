@@ -1,3 +1,4 @@
+#include "partners/amount_box.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/number_format.h"
@@ -43,9 +44,7 @@ bool TJinHuoDan_Look::openDocument(const QString& number) {
             return false;
         }
         const auto text = [&](const char* column) { return header.field(QString::fromUtf8(column)).asString(); };
-        const auto amount = [&](const char* column) {
-            return db::Field(header.field(QString::fromUtf8(column)).asNumber()).asString();
-        };
+        const auto amount = [&](const char* column) { return header.field(QString::fromUtf8(column)).asNumber(); };
         FlatComboBox1->setText(text("商号"));
         FlatComboBox3->setEditText(text("商名"));
         RzComboBox1->setText(text("供应商地址"));
@@ -59,15 +58,14 @@ bool TJinHuoDan_Look::openDocument(const QString& number) {
         Label8->setEditText(text("附加说明"));
         edit1->setEditText(text("摘要"));
         FlatEdit7->setEditText(text("付款账户"));
-        RzNumericEdit3->setText(amount("已付金额"));
-        RzNumericEdit1->setText(amount("优惠金额"));
+        loadedPaid_ = amount("已付金额");
+        paid_->setValue(loadedPaid_);
+        discount_->setValue(amount("优惠金额"));
         if (f->PaidFromPayments) {
             RzNumericEdit3->setEnabled(false);
-            RzNumericEdit3->setText(db::Field(purchasing::supplierPaymentSum(connStr, FlatComboBox3->currentText(),
-                                                                             FlatPanel2->text()))
-                                        .asString());
+            paid_->setValue(purchasing::supplierPaymentSum(connStr, FlatComboBox3->currentText(), FlatPanel2->text()));
         }
-        FlatEdit1->setText(text("运费"));
+        freight_->setValue(amount("运费"));
         RzComboBox2->setText(text("操作员"));
         RzCheckBox1->setChecked(header.field(QStringLiteral("有效")).asBool());
         purchasing::loadSavedPurchaseLines(connStr, *MemTableEh1, number);
@@ -249,11 +247,11 @@ void TJinHuoDan_Look::MemTableEh1AfterPost() {
 // The total is always the line sum less the discount; a negative discount
 // leaves it as it was.
 void TJinHuoDan_Look::RzNumericEdit1Change() {
-    const auto discount = text::parseNumber(RzNumericEdit1->text());
-    if (!discount || *discount < 0) return;
+    const double discount = discount_->value();
+    if (discount < 0) return;
     const double sum = text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")), 4);
     DBNumberEditEh2->setToolTip(db::Field(sum).asString());
-    DBNumberEditEh2->setText(db::Field(text::roundHalfAway(sum - *discount, 4)).asString());
+    total_->setValue(sum - discount);
 }
 
 void TJinHuoDan_Look::FlatButton2Click() {
@@ -272,15 +270,7 @@ void TJinHuoDan_Look::FlatButton2Click() {
         return;
     }
     MemTableEh1AfterPost();
-    if (DBNumberEditEh2->text().trimmed().isEmpty() || !text::parseNumber(DBNumberEditEh2->text())) {
-        ui::showMessage(QStringLiteral("实收总额不能为空!"));
-        return;
-    }
-    const auto freight = text::parseNumber(FlatEdit1->text());
-    if (FlatEdit1->text().trimmed().isEmpty() || !freight) {
-        ui::showMessage(QStringLiteral("运费不能为空!"));
-        return;
-    }
+    if (!total_->accept() || !freight_->accept() || !discount_->accept() || !paid_->accept()) return;
     // The code is the supplier's of the name shown, never one left from
     // another name.
     std::optional<purchasing::SupplierRow> supplier;
@@ -313,22 +303,27 @@ void TJinHuoDan_Look::FlatButton2Click() {
     h.account = FlatEdit7->currentText();
     h.note = Label8->currentText();
     h.summary = edit1->currentText();
-    h.freight = *freight;
-    h.discountAmount = number(RzNumericEdit1);
-    h.paid = number(RzNumericEdit3);
-    h.total = number(DBNumberEditEh2);
+    h.freight = freight_->value();
+    h.discountAmount = discount_->value();
+    h.paid = paid_->value();
+    h.loadedPaid = loadedPaid_;
+    h.total = total_->value();
     h.posted = RzCheckBox1->isChecked();
     const purchasing::EditedSaveOptions options{pricesChanged_, f->PurchaseKeepPrices, f->DefaultWarehouse,
                                                 f->CurUserName};
-    sales::EditResult result;
+    purchasing::EditedSaveResult result;
     try {
         result = purchasing::saveEditedPurchaseDocument(f->ConnStr, h, *MemTableEh1, options);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("保存修改失败，进货单没有改变。")), e.message());
         return;
     }
-    if (result == sales::EditResult::DocumentGone) {
+    if (result == purchasing::EditedSaveResult::DocumentGone) {
         ui::showMessage(QStringLiteral("此进货单已不存在，修改没有保存。"));
+        return;
+    }
+    if (result == purchasing::EditedSaveResult::PaidChanged) {
+        ui::showMessage(QStringLiteral("此进货单的已付金额已被其他操作改变，修改没有保存，请重新打开此进货单再修改。"));
         return;
     }
     shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("修改进货单，单号：") + h.number);

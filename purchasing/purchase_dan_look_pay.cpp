@@ -1,5 +1,5 @@
+#include "partners/amount_box.h"
 #include "platform/db/error.h"
-#include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "purchasing/purchase_dan.h"
@@ -150,14 +150,13 @@ void TJinHuoDan_Look::handOverToPurchase(bool asReturn) {
     MemTableEh1->post();
     dan->ToolButton2Click();
     ui::bringUp(dan);
-    const QString paid = DBNumberEditEh2->text();
-    dan->DBNumberEditEh1->setText(
-        asReturn ? db::Field(-std::fabs(text::parseShownAmount(paid).value_or(0))).asString() : paid);
+    const double total = total_->value();
+    dan->setPaid(asReturn ? -std::fabs(total) : total);
     dan->FlatComboBox6->setEditText(FlatEdit7->currentText());
     dan->FlatComboBox5->setEditText(FlatComboBox5->currentText());
     dan->FlatComboBox4->setEditText(Label8->currentText());
     dan->edit1->setEditText(edit1->currentText());
-    dan->DBNumberEditEh2->setText(FlatEdit1->text());
+    dan->setFreight(freight_->value());
     dan->FlatComboBox2->setEditText(FlatComboBox2->currentText());
     static const char* const kFields[] = {"商品编号", "pinming", "guige",   "tiaoma",   "danwei",  "jinjia",
                                           "shijia",   "danjia",  "pifajia", "leibie",   "zjma",    "pinpai",
@@ -228,10 +227,10 @@ purchasing::PurchasePrintHeader TJinHuoDan_Look::printHeader() const {
     h.warehouse = FlatComboBox2->currentText();
     h.account = FlatEdit7->currentText();
     h.purchaser = FlatComboBox5->currentText();
-    h.totalText = DBNumberEditEh2->text();
-    h.freightText = FlatEdit1->text();
-    h.paidText = db::Field(number(RzNumericEdit3)).asString();
-    h.discountText = RzNumericEdit1->text();
+    h.total = total_->value();
+    h.freight = freight_->value();
+    h.paid = paid_->value();
+    h.discount = discount_->value();
     h.note = Label8->currentText();
     h.summary = edit1->currentText();
     return h;

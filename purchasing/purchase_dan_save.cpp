@@ -1,6 +1,5 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
-#include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_save.h"
@@ -24,8 +23,7 @@ bool TJinHuoDan::saveChecks() {
     const purchasing::HeaderTexts texts{FlatComboBox2->currentText(), FlatComboBox6->currentText(),
                                         FlatComboBox1->text(),        FlatComboBox3->text(),
                                         Label21->text(),              FlatComboBox4->currentText(),
-                                        edit1->currentText(),         RzNumericEdit1->text(),
-                                        DBNumberEditEh2->text(),      RzDateTimeEdit1->date().toString(Qt::ISODate)};
+                                        edit1->currentText(),         RzDateTimeEdit1->date().toString(Qt::ISODate)};
     if (const purchasing::Problem p = purchasing::headerProblem(texts); !p.message.isEmpty()) {
         ui::showMessage(p.message);
         if (p.supplier) FlatComboBox1->setFocus();
@@ -67,6 +65,7 @@ bool TJinHuoDan::saveChecks() {
 
 void TJinHuoDan::SpeedButton1Click() {
     TForm1* f = Form1();
+    if (!acceptTypedAmounts()) return;
     try {
         if (MemTableEh1->state() != ui::MemTable::State::Browse) MemTableEh1->post();
     } catch (const ui::MemTableError& e) {
@@ -95,9 +94,7 @@ void TJinHuoDan::SpeedButton1Click() {
         }
     }
 
-    const double balance = text::parseNumber(Label21->text()).value_or(0);
-    const double total = number(RzNumericEdit1);
-    if (balance < 0 && total < 0 &&
+    if (balance_ < 0 && total_ < 0 &&
         ui::ask(QStringLiteral("注意：该供应商有欠款，请注意【已付金额】的填写。\n\n"
                                "如果不退款，请把【已付金额】填为0，如果是部分退款，有以下两种情况\n\n"
                                "一：【本次总额】大于【欠款余额】时，【已付金额】应等于【本次总额】减去【欠款余额】。\n\n"
@@ -123,11 +120,11 @@ void TJinHuoDan::SpeedButton1Click() {
     h.account = FlatComboBox6->currentText();
     h.note = FlatComboBox4->currentText();
     h.summary = edit1->currentText();
-    h.freight = number(DBNumberEditEh2);
-    h.discountAmount = number(RzNumericEdit2);
-    h.paid = number(DBNumberEditEh1);
-    h.total = total;
-    h.balance = balance;
+    h.freight = freight();
+    h.discountAmount = discount();
+    h.paid = paid();
+    h.total = total_;
+    h.balance = balance_;
     h.posted = RzCheckBox1->isChecked();
 
     shell::Numbering n = numbering();

@@ -16,12 +16,12 @@ void bindAll(db::Query& q, const char* prefix, const Values& values) {
     for (const auto& [s, v] : values) q.bind(QString::fromLatin1(prefix) + QString::number(s), v);
 }
 
-bool updateHeader(const QString& connStr, const EditedPurchaseHeader& h) {
+EditedSaveResult updateHeader(const QString& connStr, const EditedPurchaseHeader& h) {
     db::Query q(connStr);
     q.setSql(QStringLiteral(
         "UPDATE 采购明细表 SET 商号=:s1,商名=:s2,采购员=:s3,仓库=:s4,摘要=:s6,附加说明=:s7,运费=:s12,日期=:s13,"
         "供应商地址=:s14,供应商联系方式=:s15,供应商联系人=:s16,已付金额=:s17,已清款=:s18,优惠金额=:s19 "
-        "where 单号=:n and 运费 is not null"));
+        "where 单号=:n and 运费 is not null and ccur(ifnull(已付金额,0))=ccur(:loaded)"));
     const std::pair<int, QVariant> values[] = {
         {1, h.supplierCode}, {2, h.supplierName}, {3, h.purchaser}, {4, h.warehouse}, {6, h.summary},
         {7, h.note},         {12, h.freight},     {13, h.date},     {14, h.address},  {15, h.phone},
@@ -29,7 +29,12 @@ bool updateHeader(const QString& connStr, const EditedPurchaseHeader& h) {
         {19, h.discountAmount}};
     bindAll(q, "s", values);
     q.bind(QStringLiteral("n"), h.number);
-    return q.exec() > 0;
+    q.bind(QStringLiteral("loaded"), h.loadedPaid);
+    if (q.exec() > 0) return EditedSaveResult::Saved;
+    const bool exists = !db::Query::scalar(connStr, QStringLiteral("select 1 from 采购明细表 where 单号=:n and 运费 is not null"),
+                                           {{QStringLiteral("n"), h.number}})
+                             .isNull();
+    return exists ? EditedSaveResult::PaidChanged : EditedSaveResult::DocumentGone;
 }
 
 // The document's own payment rows; a batch settlement's rows carry their
@@ -86,10 +91,10 @@ bool takesPrices(db::Query& latest, const QString& code, const EditedPurchaseHea
 
 bool editedDocumentSettled(double total, double paid) { return currency(paid) >= currency(total); }
 
-sales::EditResult saveEditedPurchaseDocument(const QString& connStr, const EditedPurchaseHeader& h,
-                                             const ui::MemTable& lines, const EditedSaveOptions& o) {
+EditedSaveResult saveEditedPurchaseDocument(const QString& connStr, const EditedPurchaseHeader& h,
+                                            const ui::MemTable& lines, const EditedSaveOptions& o) {
     db::Transaction t(connStr);
-    if (!updateHeader(connStr, h)) return sales::EditResult::DocumentGone;
+    if (const EditedSaveResult header = updateHeader(connStr, h); header != EditedSaveResult::Saved) return header;
     movePaymentRows(connStr, h);
     const QHash<qint64, QVariant> kept = keptTimes(connStr, h.number);
     db::Query drop(connStr);
@@ -183,7 +188,7 @@ sales::EditResult saveEditedPurchaseDocument(const QString& connStr, const Edite
         s.line.exec();
     }
     t.commit();
-    return sales::EditResult::Saved;
+    return EditedSaveResult::Saved;
 }
 
 }  // namespace purchasing

@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/ui/mem_table.h"
-#include "sales/sales_look_save.h"
 #include <QString>
 
 // Writing an edited saved purchase document back under its number, without
@@ -15,8 +14,9 @@ struct EditedPurchaseHeader {
     QString warehouse, purchaser, account, note, summary;
     double freight = 0;
     double discountAmount = 0;
-    double paid = 0;   // P
-    double total = 0;  // T
+    double paid = 0;        // P
+    double loadedPaid = 0;  // 已付金额 as the window read the document
+    double total = 0;       // T
     bool posted = true;
 };
 
@@ -39,8 +39,12 @@ bool editedDocumentSettled(double total, double paid);
 // purchase line of it is stored, or when the document is posted and dated
 // after the product's latest purchase line. Stock follows through the kept
 // totals. DocumentGone (nothing written) when the document is no longer
-// there. Throws db::DbError; then the document is as it was.
-sales::EditResult saveEditedPurchaseDocument(const QString& connStr, const EditedPurchaseHeader& h,
+// there, PaidChanged (nothing written) when its 已付金额 is no longer the
+// one the window read: a settlement or another window paid it meanwhile,
+// and the window's figure would undo that payment. Throws db::DbError; then
+// the document is as it was.
+enum class EditedSaveResult { Saved, DocumentGone, PaidChanged };
+EditedSaveResult saveEditedPurchaseDocument(const QString& connStr, const EditedPurchaseHeader& h,
                                              const ui::MemTable& lines, const EditedSaveOptions& options);
 
 }  // namespace purchasing

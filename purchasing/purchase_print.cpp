@@ -1,5 +1,5 @@
 #include "purchasing/purchase_print.h"
-#include "platform/text/number_format.h"
+#include "platform/db/query.h"
 #include "platform/ui/mem_table.h"
 #include "sales/sales_print.h"
 #include "shell/main_window.h"
@@ -16,6 +16,9 @@ using Header = PurchasePrintHeader;
 using Context = PurchasePrintContext;
 using Answer = QString (*)(const Header&, const Context&);
 
+// An amount prints as the document's boxes show it.
+QString amountText(double amount) { return db::Field(amount).asString(); }
+
 // Each variable a purchase template may ask for and where its value comes
 // from.
 const QHash<QString, Answer>& variables() {
@@ -30,17 +33,17 @@ const QHash<QString, Answer>& variables() {
         {QStringLiteral("收货仓库"), [](const Header& h, const Context&) { return h.warehouse; }},
         {QStringLiteral("付款账户"), [](const Header& h, const Context&) { return h.account; }},
         {QStringLiteral("大写金额"),
-         [](const Header& h, const Context&) { return shell::MaxtoMin(text::parseNumber(h.totalText).value_or(0)); }},
+         [](const Header& h, const Context&) { return shell::MaxtoMin(h.total); }},
         {QStringLiteral("公司名称"), [](const Header&, const Context& c) { return c.companyName; }},
         {QStringLiteral("公司地址"), [](const Header&, const Context& c) { return c.companyAddress; }},
         {QStringLiteral("公司电话"), [](const Header&, const Context& c) { return c.companyPhone; }},
         {QStringLiteral("公司备注"), [](const Header&, const Context&) { return QStringLiteral("无"); }},
-        {QStringLiteral("运费"), [](const Header& h, const Context&) { return h.freightText; }},
-        {QStringLiteral("已付金额"), [](const Header& h, const Context&) { return h.paidText; }},
-        {QStringLiteral("优惠金额"), [](const Header& h, const Context&) { return h.discountText; }},
+        {QStringLiteral("运费"), [](const Header& h, const Context&) { return amountText(h.freight); }},
+        {QStringLiteral("已付金额"), [](const Header& h, const Context&) { return amountText(h.paid); }},
+        {QStringLiteral("优惠金额"), [](const Header& h, const Context&) { return amountText(h.discount); }},
         {QStringLiteral("往来余额"), [](const Header& h, const Context&) { return h.balanceText; }},
         {QStringLiteral("欠款余额"), [](const Header& h, const Context&) { return h.balanceText; }},
-        {QStringLiteral("本次总额"), [](const Header& h, const Context&) { return h.totalText; }},
+        {QStringLiteral("本次总额"), [](const Header& h, const Context&) { return amountText(h.total); }},
         {QStringLiteral("采购员"), [](const Header& h, const Context&) { return h.purchaser; }},
         {QStringLiteral("经手人"), [](const Header& h, const Context&) { return h.purchaser; }},
         {QStringLiteral("操作员"), [](const Header&, const Context& c) { return c.operatorName; }},

@@ -14,7 +14,7 @@ namespace purchasing {
 
 extern const QString kPurchaseTemplateFolder;  // "进货单格式"
 
-// The header of the document as its boxes show it.
+// The header of the document as its window holds it.
 struct PurchasePrintHeader {
     QString number;         // 单号
     QString date;           // the date box's text
@@ -24,11 +24,11 @@ struct PurchasePrintHeader {
     QString warehouse;      // 收货仓库
     QString account;        // 付款账户
     QString purchaser;      // 经手人
-    QString totalText;      // 本次总额
-    QString freightText;    // 运费
-    QString paidText;       // 已付金额
-    QString discountText;   // 优惠金额
-    QString balanceText;    // the supplier's balance label
+    double total = 0;       // 本次总额
+    double freight = 0;     // 运费
+    double paid = 0;        // 已付金额
+    double discount = 0;    // 优惠金额
+    QString balanceText;    // the supplier's balance as shown
     QString note;           // 附加说明
     QString summary;        // 摘要
 };

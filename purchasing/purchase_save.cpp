@@ -194,8 +194,6 @@ Problem headerProblem(const HeaderTexts& h) {
     if (blank(h.balance)) return {QStringLiteral("供货单位的往来余额为空，请重新选择供货单位。"), true};
     if (text::toGbk(h.note).size() > 200) return {QStringLiteral("附加说明的长度过长!")};
     if (text::toGbk(h.summary).size() > 200) return {QStringLiteral("摘要的长度过长!")};
-    if (blank(h.total) || !text::parseNumber(h.total)) return {QStringLiteral("总额不能为空，请改为0")};
-    if (blank(h.freight) || !text::parseNumber(h.freight)) return {QStringLiteral("运费不能为空，可以填写为0")};
     if (!shell::Is_Date(h.date)) return {QStringLiteral("下单日期时间格式不正确!")};
     return {};
 }

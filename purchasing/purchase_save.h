@@ -28,9 +28,10 @@ struct PurchaseHeader {
     bool posted = true;
 };
 
-// The header's texts as typed, for the checks.
+// The header's texts as typed, for the checks; its amounts are numbers
+// already.
 struct HeaderTexts {
-    QString warehouse, account, supplierName, supplierCode, balance, note, summary, total, freight, date;
+    QString warehouse, account, supplierName, supplierCode, balance, note, summary, date;
 };
 // The first problem of the header, in the order a person corrects it, and
 // whether it is the supplier's (the supplier box takes the focus); an empty

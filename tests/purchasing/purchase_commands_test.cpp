@@ -217,7 +217,8 @@ TEST_F(PurchaseCommandsTest, TemplateVariablesComeFromTheHeader) {
     h.supplierCode = QStringLiteral("S'1");
     h.purchaser = QStringLiteral("小王");
     h.balanceText = QStringLiteral("-20");
-    h.totalText = QStringLiteral("1000.5");
+    h.total = 1000.5;
+    h.paid = -18;
     const auto value = purchasing::purchaseDocumentValues(h, {QStringLiteral("管理员"), QStringLiteral("店"), {}, {}});
     const struct {
         const char* name;
@@ -225,7 +226,8 @@ TEST_F(PurchaseCommandsTest, TemplateVariablesComeFromTheHeader) {
     } cases[] = {
         {"商号", QStringLiteral("S'1")},     {"采购员", QStringLiteral("小王")}, {"经手人", QStringLiteral("小王")},
         {"往来余额", QStringLiteral("-20")}, {"欠款余额", QStringLiteral("-20")},
-        {"大写金额", QStringLiteral("壹仟元伍角整")}, {"公司备注", QStringLiteral("无")},
+        {"大写金额", QStringLiteral("壹仟元伍角整")}, {"本次总额", QStringLiteral("1000.5")},
+        {"已付金额", QStringLiteral("-18")}, {"公司备注", QStringLiteral("无")},
         {"操作员", QStringLiteral("管理员")},
     };
     for (const auto& c : cases) EXPECT_EQ(value(QString::fromUtf8(c.name)), c.expected) << c.name;

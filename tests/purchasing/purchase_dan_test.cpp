@@ -112,6 +112,77 @@ TEST_F(PurchaseDanTest, APurchaseFromTheSupplierSearchToTheSavedRows) {
     EXPECT_TRUE(dan->SpeedButton1->isEnabled());
 }
 
+// The amount boxes hold numbers: what is typed is read once, "￥" and a
+// minus sign before or after it included; a text that is no amount is
+// refused and the amount before the typing stays.
+TEST_F(PurchaseDanTest, TypedAmountsAreReadAsNumbersOrRefusedKeepingTheAmountBefore) {
+    dan->show();
+    EXPECT_TRUE(dan->appendLine({{u("商品编号"), u("P1")}, {u("shijia"), 20}, {u("shuliang"), -2}}));
+    EXPECT_EQ(dan->RzNumericEdit1->text(), "-40");
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        double (TJinHuoDan::*amount)() const;
+        double expected;
+        const char* refusal;
+    } cases[] = {
+        {dan->DBNumberEditEh1, "-￥18", &TJinHuoDan::paid, -18, ""},
+        {dan->DBNumberEditEh1, "inf", &TJinHuoDan::paid, -18, "已付金额不能为空，可以填写为0"},
+        {dan->DBNumberEditEh1, "nan", &TJinHuoDan::paid, -18, "已付金额不能为空，可以填写为0"},
+        {dan->DBNumberEditEh1, "1e308", &TJinHuoDan::paid, -18, "已付金额不能为空，可以填写为0"},
+        {dan->DBNumberEditEh1, "1,5", &TJinHuoDan::paid, -18, "已付金额不能为空，可以填写为0"},
+        {dan->DBNumberEditEh1, "￥-7.12345", &TJinHuoDan::paid, -7.1235, ""},
+        {dan->DBNumberEditEh2, "￥3.5", &TJinHuoDan::freight, 3.5, ""},
+        {dan->DBNumberEditEh2, "", &TJinHuoDan::freight, 3.5, "运费不能为空，可以填写为0"},
+        {dan->RzNumericEdit2, "￥5", &TJinHuoDan::discount, 5, ""},
+        {dan->RzNumericEdit2, "", &TJinHuoDan::discount, 5, ""},
+        {dan->RzNumericEdit2, "1,5", &TJinHuoDan::discount, 5, "优惠金额必须为数字。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        script.shown.clear();
+        c.box->setText(u(c.typed));
+        emit c.box->editingFinished();
+        EXPECT_EQ(script.lastText(), u(c.refusal));
+        EXPECT_EQ((dan.get()->*c.amount)(), c.expected);
+        if (*c.refusal || !*c.typed) {
+            EXPECT_EQ(c.box->text(), db::Field(c.expected).asString()) << "the kept amount shown";
+        }
+    }
+    EXPECT_EQ(dan->total(), -45) << "the lines less the discount";
+    EXPECT_EQ(dan->RzNumericEdit1->text(), "-45");
+}
+
+// A return's paid amount is money coming back, negative like its total, and
+// 已清款 follows the amounts as numbers: refunded in full clears it, a part
+// refund does not (the supplier's credit of 20 does not cover it either).
+TEST_F(PurchaseDanTest, AReturnSavesItsRefundWithTheSignOfItsTotal) {
+    form1.NoLossWarning = true;
+    const struct {
+        const char* typed;
+        const char* stored;
+        const char* refund;
+    } cases[] = {
+        {"-￥18", "-18.0/0/进货退货", "-18"},
+        {"40", "-40.0/-1/进货退货", "-40"},  // typed positive: leaving the box turns it negative
+    };
+    dan->show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        chooseSupplier(u("O'Brien"));
+        EXPECT_TRUE(dan->appendLine({{u("商品编号"), u("P1")}, {u("shijia"), 20}, {u("shuliang"), -2}}));
+        dan->DBNumberEditEh1->setText(u(c.typed));
+        dan->DBNumberEditEh1Exit();
+        const QString number = dan->RzEdit1->text();
+        script.answers = {ui::Answer::Ok};
+        dan->SpeedButton1Click();
+        EXPECT_EQ(script.lastText(), u("操作完成!"));
+        const QString where = u(" where 单号='") + number + u("'");
+        EXPECT_EQ(one(u("select 已付金额||'/'||已清款||'/'||备注 from 采购明细表") + where), u(c.stored));
+        EXPECT_EQ(one(u("select 付款金额 from 供应商余额明细账") + where), u(c.refund));
+    }
+}
+
 TEST_F(PurchaseDanTest, ATypedNumberInUseIsRefused) {
     dan->show();
     const QString reserved = dan->RzEdit1->text();

@@ -256,6 +256,35 @@ TEST_F(PurchaseLookTest, SavingWithoutAPriceEditLeavesTheProductsAndChecksTheBox
         << "no price changed, so no product is touched";
 }
 
+// While the document is edited a settlement pays on it: its save would put
+// back the paid amount it read and lose that payment, so it writes nothing.
+// A paid amount that is no amount is refused first, the one before kept.
+TEST_F(PurchaseLookTest, ASaveAfterTheDocumentWasPaidMeanwhileIsRefused) {
+    ASSERT_TRUE(look->openDocument(QStringLiteral("JH1")));
+    look->ToolButton8Click();
+    look->RzNumericEdit3->setText(QStringLiteral("1,5"));
+    look->FlatButton2Click();
+    EXPECT_EQ(script.lastText(), "已付金额必须为数字。");
+    EXPECT_EQ(look->RzNumericEdit3->text(), "100");
+
+    pf.exec(QStringLiteral("update 采购明细表 set 已付金额=已付金额+30 where 单号='JH1'"));
+    const QString before = stored();
+    look->RzNumericEdit3->setText(QStringLiteral("185"));
+    script.answers.push_back(ui::Answer::Ok);
+    look->FlatButton2Click();
+    EXPECT_EQ(script.lastText(), "此进货单的已付金额已被其他操作改变，修改没有保存，请重新打开此进货单再修改。");
+    EXPECT_EQ(stored(), before);
+    EXPECT_TRUE(look->editing());
+
+    ASSERT_TRUE(look->openDocument(QStringLiteral("JH1")));
+    EXPECT_EQ(look->RzNumericEdit3->text(), "130");
+    look->ToolButton8Click();
+    script.answers.push_back(ui::Answer::Ok);
+    look->FlatButton2Click();
+    EXPECT_EQ(script.lastText(), "修改进货单成功，请稍候3-5秒再刷新查看");
+    EXPECT_EQ(one(QStringLiteral("select 已付金额 from 采购明细表 where 单号='JH1'")), "130");
+}
+
 TEST_F(PurchaseLookTest, SettledWhenPaidAtLeastTheTotal) {
     const std::tuple<double, double, bool> cases[] = {
         {100, 100, true}, {100, 99.99, false}, {-30, 0, true}, {0.1 + 0.2, 0.3, true}};

@@ -134,8 +134,7 @@ TEST_F(PurchaseSaveTest, AFailureHalfWayLeavesNothing) {
 TEST(PurchaseChecks, HeaderAndLineProblemsInOrder) {
     const QString savedFormat = os::shortDateFormat();
     os::setShortDateFormat(u("yyyy-MM-dd"));  // as the login sets it
-    purchasing::HeaderTexts h{u("总仓"), u("现金"), u("甲"), u("S1"), u("0"), u(""), u(""), u("0"), u("0"),
-                              u("2026-05-04")};
+    purchasing::HeaderTexts h{u("总仓"), u("现金"), u("甲"), u("S1"), u("0"), u(""), u(""), u("2026-05-04")};
     EXPECT_EQ(purchasing::headerProblem(h).message, "");
     os::setShortDateFormat(savedFormat);
     h.supplierCode.clear();
