@@ -22,9 +22,11 @@ void AmountBox::take(double amount) {
     if (changed && onChange) onChange();
 }
 
+bool AmountBox::blank(const QString& text) { return QString(text).remove(u'￥').trimmed().isEmpty(); }
+
 void AmountBox::read(const QString& text) {
     if (showing_) return;
-    const auto amount = text::parseShownAmount(text);
+    const auto amount = blank(text) && blank_ == Blank::IsZero ? std::optional<double>(0) : text::parseShownAmount(text);
     if (!amount) return;
     take(*amount);
     // Written while nobody types there (another window handing a document
@@ -48,7 +50,8 @@ void AmountBox::setValue(double amount) {
 
 bool AmountBox::accept() {
     const QString typed = box_->text();
-    if (typed.trimmed().isEmpty() && blank_ == Blank::KeepsAmount) {
+    if (blank(typed) && blank_ != Blank::Refused) {
+        if (blank_ == Blank::IsZero) take(0);
         beforeTyping_ = value_;
         show();
         return true;

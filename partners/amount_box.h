@@ -20,7 +20,8 @@ namespace partners {
 class AmountBox : public QObject {
 public:
     using Format = std::function<QString(double)>;
-    enum class Blank { Refused, KeepsAmount };
+    // What an empty box (or one holding only "￥") means.
+    enum class Blank { Refused, KeepsAmount, IsZero };
 
     AmountBox(QLineEdit* box, QString refusal, Format format, Blank blank = Blank::Refused);
 
@@ -37,6 +38,7 @@ protected:
 
 private:
     void read(const QString& text);
+    static bool blank(const QString& text);
     void show();
     void take(double amount);
 

@@ -273,6 +273,11 @@ bool TJinHuoDan_Look::eventFilter(QObject* watched, QEvent* event) {
 
 bool TJinHuoDan_Look::right(int position) const { return shell::hasRight(Form1()->CurUserRights, position); }
 
+// What is still typed in an amount box counts, or is refused and said.
+bool TJinHuoDan_Look::acceptTypedAmounts() {
+    return total_->accept() && freight_->accept() && discount_->accept() && paid_->accept();
+}
+
 // The choices follow the grid's current cell: a new colour chosen on the
 // line gives its sizes when the size cell is entered.
 void TJinHuoDan_Look::refreshChoices() {

@@ -135,6 +135,7 @@ private:
     void print(bool preview);
     purchasing::PurchasePrintHeader printHeader() const;
     bool right(int position) const;
+    bool acceptTypedAmounts();
 
     purchasing::PurchaseLineRules* rules_;
     // The document's amounts, kept as numbers; the boxes only show them.

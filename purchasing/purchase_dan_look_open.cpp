@@ -270,7 +270,7 @@ void TJinHuoDan_Look::FlatButton2Click() {
         return;
     }
     MemTableEh1AfterPost();
-    if (!total_->accept() || !freight_->accept() || !discount_->accept() || !paid_->accept()) return;
+    if (!acceptTypedAmounts()) return;
     // The code is the supplier's of the name shown, never one left from
     // another name.
     std::optional<purchasing::SupplierRow> supplier;

@@ -237,6 +237,7 @@ purchasing::PurchasePrintHeader TJinHuoDan_Look::printHeader() const {
 }
 
 void TJinHuoDan_Look::print(bool preview) {
+    if (!acceptTypedAmounts()) return;
     purchasing::PurchasePrintHeader h = printHeader();
     try {
         h.balanceText = purchasing::printedSupplierBalance(Form1()->ConnStr, h.supplierName);

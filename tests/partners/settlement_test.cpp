@@ -214,6 +214,10 @@ TEST_F(CustomerSettlementTest, RefusesWhatCannotBeSettled) {
         EXPECT_EQ(form->RzNumericEdit2->text(), u8("10")) << typed;
         script.shown.clear();
     }
+    form->RzNumericEdit2->clear();
+    form->allocateClick();
+    EXPECT_TRUE(script.shown.empty()) << "a blank payment total is 0";
+    EXPECT_EQ(form->RzNumericEdit2->text(), u8("0"));
     EXPECT_EQ(scalar("select count(*) from 客户余额明细账 where 付款金额 is not null"), u8("0"));
 }
 
