@@ -134,11 +134,13 @@ TEST_F(PosDevicesTest, ThePoleDisplayGetsItsFrameWithoutTheWindowWaiting) {
 
 TEST_F(PosDevicesTest, APoleDisplayThatCannotBeOpenedIsToldOnce) {
     mapPort(QStringLiteral("COM2"), pf.file(QStringLiteral("no/such/tty")));
+    // A port text that names no display port is told once as well.
+    const char* ports[] = {"COM2", "", "/dev/null"};
     for (int call = 0; call < 3; ++call)
-        for (const char* port : {"COM2", "", "/dev/null"}) shell::ShowMoney(QString::fromUtf8(port), QStringLiteral("1.00"));
-    EXPECT_EQ(script.texts(), QStringList({QStringLiteral("无法打开顾客显示屏端口[COM2]。"),
-                                           QStringLiteral("无法打开顾客显示屏端口[]。"),
-                                           QStringLiteral("无法打开顾客显示屏端口[/dev/null]。")}));
+        for (const char* port : ports) shell::ShowMoney(QString::fromUtf8(port), QStringLiteral("1.00"));
+    QStringList told;
+    for (const char* port : ports) told << QStringLiteral("无法打开顾客显示屏端口[%1]。").arg(QString::fromUtf8(port));
+    EXPECT_EQ(script.texts(), told);
 }
 
 TEST_F(PosDevicesTest, APoleDisplayLostWhileOpenIsToldOnceAndWorkGoesOn) {
