@@ -5,9 +5,10 @@
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
+#include <QCoreApplication>
 #include <QRegularExpression>
-#include <QThread>
 #include <array>
+#include <utility>
 
 namespace shell {
 
@@ -49,20 +50,18 @@ const std::array<DrawerCommand, 16>& drawerCommands() {
 }
 
 // The display's line, as its maker sets it.
-devices::SerialSettings displaySettings() {
+devices::SerialSettings displaySettings(std::chrono::milliseconds settle) {
     devices::SerialSettings s;
     s.baud = 2400;
     s.flow = QSerialPort::SoftwareControl;
+    s.settle = settle;
     return s;
 }
 
-// Opened once and kept, as the display expects its line to stay up.
-devices::SerialLine& displayLine() {
-    static devices::SerialLine line;
-    return line;
-}
+constexpr std::chrono::milliseconds kDisplaySettle{300};
 
-constexpr unsigned long kDisplaySettleMs = 300;
+PoleDisplays* g_displays = nullptr;
+PoleDisplays* g_runDisplays = nullptr;
 
 }  // namespace
 
@@ -120,16 +119,59 @@ void ShowMoney(const QString& port, const QString& amount) {
         devices::writeToDevice(portDevice(port), bytesOf({0x1B, 0x70, 0x00, 0x19, 0xFF}));
         return;
     }
-    const QString device = port.startsWith(QLatin1String("COM")) ? portDevice(port) : QString();
-    devices::SerialLine& line = displayLine();
-    if (device.isEmpty() || !line.open(device, displaySettings())) {
-        ui::showMessage(QStringLiteral("无法打开顾客显示屏端口[%1]。").arg(port));
-        return;
+    PoleDisplays::current().show(port, amount, kDisplaySettle);
+}
+
+struct PoleDisplays::Display {
+    std::unique_ptr<devices::SerialLine> line;
+    bool warned = false;
+};
+
+PoleDisplays::PoleDisplays() : previous_(g_displays) { g_displays = this; }
+
+PoleDisplays::~PoleDisplays() { g_displays = previous_; }
+
+PoleDisplays& PoleDisplays::current() {
+    if (g_displays) return *g_displays;
+    // Closed while the application still has its event loop, which the
+    // lines' notifiers belong to.
+    g_runDisplays = new PoleDisplays;
+    qAddPostRoutine([] {
+        delete g_runDisplays;
+        g_runDisplays = nullptr;
+    });
+    return *g_runDisplays;
+}
+
+PoleDisplays::Display& PoleDisplays::display(const QString& port) {
+    std::unique_ptr<Display>& slot = displays_[port];
+    if (!slot) {
+        slot = std::make_unique<Display>();
+        Display* d = slot.get();
+        d->line = std::make_unique<devices::SerialLine>([this, d, port] {
+            warn(*d, QStringLiteral("无法向顾客显示屏端口[%1]发送数据。").arg(port));
+        });
     }
-    QThread::msleep(kDisplaySettleMs);
-    const QByteArray frame = QByteArray("\x1BQA") + amount.toLatin1() + '\r';
-    if (!line.write(frame))
-        ui::showMessage(QStringLiteral("无法向顾客显示屏端口[%1]发送数据。").arg(port));
+    return *slot;
+}
+
+void PoleDisplays::warn(Display& display, const QString& text) {
+    if (std::exchange(display.warned, true))
+        os::debugLog(QStringLiteral("pole display: ") + text);
+    else
+        ui::showMessage(text);
+}
+
+void PoleDisplays::show(const QString& port, const QString& amount, std::chrono::milliseconds settle) {
+    Display& d = display(port);
+    if (!d.line->isOpen()) {
+        const QString device = port.startsWith(QLatin1String("COM")) ? portDevice(port) : QString();
+        if (device.isEmpty() || !d.line->open(device, displaySettings(settle))) {
+            warn(d, QStringLiteral("无法打开顾客显示屏端口[%1]。").arg(port));
+            return;
+        }
+    }
+    d.line->write(QByteArray("\x1BQA") + amount.toLatin1() + '\r');
 }
 
 }  // namespace shell

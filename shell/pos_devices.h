@@ -2,6 +2,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <map>
+#include <memory>
 
 // The counter's devices: the cash drawer, kicked through the receipt
 // printer, and the customer pole display on a serial port.
@@ -28,9 +31,40 @@ QString GetDefaultPrinterName();
 // One raw job of `bytes` to `printerName`; a printer that cannot be reached
 // is told as "错误： " and the print system's error number, and gives false.
 bool P_WriteToPrinter(const QString& printerName, const QByteArray& bytes);
-// Shows `amount` on the pole display at `port` (2400 baud, 8N1, XON/XOFF).
-// The port stays open until the next call. A port that cannot be opened is
-// told to the user.
+// Shows `amount` on the pole display at `port` (2400 baud, 8N1, XON/XOFF)
+// without waiting for it (PoleDisplays::show, with the display's 300 ms to
+// settle); on "LPT1" a drawer pulse goes to that port instead.
 void ShowMoney(const QString& port, const QString& amount);
+
+// The pole displays of a run. Each port's line is opened on first use and
+// kept open; a frame is queued and leaves while the event loop runs, so the
+// window never waits for the display. A display that cannot be opened or
+// fails to send is told to the user once in the run; after that its frames
+// go on silently, each call opening its line again when it has been lost.
+class PoleDisplays {
+public:
+    // While it lives, the pole displays in use (a test gets a run of its own).
+    PoleDisplays();
+    ~PoleDisplays();
+    PoleDisplays(const PoleDisplays&) = delete;
+    PoleDisplays& operator=(const PoleDisplays&) = delete;
+
+    // The latest that lives, else the run's own, made on first use and
+    // closed with the application.
+    static PoleDisplays& current();
+
+    // Sends the pole display frame of `amount` (ESC "QA", the text, CR) to
+    // the display on `port` (COM1–COM4); a line opened now first gives the
+    // display `settle`.
+    void show(const QString& port, const QString& amount, std::chrono::milliseconds settle);
+
+private:
+    struct Display;
+    Display& display(const QString& port);
+    void warn(Display& display, const QString& text);
+
+    std::map<QString, std::unique_ptr<Display>> displays_;  // by port name
+    PoleDisplays* previous_;
+};
 
 }  // namespace shell

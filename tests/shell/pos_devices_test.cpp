@@ -1,52 +1,28 @@
 #include "platform/devices/raw_print.h"
 #include "shell/pos_devices.h"
 #include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/pty_pair.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
+#include <functional>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 namespace {
 
 QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
-// A pseudo-terminal pair: the program writes to the slave as to a serial
-// port, the test reads what arrives at the master.
-class PtyPair {
-public:
-    PtyPair() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
-            slave_ = QString::fromLocal8Bit(ptsname(master_));
-    }
-    ~PtyPair() {
-        if (master_ >= 0) ::close(master_);
-    }
-    QString slave() const { return slave_; }
-    // What has arrived, waiting up to a second for `expected` bytes.
-    QByteArray read(int expected) const {
-        QByteArray got;
-        QElapsedTimer timer;
-        timer.start();
-        while (got.size() < expected && timer.elapsed() < 1000) {
-            pollfd p{master_, POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0) continue;
-            char buffer[256];
-            const ssize_t n = ::read(master_, buffer, sizeof buffer);
-            if (n > 0) got.append(buffer, n);
-        }
-        return got;
-    }
+// Runs the event loop until `done`; the bound only ends a test whose event
+// never comes.
+void runEventsUntil(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 30000) QCoreApplication::processEvents();
+}
 
-private:
-    int master_ = -1;
-    QString slave_;
-};
+void runEvents() { QCoreApplication::processEvents(); }
 
 class PosDevicesTest : public ::testing::Test {
 protected:
@@ -67,6 +43,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
+    shell::PoleDisplays displays;  // the lines and warnings of this test's run
 };
 
 }  // namespace
@@ -133,26 +110,56 @@ TEST_F(PosDevicesTest, UsbWithoutADefaultPrinterSaysTheErrorNumber) {
               QStringList{QStringLiteral("错误： %1").arg(devices::printerNotFoundError())});
 }
 
-TEST_F(PosDevicesTest, ThePoleDisplayReceivesTheAmountFrame) {
+TEST_F(PosDevicesTest, ThePoleDisplayGetsItsFrameWithoutTheWindowWaiting) {
     PtyPair pty;
     ASSERT_FALSE(pty.slave().isEmpty());
     mapPort(QStringLiteral("COM3"), pty.slave());
+    // The display holds its line: a call that waited for it would fail here.
+    pty.holdOutput();
     shell::ShowMoney(QStringLiteral("COM3"), QStringLiteral("88888.88"));
-    EXPECT_EQ(pty.read(12), QByteArray("\x1BQA88888.88\r"));
-    // The line stays open; the next amount reopens it and arrives alike.
+    EXPECT_FALSE(pty.hasBytes());
+    EXPECT_TRUE(script.shown.empty());
+    pty.releaseOutput();
+    EXPECT_EQ(pty.read(12, runEvents), QByteArray("\x1BQA88888.88\r"));
+    EXPECT_EQ(pty.speed(), speed_t(B2400));
+
+    // The line stays open: opening it again would set its speed back.
+    pty.setSpeed(B9600);
     shell::ShowMoney(QStringLiteral("COM3"), QStringLiteral("12.5"));
-    EXPECT_EQ(pty.read(8), QByteArray("\x1BQA12.5\r"));
+    shell::ShowMoney(QStringLiteral("COM3"), QStringLiteral("7"));
+    EXPECT_EQ(pty.read(13, runEvents), QByteArray("\x1BQA12.5\r\x1BQA7\r"));
+    EXPECT_EQ(pty.speed(), speed_t(B9600));
     EXPECT_TRUE(script.shown.empty());
 }
 
-TEST_F(PosDevicesTest, APoleDisplayThatCannotBeOpenedIsTold) {
+TEST_F(PosDevicesTest, APoleDisplayThatCannotBeOpenedIsToldOnce) {
     mapPort(QStringLiteral("COM2"), pf.file(QStringLiteral("no/such/tty")));
-    for (const char* port : {"COM2", "", "/dev/null"}) {
-        script.shown.clear();
-        shell::ShowMoney(QString::fromUtf8(port), QStringLiteral("1.00"));
-        EXPECT_EQ(script.texts(),
-                  QStringList{QStringLiteral("无法打开顾客显示屏端口[%1]。").arg(QString::fromUtf8(port))});
+    // A port text that names no display port is told once as well.
+    const char* ports[] = {"COM2", "", "/dev/null"};
+    for (int call = 0; call < 3; ++call)
+        for (const char* port : ports) shell::ShowMoney(QString::fromUtf8(port), QStringLiteral("1.00"));
+    QStringList told;
+    for (const char* port : ports) told << QStringLiteral("无法打开顾客显示屏端口[%1]。").arg(QString::fromUtf8(port));
+    EXPECT_EQ(script.texts(), told);
+}
+
+TEST_F(PosDevicesTest, APoleDisplayLostWhileOpenIsToldOnceAndWorkGoesOn) {
+    {
+        PtyPair pty;
+        ASSERT_FALSE(pty.slave().isEmpty());
+        mapPort(QStringLiteral("COM4"), pty.slave());
+        shell::ShowMoney(QStringLiteral("COM4"), QStringLiteral("1.00"));
+        ASSERT_EQ(pty.read(8, runEvents), QByteArray("\x1BQA1.00\r"));
     }
+    // The display is gone; opening its line again finds nothing either.
+    mapPort(QStringLiteral("COM4"), pf.file(QStringLiteral("no/such/tty")));
+    shell::ShowMoney(QStringLiteral("COM4"), QStringLiteral("2.00"));
+    runEventsUntil([&] { return !script.shown.empty(); });
+    for (const char* amount : {"3.00", "4.00"}) {
+        shell::ShowMoney(QStringLiteral("COM4"), QString::fromUtf8(amount));
+        runEvents();
+    }
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("无法向顾客显示屏端口[COM4]发送数据。")});
 }
 
 TEST_F(PosDevicesTest, TheDisplayOnLpt1GetsADrawerPulse) {
