@@ -8,6 +8,7 @@
 #include "tools/compact/compact_logic.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QDir>
 #include <sqlite3.h>
 #include <thread>
@@ -212,6 +213,7 @@ TEST_F(CompactTest, TheButtonAsksFirst) {
     form.FlatButton1->click();
     EXPECT_EQ(dialogs.texts(),
               (QStringList{QStringLiteral("开始压缩数据库吗？建议您先备份数据库。"), QStringLiteral("操作完成!")}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_NE(liveBytes(), before);
 }
 
