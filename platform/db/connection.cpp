@@ -141,16 +141,17 @@ sqlite3* openCurrent(const QString& path, int flags, const std::function<void(sq
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         prepare(db);
         const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        if (fileMoved(db) && attempt < 3) {
+        if (fileMoved(db)) {
             sqlite3_close_v2(db);
-            continue;
+            if (attempt < 3) continue;
+            throw DbError(QStringLiteral("The file was replaced again and again while it was opened.\n") + path);
         }
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         if (rc != SQLITE_OK) {
             const DbError error = engineError(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
             sqlite3_close_v2(db);
             throw error;
         }
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return db;
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/os/single_instance.h"
 #include "shell/login_logic.h"
 #include "shell/programs.h"
+#include "tests/fixtures/read_only_file.h"
 #include "tests/tools/tools_fixture.h"
 #include "tools/compact/compact_form.h"
 #include "tools/compact/compact_logic.h"
@@ -199,6 +200,37 @@ TEST_F(CompactTest, DamageIsReportedAndNothingReplaced) {
 
     QFile::remove(pf.databasePath());
     EXPECT_EQ(compact::compactDatabase().message, shell::missingDatabaseMessage());
+}
+
+// A text file in place of the database, or one that cannot be written, is
+// refused in plain words, with nothing made beside it.
+TEST_F(CompactTest, ATextFileOrAnUnwritableFileIsRefusedInPlainWords) {
+    db::Connection::closeAll();
+    const QByteArray text = QStringLiteral("这不是数据库，只是一段文字。\n").toUtf8();
+    {
+        QFile live(pf.databasePath());
+        ASSERT_TRUE(live.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        live.write(text);
+    }
+    compact::TForm1 form;
+    form.FlatButton1->click();
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("开始压缩数据库吗？建议您先备份数据库。"), kFailed,
+                                            QStringLiteral("数据库检查发现文件已损坏，无法修复，请用备份恢复数据库：\n"
+                                                           "数据库文件无法打开，文件已损坏或不是数据库文件。")}));
+    EXPECT_EQ(bytesOf(pf.databasePath()), text);
+    EXPECT_EQ(QDir(pf.file("data")).entryList({QStringLiteral("data.mdb*"), QStringLiteral("temp.mdb*")}, QDir::Files),
+              QStringList{QStringLiteral("data.mdb")});
+
+    ProgramFolder other;
+    db::Connection::closeAll();
+    const QByteArray before = bytesOf(other.databasePath());
+    const ReadOnlyFile readOnly(other.databasePath());
+    if (!readOnly.applied()) GTEST_SKIP() << "this process may write whatever it likes here";
+    EXPECT_EQ(compact::compactDatabase().message,
+              QStringLiteral("数据库文件 data.mdb 不能写入（只读或没有写入权限），请去掉文件的只读属性或给予写入权限后再打开软件。"));
+    EXPECT_EQ(bytesOf(other.databasePath()), before);
+    EXPECT_EQ(QDir(other.file("data")).entryList({QStringLiteral("data.mdb*"), QStringLiteral("temp.mdb*")}, QDir::Files),
+              QStringList{QStringLiteral("data.mdb")});
 }
 
 TEST_F(CompactTest, TheButtonAsksFirst) {
