@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QDir>
 #include <sqlite3.h>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -123,6 +124,7 @@ TEST_F(CompactTest, AProgramStartedMeanwhileWaitsAndFindsTheCompactedFile) {
     std::thread starting;
     bool othersKeptOut = false;
     bool opened = false;
+    std::atomic<bool> ended = false;
     const compact::Outcome outcome = compact::compactDatabase([&](const QString& step) {
         if (step != QStringLiteral("正在替换数据库文件……")) return;
         // Held: another program can neither write nor read.
@@ -132,14 +134,15 @@ TEST_F(CompactTest, AProgramStartedMeanwhileWaitsAndFindsTheCompactedFile) {
                             SQLITE_BUSY;
         // The back office's connection opens the file now and waits for it.
         const int open = descriptorsOf(live);
-        starting = std::thread([&opened, cs = pf.connectionString()] {
+        starting = std::thread([&opened, &ended, cs = pf.connectionString()] {
             try {
                 db::Connection::shared(cs);
                 opened = true;
             } catch (const db::DbError&) {
             }
+            ended = true;
         });
-        while (descriptorsOf(live) == open) std::this_thread::yield();
+        while (descriptorsOf(live) == open && !ended) std::this_thread::yield();
     });
     starting.join();
     EXPECT_TRUE(outcome.done);
