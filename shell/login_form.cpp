@@ -130,7 +130,7 @@ bool TLoginForm::FormCreate() {
         else
             // The file is there but cannot be read (locked, damaged, not a
             // database): nothing can be done with it, so say so and end.
-            ui::showMessage(QStringLiteral("无法打开数据库文件 %1：%2").arg(kDeliveredDatabase, e.message()));
+            ui::showMessage(shell::unopenedDatabaseMessage(kDeliveredDatabase, e));
         form1_->close();
         close();
         return false;

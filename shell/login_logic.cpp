@@ -92,6 +92,14 @@ QString missingDatabaseMessage() {
     return QStringLiteral("DATA文件夹里面的data.mdb文件不存在，请尝试手动Kastrel，或者使用[Dalvren]程序");
 }
 
+QString unopenedDatabaseMessage(const QString& shownName, const db::DbError& error) {
+    if (error.kind() != db::DbError::Kind::Other)
+        return error.forPerson(QStringLiteral("无法打开数据库文件 %1。").arg(shownName));
+    os::debugLog(QStringLiteral("database %1 not opened: %2").arg(shownName, error.message()));
+    return QStringLiteral("无法打开数据库文件 %1，文件已损坏或不是数据库文件，请尝试手动Kastrel，或者使用[Dalvren]程序")
+        .arg(shownName);
+}
+
 QString accountSetRefusal(const QString& connStr, const QString& name, const QString& password) {
     return operatorRefusal(connStr, name, password, 91,
                            QStringLiteral("密码错误！请输入正确密码再点击按钮更改套帐。"));

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <optional>
 
+namespace db {
+class DbError;
+}
+
 // The screen-free rules of start-up and login.
 namespace shell {
 
@@ -64,6 +68,10 @@ QString operatorRefusal(const QString& connStr, const QString& name, const QStri
 
 // What every program says when data/data.mdb is not there.
 QString missingDatabaseMessage();
+// What the start says of the database file `shownName` that is there but
+// cannot be opened: damaged or no database, or kept by another program past
+// the wait. Plain Chinese; the engine's text goes to the debug log.
+QString unopenedDatabaseMessage(const QString& shownName, const db::DbError& error);
 
 // The check the account-set switch makes: the operator exists and may log
 // in, name and password match exactly, and right 91 is granted. Returns the

@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QUrl>
 #include <QRandomGenerator>
+#include <functional>
 #include <map>
 #include <sqlite3.h>
 #include <thread>
+#include <unistd.h>
 
 namespace db {
 
@@ -111,24 +114,63 @@ std::chrono::milliseconds Connection::busyLimit() {
     return currentBusyLimit();
 }
 
+namespace {
+
+// Whether the file a connection has open is no longer the one at its path.
+bool fileMoved(sqlite3* db) {
+    int moved = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+// Opens the file at `path` (after `prepare`, which sets the busy wait) and
+// reads its catalogue, which is what shows that a file is no database.
+// A maintenance tool that holds the file while it replaces it keeps others
+// waiting on the old file, which the path no longer names once their turn
+// comes; the journal files they would then use are the new file's. Such a
+// connection is closed before it writes anything, without the checkpoint of
+// a closing connection (which would write the new file's log into the old
+// file and remove it), and the path is opened again. Throws DbError.
+sqlite3* openCurrent(const QString& path, int flags, const std::function<void(sqlite3*)>& prepare) {
+    for (int attempt = 0;; ++attempt) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+            const DbError error = engineError(db, path);
+            sqlite3_close_v2(db);
+            throw error;
+        }
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        prepare(db);
+        const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (fileMoved(db)) {
+            sqlite3_close_v2(db);
+            if (attempt < 3) continue;
+            throw DbError(QStringLiteral("The file was replaced again and again while it was opened.\n") + path);
+        }
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        if (rc != SQLITE_OK) {
+            const DbError error = engineError(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            sqlite3_close_v2(db);
+            throw error;
+        }
+        return db;
+    }
+}
+
+}  // namespace
+
 Connection::Connection(const QString& path, bool create) : path_(path) {
+    // An empty file would silently become a new database; a copy that
+    // failed half-way must not.
+    if (!create && QFileInfo(path).size() == 0)
+        throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)) + u'\n' + path);
     // A connection serves the one thread that opened it, so the engine need
     // not lock around every call (reading a large result makes millions).
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
+    // Wait for a writer in another program before anything else: even
+    // reading the catalogue or switching the journal can meet its lock.
+    db_ = openCurrent(path, flags, [this](sqlite3* db) { sqlite3_busy_handler(db, waitTurn, this); });
     try {
-        if (rc != SQLITE_OK) throw engineError(db_, path);
-        // An empty file would silently become a new database; a copy that
-        // failed half-way must not.
-        if (!create && QFileInfo(path).size() == 0)
-            throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)) + u'\n' + path);
-        // Opening reads nothing: reading the catalogue is what shows that a
-        // file is no database.
-        // Wait for a writer in another program before anything else: even
-        // reading the catalogue or switching the journal can meet its lock.
-        sqlite3_busy_handler(db_, waitTurn, this);
-        run(db_, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         run(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
         run(db_, QStringLiteral("PRAGMA foreign_keys=off"));
         run(db_, QStringLiteral("PRAGMA recursive_triggers=ON"));  // rows REPLACE removes fire their delete triggers
@@ -158,26 +200,46 @@ QString Connection::dataSourceOf(const QString& connectionString) {
     return connectionString.mid(from, end < 0 ? -1 : end - from);
 }
 
+namespace {
+
+// Whether the engine can write the file at `path` as a database: the file
+// itself, and its folder, where the journal files are made. Asked of the
+// kernel, which knows what the permission bits leave out (a read-only file
+// system, an immutable file, an owner's rights).
+bool writableAsDatabase(const QString& path) {
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 &&
+           ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
 Connection::Probe Connection::probe(const QString& path) {
     if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
         throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)) + u'\n' + path);
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closeDb(db, sqlite3_close_v2);
-    if (rc != SQLITE_OK) throw engineError(db, path);
-    sqlite3_busy_timeout(db, int(busyLimit().count()));
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table'", -1, &stmt,
-                           nullptr) != SQLITE_OK)
-        throw engineError(db, path);
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalize(stmt, sqlite3_finalize);
     Probe probe;
+    probe.readOnly = !writableAsDatabase(path);
+    // A file the engine cannot write is read as an unchanging one: a reader
+    // of a database in WAL mode would otherwise make its journal files
+    // beside it wherever the folder lets it.
+    const QString name = probe.readOnly
+        ? QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded()) +
+              QStringLiteral("?immutable=1")
+        : path;
+    const int flags = probe.readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX
+                                     : SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(
+        openCurrent(name, flags, [](sqlite3* db) { sqlite3_busy_timeout(db, int(busyLimit().count())); }),
+        sqlite3_close_v2);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "SELECT name FROM sqlite_master WHERE type='table'", -1, &stmt,
+                           nullptr) != SQLITE_OK)
+        throw engineError(db.get(), path);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> finalize(stmt, sqlite3_finalize);
     int step;
     while ((step = sqlite3_step(stmt)) == SQLITE_ROW)
         probe.tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    if (step != SQLITE_DONE) throw engineError(db, path);
-    probe.readOnly = sqlite3_db_readonly(db, "main") == 1;
+    if (step != SQLITE_DONE) throw engineError(db.get(), path);
+    probe.readOnly = probe.readOnly || sqlite3_db_readonly(db.get(), "main") == 1;
     return probe;
 }
 

@@ -29,9 +29,11 @@ public:
 
     // What a file holds, read without changing a byte of it (the journal mode
     // stays as it is): the names of its tables, and whether the engine can
-    // write it. A caller refuses a file that is not its own before the shared
-    // connection switches it to WAL. Throws DbError when the file is missing
-    // or is no database.
+    // write it (the file, and its folder, where the journal files go); a file
+    // it cannot write is read without anything made beside it. A caller
+    // refuses a file that is not its own, or that cannot be written, before
+    // the shared connection switches it to WAL. Throws DbError when the file
+    // is missing or is no database.
     struct Probe {
         QStringList tables;
         bool readOnly = false;

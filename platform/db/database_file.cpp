@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <cstdio>
 #include <exception>
 #include <thread>
@@ -81,21 +82,6 @@ QStringList integrityProblems(const QString& path, bool quick, int limit) {
     return problems;
 }
 
-void compactInto(const QString& source, const QString& dest) {
-    writeNew(dest, [&] {
-        RawFile file(source, SQLITE_OPEN_READWRITE);
-        file.exec("PRAGMA synchronous=OFF", source);  // the copy's: flushAndCheck writes it to disk
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(file.handle(), "VACUUM INTO ?1", -1, &stmt, nullptr) != SQLITE_OK)
-            throw engineError(file.handle(), source);
-        const QByteArray target = QFile::encodeName(dest);
-        sqlite3_bind_text(stmt, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(stmt);
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE) throw engineError(file.handle(), source);
-    });
-}
-
 namespace {
 
 // The bytes of a file whose every change is in it, copied by the kernel.
@@ -115,10 +101,10 @@ void copyBytes(const QString& source, const QString& dest) {
 
 // Every page of `from` copied into the new file `dest` in one step of the
 // engine's online backup, which reads one committed state.
-void onlineBackup(const RawFile& from, const QString& source, const QString& dest) {
+void onlineBackup(sqlite3* from, const QString& source, const QString& dest) {
     RawFile to(dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     to.exec("PRAGMA synchronous=OFF", dest);  // flushAndCheck writes it to disk once
-    sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+    sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from, "main");
     if (!backup) throw engineError(to.handle(), dest);
     const int step = sqlite3_backup_step(backup, -1);
     const int finish = sqlite3_backup_finish(backup);
@@ -163,7 +149,7 @@ void copyInto(const QString& source, const QString& dest) {
         writeNew(dest, [&] { copyBytes(source, dest); });
         return;
     }
-    writeNew(dest, [&] { onlineBackup(RawFile(source, SQLITE_OPEN_READWRITE), source, dest); });
+    writeNew(dest, [&] { onlineBackup(RawFile(source, SQLITE_OPEN_READWRITE).handle(), source, dest); });
 }
 
 void copyInUse(const QString& source, const QString& dest) {
@@ -174,7 +160,7 @@ void copyInUse(const QString& source, const QString& dest) {
         for (int attempt = 0; attempt < 3; ++attempt)
             if (copyHeldStill(from, source, dest)) return;
         sqlite3_busy_timeout(from.handle(), 2000);
-        onlineBackup(from, source, dest);
+        onlineBackup(from.handle(), source, dest);
     });
 }
 
@@ -200,30 +186,106 @@ QStringList flushAndCheck(const QString& path) {
     return problems;
 }
 
+HeldDatabase::HeldDatabase(const QString& path) : path_(path) {
+    if (!QFileInfo(path).isFile()) {
+        unreadable_ = QStringLiteral("No such file.\n") + path;
+        return;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kWaitMs);
+        // Once the file is replaced, the journal files' names are the new
+        // file's: closing must not write their log into the old file and
+        // remove them, as a closing last connection does.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        // Exclusive before anything is read: a write-ahead log first read in
+        // this mode keeps its index in this connection's memory, and the
+        // lock on the file keeps every other connection from reading it.
+        for (const char* sql : {"PRAGMA locking_mode=EXCLUSIVE", "BEGIN EXCLUSIVE", "COMMIT"})
+            if ((rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) break;
+    }
+    if (rc == SQLITE_OK) {
+        db_ = db;
+        return;
+    }
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        const DbError busy = engineError(db, path);
+        sqlite3_close_v2(db);
+        throw busy;
+    }
+    unreadable_ = QString::fromUtf8(sqlite3_errmsg(db)) + u'\n' + path;
+    sqlite3_close_v2(db);
+}
+
+HeldDatabase::~HeldDatabase() {
+    // The file not replaced is closed as any last connection closes it: its
+    // log written into it and removed.
+    if (db_ && !replaced_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_close_v2(db_);
+}
+
 namespace {
 
-// Writes what the write-ahead log of the database file `path` holds into the
-// file itself and removes its journal files.
-void foldLog(const QString& path) {
-    if (QFileInfo::exists(path)) {
-        try {
-            RawFile old(path, SQLITE_OPEN_READWRITE);
-            old.exec("PRAGMA wal_checkpoint(TRUNCATE)", path);
-        } catch (const DbError&) {
-            // Not a database (what a restore replaces may be damaged): its
-            // journal files are of no use to anything.
-        }
-    }
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+// Calls a caller's `whileWorking` from the engine's progress handler.
+int whileWorkingCall(void* whileWorking) {
+    (*static_cast<const std::function<void()>*>(whileWorking))();
+    return 0;
 }
+
+// The engine's instructions between two calls of a long statement's progress handler.
+constexpr int kInstructionsPerCall = 100000;
 
 }  // namespace
 
-bool keepUnderSecondName(const QString& path, const QString& keep) {
-    foldLog(path);
+void HeldDatabase::compactInto(const QString& dest, const std::function<void()>& whileWorking) const {
+    if (!db_) throw DbError(unreadable_);
+    if (whileWorking)
+        sqlite3_progress_handler(db_, kInstructionsPerCall, whileWorkingCall,
+                                 const_cast<std::function<void()>*>(&whileWorking));
+    const auto stopCalling = qScopeGuard([this] { sqlite3_progress_handler(db_, 0, nullptr, nullptr); });
+    writeNew(dest, [&] {
+        if (sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw engineError(db_, path_);  // the copy's: flushAndCheck writes it to disk
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &stmt, nullptr) != SQLITE_OK)
+            throw engineError(db_, path_);
+        const QByteArray target = QFile::encodeName(dest);
+        sqlite3_bind_text(stmt, 1, target.constData(), int(target.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) throw engineError(db_, path_);
+    });
+}
+
+void HeldDatabase::copyInto(const QString& dest) const {
+    writeNew(dest, [&] {
+        if (db_)
+            onlineBackup(db_, path_, dest);
+        else
+            copyBytes(path_, dest);
+        syncFile(dest, O_RDONLY);
+    });
+}
+
+// Writes what the write-ahead log holds into the file itself and removes
+// the journal files beside it, which no other connection can be using.
+void HeldDatabase::foldLog() {
+    // Fully synchronous again after a compaction's copy: the file may stay
+    // the database.
+    if (db_ && sqlite3_exec(db_, "PRAGMA synchronous=FULL; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
+                            nullptr) != SQLITE_OK)
+        throw engineError(db_, path_);
+    // Of a file that is no database, they are of no use to anything.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(path_ + QLatin1String(suffix));
+}
+
+bool HeldDatabase::keepUnderSecondName(const QString& keep) {
+    foldLog();
     const QString part = keep + QStringLiteral(".part");
     QFile::remove(part);
-    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(part).constData()) != 0) return false;
+    if (::link(QFile::encodeName(path_).constData(), QFile::encodeName(part).constData()) != 0) return false;
     if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(keep).constData()) != 0) {
         QFile::remove(part);
         return false;
@@ -232,11 +294,12 @@ bool keepUnderSecondName(const QString& path, const QString& keep) {
     return true;
 }
 
-void replaceDatabaseFile(const QString& replacement, const QString& target) {
-    foldLog(target);
-    if (::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(target).constData()) != 0)
-        throw DbError(QStringLiteral("Could not replace the file.\n") + target);
-    syncFolderOf(target);
+void HeldDatabase::replaceWith(const QString& replacement) {
+    foldLog();
+    if (::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(path_).constData()) != 0)
+        throw DbError(QStringLiteral("Could not replace the file.\n") + path_);
+    replaced_ = true;
+    syncFolderOf(path_);
 }
 
 void removeDatabaseFile(const QString& path) {

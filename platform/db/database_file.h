@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+struct sqlite3;
 
 // Work on whole database files, done while no program has them open: the
 // checks, copies and swaps of the maintenance tools.
@@ -11,11 +14,6 @@ namespace db {
 // quick check (no index is compared with its table). Throws DbError when the
 // file cannot be opened or is no database.
 QStringList integrityProblems(const QString& path, bool quick, int limit = 10);
-
-// Writes a compacted copy of the database file `source` (with what its
-// write-ahead log holds) as the new file `dest`. Throws DbError; a failed
-// copy leaves no file behind. The copy is not yet on disk: flushAndCheck.
-void compactInto(const QString& source, const QString& dest);
 
 // Copies the database file `source` (with what its write-ahead log holds)
 // as the new file `dest`: byte for byte when no log is beside it, else page
@@ -40,20 +38,66 @@ void copyInUse(const QString& source, const QString& dest);
 // written to disk or opened as a database.
 QStringList flushAndCheck(const QString& path);
 
-// Puts the finished file `replacement` in place of the database file
-// `target` with one rename, so a reader finds either the whole old file or
-// the whole new one. First the old file's write-ahead log is written into it
-// and its journal files are removed: left behind, they would be applied to
-// the new file. Throws DbError when the rename fails; `target` is then the
-// old database, whole.
-void replaceDatabaseFile(const QString& replacement, const QString& target);
+// A database file taken for this program alone, from the check that no
+// other connection has it open until it is replaced: the engine's exclusive
+// lock (exclusive locking mode and a write transaction, set before the
+// write-ahead log is first read, so the log's index is kept in this
+// connection's memory and no other connection can read the file either),
+// held until the object goes. A program that opens the file meanwhile waits
+// its turn or fails as busy; once the file is replaced, the programs' own
+// connections open the new one (db::Connection). While it is held, nothing
+// else of this program may open the file: closing any other descriptor of
+// it would drop the lock.
+class HeldDatabase {
+public:
+    // How long the taking waits for another connection's brief read or write.
+    static constexpr int kWaitMs = 1000;
 
-// Gives the database file `path`, its write-ahead log written into it first,
-// the second name `keep` (in place of an older `keep`). Once `path` is
-// replaced by replaceDatabaseFile, `keep` is the old database whole, kept
-// without copying a byte. False when the file system cannot give the file a
-// second name there; nothing is changed then.
-bool keepUnderSecondName(const QString& path, const QString& keep);
+    // Takes the database file `path`. Throws DbError, busy(), when another
+    // connection, of this program or another, has the file open: a program
+    // keeps it open, reading or not, for as long as it works on it. A file
+    // that is missing, or that the engine cannot read as a database, is held
+    // without a lock: no program can be using it as one.
+    explicit HeldDatabase(const QString& path);
+    ~HeldDatabase();
+    HeldDatabase(const HeldDatabase&) = delete;
+    HeldDatabase& operator=(const HeldDatabase&) = delete;
+
+    // Writes a compacted copy of the file (with what its write-ahead log
+    // holds) as the new file `dest`, calling `whileWorking` now and then
+    // meanwhile. Throws DbError (the engine's reason why the file could not
+    // be read); a failed copy leaves no file behind. The copy is not yet on
+    // disk: flushAndCheck.
+    void compactInto(const QString& dest, const std::function<void()>& whileWorking = {}) const;
+
+    // Writes a copy of the file, as it is, as the new file `dest`, on disk:
+    // of a database every committed page, of any other file its bytes.
+    // Throws DbError; a failed copy leaves no file behind.
+    void copyInto(const QString& dest) const;
+
+    // Gives the file, its write-ahead log written into it first, the second
+    // name `keep` (in place of an older `keep`). Once the file is replaced by
+    // replaceWith, `keep` is the old database whole, kept without copying a
+    // byte. False when the file system cannot give the file a second name
+    // there; nothing is changed then.
+    bool keepUnderSecondName(const QString& keep);
+
+    // Puts the finished file `replacement` in place of the held file with
+    // one rename, so a reader finds either the whole old file or the whole
+    // new one. First the old file's write-ahead log is written into it and
+    // its journal files are removed: left behind, they would be applied to
+    // the new file. Throws DbError when the rename fails; the file is then
+    // the old database, whole. The lock is kept on the old file until the
+    // object goes, so a program that waited for it finds the new one.
+    void replaceWith(const QString& replacement);
+
+private:
+    QString path_;
+    sqlite3* db_ = nullptr;  // the connection holding the lock; none for a file that is no database
+    QString unreadable_;     // why the engine could not read the file, then
+    bool replaced_ = false;
+    void foldLog();
+};
 
 // Removes a database file and its journal files.
 void removeDatabaseFile(const QString& path);

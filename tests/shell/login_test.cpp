@@ -14,8 +14,10 @@
 #include "shell/startup.h"
 #include "tests/fixtures/foreign_database.h"
 #include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/read_only_file.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -46,6 +48,12 @@ QString scramble(const QString& plain, const QString& key, int first = 0x5A) {
         p = a;
     }
     return out;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
 }
 
 QString setting(const ProgramFolder& pf, const QString& key) {
@@ -150,18 +158,48 @@ TEST_F(LoginTest, StartUpRefusals) {
     }
 }
 
+// A file that is there but no database the engine can read ends the start
+// with a plain refusal: no engine text, nothing made beside the file.
 TEST_F(LoginTest, UnreadableDatabaseEndsWithoutOfferingConversion) {
     db::Connection::closeAll();
-    QFile f(pf.databasePath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
-    start();
-    EXPECT_FALSE(created);
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("无法打开数据库文件 data/data.mdb")));
-    EXPECT_EQ(ui::applicationTitle(), QStringLiteral("无法连接..."));
-    EXPECT_EQ(login->RzLabel1->text(), QStringLiteral("加载中..."));
+    QByteArray delivered;
+    {
+        QFile f(pf.databasePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        delivered = f.readAll();
+    }
+    QByteArray catalogueLost = delivered;
+    catalogueLost.replace(100, 3996, QByteArray(3996, '\x5a'));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a text file", QStringLiteral("这不是数据库，只是一段文字。\n").toUtf8()},
+        {"a page of noise", QByteArray(4096, 'x')},
+        {"a database whose catalogue is lost", catalogueLost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder folder;
+        ScriptedDialogs script;
+        db::Connection::closeAll();
+        {
+            QFile f(folder.databasePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        TForm1 f1;
+        TLoginForm lf(&f1);
+        EXPECT_FALSE(lf.FormCreate());
+        EXPECT_EQ(script.texts(), QStringList{QStringLiteral("无法打开数据库文件 data/data.mdb，文件已损坏或不是数据库文件，"
+                                                             "请尝试手动Kastrel，或者使用[Dalvren]程序")});
+        EXPECT_EQ(ui::applicationTitle(), QStringLiteral("无法连接..."));
+        EXPECT_EQ(lf.RzLabel1->text(), QStringLiteral("加载中..."));
+        db::Connection::closeAll();
+        EXPECT_EQ(QDir(folder.file("data")).entryList({QStringLiteral("data.mdb*")}, QDir::Files),
+                  QStringList{QStringLiteral("data.mdb")});
+        EXPECT_EQ(bytesOf(folder.databasePath()), c.bytes);
+    }
 }
 
 TEST_F(LoginTest, RebrandingRowsSetTheTitleOnlyWithACompanyName) {
@@ -386,16 +424,9 @@ TEST_F(LoginTest, ThePasswordBoxHasTheFocusAndEnterThereLogsIn) {
     EXPECT_EQ(form1->CurUserName, kAdmin);
 }
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 // Refused at the start, before anything opened the file for work: another
-// program's database keeps every byte (no switch to WAL), and a file that
-// cannot be written is named before the login instead of at the first save.
-TEST_F(LoginTest, ForeignOrReadOnlyDatabaseIsRefusedAtTheStartUnchanged) {
+// program's database keeps every byte (no switch to WAL).
+TEST_F(LoginTest, AForeignDatabaseIsRefusedAtTheStartUnchanged) {
     db::Connection::closeAll();
     const QByteArray foreign = writeForeignDatabase(pf.databasePath(), kForeignTables);
     start();
@@ -405,18 +436,31 @@ TEST_F(LoginTest, ForeignOrReadOnlyDatabaseIsRefusedAtTheStartUnchanged) {
     db::Connection::closeAll();
     EXPECT_EQ(bytesOf(pf.databasePath()), foreign);
     EXPECT_FALSE(QFile::exists(pf.databasePath() + QStringLiteral("-wal")));
+}
 
-    ProgramFolder readOnly;
-    ScriptedDialogs script;
-    db::Connection::closeAll();
-    QFile::setPermissions(readOnly.databasePath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-    if (QFileInfo(readOnly.databasePath()).isWritable()) GTEST_SKIP() << "the file stays writable";
-    TForm1 f1;
-    TLoginForm lf(&f1);
-    EXPECT_FALSE(lf.FormCreate());
-    EXPECT_EQ(script.texts(),
-              QStringList{QStringLiteral("数据库文件 data/data.mdb 不能写入（只读或没有写入权限），"
-                                         "请去掉文件的只读属性或给予写入权限后再打开软件。")});
+// A database file the engine cannot write, or whose folder it cannot write
+// (where its journal files go), is named before the login instead of at the
+// first save, and refused before anything could make those files beside it.
+TEST_F(LoginTest, AnUnwritableDatabaseIsRefusedWithNothingMadeBesideIt) {
+    for (const char* made : {"data/data.mdb", "data"}) {
+        SCOPED_TRACE(made);
+        ProgramFolder folder;
+        ScriptedDialogs script;
+        db::Connection::closeAll();
+        const QByteArray before = bytesOf(folder.databasePath());
+        const ReadOnlyFile readOnly(folder.file(QString::fromLatin1(made)));
+        if (!readOnly.applied()) GTEST_SKIP() << "this process may write whatever it likes here";
+        TForm1 f1;
+        TLoginForm lf(&f1);
+        EXPECT_FALSE(lf.FormCreate());
+        EXPECT_EQ(script.texts(),
+                  QStringList{QStringLiteral("数据库文件 data/data.mdb 不能写入（只读或没有写入权限），"
+                                             "请去掉文件的只读属性或给予写入权限后再打开软件。")});
+        db::Connection::closeAll();
+        EXPECT_EQ(QDir(folder.file("data")).entryList({QStringLiteral("data.mdb*")}, QDir::Files),
+                  QStringList{QStringLiteral("data.mdb")});
+        EXPECT_EQ(bytesOf(folder.databasePath()), before);
+    }
 }
 
 class AccountSetTest : public LoginTest {

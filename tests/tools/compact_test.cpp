@@ -3,12 +3,17 @@
 #include "platform/os/single_instance.h"
 #include "shell/login_logic.h"
 #include "shell/programs.h"
+#include "tests/fixtures/read_only_file.h"
 #include "tests/tools/tools_fixture.h"
 #include "tools/compact/compact_form.h"
 #include "tools/compact/compact_logic.h"
 #include <QFile>
 #include <QFileInfo>
-#include <optional>
+#include <QGuiApplication>
+#include <QDir>
+#include <sqlite3.h>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -59,28 +64,118 @@ TEST_F(CompactTest, CompactingKeepsEveryRowAndFreesTheSpace) {
     EXPECT_EQ(marksOf(pf.databasePath()).size(), 100);
 }
 
-// While the back office or the till runs, or a copy of an earlier run is in
-// the way, nothing changes.
+// While the back office or the till runs, nothing changes.
 TEST_F(CompactTest, ARefusedCompactionChangesNeitherFile) {
     churn();
     const QByteArray before = liveBytes();
-    for (const QString& holder : {shell::ostrandInstance(), shell::kessupInstance(), QString()}) {
+    for (const QString& holder : {shell::ostrandInstance(), shell::kessupInstance()}) {
         SCOPED_TRACE(holder.toStdString());
-        std::optional<os::SingleInstance> running;
-        if (!holder.isEmpty()) running.emplace(holder);
-        {
-            QFile left(copy());
-            left.open(QIODevice::WriteOnly);
-            if (holder.isEmpty()) left.write("left over");
-        }
-        if (!holder.isEmpty()) QFile::remove(copy());
+        os::SingleInstance running(holder);
         const compact::Outcome outcome = compact::compactDatabase();
         EXPECT_FALSE(outcome.done);
         EXPECT_EQ(outcome.message, kFailed);
         EXPECT_EQ(liveBytes(), before);
-        EXPECT_EQ(QFile::exists(copy()), holder.isEmpty());
+        EXPECT_FALSE(QFile::exists(copy()));
     }
-    EXPECT_EQ(bytesOf(copy()), "left over");
+}
+
+// Another program that has the database open, reading, writing or only
+// holding it, is not compacted away from under: its saves would be in
+// neither file. The compaction is refused, and what it commits stays.
+TEST_F(CompactTest, AnotherProgramWithTheDatabaseOpenIsNotCompactedAway) {
+    churn();
+    struct Case {
+        const char* what;
+        const char* begin;
+    };
+    const Case cases[] = {
+        {"reading", "BEGIN; SELECT count(*) FROM 日志表"},
+        {"writing", "BEGIN IMMEDIATE; INSERT INTO 日志表(操作员,操作,时间) VALUES('管理员','mark-other','2024-05-01 10:00:00')"},
+        {"open after a read", "SELECT count(*) FROM 日志表"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList before = marksOf(pf.databasePath());
+        const OtherProgram other(pf.databasePath());
+        ASSERT_EQ(other.exec(c.begin), SQLITE_OK);
+        const compact::Outcome outcome = compact::compactDatabase();
+        EXPECT_FALSE(outcome.done);
+        EXPECT_EQ(outcome.message, kFailed);
+        EXPECT_FALSE(QFile::exists(copy()));
+        ASSERT_EQ(other.exec("INSERT INTO 日志表(操作员,操作,时间) VALUES('管理员','mark-after','2024-05-01 10:00:00')"),
+                  SQLITE_OK);
+        if (std::string(c.begin).starts_with("BEGIN")) {
+            ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
+        }
+        QStringList expected = before;
+        if (std::string(c.what) == "writing") expected << "mark-other";
+        expected << "mark-after";
+        EXPECT_EQ(marksOf(pf.databasePath()), expected);
+        pf.exec(QStringLiteral("delete from 日志表 where 操作 in ('mark-other','mark-after')"));
+        db::Connection::closeAll();
+    }
+}
+
+// A program started while the database is compacted waits its turn, writes
+// nothing into the file being replaced, and then works on the new file.
+TEST_F(CompactTest, AProgramStartedMeanwhileWaitsAndFindsTheCompactedFile) {
+    churn();
+    const QString live = pf.databasePath();
+    std::thread starting;
+    bool othersKeptOut = false;
+    bool opened = false;
+    std::atomic<bool> ended = false;
+    const compact::Outcome outcome = compact::compactDatabase([&](const QString& step) {
+        if (step != QStringLiteral("正在替换数据库文件……")) return;
+        // Held: another program can neither write nor read.
+        const OtherProgram other(live);
+        othersKeptOut = other.exec("SELECT count(*) FROM 日志表") == SQLITE_BUSY &&
+                        other.exec("INSERT INTO 日志表(操作员,操作,时间) VALUES('管理员','mark-lost','2024-05-01 10:00:00')") ==
+                            SQLITE_BUSY;
+        // The back office's connection opens the file now and waits for it.
+        const int open = descriptorsOf(live);
+        starting = std::thread([&opened, &ended, cs = pf.connectionString()] {
+            try {
+                db::Connection::shared(cs);
+                opened = true;
+            } catch (const db::DbError&) {
+            }
+            ended = true;
+        });
+        while (descriptorsOf(live) == open && !ended) std::this_thread::yield();
+    });
+    starting.join();
+    EXPECT_TRUE(outcome.done);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(othersKeptOut);
+    // Its connection is the one the program goes on with.
+    pf.exec(QStringLiteral("insert into 日志表(操作员,操作,时间) values('管理员','mark-new','2024-05-01 10:00:00')"));
+    EXPECT_EQ(marksOf(live).size(), 101);
+    EXPECT_TRUE(marksOf(live).contains(QStringLiteral("mark-new")));
+    EXPECT_FALSE(marksOf(live).contains(QStringLiteral("mark-lost")));
+}
+
+// A compaction stopped midway leaves its copy behind: the next one clears
+// it. One that cannot be cleared is named.
+TEST_F(CompactTest, ACopyLeftByAStoppedCompactionIsCleared) {
+    churn();
+    const QStringList before = everyRow();
+    for (const char* suffix : {"", "-journal"}) {
+        QFile left(copy() + QLatin1String(suffix));
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write("left over");
+    }
+    const compact::Outcome outcome = compact::compactDatabase();
+    EXPECT_TRUE(outcome.done);
+    EXPECT_EQ(everyRow(), before);
+    EXPECT_FALSE(QFile::exists(copy()));
+    EXPECT_FALSE(QFile::exists(copy() + "-journal"));
+
+    ASSERT_TRUE(QDir().mkpath(copy() + "/inside"));
+    const QByteArray compacted = liveBytes();
+    EXPECT_EQ(compact::compactDatabase().message,
+              kFailed + QStringLiteral("\n请先删除文件 %1 再压缩。").arg(QDir::toNativeSeparators(copy())));
+    EXPECT_EQ(liveBytes(), compacted);
 }
 
 // A file whose rows cannot all be read is not put in place of anything; the
@@ -110,6 +205,37 @@ TEST_F(CompactTest, DamageIsReportedAndNothingReplaced) {
     EXPECT_EQ(compact::compactDatabase().message, shell::missingDatabaseMessage());
 }
 
+// A text file in place of the database, or one that cannot be written, is
+// refused in plain words, with nothing made beside it.
+TEST_F(CompactTest, ATextFileOrAnUnwritableFileIsRefusedInPlainWords) {
+    db::Connection::closeAll();
+    const QByteArray text = QStringLiteral("这不是数据库，只是一段文字。\n").toUtf8();
+    {
+        QFile live(pf.databasePath());
+        ASSERT_TRUE(live.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        live.write(text);
+    }
+    compact::TForm1 form;
+    form.FlatButton1->click();
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("开始压缩数据库吗？建议您先备份数据库。"), kFailed,
+                                            QStringLiteral("数据库检查发现文件已损坏，无法修复，请用备份恢复数据库：\n"
+                                                           "数据库文件无法打开，文件已损坏或不是数据库文件。")}));
+    EXPECT_EQ(bytesOf(pf.databasePath()), text);
+    EXPECT_EQ(QDir(pf.file("data")).entryList({QStringLiteral("data.mdb*"), QStringLiteral("temp.mdb*")}, QDir::Files),
+              QStringList{QStringLiteral("data.mdb")});
+
+    ProgramFolder other;
+    db::Connection::closeAll();
+    const QByteArray before = bytesOf(other.databasePath());
+    const ReadOnlyFile readOnly(other.databasePath());
+    if (!readOnly.applied()) GTEST_SKIP() << "this process may write whatever it likes here";
+    EXPECT_EQ(compact::compactDatabase().message,
+              QStringLiteral("数据库文件 data.mdb 不能写入（只读或没有写入权限），请去掉文件的只读属性或给予写入权限后再打开软件。"));
+    EXPECT_EQ(bytesOf(other.databasePath()), before);
+    EXPECT_EQ(QDir(other.file("data")).entryList({QStringLiteral("data.mdb*"), QStringLiteral("temp.mdb*")}, QDir::Files),
+              QStringList{QStringLiteral("data.mdb")});
+}
+
 TEST_F(CompactTest, TheButtonAsksFirst) {
     churn();
     const QByteArray before = liveBytes();
@@ -122,6 +248,7 @@ TEST_F(CompactTest, TheButtonAsksFirst) {
     form.FlatButton1->click();
     EXPECT_EQ(dialogs.texts(),
               (QStringList{QStringLiteral("开始压缩数据库吗？建议您先备份数据库。"), QStringLiteral("操作完成!")}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_NE(liveBytes(), before);
 }
 

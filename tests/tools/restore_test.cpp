@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <string_view>
 
 namespace {
 
@@ -129,6 +131,70 @@ TEST_F(RestoreTest, RefusalsLeaveTheDatabaseAsItWas) {
     }
 }
 
+// Another program that has the database open, reading, writing or only
+// holding it, keeps it: what it commits would be in neither the restored
+// file nor old.mdb.
+TEST_F(RestoreTest, AnotherProgramWithTheDatabaseOpenKeepsIt) {
+    markLive(QStringLiteral("mark-live"));
+    backupAs(QStringLiteral("good.mdb"));
+    const char* const begins[] = {
+        "BEGIN; SELECT count(*) FROM 日志表",
+        "BEGIN IMMEDIATE; INSERT INTO 日志表(操作员,操作,时间) VALUES('管理员','mark-other','2024-05-01 10:00:00')",
+        "SELECT count(*) FROM 日志表",
+    };
+    for (const char* begin : begins) {
+        SCOPED_TRACE(begin);
+        {
+            const OtherProgram other(pf.databasePath());
+            ASSERT_EQ(other.exec(begin), SQLITE_OK);
+            const restore::Outcome outcome = restoreFile(QStringLiteral("good.mdb"));
+            EXPECT_FALSE(outcome.done);
+            EXPECT_EQ(outcome.message, kInUse);
+            EXPECT_EQ(kept, 0);
+            EXPECT_FALSE(QFile::exists(old()));
+            EXPECT_FALSE(QFile::exists(pf.file("data/restore.part")));
+            ASSERT_EQ(other.exec("INSERT INTO 日志表(操作员,操作,时间) VALUES('管理员','mark-after','2024-05-01 10:00:00')"),
+                      SQLITE_OK);
+            if (std::string_view(begin).starts_with("BEGIN")) {
+                ASSERT_EQ(other.exec("COMMIT"), SQLITE_OK);
+            }
+        }
+        QStringList expected{"mark-live"};
+        if (std::string_view(begin).starts_with("BEGIN IMMEDIATE")) expected << "mark-other";
+        expected << "mark-after";
+        EXPECT_EQ(marksOf(pf.databasePath()), expected);
+        pf.exec(QStringLiteral("delete from 日志表 where 操作 in ('mark-other','mark-after')"));
+        db::Connection::closeAll();
+    }
+}
+
+// A restore stopped midway leaves its copy of the backup behind: the next
+// one clears it. One that cannot be cleared is named.
+TEST_F(RestoreTest, ACopyLeftByAStoppedRestoreIsCleared) {
+    markLive(QStringLiteral("mark-1"));
+    backupAs(QStringLiteral("good.mdb"));
+    markLive(QStringLiteral("mark-2"));
+    const QString staged = pf.file("data/restore.part");
+    for (const char* suffix : {"", "-journal"}) {
+        QFile left(staged + QLatin1String(suffix));
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write("left over");
+    }
+    EXPECT_TRUE(restoreFile(QStringLiteral("good.mdb")).done);
+    EXPECT_EQ(marksOf(pf.databasePath()), QStringList{"mark-1"});
+    EXPECT_FALSE(QFile::exists(staged));
+    EXPECT_FALSE(QFile::exists(staged + "-journal"));
+
+    ASSERT_TRUE(QDir().mkpath(staged + "/inside"));
+    const QByteArray before = liveBytes();
+    kept = 0;
+    EXPECT_EQ(restoreFile(QStringLiteral("old.mdb")).message,
+              QStringLiteral("操作失败，请尝试重启电脑再操作，或参考软件[帮助信息]菜单->[在线帮助]的手动Kastrel办法。"
+                             "\n请先删除文件 %1 再恢复。")
+                  .arg(QDir::toNativeSeparators(staged)));
+    EXPECT_EQ(liveBytes(), before);
+}
+
 TEST_F(RestoreTest, NoRestoreWithoutASafetyCopy) {
     markLive(QStringLiteral("mark-live"));
     backupAs(QStringLiteral("good.mdb"));
@@ -228,6 +294,7 @@ TEST_F(RestoreTest, TheWindowListsRefusesAndRestores) {
     // data.ini is missing in a fresh folder: said once, and the data folder listed.
     ASSERT_EQ(dialogs.shown.size(), 1u);
     dialogs.shown.clear();
+    dialogs.busySteps.clear();
 
     const auto choose = [&](const QString& name) {
         const auto found = form.ListView1->findItems(name, Qt::MatchExactly);
@@ -245,6 +312,9 @@ TEST_F(RestoreTest, TheWindowListsRefusesAndRestores) {
     EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("请选择一个数据库文件"),
                                             QStringLiteral("这是软件默认使用的数据库文件，不能用来恢复。"),
                                             kKept, kDone}));
+    // The busy indicator is up while the restore works, and gone at its end.
+    EXPECT_EQ(dialogs.busySteps, (QStringList{"", "", QStringLiteral("正在检查所选的数据库文件……"), ""}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(marksOf(pf.databasePath()), QStringList{"mark-1"});
 }

@@ -3,7 +3,12 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/os/single_instance.h"
+#include <QApplication>
 #include <QFile>
+#include <QProgressDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
 
 ToolsTest::ToolsTest() { os::setInstanceFolder(locks.path()); }
 
@@ -40,4 +45,30 @@ QString ToolsTest::backupAs(const QString& name) const {
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ui::Answer ToolDialogs::message(const QString& caption, const QString& text, ui::Buttons buttons,
+                                ui::Icon icon) {
+    QString step;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (auto* busy : window->findChildren<QProgressDialog*>())
+            if (busy->isVisible()) step = busy->labelText();
+    busySteps << step;
+    return ScriptedDialogs::message(caption, text, buttons, icon);
+}
+
+OtherProgram::OtherProgram(const QString& path) {
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+}
+
+OtherProgram::~OtherProgram() { sqlite3_close_v2(db_); }
+
+int OtherProgram::exec(const char* sql) const { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+int descriptorsOf(const QString& path) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        if (fd.symLinkTarget() == target) ++count;
+    return count;
 }

@@ -4,6 +4,30 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// Scripted dialogs that also note, for each message, the step the tool's
+// busy indicator showed meanwhile (empty when none was up).
+class ToolDialogs : public ScriptedDialogs {
+public:
+    ui::Answer message(const QString& caption, const QString& text, ui::Buttons buttons,
+                       ui::Icon icon) override;
+    QStringList busySteps;
+};
+
+// A raw connection of the engine to a database file, as another program has
+// it open; closed when it goes.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString& path);
+    ~OtherProgram();
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+    // Runs statements; the engine's result code.
+    int exec(const char* sql) const;
+
+private:
+    struct sqlite3* db_ = nullptr;
+};
+
 // A program folder for the maintenance tools, with the programs' locks in a
 // folder of the test's own, so that a test can play a running back office.
 class ToolsTest : public ::testing::Test {
@@ -23,7 +47,9 @@ protected:
 
     QTemporaryDir locks;
     ProgramFolder pf;
-    ScriptedDialogs dialogs;
+    ToolDialogs dialogs;
 };
 
 QByteArray bytesOf(const QString& path);
+// How many descriptors of this process have the file at `path` open.
+int descriptorsOf(const QString& path);

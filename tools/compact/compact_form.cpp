@@ -1,7 +1,6 @@
 #include "tools/compact/compact_form.h"
 #include "platform/ui/dialogs.h"
 #include "tools/compact/compact_logic.h"
-#include <QGuiApplication>
 #include <QVBoxLayout>
 
 namespace compact {
@@ -23,9 +22,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 void TForm1::FlatButton1Click() {
     if (ui::ask(QStringLiteral("开始压缩数据库吗？建议您先备份数据库。")) != ui::Answer::Yes) return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const Outcome outcome = compactDatabase();
-    QGuiApplication::restoreOverrideCursor();
+    Outcome outcome;
+    {
+        tools::BusyIndicator busy(this, windowTitle());
+        outcome = compactDatabase(busy.progress());
+    }
     ui::showMessage(outcome.message);
     if (!outcome.damage.isEmpty())
         ui::showMessage(QStringLiteral("数据库检查发现文件已损坏，无法修复，请用备份恢复数据库：\n") +

@@ -5,7 +5,9 @@
 #include "platform/os/program_folder.h"
 #include "shell/login_logic.h"
 #include "shell/programs.h"
+#include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace compact {
 
@@ -18,13 +20,14 @@ QStringList damageOf(const QString& path) {
     try {
         return db::integrityProblems(path, false);
     } catch (const db::DbError& e) {
-        return {e.message()};
+        os::debugLog(QStringLiteral("not checked: ") + e.message());
+        return {QStringLiteral("数据库文件无法打开，文件已损坏或不是数据库文件。")};
     }
 }
 
 }  // namespace
 
-Outcome compactDatabase() {
+Outcome compactDatabase(const tools::Progress& progress) {
     const QString live = os::programPath(QStringLiteral("data/data.mdb"));
     const QString copy = os::programPath(QStringLiteral("data/temp.mdb"));
     if (!QFileInfo::exists(live)) return {false, shell::missingDatabaseMessage(), {}};
@@ -34,13 +37,26 @@ Outcome compactDatabase() {
     }
     if (const QString refusal = shell::databaseRefusal(live, QStringLiteral("data.mdb")); !refusal.isEmpty())
         return {false, refusal, {}};
-    // A copy left by an earlier run is not ours to remove.
-    if (QFileInfo::exists(copy)) {
-        os::debugLog(QStringLiteral("not compacted: %1 exists").arg(copy));
+    progress(QStringLiteral("正在压缩数据库，请稍候……"));
+    std::optional<db::HeldDatabase> held;
+    try {
+        held.emplace(live);
+    } catch (const db::DbError& e) {
+        // Another program has the database open: what it saves meanwhile
+        // would be in neither file.
+        os::debugLog(QStringLiteral("not compacted: the database is in use: ") + e.message());
         return {false, kFailed, {}};
     }
+    // A copy left by a compaction that was stopped midway is ours, and no
+    // other compaction can be running while the database is held.
+    db::removeDatabaseFile(copy);
+    if (QFileInfo::exists(copy)) {
+        os::debugLog(QStringLiteral("not compacted: %1 cannot be removed").arg(copy));
+        return {false, kFailed + QStringLiteral("\n请先删除文件 %1 再压缩。").arg(QDir::toNativeSeparators(copy)), {}};
+    }
     try {
-        db::compactInto(live, copy);
+        held->compactInto(copy, [&progress] { progress({}); });
+        progress(QStringLiteral("正在检查压缩后的数据库……"));
         if (const QStringList problems = db::flushAndCheck(copy); !problems.isEmpty()) {
             db::removeDatabaseFile(copy);
             return {false, kFailed, problems};
@@ -48,10 +64,12 @@ Outcome compactDatabase() {
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("not compacted: ") + e.message());
         db::removeDatabaseFile(copy);
+        held.reset();  // the integrity check reads the file on a connection of its own
         return {false, kFailed, damageOf(live)};
     }
+    progress(QStringLiteral("正在替换数据库文件……"));
     try {
-        db::replaceDatabaseFile(copy, live);
+        held->replaceWith(copy);
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("compacted copy not put in place: ") + e.message());
         db::removeDatabaseFile(copy);

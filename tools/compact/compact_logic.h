@@ -1,4 +1,5 @@
 #pragma once
+#include "tools/tool_progress.h"
 #include <QString>
 #include <QStringList>
 
@@ -13,11 +14,14 @@ struct Outcome {
 
 // Compacts data/data.mdb: a compacted copy is written to data/temp.mdb,
 // checked, and put in place of the database with one rename. Nothing is
-// done while the back office or the till runs, or while a data/temp.mdb of
-// an earlier run is there; any failure leaves both files as they were. The
-// copy holds every row the engine can read (lost free pages are repaired so);
-// when a row cannot be read, nothing is compacted, and the database's full
-// integrity check says what is wrong.
-Outcome compactDatabase();
+// done while the back office or the till runs, nor while any other program
+// has the database open: the database is held for this tool alone from that
+// check until the copy is in place, so no program writes to the file being
+// replaced. A data/temp.mdb left by a compaction stopped midway is removed.
+// Any failure leaves the database as it was. The copy holds every row the
+// engine can read (lost free pages are repaired so); when a row cannot be
+// read, nothing is compacted, and the database's full integrity check says
+// what is wrong. `progress` hears each step.
+Outcome compactDatabase(const tools::Progress& progress = [](const QString&) {});
 
 }  // namespace compact

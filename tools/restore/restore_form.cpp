@@ -81,9 +81,14 @@ void TForm1::FlatButton5Click() {
         ui::showMessage(refusal);
         return;
     }
-    const Outcome outcome = restoreBackup(RzButtonEdit1->text() + name, {Edit1->text(), Edit2->text()}, [] {
-        ui::showMessage(QStringLiteral("默认数据库已备份为[old.mdb文件]，点确定后开始恢复操作。"));
-    });
+    Outcome outcome;
+    {
+        tools::BusyIndicator busy(this, QStringLiteral("Dalvren"));
+        outcome = restoreBackup(
+            RzButtonEdit1->text() + name, {Edit1->text(), Edit2->text()},
+            [] { ui::showMessage(QStringLiteral("默认数据库已备份为[old.mdb文件]，点确定后开始恢复操作。")); },
+            busy.progress());
+    }
     ui::showMessage(outcome.message);
     if (outcome.done) close();
 }

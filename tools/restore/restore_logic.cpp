@@ -5,12 +5,12 @@
 #include "platform/files/line_file.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
-#include "shell/backup.h"
 #include "shell/login_logic.h"
 #include "shell/programs.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace restore {
 
@@ -46,26 +46,24 @@ QString rightRefusal(const QString& database, const Operator& who) {
     }
 }
 
-// The live database kept as data/old.mdb: a second name for the file, which
-// the rename that replaces data.mdb leaves holding the old database; where
-// the file system has no second names, a copy. One that is no database any
-// more (the reason for many a restore) is kept as the file it is.
-QString keepSafetyCopy() {
-    const QString live = livePath();
-    if (!QFileInfo::exists(live)) return {};
-    if (db::keepUnderSecondName(live, dataFolder() + kSafetyCopyName)) return {};
-    if (isOurs(live)) {
-        const shell::BackupOutcome kept =
-            shell::Bakdata(shell::connectionStringFor(live), dataFolder(), QStringLiteral("old"));
-        db::Connection::closeAll();
-        return kept.ok ? QString() : kept.why;
-    }
-    const QString part = dataFolder() + QStringLiteral("old.part");
-    QFile::remove(part);
+// The live database, held, kept as data/old.mdb: a second name for the
+// file, which the rename that replaces data.mdb leaves holding the old
+// database; where the file system has no second names, a copy. One that is
+// no database any more (the reason for many a restore) is kept as the file
+// it is. Empty when kept, else why not.
+QString keepSafetyCopy(db::HeldDatabase& held) {
+    if (!QFileInfo::exists(livePath())) return {};
     const QString old = dataFolder() + kSafetyCopyName;
-    if (QFile::copy(live, part) && (!QFileInfo::exists(old) || QFile::remove(old)) && QFile::rename(part, old))
-        return {};
-    QFile::remove(part);
+    const QString part = dataFolder() + QStringLiteral("old.part");
+    try {
+        if (held.keepUnderSecondName(old)) return {};
+        db::removeDatabaseFile(part);
+        held.copyInto(part);
+        if ((!QFileInfo::exists(old) || QFile::remove(old)) && QFile::rename(part, old)) return {};
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("safety copy not made: ") + e.message());
+    }
+    db::removeDatabaseFile(part);
     return QStringLiteral("文件不能写入。");
 }
 
@@ -112,9 +110,10 @@ QString chosenNameRefusal(const QString& name) {
 }
 
 Outcome restoreBackup(const QString& backupFile, const Operator& who,
-                      const std::function<void()>& safetyCopyKept) {
+                      const std::function<void()>& safetyCopyKept, const tools::Progress& progress) {
     const QString failed = QStringLiteral(
         "操作失败，请尝试重启电脑再操作，或参考软件[帮助信息]菜单->[在线帮助]的手动Kastrel办法。");
+    const QString inUse = QStringLiteral("数据库文件正在使用中,请检查软件是否仍未关闭,操作失败！");
     const QString live = livePath();
     // The operator answers to the database in use; only where that is gone
     // or broken, to the copy that replaces it.
@@ -124,14 +123,30 @@ Outcome restoreBackup(const QString& backupFile, const Operator& who,
         db::Connection::closeAll();
         if (!refusal.isEmpty()) return {false, refusal};
     }
-    if (!shell::closeDatabasePrograms())
-        return {false, QStringLiteral("数据库文件正在使用中,请检查软件是否仍未关闭,操作失败！")};
+    if (!shell::closeDatabasePrograms()) return {false, inUse};
+    progress(QStringLiteral("正在恢复数据库，请稍候……"));
+    // Held for this tool alone until the copy is in place: what another
+    // program saved meanwhile would be in neither file.
+    std::optional<db::HeldDatabase> held;
+    try {
+        held.emplace(live);
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("not restored: the database is in use: ") + e.message());
+        return {false, inUse};
+    }
 
+    // A copy left by a restore that was stopped midway is ours, and no
+    // other restore can be running while the database is held.
     const QString staged = stagedPath();
     db::removeDatabaseFile(staged);
+    if (QFileInfo::exists(staged)) {
+        os::debugLog(QStringLiteral("not restored: %1 cannot be removed").arg(staged));
+        return {false, failed + QStringLiteral("\n请先删除文件 %1 再恢复。").arg(QDir::toNativeSeparators(staged))};
+    }
     const QString notUsable = QStringLiteral("所选文件不是本软件可用的数据库文件，不能用来恢复。");
     try {
         db::copyInto(backupFile, staged);
+        progress(QStringLiteral("正在检查所选的数据库文件……"));
         const QStringList problems = db::flushAndCheck(staged);
         if (!problems.isEmpty() || !isOurs(staged)) {
             os::debugLog(QStringLiteral("backup %1 refused: %2").arg(backupFile, problems.join('\n')));
@@ -153,7 +168,7 @@ Outcome restoreBackup(const QString& backupFile, const Operator& who,
     }
 
     if (QFileInfo(backupFile).fileName() != kSafetyCopyName) {
-        if (const QString why = keepSafetyCopy(); !why.isEmpty()) {
+        if (const QString why = keepSafetyCopy(*held); !why.isEmpty()) {
             db::removeDatabaseFile(staged);
             return {false, QStringLiteral("默认数据库备份为[old.mdb文件]失败，恢复操作已取消：") + why};
         }
@@ -162,10 +177,11 @@ Outcome restoreBackup(const QString& backupFile, const Operator& who,
     // Nothing may have come back while the person read the message.
     if (shell::databaseProgramsRunning()) {
         db::removeDatabaseFile(staged);
-        return {false, QStringLiteral("数据库文件正在使用中,请检查软件是否仍未关闭,操作失败！")};
+        return {false, inUse};
     }
+    progress(QStringLiteral("正在替换数据库文件……"));
     try {
-        db::replaceDatabaseFile(staged, live);
+        held->replaceWith(staged);
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("database not replaced: ") + e.message());
         db::removeDatabaseFile(staged);

@@ -1,4 +1,5 @@
 #pragma once
+#include "tools/tool_progress.h"
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -47,14 +48,18 @@ struct Outcome {
 };
 
 // Restores `backupFile` over data/data.mdb. The back office and the till are
-// asked to close first, and nothing is done while either still runs. The
-// chosen file is copied into the data folder and checked there (it must be
-// a sound database of this system); then, unless it is the safety copy
-// itself, the live database is kept as data/old.mdb (`safetyCopyKept` is
-// called then, and a failure stops the restore); last the checked copy
-// replaces data/data.mdb in one rename. Any failure leaves the database as
-// it was.
+// asked to close first, and nothing is done while either still runs, nor
+// while any other program has the database open: the database is held for
+// this tool alone from that check until the copy is in place, so no program
+// writes to the file being replaced. The chosen file is copied into the
+// data folder (a copy left there by a restore stopped midway is removed
+// first) and checked there (it must be a sound database of this system);
+// then, unless it is the safety copy itself, the live database is kept as
+// data/old.mdb (`safetyCopyKept` is called then, and a failure stops the
+// restore); last the checked copy replaces data/data.mdb in one rename. Any
+// failure leaves the database as it was. `progress` hears each step.
 Outcome restoreBackup(const QString& backupFile, const Operator& who,
-                      const std::function<void()>& safetyCopyKept);
+                      const std::function<void()>& safetyCopyKept,
+                      const tools::Progress& progress = [](const QString&) {});
 
 }  // namespace restore
