@@ -9,6 +9,7 @@
 #include "tests/fixtures/login_formats.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/products/picker_shop.h"
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -125,4 +126,29 @@ TEST_F(SalesDanPrintTest, ANewCustomerGoesIntoTheOpenDocumentWithItsDiscount) {
     EXPECT_EQ(dan->Label6->text(), u("0"));
     EXPECT_EQ(line("zhekou"), u("0.8"));  // the document discount reached the line
     EXPECT_FALSE(dan->SearchKehu->isVisible());
+}
+
+// A return prints what it owes from the amounts the document holds, the
+// negative total included.
+TEST_F(SalesDanPrintTest, AReturnPrintsItsNegativeAmounts) {
+    QFile page(pf.file(u("data/销售单格式/退货.fr3")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(u("<html><head><meta charset=\"utf-8\"><meta name=\"page\" content=\"width:80mm; height:auto; "
+                 "margins:2mm\"></head><body><p>总额[本次总额] 已付[已付金额] 未付[未付金额] 含运费[总额运费] "
+                 "欠款[欠款余额]</p></body></html>")
+                   .toUtf8());
+    page.close();
+    fillSale();
+    dan->ToolButton8Click();  // 退货换货: the shirt comes back
+    dan->DBNumberEditEh2->setText(u("5"));
+    dan->ComboBox1->setEditText(u("退货.fr3"));
+    report::PrintCapture capture(jobs.path());
+    dan->ToolButton3->click();
+    dan->text2->setText(u("-10"));
+    dan->ToolButton3->click();
+    ASSERT_EQ(capture.jobs.size(), 2u);
+    EXPECT_EQ(capture.jobs[0].pageTexts.join(u("\n")).trimmed(),
+              u("总额-￥18 已付0 未付-18.000 含运费-13 欠款-18"));
+    EXPECT_EQ(capture.jobs[1].pageTexts.join(u("\n")).trimmed(),
+              u("总额-￥18 已付-10 未付-8.000 含运费-13 欠款-8"));
 }
