@@ -33,7 +33,8 @@ bool TSales_Dan::saveChecks(double& balance) {
     const sales::TypedHeaderTexts typed{RzButtonEdit1->text(),        FlatEdit1->text(),
                                         FlatEdit2->text(),            FlatDBEdit3->text(),
                                         FlatComboBox5->currentText(), FlatComboBox2->currentText(),
-                                        FlatComboBox6->currentText(), RzComboBox1->currentText()};
+                                        FlatComboBox6->currentText(), RzComboBox1->currentText(),
+                                        currency(paid_) != 0 || sales::hasAfterSalesDays(*MemTableEh1)};
     if (const QString problem = sales::tooLongText(typed); !problem.isEmpty()) {
         ui::showMessage(problem);
         return false;

@@ -139,6 +139,12 @@ void insertPayment(const QString& connStr, const SalesHeader& h, const QString& 
 
 }  // namespace
 
+bool hasAfterSalesDays(const ui::MemTable& lines) {
+    for (int r = 0; r < lines.recordCount(); ++r)
+        if (Line{lines, r}.number("SHday") > 0) return true;
+    return false;
+}
+
 void prepareReminder(db::Query& q) {
     q.setSql(QStringLiteral("insert into 售后记录表(服务日期,服务内容,服务结果,单号,业务员,操作员,提前提醒,客户名称,"
                             "客户编号) values(:str1,:str2,:str3,:str4,:str5,:str6,:str7,:str8,:str9)"));
@@ -177,11 +183,13 @@ QString headerProblem(const HeaderTexts& h) {
 }
 
 QString tooLongText(const TypedHeaderTexts& t) {
-    // The narrowest column of each: the name and the warehouse also go into
-    // the payment ledger, the name into the after-sales reminders, the
-    // salesperson into every line as 销售员, the account as 付款方式.
+    // The narrowest column of each: the name goes into the payment ledger and
+    // the after-sales reminders where the document writes them, the
+    // warehouse into the ledger, the salesperson into every line as 销售员,
+    // the account as 付款方式.
+    const int nameWidth = t.nameInLedger ? 50 : 255;
     const std::tuple<const char*, const QString&, int> widths[] = {
-        {"购货单位", t.customerName, 50}, {"购货地址", t.address, 255}, {"联系方式", t.phone, 255},
+        {"购货单位", t.customerName, nameWidth}, {"购货地址", t.address, 255}, {"联系方式", t.phone, 255},
         {"联系人", t.contact, 50},        {"业务员", t.salesperson, 20}, {"发货仓库", t.warehouse, 50},
         {"付款方式", t.account, 50},      {"发运方式", t.shipping, 50}};
     for (const auto& [label, value, width] : widths)

@@ -48,6 +48,9 @@ QString headerProblem(const HeaderTexts& h);
 // salesperson, the warehouse, the account and the shipping method.
 struct TypedHeaderTexts {
     QString customerName, address, phone, contact, salesperson, warehouse, account, shipping;
+    // The customer's name also goes into payment or after-sales rows, whose
+    // column is narrower than the document's.
+    bool nameInLedger = true;
 };
 // The first that is longer than a column it goes into holds, as
 // "<label>不能超过N个字符。"; empty when all fit. Checked before a save
@@ -59,6 +62,10 @@ QString tooLongText(const TypedHeaderTexts& t);
 // saved one being edited the fields it was saved with.
 QString lineProblem(const ui::MemTable& lines);
 QString savedLineProblem(const ui::MemTable& lines);
+
+// Whether a line carries after-sales days, for which the save writes a
+// reminder.
+bool hasAfterSalesDays(const ui::MemTable& lines);
 
 // Prepares `q` to add after-sales reminders, and adds one: a service due
 // `days` after today for the product `productName` of the document.

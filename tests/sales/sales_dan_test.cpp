@@ -435,6 +435,14 @@ TEST_F(SalesDanTest, TheSaveRefusesWhatItsRowsCannotHold) {
         EXPECT_EQ(script.texts(), QStringList{QString::fromUtf8(k.said)}) << k.said;
         EXPECT_TRUE(reserved(number)) << k.said;
     }
+    // Without a payment or an after-sales reminder (the shirt has 30 days)
+    // the name goes only into columns of 255.
+    dan->FlatEdit1->clear();
+    dan->ToolButton5Click();
+    enter(QStringLiteral("690004"));
+    dan->RzButtonEdit1->setText(QString(256, u'名'));
+    dan->SpeedButton1Click();
+    EXPECT_EQ(script.lastText(), "购货单位不能超过255个字符。");
     EXPECT_EQ(one(QStringLiteral("select count(*) from 销售记录明细表 where 单号=:n"), {{QStringLiteral("n"), number}}),
               "0");
 }
