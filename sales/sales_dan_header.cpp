@@ -330,7 +330,6 @@ void TSales_Dan::MemTableEh1AfterPost() {
 // A discount amount typed is read once; a text that is no amount changes
 // nothing (the save names the box).
 void TSales_Dan::discountAmountTyped(const QString& typed) {
-    if (typed.isEmpty() || typed == u"￥") return;
     const auto amount = text::parseShownAmount(typed);
     if (!amount) return;
     discountAmount_ = *amount;

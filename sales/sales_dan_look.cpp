@@ -345,7 +345,6 @@ void TSales_Dan_Look::setPaid(double amount) {
 // A typed amount is read once; a text that is no amount changes nothing
 // (the save names the box).
 void TSales_Dan_Look::discountAmountTyped(const QString& typed) {
-    if (typed.isEmpty() || typed == u"￥") return;
     const auto amount = text::parseShownAmount(typed);
     if (!amount) return;
     discountAmount_ = *amount;

@@ -15,6 +15,10 @@ const QString kYuanjia = QStringLiteral("yuanjia");
 const QString kShuliang = QStringLiteral("shuliang");
 const QString kFzshuliang = QStringLiteral("fzshuliang");
 
+// The quantities a saved document's line holds.
+constexpr double kSavedQuantityMin = -99999;
+constexpr double kSavedQuantityMax = 99999999;
+
 QString twoDecimals(double v) { return text::formatFloat(QStringLiteral("0.00"), v); }
 double currency(double v) { return text::roundHalfAway(v, 4); }
 

@@ -50,8 +50,8 @@ public:
         // A saved document's lines: the change rules run only while it is
         // edited (empty: always), a discount prices from the list price
         // alone, posting keeps the price as saved (no last price, no
-        // special-price reset), and a quantity outside
-        // kSavedQuantityMin … kSavedQuantityMax is refused.
+        // special-price reset), and a quantity outside −99999 … 99999999
+        // is refused.
         std::function<bool()> editing = {};
         bool saved = false;
     };
@@ -88,10 +88,6 @@ public:
     // fields runs no change rule, and posting keeps their price (no last
     // price replaces it).
     void setHandingOver(bool on) { handingOver_ = on; }
-
-    // The quantities a saved document's line holds.
-    static constexpr double kSavedQuantityMin = -99999;
-    static constexpr double kSavedQuantityMax = 99999999;
 
 signals:
     // A value refused; the line keeps what it had. The window says it.
