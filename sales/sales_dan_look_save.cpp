@@ -36,6 +36,9 @@ void TSales_Dan_Look::FlatButton2Click() {
     if (problem.isEmpty()) problem = sales::tooLongText(typed);
     if (!problem.isEmpty()) {
         ui::showMessage(problem);
+        // A typed amount that was refused gives way to the amount kept.
+        setDiscountAmount(discountAmount_);
+        setPaid(paid_);
         return;
     }
     if (ui::ask(QStringLiteral("本次总额为：") + DBNumberEditEh2->text() + QStringLiteral(" ,确认修改吗？"),

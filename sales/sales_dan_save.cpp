@@ -28,6 +28,9 @@ bool TSales_Dan::saveChecks(double& balance) {
     if (const QString problem = sales::headerProblem(texts); !problem.isEmpty()) {
         ui::showMessage(problem);
         if (texts.customerName.trimmed().isEmpty()) RzButtonEdit1->setFocus();
+        // A typed amount that was refused gives way to the amount kept.
+        setDiscountAmount(discountAmount_);
+        setPaid(paid_);
         return false;
     }
     const sales::TypedHeaderTexts typed{RzButtonEdit1->text(),        FlatEdit1->text(),

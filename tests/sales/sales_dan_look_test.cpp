@@ -225,8 +225,8 @@ TEST_F(SalesDanLookTest, SaveChecksTheLinesAndTheHeaderFirst) {
     look->FlatEdit1->setText(QStringLiteral("0"));
     look->RzNumericEdit4->setText(QStringLiteral("1,5"));
     look->FlatButton2Click();
-    EXPECT_EQ(look->DBNumberEditEh2->text(), "150") << "the discount stays 5";
-    look->RzNumericEdit4->setText(QStringLiteral("5"));
+    EXPECT_EQ(look->RzNumericEdit4->text(), "5") << "the discount stays 5";
+    EXPECT_EQ(look->DBNumberEditEh2->text(), "150");
     look->RzEdit1->setText(QString(10000, u'址'));
     look->FlatButton2Click();
     look->RzEdit1->setText(QStringLiteral("东街"));

@@ -433,6 +433,7 @@ TEST_F(SalesDanTest, TheSaveRefusesWhatItsRowsCannotHold) {
         EXPECT_EQ(dan->RzNumericEdit1->text(), "￥18") << k.said;
         dan->SpeedButton1Click();
         EXPECT_EQ(script.texts(), QStringList{QString::fromUtf8(k.said)}) << k.said;
+        EXPECT_EQ(dan->RzNumericEdit2->text(), "0") << k.said;
         EXPECT_TRUE(reserved(number)) << k.said;
     }
     // Without a payment or an after-sales reminder (the shirt has 30 days)
