@@ -84,7 +84,7 @@ void keepReminders(const QString& connStr, const EditedSalesHeader& h, const QSe
 }  // namespace
 
 QString editedHeaderProblem(const EditedHeaderTexts& h) {
-    const auto missing = [](const QString& s) { return blank(s) || !text::parseNumber(s); };
+    const auto missing = [](const QString& s) { return !text::parseShownAmount(s); };
     if (missing(h.total)) return QStringLiteral("本次总额不能为空，请输入为0");
     if (missing(h.paid)) return QStringLiteral("已付金额不能为空，请输入为0");
     if (h.date == u"1899-12-31" || !QDate::fromString(h.date, Qt::ISODate).isValid())

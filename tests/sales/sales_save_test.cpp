@@ -171,6 +171,11 @@ TEST(SaveChecks, HeaderAndLineProblemsInTheirOrder) {
     sales::HeaderTexts note = ok;
     note.note = QString(100, u'说');
     EXPECT_EQ(sales::headerProblem(note), "") << "200 bytes are allowed";
+    sales::HeaderTexts shown = ok;
+    shown.paid = QStringLiteral("-￥18");
+    shown.freight = QStringLiteral("￥5");
+    shown.discountAmount = QStringLiteral("-0.5");
+    EXPECT_EQ(sales::headerProblem(shown), "") << "amounts as their boxes show them";
 
     ui::MemTable lines;
     lines.setFields(sales::salesLineFields());
