@@ -188,9 +188,10 @@ QString tooLongText(const TypedHeaderTexts& t) {
     // the account as 付款方式.
     const int nameWidth = t.nameInLedger ? 50 : 255;
     const std::tuple<const char*, const QString&, int> widths[] = {
-        {"购货单位", t.customerName, nameWidth}, {"购货地址", t.address, 255}, {"联系方式", t.phone, 255},
-        {"联系人", t.contact, 50},        {"业务员", t.salesperson, 20}, {"发货仓库", t.warehouse, 50},
-        {"付款方式", t.account, 50},      {"发运方式", t.shipping, 50}};
+        {"购货单位", t.customerName, nameWidth}, {"购货地址", t.address, 255},
+        {"联系方式", t.phone, 255},              {"联系人", t.contact, 50},
+        {"业务员", t.salesperson, 20},           {"发货仓库", t.warehouse, 50},
+        {"付款方式", t.account, 50},             {"发运方式", t.shipping, 50}};
     for (const auto& [label, value, width] : widths)
         if (const auto refusal = ui::tooLong(QString::fromUtf8(label), value, width)) return *refusal;
     return {};
