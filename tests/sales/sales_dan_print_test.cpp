@@ -11,6 +11,7 @@
 #include "tests/products/picker_shop.h"
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -147,8 +148,10 @@ TEST_F(SalesDanPrintTest, AReturnPrintsItsNegativeAmounts) {
     dan->text2->setText(u("-10"));
     dan->ToolButton3->click();
     ASSERT_EQ(capture.jobs.size(), 2u);
-    EXPECT_EQ(capture.jobs[0].pageTexts.join(u("\n")).trimmed(),
-              u("总额-￥18 已付0 未付-18.000 含运费-13 欠款-18"));
-    EXPECT_EQ(capture.jobs[1].pageTexts.join(u("\n")).trimmed(),
-              u("总额-￥18 已付-10 未付-8.000 含运费-13 欠款-8"));
+    // Where the line wraps depends on the font: the texts are compared without blanks.
+    const auto printed = [&](int job) {
+        return capture.jobs[job].pageTexts.join(QString()).remove(QRegularExpression(u("\\s")));
+    };
+    EXPECT_EQ(printed(0), u("总额-￥18已付0未付-18.000含运费-13欠款-18"));
+    EXPECT_EQ(printed(1), u("总额-￥18已付-10未付-8.000含运费-13欠款-8"));
 }
