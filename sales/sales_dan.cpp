@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -386,7 +387,7 @@ bool TSales_Dan::eventFilter(QObject* watched, QEvent* event) {
                 HintLabel->setText(hint);
                 HintLabel->setVisible(true);
             }
-        if (watched == text2 && number(RzNumericEdit1) < 0) {
+        if (watched == text2 && total_ < 0) {
             HintLabel->setText(QStringLiteral("提示：0表示不退款给客户"));
             HintLabel->setVisible(true);
         }
@@ -395,14 +396,13 @@ bool TSales_Dan::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         if (watched == RzNumericEdit2 || watched == FlatEdit4 || watched == RzComboBox1 || watched == text2)
             HintLabel->setVisible(false);
-        if (watched == text2 && number(RzNumericEdit1) < 0 && number(text2) > 0)
-            text2->setText(db::Field(-number(text2)).asString());
+        if (watched == text2) paidExit();
         if (watched == RzEdit1 && numberEdited_) RzEdit1Exit();
         if (watched == RzDateTimeEdit1) RzDateTimeEdit1Exit();
     }
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == FlatEdit4) dozhekou();
-        if (watched == text2) text2->setText(db::Field(number(RzNumericEdit1)).asString());
+        if (watched == text2) setPaid(total_);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -419,6 +419,20 @@ void TSales_Dan::focusMoved(QWidget* now) {
 }
 
 // The total shows as a currency amount of up to four decimals.
-void TSales_Dan::showTotal(double total) {
+void TSales_Dan::setTotal(double total) {
+    total_ = total;
+    const QSignalBlocker shownOnly(RzNumericEdit1);
     RzNumericEdit1->setText(text::formatFloat(QStringLiteral("￥0.####"), total));
+}
+
+void TSales_Dan::setDiscountAmount(double amount) {
+    discountAmount_ = amount;
+    const QSignalBlocker shownOnly(RzNumericEdit2);
+    RzNumericEdit2->setText(db::Field(amount).asString());
+}
+
+void TSales_Dan::setPaid(double amount) {
+    paid_ = amount;
+    const QSignalBlocker shownOnly(text2);
+    text2->setText(db::Field(amount).asString());
 }

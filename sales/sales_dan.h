@@ -46,6 +46,8 @@ public:
     QComboBox *FlatComboBox2, *FlatComboBox5, *FlatComboBox4, *edit1, *FlatComboBox6, *RzComboBox1;
     QLineEdit* DBNumberEditEh2;    // freight
     QLineEdit* FlatEdit4;          // document discount
+    // The three amount boxes show the document's amounts (below); typing
+    // into the discount amount or the paid box sets them.
     QLineEdit* RzNumericEdit2;     // discount amount
     QLineEdit* text2;              // paid
     QLineEdit* RzNumericEdit1;     // total
@@ -135,7 +137,14 @@ private:
     // the installation allows them.
     void setEditableColumns(bool productColumns);
     void focusMoved(QWidget* now);
-    void showTotal(double total);
+    // Each sets an amount and shows it in its box; a box shown this way runs
+    // no rule of a typed amount.
+    void setTotal(double total);
+    void setDiscountAmount(double amount);
+    void setPaid(double amount);
+    void discountAmountTyped(const QString& typed);
+    void paidTyped(const QString& typed);
+    void paidExit();
     // Pairs of a line field and its column caption.
     void setColumnCaptions(const QStringList& fieldCaptionPairs);
     void connectHandlers();
@@ -148,7 +157,6 @@ private:
     bool right(int position) const;
     QString lineSumText() const;
     sales::SalesPrintHeader printHeader() const;
-    double number(const QLineEdit* box) const;
     void fillLists();
     void importFile(const QString& title, const QString& separator);
     bool enterBarcode(const QString& entry);
@@ -156,6 +164,11 @@ private:
     bool saveChecks(double& balance);
 
     sales::SalesLineRules* rules_;
+    // The document's amounts, kept as numbers: what the boxes show, what
+    // the rules, the save and the print read.
+    double total_ = 0;           // 本次总额
+    double discountAmount_ = 0;  // 优惠金额
+    double paid_ = 0;            // 已付金额
     bool numberEdited_ = false;   // the number box's tag
     int quantityNext_ = 0;        // the barcode box's tag: 1 = the next entry is a quantity
     int quantityRow_ = -1;        // the line the next quantity goes to

@@ -198,7 +198,7 @@ void TSales_Dan::ToolButton9Click() {
     }
     RzNumericEdit2Change();
     MemTableEh1->post();
-    ui::showMessage(sales::referenceProfitMessage(*MemTableEh1, number(RzNumericEdit1)));
+    ui::showMessage(sales::referenceProfitMessage(*MemTableEh1, total_));
 }
 
 void TSales_Dan::N5Click() {

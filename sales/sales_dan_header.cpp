@@ -86,7 +86,8 @@ void TSales_Dan::connectHandlers() {
     connect(FlatButton2, &QPushButton::clicked, this, &TSales_Dan::FlatButton2Click);
     connect(DBGridEh2, &QAbstractItemView::doubleClicked, this, &TSales_Dan::DBGridEh2DblClick);
     connect(FlatEdit4, &QLineEdit::returnPressed, this, &TSales_Dan::dozhekou);
-    connect(RzNumericEdit2, &QLineEdit::textChanged, this, &TSales_Dan::RzNumericEdit2Change);
+    connect(RzNumericEdit2, &QLineEdit::textChanged, this, &TSales_Dan::discountAmountTyped);
+    connect(text2, &QLineEdit::textChanged, this, &TSales_Dan::paidTyped);
     connect(RzNumericEdit1, &QLineEdit::textEdited, this, &TSales_Dan::RzNumericEdit1Change);
     connect(RzEdit1, &QLineEdit::textEdited, this, [this] { numberEdited_ = true; });
     ui::onContentChanged(MemTableEh1, this, [this] { MemTableEh1AfterPost(); });
@@ -97,10 +98,6 @@ void TSales_Dan::connectHandlers() {
 
 bool TSales_Dan::right(int position) const {
     return shell::hasRight(Form1()->CurUserRights, position);
-}
-
-double TSales_Dan::number(const QLineEdit* box) const {
-    return text::parseShownAmount(box->text()).value_or(0);
 }
 
 sales::PricingSettings TSales_Dan::pricing() const {
@@ -220,13 +217,13 @@ void TSales_Dan::ToolButton2Click() {
     MemTableEh1->emptyTable();
     reserveNumber();
     DBNumberEditEh2->setText(QStringLiteral("0"));
-    RzNumericEdit2->setText(QStringLiteral("0"));
-    showTotal(0);
+    setDiscountAmount(0);
+    setTotal(0);
     quantityNext_ = 0;
     quantityRow_ = -1;
     Label1->setText(QStringLiteral("0"));
     FlatEdit4->setText(QStringLiteral("1"));
-    text2->setText(QStringLiteral("0"));
+    setPaid(0);
     JiaLabel->setText(Form1()->DanjiaCaption);
     RzButtonEdit1->clear();
     Label9->clear();
@@ -320,34 +317,56 @@ void TSales_Dan::refreshFooter() {
                                   lineSumText()));
 }
 
+// The rounding sets the total first and then the discount amount, the
+// fraction it drops; neither runs the rule of a typed discount amount.
 void TSales_Dan::MemTableEh1AfterPost() {
     refreshFooter();
-    const shell::Totals t = shell::documentTotal(MemTableEh1->sum(QStringLiteral("xiaoji")),
-                                                 number(RzNumericEdit2), Form1()->RoundTotal);
-    if (Form1()->RoundTotal) RzNumericEdit2->setText(db::Field(t.discountAmount).asString());
-    showTotal(t.total);
+    const shell::Totals t = shell::documentTotal(MemTableEh1->sum(QStringLiteral("xiaoji")), discountAmount_,
+                                                 Form1()->RoundTotal);
+    setTotal(t.total);
+    if (Form1()->RoundTotal) setDiscountAmount(t.discountAmount);
 }
 
+// A discount amount typed is read once; a text that is no amount changes
+// nothing (the save names the box).
+void TSales_Dan::discountAmountTyped(const QString& typed) {
+    const auto amount = text::parseShownAmount(typed);
+    if (!amount) return;
+    discountAmount_ = *amount;
+    RzNumericEdit2Change();
+}
+
+// A negative discount amount is refused only while the total is positive.
 void TSales_Dan::RzNumericEdit2Change() {
-    const QString typed = RzNumericEdit2->text();
-    if (typed.isEmpty() || typed == u"￥") return;
-    const auto discount = text::parseNumber(typed);
-    if (!discount) return;
-    if (*discount >= 0) {
-        const double total = text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - *discount, 4);
-        showTotal(total);
-        if (number(text2) > 0) text2->setText(db::Field(total).asString());
-    } else if (number(RzNumericEdit1) > 0) {
+    if (discountAmount_ >= 0) {
+        setTotal(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - discountAmount_, 4));
+        if (paid_ > 0) setPaid(total_);
+    } else if (total_ > 0) {
         ui::showMessage(QStringLiteral("优惠金额不能小于0"));
-        RzNumericEdit2->setText(QStringLiteral("0"));
+        setDiscountAmount(0);
+        RzNumericEdit2Change();
     }
 }
 
-// A total typed by hand returns at once to the line sum less the discount.
+// A total typed by hand returns at once to the line sum less the discount
+// (to the total as it was while the discount is negative).
 void TSales_Dan::RzNumericEdit1Change() {
-    if (number(RzNumericEdit2) < 0) return;
+    if (discountAmount_ < 0) {
+        setTotal(total_);
+        return;
+    }
     RzNumericEdit1->setToolTip(lineSumText());
-    showTotal(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - number(RzNumericEdit2), 4));
+    setTotal(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - discountAmount_, 4));
+}
+
+void TSales_Dan::paidTyped(const QString& typed) {
+    if (const auto amount = text::parseShownAmount(typed)) paid_ = *amount;
+}
+
+// Money handed back on a return is paid out: a positive amount left in the
+// paid box of a negative total turns negative.
+void TSales_Dan::paidExit() {
+    if (total_ < 0 && paid_ > 0) setPaid(-paid_);
 }
 
 void TSales_Dan::FlatButton6Click() {

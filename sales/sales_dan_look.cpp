@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QShowEvent>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -289,7 +290,10 @@ void TSales_Dan_Look::connectHandlers() {
         for (const char* field : kSortColumns)
             if (MemTableEh1->fieldIndex(QString::fromUtf8(field)) == column) sortLines(QString::fromUtf8(field));
     });
-    connect(RzNumericEdit4, &QLineEdit::textChanged, this, &TSales_Dan_Look::RzNumericEdit4Change);
+    connect(rules_, &sales::SalesLineRules::refused, this, [](const QString& message) { ui::showMessage(message); });
+    connect(RzNumericEdit4, &QLineEdit::textChanged, this, &TSales_Dan_Look::discountAmountTyped);
+    connect(RzNumericEdit3, &QLineEdit::textChanged, this, &TSales_Dan_Look::paidTyped);
+    connect(DBNumberEditEh2, &QLineEdit::textEdited, this, &TSales_Dan_Look::RzNumericEdit4Change);
     ui::onContentChanged(MemTableEh1, this, [this] { MemTableEh1AfterPost(); });
     for (QWidget* box : std::initializer_list<QWidget*>{RzNumericEdit3, FlatComboBox3})
         box->installEventFilter(this);
@@ -310,7 +314,7 @@ bool TSales_Dan_Look::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusIn) HintLabel->setVisible(true);
         if (event->type() == QEvent::FocusOut) HintLabel->setVisible(false);
         if (event->type() == QEvent::MouseButtonDblClick && RzNumericEdit3->isEnabled())
-            RzNumericEdit3->setText(DBNumberEditEh2->text());
+            setPaid(total_);
     }
     if (watched == FlatComboBox3 && event->type() == QEvent::FocusOut && editing_) FlatComboBox3Exit();
     return QWidget::eventFilter(watched, event);
@@ -320,8 +324,35 @@ bool TSales_Dan_Look::right(int position) const {
     return shell::hasRight(Form1()->CurUserRights, position);
 }
 
-double TSales_Dan_Look::number(const QLineEdit* box) const {
-    return text::parseNumber(box->text()).value_or(0);
+void TSales_Dan_Look::setTotal(double total) {
+    total_ = total;
+    const QSignalBlocker shownOnly(DBNumberEditEh2);
+    DBNumberEditEh2->setText(db::Field(total).asString());
+}
+
+void TSales_Dan_Look::setDiscountAmount(double amount) {
+    discountAmount_ = amount;
+    const QSignalBlocker shownOnly(RzNumericEdit4);
+    RzNumericEdit4->setText(db::Field(amount).asString());
+}
+
+void TSales_Dan_Look::setPaid(double amount) {
+    paid_ = amount;
+    const QSignalBlocker shownOnly(RzNumericEdit3);
+    RzNumericEdit3->setText(db::Field(amount).asString());
+}
+
+// A typed amount is read once; a text that is no amount changes nothing
+// (the save names the box).
+void TSales_Dan_Look::discountAmountTyped(const QString& typed) {
+    const auto amount = text::parseShownAmount(typed);
+    if (!amount) return;
+    discountAmount_ = *amount;
+    RzNumericEdit4Change();
+}
+
+void TSales_Dan_Look::paidTyped(const QString& typed) {
+    if (const auto amount = text::parseShownAmount(typed)) paid_ = *amount;
 }
 
 sales::PricingSettings TSales_Dan_Look::pricing() const {

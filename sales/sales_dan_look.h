@@ -40,6 +40,8 @@ public:
     QComboBox* FlatComboBox3;       // customer name; leaving it looks the customer up
     QLineEdit *RzEdit1, *FlatDBEdit2, *RzEdit2;  // address, phone, contact
     QComboBox *FlatComboBox2, *RzComboBox2;      // warehouse, salesman
+    // The amount boxes show the document's amounts (below); typing into the
+    // discount or the paid box sets them, a total typed returns at once.
     QLineEdit* RzNumericEdit4;      // discount amount
     QLineEdit* DBNumberEditEh2;     // total after the discount
     QLineEdit* RzNumericEdit3;      // paid
@@ -103,6 +105,11 @@ public:
     void FlatButton5Click(); // 关闭
 
     bool editing() const { return editing_; }
+    // The document's amounts as it holds them.
+    double total() const { return total_; }
+    double discountAmount() const { return discountAmount_; }
+    double paid() const { return paid_; }
+    double customerPaid() const { return customerPaid_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -122,10 +129,21 @@ private:
     bool selectedOwnPayment(qint64& id);
     void changePaymentRow(const std::function<bool()>& change, const QString& failure, const QString& logText);
     bool right(int position) const;
-    double number(const QLineEdit* box) const;
+    // Each sets an amount and shows it in its box; a box shown this way runs
+    // no rule of a typed amount.
+    void setTotal(double total);
+    void setDiscountAmount(double amount);
+    void setPaid(double amount);
+    void discountAmountTyped(const QString& typed);
+    void paidTyped(const QString& typed);
+    void deriveTotal();  // the line sum less the discount
     sales::PricingSettings pricing() const;
 
     sales::SalesLineRules* rules_;
     QStringList numbers_;
     bool editing_ = false;
+    double total_ = 0;           // 本次总额
+    double discountAmount_ = 0;  // 优惠金额
+    double paid_ = 0;            // 已付金额
+    double customerPaid_ = 0;    // 客户支付, as saved
 };

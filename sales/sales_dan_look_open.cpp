@@ -52,21 +52,21 @@ bool TSales_Dan_Look::openDocument(const QString& number) {
         RzEdit2->setText(text("客户联系人"));
         FlatComboBox2->setEditText(text("仓库"));
         RzComboBox2->setEditText(text("业务员"));
-        RzNumericEdit4->setText(db::Field(header.field(QStringLiteral("优惠金额")).asNumber()).asString());
+        setDiscountAmount(header.field(QStringLiteral("优惠金额")).asNumber());
         FlatEdit7->setEditText(text("收款账户"));
         RzComboBox1->setEditText(text("附加说明"));
         edit1->setEditText(text("摘要"));
         RzComboBox4->setEditText(text("发运方式"));
-        RzNumericEdit3->setText(db::Field(header.field(QStringLiteral("已付金额")).asNumber()).asString());
+        setPaid(header.field(QStringLiteral("已付金额")).asNumber());
         if (f->PaidFromPayments) {
             RzNumericEdit3->setEnabled(false);
-            RzNumericEdit3->setText(
-                db::Field(sales::paymentSum(connStr, FlatComboBox3->currentText(), FlatPanel2->text())).asString());
+            setPaid(sales::paymentSum(connStr, FlatComboBox3->currentText(), FlatPanel2->text()));
         }
         FlatEdit1->setText(text("运费"));
         RzComboBox3->setText(text("操作员"));
         JiaLabel->setText(text("价格类型"));
         text2->setText(text("客户支付"));
+        customerPaid_ = header.field(QStringLiteral("客户支付")).asNumber();
         RzCheckBox1->setChecked(header.field(QStringLiteral("有效")).asBool());
         RzCheckBox2->setChecked(header.field(QStringLiteral("已清款")).asBool());
         sales::openSavedLines(rows, number, averageCostsWanted());
@@ -257,7 +257,7 @@ void TSales_Dan_Look::ToolButton6Click() {
     }
     MemTableEh1->post();
     RzNumericEdit4Change();
-    ui::showMessage(sales::referenceProfitMessage(*MemTableEh1, number(DBNumberEditEh2)));
+    ui::showMessage(sales::referenceProfitMessage(*MemTableEh1, total_));
 }
 
 void TSales_Dan_Look::N1Click() {
@@ -268,17 +268,22 @@ QString TSales_Dan_Look::lineSumText() const {
     return db::Field(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")), 4)).asString();
 }
 
+// Every posted line makes the total the line sum less the discount, a
+// negative discount (a rounded return's) included.
 void TSales_Dan_Look::MemTableEh1AfterPost() {
     FooterLabel->setText(QStringLiteral("合计：  数量 %1    小计 %2")
                              .arg(db::Field(MemTableEh1->sum(QStringLiteral("shuliang"))).asString(), lineSumText()));
-    RzNumericEdit4Change();
+    deriveTotal();
 }
 
-// The total is always the line sum less the discount.
-void TSales_Dan_Look::RzNumericEdit4Change() {
-    const auto discount = text::parseNumber(RzNumericEdit4->text());
-    if (!discount || *discount < 0) return;
-    const double total = text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - *discount, 4);
+void TSales_Dan_Look::deriveTotal() {
     DBNumberEditEh2->setToolTip(lineSumText());
-    DBNumberEditEh2->setText(db::Field(total).asString());
+    setTotal(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - discountAmount_, 4));
+}
+
+// A discount typed (or a total typed) derives the total only while the
+// discount is not negative; otherwise the total stays as it was.
+void TSales_Dan_Look::RzNumericEdit4Change() {
+    if (discountAmount_ < 0) setTotal(total_);
+    else deriveTotal();
 }

@@ -80,7 +80,7 @@ void TSales_Dan_Look::FlatButton4Click() {
     if (!amount) return;
     const sales::PaymentTarget target{FlatPanel2->text(),   FlatComboBox3->currentText(), FlatComboBox1->text(),
                                       FlatEdit7->currentText(), f->DefaultWarehouse,     f->CurUserName,
-                                      number(DBNumberEditEh2), number(RzNumericEdit3)};
+                                      total_, paid_};
     try {
         sales::addPayment(f->ConnStr, target, *amount);
     } catch (const db::DbError& e) {

@@ -22,6 +22,9 @@ sales::SalesPrintHeader TSales_Dan::printHeader() const {
     h.totalText = RzNumericEdit1->text();
     h.discountAmountText = RzNumericEdit2->text();
     h.paidText = text2->text();
+    h.total = total_;
+    h.discountAmount = discountAmount_;
+    h.paid = paid_;
     h.discountText = FlatEdit4->text();
     h.freightText = DBNumberEditEh2->text();
     h.note = FlatComboBox4->currentText();

@@ -23,17 +23,29 @@ bool TSales_Dan::saveChecks(double& balance) {
     TForm1* f = Form1();
     const sales::HeaderTexts texts{RzButtonEdit1->text(), RzDateTimeEdit1->date().toString(Qt::ISODate),
                                    DBNumberEditEh2->text(), text2->text(), FlatEdit4->text(),
-                                   FlatComboBox4->currentText(), edit1->currentText(), Label6->text()};
+                                   FlatComboBox4->currentText(), edit1->currentText(), Label6->text(),
+                                   RzNumericEdit2->text()};
     if (const QString problem = sales::headerProblem(texts); !problem.isEmpty()) {
         ui::showMessage(problem);
         if (texts.customerName.trimmed().isEmpty()) RzButtonEdit1->setFocus();
+        // A typed amount that was refused gives way to the amount kept.
+        setDiscountAmount(discountAmount_);
+        setPaid(paid_);
+        return false;
+    }
+    const sales::TypedHeaderTexts typed{RzButtonEdit1->text(),        FlatEdit1->text(),
+                                        FlatEdit2->text(),            FlatDBEdit3->text(),
+                                        FlatComboBox5->currentText(), FlatComboBox2->currentText(),
+                                        FlatComboBox6->currentText(), RzComboBox1->currentText(),
+                                        currency(paid_) != 0 || sales::hasAfterSalesDays(*MemTableEh1)};
+    if (const QString problem = sales::tooLongText(typed); !problem.isEmpty()) {
+        ui::showMessage(problem);
         return false;
     }
     balance = text::parseNumber(Label6->text()).value_or(0);
-    const double total = number(RzNumericEdit1);
-    if (balance > 0 && currency(total) < currency(balance))
+    if (balance > 0 && currency(total_) < currency(balance))
         ui::showMessage(QStringLiteral("注意，客户有预存余额而且足够付清本次款项，已付金额建议填为0，这样就会自动从余额扣款。"));
-    if (balance < 0 && total < 0 &&
+    if (balance < 0 && total_ < 0 &&
         ui::ask(QStringLiteral("注意：该客户有欠款，请注意【已付金额】的填写。\n\n"
                                "如果不退款，请把【已付金额】填为0，如果是部分退款，有以下两种情况\n\n"
                                "一：【本次总额】大于【欠款余额】时，【已付金额】应等于【本次总额】减去【欠款余额】。\n\n"
@@ -44,7 +56,7 @@ bool TSales_Dan::saveChecks(double& balance) {
     if (MemTableEh1->isEmpty() &&
         ui::ask(QStringLiteral("商品列表为空,是否忽略?"), ui::Buttons::OkCancel) == ui::Answer::Cancel)
         return false;
-    if (currency(number(RzNumericEdit2)) == currency(total))
+    if (currency(discountAmount_) == currency(total_))
         ui::showMessage(QStringLiteral("优惠金额等于本次总额，建议把优惠总额改为0，然后列表的商品销售实价也改为0，"
                                        "这样本次总额就为0了"));
     for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
@@ -136,10 +148,11 @@ void TSales_Dan::SpeedButton1Click() {
     h.note = FlatComboBox4->currentText();
     h.summary = edit1->currentText();
     h.shipping = RzComboBox1->currentText();
-    h.freight = this->number(DBNumberEditEh2);
-    h.discountAmount = this->number(RzNumericEdit2);
-    h.paid = this->number(text2);
-    h.total = this->number(RzNumericEdit1);
+    // The freight is the text typed or handed over, which the checks read.
+    h.freight = text::parseShownAmount(DBNumberEditEh2->text()).value_or(0);
+    h.discountAmount = discountAmount_;
+    h.paid = paid_;
+    h.total = total_;
     h.balance = balance;
     h.posted = RzCheckBox1->isChecked();
 

@@ -15,6 +15,10 @@ const QString kYuanjia = QStringLiteral("yuanjia");
 const QString kShuliang = QStringLiteral("shuliang");
 const QString kFzshuliang = QStringLiteral("fzshuliang");
 
+// The quantities a saved document's line holds.
+constexpr double kSavedQuantityMin = -99999;
+constexpr double kSavedQuantityMax = 99999999;
+
 QString twoDecimals(double v) { return text::formatFloat(QStringLiteral("0.00"), v); }
 double currency(double v) { return text::roundHalfAway(v, 4); }
 
@@ -85,6 +89,17 @@ void SalesLineRules::fieldChanged(const QString& field) {
     if (field == kZhekou) discountChanged();
     else if (field == kShijia) priceChanged();
     else if (field == kFzshuliang) auxQuantityTyped();
+    else if (field == kShuliang && doc_.saved) savedQuantityChanged();
+}
+
+// A quantity out of range goes back to what the line held before the
+// change (a new line has none yet).
+void SalesLineRules::savedQuantityChanged() {
+    const double quantity = lines_.number(kShuliang);
+    if (quantity >= kSavedQuantityMin && quantity <= kSavedQuantityMax) return;
+    const bool changing = lines_.state() == ui::MemTable::State::Edit;
+    assignQuiet(kShuliang, changing ? lines_.value(lines_.recNo(), kShuliang) : QVariant());
+    emit refused(QStringLiteral("数量必须在-99999到99999999之间。"));
 }
 
 // The discount gives the price: list price × discount, or the price of the

@@ -49,8 +49,9 @@ public:
         std::function<QString()> connStr;
         // A saved document's lines: the change rules run only while it is
         // edited (empty: always), a discount prices from the list price
-        // alone, and posting keeps the price as saved (no last price, no
-        // special-price reset).
+        // alone, posting keeps the price as saved (no last price, no
+        // special-price reset), and a quantity outside −99999 … 99999999
+        // is refused.
         std::function<bool()> editing = {};
         bool saved = false;
     };
@@ -88,12 +89,17 @@ public:
     // price replaces it).
     void setHandingOver(bool on) { handingOver_ = on; }
 
+signals:
+    // A value refused; the line keeps what it had. The window says it.
+    void refused(const QString& message);
+
 private:
     void fieldChanged(const QString& field);
     void beforePost();
     void discountChanged();
     void priceChanged();
     void auxQuantityTyped();
+    void savedQuantityChanged();
     // Sets a price or discount and runs its change rule, or (quiet) not.
     void assign(const QString& field, const QVariant& value);
     void assignQuiet(const QString& field, const QVariant& value);

@@ -18,8 +18,6 @@ namespace {
 
 double money(double v) { return text::roundHalfAway(v, 4); }
 
-double shown(const QString& text) { return text::parseShownAmount(text).value_or(0); }
-
 // Reads the customer figures before anything prints, so that a failure
 // stops the print instead of printing wrong figures.
 std::optional<SavedCustomerFigures> figuresOrSay(const QString& code) {
@@ -52,8 +50,8 @@ SavedCustomerFigures savedCustomerFigures(const QString& connStr, const QString&
 report::ValueCallback savedDocumentValues(const SavedDocumentPrint& doc, const ui::MemTable& lines,
                                           const SalesPrintContext& c, const SavedCustomerFigures& figures) {
     const SalesPrintHeader& h = doc.header;
-    const double total = shown(h.totalText);
-    const double paid = shown(h.paidText);
+    const double total = h.total;
+    const double paid = h.paid;
     const auto sum = [&lines](const char* field) { return money(lines.sum(QString::fromUtf8(field))); };
     QHash<QString, QVariant> values;
     const auto set = [&values](std::initializer_list<const char16_t*> names, const QVariant& value) {
@@ -79,10 +77,10 @@ report::ValueCallback savedDocumentValues(const SavedDocumentPrint& doc, const u
         QString());
     set({u"应付总额", u"应找金额", u"客户支付", u"找零"}, QStringLiteral("0"));
     set({u"已付金额", u"本次支付"}, paid);
-    set({u"实际优惠", u"优惠金额"}, shown(h.discountAmountText));
+    set({u"实际优惠", u"优惠金额"}, h.discountAmount);
     set({u"本次总额", u"实收总额", u"应收金额"}, h.totalText);
     set({u"欠款余额"}, money(total - paid));
-    set({u"未付金额"}, money(total - shown(doc.customerPaidText)));
+    set({u"未付金额"}, money(total - doc.customerPaid));
     set({u"大写金额"}, shell::MaxtoMin(total));
     set({u"公司名称"}, c.companyName);
     set({u"公司地址"}, c.companyAddress);
@@ -117,11 +115,14 @@ SavedDocumentPrint savedDocumentPrint(const TSales_Dan_Look& look) {
     h.totalText = look.DBNumberEditEh2->text();
     h.discountAmountText = look.RzNumericEdit4->text();
     h.paidText = look.RzNumericEdit3->text();
+    h.total = look.total();
+    h.discountAmount = look.discountAmount();
+    h.paid = look.paid();
     h.freightText = look.FlatEdit1->text();
     h.note = look.RzComboBox1->currentText();
     h.summary = look.edit1->currentText();
     doc.operatorName = look.RzComboBox3->text();
-    doc.customerPaidText = look.text2->text();
+    doc.customerPaid = look.customerPaid();
     return doc;
 }
 

@@ -10,11 +10,11 @@ class TSales_Dan_Look;
 namespace sales {
 
 struct SavedDocumentPrint {
-    // The boxes of the saved document; totalText is the total as its box
-    // shows it.
+    // The boxes of the saved document, with its amounts; totalText is the
+    // total as its box shows it.
     SalesPrintHeader header;
-    QString operatorName;      // the document's operator
-    QString customerPaidText;  // what the customer handed over
+    QString operatorName;     // the document's operator
+    double customerPaid = 0;  // what the customer handed over
 };
 
 // The customer figures a saved document prints, for the code of its

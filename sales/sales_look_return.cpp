@@ -3,7 +3,6 @@
 #include "platform/os/debug_log.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "platform/text/number_format.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_dan_look.h"
 #include "shell/login_logic.h"
@@ -93,7 +92,7 @@ void handOverLook(TSales_Dan_Look& look, HandOver kind) {
     h.salesperson = look.RzComboBox2->currentText();
     h.warehouse = look.FlatComboBox2->currentText();
     h.customerName = look.FlatComboBox3->currentText();
-    h.paid = text::parseShownAmount(look.RzNumericEdit3->text()).value_or(0);
+    h.paid = look.paid();
     h.posted = look.RzCheckBox1->isChecked();
     if (handOverToNewDocument(look.ToolButton10, h, *look.MemTableEh1, kind)) look.close();
 }

@@ -3,7 +3,6 @@
 #include "platform/db/transaction.h"
 #include "platform/text/number_format.h"
 #include "sales/sales_save.h"
-#include "shell/document_money.h"
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
@@ -44,7 +43,9 @@ bool updateHeader(const QString& connStr, const EditedSalesHeader& h, const QStr
         {19, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
         {20, h.priceType},   {21, h.address},     {22, h.phone},       {23, h.contact},
         {24, currency(h.total) < 0 ? QStringLiteral("销售单退货") : QStringLiteral("销售单")},
-        {28, shell::isSettled(h.total, h.paid, 0) ? 1 : 0},
+        // Cleared when the paid amount covers the total: a return with
+        // nothing paid back owes nothing either.
+        {28, currency(h.total) <= currency(h.paid) ? 1 : 0},
         {29, 0},             {30, h.paid},        {31, h.discountAmount}, {32, h.shipping}};
     for (const auto& [s, v] : values) q.bind(QStringLiteral("s%1").arg(s), v);
     q.bind(QStringLiteral("n"), h.number);
@@ -83,12 +84,13 @@ void keepReminders(const QString& connStr, const EditedSalesHeader& h, const QSe
 }  // namespace
 
 QString editedHeaderProblem(const EditedHeaderTexts& h) {
-    const auto missing = [](const QString& s) { return blank(s) || !text::parseNumber(s); };
+    const auto missing = [](const QString& s) { return !text::parseShownAmount(s); };
     if (missing(h.total)) return QStringLiteral("本次总额不能为空，请输入为0");
     if (missing(h.paid)) return QStringLiteral("已付金额不能为空，请输入为0");
     if (h.date == u"1899-12-31" || !QDate::fromString(h.date, Qt::ISODate).isValid())
         return QStringLiteral("日期错误，请重新选择！");
     if (missing(h.freight)) return QStringLiteral("运费不能为空，请输入为0");
+    if (!text::parseShownAmount(h.discountAmount)) return QStringLiteral("优惠金额必须为数字。");
     return {};
 }
 

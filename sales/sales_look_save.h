@@ -23,6 +23,7 @@ struct EditedSalesHeader {
 // empty when there is none.
 struct EditedHeaderTexts {
     QString total, paid, date, freight;
+    QString discountAmount = QStringLiteral("0");  // 优惠金额, checked last
 };
 QString editedHeaderProblem(const EditedHeaderTexts& h);
 

@@ -113,8 +113,8 @@ report::ValueCallback salesDocumentValues(const SalesPrintHeader& h, const ui::M
     return [h, &lines, c, cumulative](const QString& name) -> QVariant {
         const auto it = variables().constFind(name);
         if (it == variables().constEnd()) return {};
-        const double total = shownAmount(h.totalText);
-        const double paid = shownAmount(h.paidText);
+        const double total = h.total;
+        const double paid = h.paid;
         switch (*it) {
         case Var::Number: return h.number;
         case Var::Date: return h.date;

@@ -13,9 +13,8 @@ class MemTable;
 // template name, and the print with its second copy.
 namespace sales {
 
-// The header of the document as its boxes show it. Amounts are the texts
-// shown; the computed variables read them back as numbers (0 when a box
-// holds none).
+// The header of the document as its boxes show it, with the amounts the
+// variables compute from as the document keeps them.
 struct SalesPrintHeader {
     QString number;          // 单号
     QString date;            // the date box's text
@@ -34,6 +33,9 @@ struct SalesPrintHeader {
     QString totalText;       // 本次总额
     QString discountAmountText;  // 优惠金额
     QString paidText;        // 已付金额
+    double total = 0;
+    double discountAmount = 0;
+    double paid = 0;
     QString discountText;    // the document discount (总折)
     QString freightText;     // 运费
     QString note;            // 附加说明

@@ -3,11 +3,13 @@
 #include "platform/db/transaction.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/text_limit.h"
 #include "shell/document_money.h"
 #include "shell/document_numbers.h"
 #include "shell/text_helpers.h"
 #include <QDateTime>
 #include <QHash>
+#include <tuple>
 
 namespace sales {
 namespace {
@@ -137,6 +139,12 @@ void insertPayment(const QString& connStr, const SalesHeader& h, const QString& 
 
 }  // namespace
 
+bool hasAfterSalesDays(const ui::MemTable& lines) {
+    for (int r = 0; r < lines.recordCount(); ++r)
+        if (Line{lines, r}.number("SHday") > 0) return true;
+    return false;
+}
+
 void prepareReminder(db::Query& q) {
     q.setSql(QStringLiteral("insert into 售后记录表(服务日期,服务内容,服务结果,单号,业务员,操作员,提前提醒,客户名称,"
                             "客户编号) values(:str1,:str2,:str3,:str4,:str5,:str6,:str7,:str8,:str9)"));
@@ -161,15 +169,31 @@ void insertReminder(db::Query& q, const QString& number, const QString& customer
 QString headerProblem(const HeaderTexts& h) {
     if (blank(h.customerName)) return QStringLiteral("销售单需要选择一个客户，客户名称不能为空!");
     if (!shell::Is_Date(h.date)) return QStringLiteral("下单日期时间格式不正确!");
-    if (blank(h.freight) || !text::parseNumber(h.freight))
-        return QStringLiteral("运费不能为空，可以填写为0");
-    if (blank(h.paid) || !text::parseNumber(h.paid)) return QStringLiteral("已付金额不能为空，可以填写为0");
+    if (!text::parseShownAmount(h.freight)) return QStringLiteral("运费不能为空，可以填写为0");
+    if (!text::parseShownAmount(h.paid)) return QStringLiteral("已付金额不能为空，可以填写为0");
     if (blank(h.discount) || !text::parseNumber(h.discount))
         return QStringLiteral("折扣不能为空，填写为1即不折扣");
+    if (!text::parseShownAmount(h.discountAmount)) return QStringLiteral("优惠金额必须为数字。");
     if (text::toGbk(h.note).size() > 200) return QStringLiteral("附加说明的长度过长!");
     if (text::toGbk(h.summary).size() > 200) return QStringLiteral("摘要的长度过长!");
     if (h.date == u"1899-12-31") return QStringLiteral("日期错误，请重新选择！");
     if (blank(h.balance)) return QStringLiteral("请重新选择客户，往来余额不能为空");
+    return {};
+}
+
+QString tooLongText(const TypedHeaderTexts& t) {
+    // The narrowest column of each: the name goes into the payment ledger and
+    // the after-sales reminders where the document writes them, the
+    // warehouse into the ledger, the salesperson into every line as 销售员,
+    // the account as 付款方式.
+    const int nameWidth = t.nameInLedger ? 50 : 255;
+    const std::tuple<const char*, const QString&, int> widths[] = {
+        {"购货单位", t.customerName, nameWidth}, {"购货地址", t.address, 255},
+        {"联系方式", t.phone, 255},              {"联系人", t.contact, 50},
+        {"业务员", t.salesperson, 20},           {"发货仓库", t.warehouse, 50},
+        {"付款方式", t.account, 50},             {"发运方式", t.shipping, 50}};
+    for (const auto& [label, value, width] : widths)
+        if (const auto refusal = ui::tooLong(QString::fromUtf8(label), value, width)) return *refusal;
     return {};
 }
 

@@ -39,14 +39,33 @@ struct NewCustomer {
 // them; empty when there is none.
 struct HeaderTexts {
     QString customerName, date, freight, paid, discount, note, summary, balance;
+    QString discountAmount = QStringLiteral("0");  // 优惠金额, after 折扣
 };
 QString headerProblem(const HeaderTexts& h);
+
+// The texts typed into a sales document's header (new or saved) that its
+// rows carry: the customer's name, address, phone and contact, the
+// salesperson, the warehouse, the account and the shipping method.
+struct TypedHeaderTexts {
+    QString customerName, address, phone, contact, salesperson, warehouse, account, shipping;
+    // The customer's name also goes into payment or after-sales rows, whose
+    // column is narrower than the document's.
+    bool nameInLedger = true;
+};
+// The first that is longer than a column it goes into holds, as
+// "<label>不能超过N个字符。"; empty when all fit. Checked before a save
+// starts, so that no row refuses a text.
+QString tooLongText(const TypedHeaderTexts& t);
 
 // The first field of the current line that is empty, as its message;
 // empty when none. A new document needs every price and its product; a
 // saved one being edited the fields it was saved with.
 QString lineProblem(const ui::MemTable& lines);
 QString savedLineProblem(const ui::MemTable& lines);
+
+// Whether a line carries after-sales days, for which the save writes a
+// reminder.
+bool hasAfterSalesDays(const ui::MemTable& lines);
 
 // Prepares `q` to add after-sales reminders, and adds one: a service due
 // `days` after today for the product `productName` of the document.

@@ -5,6 +5,7 @@
 #include "shell/main_window.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/sales/saved_sale_shop.h"
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -222,10 +223,81 @@ TEST_F(SalesDanLookTest, SaveChecksTheLinesAndTheHeaderFirst) {
     look->FlatEdit1->clear();
     look->FlatButton2Click();
     look->FlatEdit1->setText(QStringLiteral("0"));
+    look->RzNumericEdit4->setText(QStringLiteral("1,5"));
+    look->FlatButton2Click();
+    EXPECT_EQ(look->RzNumericEdit4->text(), "5") << "the discount stays 5";
+    EXPECT_EQ(look->DBNumberEditEh2->text(), "150");
+    look->RzEdit1->setText(QString(10000, u'址'));
+    look->FlatButton2Click();
+    look->RzEdit1->setText(QStringLiteral("东街"));
     script.answers.push_back(ui::Answer::Cancel);
     look->FlatButton2Click();
-    EXPECT_EQ(script.texts(), (QStringList{"进价不能为空！", "运费不能为空，请输入为0", "本次总额为：150 ,确认修改吗？"}));
+    EXPECT_EQ(script.texts(), (QStringList{"进价不能为空！", "运费不能为空，请输入为0", "优惠金额必须为数字。",
+                                           "购货地址不能超过255个字符。", "本次总额为：150 ,确认修改吗？"}));
     EXPECT_EQ(one(QStringLiteral("select count(*) from 销售记录表 where 修改人 is not null")), "0");
+}
+
+// 已清款 of an edited document: the paid amount covers the total, so a
+// return with nothing paid back is cleared. A total typed returns to the
+// line sum less the discount.
+TEST_F(SalesDanLookTest, EditedSaveClearsTheDocumentWhenThePaidAmountCoversTheTotal) {
+    struct Case {
+        double quantity;  // of every line
+        const char* paid;
+        const char* total;
+        const char* header;  // 已清款/备注/已付金额
+    } cases[] = {
+        {-1, "0", "-135", "-1/销售单退货/0.0"},
+        {-1, "-135", "-135", "-1/销售单退货/-135.0"},
+        {1, "100", "125", "0/销售单/100.0"},
+        {1, "125", "125", "-1/销售单/125.0"},
+    };
+    for (const Case& k : cases) {
+        script.shown.clear();
+        ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
+        look->ToolButton8Click();
+        for (int r = 0; r < look->MemTableEh1->recordCount(); ++r) setLine(r, "shuliang", k.quantity);
+        look->RzNumericEdit3->setText(QString::fromUtf8(k.paid));
+        QTest::keyClicks(look->DBNumberEditEh2, QStringLiteral("9"));
+        EXPECT_EQ(look->DBNumberEditEh2->text(), QString::fromUtf8(k.total)) << k.paid;
+        look->FlatButton2Click();
+        EXPECT_EQ(script.texts(), (QStringList{QStringLiteral("本次总额为：%1 ,确认修改吗？").arg(QString::fromUtf8(k.total)),
+                                               "修改销售单成功，请稍候3-5秒再刷新查看"}));
+        EXPECT_EQ(one(QStringLiteral("select 已清款||'/'||备注||'/'||已付金额 from 销售记录表 where 单号='XS1'")),
+                  QString::fromUtf8(k.header))
+            << k.paid;
+    }
+}
+
+// A rounded return is saved with a negative discount, its sum's fraction:
+// the total is still the line sum less it.
+TEST_F(SalesDanLookTest, ANegativeDiscountStillGivesTheTotal) {
+    pf.exec(QStringLiteral("update 销售记录表 set 优惠金额=-0.5 where 单号='XS1'"));
+    ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
+    EXPECT_EQ(look->DBNumberEditEh2->text(), "155.5");
+    EXPECT_EQ(look->RzNumericEdit4->text(), "-0.5");
+}
+
+// A quantity the line cannot hold is refused as it is typed, and the line
+// keeps the quantity it had.
+TEST_F(SalesDanLookTest, ALineQuantityStaysWithinItsRange) {
+    ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
+    look->ToolButton8Click();
+    const QModelIndex quantity =
+        look->DBGridEh1->model()->index(0, look->MemTableEh1->fieldIndex(QStringLiteral("shuliang")));
+    const struct {
+        double typed;
+        const char* kept;
+        bool refused;
+    } cases[] = {{100000000, "2", true}, {99999999, "99999999", false}, {-100000, "99999999", true},
+                 {-99999, "-99999", false}};
+    for (const auto& k : cases) {
+        script.shown.clear();
+        look->DBGridEh1->model()->setData(quantity, k.typed);
+        EXPECT_EQ(line(0, "shuliang"), QString::fromUtf8(k.kept)) << k.typed;
+        EXPECT_EQ(script.texts(), k.refused ? QStringList{"数量必须在-99999到99999999之间。"} : QStringList())
+            << k.typed;
+    }
 }
 
 TEST_F(SalesDanLookTest, PaymentsAreAddedChangedAndDeletedWithTheirChecks) {

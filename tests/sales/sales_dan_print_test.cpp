@@ -9,7 +9,9 @@
 #include "tests/fixtures/login_formats.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/products/picker_shop.h"
+#include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -125,4 +127,31 @@ TEST_F(SalesDanPrintTest, ANewCustomerGoesIntoTheOpenDocumentWithItsDiscount) {
     EXPECT_EQ(dan->Label6->text(), u("0"));
     EXPECT_EQ(line("zhekou"), u("0.8"));  // the document discount reached the line
     EXPECT_FALSE(dan->SearchKehu->isVisible());
+}
+
+// A return prints what it owes from the amounts the document holds, the
+// negative total included.
+TEST_F(SalesDanPrintTest, AReturnPrintsItsNegativeAmounts) {
+    QFile page(pf.file(u("data/销售单格式/退货.fr3")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(u("<html><head><meta charset=\"utf-8\"><meta name=\"page\" content=\"width:80mm; height:auto; "
+                 "margins:2mm\"></head><body><p>总额[本次总额] 已付[已付金额] 未付[未付金额] 含运费[总额运费] "
+                 "欠款[欠款余额]</p></body></html>")
+                   .toUtf8());
+    page.close();
+    fillSale();
+    dan->ToolButton8Click();  // 退货换货: the shirt comes back
+    dan->DBNumberEditEh2->setText(u("5"));
+    dan->ComboBox1->setEditText(u("退货.fr3"));
+    report::PrintCapture capture(jobs.path());
+    dan->ToolButton3->click();
+    dan->text2->setText(u("-10"));
+    dan->ToolButton3->click();
+    ASSERT_EQ(capture.jobs.size(), 2u);
+    // Where the line wraps depends on the font: the texts are compared without blanks.
+    const auto printed = [&](int job) {
+        return capture.jobs[job].pageTexts.join(QString()).remove(QRegularExpression(u("\\s")));
+    };
+    EXPECT_EQ(printed(0), u("总额-￥18已付0未付-18.000含运费-13欠款-18"));
+    EXPECT_EQ(printed(1), u("总额-￥18已付-10未付-8.000含运费-13欠款-8"));
 }

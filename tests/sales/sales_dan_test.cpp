@@ -1,9 +1,11 @@
 #include "tests/sales/sales_dan_fixture.h"
+#include "partners/partner_balance.h"
 #include "platform/files/gbk_ini.h"
 #include "platform/text/gbk.h"
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include "shell/balloon.h"
 #include <QFile>
 #include <QHeaderView>
@@ -315,3 +317,133 @@ TEST_F(SalesDanTest, LeavingTheScanningAreaEndsAPendingQuantity) {
     EXPECT_EQ(line(1, "shuliang"), "1");
 }
 
+
+// A return of one shirt is saved with the amounts the window shows: the
+// refund paid out, the cleared flag and the note of a return, the
+// rounding's fraction as a negative discount, and the customer's balance
+// moved by what the return leaves owing.
+TEST_F(SalesDanTest, AReturnIsSavedWithItsAmountsAsShown) {
+    // Each return that leaves a credit has a customer of its own: a credit
+    // changes how the next document is settled.
+    pf.exec(QStringLiteral("INSERT INTO 客户表(客户编号,客户名称,客户类型,价格类型,会员折扣,期初余额) VALUES "
+                           "('C3','欠款人','客户','单价',1,-50),('C4','退货甲','客户','单价',1,0),"
+                           "('C5','退货乙','客户','单价',1,0)"));
+    const QString debtWarning = QStringLiteral(
+        "注意：该客户有欠款，请注意【已付金额】的填写。\n\n如果不退款，请把【已付金额】填为0，如果是部分退款，有以下两种情况\n\n"
+        "一：【本次总额】大于【欠款余额】时，【已付金额】应等于【本次总额】减去【欠款余额】。\n\n"
+        "二：【本次总额】小于【欠款余额】时，即客户欠款大于本单据的金额，不需要退款，【已付金额】应该为0");
+    const auto leavePaidBox = [&] {
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(dan->text2, &out);
+    };
+    const auto balance = [&](const QString& code) {
+        const auto figure = partners::customerBalance(pf.connectionString(), code);
+        return figure ? figure->asNumber() : 0.0;
+    };
+    struct Case {
+        const char* name;
+        const char* customer;
+        double price;  // the shirt's price before it comes back; 0: as priced (18)
+        bool roundTotal;
+        std::function<void()> pay;
+        const char* paidShown;
+        const char* totalShown;
+        const char* header;   // 已清款/备注/优惠金额/已付金额
+        const char* payment;  // the ledger row; "" = none
+        double balanceMove;
+        bool debtWarned;
+    } cases[] = {
+        {"refund typed as money received is paid out", "Other", 0, false,
+         [&] {
+             dan->text2->setText(QStringLiteral("18"));
+             leavePaidBox();
+         },
+         "-18", "-￥18", "-1/销售退货/0.0/-18.0", "-18", 0, false},
+        {"a double-click refunds the total", "Other", 0, false, [&] { QTest::mouseDClick(dan->text2, Qt::LeftButton); },
+         "-18", "-￥18", "-1/销售退货/0.0/-18.0", "-18", 0, false},
+        {"nothing refunded", "退货甲", 0, false, [] {}, "0", "-￥18", "0/销售退货/0.0/0.0", "", 18, false},
+        {"a customer in debt is warned", "欠款人", 0, false, [] {}, "0", "-￥18", "0/销售退货/0.0/0.0", "", 18, true},
+        {"the rounding drops the fraction of a negative sum", "退货乙", 12.5, true, [] {}, "0", "-￥12",
+         "0/销售退货/-0.5/0.0", "", 12, false},
+    };
+    dan->show();
+    for (const Case& k : cases) {
+        script.shown.clear();
+        form1.RoundTotal = k.roundTotal;
+        chooseCustomer(QString::fromUtf8(k.customer));
+        enter(QStringLiteral("690001"));
+        if (k.price != 0) {
+            dan->MemTableEh1->edit();
+            dan->MemTableEh1->setValue(QStringLiteral("shijia"), k.price);
+            dan->MemTableEh1->post();
+        }
+        dan->ToolButton8Click();  // 退货换货: the shirt comes back
+        k.pay();
+        EXPECT_EQ(dan->text2->text(), QString::fromUtf8(k.paidShown)) << k.name;
+        EXPECT_EQ(dan->RzNumericEdit1->text(), QString::fromUtf8(k.totalShown)) << k.name;
+        const QString number = dan->RzEdit1->text();
+        const QString name = dan->RzButtonEdit1->text();
+        const QString code = dan->Label9->text();
+        const double before = balance(code);
+        dan->SpeedButton1Click();
+        QStringList said = {QStringLiteral("购货单位：%1，已付金额：%2，本次总额：%3，请确认，单据将保存在[销售明细]。")
+                                .arg(name, QString::fromUtf8(k.paidShown), QString::fromUtf8(k.totalShown)),
+                            QStringLiteral("保存完毕!")};
+        if (k.debtWarned) said.prepend(debtWarning);
+        EXPECT_EQ(script.texts(), said) << k.name;
+        const QVariantHash n{{QStringLiteral("n"), number}};
+        EXPECT_EQ(one(QStringLiteral("select 已清款||'/'||备注||'/'||优惠金额||'/'||已付金额 from 销售记录表 where 单号=:n"),
+                      n),
+                  QString::fromUtf8(k.header))
+            << k.name;
+        EXPECT_EQ(one(QStringLiteral("select 付款金额 from 客户余额明细账 where 销售单号=:n"), n),
+                  QString::fromUtf8(k.payment))
+            << k.name;
+        EXPECT_DOUBLE_EQ(balance(code) - before, k.balanceMove) << k.name;
+    }
+}
+
+// What the rows cannot take is refused before anything is written, naming
+// the box: a discount amount that is no amount keeps the amount it had, a
+// text longer than its columns hold says its limit.
+TEST_F(SalesDanTest, TheSaveRefusesWhatItsRowsCannotHold) {
+    struct Case {
+        QLineEdit* TSales_Dan::*box;
+        QString typed;
+        const char* said;
+    };
+    const Case cases[] = {
+        {&TSales_Dan::RzNumericEdit2, QStringLiteral("inf"), "优惠金额必须为数字。"},
+        {&TSales_Dan::RzNumericEdit2, QStringLiteral("nan"), "优惠金额必须为数字。"},
+        {&TSales_Dan::RzNumericEdit2, QStringLiteral("1e308"), "优惠金额必须为数字。"},
+        {&TSales_Dan::RzNumericEdit2, QStringLiteral("1,5"), "优惠金额必须为数字。"},
+        {&TSales_Dan::RzButtonEdit1, QString(10000, u'名'), "购货单位不能超过50个字符。"},
+        {&TSales_Dan::FlatEdit1, QString(10000, u'址'), "购货地址不能超过255个字符。"},
+    };
+    dan->show();
+    chooseCustomer(QStringLiteral("Other"));
+    enter(QStringLiteral("690001"));
+    const QString number = dan->RzEdit1->text();
+    for (const Case& k : cases) {
+        script.shown.clear();
+        dan->RzNumericEdit2->setText(QStringLiteral("0"));
+        dan->RzButtonEdit1->setText(QStringLiteral("Other 50%"));
+        dan->FlatEdit1->clear();
+        (dan.get()->*k.box)->setText(k.typed);
+        EXPECT_EQ(dan->RzNumericEdit1->text(), "￥18") << k.said;
+        dan->SpeedButton1Click();
+        EXPECT_EQ(script.texts(), QStringList{QString::fromUtf8(k.said)}) << k.said;
+        EXPECT_EQ(dan->RzNumericEdit2->text(), "0") << k.said;
+        EXPECT_TRUE(reserved(number)) << k.said;
+    }
+    // Without a payment or an after-sales reminder (the shirt has 30 days)
+    // the name goes only into columns of 255.
+    dan->FlatEdit1->clear();
+    dan->ToolButton5Click();
+    enter(QStringLiteral("690004"));
+    dan->RzButtonEdit1->setText(QString(256, u'名'));
+    dan->SpeedButton1Click();
+    EXPECT_EQ(script.lastText(), "购货单位不能超过255个字符。");
+    EXPECT_EQ(one(QStringLiteral("select count(*) from 销售记录明细表 where 单号=:n"), {{QStringLiteral("n"), number}}),
+              "0");
+}

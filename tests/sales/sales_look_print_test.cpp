@@ -49,8 +49,10 @@ protected:
         doc.header.totalText = u("￥25");
         doc.header.paidText = u("10");
         doc.header.discountAmountText = u("0");
+        doc.header.total = 25;
+        doc.header.paid = 10;
         doc.operatorName = u("小李");
-        doc.customerPaidText = u("15");
+        doc.customerPaid = 15;
     }
     void addLine(const char* name, const char* guige, double qty, double list, double price) {
         lines.append();

@@ -39,6 +39,8 @@ protected:
         header.warehouse = u("总仓");
         header.totalText = u("100");
         header.paidText = u("30");
+        header.total = 100;
+        header.paid = 30;
         header.balanceText = u("-20");
         header.freightText = u("5");
         header.discountText = u("0.9");
