@@ -7,6 +7,7 @@
 #include "platform/os/single_instance.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
 #include "shell/getstr.h"
 #include "shell/login_form.h"
 #include "shell/login_logic.h"
@@ -541,6 +542,44 @@ TEST_F(AccountSetTest, TypedPathsNameFilesOfTheProgramFolderAndTypingTheDelivere
                      .asString()
                      .isEmpty());
     EXPECT_EQ(files::readGbkLines(pf.file("data/DataPath.INI")).value(1), QStringLiteral("data/data.mdb"));
+}
+
+// The start builds the main window and the login window; every other window
+// is registered in its order and built when first opened.
+TEST(StartUp, OnlyTheMainAndLoginWindowsAreBuiltAtStartTheOthersWhenFirstOpened) {
+    QTemporaryDir runtime;
+    os::setInstanceFolder(runtime.path());
+    ProgramFolder pf;
+    ScriptedDialogs dialogs;
+    ui::FormRegistry::clear();
+    int subsystemsRegistered = 0;
+    auto started = shell::startOstrand(*qobject_cast<QApplication*>(QCoreApplication::instance()),
+                                       [&] { ++subsystemsRegistered; });
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(subsystemsRegistered, 1);
+    EXPECT_TRUE(started->loginWindow->isVisible());
+    EXPECT_FALSE(started->mainWindow->isVisible());
+    const QStringList shellWindows = {"TForm1",         "TLoginForm",   "TLogForm",       "TShowSQLTable",
+                                      "TPubDateSearch", "THumanManger", "TQuanXianForm",  "TChangePWSForm",
+                                      "TSysSetForm",    "TClearHistory"};
+    EXPECT_EQ(ui::FormRegistry::names(), shellWindows);
+    QStringList built;
+    for (const QString& name : shellWindows)
+        if (ui::FormRegistry::peek(name)) built << name;
+    EXPECT_EQ(built, QStringList({"TForm1", "TLoginForm"}));
+
+    QWidget* log = ui::FormRegistry::find(QStringLiteral("TLogForm"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_STREQ(log->metaObject()->className(), "TLogForm");
+    EXPECT_EQ(ui::FormRegistry::find(QStringLiteral("TLogForm")), log);
+    EXPECT_EQ(ui::FormRegistry::peek(QStringLiteral("TLogForm")), log);
+    EXPECT_EQ(ui::FormRegistry::names(), shellWindows);
+    EXPECT_TRUE(dialogs.shown.empty());
+    delete log;
+    started.reset();
+    ui::FormRegistry::clear();
+    os::setInstanceFolder({});
 }
 
 TEST(StartUp, SecondInstanceIsRefusedAndTheFirstKeepsItsLock) {

@@ -72,3 +72,51 @@ TEST(FormRegistry, BringingUpAMinimisedWindowAsksToShowItOnce) {
     EXPECT_EQ(form.requests, 1);
     EXPECT_FALSE(form.isMinimized());
 }
+
+// A registered window is built by the first find() and kept; peek() never
+// builds one. Names keep the order they were registered in, built or not.
+TEST(FormRegistry, AWindowIsBuiltWhenFirstOpenedAndKeptPeekBuildsNothing) {
+    QStringList missing;
+    ui::FormRegistry::setMissingHandler([&](const QString& name) { missing << name; });
+    QWidget first;
+    ui::FormRegistry::add(QStringLiteral("TFirst"), &first);
+    int built = 0;
+    // One window registers itself as it is built, as the program's windows do;
+    // the other is only returned.
+    ui::FormRegistry::addFactory(QStringLiteral("TSelf"), [&] {
+        ++built;
+        auto* form = new QWidget;
+        ui::FormRegistry::add(QStringLiteral("TSelf"), form);
+        return form;
+    });
+    ui::FormRegistry::addFactory(QStringLiteral("TReturned"), [&] {
+        ++built;
+        return new QWidget;
+    });
+    const QStringList order = {QStringLiteral("TFirst"), QStringLiteral("TSelf"), QStringLiteral("TReturned")};
+    EXPECT_EQ(ui::FormRegistry::names(), order);
+    EXPECT_EQ(ui::FormRegistry::peek(QStringLiteral("TSelf")), nullptr);
+    EXPECT_EQ(ui::FormRegistry::peek(QStringLiteral("TReturned")), nullptr);
+    EXPECT_EQ(built, 0);
+
+    QWidget* self = ui::FormRegistry::find(QStringLiteral("TSelf"));
+    ASSERT_NE(self, nullptr);
+    EXPECT_EQ(ui::FormRegistry::find(QStringLiteral("TSelf")), self);
+    ASSERT_TRUE(ui::bringUp(QStringLiteral("TReturned")));
+    QWidget* returned = ui::FormRegistry::peek(QStringLiteral("TReturned"));
+    ASSERT_NE(returned, nullptr);
+    EXPECT_TRUE(returned->isVisible());
+    EXPECT_EQ(ui::FormRegistry::find(QStringLiteral("TReturned")), returned);
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(ui::FormRegistry::names(), order);
+    EXPECT_TRUE(missing.isEmpty());
+
+    // A factory that builds nothing is a missing window.
+    ui::FormRegistry::addFactory(QStringLiteral("TNothing"), [] { return nullptr; });
+    EXPECT_EQ(ui::FormRegistry::find(QStringLiteral("TNothing")), nullptr);
+    EXPECT_EQ(missing, QStringList{QStringLiteral("TNothing")});
+    delete self;
+    delete returned;
+    ui::FormRegistry::clear();
+    ui::FormRegistry::setMissingHandler({});
+}
