@@ -119,7 +119,7 @@ void TForm1::runEntry(const shell::NavEntry& entry) {
     };
     if (!entry.setAfterShow) applySettings();
     if (entry.open == shell::Open::BringUp) ui::bringUp(form);
-    if (entry.open == shell::Open::Show) form->show();
+    if (entry.open == shell::Open::Show) ui::showInFront(form);
     if (entry.setAfterShow) applySettings();
     if (!*entry.press) return;
     // The other window's handler runs through its own button or action.
@@ -159,7 +159,7 @@ void TForm1::FlatButton17Click() { runQuickButton("FlatButton17"); }
 void TForm1::FlatButton15Click() { runQuickButton("FlatButton15"); }
 
 void TForm1::SpeedButton1Click() {
-    if (QWidget* reminders = ui::FormRegistry::find(QStringLiteral("TTiXingorm"))) reminders->show();
+    if (QWidget* reminders = ui::FormRegistry::find(QStringLiteral("TTiXingorm"))) ui::showInFront(reminders);
 }
 
 void TForm1::RzPanel3Click() {

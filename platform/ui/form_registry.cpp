@@ -77,13 +77,19 @@ QStringList FormRegistry::names() {
 
 void FormRegistry::clear() { entries().clear(); }
 
+void showInFront(QWidget* form) {
+    // A window already open is not shown again by show(): opening it a second
+    // time must still put it before the others.
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
 void bringUp(QWidget* form) {
     // One show request only: a window that acts on every request (a report
     // that runs its statement) must not act twice for a restore.
     if (form->isMinimized()) form->setWindowState(Qt::WindowNoState);
-    form->show();
-    form->raise();
-    form->activateWindow();
+    showInFront(form);
 }
 
 bool bringUp(const QString& name) {

@@ -37,7 +37,10 @@ public:
     static void clear();
 };
 
-// "Bring up": restore a minimised window, then show it without waiting.
+// Shows a window without waiting, in front of the program's other windows
+// and active, whether it was open already or not; its window state stays.
+void showInFront(QWidget* form);
+// "Bring up": restore a minimised window, then show it in front.
 void bringUp(QWidget* form);
 // Brings up the window registered under `name`; false when there is none.
 bool bringUp(const QString& name);

@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QApplication>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -119,4 +120,25 @@ TEST(FormRegistry, AWindowIsBuiltWhenFirstOpenedAndKeptPeekBuildsNothing) {
     delete returned;
     ui::FormRegistry::clear();
     ui::FormRegistry::setMissingHandler({});
+}
+
+// Opening a window that is open already puts it before the active one,
+// whether it is only shown or brought up from its minimised state.
+TEST(FormRegistry, OpeningAnOpenWindowAgainMakesItTheActiveOne) {
+    QWidget shown, minimised, other;
+    shown.show();
+    minimised.showMinimized();
+    for (QWidget* form : {&shown, &minimised}) {
+        other.show();
+        other.activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &other);
+        if (form == &shown)
+            ui::showInFront(form);
+        else
+            ui::bringUp(form);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), form);
+        EXPECT_FALSE(form->isMinimized());
+    }
 }
