@@ -387,6 +387,19 @@ TEST_F(LoginTest, ThePasswordBoxHasTheFocusAndEnterThereLogsIn) {
     EXPECT_EQ(form1->CurUserName, kAdmin);
 }
 
+TEST_F(LoginTest, AfterAWrongPasswordTheRightOneTypedNextLogsIn) {
+    start();
+    QTest::keyClicks(login->Edit2, QStringLiteral("48"));
+    QTest::keyClick(login->Edit2, Qt::Key_Return);
+    EXPECT_EQ(dialogs.texts(), QStringList{kWrongPassword});
+    EXPECT_EQ(login->focusWidget(), login->Edit2);
+    dialogs.shown.clear();
+    QTest::keyClicks(login->Edit2, QStringLiteral("486"));
+    QTest::keyClick(login->Edit2, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(form1->CurUserName, kAdmin);
+}
+
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
