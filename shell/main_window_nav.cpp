@@ -213,7 +213,8 @@ void TForm1::connectMenuItem(QAction* item) {
             connect(item, &QAction::triggered, this, [this, &rename] { renameCaption(rename); });
             return;
         }
-    // Cancel only closes the menu; any other item is a part still to come.
+    // Cancel only closes the menu; any other item is a function this program
+    // does not offer, and says so.
     if (!caption.startsWith(QStringLiteral("取消"))) connect(item, &QAction::triggered, this, &TForm1::sayNotProvided);
 }
 
