@@ -1,7 +1,15 @@
+#include "platform/os/process_setup.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/form_registry.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QAbstractProxyModel>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -141,4 +149,28 @@ TEST(FormRegistry, OpeningAnOpenWindowAgainMakesItTheActiveOne) {
         EXPECT_EQ(QApplication::activeWindow(), form);
         EXPECT_FALSE(form->isMinimized());
     }
+}
+
+// The file dialogs' list after the programs' set-up: a folder's type and a
+// file's time read in Chinese, and the dialog's buttons are Chinese.
+TEST(FileDialog, TheListNamesFoldersAndTimesTheChineseWay) {
+    if (!os::installChineseTranslations(*QCoreApplication::instance()))
+        GTEST_SKIP() << "Qt's Chinese translations (package qt6-translations-l10n) are not installed";
+    EXPECT_EQ(QLocale().name(), QStringLiteral("zh_CN"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("备份")));
+    const QString folder = dir.filePath(QStringLiteral("备份"));
+    const auto dialog = ui::fileDialog(nullptr, QString(), dir.path(), ui::qtFilter(QStringLiteral("*.mdb|*.mdb")));
+    QAbstractProxyModel* list = dialog->proxyModel();
+    ASSERT_NE(list, nullptr);
+    auto* files = qobject_cast<QFileSystemModel*>(list->sourceModel());
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(list->mapFromSource(files->index(folder, 2)).data().toString(), QStringLiteral("文件夹"));
+    const QDateTime changed = files->lastModified(files->index(folder));
+    EXPECT_EQ(list->mapFromSource(files->index(folder, 3)).data().toString(),
+              changed.toString(QStringLiteral("yyyy/M/d HH:mm")));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Open)->text(), QStringLiteral("打开(&O)"));
 }
