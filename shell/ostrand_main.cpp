@@ -1,4 +1,5 @@
 #include "platform/os/process_setup.h"
+#include "platform/ui/control_characters.h"
 #include "shell/ostrand_forms.h"
 #include "shell/startup.h"
 #include <QApplication>
@@ -7,5 +8,6 @@ int main(int argc, char** argv) {
     os::restrictNewFilesToOwner();
     QApplication app(argc, argv);
     os::installChineseTranslations(app);
+    ui::refuseControlCharacters(app);
     return shell::runOstrand(app, shell::registerSubsystemForms);
 }

@@ -6,6 +6,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/os/single_instance.h"
 #include "platform/text/gbk.h"
+#include "platform/ui/control_characters.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/getstr.h"
@@ -17,6 +18,8 @@
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -385,6 +388,27 @@ TEST_F(LoginTest, ThePasswordBoxHasTheFocusAndEnterThereLogsIn) {
     QTest::keyClick(login->Edit2, Qt::Key_Return);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('\n').toStdString();
     EXPECT_EQ(form1->CurUserName, kAdmin);
+}
+
+// The process set-up's guard on every text box, met in the login window's
+// boxes: pasted, and committed by an input method in the middle of a name.
+TEST_F(LoginTest, ControlCharactersPastedOrTypedIntoABoxAreDropped) {
+    ui::refuseControlCharacters(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    start();
+    login->Edit2->clear();
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(u"a\0b", 3));
+    login->Edit2->paste();
+    EXPECT_EQ(login->Edit2->text(), QStringLiteral("ab"));
+
+    QLineEdit* name = login->ComboBox1->lineEdit();
+    name->setText(QStringLiteral("张三"));
+    name->setCursorPosition(1);
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("x\x01\ty\x7f"));
+    QCoreApplication::sendEvent(name, &typed);
+    EXPECT_EQ(name->text(), QStringLiteral("张xy三"));
+    EXPECT_EQ(name->cursorPosition(), 3);
+    EXPECT_EQ(login->ComboBox1->currentText(), QStringLiteral("张xy三"));
 }
 
 TEST_F(LoginTest, AfterAWrongPasswordTheRightOneTypedNextLogsIn) {

@@ -1,4 +1,5 @@
 #include "platform/os/process_setup.h"
+#include "platform/ui/control_characters.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/form_registry.h"
@@ -8,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -149,6 +151,20 @@ TEST(FormRegistry, OpeningAnOpenWindowAgainMakesItTheActiveOne) {
         EXPECT_EQ(QApplication::activeWindow(), form);
         EXPECT_FALSE(form->isMinimized());
     }
+}
+
+// A multi-line box keeps its line breaks and tabs and drops every other
+// control character; a read-only one shows what it is given.
+TEST(ControlCharacters, AMultiLineBoxKeepsLineBreaksAndTabsOnly) {
+    ui::refuseControlCharacters(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    QPlainTextEdit box, shown;
+    box.show();
+    box.insertPlainText(QString::fromUtf16(u"a\0b\tc\nd\x1b\x7f\re", 11));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("ab\tc\nd\ne"));
+    shown.setReadOnly(true);
+    shown.show();
+    shown.setPlainText(QString::fromUtf16(u"a\x01b", 3));
+    EXPECT_EQ(shown.toPlainText(), QString::fromUtf16(u"a\x01b", 3));
 }
 
 // The file dialogs' list after the programs' set-up: a folder's type and a
