@@ -8,6 +8,7 @@ namespace ui {
 namespace {
 
 // The columns of Qt's file list: name, size, type, time changed.
+constexpr int kSizeColumn = 1;
 constexpr int kTypeColumn = 2;
 constexpr int kTimeColumn = 3;
 
@@ -19,6 +20,8 @@ public:
         const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
         if (role != Qt::DisplayRole || !files) return QIdentityProxyModel::data(index, role);
         const QModelIndex source = mapToSource(index);
+        if (index.column() == kSizeColumn && !files->isDir(source))
+            return QLocale().formattedDataSize(files->size(source));
         if (index.column() == kTypeColumn && files->isDir(source))
             return QCoreApplication::translate("QFileDialog", "Folder");
         if (index.column() == kTimeColumn)

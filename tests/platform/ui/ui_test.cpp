@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileSystemModel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -167,21 +168,27 @@ TEST(ControlCharacters, AMultiLineBoxKeepsLineBreaksAndTabsOnly) {
     EXPECT_EQ(shown.toPlainText(), QString::fromUtf16(u"a\x01b", 3));
 }
 
-// The file dialogs' list after the programs' set-up: a folder's type and a
-// file's time read in Chinese, and the dialog's buttons are Chinese.
-TEST(FileDialog, TheListNamesFoldersAndTimesTheChineseWay) {
+// The file dialogs' list after the programs' set-up: a folder's type, a
+// file's size and time read in Chinese, and the dialog's buttons are Chinese.
+TEST(FileDialog, TheListNamesFoldersAndWritesSizesAndTimesTheChineseWay) {
     if (!os::installChineseTranslations(*QCoreApplication::instance()))
         GTEST_SKIP() << "Qt's Chinese translations (package qt6-translations-l10n) are not installed";
     EXPECT_EQ(QLocale().name(), QStringLiteral("zh_CN"));
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("备份")));
     const QString folder = dir.filePath(QStringLiteral("备份"));
+    const QString file = dir.filePath(QStringLiteral("data.mdb"));
+    QFile bytes(file);
+    ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
+    bytes.write("abc");
+    bytes.close();
     const auto dialog = ui::fileDialog(nullptr, QString(), dir.path(), ui::qtFilter(QStringLiteral("*.mdb|*.mdb")));
     QAbstractProxyModel* list = dialog->proxyModel();
     ASSERT_NE(list, nullptr);
     auto* files = qobject_cast<QFileSystemModel*>(list->sourceModel());
     ASSERT_NE(files, nullptr);
     EXPECT_EQ(list->mapFromSource(files->index(folder, 2)).data().toString(), QStringLiteral("文件夹"));
+    EXPECT_EQ(list->mapFromSource(files->index(file, 1)).data().toString(), QStringLiteral("3 字节"));
     const QDateTime changed = files->lastModified(files->index(folder));
     EXPECT_EQ(list->mapFromSource(files->index(folder, 3)).data().toString(),
               changed.toString(QStringLiteral("yyyy/M/d HH:mm")));
