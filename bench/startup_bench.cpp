@@ -5,19 +5,23 @@
 // delivered database: the database opened and probed, the operators listed
 // and the login-time settings read.
 //
-// OstrandOnTheShop: the program's own start-up (startOstrand with every
-// subsystem's windows registered, as its main runs it) on a copy of the
+// OstrandOnTheShop: the program's own start-up (its process set-up, then
+// startOstrand with every subsystem's windows registered, as its main runs
+// it; the process and its QApplication are there already) on a copy of the
 // generated shop in a program folder of its own, up to the login window
 // drawn; then the login of the delivered administrator up to the main
-// window drawn (its settings, lookup lists and sales panel read). The
-// messages the main window shows on the way are answered at once and
-// counted. One start per process, as a person meets it:
+// window drawn (its settings, lookup lists and data.ini read; the start-up
+// task it runs a second later is not timed). The messages the main window
+// shows on the way are answered at once and counted. One start per
+// process, as a person meets it:
 //   startup_bench --benchmark_filter=OstrandOnTheShop
 #include "bench/bench_shop.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/os/process_setup.h"
 #include "platform/os/program_folder.h"
 #include "platform/os/single_instance.h"
+#include "platform/ui/control_characters.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/login_form.h"
@@ -103,6 +107,9 @@ void OstrandOnTheShop(benchmark::State& state) {
 
         QElapsedTimer clock;
         clock.start();
+        // As the program's main: its process set-up, then its start-up.
+        os::installChineseTranslations(app);
+        ui::refuseControlCharacters(app);
         std::unique_ptr<shell::OstrandStart> started = shell::startOstrand(app, shell::registerSubsystemForms);
         if (!started) {
             state.SkipWithError("start-up refused");
