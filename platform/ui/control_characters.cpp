@@ -4,9 +4,9 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QRegularExpression>
 #include <QTextEdit>
 
 namespace ui {

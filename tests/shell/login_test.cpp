@@ -19,9 +19,9 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
 #include <QClipboard>
-#include <QInputMethodEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
