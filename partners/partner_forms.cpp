@@ -1,4 +1,5 @@
 #include "partners/partner_forms.h"
+#include "platform/ui/form_registry.h"
 #include "partners/kehu_add.h"
 #include "partners/kehu_edit.h"
 #include "partners/kehu_excel_form.h"
@@ -11,15 +12,17 @@
 namespace partners {
 
 void createPartnerForms() {
-    // Top-level windows without a parent: each registers itself and lives until exit.
-    new TKehu_ADD;
-    new TKeHuForm;
-    new TKehu_EDIT;
-    new TMemberForm;
-    new TKehuJF_Form;
-    new TKehu_EXCEL_Form;
-    new TSMSForm;
-    new TKehuJZ_Form;
+    // Top-level windows without a parent, built when first opened (each
+    // registers itself as it is built) and kept until exit.
+    using ui::FormRegistry;
+    FormRegistry::addFactory(QStringLiteral("TKehu_ADD"), [] { return new TKehu_ADD; });
+    FormRegistry::addFactory(QStringLiteral("TKeHuForm"), [] { return new TKeHuForm; });
+    FormRegistry::addFactory(QStringLiteral("TKehu_EDIT"), [] { return new TKehu_EDIT; });
+    FormRegistry::addFactory(QStringLiteral("TMemberForm"), [] { return new TMemberForm; });
+    FormRegistry::addFactory(QStringLiteral("TKehuJF_Form"), [] { return new TKehuJF_Form; });
+    FormRegistry::addFactory(QStringLiteral("TKehu_EXCEL_Form"), [] { return new TKehu_EXCEL_Form; });
+    FormRegistry::addFactory(QStringLiteral("TSMSForm"), [] { return new TSMSForm; });
+    FormRegistry::addFactory(QStringLiteral("TKehuJZ_Form"), [] { return new TKehuJZ_Form; });
 }
 
 }  // namespace partners

@@ -1,4 +1,5 @@
 #include "purchasing/purchase_forms.h"
+#include "platform/ui/form_registry.h"
 #include "purchasing/gongying_jz.h"
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_dan_look.h"
@@ -10,14 +11,16 @@
 namespace purchasing {
 
 void createPurchaseForms() {
-    // Top-level windows without a parent: each registers itself and lives until exit.
-    new TJinHuoDan;
-    new TJinhuo_SelectProduct;
-    new TJinHuoDan_Look;
-    new TJinHuoManger;
-    new TGongyingJZ;
-    new TJinhuohuizong;
-    new TJinhuoReport;
+    // Top-level windows without a parent, built when first opened (each
+    // registers itself as it is built) and kept until exit.
+    using ui::FormRegistry;
+    FormRegistry::addFactory(QStringLiteral("TJinHuoDan"), [] { return new TJinHuoDan; });
+    FormRegistry::addFactory(QStringLiteral("TJinhuo_SelectProduct"), [] { return new TJinhuo_SelectProduct; });
+    FormRegistry::addFactory(QStringLiteral("TJinHuoDan_Look"), [] { return new TJinHuoDan_Look; });
+    FormRegistry::addFactory(QStringLiteral("TJinHuoManger"), [] { return new TJinHuoManger; });
+    FormRegistry::addFactory(QStringLiteral("TGongyingJZ"), [] { return new TGongyingJZ; });
+    FormRegistry::addFactory(QStringLiteral("TJinhuohuizong"), [] { return new TJinhuohuizong; });
+    FormRegistry::addFactory(QStringLiteral("TJinhuoReport"), [] { return new TJinhuoReport; });
 }
 
 }  // namespace purchasing

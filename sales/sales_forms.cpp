@@ -1,4 +1,5 @@
 #include "sales/sales_forms.h"
+#include "platform/ui/form_registry.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_manger.h"
 #include "sales/sales_dan_look.h"
@@ -9,13 +10,15 @@
 namespace sales {
 
 void createSalesForms() {
-    // Top-level windows without a parent: each registers itself and lives until exit.
-    new TSales_Dan;
-    new TSales_Manger;
-    new TSales_Dan_Look;
-    new TSaleHuizong;
-    new TLiRun_form;
-    new TSalesDayReport;
+    // Top-level windows without a parent, built when first opened (each
+    // registers itself as it is built) and kept until exit.
+    using ui::FormRegistry;
+    FormRegistry::addFactory(QStringLiteral("TSales_Dan"), [] { return new TSales_Dan; });
+    FormRegistry::addFactory(QStringLiteral("TSales_Manger"), [] { return new TSales_Manger; });
+    FormRegistry::addFactory(QStringLiteral("TSales_Dan_Look"), [] { return new TSales_Dan_Look; });
+    FormRegistry::addFactory(QStringLiteral("TSaleHuizong"), [] { return new TSaleHuizong; });
+    FormRegistry::addFactory(QStringLiteral("TLiRun_form"), [] { return new TLiRun_form; });
+    FormRegistry::addFactory(QStringLiteral("TSalesDayReport"), [] { return new TSalesDayReport; });
 }
 
 }  // namespace sales

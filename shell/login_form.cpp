@@ -252,6 +252,11 @@ void TLoginForm::FlatButton1Click() {
         // The default password is not named here: whoever tries names at the
         // login would learn the password of every operator who never changed it.
         ui::showMessage(QStringLiteral("密码错误！"));
+        // The next try is typed into an empty box, not after the wrong
+        // password; a remembered login that failed is not offered again.
+        remembered_.reset();
+        Edit2->clear();
+        Edit2->setFocus();
         return;
     }
     FlatButton1->setEnabled(false);

@@ -119,7 +119,7 @@ void TForm1::runEntry(const shell::NavEntry& entry) {
     };
     if (!entry.setAfterShow) applySettings();
     if (entry.open == shell::Open::BringUp) ui::bringUp(form);
-    if (entry.open == shell::Open::Show) form->show();
+    if (entry.open == shell::Open::Show) ui::showInFront(form);
     if (entry.setAfterShow) applySettings();
     if (!*entry.press) return;
     // The other window's handler runs through its own button or action.
@@ -159,7 +159,7 @@ void TForm1::FlatButton17Click() { runQuickButton("FlatButton17"); }
 void TForm1::FlatButton15Click() { runQuickButton("FlatButton15"); }
 
 void TForm1::SpeedButton1Click() {
-    if (QWidget* reminders = ui::FormRegistry::find(QStringLiteral("TTiXingorm"))) reminders->show();
+    if (QWidget* reminders = ui::FormRegistry::find(QStringLiteral("TTiXingorm"))) ui::showInFront(reminders);
 }
 
 void TForm1::RzPanel3Click() {
@@ -213,7 +213,8 @@ void TForm1::connectMenuItem(QAction* item) {
             connect(item, &QAction::triggered, this, [this, &rename] { renameCaption(rename); });
             return;
         }
-    // Cancel only closes the menu; any other item is a part still to come.
+    // Cancel only closes the menu; any other item is a function this program
+    // does not offer, and says so.
     if (!caption.startsWith(QStringLiteral("取消"))) connect(item, &QAction::triggered, this, &TForm1::sayNotProvided);
 }
 

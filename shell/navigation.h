@@ -15,7 +15,7 @@ namespace shell {
 // How an entry presents its window.
 enum class Open {
     BringUp,  // restore when minimised, then show
-    Show,     // show, leaving the window state alone
+    Show,     // show in front, leaving the window state alone
     Nothing,  // the window is only used: its button (press) does the work
 };
 

@@ -1,9 +1,6 @@
-#include "inventory/inventory_forms.h"
-#include "partners/partner_forms.h"
 #include "platform/os/process_setup.h"
-#include "products/product_forms.h"
-#include "purchasing/purchase_forms.h"
-#include "sales/sales_forms.h"
+#include "platform/ui/control_characters.h"
+#include "shell/ostrand_forms.h"
 #include "shell/startup.h"
 #include <QApplication>
 
@@ -11,11 +8,6 @@ int main(int argc, char** argv) {
     os::restrictNewFilesToOwner();
     QApplication app(argc, argv);
     os::installChineseTranslations(app);
-    return shell::runOstrand(app, [] {
-        products::createProductForms();
-        partners::createPartnerForms();
-        purchasing::createPurchaseForms();
-        sales::createSalesForms();
-        inventory::createInventoryForms();
-    });
+    ui::refuseControlCharacters(app);
+    return shell::runOstrand(app, shell::registerSubsystemForms);
 }

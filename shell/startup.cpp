@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 #include "platform/os/single_instance.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
 #include "shell/change_pws_form.h"
 #include "shell/clear_history.h"
 #include "shell/human_manger.h"
@@ -16,33 +17,50 @@
 
 namespace shell {
 
-int runOstrand(QApplication& app, const std::function<void()>& createSubsystemForms) {
+void registerShellForms() {
+    using ui::FormRegistry;
+    FormRegistry::addFactory(QStringLiteral("TLogForm"), [] { return new TLogForm; });
+    FormRegistry::addFactory(QStringLiteral("TShowSQLTable"), [] { return new TShowSQLTable; });
+    FormRegistry::addFactory(QStringLiteral("TPubDateSearch"), [] { return new TPubDateSearch; });
+    FormRegistry::addFactory(QStringLiteral("THumanManger"), [] { return new THumanManger; });
+    FormRegistry::addFactory(QStringLiteral("TQuanXianForm"), [] { return new TQuanXianForm; });
+    FormRegistry::addFactory(QStringLiteral("TChangePWSForm"), [] { return new TChangePWSForm; });
+    FormRegistry::addFactory(QStringLiteral("TSysSetForm"), [] { return new TSysSetForm; });
+    FormRegistry::addFactory(QStringLiteral("TClearHistory"), [] { return new TClearHistory; });
+}
+
+OstrandStart::OstrandStart() = default;
+OstrandStart::~OstrandStart() = default;
+
+std::unique_ptr<OstrandStart> startOstrand(QApplication& app, const std::function<void()>& createSubsystemForms) {
     ui::setApplicationTitle(QStringLiteral("进销存系统"));
-    os::SingleInstance instance(ostrandInstance());
-    if (!instance.acquired()) {
+    auto started = std::make_unique<OstrandStart>();
+    started->instance = std::make_unique<os::SingleInstance>(ostrandInstance());
+    if (!started->instance->acquired()) {
         ui::Dialogs::current().message(QStringLiteral("提示!"), QStringLiteral("软件已经运行。"),
                                        ui::Buttons::Ok, ui::Icon::None);
-        return 0;
+        return nullptr;
     }
     app.setQuitOnLastWindowClosed(false);
-    // Created once, in this order, and kept for the run.
-    TForm1 form1;
+    // The main window holds the run's state and the login window decides the
+    // database at its creation: both are built now. Every other window is
+    // built the first time it is opened and kept for the run.
+    started->mainWindow = std::make_unique<TForm1>();
+    TForm1* form1 = started->mainWindow.get();
     // Another program of the suite (the restore tool) may ask the back office
     // to close: it closes as its user would close the main window.
-    instance.listenForCloseRequests([&form1] { return form1.close(); });
-    TLoginForm loginForm(&form1);
-    if (!loginForm.FormCreate()) return 0;
-    TLogForm logForm;
-    TShowSQLTable showSQLTable;
-    TPubDateSearch pubDateSearch;
-    THumanManger humanManger;
-    TQuanXianForm quanXianForm;
-    TChangePWSForm changePWSForm;
-    TSysSetForm sysSetForm;
-    TClearHistory clearHistory;
+    started->instance->listenForCloseRequests([form1] { return form1->close(); });
+    started->loginWindow = std::make_unique<TLoginForm>(form1);
+    if (!started->loginWindow->FormCreate()) return nullptr;
+    registerShellForms();
     if (createSubsystemForms) createSubsystemForms();
-    loginForm.show();
-    return app.exec();
+    started->loginWindow->show();
+    return started;
+}
+
+int runOstrand(QApplication& app, const std::function<void()>& createSubsystemForms) {
+    const std::unique_ptr<OstrandStart> started = startOstrand(app, createSubsystemForms);
+    return started ? app.exec() : 0;
 }
 
 }  // namespace shell

@@ -1,15 +1,40 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 class QApplication;
+class TForm1;
+class TLoginForm;
+namespace os {
+class SingleInstance;
+}
 
 namespace shell {
 
+// What the back office's start-up built, kept while it runs: its lock, the
+// main window (hidden) and the login window.
+struct OstrandStart {
+    OstrandStart();
+    ~OstrandStart();
+    std::unique_ptr<os::SingleInstance> instance;
+    std::unique_ptr<TForm1> mainWindow;
+    std::unique_ptr<TLoginForm> loginWindow;
+};
+
+// The back office's start-up up to its login window shown, as runOstrand
+// runs it; null when the program ends at once (it runs already, or the
+// login window refused the database).
+std::unique_ptr<OstrandStart> startOstrand(QApplication& app, const std::function<void()>& createSubsystemForms);
+
 // The back office's main block: one instance per user, the main window
 // created hidden, then the login window, whose creation opens the database.
-// `createSubsystemForms` creates the windows of the subsystems above the
-// shell (they register themselves by class name), after the shell's own.
+// `createSubsystemForms` registers the windows of the subsystems above the
+// shell by class name, after the shell's own; each is built when first opened.
 // Returns the program's exit code.
 int runOstrand(QApplication& app, const std::function<void()>& createSubsystemForms = {});
+
+// Registers the shell's other windows by class name, each built when first
+// opened and kept for the run.
+void registerShellForms();
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 #include "platform/os/debug_log.h"
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QSysInfo>
 #include <QTranslator>
 #include <sys/stat.h>
@@ -11,6 +12,10 @@ namespace os {
 void restrictNewFilesToOwner() { ::umask(S_IRWXG | S_IRWXO); }
 
 bool installChineseTranslations(QCoreApplication& app) {
+    // Dates and numbers that Qt itself shows (the file dialogs' columns, the
+    // calendars) read the Chinese way, whatever the machine's own locale.
+    // The program's own numbers are read and written with QLocale::c().
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     auto* translator = new QTranslator(&app);
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (!translator->load(QStringLiteral("qtbase_zh_CN"), folder)) {

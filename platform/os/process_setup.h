@@ -11,9 +11,10 @@ namespace os {
 // data folder's .ini files hold the staff's password digests.
 void restrictNewFilesToOwner();
 
-// Loads Qt's own Chinese texts (the standard buttons of message boxes, the
-// print and file dialogs) into the application. False when they are not
-// installed; the program then goes on with Qt's English texts.
+// Makes Chinese (China) the default locale and loads Qt's own Chinese texts
+// (the standard buttons of message boxes, the print and file dialogs) into
+// the application. False when the texts are not installed; the program then
+// goes on with Qt's English texts and Chinese dates.
 bool installChineseTranslations(QCoreApplication& app);
 
 // What tells this machine from another: the operating system's machine id,

@@ -1,7 +1,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/os/debug_log.h"
+#include "platform/ui/file_dialog.h"
 #include <QApplication>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -25,18 +25,21 @@ public:
 
     QString openFile(const QString& caption, const QString& folder,
                      const QString& filter) override {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder,
-                                            qtFilter(filter));
+        const auto dialog = fileDialog(QApplication::activeWindow(), caption, folder, qtFilter(filter));
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        return chosenPath(*dialog);
     }
 
     QString saveFile(const QString& caption, const QString& folder, const QString& filter,
                      const QString& fileName, int* chosenFilter) override {
         const QString start = fileName.isEmpty() ? folder : folder + '/' + fileName;
         const QString filters = qtFilter(filter);
-        QString selected;
-        const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), caption,
-                                                          start, filters, &selected);
-        if (chosenFilter) *chosenFilter = filters.split(QStringLiteral(";;")).indexOf(selected) + 1;
+        const auto dialog = fileDialog(QApplication::activeWindow(), caption, start, filters);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        const QString path = chosenPath(*dialog);
+        if (chosenFilter)
+            *chosenFilter =
+                path.isEmpty() ? 0 : filters.split(QStringLiteral(";;")).indexOf(dialog->selectedNameFilter()) + 1;
         return path;
     }
 
@@ -84,7 +87,10 @@ Dialogs& Dialogs::current() {
 void Dialogs::install(Dialogs* dialogs) { g_installed = dialogs; }
 
 QString Dialogs::chooseFolder(const QString& caption, const QString& folder) {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);
+    const auto dialog = fileDialog(QApplication::activeWindow(), caption, folder);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    return chosenPath(*dialog);
 }
 
 bool Dialogs::choosePrinter(QPrinter& printer) {

@@ -5,9 +5,21 @@
 
 namespace ui {
 namespace {
-std::vector<std::pair<QString, QPointer<QWidget>>>& forms() {
-    static std::vector<std::pair<QString, QPointer<QWidget>>> list;
+struct Entry {
+    QString name;
+    QPointer<QWidget> form;
+    FormRegistry::Factory create;
+};
+
+std::vector<Entry>& entries() {
+    static std::vector<Entry> list;
     return list;
+}
+
+Entry* entry(const QString& name) {
+    for (Entry& e : entries())
+        if (e.name == name) return &e;
+    return nullptr;
 }
 
 std::function<void(const QString&)>& missingHandler() {
@@ -17,22 +29,37 @@ std::function<void(const QString&)>& missingHandler() {
 }  // namespace
 
 void FormRegistry::add(const QString& name, QWidget* form) {
-    remove(name);
-    forms().emplace_back(name, form);
+    if (Entry* e = entry(name))
+        e->form = form;
+    else
+        entries().push_back({name, form, {}});
+}
+
+void FormRegistry::addFactory(const QString& name, Factory create) {
+    if (Entry* e = entry(name))
+        e->create = std::move(create);
+    else
+        entries().push_back({name, nullptr, std::move(create)});
 }
 
 void FormRegistry::remove(const QString& name) {
-    std::erase_if(forms(), [&](const auto& entry) { return entry.first == name; });
+    std::erase_if(entries(), [&](const Entry& e) { return e.name == name; });
 }
 
 QWidget* FormRegistry::peek(const QString& name) {
-    for (const auto& [key, form] : forms())
-        if (key == name) return form.data();
-    return nullptr;
+    const Entry* e = entry(name);
+    return e ? e->form.data() : nullptr;
 }
 
 QWidget* FormRegistry::find(const QString& name) {
     if (QWidget* form = peek(name)) return form;
+    if (const Entry* e = entry(name); e && e->create) {
+        // A copy: the window's constructor registers it, which may move the list.
+        const Factory create = e->create;
+        QWidget* built = create();
+        if (built && !peek(name)) add(name, built);
+        if (QWidget* form = peek(name)) return form;
+    }
     os::debugLog(QStringLiteral("window %1 is not available").arg(name));
     if (missingHandler()) missingHandler()(name);
     return nullptr;
@@ -44,19 +71,25 @@ void FormRegistry::setMissingHandler(std::function<void(const QString&)> handler
 
 QStringList FormRegistry::names() {
     QStringList out;
-    for (const auto& entry : forms()) out << entry.first;
+    for (const Entry& e : entries()) out << e.name;
     return out;
 }
 
-void FormRegistry::clear() { forms().clear(); }
+void FormRegistry::clear() { entries().clear(); }
+
+void showInFront(QWidget* form) {
+    // A window already open is not shown again by show(): opening it a second
+    // time must still put it before the others.
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
 
 void bringUp(QWidget* form) {
     // One show request only: a window that acts on every request (a report
     // that runs its statement) must not act twice for a restore.
     if (form->isMinimized()) form->setWindowState(Qt::WindowNoState);
-    form->show();
-    form->raise();
-    form->activateWindow();
+    showInFront(form);
 }
 
 bool bringUp(const QString& name) {

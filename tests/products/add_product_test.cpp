@@ -391,7 +391,7 @@ TEST_F(AddProductTest, TheLabelIsGivenTheBoxesTexts) {
     EXPECT_FALSE(form.LabelValue(u("库存")).isValid());
 }
 
-TEST_F(AddProductTest, StartUpCreatesTheProductWindowsInTheirOrder) {
+TEST_F(AddProductTest, StartUpRegistersTheProductWindowsInTheirOrderAndBuildsEachWhenFirstOpened) {
     products::createProductForms();
     const QStringList expected = {u("TTypeForm"),     u("TAdd_product_Form"), u("TKehuQuyuEXCEL"),
                                   u("TJiaGeForm"),    u("TSales_SelectPro"),  u("TJiaGe_Edit"),
@@ -400,7 +400,14 @@ TEST_F(AddProductTest, StartUpCreatesTheProductWindowsInTheirOrder) {
                                   u("TCangku_Add"),   u("TAdd_product3"),     u("TKuanshiForm")};
     const QStringList names = ui::FormRegistry::names();
     EXPECT_EQ(names.mid(names.indexOf(expected.first())), expected);
-    for (const QString& name : expected) delete ui::FormRegistry::find(name);
+    for (const QString& name : expected) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(ui::FormRegistry::peek(name), nullptr);
+        QWidget* form = ui::FormRegistry::find(name);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(QString::fromLatin1(form->metaObject()->className()), name);
+        delete form;
+    }
 }
 
 #include "add_product_test.moc"

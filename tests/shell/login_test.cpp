@@ -6,7 +6,9 @@
 #include "platform/os/program_folder.h"
 #include "platform/os/single_instance.h"
 #include "platform/text/gbk.h"
+#include "platform/ui/control_characters.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
 #include "shell/getstr.h"
 #include "shell/login_form.h"
 #include "shell/login_logic.h"
@@ -17,9 +19,11 @@
 #include "tests/fixtures/read_only_file.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -424,6 +428,40 @@ TEST_F(LoginTest, ThePasswordBoxHasTheFocusAndEnterThereLogsIn) {
     EXPECT_EQ(form1->CurUserName, kAdmin);
 }
 
+// The process set-up's guard on every text box, met in the login window's
+// boxes: pasted, and committed by an input method in the middle of a name.
+TEST_F(LoginTest, ControlCharactersPastedOrTypedIntoABoxAreDropped) {
+    ui::refuseControlCharacters(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    start();
+    login->Edit2->clear();
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(u"a\0b", 3));
+    login->Edit2->paste();
+    EXPECT_EQ(login->Edit2->text(), QStringLiteral("ab"));
+
+    QLineEdit* name = login->ComboBox1->lineEdit();
+    name->setText(QStringLiteral("张三"));
+    name->setCursorPosition(1);
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("x\x01\ty\x7f"));
+    QCoreApplication::sendEvent(name, &typed);
+    EXPECT_EQ(name->text(), QStringLiteral("张xy三"));
+    EXPECT_EQ(name->cursorPosition(), 3);
+    EXPECT_EQ(login->ComboBox1->currentText(), QStringLiteral("张xy三"));
+}
+
+TEST_F(LoginTest, AfterAWrongPasswordTheRightOneTypedNextLogsIn) {
+    start();
+    QTest::keyClicks(login->Edit2, QStringLiteral("48"));
+    QTest::keyClick(login->Edit2, Qt::Key_Return);
+    EXPECT_EQ(dialogs.texts(), QStringList{kWrongPassword});
+    EXPECT_EQ(login->focusWidget(), login->Edit2);
+    dialogs.shown.clear();
+    QTest::keyClicks(login->Edit2, QStringLiteral("486"));
+    QTest::keyClick(login->Edit2, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(form1->CurUserName, kAdmin);
+}
+
 // Refused at the start, before anything opened the file for work: another
 // program's database keeps every byte (no switch to WAL).
 TEST_F(LoginTest, AForeignDatabaseIsRefusedAtTheStartUnchanged) {
@@ -585,6 +623,44 @@ TEST_F(AccountSetTest, TypedPathsNameFilesOfTheProgramFolderAndTypingTheDelivere
                      .asString()
                      .isEmpty());
     EXPECT_EQ(files::readGbkLines(pf.file("data/DataPath.INI")).value(1), QStringLiteral("data/data.mdb"));
+}
+
+// The start builds the main window and the login window; every other window
+// is registered in its order and built when first opened.
+TEST(StartUp, OnlyTheMainAndLoginWindowsAreBuiltAtStartTheOthersWhenFirstOpened) {
+    QTemporaryDir runtime;
+    os::setInstanceFolder(runtime.path());
+    ProgramFolder pf;
+    ScriptedDialogs dialogs;
+    ui::FormRegistry::clear();
+    int subsystemsRegistered = 0;
+    auto started = shell::startOstrand(*qobject_cast<QApplication*>(QCoreApplication::instance()),
+                                       [&] { ++subsystemsRegistered; });
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(subsystemsRegistered, 1);
+    EXPECT_TRUE(started->loginWindow->isVisible());
+    EXPECT_FALSE(started->mainWindow->isVisible());
+    const QStringList shellWindows = {"TForm1",         "TLoginForm",   "TLogForm",       "TShowSQLTable",
+                                      "TPubDateSearch", "THumanManger", "TQuanXianForm",  "TChangePWSForm",
+                                      "TSysSetForm",    "TClearHistory"};
+    EXPECT_EQ(ui::FormRegistry::names(), shellWindows);
+    QStringList built;
+    for (const QString& name : shellWindows)
+        if (ui::FormRegistry::peek(name)) built << name;
+    EXPECT_EQ(built, QStringList({"TForm1", "TLoginForm"}));
+
+    QWidget* log = ui::FormRegistry::find(QStringLiteral("TLogForm"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_STREQ(log->metaObject()->className(), "TLogForm");
+    EXPECT_EQ(ui::FormRegistry::find(QStringLiteral("TLogForm")), log);
+    EXPECT_EQ(ui::FormRegistry::peek(QStringLiteral("TLogForm")), log);
+    EXPECT_EQ(ui::FormRegistry::names(), shellWindows);
+    EXPECT_TRUE(dialogs.shown.empty());
+    delete log;
+    started.reset();
+    ui::FormRegistry::clear();
+    os::setInstanceFolder({});
 }
 
 TEST(StartUp, SecondInstanceIsRefusedAndTheFirstKeepsItsLock) {

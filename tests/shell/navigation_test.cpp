@@ -5,6 +5,7 @@
 #include "shell/settings.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,7 +19,9 @@
 #include <QToolButton>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -349,6 +352,32 @@ TEST_F(NavigationTest, AWindowNotBuiltYetIsStillGuardedAndOtherwiseSaysSo) {
     menuItem(QStringLiteral("手动备份数据库(&B)"))->trigger();
     f.SpeedButton1->click();
     EXPECT_EQ(dialogs.texts(), QStringList(5, notProvided));
+}
+
+// Opening a window that is open already, from the menu or a list, puts it
+// before the window in use, whether its entry shows it or brings it up.
+TEST_F(NavigationTest, OpeningAnOpenWindowAgainPutsItInFront) {
+    f.CurUserRights = QString(100, u'1');
+    FormDouble names(QStringLiteral("TPinMing_Form"));      // shown
+    FormDouble purchases(QStringLiteral("TJinHuoManger"));  // brought up
+    const std::tuple<const char*, QWidget*, std::function<void()>> entries[] = {
+        {"品名设定", &names, [&] { menuItem(QStringLiteral("品名设定"))->trigger(); }},
+        {"进货明细", &purchases,
+         [&] { runListItem(f.JinhuoList1, QStringLiteral("进货明细"), &TForm1::JinhuoList1DblClick); }},
+    };
+    QWidget inUse;
+    for (const auto& [entry, form, open] : entries) {
+        SCOPED_TRACE(entry);
+        open();
+        inUse.show();
+        inUse.activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &inUse);
+        open();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), form);
+    }
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
 }
 
 // The other programs are looked for in the program folder alone; a fresh

@@ -1,6 +1,18 @@
+#include "platform/os/process_setup.h"
+#include "platform/ui/control_characters.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/form_registry.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QAbstractProxyModel>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -71,4 +83,117 @@ TEST(FormRegistry, BringingUpAMinimisedWindowAsksToShowItOnce) {
     ui::bringUp(&form);
     EXPECT_EQ(form.requests, 1);
     EXPECT_FALSE(form.isMinimized());
+}
+
+// A registered window is built by the first find() and kept; peek() never
+// builds one. Names keep the order they were registered in, built or not.
+TEST(FormRegistry, AWindowIsBuiltWhenFirstOpenedAndKeptPeekBuildsNothing) {
+    QStringList missing;
+    ui::FormRegistry::setMissingHandler([&](const QString& name) { missing << name; });
+    QWidget first;
+    ui::FormRegistry::add(QStringLiteral("TFirst"), &first);
+    int built = 0;
+    // One window registers itself as it is built, as the program's windows do;
+    // the other is only returned.
+    ui::FormRegistry::addFactory(QStringLiteral("TSelf"), [&] {
+        ++built;
+        auto* form = new QWidget;
+        ui::FormRegistry::add(QStringLiteral("TSelf"), form);
+        return form;
+    });
+    ui::FormRegistry::addFactory(QStringLiteral("TReturned"), [&] {
+        ++built;
+        return new QWidget;
+    });
+    const QStringList order = {QStringLiteral("TFirst"), QStringLiteral("TSelf"), QStringLiteral("TReturned")};
+    EXPECT_EQ(ui::FormRegistry::names(), order);
+    EXPECT_EQ(ui::FormRegistry::peek(QStringLiteral("TSelf")), nullptr);
+    EXPECT_EQ(ui::FormRegistry::peek(QStringLiteral("TReturned")), nullptr);
+    EXPECT_EQ(built, 0);
+
+    QWidget* self = ui::FormRegistry::find(QStringLiteral("TSelf"));
+    ASSERT_NE(self, nullptr);
+    EXPECT_EQ(ui::FormRegistry::find(QStringLiteral("TSelf")), self);
+    ASSERT_TRUE(ui::bringUp(QStringLiteral("TReturned")));
+    QWidget* returned = ui::FormRegistry::peek(QStringLiteral("TReturned"));
+    ASSERT_NE(returned, nullptr);
+    EXPECT_TRUE(returned->isVisible());
+    EXPECT_EQ(ui::FormRegistry::find(QStringLiteral("TReturned")), returned);
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(ui::FormRegistry::names(), order);
+    EXPECT_TRUE(missing.isEmpty());
+
+    // A factory that builds nothing is a missing window.
+    ui::FormRegistry::addFactory(QStringLiteral("TNothing"), [] { return nullptr; });
+    EXPECT_EQ(ui::FormRegistry::find(QStringLiteral("TNothing")), nullptr);
+    EXPECT_EQ(missing, QStringList{QStringLiteral("TNothing")});
+    delete self;
+    delete returned;
+    ui::FormRegistry::clear();
+    ui::FormRegistry::setMissingHandler({});
+}
+
+// Opening a window that is open already puts it before the active one,
+// whether it is only shown or brought up from its minimised state.
+TEST(FormRegistry, OpeningAnOpenWindowAgainMakesItTheActiveOne) {
+    QWidget shown, minimised, other;
+    shown.show();
+    minimised.showMinimized();
+    for (QWidget* form : {&shown, &minimised}) {
+        other.show();
+        other.activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &other);
+        if (form == &shown)
+            ui::showInFront(form);
+        else
+            ui::bringUp(form);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), form);
+        EXPECT_FALSE(form->isMinimized());
+    }
+}
+
+// A multi-line box keeps its line breaks and tabs and drops every other
+// control character; a read-only one shows what it is given.
+TEST(ControlCharacters, AMultiLineBoxKeepsLineBreaksAndTabsOnly) {
+    ui::refuseControlCharacters(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    QPlainTextEdit box, shown;
+    box.show();
+    box.insertPlainText(QString::fromUtf16(u"a\0b\tc\nd\x1b\x7f\re", 11));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("ab\tc\nd\ne"));
+    shown.setReadOnly(true);
+    shown.show();
+    shown.setPlainText(QString::fromUtf16(u"a\x01b", 3));
+    EXPECT_EQ(shown.toPlainText(), QString::fromUtf16(u"a\x01b", 3));
+}
+
+// The file dialogs' list after the programs' set-up: a folder's type, a
+// file's size and time read in Chinese, and the dialog's buttons are Chinese.
+TEST(FileDialog, TheListNamesFoldersAndWritesSizesAndTimesTheChineseWay) {
+    if (!os::installChineseTranslations(*QCoreApplication::instance()))
+        GTEST_SKIP() << "Qt's Chinese translations (package qt6-translations-l10n) are not installed";
+    EXPECT_EQ(QLocale().name(), QStringLiteral("zh_CN"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("备份")));
+    const QString folder = dir.filePath(QStringLiteral("备份"));
+    const QString file = dir.filePath(QStringLiteral("data.mdb"));
+    QFile bytes(file);
+    ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
+    bytes.write("abc");
+    bytes.close();
+    const auto dialog = ui::fileDialog(nullptr, QString(), dir.path(), ui::qtFilter(QStringLiteral("*.mdb|*.mdb")));
+    QAbstractProxyModel* list = dialog->proxyModel();
+    ASSERT_NE(list, nullptr);
+    auto* files = qobject_cast<QFileSystemModel*>(list->sourceModel());
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(list->mapFromSource(files->index(folder, 2)).data().toString(), QStringLiteral("文件夹"));
+    EXPECT_EQ(list->mapFromSource(files->index(file, 1)).data().toString(), QStringLiteral("3 字节"));
+    const QDateTime changed = files->lastModified(files->index(folder));
+    EXPECT_EQ(list->mapFromSource(files->index(folder, 3)).data().toString(),
+              changed.toString(QStringLiteral("yyyy/M/d HH:mm")));
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Open)->text(), QStringLiteral("打开(&O)"));
 }

@@ -1,0 +1,18 @@
+#include "shell/ostrand_forms.h"
+#include "inventory/inventory_forms.h"
+#include "partners/partner_forms.h"
+#include "products/product_forms.h"
+#include "purchasing/purchase_forms.h"
+#include "sales/sales_forms.h"
+
+namespace shell {
+
+void registerSubsystemForms() {
+    products::createProductForms();
+    partners::createPartnerForms();
+    purchasing::createPurchaseForms();
+    sales::createSalesForms();
+    inventory::createInventoryForms();
+}
+
+}  // namespace shell
