@@ -3,6 +3,7 @@
 #include "platform/db/transaction.h"
 #include "platform/text/number_format.h"
 #include "purchasing/purchase_save.h"
+#include "shell/document_money.h"
 #include <QDate>
 #include <QHash>
 
@@ -25,7 +26,7 @@ EditedSaveResult updateHeader(const QString& connStr, const EditedPurchaseHeader
     const std::pair<int, QVariant> values[] = {
         {1, h.supplierCode}, {2, h.supplierName}, {3, h.purchaser}, {4, h.warehouse}, {6, h.summary},
         {7, h.note},         {12, h.freight},     {13, h.date},     {14, h.address},  {15, h.phone},
-        {16, h.contact},     {17, h.paid},        {18, editedDocumentSettled(h.total, h.paid) ? 1 : 0},
+        {16, h.contact},     {17, h.paid},        {18, shell::editedDocumentSettled(h.total, h.paid) ? 1 : 0},
         {19, h.discountAmount}};
     bindAll(q, "s", values);
     q.bind(QStringLiteral("n"), h.number);
@@ -88,8 +89,6 @@ bool takesPrices(db::Query& latest, const QString& code, const EditedPurchaseHea
 }
 
 }  // namespace
-
-bool editedDocumentSettled(double total, double paid) { return currency(paid) >= currency(total); }
 
 EditedSaveResult saveEditedPurchaseDocument(const QString& connStr, const EditedPurchaseHeader& h,
                                             const ui::MemTable& lines, const EditedSaveOptions& o) {

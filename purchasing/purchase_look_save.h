@@ -28,9 +28,6 @@ struct EditedSaveOptions {
     QString operatorName;
 };
 
-// 已清款 of an edited document: paid at least the total.
-bool editedDocumentSettled(double total, double paid);
-
 // Rewrites the document in one transaction: its header; its own payment rows
 // (those under its number) follow its supplier; its lines are written anew
 // from `lines` (a line without a product is dropped) under the header's

@@ -3,6 +3,7 @@
 #include "platform/db/transaction.h"
 #include "platform/text/number_format.h"
 #include "sales/sales_save.h"
+#include "shell/document_money.h"
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
@@ -45,7 +46,7 @@ bool updateHeader(const QString& connStr, const EditedSalesHeader& h, const QStr
         {24, currency(h.total) < 0 ? QStringLiteral("销售单退货") : QStringLiteral("销售单")},
         // Cleared when the paid amount covers the total: a return with
         // nothing paid back owes nothing either.
-        {28, currency(h.total) <= currency(h.paid) ? 1 : 0},
+        {28, shell::editedDocumentSettled(h.total, h.paid) ? 1 : 0},
         {29, 0},             {30, h.paid},        {31, h.discountAmount}, {32, h.shipping}};
     for (const auto& [s, v] : values) q.bind(QStringLiteral("s%1").arg(s), v);
     q.bind(QStringLiteral("n"), h.number);

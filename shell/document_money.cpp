@@ -26,4 +26,6 @@ bool isSettled(double total, double paid, double balance) {
     return settled;
 }
 
+bool editedDocumentSettled(double total, double paid) { return currency(paid) >= currency(total); }
+
 }  // namespace shell

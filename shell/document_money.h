@@ -18,4 +18,8 @@ Totals documentTotal(double lineSum, double discountAmount, bool roundTotal);
 // equal to the total).
 bool isSettled(double total, double paid, double balance);
 
+// 已清款 of an edited document: paid at least the total (a return, refunded
+// no more than its total, is settled).
+bool editedDocumentSettled(double total, double paid);
+
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include "purchasing/purchase_look_logic.h"
 #include "purchasing/purchase_look_save.h"
 #include "sales/sales_dan.h"
+#include "shell/document_money.h"
 #include "shell/main_window.h"
 #include "shell/saved_document.h"
 #include "tests/fixtures/scripted_dialogs.h"
@@ -289,7 +290,7 @@ TEST_F(PurchaseLookTest, SettledWhenPaidAtLeastTheTotal) {
     const std::tuple<double, double, bool> cases[] = {
         {100, 100, true}, {100, 99.99, false}, {-30, 0, true}, {0.1 + 0.2, 0.3, true}};
     for (const auto& [total, paid, settled] : cases)
-        EXPECT_EQ(purchasing::editedDocumentSettled(total, paid), settled) << total << " / " << paid;
+        EXPECT_EQ(shell::editedDocumentSettled(total, paid), settled) << total << " / " << paid;
 }
 
 TEST_F(PurchaseLookTest, AFailedSaveLeavesTheDocumentAsItWasAndTheFormEditable) {
