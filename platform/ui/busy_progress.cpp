@@ -60,6 +60,15 @@ void BusyProgress::step() {
     pump();
 }
 
+void BusyProgress::progressTo(int done, int total) {
+    done_ = done;
+    if (bar_) {
+        bar_->setMaximum(total);
+        bar_->setValue(std::min(done, total));
+    }
+    pump();
+}
+
 void BusyProgress::pump() {
     if (!dialog_) return;
     const auto now = clock_();

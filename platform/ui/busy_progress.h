@@ -35,6 +35,9 @@ public:
 
     // One step of the work is done.
     void step();
+    // `done` steps of `total` are done: for work that learns its count as
+    // it goes.
+    void progressTo(int done, int total);
     // The work goes on: shows the window when it is due and repaints, at
     // most every few hundredths of a second.
     void pump();
