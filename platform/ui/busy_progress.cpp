@@ -40,8 +40,12 @@ BusyProgress::BusyProgress(const QString& text, int steps, const QString& connSt
     auto* layout = new QVBoxLayout(dialog_.get());
     layout->addWidget(label);
     layout->addWidget(bar_);
+    // A surrounding piece of work keeps hearing of the statements too.
     if (!connStr_.isEmpty())
-        outerProgress_ = db::Connection::shared(connStr_)->setProgressCallback([this] { pump(); });
+        outerProgress_ = db::Connection::shared(connStr_)->setProgressCallback([this] {
+            if (outerProgress_) outerProgress_();
+            pump();
+        });
 }
 
 BusyProgress::~BusyProgress() {
@@ -74,10 +78,7 @@ void BusyProgress::pump() {
     const auto now = clock_();
     if (now - started_ < showAfter_ || (lastPaint_ && now - *lastPaint_ < kPaintEvery)) return;
     lastPaint_ = now;
-    if (!dialog_->isVisible()) {
-        dialog_->show();
-        dialog_->raise();
-    }
+    if (!dialog_->isVisible()) dialog_->show();
     // Paint only. Input waits, so no click starts another change in the
     // middle of this one; another program's close request (a local socket)
     // waits too; and timers, which read the database (a list filling itself

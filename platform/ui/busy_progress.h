@@ -57,7 +57,7 @@ private:
     QProgressBar* bar_ = nullptr;
     int done_ = 0;
     QString connStr_;
-    std::function<void()> outerProgress_;  // a surrounding BusyProgress's, put back at the end
+    std::function<void()> outerProgress_;  // the connection's callback before this one, put back at the end
 };
 
 }  // namespace ui

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -45,6 +46,15 @@ public:
 // for them run; a bounded number of rounds, no waiting on the clock.
 void settle() {
     for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
+}
+
+// Types `text` into a box as an input method does, a character at a time.
+void typeText(QLineEdit* box, const QString& text) {
+    for (const QChar c : text) {
+        QInputMethodEvent typed;
+        typed.setCommitString(QString(c));
+        QCoreApplication::sendEvent(box, &typed);
+    }
 }
 
 products::NewProduct validProduct() {
@@ -273,7 +283,7 @@ TEST_F(AddProductTest, TheMnemonicFollowsTheNameAndNeverKeepsThePreviousProducts
     form.FlatEdit3->setText(u("A100"));
     form.CodeTyped = true;
     form.FlatEdit1->setEditText(QString());
-    QTest::keyClicks(form.FlatEdit1->lineEdit(), u("衬衫"));
+    typeText(form.FlatEdit1->lineEdit(), u("衬衫"));
     EXPECT_EQ(form.FlatEdit7->text(), u("cs"));
     script.answers = {ui::Answer::No};
     form.FlatButton6Click();
@@ -289,7 +299,7 @@ TEST_F(AddProductTest, TheMnemonicFollowsTheNameAndNeverKeepsThePreviousProducts
     } cases[] = {{"裤", ""}, {"牛仔裤", "nzk"}, {"", ""}};
     for (const auto& c : cases) {
         form.FlatEdit1->lineEdit()->clear();
-        QTest::keyClicks(form.FlatEdit1->lineEdit(), u(c.typed));
+        typeText(form.FlatEdit1->lineEdit(), u(c.typed));
         EXPECT_EQ(form.FlatEdit7->text(), u(c.mnemonic)) << c.typed;
     }
     form.FlatComboBox8->setEditText(u("服装"));

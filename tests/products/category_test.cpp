@@ -209,6 +209,7 @@ TEST_F(CategoryTest, AddingRefusesBadInputAndReplacesAnExistingNameOnlyWhenNothi
 
 TEST_F(CategoryTest, AnAddedCategoryIsInTheTreeAndTheSharedTreeAtOnce) {
     Tleibie_add add;
+    Tleibie_edit edit;
     TLeibie_Form form;
     category("服装", "A", 0, "");
     form1.LoadTree_leibie();

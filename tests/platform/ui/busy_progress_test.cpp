@@ -78,20 +78,33 @@ TEST(BusyProgress, ShortWorkShowsOnlyTheHourglassAndLongWorkItsWindowWithHowFarI
 TEST(BusyProgress, ALongStatementOnItsDatabaseRepaintsWhileItRuns) {
     TempDatabase database;
     const QString connStr = database.connectionString();
+    int earlier = 0;  // a callback the connection had before
+    db::Connection::shared(connStr)->setProgressCallback([&] { ++earlier; });
     ManualClock outerTime, innerTime;
-    ui::BusyProgress outer(QStringLiteral("外"), 0, connStr, 0ms, outerTime.clock());
     {
-        ui::BusyProgress inner(QStringLiteral("内"), 0, connStr, 0ms, innerTime.clock());
-        const int before = innerTime.reads;
-        EXPECT_EQ(database.scalar(kLongStatement).asInteger(), 45000150000LL);
-        // The statement called back while it ran, and the window came up.
-        EXPECT_GT(innerTime.reads, before);
-        EXPECT_NE(shownWindow(), nullptr);
-        EXPECT_EQ(outerTime.reads, 1);  // only its own start: the inner one had the callback
+        ui::BusyProgress outer(QStringLiteral("外"), 0, connStr, 0ms, outerTime.clock());
+        {
+            ui::BusyProgress inner(QStringLiteral("内"), 0, connStr, 0ms, innerTime.clock());
+            EXPECT_EQ(shownWindow(), nullptr);
+            EXPECT_EQ(database.scalar(kLongStatement).asInteger(), 45000150000LL);
+            // The statement called back while it ran, and the window came up;
+            // the callbacks before were called as well.
+            EXPECT_GT(innerTime.reads, 1);
+            EXPECT_GT(outerTime.reads, 1);
+            EXPECT_GT(earlier, 0);
+            EXPECT_NE(shownWindow(), nullptr);
+        }
+        // Each puts back the callback it found.
+        const int innerReads = innerTime.reads, outerReads = outerTime.reads;
+        database.scalar(kLongStatement);
+        EXPECT_EQ(innerTime.reads, innerReads);
+        EXPECT_GT(outerTime.reads, outerReads);
     }
-    // The surrounding progress has the callback back.
+    const int outerReads = outerTime.reads, earlierCalls = earlier;
     database.scalar(kLongStatement);
-    EXPECT_GT(outerTime.reads, 1);
+    EXPECT_EQ(outerTime.reads, outerReads);
+    EXPECT_GT(earlier, earlierCalls);
+    db::Connection::shared(connStr)->setProgressCallback({});
 }
 
 TEST(BusyProgress, WorkWithoutStepsRunsBesideTheWindowThreadAndPassesOnItsFailure) {
