@@ -43,7 +43,9 @@ void TSysSetForm::FlatButton4Click() {
     const QString folder = shell::backupFolder();
     // The proposed name is today's date, the name of the day's automatic
     // copy: an older backup is replaced only when the person says so.
-    if (const QFileInfo existing(shell::backupPath(folder, *name)); existing.exists() &&
+    // (The open database itself is refused by the backup, not asked about.)
+    if (const QFileInfo existing(shell::backupPath(folder, *name));
+        existing.exists() && !shell::isOpenDatabase(existing.filePath(), Form1()->ConnStr) &&
         ui::ask(QStringLiteral("备份文件[%1]已存在，是否替换原来的备份？").arg(existing.fileName())) != ui::Answer::Yes)
         return;
     const shell::BackupOutcome outcome = shell::backupShowingProgress(Form1()->ConnStr, folder, *name);

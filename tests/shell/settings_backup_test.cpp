@@ -93,11 +93,17 @@ TEST_F(SettingsBackupTest, AManualBackupReplacesAnOlderCopyOfItsNameOnlyWhenTold
     EXPECT_EQ(script.texts(), (QStringList{question, kDone}));
     EXPECT_TRUE(held().startsWith("SQLite format 3"));
 
-    // A free name is not asked about.
+    // A free name is not asked about, nor the open database, which is refused.
     script.shown.clear();
     script.inputs = {QStringLiteral("2025-04-05b")};
     form->FlatButton4Click();
     EXPECT_EQ(script.texts(), QStringList{kDone});
+    form1.BackupPath = pf.file(QStringLiteral("data/"));
+    script.shown.clear();
+    script.inputs = {QStringLiteral("data")};
+    form->FlatButton4Click();
+    EXPECT_EQ(script.texts(),
+              QStringList{QStringLiteral("备份没有完成。\n这个是软件正在使用的数据库，不能用作备份名称。")});
 }
 
 TEST_F(SettingsBackupTest, ANameThatWouldLeaveTheFolderIsRefused) {
