@@ -1,6 +1,7 @@
 #include "inventory/kucun_form.h"
 #include "inventory/stock_corrections.h"
 #include "platform/db/error.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "shell/backup.h"
 #include "shell/main_window.h"
@@ -15,11 +16,13 @@ namespace {
 const QString kBackedUp = QStringLiteral("已备份到自动备份,确定后开始操作。");
 
 // Runs `change` after the backup; false when the backup failed or the change
-// did not run (the person has been told why; nothing changed).
+// did not run (the person has been told why; nothing changed). A correction
+// rewrites every line of years of documents, which takes a while.
 bool runCorrection(const std::function<void()>& change) {
     if (!shell::backupBeforeChange()) return false;
     ui::showMessage(kBackedUp);
     try {
+        ui::BusyProgress busy(QStringLiteral("正在修改库存资料，请稍候…"), 0, Form1()->ConnStr);
         change();
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("操作失败，数据没有改变。")), e.message());

@@ -43,7 +43,8 @@ TKehu_ADD::TKehu_ADD(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     connect(FlatButton4, &QPushButton::clicked, this, &TKehu_ADD::FlatButton4Click);
     connect(FlatButton3, &QPushButton::clicked, this, &QWidget::close);
     connect(FlatButton5, &QPushButton::clicked, this, &TKehu_ADD::FlatButton5Click);
-    connect(FlatEdit6, &QLineEdit::textEdited, this, &TKehu_ADD::FlatEdit6KeyUp);
+    // Every change of the name, typed or emptied for the next partner.
+    connect(FlatEdit6, &QLineEdit::textChanged, this, &TKehu_ADD::FlatEdit6KeyUp);
     connect(FlatEdit6, &QLineEdit::textChanged, this, [this](const QString& name) {
         if (nameCheckArmed_ && !name.trimmed().isEmpty()) checkNameInUse();
     });
@@ -106,8 +107,10 @@ void TKehu_ADD::FormShow() {
     fillKeepingText(FlatComboBox9, partners::staffList());
 }
 
+// The search code follows the name: a name too short for one has none,
+// never the previous partner's.
 void TKehu_ADD::FlatEdit6KeyUp() {
-    if (const auto mnemonic = partners::typedNameMnemonic(FlatEdit6->text())) FlatEdit10->setText(*mnemonic);
+    FlatEdit10->setText(partners::typedNameMnemonic(FlatEdit6->text()).value_or(QString()));
 }
 
 void TKehu_ADD::checkNameInUse() {

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -52,8 +54,10 @@ TAdd_product_Form::TAdd_product_Form(QWidget* parent) : QWidget(parent, Qt::Wind
     connect(FlatEdit3, &QLineEdit::editingFinished, this, &TAdd_product_Form::FlatEdit3Exit);
     connect(FlatEdit1, &QComboBox::textActivated, this, &TAdd_product_Form::FlatEdit1Click);
     connect(FlatEdit1, &QComboBox::editTextChanged, this, &TAdd_product_Form::FlatEdit1Change);
-    connect(FlatEdit1->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& name) {
-        if (products::mnemonicWorthUpdating(name)) FlatEdit7->setText(products::mnemonicOf(name));
+    // The mnemonic follows the name, typed or proposed by a category: a name
+    // too short for one has none, never the previous product's.
+    connect(FlatEdit1, &QComboBox::editTextChanged, this, [this](const QString& name) {
+        FlatEdit7->setText(products::mnemonicWorthUpdating(name) ? products::mnemonicOf(name) : QString());
     });
     // Typed costs only: a cost the window sets itself must not reprice.
     connect(RzNumericEdit1, &QLineEdit::textEdited, this, &TAdd_product_Form::RzNumericEdit1Change);
@@ -74,12 +78,35 @@ TAdd_product_Form::TAdd_product_Form(QWidget* parent) : QWidget(parent, Qt::Wind
 
 void TAdd_product_Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (event->spontaneous()) return;
+    showing_ = true;
+    FormShow();
+    showing_ = false;
 }
 
 void TAdd_product_Form::closeEvent(QCloseEvent* event) {
+    pendingNotices_.clear();
     FormClose();
     QWidget::closeEvent(event);
+}
+
+void TAdd_product_Form::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || pendingNotices_.isEmpty()) return;
+    // After the activation has been handled, not inside it.
+    QTimer::singleShot(0, this, [this] {
+        for (const QString& text : std::exchange(pendingNotices_, {})) ui::showMessage(text);
+    });
+}
+
+// A box shown while the window is being shown would belong to the window
+// that opened this one, which would then be in front of it once the box is
+// closed: what the showing says waits until this window is up and active.
+void TAdd_product_Form::say(const QString& text) {
+    if (showing_)
+        pendingNotices_ << text;
+    else
+        ui::showMessage(text);
 }
 
 void TAdd_product_Form::FormShow() { prepare(); }
@@ -117,7 +144,7 @@ void TAdd_product_Form::prepare() {
     if (!FlatComboBox8->currentText().isEmpty()) {
         categoryChoice();
         if (FlatEdit3->text().trimmed().isEmpty())
-            ui::showMessage(QStringLiteral("请至少设定一个商品类别才会自动生成商品编号。"));
+            say(QStringLiteral("请至少设定一个商品类别才会自动生成商品编号。"));
     }
     FlatEdit12->setText(QString::number(f->StockAlertTop));
     FlatEdit13->setText(QString::number(f->StockAlertBottom));
@@ -136,7 +163,7 @@ void TAdd_product_Form::prepare() {
     TreeView1->expandAll();
     if (!FlatComboBox8->currentText().isEmpty()) categoryChoice();
     if (TreeView1->topLevelItemCount() == 0)
-        ui::showMessage(QStringLiteral("没有商品类别，无法自动生成商品编号，请先创建商品类别。"));
+        say(QStringLiteral("没有商品类别，无法自动生成商品编号，请先创建商品类别。"));
 
     DBGridEh2->setColumnHidden(Yanse, f->HideColorSize);
     DBGridEh2->setColumnHidden(Chima, true);

@@ -102,8 +102,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void say(const QString& text);
     void buildLayout();
     void prepare();
     void categoryChoice();
@@ -116,4 +118,6 @@ private:
     void handOverToPurchase(const products::NewProduct& product);
     bool firstShown_ = false;
     bool settling_ = false;
+    bool showing_ = false;         // the window is being shown: it is not up yet
+    QStringList pendingNotices_;   // what the showing has to say once the window is active
 };

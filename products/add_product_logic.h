@@ -32,7 +32,8 @@ QStringList styleNames(const QString& connStr);
 
 // The mnemonic code of a product name, in lower case.
 QString mnemonicOf(const QString& name);
-// True when the name is long enough (4 GBK bytes) to update the mnemonic as it is typed.
+// True when the name is long enough (4 GBK bytes) for a mnemonic as it is typed; a
+// shorter one has none.
 bool mnemonicWorthUpdating(const QString& name);
 
 // The code prefix of a category: its trimmed 类别码, empty when it has none.

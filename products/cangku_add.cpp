@@ -58,6 +58,11 @@ void TCangku_Add::FlatButton4Click() {
         box->setFocus();
         return;
     }
+    // The new warehouse is offered at once: in the warehouse list and in
+    // every window that copies the shared list.
+    f->LoadList_cangku();
+    if (QWidget* list = ui::FormRegistry::peek(QStringLiteral("TCangku")); list && list->isVisible())
+        QMetaObject::invokeMethod(list, "FlatButton1Click");
     ui::showMessage(QStringLiteral("添加仓库完毕!"));
     close();
 }

@@ -1,6 +1,7 @@
 #include "products/cangku_form.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -108,19 +109,24 @@ void TCangku::FlatButton4Click() {
         QString());
     if (!typed || typed->trimmed().isEmpty()) return;
     TForm1* f = Form1();
+    std::optional<QString> refusal;
     try {
         // A refused name must not cost a backup; the rename checks again.
-        if (auto refusal = products::warehouseRenameRefusal(f->ConnStr, old, *typed)) {
+        if ((refusal = products::warehouseRenameRefusal(f->ConnStr, old, *typed))) {
             ui::showMessage(*refusal);
             return;
         }
         if (!backedUp()) return;
-        if (auto refusal = products::renameWarehouse(f->ConnStr, old, *typed)) {
-            ui::showMessage(*refusal);
-            return;
-        }
+        // Years of documents carry the name: the rename can take many seconds.
+        ui::BusyProgress busy(QStringLiteral("正在修改仓库名称：") + old, int(products::warehouseColumns().size()),
+                              f->ConnStr);
+        refusal = products::renameWarehouse(f->ConnStr, old, *typed, [&busy] { busy.step(); });
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("修改仓库名称失败，未做任何修改。")), e.message());
+        return;
+    }
+    if (refusal) {
+        ui::showMessage(*refusal);
         return;
     }
     ui::showMessage(QStringLiteral("操作完毕，建议重新打开软件。"));
@@ -136,6 +142,7 @@ void TCangku::FlatButton5Click() {
     if (!backedUp()) return;
     TForm1* f = Form1();
     try {
+        ui::BusyProgress busy(QStringLiteral("正在删除仓库：") + name, 0, f->ConnStr);
         products::deleteWarehouse(f->ConnStr, id, name);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("删除仓库失败，未做任何修改。")), e.message());

@@ -26,7 +26,7 @@ public:
     void SpeedButton1Click();
     void FlatButton4Click();
     void FlatButton5Click();
-    void FlatButton1Click();
+    Q_INVOKABLE void FlatButton1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -140,7 +140,7 @@ const std::vector<CategoryColumn>& categoryColumns() {
 
 std::optional<QString> renameCategory(const QString& connStr, const QString& oldName,
                                       const QString& newName, const QString& code,
-                                      const QString& parent) {
+                                      const QString& parent, const std::function<void()>& columnDone) {
     const QString name = newName.trimmed();
     const QString p = parent.trimmed();
     if (auto refusal = categoryNameRefusal(name)) return refusal;
@@ -164,7 +164,7 @@ std::optional<QString> renameCategory(const QString& connStr, const QString& old
           {QStringLiteral("old"), oldName}});
     // Then every copy of the old name: subcategories follow their parent,
     // products, document lines and product names keep their category.
-    renameInColumns(connStr, categoryColumns(), oldName, name);
+    renameInColumns(connStr, categoryColumns(), oldName, name, columnDone);
     transaction.commit();
     return std::nullopt;
 }

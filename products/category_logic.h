@@ -2,6 +2,7 @@
 #include "products/rename_cascade.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -59,10 +60,11 @@ std::optional<QString> deleteCategory(const QString& connStr, const QString& nam
 // changes or none does. Refusals (nothing written): a name
 // categoryNameRefusal refuses, too long a code, a name another category has, a category as its own parent, moving
 // a category that has subcategories under another one, a parent that is
-// not a top-level category.
+// not a top-level category. `columnDone` is called after each column that
+// carries the name.
 std::optional<QString> renameCategory(const QString& connStr, const QString& oldName,
                                       const QString& newName, const QString& code,
-                                      const QString& parent);
+                                      const QString& parent, const std::function<void()>& columnDone = {});
 
 // The columns that hold a category name, as table and column.
 using CategoryColumn = CarryingColumn;

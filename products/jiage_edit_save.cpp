@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/add_product_form.h"
@@ -65,7 +66,13 @@ void TJiaGe_Edit::SpeedButton1Click() {
     }
     TForm1* f = Form1();
     try {
-        switch (products::saveProduct(f->ConnStr, ProductCode, *values, MemTableEh1, os::now())) {
+        products::EditSaveResult result;
+        {
+            // A new code or SKU is carried into every document line of the product.
+            ui::BusyProgress busy(QStringLiteral("正在保存商品资料…"), 0, f->ConnStr);
+            result = products::saveProduct(f->ConnStr, ProductCode, *values, MemTableEh1, os::now());
+        }
+        switch (result) {
         case products::EditSaveResult::CodeTaken:
             ui::showMessage(QStringLiteral("该商品编号已经存在"));
             return;

@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/jiage_edit.h"
@@ -198,6 +199,7 @@ void TJiaGe_Edit::N3Click() {
         !backedUp())
         return;
     try {
+        ui::BusyProgress busy(QStringLiteral("正在清空全部商品的颜色尺码…"), 0, Form1()->ConnStr);
         products::clearAllSkus(Form1()->ConnStr);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
@@ -220,6 +222,7 @@ void TJiaGe_Edit::N4Click() {
         !backedUp())
         return;
     try {
+        ui::BusyProgress busy(QStringLiteral("正在修改全部商品的颜色尺码…"), 0, Form1()->ConnStr);
         products::applySkuTemplatesToAll(Form1()->ConnStr, skuTemplates(), Form1()->DefaultWarehouse);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
@@ -244,6 +247,7 @@ void TJiaGe_Edit::N5Click() {
     QStringList codes;
     QMetaObject::invokeMethod(list, "listedProductCodes", Q_RETURN_ARG(QStringList, codes));
     try {
+        ui::BusyProgress busy(QStringLiteral("正在修改列表商品的颜色尺码…"), 0, Form1()->ConnStr);
         products::applySkuTemplates(Form1()->ConnStr, codes, skuTemplates(), Form1()->DefaultWarehouse);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());

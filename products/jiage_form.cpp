@@ -168,6 +168,8 @@ QWidget* TJiaGeForm::buildSearchPanel() {
     QAction* treeButton = RzButtonEdit2->addAction(style()->standardIcon(QStyle::SP_ArrowDown),
                                                    QLineEdit::TrailingPosition);
     connect(treeButton, &QAction::triggered, this, [this] {
+        // Categories added since the window was shown are offered too.
+        if (!TreeView1->isVisible()) fillTree();
         TreeView1->setVisible(!TreeView1->isVisible());
         if (TreeView1->isVisible()) TreeView1->raise();
     });

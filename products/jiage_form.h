@@ -20,6 +20,9 @@ namespace batch {
 struct Listed;
 }
 }  // namespace products
+namespace ui {
+class BusyProgress;
+}
 
 // The product file: the list of 商品表 with its searches, the view of one
 // product in the product window, deletes, the new-product window, printing
@@ -130,4 +133,5 @@ private:
     bool eof_ = true;
     bool moving_ = false;
     bool fillQueued_ = false;  // the fill after showing is on its way
+    ui::BusyProgress* batchProgress_ = nullptr;  // of the batch command under way
 };

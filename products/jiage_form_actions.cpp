@@ -2,7 +2,7 @@
 // search codes and sale prices, printing and export, and the cost reports.
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
-#include "platform/ui/busy_cursor.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/jiage_form.h"
@@ -75,7 +75,7 @@ void TJiaGeForm::N4Click() {
     if (!shell::backupBeforeChange()) return;
     ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
     try {
-        ui::BusyCursor busy;
+        ui::BusyProgress busy(QStringLiteral("正在删除列表的商品资料…"), 0, Form1()->ConnStr);
         DBGrideh1->setUpdatesEnabled(false);
         products::deleteListedProducts(Form1()->ConnStr, Form1()->CurUserName, listedProductCodes());
         DBGrideh1->setUpdatesEnabled(true);
@@ -99,7 +99,7 @@ void TJiaGeForm::FlatButton9Click() {
         rows.push_back({DBGrideh1->value(r, QStringLiteral("ID")).toLongLong(),
                         DBGrideh1->value(r, QStringLiteral("品名")).toString()});
     try {
-        ui::BusyCursor busy;
+        ui::BusyProgress busy(QStringLiteral("正在重新生成助记码…"), 0, Form1()->ConnStr);
         products::regenerateMnemonics(Form1()->ConnStr, rows);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
@@ -114,6 +114,7 @@ void TJiaGeForm::N12Click() {
     if (!granted(11, kNoRight)) return;
     if (ui::ask(QStringLiteral("确定要重新生成列表商品销售单价吗？")) != ui::Answer::Yes) return;
     try {
+        ui::BusyProgress busy(QStringLiteral("正在重新生成销售单价…"), 0, Form1()->ConnStr);
         products::regenerateSalePrices(Form1()->ConnStr);
     } catch (const db::DbError& e) {
         // The products before the failing step have their new prices; a

@@ -2,7 +2,7 @@
 // what each of its commands asks before it changes the listed products or
 // whole tables.
 #include "platform/db/error.h"
-#include "platform/ui/busy_cursor.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "products/jiage_batch.h"
 #include "products/jiage_form.h"
@@ -11,7 +11,6 @@
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include "shell/oplog.h"
-#include <QApplication>
 #include <QHBoxLayout>
 #include <map>
 
@@ -257,9 +256,12 @@ void TJiaGeForm::FlatButton1Click() {
     if (!plan->logAfter) addLog(plan->log);
     DBGrideh1->setUpdatesEnabled(false);
     try {
-        ui::BusyCursor busy;
+        ui::BusyProgress busy(QStringLiteral("正在批量处理：") + command, 0, Form1()->ConnStr);
+        batchProgress_ = &busy;
         plan->change();
+        batchProgress_ = nullptr;
     } catch (const db::DbError& e) {
+        batchProgress_ = nullptr;
         DBGrideh1->setUpdatesEnabled(true);
         ui::showFailure(e.forPerson(QStringLiteral("批量处理没有完成，数据没有改变。")), e.message());
         return;
@@ -284,7 +286,5 @@ std::vector<Listed> TJiaGeForm::listedForBatch() {
 
 void TJiaGeForm::showBatchProgress(int done, int total) {
     StatusPanels[2]->setText(QStringLiteral("操作进度：%1/%2").arg(done).arg(total));
-    // Repaint now and then; the change is one transaction, so no input is
-    // taken while it runs.
-    if (done % 500 == 0 || done == total) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (batchProgress_) batchProgress_->progressTo(done, total);
 }

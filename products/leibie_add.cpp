@@ -44,6 +44,11 @@ void Tleibie_add::FlatButton4Click() {
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("添加失败，类别未保存。")), e.message());
     }
+    // The new category is offered at once: in the category window's tree
+    // and, through the shared tree, in every window that copies it.
+    QWidget* list = ui::FormRegistry::peek(QStringLiteral("TLeibie_Form"));
+    if (!list || !list->isVisible() || !QMetaObject::invokeMethod(list, "FlatButton5Click"))
+        Form1()->LoadTree_leibie();
     ui::showMessage(QStringLiteral("添加操作完毕!"));
     close();
 }

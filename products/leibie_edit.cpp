@@ -1,5 +1,6 @@
 #include "products/leibie_edit.h"
 #include "platform/db/error.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/category_boxes.h"
@@ -26,14 +27,19 @@ Tleibie_edit::Tleibie_edit(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void Tleibie_edit::FlatButton4Click() {
+    const QString connStr = Form1()->ConnStr;
+    std::optional<QString> refused;
     try {
-        if (const auto refused = products::renameCategory(
-                Form1()->ConnStr, FlatComboBox2->toolTip(), FlatComboBox2->currentText(),
-                FlatEdit1->text(), FlatComboBox1->currentText()))
-            return ui::showMessage(*refused);
+        // The new name goes into every document line of the category.
+        ui::BusyProgress busy(QStringLiteral("正在修改商品类别：") + FlatComboBox2->toolTip(),
+                              int(products::categoryColumns().size()), connStr);
+        refused = products::renameCategory(connStr, FlatComboBox2->toolTip(), FlatComboBox2->currentText(),
+                                           FlatEdit1->text(), FlatComboBox1->currentText(),
+                                           [&busy] { busy.step(); });
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("修改失败，类别未修改。")), e.message());
     }
+    if (refused) return ui::showMessage(*refused);
     close();
     ui::showMessage(QStringLiteral("操作完毕，请[刷新]后查看新的类别名"));
 }

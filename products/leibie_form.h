@@ -25,7 +25,7 @@ public:
 
     void FormShow();
     void FormClose();
-    void FlatButton5Click();
+    Q_INVOKABLE void FlatButton5Click();
     void FlatButton4Click();
     void FlatButton1Click();
     void SpeedButton1Click();

@@ -23,7 +23,8 @@ bool manyRowsHold(const QString& connStr, const QString& table, const QString& c
 }  // namespace
 
 void renameInColumns(const QString& connStr, const std::vector<CarryingColumn>& columns,
-                     const QString& oldValue, const QString& newValue) {
+                     const QString& oldValue, const QString& newValue,
+                     const std::function<void()>& columnDone) {
     for (const CarryingColumn& c : columns) {
         const QString table = QString::fromUtf8(c.table), column = QString::fromUtf8(c.column);
         const auto rename = [&] {
@@ -41,6 +42,7 @@ void renameInColumns(const QString& connStr, const std::vector<CarryingColumn>& 
             db::withoutSchemaObjects(connStr, indexes, rename);
         else
             rename();
+        if (columnDone) columnDone();
     }
 }
 

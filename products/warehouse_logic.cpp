@@ -79,7 +79,8 @@ std::optional<QString> warehouseRenameRefusal(const QString& connStr, const QStr
     return std::nullopt;
 }
 
-std::optional<QString> renameWarehouse(const QString& connStr, const QString& oldName, const QString& newName) {
+std::optional<QString> renameWarehouse(const QString& connStr, const QString& oldName, const QString& newName,
+                                       const std::function<void()>& columnDone) {
     db::Transaction transaction(connStr);
     if (auto refusal = warehouseRenameRefusal(connStr, oldName, newName)) return refusal;
     // The only CHECK of a carrying column is its width, and the name was just
@@ -88,7 +89,7 @@ std::optional<QString> renameWarehouse(const QString& connStr, const QString& ol
     // it changes. A failure rolls back the whole transaction.
     db::withoutCheckConstraints(connStr, [&] {
         shell::moveWarehouseStock(connStr, oldName, newName,
-                                  [&] { renameInColumns(connStr, warehouseColumns(), oldName, newName); });
+                                  [&] { renameInColumns(connStr, warehouseColumns(), oldName, newName, columnDone); });
     });
     transaction.commit();
     return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 #include "products/rename_cascade.h"
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -38,9 +39,11 @@ std::optional<QString> warehouseRenameRefusal(const QString& connStr, const QStr
                                               const QString& newName);
 
 // Renames the warehouse in every column of warehouseColumns() in one
-// transaction. Returns the refusal of warehouseRenameRefusal (checked again
-// inside the transaction), or nothing when renamed.
-std::optional<QString> renameWarehouse(const QString& connStr, const QString& oldName, const QString& newName);
+// transaction, calling `columnDone` after each column. Returns the refusal
+// of warehouseRenameRefusal (checked again inside the transaction), or
+// nothing when renamed.
+std::optional<QString> renameWarehouse(const QString& connStr, const QString& oldName, const QString& newName,
+                                       const std::function<void()>& columnDone = {});
 
 // Deletes the warehouse row `id` and the SKU rows whose opening warehouse is
 // `name`, in one transaction. Documents, ledgers and staff keep the name.

@@ -4,6 +4,7 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "shell/main_window.h"
 #include <QDir>
@@ -46,6 +47,10 @@ QString backupNameRefusal(const QString& name) {
     return QString();
 }
 
+QString backupPath(const QString& folder, const QString& name) {
+    return QDir(folder).absoluteFilePath(name.trimmed() + QStringLiteral(".mdb"));
+}
+
 bool isOpenDatabase(const QString& path, const QString& connStr) {
     return canonical(path) == canonical(db::Connection::dataSourceOf(connStr));
 }
@@ -65,7 +70,7 @@ BackupOutcome Bakdata(const QString& connStr, const QString& folder, const QStri
         outcome.why = QStringLiteral("备份文件夹不存在：%1").arg(QDir::toNativeSeparators(folder));
         return outcome;
     }
-    outcome.path = QDir(folder).absoluteFilePath(name.trimmed() + QStringLiteral(".mdb"));
+    outcome.path = backupPath(folder, name);
     // With the default folder a copy named "data" would land on the live file.
     if (isOpenDatabase(outcome.path, connStr)) {
         outcome.why = QStringLiteral("这个是软件正在使用的数据库，不能用作备份名称。");
@@ -82,10 +87,19 @@ BackupOutcome Bakdata(const QString& connStr, const QString& folder, const QStri
     return outcome;
 }
 
+BackupOutcome backupShowingProgress(const QString& connStr, const QString& folder, const QString& name) {
+    BackupOutcome outcome;
+    ui::BusyProgress busy(QStringLiteral("正在备份数据库，请稍候…"), 0);
+    // The copy works through connections of its own, so it can run beside
+    // the window thread, which keeps the windows painted.
+    busy.waitFor([&] { outcome = Bakdata(connStr, folder, name); });
+    return outcome;
+}
+
 bool backupBeforeChange() {
     const TForm1* form = Form1();
     if (!form) return false;
-    const BackupOutcome outcome = Bakdata(form->ConnStr, backupFolder(), QStringLiteral("自动备份"));
+    const BackupOutcome outcome = backupShowingProgress(form->ConnStr, backupFolder(), QStringLiteral("自动备份"));
     if (outcome.lowDiskSpace)
         ui::showMessage(QStringLiteral(
             "软件所在的磁盘空间小于500M，会影响软件备份和使用，建议尽快清理磁盘空间。"));

@@ -20,6 +20,9 @@ QString backupFolder();
 // name on another system could not hold.
 QString backupNameRefusal(const QString& name);
 
+// The file a backup named `name` (trimmed) is written to in `folder`.
+QString backupPath(const QString& folder, const QString& name);
+
 // True when `path` names the database file that `connStr` opens (by its
 // real path, so another spelling or a link is caught too).
 bool isOpenDatabase(const QString& path, const QString& connStr);
@@ -32,6 +35,10 @@ bool lowDiskSpace(const QString& folder);
 // temporary name, checked, and only then put in place of an older copy of
 // that name, so a failed backup never leaves a damaged or missing copy.
 BackupOutcome Bakdata(const QString& connStr, const QString& folder, const QString& name);
+
+// Bakdata with a window that shows the copy is under way (it can take
+// seconds on a shop's years of data), for a backup the person waits for.
+BackupOutcome backupShowingProgress(const QString& connStr, const QString& folder, const QString& name);
 
 // The copy "自动备份" taken before a change that cannot be undone. When it
 // fails the person is told why and that nothing was changed, and the result

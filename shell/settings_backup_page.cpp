@@ -7,6 +7,7 @@
 #include "shell/settings_form.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -39,7 +40,15 @@ void TSysSetForm::FlatButton4Click() {
         ui::showMessage(refusal);
         return;
     }
-    const shell::BackupOutcome outcome = shell::Bakdata(Form1()->ConnStr, shell::backupFolder(), *name);
+    const QString folder = shell::backupFolder();
+    // The proposed name is today's date, the name of the day's automatic
+    // copy: an older backup is replaced only when the person says so.
+    // (The open database itself is refused by the backup, not asked about.)
+    if (const QFileInfo existing(shell::backupPath(folder, *name));
+        existing.exists() && !shell::isOpenDatabase(existing.filePath(), Form1()->ConnStr) &&
+        ui::ask(QStringLiteral("备份文件[%1]已存在，是否替换原来的备份？").arg(existing.fileName())) != ui::Answer::Yes)
+        return;
+    const shell::BackupOutcome outcome = shell::backupShowingProgress(Form1()->ConnStr, folder, *name);
     if (outcome.lowDiskSpace)
         ui::showMessage(QStringLiteral(
             "软件所在的磁盘空间小于500M，会影响软件备份和使用，建议尽快清理磁盘空间。"));

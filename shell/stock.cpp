@@ -5,6 +5,7 @@
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
 #include "platform/os/debug_log.h"
+#include "platform/ui/busy_progress.h"
 #include "shell/jet_ddl.h"
 #include <sqlite3.h>
 
@@ -388,6 +389,9 @@ private:
 }  // namespace
 
 void rebuildStockTotals(const QString& connStr) {
+    // Summing years of lines takes seconds, while the program is starting
+    // and nothing else on the screen says it is alive.
+    ui::BusyProgress busy(QStringLiteral("正在重新计算库存，请稍候…"), 0, connStr);
     KucunQuery all(StockGrouping::SkuWarehouse);
     all.rowCounts_ = true;
     const QStringList keys = all.keyColumns();

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace db {
 
@@ -104,6 +105,24 @@ void Connection::checkpointWhenIdle() {
     QTimer::singleShot(0, QCoreApplication::instance(), [self] {
         if (const auto conn = self.lock(); conn && conn->checkpointPending_) conn->checkpoint();
     });
+}
+
+std::function<void()> Connection::setProgressCallback(std::function<void()> callback) {
+    // About a millisecond of the engine's work between calls: often enough
+    // to paint smoothly, rare enough to cost nothing measurable.
+    constexpr int kStepsPerCall = 20000;
+    std::function<void()> previous = std::exchange(progress_, std::move(callback));
+    if (progress_)
+        sqlite3_progress_handler(
+            db_, kStepsPerCall,
+            [](void* connection) {
+                static_cast<Connection*>(connection)->progress_();
+                return 0;  // never interrupts the statement
+            },
+            this);
+    else
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    return previous;
 }
 
 void Connection::setBusyLimit(std::chrono::milliseconds limit) {

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -85,12 +86,19 @@ public:
     // that meets a reader or a writer copies what it can and leaves the rest.
     void checkpoint();
 
+    // Calls `callback` every few thousand engine steps while a statement of
+    // this connection runs (a window repaints during a long one); an empty
+    // callback stops it. Returns the callback it replaces, for the caller to
+    // put back. The callback must not use this connection, nor throw.
+    std::function<void()> setProgressCallback(std::function<void()> callback);
+
 private:
     explicit Connection(const QString& path, bool create);
     sqlite3* db_ = nullptr;
     QString path_;
     std::chrono::steady_clock::time_point waitingSince_;  // of the wait under way
     bool checkpointPending_ = false;
+    std::function<void()> progress_;
     void checkpointWhenIdle();
     friend int waitTurn(void* connection, int attempt);
     friend int journalGrew(void* connection, sqlite3* db, const char* schema, int pages);

@@ -151,6 +151,26 @@ TEST_F(KehuAddTest, ShowingFillsDefaultsAndSavingStoresTheRow) {
     EXPECT_EQ(dialog->FlatEdit8->text(), u("0"));
 }
 
+TEST_F(KehuAddTest, TheNextPartnersMnemonicFollowsItsNameNotThePreviousOnes) {
+    dialog->show();
+    typeName(u("张三丰"));
+    EXPECT_EQ(dialog->FlatEdit10->text(), u("zsf"));
+    dialog->FlatButton6Click();
+    EXPECT_EQ(script.texts(), QStringList(u("操作成功！")));
+
+    // Emptied for the next partner, the name takes its mnemonic along; the
+    // values kept for the next partner stay.
+    EXPECT_EQ(dialog->FlatEdit6->text(), u(""));
+    EXPECT_EQ(dialog->FlatEdit10->text(), u(""));
+    EXPECT_EQ(dialog->FlatComboBox7->currentText(), u("会员价"));
+    typeName(u("李"));  // one character: no mnemonic, not 张三丰's
+    EXPECT_EQ(dialog->FlatEdit10->text(), u(""));
+    typeName(u("李四"));
+    EXPECT_EQ(dialog->FlatEdit10->text(), u("ls"));
+    dialog->FlatButton4Click();  // 清  空
+    EXPECT_EQ(dialog->FlatEdit10->text(), u(""));
+}
+
 TEST_F(KehuAddTest, APickedBirthdayIsStoredAndTheNextPartnerGetsTheDefaultTypeAgain) {
     dialog->show();
     dialog->FlatComboBox8->setEditText(u("供应商"));  // as the purchase document opens it

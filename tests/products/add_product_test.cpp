@@ -9,8 +9,10 @@
 #include "shell/settings.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -28,6 +30,32 @@ public:
     std::vector<QVariantMap> lines;
     Q_INVOKABLE void appendLine(const QVariantMap& line) { lines.push_back(line); }
 };
+
+// Records which window was active when each message came up: a box belongs
+// to the active window, which is in front again once the box is closed.
+class WindowWatchingDialogs : public ScriptedDialogs {
+public:
+    std::vector<QWidget*> activeAt;
+    ui::Answer message(const QString& caption, const QString& text, ui::Buttons buttons, ui::Icon icon) override {
+        activeAt.push_back(QApplication::activeWindow());
+        return ScriptedDialogs::message(caption, text, buttons, icon);
+    }
+};
+
+// Lets the window system's requests (showing, activation) and what waits
+// for them run; a bounded number of rounds, no waiting on the clock.
+void settle() {
+    for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
+}
+
+// Types `text` into a box as an input method does, a character at a time.
+void typeText(QLineEdit* box, const QString& text) {
+    for (const QChar c : text) {
+        QInputMethodEvent typed;
+        typed.setCommitString(QString(c));
+        QCoreApplication::sendEvent(box, &typed);
+    }
+}
 
 products::NewProduct validProduct() {
     products::NewProduct p;
@@ -221,6 +249,62 @@ TEST_F(AddProductTest, WithoutCategoriesShowingSaysSoAndSavingCreatesTheTypedOne
     EXPECT_EQ(script.lastText(), u("已保存成功,是否同时添加到新建进货单。"));
     EXPECT_EQ(rows(u("类别表"), u("类别名='杂货' and 类别码='' and 级别=0 and 母类别名=''")), 1);
     EXPECT_EQ(rows(u("品名表"), u("品名='毛巾' and 类别名 is null")), 1);
+}
+
+TEST_F(AddProductTest, WithoutCategoriesTheNoticeComesOverTheNewWindowOnceItIsUp) {
+    pf.exec(u("delete from 类别表"));
+    form1.LoadTree_leibie();
+    WindowWatchingDialogs watching;
+    QWidget opener;  // the main window the product is asked for from
+    opener.show();
+    opener.activateWindow();
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), &opener);
+
+    TAdd_product_Form form;
+    ui::bringUp(&form);
+    settle();
+    EXPECT_EQ(watching.texts(), QStringList{u("没有商品类别，无法自动生成商品编号，请先创建商品类别。")});
+    EXPECT_EQ(watching.activeAt, std::vector<QWidget*>{&form});
+    EXPECT_EQ(QApplication::activeWindow(), &form);
+
+    // Shown again later it says so again, once.
+    form.close();
+    opener.activateWindow();
+    settle();
+    ui::bringUp(&form);
+    settle();
+    EXPECT_EQ(watching.activeAt, (std::vector<QWidget*>{&form, &form}));
+}
+
+TEST_F(AddProductTest, TheMnemonicFollowsTheNameAndNeverKeepsThePreviousProducts) {
+    TAdd_product_Form form;
+    form.show();
+    form.FlatEdit3->setText(u("A100"));
+    form.CodeTyped = true;
+    form.FlatEdit1->setEditText(QString());
+    typeText(form.FlatEdit1->lineEdit(), u("衬衫"));
+    EXPECT_EQ(form.FlatEdit7->text(), u("cs"));
+    script.answers = {ui::Answer::No};
+    form.FlatButton6Click();
+    EXPECT_EQ(productRow(u("A100")).section(QLatin1Char('|'), 1, 2), u("衬衫|cs"));
+
+    // Ready for the next product: the category proposes its first name, and
+    // the mnemonic is that name's (too short for one: none).
+    EXPECT_EQ(form.FlatEdit1->currentText(), u("T恤"));
+    EXPECT_EQ(form.FlatEdit7->text(), u(""));
+    const struct {
+        const char* typed;
+        const char* mnemonic;
+    } cases[] = {{"裤", ""}, {"牛仔裤", "nzk"}, {"", ""}};
+    for (const auto& c : cases) {
+        form.FlatEdit1->lineEdit()->clear();
+        typeText(form.FlatEdit1->lineEdit(), u(c.typed));
+        EXPECT_EQ(form.FlatEdit7->text(), u(c.mnemonic)) << c.typed;
+    }
+    form.FlatComboBox8->setEditText(u("服装"));
+    form.FlatComboBox8Click();
+    EXPECT_EQ(form.FlatEdit7->text(), u(""));  // T恤 again
 }
 
 TEST_F(AddProductTest, SaveWritesTheProductItsSkuRowsAndNewListValues) {

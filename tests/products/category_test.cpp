@@ -207,6 +207,36 @@ TEST_F(CategoryTest, AddingRefusesBadInputAndReplacesAnExistingNameOnlyWhenNothi
     EXPECT_EQ(categoryRow("包"), u("D|0|"));
 }
 
+TEST_F(CategoryTest, AnAddedCategoryIsInTheTreeAndTheSharedTreeAtOnce) {
+    Tleibie_add add;
+    Tleibie_edit edit;
+    TLeibie_Form form;
+    category("服装", "A", 0, "");
+    form1.LoadTree_leibie();
+    const auto sharedTops = [&] {
+        QStringList names;
+        for (int i = 0; i < form1.TreeView1->topLevelItemCount(); ++i) names << form1.TreeView1->topLevelItem(i)->text(0);
+        return names;
+    };
+    form.show();
+    form.FlatButton4Click();
+    add.FlatComboBox2->setEditText(u("鞋类"));
+    add.FlatEdit1->setText(u("B"));
+    add.FlatButton4Click();
+    EXPECT_EQ(script.texts(), QStringList{u("添加操作完毕!")});
+    EXPECT_EQ(nodeTexts(form), QStringList({u("服装[A]"), u("鞋类[B]")}));
+    EXPECT_EQ(form.StatusPane2->text(), u("类别总数：2个"));
+    EXPECT_EQ(sharedTops(), QStringList({u("服装"), u("鞋类")}));
+
+    // Added while the category window is not shown: the shared tree has it too.
+    form.close();
+    add.show();
+    add.FlatComboBox2->setEditText(u("帽子"));
+    add.FlatEdit1->setText(u(""));
+    add.FlatButton4Click();
+    EXPECT_EQ(sharedTops(), QStringList({u("服装"), u("帽子"), u("鞋类")}));
+}
+
 TEST_F(CategoryTest, EditDialogRenamesTheSelectedCategory) {
     Tleibie_edit edit;
     TLeibie_Form form;

@@ -1,5 +1,6 @@
 #include "tests/products/jiage_fixture.h"
 #include "products/jiage_edit.h"
+#include <QAction>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -145,6 +146,18 @@ TEST_F(JiaGeFormTest, CategoryTreeListsExactCategoriesOrEverything) {
     form->TreeView1Click();
     EXPECT_EQ(listed(), QStringList({"01", "02", "1010", "A9"}));
     EXPECT_EQ(form->RzButtonEdit2->text(), QString());
+}
+
+TEST_F(JiaGeFormTest, ACategorySavedWhileTheFileIsOpenIsOfferedByItsTree) {
+    showFile();
+    ASSERT_EQ(form->TreeView1->topLevelItemCount(), 1);
+    pf.exec(QStringLiteral("insert into 类别表(类别名,类别码,级别,母类别名) values('饮料','',0,'')"));
+    form1.LoadTree_leibie();  // as saving a category does
+    form->RzButtonEdit2->actions().first()->trigger();
+    EXPECT_TRUE(form->TreeView1->isVisible());
+    QStringList offered;
+    for (int i = 0; i < form->TreeView1->topLevelItemCount(); ++i) offered << form->TreeView1->topLevelItem(i)->text(0);
+    EXPECT_EQ(offered, QStringList({QStringLiteral("所有类别"), QStringLiteral("饮料")}));
 }
 
 TEST_F(JiaGeFormTest, ViewShowsTheProductWindowThenFillsItWithTheCurrentRow) {

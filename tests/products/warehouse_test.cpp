@@ -312,6 +312,56 @@ TEST_F(WarehouseTest, DeleteRemovesTheRowAndItsSkuRowsButLeavesTheDocuments) {
     EXPECT_EQ(count(u("select count(*) from 仓库表 where 仓库='西仓'")), 1);
 }
 
+TEST_F(WarehouseTest, RenameReportsEachCarryingColumnOnceItIsDone) {
+    movements();
+    const auto& columns = products::warehouseColumns();
+    for (const products::CarryingColumn& c : columns)
+        if (QString::fromUtf8(c.table) != u("仓库表"))
+            pf.exec(QStringLiteral("insert into \"%1\"(\"%2\") values('东仓')").arg(u(c.table), u(c.column)));
+    QStringList reported;
+    const auto columnDone = [&] {
+        const products::CarryingColumn& c = columns.at(reported.size());
+        reported << QString::number(count(QStringLiteral("select count(*) from \"%1\" where \"%2\"='东仓'")
+                                              .arg(u(c.table), u(c.column))));
+    };
+    EXPECT_EQ(products::renameWarehouse(conn(), u("东仓"), u("新东仓"), columnDone), std::nullopt);
+    EXPECT_EQ(reported, QStringList(int(columns.size()), u("0")));
+
+    // A refused rename has nothing to report.
+    reported.clear();
+    EXPECT_EQ(products::renameWarehouse(conn(), u("新东仓"), u("西仓"), columnDone), u("仓库名称已存在，不能修改。"));
+    EXPECT_TRUE(reported.isEmpty());
+}
+
+TEST_F(WarehouseTest, AnAddedWarehouseIsListedAndOfferedAtOnce) {
+    const auto mainList = [&] {
+        QStringList items;
+        for (int i = 0; i < form1.FlatComboBox2->count(); ++i) items << form1.FlatComboBox2->itemText(i);
+        return items;
+    };
+    form1.LoadList_cangku();
+    TCangku list;
+    list.show();
+    TCangku_Add add;
+    add.show();
+    add.FlatEdit1->setText(u("北仓"));
+    add.ComboBox1->setEditText(u("N"));
+    add.FlatButton4Click();
+    EXPECT_EQ(script.texts(), QStringList({u("添加仓库完毕!")}));
+    QStringList listed;
+    for (int r = 0; r < list.DBGridEh1->recordCount(); ++r) listed << list.DBGridEh1->value(r, u("仓库")).toString();
+    EXPECT_EQ(listed, QStringList({u("总仓库"), u("北仓")}));
+    EXPECT_EQ(mainList(), QStringList({u("总仓库"), u("北仓")}));
+
+    // With the list closed, the shared list still offers it.
+    list.close();
+    add.show();
+    add.FlatEdit1->setText(u("南仓"));
+    add.ComboBox1->setEditText(u("S"));
+    add.FlatButton4Click();
+    EXPECT_EQ(mainList(), QStringList({u("总仓库"), u("北仓"), u("南仓")}));
+}
+
 TEST_F(WarehouseTest, ClosingTheListReloadsTheMainWindowsWarehouses) {
     TCangku form;
     form.show();

@@ -71,6 +71,41 @@ TEST_F(SettingsBackupTest, AManualBackupTakesTheTypedNameAndIsListed) {
     EXPECT_TRUE(script.shown.empty());
 }
 
+TEST_F(SettingsBackupTest, AManualBackupReplacesAnOlderCopyOfItsNameOnlyWhenTold) {
+    // The proposed name is today's, the name the day's automatic copy has.
+    place(QStringLiteral("2025-04-05.mdb"));
+    const QString question = QStringLiteral("备份文件[2025-04-05.mdb]已存在，是否替换原来的备份？");
+    const auto held = [&] {
+        QFile f(inFolder(QStringLiteral("2025-04-05.mdb")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    script.inputs = {QStringLiteral("2025-04-05")};
+    script.answers = {ui::Answer::No};
+    form->FlatButton4Click();
+    EXPECT_EQ(script.texts(), QStringList{question});
+    EXPECT_EQ(script.shown.front().buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(held(), QByteArray(3000, 'x'));
+
+    script.shown.clear();
+    script.inputs = {QStringLiteral(" 2025-04-05 ")};
+    script.answers = {ui::Answer::Yes};
+    form->FlatButton4Click();
+    EXPECT_EQ(script.texts(), (QStringList{question, kDone}));
+    EXPECT_TRUE(held().startsWith("SQLite format 3"));
+
+    // A free name is not asked about, nor the open database, which is refused.
+    script.shown.clear();
+    script.inputs = {QStringLiteral("2025-04-05b")};
+    form->FlatButton4Click();
+    EXPECT_EQ(script.texts(), QStringList{kDone});
+    form1.BackupPath = pf.file(QStringLiteral("data/"));
+    script.shown.clear();
+    script.inputs = {QStringLiteral("data")};
+    form->FlatButton4Click();
+    EXPECT_EQ(script.texts(),
+              QStringList{QStringLiteral("备份没有完成。\n这个是软件正在使用的数据库，不能用作备份名称。")});
+}
+
 TEST_F(SettingsBackupTest, ANameThatWouldLeaveTheFolderIsRefused) {
     script.inputs = {QStringLiteral("../../逃出")};
     form->FlatButton4Click();

@@ -679,21 +679,15 @@ TEST(StockTotals, ARebuildKeepsWhatIsSavedWhileItSums) {
     } till;
     till.office = db::Connection::shared(cs)->handle();
     ASSERT_EQ(sqlite3_open(folder.databasePath().toUtf8().constData(), &till.db), SQLITE_OK);
-    sqlite3_progress_handler(
-        till.office, 1000,
-        [](void* data) {
-            auto& t = *static_cast<Till*>(data);
-            if (t.saved == -1 && sqlite3_txn_state(t.office, "main") == SQLITE_TXN_READ)
-                t.saved = sqlite3_exec(
-                    t.db,
-                    "INSERT INTO 销售记录明细表 (单号,商品编号,颜色,尺码,条码,批次,发货仓库,数量,有效) "
-                    "SELECT 'till',商品编号,颜色,尺码,条码,批次,期初仓库,7,-1 FROM 颜色尺码表 LIMIT 1",
-                    nullptr, nullptr, nullptr);
-            return 0;
-        },
-        &till);
+    db::Connection::shared(cs)->setProgressCallback([&till] {
+        if (till.saved == -1 && sqlite3_txn_state(till.office, "main") == SQLITE_TXN_READ)
+            till.saved = sqlite3_exec(till.db,
+                                      "INSERT INTO 销售记录明细表 (单号,商品编号,颜色,尺码,条码,批次,发货仓库,数量,有效) "
+                                      "SELECT 'till',商品编号,颜色,尺码,条码,批次,期初仓库,7,-1 FROM 颜色尺码表 LIMIT 1",
+                                      nullptr, nullptr, nullptr);
+    });
     shell::rebuildStockTotals(cs);
-    sqlite3_progress_handler(till.office, 0, nullptr, nullptr);
+    db::Connection::shared(cs)->setProgressCallback({});
     sqlite3_close(till.db);
     EXPECT_EQ(till.saved, SQLITE_OK);
     const QStringList rebuilt = keptTotals(cs);

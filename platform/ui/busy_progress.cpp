@@ -1,0 +1,97 @@
+#include "platform/ui/busy_progress.h"
+#include "platform/db/connection.h"
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <future>
+
+namespace ui {
+
+namespace {
+
+// How often the work lets windows repaint: smooth enough for a moving bar,
+// rare enough that painting costs the work nothing.
+constexpr std::chrono::milliseconds kPaintEvery{40};
+
+}  // namespace
+
+BusyProgress::BusyProgress(const QString& text, int steps, const QString& connStr,
+                           std::chrono::milliseconds showAfter, Clock clock)
+    : clock_(std::move(clock)), started_(clock_()), showAfter_(showAfter),
+      connStr_(connStr) {
+    // A program without windows (a tool, a benchmark) has nothing to show.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    cursor_.emplace();
+    dialog_ = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog_->setObjectName(QStringLiteral("BusyProgress"));
+    dialog_->setWindowTitle(QStringLiteral("请稍候"));
+    // Over every window: none of them takes input while the work runs.
+    dialog_->setWindowModality(Qt::ApplicationModal);
+    auto* label = new QLabel(text, dialog_.get());
+    label->setObjectName(QStringLiteral("BusyText"));
+    bar_ = new QProgressBar(dialog_.get());
+    bar_->setObjectName(QStringLiteral("BusyBar"));
+    bar_->setRange(0, steps);  // 0 to 0 is Qt's moving bar
+    bar_->setValue(0);
+    bar_->setMinimumWidth(320);
+    auto* layout = new QVBoxLayout(dialog_.get());
+    layout->addWidget(label);
+    layout->addWidget(bar_);
+    // A surrounding piece of work keeps hearing of the statements too.
+    if (!connStr_.isEmpty())
+        outerProgress_ = db::Connection::shared(connStr_)->setProgressCallback([this] {
+            if (outerProgress_) outerProgress_();
+            pump();
+        });
+}
+
+BusyProgress::~BusyProgress() {
+    if (dialog_ && !connStr_.isEmpty()) {
+        try {
+            db::Connection::shared(connStr_)->setProgressCallback(std::move(outerProgress_));
+        } catch (...) {
+            // The connection is gone with its callback; nothing to put back.
+        }
+    }
+}
+
+void BusyProgress::step() {
+    ++done_;
+    if (bar_ && bar_->maximum() > 0) bar_->setValue(std::min(done_, bar_->maximum()));
+    pump();
+}
+
+void BusyProgress::progressTo(int done, int total) {
+    done_ = done;
+    if (bar_) {
+        bar_->setMaximum(total);
+        bar_->setValue(std::min(done, total));
+    }
+    pump();
+}
+
+void BusyProgress::pump() {
+    if (!dialog_) return;
+    const auto now = clock_();
+    if (now - started_ < showAfter_ || (lastPaint_ && now - *lastPaint_ < kPaintEvery)) return;
+    lastPaint_ = now;
+    if (!dialog_->isVisible()) dialog_->show();
+    // Paint only. Input waits, so no click starts another change in the
+    // middle of this one; another program's close request (a local socket)
+    // waits too; and timers, which read the database (a list filling itself
+    // while the program is idle), wait until the work is over.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
+}
+
+void BusyProgress::waitFor(const std::function<void()>& work) {
+    if (!dialog_) return work();
+    std::future<void> result = std::async(std::launch::async, work);
+    while (result.wait_for(kPaintEvery) != std::future_status::ready) pump();
+    result.get();
+}
+
+}  // namespace ui

@@ -1,0 +1,119 @@
+#include "platform/ui/busy_progress.h"
+#include "tests/platform/db/temp_database.h"
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TimePoint = std::chrono::steady_clock::time_point;
+
+// A clock the test moves by hand.
+struct ManualClock {
+    TimePoint now{};
+    int reads = 0;
+    ui::BusyProgress::Clock clock() {
+        return [this] {
+            ++reads;
+            return now;
+        };
+    }
+};
+
+QDialog* shownWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("BusyProgress") && w->isVisible()) return qobject_cast<QDialog*>(w);
+    return nullptr;
+}
+
+// A statement that keeps the engine busy for a few million steps.
+const QString kLongStatement = QStringLiteral(
+    "with recursive n(i) as (select 1 union all select i+1 from n where i<300000) select sum(i) from n");
+
+TEST(BusyProgress, ShortWorkShowsOnlyTheHourglassAndLongWorkItsWindowWithHowFarItIs) {
+    ManualClock time;
+    {
+        ui::BusyProgress busy(QStringLiteral("正在修改仓库名称：东仓"), 4, {}, 400ms, time.clock());
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        time.now += 399ms;
+        busy.step();
+        EXPECT_EQ(shownWindow(), nullptr);
+
+        time.now += 1ms;
+        busy.step();
+        QDialog* window = shownWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("请稍候"));
+        EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("BusyText"))->text(),
+                  QStringLiteral("正在修改仓库名称：东仓"));
+        const QProgressBar* bar = window->findChild<QProgressBar*>(QStringLiteral("BusyBar"));
+        EXPECT_EQ(bar->maximum(), 4);
+        EXPECT_EQ(bar->value(), 2);
+
+        // Steps that come quicker than the window repaints still count.
+        busy.step();
+        EXPECT_EQ(bar->value(), 3);
+        busy.progressTo(7, 10);
+        EXPECT_EQ(bar->maximum(), 10);
+        EXPECT_EQ(bar->value(), 7);
+    }
+    EXPECT_EQ(shownWindow(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Work that does not count its steps gets the moving bar.
+    ui::BusyProgress uncounted(QStringLiteral("正在备份数据库，请稍候…"), 0, {}, 0ms, time.clock());
+    uncounted.pump();
+    ASSERT_NE(shownWindow(), nullptr);
+    const QProgressBar* bar = shownWindow()->findChild<QProgressBar*>(QStringLiteral("BusyBar"));
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 0);
+}
+
+TEST(BusyProgress, ALongStatementOnItsDatabaseRepaintsWhileItRuns) {
+    TempDatabase database;
+    const QString connStr = database.connectionString();
+    int earlier = 0;  // a callback the connection had before
+    db::Connection::shared(connStr)->setProgressCallback([&] { ++earlier; });
+    ManualClock outerTime, innerTime;
+    {
+        ui::BusyProgress outer(QStringLiteral("外"), 0, connStr, 0ms, outerTime.clock());
+        {
+            ui::BusyProgress inner(QStringLiteral("内"), 0, connStr, 0ms, innerTime.clock());
+            EXPECT_EQ(shownWindow(), nullptr);
+            EXPECT_EQ(database.scalar(kLongStatement).asInteger(), 45000150000LL);
+            // The statement called back while it ran, and the window came up;
+            // the callbacks before were called as well.
+            EXPECT_GT(innerTime.reads, 1);
+            EXPECT_GT(outerTime.reads, 1);
+            EXPECT_GT(earlier, 0);
+            EXPECT_NE(shownWindow(), nullptr);
+        }
+        // Each puts back the callback it found.
+        const int innerReads = innerTime.reads, outerReads = outerTime.reads;
+        database.scalar(kLongStatement);
+        EXPECT_EQ(innerTime.reads, innerReads);
+        EXPECT_GT(outerTime.reads, outerReads);
+    }
+    const int outerReads = outerTime.reads, earlierCalls = earlier;
+    database.scalar(kLongStatement);
+    EXPECT_EQ(outerTime.reads, outerReads);
+    EXPECT_GT(earlier, earlierCalls);
+    db::Connection::shared(connStr)->setProgressCallback({});
+}
+
+TEST(BusyProgress, WorkWithoutStepsRunsBesideTheWindowThreadAndPassesOnItsFailure) {
+    ManualClock time;
+    ui::BusyProgress busy(QStringLiteral("正在备份数据库，请稍候…"), 0, {}, 0ms, time.clock());
+    int result = 0;
+    busy.waitFor([&] { result = 42; });
+    EXPECT_EQ(result, 42);
+    EXPECT_THROW(busy.waitFor([] { throw std::runtime_error("copy failed"); }), std::runtime_error);
+}
+
+}  // namespace
