@@ -46,10 +46,10 @@ private:
 SettlementForm::SettlementForm(const SettlementTexts& texts, QWidget* parent)
     : QWidget(parent, Qt::Window), texts_(texts) {
     buildLayout();
-    paymentBox_ = new AmountBox(
+    paymentBox_ = new ui::AmountBox(
         RzNumericEdit2, QStringLiteral("付款金额必须为数字。"),
         [prefix = texts_.moneyPrefix](double amount) { return prefix + amountText(toUnits(amount)); },
-        AmountBox::Blank::IsZero);
+        ui::AmountBox::Blank::IsZero);
     resumTimer_ = new QTimer(this);
     resumTimer_->setObjectName(QStringLiteral("Timer1"));
     resumTimer_->setSingleShot(true);

@@ -1,5 +1,5 @@
 #pragma once
-#include "partners/amount_box.h"
+#include "platform/ui/amount_box.h"
 #include "partners/settlement.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
@@ -142,7 +142,7 @@ private:
     Units owed() const { return -balance_.value_or(0); }
 
     SettlementTexts texts_;
-    AmountBox* paymentBox_;
+    ui::AmountBox* paymentBox_;
     std::optional<Units> balance_;  // what Label7 shows
     QTimer* resumTimer_;
     QTimer* balloonTimer_;

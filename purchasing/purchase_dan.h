@@ -16,7 +16,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
-namespace partners {
+namespace ui {
 class AmountBox;
 }
 namespace shell {
@@ -184,7 +184,7 @@ private:
     purchasing::PurchasePrintHeader printHeader() const;
 
     purchasing::PurchaseLineRules* rules_;
-    partners::AmountBox *freight_, *discount_, *paid_;
+    ui::AmountBox *freight_, *discount_, *paid_;
     double total_ = 0;    // the line sum less the discount, as RzNumericEdit1 shows it
     double balance_ = 0;  // the chosen supplier's balance, as Label21 shows it
     bool numberEdited_ = false;  // the number box's tag

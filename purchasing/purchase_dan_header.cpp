@@ -1,4 +1,4 @@
-#include "partners/amount_box.h"
+#include "platform/ui/amount_box.h"
 #include "partners/partner_balance.h"
 #include "platform/ui/model_watch.h"
 #include "platform/db/error.h"

@@ -1,5 +1,5 @@
 #include "purchasing/purchase_dan_look.h"
-#include "partners/amount_box.h"
+#include "platform/ui/amount_box.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/number_format.h"
@@ -110,10 +110,10 @@ void TJinHuoDan_Look::buildHeader() {
     RzNumericEdit1 = amountBox(panel, "RzNumericEdit1");
     DBNumberEditEh2 = amountBox(panel, "DBNumberEditEh2");
     RzNumericEdit3 = amountBox(panel, "RzNumericEdit3");
-    freight_ = new partners::AmountBox(FlatEdit1, QStringLiteral("运费不能为空!"), shownAmount);
-    discount_ = new partners::AmountBox(RzNumericEdit1, QStringLiteral("优惠金额必须为数字。"), shownAmount);
-    total_ = new partners::AmountBox(DBNumberEditEh2, QStringLiteral("实收总额不能为空!"), shownAmount);
-    paid_ = new partners::AmountBox(RzNumericEdit3, QStringLiteral("已付金额必须为数字。"), shownAmount);
+    freight_ = new ui::AmountBox(FlatEdit1, QStringLiteral("运费不能为空!"), shownAmount);
+    discount_ = new ui::AmountBox(RzNumericEdit1, QStringLiteral("优惠金额必须为数字。"), shownAmount);
+    total_ = new ui::AmountBox(DBNumberEditEh2, QStringLiteral("实收总额不能为空!"), shownAmount);
+    paid_ = new ui::AmountBox(RzNumericEdit3, QStringLiteral("已付金额必须为数字。"), shownAmount);
     RzComboBox2 = named(new QLabel(panel), "RzComboBox2");
     RzCheckBox1 = named(new QCheckBox(QStringLiteral("有效"), panel), "RzCheckBox1");
     RzCheckBox1->setEnabled(false);

@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QWidget>
 
-namespace partners {
+namespace ui {
 class AmountBox;
 }
 namespace purchasing {
@@ -139,7 +139,7 @@ private:
 
     purchasing::PurchaseLineRules* rules_;
     // The document's amounts, kept as numbers; the boxes only show them.
-    partners::AmountBox *freight_, *discount_, *total_, *paid_;
+    ui::AmountBox *freight_, *discount_, *total_, *paid_;
     double loadedPaid_ = 0;  // 已付金额 as the document was read
     QStringList numbers_;
     bool editing_ = false;

@@ -1,4 +1,4 @@
-#include "partners/amount_box.h"
+#include "platform/ui/amount_box.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/number_format.h"

@@ -1,4 +1,4 @@
-#include "partners/amount_box.h"
+#include "platform/ui/amount_box.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"

@@ -1,11 +1,11 @@
-#include "partners/amount_box.h"
+#include "platform/ui/amount_box.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include <QEvent>
 #include <QLineEdit>
 #include <utility>
 
-namespace partners {
+namespace ui {
 
 AmountBox::AmountBox(QLineEdit* box, QString refusal, Format format, Blank blank)
     : QObject(box), box_(box), refusal_(std::move(refusal)), format_(std::move(format)), blank_(blank) {
@@ -74,4 +74,4 @@ bool AmountBox::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace partners
+}  // namespace ui

@@ -5,7 +5,7 @@
 
 class QLineEdit;
 
-namespace partners {
+namespace ui {
 
 // A box where a person types an amount (a payment, a discount, a freight).
 // The window keeps the amount here as a number and the box only shows it,
@@ -16,7 +16,7 @@ namespace partners {
 // the amount, a text that is no amount is refused with a message and the
 // box shows again the amount it held before the typing began.
 //
-// The settlement windows and the purchase documents share it.
+// The settlement windows and the purchase documents use it.
 class AmountBox : public QObject {
 public:
     using Format = std::function<QString(double)>;
@@ -51,4 +51,4 @@ private:
     bool showing_ = false;
 };
 
-}  // namespace partners
+}  // namespace ui
