@@ -405,6 +405,48 @@ TEST_F(DerivedStockOnShop, FiltersEqualFilteringTheGroupedRows) {
     }
 }
 
+// Every row of a statement as text, in the order read: each value with its
+// type, numbers to the last digit.
+QStringList rowsAsRead(const QString& connStr, const shell::StockStatement& s) {
+    db::Query q(connStr);
+    q.setSql(s.sql);
+    for (auto it = s.params.begin(); it != s.params.end(); ++it) q.bind(it.key(), it.value());
+    q.open();
+    QStringList rows;
+    for (; !q.eof(); q.next()) {
+        QStringList cells;
+        for (int c = 0; c < q.fieldCount(); ++c) {
+            const QVariant v = q.field(c).value();
+            cells << QString::fromLatin1(v.typeName()) + u':' +
+                         (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17) : v.toString());
+        }
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+// Summed from the movements, the sums are kept in tables of their own for
+// the statement: its rows are exactly those, in the same order and spelling,
+// of the same statement taking its sums from subqueries, over keys alike but
+// for case, lines without a quantity and codes of several product rows.
+TEST_F(DerivedStockOnShop, SumsInTablesOfTheirOwnGiveTheRowsOfSubqueries) {
+    const std::pair<QDate, QDate> ranges[] = {{QDate(2021, 7, 1), QDate(2024, 6, 30)},
+                                              {QDate(2024, 3, 1), QDate(2024, 4, 15)}};
+    for (const auto& [from, to] : ranges)
+        for (const bool byCost : {false, true})
+            for (const StockGrouping grouping : {StockGrouping::SkuWarehouse, StockGrouping::ProductWarehouse}) {
+                KucunQuery stock(grouping);
+                stock.withProductColumns({QStringLiteral("品名"), QStringLiteral("单价")}).between(from, to);
+                if (byCost) stock.splitByCost();
+                shell::StockStatement s = stock.statement();
+                const QStringList rows = rowsAsRead(connStr(), s);
+                EXPECT_GT(rows.size(), 50);
+                ASSERT_EQ(s.sql.count(QStringLiteral(" AS MATERIALIZED ")), 2);
+                s.sql.replace(QStringLiteral(" AS MATERIALIZED "), QStringLiteral(" AS NOT MATERIALIZED "));
+                EXPECT_EQ(rowsAsRead(connStr(), s), rows) << from.toString().toStdString() << byCost;
+            }
+}
+
 // The kept totals as text in key order; keys without regard to case (a
 // group of keys alike but for case keeps one spelling), quantities to six
 // decimals (summed in another order they may differ in the last bits).
