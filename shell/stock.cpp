@@ -219,9 +219,10 @@ QString KucunQuery::stockSql() const {
                       QString::fromUtf8(kSumNames[i]);
     // The kept totals keep each key's stock too, rounded as ccur() rounds
     // the sum: a statement over them reads it rather than working the sign
-    // rule out again wherever the rows use it.
-    select << (onePerKey ? QStringLiteral("库存数") : sum(QString::fromUtf8(kStockFormula))) +
-              QStringLiteral(" AS 库存数");
+    // rule out again wherever the rows use it, and adds up those of a
+    // product's SKUs when it groups them.
+    const QString stock = fromMovements() ? QString::fromUtf8(kStockFormula) : QStringLiteral("库存数");
+    select << (onePerKey ? stock : sum(stock)) + QStringLiteral(" AS 库存数");
     if (rowCounts_) select << QStringLiteral("sum(行数) AS 行数");
     // The movements are summed from a table of their own: a statement reads
     // a stored row's texts in place, but copies each text it takes from a

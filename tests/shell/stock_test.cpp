@@ -659,6 +659,40 @@ TEST(StockTotals, AWarehouseMoveThatFailsChangesNothing) {
 // Quantities are binary fractions: the totals and the stock are taken at
 // the scale quantities are read at, so a stock its lines sum to 0 is 0 in
 // the engine too, and a screen hiding stock of 0 or less hides it.
+// Grouping the kept totals, the stock of a group adds up the stock each
+// totals row keeps, which is rounded already: at currency scale exactly what
+// the sign rule over the group's summed movement columns gives, although the
+// two sums of binary fractions differ in their last bits.
+TEST(StockTotals, AGroupsStockAddsUpTheKeptStockOfItsRows) {
+    ProgramFolder folder;
+    // Openings and purchases in tenths and hundredths, sales of some of it:
+    // 50 products in three warehouses, four SKUs each.
+    folder.exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+        "INSERT INTO 采购明细记录表(单号,商品编号,颜色,尺码,条码,批次,仓库,数量,实价,短日期,有效) "
+        "SELECT 'JH'||(i%40),'P'||(i%50),'色'||(i%4),'','B'||(i%4),'',"
+        "CASE i%3 WHEN 0 THEN '总仓' WHEN 1 THEN '门店' ELSE '二店' END,(i%97)/10.0+(i%13)/100.0,1,'2024-01-01',-1 FROM n"));
+    folder.exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1000) "
+        "INSERT INTO 销售记录明细表(单号,商品编号,颜色,尺码,条码,批次,发货仓库,数量,实价,短日期,有效) "
+        "SELECT 'XS'||(i%40),'P'||(i%50),'色'||(i%4),'','B'||(i%4),'',"
+        "CASE i%3 WHEN 0 THEN '总仓' WHEN 1 THEN '门店' ELSE '二店' END,(i%7)/10.0+0.01,1,'2024-02-01',-1 FROM n"));
+    const QString formula = QStringLiteral("sum(期初数+进货数-销售数+数量差-调出+调入-拆开+生成)");
+    for (const char* keys : {"商品编号", "商品编号,仓库"}) {
+        SCOPED_TRACE(keys);
+        const auto groups = [&](const QString& differing) {
+            return db::Query::scalar(folder.connectionString(),
+                                     QStringLiteral("SELECT count(*) FROM (SELECT %1 AS 读取, %2 AS 算出 FROM 库存汇总表 "
+                                                    "GROUP BY %3) WHERE 读取 IS NOT 算出")
+                                         .arg(differing.arg(QStringLiteral("sum(库存数)")), differing.arg(formula),
+                                              QString::fromUtf8(keys)))
+                .asNumber();
+        };
+        EXPECT_GT(groups(QStringLiteral("%1")), 0);
+        EXPECT_EQ(groups(QStringLiteral("ccur(%1)")), 0);
+    }
+}
+
 TEST(StockTotals, AStockTheLinesSumToZeroIsZero) {
     const struct {
         const char* name;
