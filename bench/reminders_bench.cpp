@@ -1,6 +1,8 @@
-// The reminders window on the generated shop: showing it runs five of its
-// six loads (stock below and above the limits, debtors over every customer's
-// balance, staff and customer birthdays), as the operator opens it.
+// The reminders window on the generated shop, as the operator opens it:
+// showing it loads the debtors over every customer's balance, the staff and
+// customer birthdays and the after-sales services, and counts the stock
+// below and above the limits in one pass; and each of its six loads apart,
+// as clicking an item runs it.
 #include "bench/bench_operator.h"
 #include "bench/bench_shop.h"
 #include "inventory/reminders_logic.h"

@@ -1,7 +1,8 @@
 // The stock view and the ledger of one SKU on the generated shop: every SKU
 // in every warehouse as the view first opens (the first screen, then every
-// row and the footer's sums), a period of one year summed from the lines,
-// and the ledger of the SKU with the most lines. Reads only.
+// row and the footer's sums), a period of one year summed from the lines
+// (and its statement stepped through by the engine alone), and the ledger
+// of the SKU with the most lines. Reads only.
 #include "bench/bench_shop.h"
 #include "bench/page_faults.h"
 #include "inventory/stock_view_logic.h"
@@ -10,6 +11,7 @@
 #include "shell/lookup_lists.h"
 #include "shell/stock.h"
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -82,13 +84,19 @@ void StockViewSums(benchmark::State& state) {
 }
 BENCHMARK(StockViewSums)->Unit(benchmark::kMillisecond);
 
-void StockViewOneYear(benchmark::State& state) {
+// The year up to the last sale.
+inventory::StockViewFilter oneYear() {
     const QDate last = db::Query::scalar(benchShopFile(), QStringLiteral("SELECT max(短日期) FROM 销售记录明细表"))
                            .asDateTime()
                            .date();
     inventory::StockViewFilter year;
     year.from = last.addYears(-1).addDays(1);
     year.to = last;
+    return year;
+}
+
+void StockViewOneYear(benchmark::State& state) {
+    const inventory::StockViewFilter year = oneYear();
     for (auto _ : state) {
         db::Query q;
         inventory::openStockView(q, benchShopFile(), year, shownCosts());
@@ -96,6 +104,34 @@ void StockViewOneYear(benchmark::State& state) {
     }
 }
 BENCHMARK(StockViewOneYear)->Unit(benchmark::kMillisecond);
+
+// The same statement stepped through by the engine alone on the same
+// connection, its values bound as the query binds them, without reading the
+// rows into a query: the least the figure above can take.
+void StockViewOneYearEngineOnly(benchmark::State& state) {
+    const inventory::StockViewStatement s = inventory::stockViewStatement(oneYear(), shownCosts());
+    const QByteArray sql = s.sql.toUtf8();
+    sqlite3* db = db::Connection::shared(benchShopFile())->handle();
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
+        for (auto it = s.params.begin(); it != s.params.end(); ++it) {
+            const QVariant& v = it.value();
+            const QByteArray text = (v.typeId() == QMetaType::QDateTime
+                                         ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                     : v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("yyyy-MM-dd"))
+                                                                      : v.toString())
+                                        .toUtf8();
+            sqlite3_bind_text(stmt, sqlite3_bind_parameter_index(stmt, (u':' + it.key()).toUtf8().constData()),
+                              text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        int rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) ++rows;
+        sqlite3_finalize(stmt);
+        state.counters["rows"] = rows;
+    }
+}
+BENCHMARK(StockViewOneYearEngineOnly)->Unit(benchmark::kMillisecond);
 
 void LedgerOfTheBusiestSku(benchmark::State& state) {
     db::Query busiest(benchShopFile());

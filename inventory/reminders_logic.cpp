@@ -1,19 +1,30 @@
 #include "inventory/reminders_logic.h"
 #include "partners/partner_balance.h"
+#include "platform/db/query.h"
 #include "shell/stock.h"
 
 namespace inventory {
 
 namespace {
 
+// What puts a row of stock per warehouse and product row into each of the
+// two stock reminders.
+constexpr char kLowStock[] = "ccur(库存数) < ccur(库存下限)";
+constexpr char kExcessStock[] = "ccur(库存数) > ccur(库存上限)";
+
+// Stock per warehouse and product row, with the columns the reminders show.
+QString stockRowsSql() {
+    return shell::KucunQuery(shell::StockGrouping::ProductWarehouse)
+        .withProductColumns({"品名", "规格", "单位", "库存上限", "库存下限"})
+        .stockOnly()
+        .statement()
+        .sql;
+}
+
 // By product, warehouse, then the product's columns: each product row of a
 // code in a warehouse is a row of its own.
 QString stockSql(const char* condition) {
-    const shell::StockStatement s = shell::KucunQuery(shell::StockGrouping::ProductWarehouse)
-                                        .withProductColumns({"品名", "规格", "单位", "库存上限", "库存下限"})
-                                        .stockOnly()
-                                        .statement();
-    return QStringLiteral("SELECT 仓库,商品编号,品名,规格,单位,库存数,库存上限,库存下限 FROM (") + s.sql +
+    return QStringLiteral("SELECT 仓库,商品编号,品名,规格,单位,库存数,库存上限,库存下限 FROM (") + stockRowsSql() +
            QStringLiteral(") WHERE ") + QString::fromUtf8(condition) +
            QStringLiteral(" ORDER BY 商品编号,仓库,品名,规格,单位,库存上限,库存下限");
 }
@@ -47,9 +58,9 @@ ReminderStatement reminderStatement(Reminder reminder, QDate today) {
     const QString bornBefore = QStringLiteral(" < '2009-01-01'");
     switch (reminder) {
     case Reminder::LowStock:
-        return {stockSql("ccur(库存数) < ccur(库存下限)"), {}, {}};
+        return {stockSql(kLowStock), {}, {}};
     case Reminder::ExcessStock:
-        return {stockSql("ccur(库存数) > ccur(库存上限)"), {}, {}};
+        return {stockSql(kExcessStock), {}, {}};
     case Reminder::Debtors:
         return {QStringLiteral("SELECT 客户名称,客户编号,总余额 AS 余额 FROM (") + partners::debtorCustomersSql() +
                     u')',
@@ -71,6 +82,15 @@ ReminderStatement reminderStatement(Reminder reminder, QDate today) {
                              QStringLiteral("距离天数 > 0 AND 距离天数 < 提前提醒"), today);
     }
     return {};
+}
+
+StockReminderCounts stockReminderCounts(const QString& connStr) {
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("SELECT count(CASE WHEN ") + QString::fromUtf8(kLowStock) +
+             QStringLiteral(" THEN 1 END),count(CASE WHEN ") + QString::fromUtf8(kExcessStock) +
+             QStringLiteral(" THEN 1 END) FROM (") + stockRowsSql() + u')');
+    q.open();
+    return {int(q.field(0).asInteger()), int(q.field(1).asInteger())};
 }
 
 QString reminderFailure(Reminder reminder) {

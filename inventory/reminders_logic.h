@@ -26,6 +26,14 @@ struct ReminderStatement {
 // birthdays stored from 2009 on are never listed.
 ReminderStatement reminderStatement(Reminder reminder, QDate today);
 
+// How many rows the low- and the excess-stock reminder list, counted in one
+// pass over the stock that both read. Throws db::DbError.
+struct StockReminderCounts {
+    int low = 0;
+    int excess = 0;
+};
+StockReminderCounts stockReminderCounts(const QString& connStr);
+
 // What a failed check or load says.
 QString reminderFailure(Reminder reminder);
 

@@ -108,21 +108,35 @@ void TTiXingorm::keyPressEvent(QKeyEvent* event) {
 void TTiXingorm::FormShow() {
     ADOQuery1.setConnectionString(Form1()->ConnStr);
     RzCheckBox4->setChecked(Form1()->RemindersAtStart);
-    for (Reminder r : {Reminder::CustomerBirthdays, Reminder::StaffBirthdays, Reminder::Debtors, Reminder::ExcessStock,
-                       Reminder::LowStock})
-        load(r);
+    for (Reminder r : {Reminder::CustomerBirthdays, Reminder::StaffBirthdays, Reminder::Debtors}) load(r);
+    // The after-sales rows replace the stock reminders' before anyone sees
+    // them: of those the show needs only the counts, both from one pass
+    // over the stock.
+    countStockReminders();
     if (!afterSalesAdded_) {
         ListView1->addItem(QString::fromUtf8(kReminders[indexOf(Reminder::AfterSales)].second));
         afterSalesAdded_ = true;
     }
-    load(Reminder::AfterSales);
+    // A failed load leaves the grid with the rows loaded before it: the low
+    // stock, the last of the reminders in their order.
+    if (!load(Reminder::AfterSales)) load(Reminder::LowStock);
     ListView1->setFocus();
     ListView1->setCurrentRow(0);
     setColumnWidths();
     FlatButton2->setEnabled(false);
 }
 
-void TTiXingorm::load(Reminder reminder) {
+void TTiXingorm::countStockReminders() {
+    try {
+        const inventory::StockReminderCounts counts = inventory::stockReminderCounts(Form1()->ConnStr);
+        showCount(Reminder::ExcessStock, counts.excess);
+        showCount(Reminder::LowStock, counts.low);
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(inventory::reminderFailure(Reminder::LowStock)), e.message());
+    }
+}
+
+bool TTiXingorm::load(Reminder reminder) {
     const inventory::ReminderStatement s = inventory::reminderStatement(reminder, os::now().date());
     const TForm1* f = Form1();
     FlatButton2->setEnabled(isStock(reminder));
@@ -132,7 +146,10 @@ void TTiXingorm::load(Reminder reminder) {
             check.setSql(s.check);
             bindPresent(check, s.check, s.params);
             check.open();
-            if (check.field(0).asNumber() > 0) return ui::showMessage(inventory::reminderFailure(reminder));
+            if (check.field(0).asNumber() > 0) {
+                ui::showMessage(inventory::reminderFailure(reminder));
+                return false;
+            }
         }
         ADOQuery1.close();
         ADOQuery1.setConnectionString(f->ConnStr);
@@ -142,17 +159,22 @@ void TTiXingorm::load(Reminder reminder) {
     } catch (const db::DbError& e) {
         ADOQuery1.close();
         ui::showFailure(e.forPerson(inventory::reminderFailure(reminder)), e.message());
-        return;
+        return false;
     }
     DBGridEh1->setQuery(ADOQuery1);
     if (isStock(reminder)) {
         DBGridEh1->setColumnTitle(QStringLiteral("品名"), f->PinmingCaption.isEmpty() ? QStringLiteral("品名") : f->PinmingCaption);
         DBGridEh1->setColumnTitle(QStringLiteral("规格"), f->GuigeCaption.isEmpty() ? QStringLiteral("规格") : f->GuigeCaption);
     }
+    showCount(reminder, ADOQuery1.recordCount());
+    return true;
+}
+
+void TTiXingorm::showCount(Reminder reminder, int count) {
     const int i = indexOf(reminder);
     QListWidgetItem* item = i < ListView1->count() ? ListView1->item(i) : nullptr;
-    if (item && ADOQuery1.recordCount() > 0) {
-        item->setText(QStringLiteral("%1[%2]").arg(QString::fromUtf8(kReminders[i].second)).arg(ADOQuery1.recordCount()));
+    if (item && count > 0) {
+        item->setText(QStringLiteral("%1[%2]").arg(QString::fromUtf8(kReminders[i].second)).arg(count));
         item->setForeground(Qt::red);
     }
 }

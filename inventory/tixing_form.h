@@ -32,8 +32,8 @@ public:
     void FlatButton2Click();
     void FlatButton89Click();
     // Loads one reminder into the grid; its item shows the count when it
-    // found rows.
-    void load(inventory::Reminder reminder);
+    // found rows. False when the load failed (and said so).
+    bool load(inventory::Reminder reminder);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -41,6 +41,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void countStockReminders();
+    // A reminder that found rows shows how many in its item, in red.
+    void showCount(inventory::Reminder reminder, int count);
     void setColumnWidths();
     bool afterSalesAdded_ = false;
 };

@@ -220,12 +220,20 @@ QString KucunQuery::stockSql() const {
                       QString::fromUtf8(kSumNames[i]);
     // The kept totals keep each key's stock too, rounded as ccur() rounds
     // the sum: a statement over them reads it rather than working the sign
-    // rule out again wherever the rows use it.
-    select << (onePerKey ? QStringLiteral("库存数") : sum(QString::fromUtf8(kStockFormula))) +
-              QStringLiteral(" AS 库存数");
+    // rule out again wherever the rows use it, and adds up those of a
+    // product's SKUs when it groups them.
+    const QString stock = fromMovements() ? QString::fromUtf8(kStockFormula) : QStringLiteral("库存数");
+    select << (onePerKey ? stock : sum(stock)) + QStringLiteral(" AS 库存数");
     if (rowCounts_) select << QStringLiteral("sum(行数) AS 行数");
-    const QString sql = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") +
-                        (fromMovements() ? movementsSql() : totalsSql());
+    // The movements are summed from a table of their own: a statement reads
+    // a stored row's texts in place, but copies each text it takes from a
+    // subquery running beside it into fresh memory, six keys for each of
+    // hundreds of thousands of rows over a long range.
+    const QString sql = fromMovements() ? QStringLiteral("WITH 库存动向 AS MATERIALIZED ") + movementsSql() +
+                                              QStringLiteral(" SELECT ") + select.join(u',') +
+                                              QStringLiteral(" FROM 库存动向")
+                                        : QStringLiteral("SELECT ") + select.join(u',') +
+                                              QStringLiteral(" FROM ") + totalsSql();
     if (onePerKey) return sql;
     // The code first: the sort then mostly decides on the first column
     // instead of comparing the few warehouse names.
@@ -314,9 +322,14 @@ StockStatement KucunQuery::statement() const {
         // row per key instead of one per movement with every product column.
         // Only the few codes of several rows are grouped: grouping every
         // product row by all its shown columns would sort the whole table.
-        s.sql = head + stock + QStringLiteral(" CROSS JOIN (") + productSql(ProductRows::SoleOfCode) +
-                QStringLiteral(" UNION ALL ") + productSql(ProductRows::SharingCode) +
-                QStringLiteral(") AS 商品") + on;
+        // Sums of the movements come only once all are sorted: the join
+        // reads them from a table of their own, in place (see stockSql).
+        const QString sums = fromMovements()
+                                 ? QStringLiteral("WITH 库存 AS MATERIALIZED (") + stockSql() + QStringLiteral(") ")
+                                 : QString();
+        s.sql = sums + head + (sums.isEmpty() ? stock : QStringLiteral("库存")) + QStringLiteral(" CROSS JOIN (") +
+                productSql(ProductRows::SoleOfCode) + QStringLiteral(" UNION ALL ") +
+                productSql(ProductRows::SharingCode) + QStringLiteral(") AS 商品") + on;
     }
     for (size_t i = 0; i < filters_.size(); ++i) s.params.insert(paramName(i), filters_[i].second);
     if (range_) {

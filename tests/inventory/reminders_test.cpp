@@ -127,6 +127,21 @@ TEST_F(RemindersTest, A29FebruaryBirthdayStopsThatReminderInAnOrdinaryYear) {
     EXPECT_EQ(items()[3], QStringLiteral("最近生日员工[1]"));
 }
 
+// The show counts the stock reminders without loading them; when the
+// after-sales reminder then fails, the grid still holds the rows loaded last
+// before it, the low stock.
+TEST_F(RemindersTest, AFailedAfterSalesReminderLeavesTheLowStockInTheGrid) {
+    pf.exec(QStringLiteral("INSERT INTO 售后记录表(客户编号,客户名称,服务日期,服务内容,提前提醒) VALUES "
+                           "('C1','明天','2024-02-29','回访',7)"));
+    reminders->FormShow();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("售后提醒读取错误。")});
+    EXPECT_EQ(items(), (QStringList{"库存不足商品[1]", "库存过多商品[1]", "欠款客户提醒[1]", "最近生日员工[1]",
+                                    "最近生日客户[2]", "售后服务提醒"}));
+    EXPECT_EQ(column("商品编号"), QStringList{"P2"});
+    EXPECT_EQ(column("仓库"), QStringList{"门店"});
+    EXPECT_FALSE(reminders->FlatButton2->isEnabled());
+}
+
 TEST_F(RemindersTest, AStockReminderAddsItsOwnProductThroughTheStockView) {
     pf.exec(QStringLiteral("INSERT INTO 商品表(商品编号,品名,单价,进价,库存下限) VALUES ('0P2','O''Brien帽',1,1,0)"));
     pf.exec(QStringLiteral("INSERT INTO 颜色尺码表(商品编号,颜色,尺码,条码,批次,期初数量,期初仓库,期初进价) VALUES "

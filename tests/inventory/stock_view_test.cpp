@@ -120,7 +120,10 @@ TEST_F(StockViewTest, FooterSumsAreTheSumsOfTheRows) {
     StockViewFilter march = all;
     march.from = QDate(2025, 3, 1);
     march.to = QDate(2025, 3, 31);
+    StockViewFilter namedInMarch = march;
+    namedInMarch.name = QStringLiteral("衫");
     const std::pair<StockViewFilter, inventory::StockViewMode> cases[] = {
+        {namedInMarch, {false, false, true}}, {namedInMarch, {false, true, true}},
         {all, {false, false, true}},   {shown, {false, false, true}}, {named, {false, false, true}},
         {low, {false, false, true}},   {excess, {false, false, true}}, {march, {false, false, true}},
         {all, {true, false, true}},    {all, {false, true, true}},     {all, {true, true, true}},

@@ -405,6 +405,48 @@ TEST_F(DerivedStockOnShop, FiltersEqualFilteringTheGroupedRows) {
     }
 }
 
+// Every row of a statement as text, in the order read: each value with its
+// type, numbers to the last digit.
+QStringList rowsAsRead(const QString& connStr, const shell::StockStatement& s) {
+    db::Query q(connStr);
+    q.setSql(s.sql);
+    for (auto it = s.params.begin(); it != s.params.end(); ++it) q.bind(it.key(), it.value());
+    q.open();
+    QStringList rows;
+    for (; !q.eof(); q.next()) {
+        QStringList cells;
+        for (int c = 0; c < q.fieldCount(); ++c) {
+            const QVariant v = q.field(c).value();
+            cells << QString::fromLatin1(v.typeName()) + u':' +
+                         (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17) : v.toString());
+        }
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+// Summed from the movements, the sums are kept in tables of their own for
+// the statement: its rows are exactly those, in the same order and spelling,
+// of the same statement taking its sums from subqueries, over keys alike but
+// for case, lines without a quantity and codes of several product rows.
+TEST_F(DerivedStockOnShop, SumsInTablesOfTheirOwnGiveTheRowsOfSubqueries) {
+    const std::pair<QDate, QDate> ranges[] = {{QDate(2021, 7, 1), QDate(2024, 6, 30)},
+                                              {QDate(2024, 3, 1), QDate(2024, 4, 15)}};
+    for (const auto& [from, to] : ranges)
+        for (const bool byCost : {false, true})
+            for (const StockGrouping grouping : {StockGrouping::SkuWarehouse, StockGrouping::ProductWarehouse}) {
+                KucunQuery stock(grouping);
+                stock.withProductColumns({QStringLiteral("品名"), QStringLiteral("单价")}).between(from, to);
+                if (byCost) stock.splitByCost();
+                shell::StockStatement s = stock.statement();
+                const QStringList rows = rowsAsRead(connStr(), s);
+                EXPECT_GT(rows.size(), 50);
+                ASSERT_EQ(s.sql.count(QStringLiteral(" AS MATERIALIZED ")), 2);
+                s.sql.replace(QStringLiteral(" AS MATERIALIZED "), QStringLiteral(" AS NOT MATERIALIZED "));
+                EXPECT_EQ(rowsAsRead(connStr(), s), rows) << from.toString().toStdString() << byCost;
+            }
+}
+
 // The kept totals as text in key order; keys without regard to case (a
 // group of keys alike but for case keeps one spelling), quantities to six
 // decimals (summed in another order they may differ in the last bits).
@@ -617,6 +659,40 @@ TEST(StockTotals, AWarehouseMoveThatFailsChangesNothing) {
 // Quantities are binary fractions: the totals and the stock are taken at
 // the scale quantities are read at, so a stock its lines sum to 0 is 0 in
 // the engine too, and a screen hiding stock of 0 or less hides it.
+// Grouping the kept totals, the stock of a group adds up the stock each
+// totals row keeps, which is rounded already: at currency scale exactly what
+// the sign rule over the group's summed movement columns gives, although the
+// two sums of binary fractions differ in their last bits.
+TEST(StockTotals, AGroupsStockAddsUpTheKeptStockOfItsRows) {
+    ProgramFolder folder;
+    // Openings and purchases in tenths and hundredths, sales of some of it:
+    // 50 products in three warehouses, four SKUs each.
+    folder.exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<3000) "
+        "INSERT INTO 采购明细记录表(单号,商品编号,颜色,尺码,条码,批次,仓库,数量,实价,短日期,有效) "
+        "SELECT 'JH'||(i%40),'P'||(i%50),'色'||(i%4),'','B'||(i%4),'',"
+        "CASE i%3 WHEN 0 THEN '总仓' WHEN 1 THEN '门店' ELSE '二店' END,(i%97)/10.0+(i%13)/100.0,1,'2024-01-01',-1 FROM n"));
+    folder.exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1000) "
+        "INSERT INTO 销售记录明细表(单号,商品编号,颜色,尺码,条码,批次,发货仓库,数量,实价,短日期,有效) "
+        "SELECT 'XS'||(i%40),'P'||(i%50),'色'||(i%4),'','B'||(i%4),'',"
+        "CASE i%3 WHEN 0 THEN '总仓' WHEN 1 THEN '门店' ELSE '二店' END,(i%7)/10.0+0.01,1,'2024-02-01',-1 FROM n"));
+    const QString formula = QStringLiteral("sum(期初数+进货数-销售数+数量差-调出+调入-拆开+生成)");
+    for (const char* keys : {"商品编号", "商品编号,仓库"}) {
+        SCOPED_TRACE(keys);
+        const auto groups = [&](const QString& differing) {
+            return db::Query::scalar(folder.connectionString(),
+                                     QStringLiteral("SELECT count(*) FROM (SELECT %1 AS 读取, %2 AS 算出 FROM 库存汇总表 "
+                                                    "GROUP BY %3) WHERE 读取 IS NOT 算出")
+                                         .arg(differing.arg(QStringLiteral("sum(库存数)")), differing.arg(formula),
+                                              QString::fromUtf8(keys)))
+                .asNumber();
+        };
+        EXPECT_GT(groups(QStringLiteral("%1")), 0);
+        EXPECT_EQ(groups(QStringLiteral("ccur(%1)")), 0);
+    }
+}
+
 TEST(StockTotals, AStockTheLinesSumToZeroIsZero) {
     const struct {
         const char* name;
