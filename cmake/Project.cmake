@@ -1,3 +1,12 @@
+# Debug executables link several times faster with lld than with the default
+# linker, and there are dozens of them: on a small machine that is minutes of
+# every clean build. Where lld is missing the default linker does the same.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" SHOP_HAVE_LLD)
+if(SHOP_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # One precompiled header for the whole build: the heavy Qt and standard headers
 # are parsed once here, and every library, test and benchmark reuses the result
 # instead of compiling a copy of its own (hundreds of megabytes each).
