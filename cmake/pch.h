@@ -2,7 +2,9 @@
 // that many sources include, not whole Qt modules. A compilation loads the
 // whole header whatever it uses, so a header most sources never include
 // costs more to load everywhere than it saves in the few that do; every
-// source still includes what it uses.
+// source still includes what it uses. <QTreeWidget> and <QStandardItemModel>
+// stay out: together they add about a third of a second to every
+// compilation, far more than the few sources using them save.
 #pragma once
 #include <QAction>
 #include <QApplication>
@@ -30,7 +32,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStandardItemModel>
 #include <QString>
 #include <QStringList>
 #include <QTabWidget>
@@ -38,7 +39,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QVariant>
 #include <QVariantHash>
