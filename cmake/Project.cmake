@@ -1,19 +1,33 @@
+# Debug executables link several times faster with lld than with the default
+# linker, and there are dozens of them: on a small machine that is minutes of
+# every clean build. Where lld is missing the default linker does the same.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" SHOP_HAVE_LLD)
+if(SHOP_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # One precompiled header for the whole build: the heavy Qt and standard headers
 # are parsed once here, and every library, test and benchmark reuses the result
 # instead of compiling a copy of its own (hundreds of megabytes each).
 add_library(shop_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(shop_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
 target_precompile_headers(shop_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+set_target_properties(shop_pch PROPERTIES AUTOMOC OFF)
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
   target_compile_definitions(shop_pch PUBLIC SHOP_STRICT_SQL=1)
 endif()
 
 # Uses the shared precompiled header in `target`. The compiler takes it only
 # where the Qt module macros match, so every target sees the Widgets ones even
-# when it needs no more than Qt Core.
+# when it needs no more than Qt Core. The file that gathers the target's moc
+# output goes without it: in most targets that file is empty, and loading the
+# header would be all its compiling costs.
 function(shop_use_pch target)
   target_precompile_headers(${target} REUSE_FROM shop_pch)
   target_link_libraries(${target} PRIVATE Qt6::Widgets)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # shop_library(name SOURCES ... DEPS ...): one static library per source folder,
@@ -44,11 +58,12 @@ function(shop_test name)
 endfunction()
 
 # shop_bench(name SOURCES ... DEPS ...): one Google Benchmark executable in
-# the build's bench/ folder, with the shared main() of bench/bench_main.cpp.
+# the build's bench/ folder, with the shared main() of bench/bench_main.cpp
+# (the bench_main target, compiled once for all of them).
 function(shop_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/bench/bench_main.cpp)
-  target_link_libraries(${name} PRIVATE platform_ui Qt6::Widgets)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE bench_main platform_ui Qt6::Widgets)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   shop_use_pch(${name})

@@ -2,7 +2,7 @@
 # Installs the Debian packages the project builds, runs and tests with.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev
   libsqlite3-dev sqlite3
   libxlsxwriter-dev unzip

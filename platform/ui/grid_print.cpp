@@ -4,10 +4,10 @@
 #include "platform/os/program_folder.h"
 
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QRawFont>
 
 #include <algorithm>
 #include <numeric>
@@ -15,14 +15,32 @@
 namespace ui {
 namespace {
 
-// An installed family that writes Chinese (a sans-serif one when there is a
-// choice); empty when there is none.
+// Whether the font itself, borrowing from no other, has glyphs for both a
+// Latin letter and a Chinese character, as printed texts mix the two. The
+// writing systems a family claims do not tell: a fallback font such as Droid
+// Sans Fallback claims Chinese but holds no Latin letters, and the font
+// metrics answer for the glyphs its fallbacks lend it.
+bool writesLatinAndChinese(const QFont& font) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    return raw.isValid() && raw.supportsCharacter(u'A') && raw.supportsCharacter(u'中');
+}
+
+// An installed family that writes Latin and Chinese itself, empty when there
+// is none. Sans-serif families come first, and of those the ones drawn for
+// Simplified Chinese (named "SC"), as the shops' texts are: the choice then
+// depends on the fonts that qualify, not on which others sort before them.
 QString chineseFamily() {
-    const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
-    const auto sans = std::find_if(chinese.begin(), chinese.end(),
-                                   [](const QString& f) { return f.contains(u"Sans"); });
-    if (sans != chinese.end()) return *sans;
-    return chinese.isEmpty() ? QString() : chinese.first();
+    QStringList families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    const auto rank = [](const QString& family) {
+        return (family.contains(u"Sans") ? 0 : 2) +
+               (family.split(u' ').contains(u"SC") ? 0 : 1);
+    };
+    std::stable_sort(families.begin(), families.end(),
+                     [&](const QString& a, const QString& b) { return rank(a) < rank(b); });
+    const auto both = std::find_if(families.begin(), families.end(), [](const QString& family) {
+        return writesLatinAndChinese(QFont(family));
+    });
+    return both == families.end() ? QString() : *both;
 }
 
 // The family asked for when it is installed, else one that writes Chinese,
@@ -185,9 +203,7 @@ int GridPrinter::print() {
 }  // namespace
 
 QFont printFont(const QFont& font) {
-    const QString family = QFontInfo(font).family();
-    if (QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese))
-        return font;
+    if (writesLatinAndChinese(font)) return font;
     const QString chinese = chineseFamily();
     if (chinese.isEmpty()) return font;
     QFont out(font);

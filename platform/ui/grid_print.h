@@ -14,7 +14,7 @@ namespace ui {
 struct GridPrintOptions {
     QString header;
     // The header's font; when the family is not installed, an installed font
-    // that writes Chinese takes its place.
+    // that writes Latin and Chinese takes its place.
     QString headerFontFamily;
     int headerPointSize = 14;
     // Scales the columns so the grid fills the width of the page; otherwise
@@ -37,11 +37,12 @@ struct PrintTable {
     double screenDpi = 96;
 };
 
-// The font a table prints in: its own when it writes Chinese, else an
-// installed family that does, at the same size and weight. A font that only
-// borrows the Chinese glyphs from another lays rows out by its own smaller
-// metrics, so those glyphs stand too low, and the print preview draws them
-// smaller than the rest.
+// The font a table prints in: its own when it writes both Latin and Chinese
+// itself, else an installed family that does, at the same size and weight.
+// A font that only borrows the Chinese glyphs from another lays rows out by
+// its own smaller metrics, so those glyphs stand too low, and the print
+// preview draws them smaller than the rest; one that borrows its Latin
+// letters prints a page in two fonts.
 QFont printFont(const QFont& font);
 
 QString expandPageText(const QString& text, int page, int pages, const QString& date);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 
 namespace {

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPrinter>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -33,6 +34,13 @@ std::vector<std::vector<QVariant>> logRows(int count, const QString& action) {
         rows.push_back({qint64(i + 1), QStringLiteral("管理员"), action,
                         QStringLiteral("2025-03-03 09:05:07")});
     return rows;
+}
+
+// Whether the font's own glyphs, none borrowed, write a Latin letter and a
+// Chinese character.
+bool writesLatinAndChinese(const QFont& font) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    return raw.supportsCharacter(u'A') && raw.supportsCharacter(u'中');
 }
 
 }  // namespace
@@ -70,23 +78,26 @@ TEST(GridPrint, PrintsEveryRowOnAsManyPagesAsItsTextNeeds) {
     EXPECT_EQ(longRows.second, longRows.first);
 }
 
-// A grid whose font borrows its Chinese glyphs from another prints wholly in
-// a font that writes Chinese, keeping its size and weight; one that writes
-// Chinese itself keeps its own.
+// A grid whose font borrows its Chinese glyphs, or its Latin ones, from
+// another prints wholly in a font that writes both, keeping its size and
+// weight; one that writes both itself keeps its own. Which other fonts are
+// installed (a Chinese fallback font without Latin letters sorts first)
+// changes nothing.
 TEST(GridPrint, PrintsInAFontThatWritesChinese) {
     const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
-    if (chinese.isEmpty() || !QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")))
-        GTEST_SKIP() << "needs DejaVu Sans and a Chinese font";
-    const auto writesChinese = [](const QFont& f) {
-        return QFontDatabase::writingSystems(QFontInfo(f).family())
-            .contains(QFontDatabase::SimplifiedChinese);
-    };
+    QStringList both;
+    for (const QString& family : chinese)
+        if (writesLatinAndChinese(QFont(family))) both << family;
+    if (both.isEmpty() || !QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")))
+        GTEST_SKIP() << "needs DejaVu Sans and a font that writes Latin and Chinese";
     QFont latin(QStringLiteral("DejaVu Sans"), 9);
     QFont bold(QStringLiteral("DejaVu Sans"), 12, QFont::Bold);
-    QFont own(chinese.last(), 10);
-    for (const QFont& font : {latin, bold, own}) {
+    QFont own(both.last(), 10);
+    QList<QFont> fonts{latin, bold, own};
+    for (const QString& family : chinese) fonts << QFont(family, 11);
+    for (const QFont& font : fonts) {
         const QFont printed = ui::printFont(font);
-        EXPECT_TRUE(writesChinese(printed)) << font.family().toStdString();
+        EXPECT_TRUE(writesLatinAndChinese(printed)) << font.family().toStdString();
         EXPECT_EQ(printed.pointSizeF(), font.pointSizeF());
         EXPECT_EQ(printed.weight(), font.weight());
     }
@@ -102,11 +113,11 @@ TEST(GridPrint, PrintsInAFontThatWritesChinese) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString pdf = QString::fromLatin1(f.readAll());
-    QStringList fonts;
+    QStringList pageFonts;
     auto it = QRegularExpression(QStringLiteral("/BaseFont\\s*/([\\w+-]+)")).globalMatch(pdf);
-    while (it.hasNext()) fonts << it.next().captured(1);
-    fonts.removeDuplicates();
-    ASSERT_FALSE(fonts.isEmpty());
-    for (const QString& name : fonts)
+    while (it.hasNext()) pageFonts << it.next().captured(1);
+    pageFonts.removeDuplicates();
+    EXPECT_EQ(pageFonts.size(), 1) << pageFonts.join(u' ').toStdString();
+    for (const QString& name : pageFonts)
         EXPECT_FALSE(name.contains(QStringLiteral("DejaVu"))) << name.toStdString();
 }
