@@ -30,15 +30,15 @@ BusyProgress::BusyProgress(const QString& text, int steps, const QString& connSt
     dialog_->setWindowTitle(QStringLiteral("请稍候"));
     // Over every window: none of them takes input while the work runs.
     dialog_->setWindowModality(Qt::ApplicationModal);
-    auto* label = new QLabel(text, dialog_.get());
-    label->setObjectName(QStringLiteral("BusyText"));
+    label_ = new QLabel(text, dialog_.get());
+    label_->setObjectName(QStringLiteral("BusyText"));
     bar_ = new QProgressBar(dialog_.get());
     bar_->setObjectName(QStringLiteral("BusyBar"));
     bar_->setRange(0, steps);  // 0 to 0 is Qt's moving bar
     bar_->setValue(0);
     bar_->setMinimumWidth(320);
     auto* layout = new QVBoxLayout(dialog_.get());
-    layout->addWidget(label);
+    layout->addWidget(label_);
     layout->addWidget(bar_);
     // A surrounding piece of work keeps hearing of the statements too.
     if (!connStr_.isEmpty())
@@ -56,6 +56,11 @@ BusyProgress::~BusyProgress() {
             // The connection is gone with its callback; nothing to put back.
         }
     }
+}
+
+void BusyProgress::setText(const QString& text) {
+    if (label_) label_->setText(text);
+    pump();
 }
 
 void BusyProgress::step() {

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QDialog;
+class QLabel;
 class QProgressBar;
 
 namespace ui {
@@ -33,6 +34,8 @@ public:
     BusyProgress(const BusyProgress&) = delete;
     BusyProgress& operator=(const BusyProgress&) = delete;
 
+    // Says what runs now, for work that goes through named stages.
+    void setText(const QString& text);
     // One step of the work is done.
     void step();
     // `done` steps of `total` are done: for work that learns its count as
@@ -54,6 +57,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> lastPaint_;
     std::chrono::milliseconds showAfter_;
     std::unique_ptr<QDialog> dialog_;
+    QLabel* label_ = nullptr;
     QProgressBar* bar_ = nullptr;
     int done_ = 0;
     QString connStr_;

@@ -5,7 +5,7 @@
 #include "platform/os/single_instance.h"
 #include <QApplication>
 #include <QFile>
-#include <QProgressDialog>
+#include <QLabel>
 #include <QDir>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -51,8 +51,8 @@ ui::Answer ToolDialogs::message(const QString& caption, const QString& text, ui:
                                 ui::Icon icon) {
     QString step;
     for (QWidget* window : QApplication::topLevelWidgets())
-        for (auto* busy : window->findChildren<QProgressDialog*>())
-            if (busy->isVisible()) step = busy->labelText();
+        if (window->objectName() == u"BusyProgress" && window->isVisible())
+            step = window->findChild<QLabel*>(QStringLiteral("BusyText"))->text();
     busySteps << step;
     return ScriptedDialogs::message(caption, text, buttons, icon);
 }

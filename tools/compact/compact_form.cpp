@@ -1,4 +1,5 @@
 #include "tools/compact/compact_form.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "tools/compact/compact_logic.h"
 #include <QVBoxLayout>
@@ -24,8 +25,9 @@ void TForm1::FlatButton1Click() {
     if (ui::ask(QStringLiteral("开始压缩数据库吗？建议您先备份数据库。")) != ui::Answer::Yes) return;
     Outcome outcome;
     {
-        tools::BusyIndicator busy(this, windowTitle());
-        outcome = compactDatabase(busy.progress());
+        // The tool's whole job: it says so at once.
+        ui::BusyProgress busy({}, 0, {}, std::chrono::milliseconds{0});
+        outcome = compactDatabase([&busy](const QString& step) { step.isEmpty() ? busy.pump() : busy.setText(step); });
     }
     ui::showMessage(outcome.message);
     if (!outcome.damage.isEmpty())

@@ -1,5 +1,6 @@
 #include "tools/restore/restore_form.h"
 #include "platform/os/locale_formats.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "shell/programs.h"
 #include "tools/restore/restore_logic.h"
@@ -83,11 +84,12 @@ void TForm1::FlatButton5Click() {
     }
     Outcome outcome;
     {
-        tools::BusyIndicator busy(this, QStringLiteral("Dalvren"));
+        // The tool's whole job: it says so at once.
+        ui::BusyProgress busy({}, 0, {}, std::chrono::milliseconds{0});
         outcome = restoreBackup(
             RzButtonEdit1->text() + name, {Edit1->text(), Edit2->text()},
             [] { ui::showMessage(QStringLiteral("默认数据库已备份为[old.mdb文件]，点确定后开始恢复操作。")); },
-            busy.progress());
+            [&busy](const QString& step) { step.isEmpty() ? busy.pump() : busy.setText(step); });
     }
     ui::showMessage(outcome.message);
     if (outcome.done) close();
