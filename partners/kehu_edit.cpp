@@ -6,6 +6,7 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/login_logic.h"
@@ -180,6 +181,8 @@ void TKehu_EDIT::FlatButton6Click() {
     const partners::PartnerRecord r = typedRecord();
     if (const auto refused = partners::recordRefusal(r)) return ui::showMessage(*refused);
     try {
+        // A new code or name reaches every document of the partner: years of them take seconds.
+        ui::BusyProgress busy(QStringLiteral("正在保存客户资料：") + r.name.trimmed(), 0, Form1()->ConnStr);
         if (const auto refused = partners::savePartnerRecord(Form1()->ConnStr, OpenedCode, r))
             return ui::showMessage(*refused);
     } catch (const db::DbError& e) {

@@ -4,7 +4,7 @@
 #include "platform/db/error.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/number_format.h"
-#include "platform/ui/busy_cursor.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
@@ -94,7 +94,8 @@ bool TKeHuForm::change(const std::function<void()>& work) {
     // The list's statement is not left reading while the change runs.
     readWholeList();
     try {
-        ui::BusyCursor busy;
+        // A command over the whole list runs through every partner's documents.
+        ui::BusyProgress busy(QStringLiteral("正在修改客户资料，请稍候……"), 0, Form1()->ConnStr);
         work();
         return true;
     } catch (const db::DbError& e) {

@@ -97,7 +97,7 @@ void TForm1::makeDailyBackup() {
                        (version ? version->text() : QString()));
     }
     if (plan.backup) {
-        const shell::BackupOutcome outcome = shell::Bakdata(ConnStr, folder, name);
+        const shell::BackupOutcome outcome = shell::backupShowingProgress(ConnStr, folder, name);
         if (outcome.lowDiskSpace)
             ui::showMessage(QStringLiteral("软件所在的磁盘空间小于500M，会影响软件备份和使用，建议尽快清理磁盘空间。"));
         if (!outcome.ok) {
