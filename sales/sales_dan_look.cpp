@@ -5,6 +5,7 @@
 #include "platform/ui/named_controls.h"
 #include "platform/ui/line_columns.h"
 #include "sales/sales_dan_look.h"
+#include "sales/main_window_print_setup.h"
 #include "sales/sales_form_rules.h"
 #include "sales/sales_look_print.h"
 #include "sales/sales_look_return.h"
@@ -271,13 +272,13 @@ void TSales_Dan_Look::connectHandlers() {
     connect(ToolButton10, &QToolButton::clicked, this, [this] { sales::handOverLook(*this, sales::HandOver::Copy); });
     const auto print = [this](bool preview) {
         sales::printSavedDocument(*MemTableEh1, sales::savedDocumentPrint(*this), ComboBox1->currentText(),
-                                  preview, this);
+                                  preview, sales::printSetupOf(*Form1()), this);
     };
     connect(ToolButton3, &QToolButton::clicked, this, [print] { print(false); });
     connect(N3, &QAction::triggered, this, [print] { print(false); });
     connect(N4, &QAction::triggered, this, [print] { print(true); });
     connect(FlatButton1, &QPushButton::clicked, this,
-            [this] { sales::printSavedReceipt(*MemTableEh1, sales::savedDocumentPrint(*this)); });
+            [this] { sales::printSavedReceipt(*MemTableEh1, sales::savedDocumentPrint(*this), sales::printSetupOf(*Form1())); });
 
     connect(RzBitBtn1, &QPushButton::clicked, this, &TSales_Dan_Look::RzBitBtn1Click);
     connect(FlatButton4, &QPushButton::clicked, this, &TSales_Dan_Look::FlatButton4Click);

@@ -1,7 +1,9 @@
 // Printing the open sales document: the header as its boxes show it, through
 // the template chosen in the form's template box.
+#include "sales/main_window_print_setup.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_print.h"
+#include "shell/main_window.h"
 
 sales::SalesPrintHeader TSales_Dan::printHeader() const {
     sales::SalesPrintHeader h;
@@ -34,5 +36,5 @@ sales::SalesPrintHeader TSales_Dan::printHeader() const {
 
 void TSales_Dan::printDocument(const QString& kind) {
     sales::printSalesDocument(*MemTableEh1, printHeader(), ComboBox1->currentText(), kind == QStringLiteral("预览"),
-                              this);
+                              sales::printSetupOf(*Form1()), this);
 }

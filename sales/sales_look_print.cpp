@@ -7,7 +7,6 @@
 #include "sales/sales_dan_look.h"
 #include "sales/sales_receipt.h"
 #include "shell/login_logic.h"
-#include "shell/main_window.h"
 #include "shell/pos_devices.h"
 #include "shell/text_helpers.h"
 #include <QHash>
@@ -20,9 +19,9 @@ double money(double v) { return text::roundHalfAway(v, 4); }
 
 // Reads the customer figures before anything prints, so that a failure
 // stops the print instead of printing wrong figures.
-std::optional<SavedCustomerFigures> figuresOrSay(const QString& code) {
+std::optional<SavedCustomerFigures> figuresOrSay(const QString& connStr, const QString& code) {
     try {
-        return savedCustomerFigures(Form1()->ConnStr, code);
+        return savedCustomerFigures(connStr, code);
     } catch (const db::DbError& e) {
         ui::showFailure(QStringLiteral("读取客户余额失败。"), e.message());
         return std::nullopt;
@@ -30,10 +29,10 @@ std::optional<SavedCustomerFigures> figuresOrSay(const QString& code) {
 }
 
 bool prepareSaved(report::Report& report, ui::MemTable& lines, const SavedDocumentPrint& doc,
-                  const QString& templateName) {
-    const auto figures = figuresOrSay(doc.header.customerCode);
-    if (!figures || !prepareSalesReport(report, lines, doc.header, templateName)) return false;
-    report.setValueCallback(savedDocumentValues(doc, lines, salesPrintContext(), *figures));
+                  const QString& templateName, const PrintSetup& setup) {
+    const auto figures = figuresOrSay(setup.connStr, doc.header.customerCode);
+    if (!figures || !prepareSalesReport(report, lines, doc.header, templateName, setup)) return false;
+    report.setValueCallback(savedDocumentValues(doc, lines, setup, *figures));
     return true;
 }
 
@@ -48,7 +47,7 @@ SavedCustomerFigures savedCustomerFigures(const QString& connStr, const QString&
 }
 
 report::ValueCallback savedDocumentValues(const SavedDocumentPrint& doc, const ui::MemTable& lines,
-                                          const SalesPrintContext& c, const SavedCustomerFigures& figures) {
+                                          const PrintSetup& setup, const SavedCustomerFigures& figures) {
     const SalesPrintHeader& h = doc.header;
     const double total = h.total;
     const double paid = h.paid;
@@ -82,15 +81,15 @@ report::ValueCallback savedDocumentValues(const SavedDocumentPrint& doc, const u
     set({u"欠款余额"}, money(total - paid));
     set({u"未付金额"}, money(total - doc.customerPaid));
     set({u"大写金额"}, shell::MaxtoMin(total));
-    set({u"公司名称"}, c.companyName);
-    set({u"公司地址"}, c.companyAddress);
-    set({u"公司电话"}, c.companyPhone);
+    set({u"公司名称"}, setup.companyName);
+    set({u"公司地址"}, setup.companyAddress);
+    set({u"公司电话"}, setup.companyPhone);
     set({u"公司备注"}, QStringLiteral("无"));
     set({u"优惠"}, money(sum("xiaoji") - sum("yuanxiaoji")));
     set({u"数量", u"件数"}, sum("shuliang"));
     set({u"单价小计"}, sum("xiaoji"));
     set({u"原价小计"}, sum("yuanxiaoji"));
-    set({u"本次积分"}, money(total * c.pointsRate));
+    set({u"本次积分"}, money(total * setup.pointsRate));
     set({u"积分"}, figures.points);
     set({u"往来余额", u"欠款总额"}, figures.balance);
     set({u"累计消费"}, figures.cumulative);
@@ -127,31 +126,29 @@ SavedDocumentPrint savedDocumentPrint(const TSales_Dan_Look& look) {
 }
 
 bool printSavedDocument(ui::MemTable& lines, const SavedDocumentPrint& doc, const QString& templateName,
-                        bool preview, QWidget* parent) {
-    const TForm1* f = Form1();
-    if (!shell::hasRight(f->CurUserRights, 39)) {
+                        bool preview, const PrintSetup& setup, QWidget* parent) {
+    if (!shell::hasRight(setup.operatorRights, 39)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return false;
     }
     report::Report report;
-    if (!prepareSaved(report, lines, doc, templateName)) return false;
-    if (!preview) return report.print(f->PrintDialog);
+    if (!prepareSaved(report, lines, doc, templateName, setup)) return false;
+    if (!preview) return report.print(setup.printDialog);
     report.showPreview(parent);
     return true;
 }
 
-bool printSavedReceipt(ui::MemTable& lines, const SavedDocumentPrint& doc) {
-    const TForm1* f = Form1();
+bool printSavedReceipt(ui::MemTable& lines, const SavedDocumentPrint& doc, const PrintSetup& setup) {
     // What prints is what the window shows, a line being edited included.
     if (lines.state() != ui::MemTable::State::Browse) lines.post();
     bool printed = false;
-    if (f->UseDefaultPrinter) {
+    if (setup.receiptThroughTemplate) {
         report::Report report;
-        printed = prepareSaved(report, lines, doc, f->ReceiptFile) && report.print(f->PrintDialog);
+        printed = prepareSaved(report, lines, doc, setup.receiptTemplate, setup) && report.print(setup.printDialog);
     } else {
-        printed = sendRawReceipt(rawReceiptBytes(doc.header, lines, QDateTime::currentDateTime()));
+        printed = sendRawReceipt(rawReceiptBytes(doc.header, lines, QDateTime::currentDateTime()), setup.receiptPort);
     }
-    if (f->DrawerAfterReceipt) shell::OpenMoneyBox(f->PrinterPort, f->DrawerCmd);
+    if (setup.drawerAfterReceipt) shell::OpenMoneyBox(setup.receiptPort, setup.drawerCommand);
     return printed;
 }
 

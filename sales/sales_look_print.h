@@ -33,19 +33,20 @@ SavedCustomerFigures savedCustomerFigures(const QString& connStr, const QString&
 // Answers the variables of a template printing the saved document; the
 // values are taken when it is called (after a line being edited is posted).
 report::ValueCallback savedDocumentValues(const SavedDocumentPrint& doc, const ui::MemTable& lines,
-                                          const SalesPrintContext& context, const SavedCustomerFigures& figures);
+                                          const PrintSetup& setup, const SavedCustomerFigures& figures);
 
 // Prints or previews the document through the page template `templateName`
-// of the sales folder, with the printer dialog when the settings ask for
-// it. Needs right 39; a refusal, a missing template or an unreadable
-// customer figure is said and nothing prints. False when nothing printed.
+// of the sales folder, with the printer dialog when the set-up asks for
+// it. Needs right 39 of the set-up's operator; a refusal, a missing
+// template or an unreadable customer figure is said and nothing prints.
+// False when nothing printed.
 bool printSavedDocument(ui::MemTable& lines, const SavedDocumentPrint& doc, const QString& templateName,
-                        bool preview, QWidget* parent = nullptr);
+                        bool preview, const PrintSetup& setup, QWidget* parent = nullptr);
 
-// The receipt: through the receipt template when the settings use the
-// default printer, else raw to the receipt printer; then the drawer when
-// the settings open it after a receipt. False when no receipt printed.
-bool printSavedReceipt(ui::MemTable& lines, const SavedDocumentPrint& doc);
+// The receipt: through the receipt template when the set-up says so, else
+// raw to the receipt printer's port; then the drawer when the set-up opens
+// it after a receipt. False when no receipt printed.
+bool printSavedReceipt(ui::MemTable& lines, const SavedDocumentPrint& doc, const PrintSetup& setup);
 
 // The saved document's window as it prints: its boxes, as shown.
 SavedDocumentPrint savedDocumentPrint(const TSales_Dan_Look& look);

@@ -6,7 +6,6 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mem_table.h"
-#include "shell/main_window.h"
 #include "shell/report_templates.h"
 #include "shell/text_helpers.h"
 #include <QFileInfo>
@@ -88,11 +87,6 @@ const QString kSalesFolder = QStringLiteral("销售单格式");
 
 }  // namespace
 
-SalesPrintContext salesPrintContext() {
-    const TForm1* f = Form1();
-    return {f->ConnStr, f->CurUserName, f->CompanyName, f->CompanyAddress, f->CompanyPhone, f->PointsRate};
-}
-
 double cumulativeSales(const QString& connStr, const QString& customerCode) {
     db::Query q(connStr);
     q.setSql(QStringLiteral(
@@ -108,9 +102,9 @@ double cumulativeSales(const QString& connStr, const QString& customerCode) {
 }
 
 report::ValueCallback salesDocumentValues(const SalesPrintHeader& h, const ui::MemTable& lines,
-                                          const SalesPrintContext& c) {
+                                          const PrintSetup& setup) {
     auto cumulative = std::make_shared<std::optional<double>>();
-    return [h, &lines, c, cumulative](const QString& name) -> QVariant {
+    return [h, &lines, setup, cumulative](const QString& name) -> QVariant {
         const auto it = variables().constFind(name);
         if (it == variables().constEnd()) return {};
         const double total = h.total;
@@ -140,9 +134,9 @@ report::ValueCallback salesDocumentValues(const SalesPrintHeader& h, const ui::M
         case Var::Discount: return h.discountText;
         case Var::TotalWithFreight: return money(total + shownAmount(h.freightText));
         case Var::Capitals: return shell::MaxtoMin(total);
-        case Var::CompanyName: return c.companyName;
-        case Var::CompanyAddress: return c.companyAddress;
-        case Var::CompanyPhone: return c.companyPhone;
+        case Var::CompanyName: return setup.companyName;
+        case Var::CompanyAddress: return setup.companyAddress;
+        case Var::CompanyPhone: return setup.companyPhone;
         case Var::CompanyNote: return QStringLiteral("无");
         case Var::Owed: return money(total - paid);
         case Var::Balance: return h.balanceText;
@@ -150,15 +144,15 @@ report::ValueCallback salesDocumentValues(const SalesPrintHeader& h, const ui::M
         case Var::Note: return h.note;
         case Var::Summary: return h.summary;
         case Var::Freight: return h.freightText;
-        case Var::Operator: return c.operatorName;
+        case Var::Operator: return setup.operatorName;
         case Var::Quantity: return linesTotal(lines, QStringLiteral("shuliang"));
         case Var::Subtotal: return linesTotal(lines, QStringLiteral("xiaoji"));
         case Var::ListSubtotal: return linesTotal(lines, QStringLiteral("yuanxiaoji"));
-        case Var::EarnedPoints: return money(paid * c.pointsRate);
+        case Var::EarnedPoints: return money(paid * setup.pointsRate);
         case Var::Cumulative:
             if (!*cumulative) {
                 try {
-                    *cumulative = cumulativeSales(c.connStr, h.customerCode);
+                    *cumulative = cumulativeSales(setup.connStr, h.customerCode);
                 } catch (const db::DbError& e) {
                     os::debugLog(QStringLiteral("cumulative sales of %1 not read: %2").arg(h.customerCode, e.message()));
                     *cumulative = 0.0;
@@ -195,24 +189,23 @@ QStringList salesTemplateNames() { return documentTemplateNames(kSalesFolder); }
 QString salesTemplatePath(const QString& fileName) { return documentTemplatePath(kSalesFolder, fileName); }
 
 bool prepareSalesReport(report::Report& report, ui::MemTable& lines, const SalesPrintHeader& header,
-                        const QString& templateName) {
+                        const QString& templateName, const PrintSetup& setup) {
     if (!loadDocumentTemplate(report, lines, kSalesFolder, templateName)) return false;
-    report.setValueCallback(salesDocumentValues(header, lines, salesPrintContext()));
+    report.setValueCallback(salesDocumentValues(header, lines, setup));
     return true;
 }
 
 bool printSalesDocument(ui::MemTable& lines, const SalesPrintHeader& header, const QString& templateName,
-                        bool preview, QWidget* parent) {
+                        bool preview, const PrintSetup& setup, QWidget* parent) {
     report::Report report;
-    if (!prepareSalesReport(report, lines, header, templateName)) return false;
+    if (!prepareSalesReport(report, lines, header, templateName, setup)) return false;
     if (preview) {
         report.showPreview(parent);
         return true;
     }
-    const TForm1* f = Form1();
-    const QString second = f->ReprintPrinter.trimmed();
+    const QString second = setup.secondPrinter.trimmed();
     // With a second printer the copies go out without asking, on both printers.
-    const bool printed = report.print(f->PrintDialog && second.isEmpty());
+    const bool printed = report.print(setup.printDialog && second.isEmpty());
     if (!second.isEmpty()) return report.print(false, second) || printed;
     return printed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/report/report.h"
+#include "sales/print_setup.h"
 #include <QString>
 #include <QStringList>
 
@@ -42,25 +43,16 @@ struct SalesPrintHeader {
     QString summary;         // 摘要
 };
 
-// What the variables take from the run rather than the document.
-struct SalesPrintContext {
-    QString connStr;
-    QString operatorName;
-    QString companyName, companyAddress, companyPhone;
-    double pointsRate = 1;
-};
-// The context of the logged-in operator, from the main window.
-SalesPrintContext salesPrintContext();
-
 // The customer's posted sales value, each document less its discount amount;
 // 0 when the customer has none. Throws db::DbError.
 double cumulativeSales(const QString& connStr, const QString& customerCode);
 
 // Answers the variables of a sales document template. The customer's
 // cumulative sales are read once, on first use; a failing read prints the
-// document's own total and is logged.
+// document's own total and is logged. The operator, the company's texts and
+// the points rate come from `setup`.
 report::ValueCallback salesDocumentValues(const SalesPrintHeader& header, const ui::MemTable& lines,
-                                          const SalesPrintContext& context);
+                                          const PrintSetup& setup);
 
 // The template files of data/<folder>/ (a document's template folder), by
 // file name, and the path of the one named `fileName`, which must be one the
@@ -87,14 +79,14 @@ QString salesTemplatePath(const QString& fileName);
 // gives it the document: its variables and its lines (a line being edited
 // is posted first). A template that is not there is reported; false then.
 bool prepareSalesReport(report::Report& report, ui::MemTable& lines, const SalesPrintHeader& header,
-                        const QString& templateName);
+                        const QString& templateName, const PrintSetup& setup);
 
 // Prints (or previews) the document through the template `templateName`:
 // a line being edited is posted first; the printer dialog shows when the
-// settings ask for it and no second printer is set; with a second printer
+// set-up asks for it and no second printer is set; with a second printer
 // set, a second copy goes there without a dialog. A template that is not
 // there is reported and nothing prints. False when nothing was printed.
 bool printSalesDocument(ui::MemTable& lines, const SalesPrintHeader& header, const QString& templateName,
-                        bool preview, QWidget* parent = nullptr);
+                        bool preview, const PrintSetup& setup, QWidget* parent = nullptr);
 
 }  // namespace sales

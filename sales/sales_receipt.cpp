@@ -6,7 +6,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mem_table.h"
 #include "platform/devices/device_file.h"
-#include "shell/main_window.h"
 #include "shell/pos_devices.h"
 
 namespace sales {
@@ -15,18 +14,10 @@ namespace {
 
 const QByteArray kLineEnd("\r\n");
 
-// GBK `bytes`, padded with blanks to `width` bytes; a longer text stays whole.
-QByteArray padded(QByteArray bytes, int width) {
-    if (bytes.size() < width) bytes.append(width - bytes.size(), ' ');
-    return bytes;
-}
-
 QString lineText(const ui::MemTable& lines, int row, const QString& field) {
     return db::Field(lines.value(row, field)).asString();
 }
 
-// The device file of a receipt printer port of the settings; empty for a
-// port that is no device file here.
 bool receiptFailed(const QString& detail) {
     os::debugLog(QStringLiteral("receipt not printed: ") + detail);
     ui::showMessage(QStringLiteral("打印出错，无法打印小票!"));
@@ -34,6 +25,23 @@ bool receiptFailed(const QString& detail) {
 }
 
 }  // namespace
+
+QByteArray gbkPadded(const QString& text, int width) {
+    QByteArray bytes = text::toGbk(text);
+    if (bytes.size() < width) bytes.append(width - bytes.size(), ' ');
+    return bytes;
+}
+
+QByteArray receiptDetailLine(const ui::MemTable& lines, int row) {
+    const auto field = [&](const char* name) { return lineText(lines, row, QString::fromUtf8(name)); };
+    const QString guige = field("guige");
+    // A long 规格 text starts nearer the edge so the columns stay in reach.
+    QByteArray detail(text::toGbk(guige).size() >= 8 ? 2 : 5, ' ');
+    detail += gbkPadded(guige, 8) + ' ' + gbkPadded(field("danwei"), 3) + ' ' +
+              gbkPadded(field("shuliang"), 2) + ' ' + gbkPadded(field("shijia"), 5) + ' ' +
+              text::toGbk(field("xiaoji"));
+    return detail;
+}
 
 QByteArray rawReceiptBytes(const SalesPrintHeader& header, const ui::MemTable& lines, const QDateTime& printedAt) {
     QByteArray out;
@@ -45,15 +53,8 @@ QByteArray rawReceiptBytes(const SalesPrintHeader& header, const ui::MemTable& l
     line(dashes);
     line(text::toGbk(QStringLiteral("品名      规格 单位 数量 单价 小计")));
     for (int r = 0; r < lines.recordCount(); ++r) {
-        const auto gbk = [&](const char* field) { return text::toGbk(lineText(lines, r, QString::fromUtf8(field))); };
-        line(gbk("pinming"));
-        const QByteArray guige = gbk("guige");
-        // A long 规格 text starts nearer the edge so the columns stay in reach.
-        QByteArray detail(guige.size() >= 8 ? 2 : 5, ' ');
-        detail += padded(guige, 8) + ' ' + padded(gbk("danwei"), 3) + ' ' + padded(gbk("shuliang"), 2) + ' ' +
-                  padded(gbk("shijia"), 5) + ' ' +
-                  gbk("xiaoji");
-        line(detail);
+        line(text::toGbk(lineText(lines, r, QStringLiteral("pinming"))));
+        line(receiptDetailLine(lines, r));
     }
     line(dashes);
     line(text::toGbk(QStringLiteral("实收总额：") + header.totalText + QStringLiteral(" 元")));
@@ -70,18 +71,18 @@ bool writeReceiptTo(const QString& device, const QByteArray& bytes) {
     return true;
 }
 
-bool sendRawReceipt(const QByteArray& bytes) {
-    const QString port = Form1()->PrinterPort.trimmed();
+bool sendRawReceipt(const QByteArray& bytes, const QString& receiptPort) {
+    const QString port = receiptPort.trimmed();
     // A printer on USB takes the receipt as a raw job; it tells its own failure.
     if (port.compare(QLatin1String("USB"), Qt::CaseInsensitive) == 0)
         return shell::P_WriteToPrinter(shell::GetDefaultPrinterName(), bytes);
     return writeReceiptTo(shell::portDevice(port), bytes);
 }
 
-bool printTemplateReceipt(ui::MemTable& lines, const SalesPrintHeader& header) {
+bool printTemplateReceipt(ui::MemTable& lines, const SalesPrintHeader& header, const PrintSetup& setup) {
     report::Report report;
-    if (!prepareSalesReport(report, lines, header, Form1()->ReceiptFile)) return false;
-    return report.print(Form1()->PrintDialog);
+    if (!prepareSalesReport(report, lines, header, setup.receiptTemplate, setup)) return false;
+    return report.print(setup.printDialog);
 }
 
 }  // namespace sales

@@ -2,6 +2,7 @@
 #include "platform/report/report_output.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/mem_table.h"
+#include "sales/main_window_print_setup.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_look_print.h"
 #include "shell/main_window.h"
@@ -68,7 +69,7 @@ protected:
     }
     QVariant value(const QString& name) {
         const auto figures = sales::savedCustomerFigures(form1.ConnStr, doc.header.customerCode);
-        return sales::savedDocumentValues(doc, lines, sales::salesPrintContext(), figures)(name);
+        return sales::savedDocumentValues(doc, lines, sales::printSetupOf(form1), figures)(name);
     }
 
     LoginFormats formats;
@@ -121,7 +122,7 @@ TEST_F(SalesLookPrintTest, RawReceiptThenTheDrawer) {
     lines.edit();  // an edit still open prints as shown
     lines.setValue(u("pinming"), u("新衬衫"));
 
-    ASSERT_TRUE(sales::printSavedReceipt(lines, doc));
+    ASSERT_TRUE(sales::printSavedReceipt(lines, doc, sales::printSetupOf(form1)));
     ASSERT_EQ(capture.jobs.size(), 2u);
     const QByteArray receipt = capture.jobs[0].bytes;
     EXPECT_TRUE(receipt.startsWith(QByteArray("\x1B\x40\r\n\r\n") +
@@ -132,7 +133,7 @@ TEST_F(SalesLookPrintTest, RawReceiptThenTheDrawer) {
     EXPECT_EQ(capture.jobs[1].bytes, shell::drawerCommandBytes(form1.DrawerCmd));
 
     form1.DrawerAfterReceipt = false;
-    ASSERT_TRUE(sales::printSavedReceipt(lines, doc));
+    ASSERT_TRUE(sales::printSavedReceipt(lines, doc, sales::printSetupOf(form1)));
     EXPECT_EQ(capture.jobs.size(), 3u) << "no drawer without the setting";
 }
 
@@ -145,10 +146,10 @@ TEST_F(SalesLookPrintTest, TemplatesPrintTheSavedFigures) {
                    .toUtf8());
     page.close();
     report::PrintCapture capture(jobs.path());
-    ASSERT_TRUE(sales::printSavedDocument(lines, doc, u("往来.fr3"), false));
+    ASSERT_TRUE(sales::printSavedDocument(lines, doc, u("往来.fr3"), false, sales::printSetupOf(form1)));
     form1.UseDefaultPrinter = true;
     form1.ReceiptFile = u("收银小票-小.fr3");
-    ASSERT_TRUE(sales::printSavedReceipt(lines, doc));
+    ASSERT_TRUE(sales::printSavedReceipt(lines, doc, sales::printSetupOf(form1)));
     ASSERT_EQ(capture.jobs.size(), 2u);
     const QString text = capture.jobs[0].pageTexts.join(u("\n"));
     for (const char* shown : {"单号XS0010009", "余额-90", "积分112", "经手小李", "衬衫"})
@@ -161,9 +162,9 @@ TEST_F(SalesLookPrintTest, TemplatesPrintTheSavedFigures) {
 TEST_F(SalesLookPrintTest, PagePrintNeedsRight39AndAnExistingTemplate) {
     report::PrintCapture capture(jobs.path());
     form1.CurUserRights[38] = u'0';
-    EXPECT_FALSE(sales::printSavedDocument(lines, doc, u("销售单-简单.fr3"), false));
+    EXPECT_FALSE(sales::printSavedDocument(lines, doc, u("销售单-简单.fr3"), false, sales::printSetupOf(form1)));
     form1.CurUserRights[38] = u'1';
-    EXPECT_FALSE(sales::printSavedDocument(lines, doc, u("无此格式.fr3"), false));
+    EXPECT_FALSE(sales::printSavedDocument(lines, doc, u("无此格式.fr3"), false, sales::printSetupOf(form1)));
     EXPECT_EQ(script.texts(), (QStringList{u("您没有权限!"), u("打印格式文件不存在：无此格式.fr3，请重新选择打印格式。")}));
     EXPECT_TRUE(capture.jobs.empty());
 }

@@ -2,10 +2,13 @@
 #include "platform/report/report_output.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/mem_table.h"
+#include "sales/main_window_print_setup.h"
 #include "sales/sales_line_rules.h"
+#include "sales/sales_look_print.h"
 #include "sales/sales_print.h"
 #include "sales/sales_receipt.h"
 #include "shell/main_window.h"
+#include "shell/pos_devices.h"
 #include "shell/settings.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/login_formats.h"
@@ -60,7 +63,7 @@ protected:
     }
 
     QVariant value(const char* name) {
-        return sales::salesDocumentValues(header, lines, sales::salesPrintContext())(u(name));
+        return sales::salesDocumentValues(header, lines, sales::printSetupOf(form1))(u(name));
     }
 
     LoginFormats formats;
@@ -72,32 +75,138 @@ protected:
     QTemporaryDir jobs;
 };
 
+
+// The receipt of the three lines that addReceiptLines gives, printed at `printedAt`.
+QByteArray expectedReceipt(const QString& number, const QString& printedAt) {
+    return QByteArray("\x1B\x40\r\n\r\n") +
+           text::toGbk(u("日期:2025-03-20  单号：") + number +
+                       u("\r\n"
+                         "-------------------------------\r\n"
+                         "品名      规格 单位 数量 单价 小计\r\n"
+                         "衬衫\r\n"
+                         "     XL       件  2  12.5  25\r\n"
+                         "长裤\r\n"
+                         "  加长加宽 条  1  99    99\r\n"
+                         "外套\r\n"
+                         "     特大号X  件  1  80    80\r\n"
+                         "-------------------------------\r\n"
+                         "实收总额：204 元\r\n"
+                         "打印时间：") +
+                       printedAt +
+                       u("\r\n"
+                         "\r\n"
+                         "  \r\n  \r\n  \r\n  \r\n")) +
+           QByteArray("\x1D\x56\x42\x00\r\n", 6);
+}
+
+void addReceiptLine(ui::MemTable& lines, const char* name, const char* guige, const char* unit, double qty,
+                    double price) {
+    lines.append();
+    lines.setValue(u("pinming"), u(name));
+    lines.setValue(u("guige"), u(guige));
+    lines.setValue(u("danwei"), u(unit));
+    lines.setValue(u("shuliang"), qty);
+    lines.setValue(u("shijia"), price);
+    lines.setValue(u("xiaoji"), qty * price);
+    lines.post();
+}
+
+void addReceiptLines(ui::MemTable& lines) {
+    addReceiptLine(lines, "衬衫", "XL", "件", 2, 12.5);
+    addReceiptLine(lines, "长裤", "加长加宽", "条", 1, 99);  // 8 bytes: the short prefix
+    addReceiptLine(lines, "外套", "特大号X", "件", 1, 80);   // 7 bytes: the long prefix
+}
+
 }  // namespace
 
 TEST_F(SalesPrintTest, RawReceiptPadsByBytesAndEndsWithTheCut) {
-    addLine("衬衫", "XL", "件", 2, 13, 12.5);
-    addLine("长裤", "加长加宽", "条", 1, 99, 99);  // 8 bytes: the short prefix
-    addLine("外套", "特大号X", "件", 1, 80, 80);   // 7 bytes: the long prefix
+    addReceiptLines(lines);
     header.totalText = u("204");
     const QByteArray bytes =
         sales::rawReceiptBytes(header, lines, QDateTime(QDate(2025, 3, 20), QTime(9, 5, 0)));
-    const QByteArray expected = QByteArray("\x1B\x40\r\n\r\n") +
-                                text::toGbk(u("日期:2025-03-20  单号：XS0010001\r\n"
-                                              "-------------------------------\r\n"
-                                              "品名      规格 单位 数量 单价 小计\r\n"
-                                              "衬衫\r\n"
-                                              "     XL       件  2  12.5  25\r\n"
-                                              "长裤\r\n"
-                                              "  加长加宽 条  1  99    99\r\n"
-                                              "外套\r\n"
-                                              "     特大号X  件  1  80    80\r\n"
-                                              "-------------------------------\r\n"
-                                              "实收总额：204 元\r\n"
-                                              "打印时间：2025-03-20 09:05:00\r\n"
-                                              "\r\n"
-                                              "  \r\n  \r\n  \r\n  \r\n")) +
-                                QByteArray("\x1D\x56\x42\x00\r\n", 6);
-    EXPECT_EQ(bytes.toHex(' '), expected.toHex(' '));
+    EXPECT_EQ(bytes.toHex(' '), expectedReceipt(header.number, u("2025-03-20 09:05:00")).toHex(' '));
+}
+
+TEST(ReceiptColumns, PaddedToGbkBytesAndNeverCut) {
+    const struct {
+        const char* text;
+        int width;
+        QByteArray expected;
+    } padCases[] = {
+        {"", 2, "  "},
+        {"ab", 3, "ab "},
+        {"abcd", 3, "abcd"},                                     // longer stays whole
+        {"衬衫", 8, text::toGbk(u("衬衫")) + "    "},            // two bytes a character
+        {"件", 3, text::toGbk(u("件")) + " "},
+        {"长裤子", 5, text::toGbk(u("长裤子"))},                 // 6 bytes: whole, not cut
+        {"加长加宽", 8, text::toGbk(u("加长加宽"))},
+    };
+    for (const auto& c : padCases)
+        EXPECT_EQ(sales::gbkPadded(u(c.text), c.width).toHex(' '), c.expected.toHex(' ')) << c.text;
+
+    const struct {
+        const char* guige;
+        const char* unit;
+        double qty, price, subtotal;
+        const char* expected;
+    } lineCases[] = {
+        {"XL", "件", 2, 12.5, 25, "     XL       件  2  12.5  25"},
+        {"", "", 1, 0, 0, "                  1  0     0"},
+        {"特大号X", "件", 1, 80, 80, "     特大号X  件  1  80    80"},        // 7 bytes: the long prefix
+        {"加长加宽", "条", 1, 99, 99, "  加长加宽 条  1  99    99"},          // 8 bytes: the short prefix
+        {"ABCDEFGHIJ", "双件", 12.25, 1234.5, 15122.625,
+         "  ABCDEFGHIJ 双件 12.25 1234.5 15122.625"},                        // long values stay whole
+        {"M", "件", -1, 0.1 + 0.2, -(0.1 + 0.2), "     M        件  -1 0.3   -0.3"},
+        {"S", "件", 3, 1.23456, 3.70368, "     S        件  3  1.2346 3.7037"},
+    };
+    for (const auto& c : lineCases) {
+        ui::MemTable lines;
+        lines.setFields(sales::salesLineFields());
+        lines.append();
+        lines.setValue(u("guige"), u(c.guige));
+        lines.setValue(u("danwei"), u(c.unit));
+        lines.setValue(u("shuliang"), c.qty);
+        lines.setValue(u("shijia"), c.price);
+        lines.setValue(u("xiaoji"), c.subtotal);
+        lines.post();
+        EXPECT_EQ(sales::receiptDetailLine(lines, 0).toHex(' '), text::toGbk(u(c.expected)).toHex(' ')) << c.expected;
+    }
+}
+
+// A program without the back office's main window prints the same receipt
+// from a set-up of its own.
+TEST(ReceiptFromPrintSetup, NoMainWindowSameBytesThenTheDrawer) {
+    LoginFormats formats;
+    ProgramFolder pf;
+    ScriptedDialogs script;
+    ASSERT_EQ(Form1(), nullptr);
+    devices::RawPrintCapture capture;
+    capture.defaultPrinter = u("Receipt80");
+    sales::PrintSetup setup;
+    setup.receiptPort = u("USB");
+    setup.drawerAfterReceipt = true;
+    setup.drawerCommand = shell::drawerCommandNames().value(1);
+    ui::MemTable lines;
+    lines.setFields(sales::salesLineFields());
+    addReceiptLines(lines);
+    sales::SavedDocumentPrint doc;
+    doc.header.number = u("XS0010001");
+    doc.header.date = u("2025-03-20");
+    doc.header.totalText = u("204");
+
+    ASSERT_TRUE(sales::printSavedReceipt(lines, doc, setup));
+    ASSERT_EQ(capture.jobs.size(), 2u);
+    EXPECT_EQ(capture.jobs[0].printer, u("Receipt80"));
+    // The printing time is the clock's: the receipt is compared with it cut out.
+    const QByteArray timeLabel = text::toGbk(u("打印时间："));
+    const QByteArray printed = capture.jobs[0].bytes;
+    const qsizetype at = printed.indexOf(timeLabel) + timeLabel.size();
+    ASSERT_GE(at, timeLabel.size());
+    const QString printedAt = QString::fromLatin1(printed.mid(at, 19));
+    EXPECT_TRUE(QDateTime::fromString(printedAt, u("yyyy-MM-dd HH:mm:ss")).isValid()) << printedAt.toStdString();
+    EXPECT_EQ(printed.toHex(' '), expectedReceipt(doc.header.number, printedAt).toHex(' '));
+    EXPECT_EQ(capture.jobs[1].bytes, shell::drawerCommandBytes(setup.drawerCommand));
+    EXPECT_TRUE(script.shown.empty());
 }
 
 TEST_F(SalesPrintTest, RawReceiptGoesToTheDeviceOrSaysItCannot) {
@@ -113,20 +222,18 @@ TEST_F(SalesPrintTest, RawReceiptGoesToTheDeviceOrSaysItCannot) {
     EXPECT_TRUE(script.shown.empty());
 
     EXPECT_FALSE(sales::writeReceiptTo(jobs.path(), bytes));  // a folder cannot take it
-    form1.PrinterPort = u("COM9");                            // no such port in the settings
-    EXPECT_FALSE(sales::sendRawReceipt(bytes));
+    EXPECT_FALSE(sales::sendRawReceipt(bytes, u("COM9")));  // no such port in the settings
     EXPECT_EQ(script.texts(), QStringList({u("打印出错，无法打印小票!"), u("打印出错，无法打印小票!")}));
 }
 
 TEST_F(SalesPrintTest, RawReceiptOnUsbIsOneRawJobToTheDefaultPrinter) {
     const QByteArray bytes("\x1B\x40\r\n", 4);
     devices::RawPrintCapture capture;
-    form1.PrinterPort = u("USB");
-    EXPECT_FALSE(sales::sendRawReceipt(bytes));  // no default printer
+    EXPECT_FALSE(sales::sendRawReceipt(bytes, u("USB")));  // no default printer
     EXPECT_EQ(script.texts(), QStringList{u("错误： %1").arg(devices::printerNotFoundError())});
 
     capture.defaultPrinter = u("Receipt80");
-    ASSERT_TRUE(sales::sendRawReceipt(bytes));
+    ASSERT_TRUE(sales::sendRawReceipt(bytes, u("USB")));
     ASSERT_EQ(capture.jobs.size(), 1u);
     EXPECT_EQ(capture.jobs[0].printer, u("Receipt80"));
     EXPECT_EQ(capture.jobs[0].bytes, bytes);
@@ -168,7 +275,7 @@ TEST_F(SalesPrintTest, DocumentPrintsThroughTheChosenTemplateWithASecondCopyWher
     {
         report::PrintCapture capture(jobs.path());
         form1.PrintDialog = true;
-        ASSERT_TRUE(sales::printSalesDocument(lines, header, name, false));
+        ASSERT_TRUE(sales::printSalesDocument(lines, header, name, false, sales::printSetupOf(form1)));
         ASSERT_EQ(capture.jobs.size(), 1u);
         EXPECT_EQ(capture.jobs[0].printerName, QString());
         EXPECT_EQ(script.printerDialogs.size(), 1);
@@ -179,7 +286,7 @@ TEST_F(SalesPrintTest, DocumentPrintsThroughTheChosenTemplateWithASecondCopyWher
     {
         report::PrintCapture capture(jobs.path());
         form1.ReprintPrinter = u("后台打印机");
-        ASSERT_TRUE(sales::printSalesDocument(lines, header, name, false));
+        ASSERT_TRUE(sales::printSalesDocument(lines, header, name, false, sales::printSetupOf(form1)));
         ASSERT_EQ(capture.jobs.size(), 2u);
         EXPECT_EQ(capture.jobs[0].printerName, QString());
         EXPECT_EQ(capture.jobs[1].printerName, u("后台打印机"));
@@ -193,12 +300,12 @@ TEST_F(SalesPrintTest, OnlyATemplateTheFolderListsIsLoaded) {
     EXPECT_TRUE(sales::salesTemplateNames().contains(u("销售单-简单.fr3")));
     const QString real = pf.file(u("data/销售单格式/销售单-简单.fr3"));
     report::PrintCapture capture(jobs.path());
-    EXPECT_FALSE(sales::printSalesDocument(lines, header, QString(), false));
+    EXPECT_FALSE(sales::printSalesDocument(lines, header, QString(), false, sales::printSetupOf(form1)));
     EXPECT_EQ(script.texts(), QStringList(u("请先选择打印格式。")));
     for (const QString& name : {u("无此格式.fr3"), u("../销售单格式/销售单-简单.fr3"), real,
                                 u("销售单-简单")}) {
         script.shown.clear();
-        EXPECT_FALSE(sales::printSalesDocument(lines, header, name, false)) << name.toStdString();
+        EXPECT_FALSE(sales::printSalesDocument(lines, header, name, false, sales::printSetupOf(form1))) << name.toStdString();
         EXPECT_EQ(script.texts(), QStringList(u("打印格式文件不存在：") + name + u("，请重新选择打印格式。")));
     }
     EXPECT_TRUE(capture.jobs.empty());
@@ -210,7 +317,7 @@ TEST_F(SalesPrintTest, TemplateReceiptUsesTheReceiptTemplate) {
     lines.setValue(u("shuliang"), 3);
     report::PrintCapture capture(jobs.path());
     form1.ReceiptFile = u("收银小票-小.fr3");
-    ASSERT_TRUE(sales::printTemplateReceipt(lines, header));
+    ASSERT_TRUE(sales::printTemplateReceipt(lines, header, sales::printSetupOf(form1)));
     ASSERT_EQ(capture.jobs.size(), 1u);
     const QString page = capture.jobs[0].pageTexts.join(u("\n"));
     for (const char* shown : {"东门小店", "XS0010001", "衬衫", "件数：3"}) EXPECT_TRUE(page.contains(u(shown))) << shown;
