@@ -68,8 +68,14 @@ constexpr std::array<NumberLine, 3> kNumberLines{{
     {59, &DataIni::PickerTop},
 }};
 
-QString iniPath() { return os::programPath(QStringLiteral("data/data.ini")); }
-QString defaultBackupPath() { return os::programPath(QStringLiteral("data/")); }
+// A path inside `programFolder`, spelt as os::programPath spells it.
+QString pathIn(const QString& programFolder, const QString& relative) {
+    return programFolder.endsWith(u'/') ? programFolder + relative : programFolder + u'/' + relative;
+}
+QString iniPathIn(const QString& programFolder) { return pathIn(programFolder, QStringLiteral("data/data.ini")); }
+QString defaultBackupPathIn(const QString& programFolder) { return pathIn(programFolder, QStringLiteral("data/")); }
+QString iniPath() { return iniPathIn(os::programFolder()); }
+QString defaultBackupPath() { return defaultBackupPathIn(os::programFolder()); }
 
 // The whole file for the values of `ini`, with the writer's headers.
 QStringList layout(const DataIni& ini) {
@@ -86,11 +92,11 @@ QStringList layout(const DataIni& ini) {
 
 // Short files (cut off by hand or by a crash of another program) are read
 // and rewritten as if their missing lines were empty.
-QStringList readPadded() {
-    QStringList lines = files::readGbkLines(iniPath());
+QStringList padded(QStringList lines) {
     while (lines.size() < kLineCount) lines.append(QString());
     return lines;
 }
+QStringList readPadded() { return padded(files::readGbkLines(iniPath())); }
 
 // The file this system writes: its receipt header stands on its line.
 bool isOurs(const QStringList& lines) { return lines[kReceiptHeaderLine] == QStringLiteral("[Kessup文件]"); }
@@ -116,11 +122,41 @@ void CreatSysset_Ini(DataIni& ini, const QString& connStr) {
     write(lines);
 }
 
-bool isFolder(const QString& path) {
-    return !path.isEmpty() && QFileInfo(QDir(os::programFolder()), path).isDir();
+bool isFolderIn(const QString& programFolder, const QString& path) {
+    return !path.isEmpty() && QFileInfo(QDir(programFolder), path).isDir();
 }
 
 }  // namespace
+
+DataIniRead readDataIni(const QString& programFolder) {
+    DataIniRead read;
+    read.values.BackupPath = defaultBackupPathIn(programFolder);
+    const QString path = iniPathIn(programFolder);
+    if (!QFileInfo::exists(path)) return read;
+    const QStringList fileLines = files::readGbkLines(path);
+    if (fileLines.isEmpty()) {
+        read.file = DataIniFile::Empty;
+        return read;
+    }
+    const QStringList lines = padded(fileLines);
+    DataIni& ini = read.values;
+    ini.PrinterPort = lines[1];
+    ini.DrawerCmd = lines[3];
+    ini.DisplayPort = lines[5];
+    if (!isOurs(lines)) {
+        read.file = DataIniFile::Foreign;
+        return read;
+    }
+    read.file = DataIniFile::Ours;
+    for (const TextLine& t : kTextLines) ini.*t.member = lines[t.line];
+    // A removed drive must not leave backups pointing nowhere.
+    if (!isFolderIn(programFolder, ini.BackupPath)) ini.BackupPath = defaultBackupPathIn(programFolder);
+    const DataIni defaults;
+    for (const NumberLine& n : kNumberLines)
+        ini.*n.member = settingAsInt(lines[n.line], QStringLiteral("data.ini line %1").arg(n.line),
+                                     defaults.*n.member);
+    return read;
+}
 
 IniLoadResult LoadSysset_Ini(DataIni& ini, const QString& connStr) {
     IniLoadResult result;
@@ -129,24 +165,19 @@ IniLoadResult LoadSysset_Ini(DataIni& ini, const QString& connStr) {
         CreatSysset_Ini(ini, connStr);
         result.message = QStringLiteral("单据格式文件设置为空，软件已自动修复。");
     }
-    const QStringList lines = readPadded();
-    ini.PrinterPort = lines[1];
-    ini.DrawerCmd = lines[3];
-    ini.DisplayPort = lines[5];
-    if (!isOurs(lines)) {
+    const DataIniRead read = readDataIni(os::programFolder());
+    ini.PrinterPort = read.values.PrinterPort;
+    ini.DrawerCmd = read.values.DrawerCmd;
+    ini.DisplayPort = read.values.DisplayPort;
+    if (read.file != DataIniFile::Ours) {
         // An older or foreign file: it stays as it is for the shop's support.
         result.message = QStringLiteral(
             "DATA文件夹里面的data.ini文件格式不正确，可联系软件客服把此文件发给你，放到DATA文件夹即可。");
         result.close = true;
         return result;
     }
-    for (const TextLine& t : kTextLines) ini.*t.member = lines[t.line];
-    // A removed drive must not leave backups pointing nowhere.
-    if (!isFolder(ini.BackupPath)) ini.BackupPath = defaultBackupPath();
-    const DataIni defaults;
-    for (const NumberLine& n : kNumberLines)
-        ini.*n.member = settingAsInt(lines[n.line], QStringLiteral("data.ini line %1").arg(n.line),
-                                     defaults.*n.member);
+    for (const TextLine& t : kTextLines) ini.*t.member = read.values.*t.member;
+    for (const NumberLine& n : kNumberLines) ini.*n.member = read.values.*n.member;
     return result;
 }
 

@@ -43,15 +43,37 @@ struct DataIni {
     QString CategoryTreeShown = QStringLiteral("是");  // the till's; only carried here
 };
 
+// What a program folder's data/data.ini turned out to be when read.
+enum class DataIniFile {
+    Ours,     // this system's layout: its values were read
+    Missing,  // no file: the values are the defaults
+    Empty,    // a file without lines: the values are the defaults
+    Foreign,  // line 12 is not our receipt header: only the three device lines were read
+};
+
+struct DataIniRead {
+    DataIni values;
+    DataIniFile file = DataIniFile::Missing;
+};
+
+// Reads data/data.ini of `programFolder` without creating, repairing or
+// rewriting anything, for every program that only needs its values. Missing
+// lines read as empty; a number line that is no whole number, or a backup
+// folder that is not there, takes its default (the folder data/ of
+// `programFolder`).
+DataIniRead readDataIni(const QString& programFolder);
+
 // What the start has to do after LoadSysset_Ini.
 struct IniLoadResult {
     QString message;       // to show when not empty
     bool close = false;    // the file is not ours: the back office must close
 };
 
-// Reads data/data.ini into `ini`, creating it first from the settings rows
-// when it is missing, and re-creating it (with a message) when it is empty.
-// A file with a wrong header on line 12 is left alone and the start ends.
+// The back office's load: reads data/data.ini into `ini` (readDataIni),
+// creating it first from the settings rows when it is missing, and
+// re-creating it (with a message) when it is empty. A file with a wrong
+// header on line 12 is left alone, only its device lines are taken, and the
+// start ends.
 IniLoadResult LoadSysset_Ini(DataIni& ini, const QString& connStr);
 
 // Rewrites data/data.ini from `ini`, keeping the quick-entry lines 50 and 51.

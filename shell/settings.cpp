@@ -156,4 +156,11 @@ QStringList loadMainSettings(const QString& connStr, SettingsState& s) {
     return warnings;
 }
 
+SettingsState readSettings(const QString& connStr) {
+    SettingsState s;
+    loadLoginSettings(connStr, s);
+    loadMainSettings(connStr, s);  // its warnings are the back office's to show
+    return s;
+}
+
 }  // namespace shell

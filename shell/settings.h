@@ -57,6 +57,11 @@ void setFlagOption(SettingsState& s, int pos, bool on);
 // Stores encodeSysSetFlags(s) in memory and in the table.
 void Savesysformset(const QString& connStr, SettingsState& s);
 
+// Every setting of 缺省值设定表 the back office keeps in memory, read as
+// loadLoginSettings and loadMainSettings read them, for a program that only
+// needs the values: nothing is written, a missing row gives its default.
+SettingsState readSettings(const QString& connStr);
+
 // The part loaded each time the login window shows.
 void loadLoginSettings(const QString& connStr, SettingsState& s);
 // The part loaded when the main window opens. Returns the warnings to show
