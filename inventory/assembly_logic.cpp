@@ -4,6 +4,7 @@
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
 #include "platform/os/program_folder.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "products/select_pro_logic.h"
 #include "shell/document_numbers.h"
@@ -17,8 +18,6 @@ const QString kAssemblyTemplateFolder = QStringLiteral("拆装单格式");
 namespace {
 
 using F = ui::FieldType;
-
-double rounded(double v) { return text::roundHalfAway(v, 4); }
 
 QString nowText() { return os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
@@ -86,7 +85,7 @@ void insertRows(const QString& connStr, const AssemblyDocument& d, const ui::Mem
         const std::pair<const char*, QVariant> part[] = {
             {"leibie", t("leibie")},   {"code", t("商品编号")},   {"pinming", t("pinming")},
             {"guige", t("guige")},     {"tiaoma", t("tiaoma")},   {"danwei", t("danwei")},
-            {"qty", rounded(multiplier * v("shuliang").toDouble())}, {"jinjia", n("jinjia")},
+            {"qty", money::currency(multiplier * v("shuliang").toDouble())}, {"jinjia", n("jinjia")},
             {"pinpai", t("pinpai")},   {"beizhu", t("SPbeizhu")}, {"danjia", n("danjia")},
             {"yanse", t("yanse")},     {"chima", t("chima")},     {"pici", t("pici")},
             {"fzdanwei", t("fzdanwei")}, {"fzxishu", n("fzxishu")}, {"stock", n("kcshuliang")}};
@@ -128,8 +127,8 @@ void watchAssemblyLines(ui::MemTable& lines, QObject* context) {
         lines.setValue(QStringLiteral("fzshuliang"),
                        products::auxQuantityText(quantity, lines.number(QStringLiteral("fzxishu")),
                                                  lines.text(QStringLiteral("fzdanwei")), lines.text(QStringLiteral("danwei"))));
-        lines.setValue(QStringLiteral("xiaoji"), rounded(lines.number(QStringLiteral("danjia")) * quantity));
-        lines.setValue(QStringLiteral("jinjiaxiaoji"), rounded(lines.number(QStringLiteral("jinjia")) * quantity));
+        lines.setValue(QStringLiteral("xiaoji"), money::currency(lines.number(QStringLiteral("danjia")) * quantity));
+        lines.setValue(QStringLiteral("jinjiaxiaoji"), money::currency(lines.number(QStringLiteral("jinjia")) * quantity));
     });
 }
 
@@ -150,7 +149,7 @@ QString assemblyProblem(const AssemblyDocument& doc) {
     if (!breaking && !count) return countMissing();
     if (const QString p = productMissing(); !p.isEmpty()) return p;
     // Zero units move nothing: such a document only clutters the records.
-    if (rounded(*count) == 0) return QStringLiteral("拆装数量不能为0。");
+    if (money::currency(*count) == 0) return QStringLiteral("拆装数量不能为0。");
     return {};
 }
 
@@ -159,7 +158,7 @@ QString assemblyQuestion(const AssemblyDocument& doc, double partsDecrease) {
                          doc.product.value(QStringLiteral("单位"));
     if (doc.kind == AssemblyKind::Break) return QStringLiteral("确认执行【拆开】") + what + QStringLiteral(" 吗？");
     return QStringLiteral("确认执行【组装】生成 ") + what + QStringLiteral(" 吗？,列表的库存商品总共会减少：") +
-           db::Field(rounded(partsDecrease)).asString() + QStringLiteral("个");
+           money::formatCurrency(partsDecrease) + QStringLiteral("个");
 }
 
 AssemblySave saveNewAssembly(const QString& connStr, const AssemblyDocument& doc, const ui::MemTable& parts) {
@@ -209,7 +208,7 @@ std::vector<RecalledPart> lastParts(const QString& connStr, const QString& code)
     for (; !q.eof(); q.next()) {
         const double stored = q.field(QStringLiteral("数量")).asNumber();
         // The stored quantity is that document's count times the quantity per unit.
-        parts.push_back({rowOf(q), rounded(count != 0 ? stored / count : stored)});
+        parts.push_back({rowOf(q), money::currency(count != 0 ? stored / count : stored)});
     }
     return parts;
 }

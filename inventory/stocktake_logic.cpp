@@ -3,6 +3,7 @@
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
 #include "platform/os/program_folder.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "products/select_pro_logic.h"
@@ -31,7 +32,6 @@ const char* const kSubCounts[] = {"c1", "c2", "c3", "c4", "c5"};
 // Rows between two progress reports of a save.
 constexpr int kProgressStep = 500;
 
-double currency(double v) { return text::roundHalfAway(v, 4); }
 QString stamp(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 const char* const kLineColumns[] = {"日期",   "单号",   "商品编号", "品名",   "规格",     "单位",   "帐面数",
@@ -163,9 +163,9 @@ void StocktakeLineRules::beforePost() {
     // A product without a unit factor counts in single units only.
     if (lines_.text(kFactor).trimmed().isEmpty()) lines_.setValue(kFactor, QStringLiteral("0"));
     const double count = lines_.number(kCount);
-    const double diff = currency(count - lines_.number(kBook));
+    const double diff = money::currency(count - lines_.number(kBook));
     lines_.setValue(QStringLiteral("shuliangcha"), diff);
-    lines_.setValue(QStringLiteral("jinjiacha"), currency(diff * lines_.number(QStringLiteral("jinjia"))));
+    lines_.setValue(QStringLiteral("jinjiacha"), money::currency(diff * lines_.number(QStringLiteral("jinjia"))));
     lines_.setValue(kAuxCount, products::auxQuantityText(count, lines_.number(kFactor),
                                                          lines_.text(QStringLiteral("fzdanwei")),
                                                          lines_.text(QStringLiteral("danwei"))));
@@ -176,7 +176,7 @@ StocktakeTotals stocktakeTotals(const ui::MemTable& lines) {
     for (int r = 0; r < lines.recordCount(); ++r) {
         const double diff = lines.value(r, QStringLiteral("shuliangcha")).toDouble();
         const double cost = lines.value(r, QStringLiteral("jinjiacha")).toDouble();
-        if (currency(diff) < 0) {
+        if (money::currency(diff) < 0) {
             t.lossQuantity += diff;
             t.lossAmount += cost;
         } else {
@@ -184,7 +184,7 @@ StocktakeTotals stocktakeTotals(const ui::MemTable& lines) {
             t.gainAmount += cost;
         }
     }
-    for (double* v : {&t.lossQuantity, &t.lossAmount, &t.gainQuantity, &t.gainAmount}) *v = currency(*v);
+    for (double* v : {&t.lossQuantity, &t.lossAmount, &t.gainQuantity, &t.gainAmount}) *v = money::currency(*v);
     return t;
 }
 

@@ -17,7 +17,7 @@
 #include "shell/lookup_lists.h"
 #include "shell/main_window.h"
 #include "shell/navigation.h"
-#include "platform/text/number_format.h"
+#include "platform/text/money.h"
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -113,7 +113,7 @@ QString neighbourNumber(const QStringList& numbers, const QString& current, int 
 }
 
 QString sumText(const ui::MemTable& lines, const char* field) {
-    return db::Field(text::roundHalfAway(lines.sum(QString::fromUtf8(field)), 4)).asString();
+    return money::formatCurrency(lines.sum(QString::fromUtf8(field)));
 }
 
 QHash<QString, QString> companyPrintValues() {

@@ -4,6 +4,7 @@
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
 #include "platform/os/program_folder.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "products/select_pro_logic.h"
 #include "shell/document_numbers.h"
@@ -21,8 +22,6 @@ const QString kTransferTemplateFolder = QStringLiteral("调拨单格式");
 namespace {
 
 using F = ui::FieldType;
-
-double currency(double v) { return text::roundHalfAway(v, 4); }
 
 QString nowText() { return os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
@@ -153,8 +152,8 @@ void watchTransferLines(ui::MemTable& lines, QObject* context, std::function<voi
         *deriving = true;
         lines.setValue(QStringLiteral("fzshuliang"), aux());
         const double moved = lines.number(QStringLiteral("moveshuliang"));
-        lines.setValue(QStringLiteral("xiaoji"), currency(lines.number(QStringLiteral("danjia")) * moved));
-        lines.setValue(QStringLiteral("jinjiaxiaoji"), currency(lines.number(QStringLiteral("jinjia")) * moved));
+        lines.setValue(QStringLiteral("xiaoji"), money::currency(lines.number(QStringLiteral("danjia")) * moved));
+        lines.setValue(QStringLiteral("jinjiaxiaoji"), money::currency(lines.number(QStringLiteral("jinjia")) * moved));
         *deriving = false;
     });
 }
@@ -170,8 +169,8 @@ QStringList stockWarnings(const ui::MemTable& lines) {
     QStringList warnings;
     for (int r = 0; r < lines.recordCount(); ++r) {
         const Line l{lines, r};
-        const double moved = currency(l.number("moveshuliang"));
-        if (moved > currency(l.number("kcshuliang")))
+        const double moved = money::currency(l.number("moveshuliang"));
+        if (moved > money::currency(l.number("kcshuliang")))
             warnings << QStringLiteral("注意：") + l.text("pinming") +
                             QStringLiteral(" 的移动数量大于库存数，这样操作会导致负数。");
         if (moved < 0) warnings << QStringLiteral("商品的移动数量不能是负数。!");
@@ -186,11 +185,11 @@ QString savedLineProblem(const ui::MemTable& lines, int row, bool* negative) {
         {"pifajia", "批发价不能为空！"}, {"huiyuanjia", "会员价不能为空！"}, {"fzxishu", "单位系数不能为空！"}};
     for (const auto& [field, message] : required)
         if (l.text(field).trimmed().isEmpty()) return QString::fromUtf8(message);
-    *negative = currency(l.number("moveshuliang")) < 0;
+    *negative = money::currency(l.number("moveshuliang")) < 0;
     return {};
 }
 
-double movedTotal(const ui::MemTable& lines) { return currency(lines.sum(QStringLiteral("moveshuliang"))); }
+double movedTotal(const ui::MemTable& lines) { return money::currency(lines.sum(QStringLiteral("moveshuliang"))); }
 
 QString movedTotalText(const ui::MemTable& lines) { return db::Field(movedTotal(lines)).asString(); }
 

@@ -3,6 +3,7 @@
 #include "partners/partner_balance.h"
 #include "platform/db/error.h"
 #include "platform/os/program_folder.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -139,7 +140,7 @@ void TKehuJF_Form::FlatButton5Click() {
     double total = 0;
     for (int r = 0; r < DBGridEh1->recordCount(); ++r)
         total += db::Field(DBGridEh1->value(r, QStringLiteral("操作积分"))).asNumber();
-    const double change = -text::roundHalfAway(total, 4);
+    const double change = -money::currency(total);
     RzNumericEdit2->setText(db::Field(QVariant(change == 0 ? 0.0 : change)).asString());
 }
 

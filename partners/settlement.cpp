@@ -2,14 +2,15 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
+#include "platform/text/money.h"
 #include "shell/document_numbers.h"
 #include <cmath>
 
 namespace partners {
 
-Units toUnits(double amount) { return std::llround(amount * 10000.0); }
+Units toUnits(double amount) { return std::llround(money::currency(amount) * money::kScale); }
 
-double fromUnits(Units units) { return double(units) / 10000.0; }
+double fromUnits(Units units) { return double(units) / money::kScale; }
 
 namespace {
 

@@ -12,13 +12,14 @@
 // there are never written back); the commit turns them into explicit
 // statements in one transaction.
 //
-// Amounts are worked in whole ten-thousandths, the scale the database keeps,
-// so the shares allocated always add up to the amount paid.
+// Amounts are worked in whole ten-thousandths, the scale the database keeps
+// (platform/text/money.h), so the shares allocated always add up to the
+// amount paid.
 namespace partners {
 
 using Units = qint64;
-Units toUnits(double amount);  // rounded half away from zero
-double fromUnits(Units units);
+Units toUnits(double amount);  // money::currency(amount), exactly, in ten-thousandths
+double fromUnits(Units units);  // the amount at currency scale that toUnits gave the units of
 
 // What tells the customer settlement and the supplier settlement apart.
 struct SettlementLedger {

@@ -5,7 +5,7 @@
 #include "platform/files/folder.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
-#include "platform/text/number_format.h"
+#include "platform/text/money.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "purchasing/purchase_dan.h"
@@ -272,7 +272,7 @@ void TJinHuoDan::ToolButton8Click() {
 }
 
 QString TJinHuoDan::lineSumText() const {
-    return db::Field(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")), 4)).asString();
+    return money::formatCurrency(MemTableEh1->sum(QStringLiteral("xiaoji")));
 }
 
 void TJinHuoDan::refreshFooter() {

@@ -1,7 +1,7 @@
 #include "platform/ui/amount_box.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
-#include "platform/text/number_format.h"
+#include "platform/text/money.h"
 #include "platform/ui/column_layout.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -237,7 +237,7 @@ void TJinHuoDan_Look::EXCEL1Click() {
 }
 
 void TJinHuoDan_Look::MemTableEh1AfterPost() {
-    const QString sum = db::Field(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")), 4)).asString();
+    const QString sum = money::formatCurrency(MemTableEh1->sum(QStringLiteral("xiaoji")));
     FooterLabel->setText(QStringLiteral("合计：  数量 %1    进价小计 %2")
                              .arg(db::Field(MemTableEh1->sum(QStringLiteral("shuliang"))).asString(),
                                   right(3) ? sum : QString()));
@@ -249,7 +249,7 @@ void TJinHuoDan_Look::MemTableEh1AfterPost() {
 void TJinHuoDan_Look::RzNumericEdit1Change() {
     const double discount = discount_->value();
     if (discount < 0) return;
-    const double sum = text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")), 4);
+    const double sum = money::currency(MemTableEh1->sum(QStringLiteral("xiaoji")));
     DBNumberEditEh2->setToolTip(db::Field(sum).asString());
     total_->setValue(sum - discount);
 }

@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "products/product_rules.h"
 #include "products/select_pro_logic.h"
@@ -33,7 +34,8 @@ std::vector<ui::MemField> purchaseLineFields() {
 }
 
 double lineSubtotal(double cost, double quantity, bool decimals4) {
-    return text::roundHalfAway(cost * quantity, decimals4 ? 4 : 1);
+    const double subtotal = cost * quantity;
+    return decimals4 ? money::currency(subtotal) : text::roundHalfAway(subtotal, 1);
 }
 
 QVariantMap lineFromProduct(const QVariantMap& product, const QVariantMap& sku) {

@@ -1,7 +1,7 @@
 #include "purchasing/purchase_look_save.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "platform/text/number_format.h"
+#include "platform/text/money.h"
 #include "purchasing/purchase_save.h"
 #include "shell/document_money.h"
 #include <QDate>
@@ -9,8 +9,6 @@
 
 namespace purchasing {
 namespace {
-
-double currency(double v) { return text::roundHalfAway(v, 4); }
 
 template <typename Values>
 void bindAll(db::Query& q, const char* prefix, const Values& values) {
@@ -174,7 +172,7 @@ EditedSaveResult saveEditedPurchaseDocument(const QString& connStr, const Edited
             {34, text(r, "fzdanwei")},
             {35, numberOf(r, "fzxishu")},
             {36, h.posted ? 1 : 0},
-            {37, currency(quantity) < 0 ? QStringLiteral("进货退货") : QStringLiteral("进货单")},
+            {37, money::currency(quantity) < 0 ? QStringLiteral("进货退货") : QStringLiteral("进货单")},
             {38, h.account},
             {39, text(r, "Beizhu2")},
             {40, text(r, "pici")},

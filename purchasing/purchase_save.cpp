@@ -2,7 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/text/gbk.h"
-#include "platform/text/number_format.h"
+#include "platform/text/money.h"
 #include "products/product_rules.h"
 #include "shell/document_money.h"
 #include "shell/document_numbers.h"
@@ -16,7 +16,6 @@ const QString kHeader = QStringLiteral("采购明细表");
 const QString kMarker = QStringLiteral("运费");
 const QString kPartners = QStringLiteral("客户表");
 
-double currency(double v) { return text::roundHalfAway(v, 4); }
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 QString nowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
@@ -65,7 +64,7 @@ void updateHeader(const QString& connStr, qint64 reservedRow, const PurchaseHead
             {{1, h.supplierCode}, {2, h.supplierName}, {3, h.handler}, {4, h.warehouse}, {6, h.summary},
              {7, h.note}, {8, h.posted ? 1 : 0}, {9, h.account}, {13, h.freight}, {14, h.date}, {15, nowText()},
              {16, h.address}, {17, h.phone}, {18, 0}, {19, h.contact},
-             {20, currency(h.total) < 0 ? QStringLiteral("进货退货") : QStringLiteral("进货单")},
+             {20, money::currency(h.total) < 0 ? QStringLiteral("进货退货") : QStringLiteral("进货单")},
              {28, shell::isSettled(h.total, h.paid, h.balance) ? 1 : 0}, {29, h.paid}, {30, 0},
              {31, h.discountAmount}});
     q.bind(QStringLiteral("row"), reservedRow);
@@ -146,7 +145,7 @@ void saveLine(LineStatements& s, const Line& l, const PurchaseHeader& h, const S
              {19, l.text("beizhu")}, {20, l.numeric("pifajia")}, {21, h.date}, {22, l.numeric("huiyuanjia")},
              {23, l.text("SPbeizhu")}, {26, operatorName}, {27, yanse}, {28, chima}, {29, l.text("fzdanwei")},
              {30, l.numeric("fzxishu")}, {32, h.handler}, {33, h.supplierName}, {36, h.posted ? 1 : 0},
-             {37, currency(l.number("shuliang")) < 0 ? QStringLiteral("进货退货") : QStringLiteral("进货单")},
+             {37, money::currency(l.number("shuliang")) < 0 ? QStringLiteral("进货退货") : QStringLiteral("进货单")},
              {38, h.account}, {39, l.text("Beizhu2")}, {40, pici}, {41, l.numeric("fandian")},
              {42, l.text("c1")}, {43, l.text("c2")}, {44, l.text("c3")}});
     s.line.exec();
@@ -162,7 +161,7 @@ void insertPayment(const QString& connStr, const PurchaseHeader& h, const QStrin
     bindAll(q, "str",
             {{1, h.number}, {2, h.paid}, {4, h.date}, {5, h.account}, {6, operatorName}, {7, h.supplierCode},
              {8, h.supplierName}, {9, h.warehouse},
-             {10, currency(h.paid) > 0 ? QStringLiteral("进货单付款") : QStringLiteral("进货退货扣款")},
+             {10, money::currency(h.paid) > 0 ? QStringLiteral("进货单付款") : QStringLiteral("进货退货扣款")},
              {11, h.number}});
     q.exec();
 }
@@ -214,7 +213,7 @@ QString lineProblem(const ui::MemTable& lines, int row, bool productExists) {
 
 bool sellsBelowCost(const ui::MemTable& lines, int row) {
     const Line l{lines, row};
-    return currency(l.number("danjia")) < currency(l.number("shijia"));
+    return money::currency(l.number("danjia")) < money::currency(l.number("shijia"));
 }
 
 bool looksUpSupplier(const QString& name) { return text::toGbk(name).size() > 2; }
@@ -248,7 +247,7 @@ SaveResult savePurchaseDocument(const shell::Numbering& n, PurchaseHeader& heade
             const Line l{lines, r};
             if (!l.trimmed("商品编号").isEmpty()) saveLine(statements, l, header, options, n.operatorName);
         }
-        if (currency(header.paid) != 0) insertPayment(n.connStr, header, n.operatorName);
+        if (money::currency(header.paid) != 0) insertPayment(n.connStr, header, n.operatorName);
         t.commit();
     } catch (...) {
         header.supplierCode = previousCode;

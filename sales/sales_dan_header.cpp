@@ -2,6 +2,7 @@
 #include "platform/ui/model_watch.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -308,7 +309,7 @@ void TSales_Dan::dozhekou() {
 }
 
 QString TSales_Dan::lineSumText() const {
-    return db::Field(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")), 4)).asString();
+    return money::formatCurrency(MemTableEh1->sum(QStringLiteral("xiaoji")));
 }
 
 void TSales_Dan::refreshFooter() {
@@ -339,7 +340,7 @@ void TSales_Dan::discountAmountTyped(const QString& typed) {
 // A negative discount amount is refused only while the total is positive.
 void TSales_Dan::RzNumericEdit2Change() {
     if (discountAmount_ >= 0) {
-        setTotal(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - discountAmount_, 4));
+        setTotal(money::currency(MemTableEh1->sum(QStringLiteral("xiaoji")) - discountAmount_));
         if (paid_ > 0) setPaid(total_);
     } else if (total_ > 0) {
         ui::showMessage(QStringLiteral("优惠金额不能小于0"));
@@ -356,7 +357,7 @@ void TSales_Dan::RzNumericEdit1Change() {
         return;
     }
     RzNumericEdit1->setToolTip(lineSumText());
-    setTotal(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - discountAmount_, 4));
+    setTotal(money::currency(MemTableEh1->sum(QStringLiteral("xiaoji")) - discountAmount_));
 }
 
 void TSales_Dan::paidTyped(const QString& typed) {

@@ -1,6 +1,6 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
-#include "platform/text/number_format.h"
+#include "platform/text/money.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
@@ -265,7 +265,7 @@ void TSales_Dan_Look::N1Click() {
 }
 
 QString TSales_Dan_Look::lineSumText() const {
-    return db::Field(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")), 4)).asString();
+    return money::formatCurrency(MemTableEh1->sum(QStringLiteral("xiaoji")));
 }
 
 // Every posted line makes the total the line sum less the discount, a
@@ -278,7 +278,7 @@ void TSales_Dan_Look::MemTableEh1AfterPost() {
 
 void TSales_Dan_Look::deriveTotal() {
     DBNumberEditEh2->setToolTip(lineSumText());
-    setTotal(text::roundHalfAway(MemTableEh1->sum(QStringLiteral("xiaoji")) - discountAmount_, 4));
+    setTotal(money::currency(MemTableEh1->sum(QStringLiteral("xiaoji")) - discountAmount_));
 }
 
 // A discount typed (or a total typed) derives the total only while the

@@ -1,5 +1,6 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "sales/sales_dan.h"
@@ -12,8 +13,6 @@ namespace {
 
 const QString kHeaderTable = QStringLiteral("销售记录表");
 const QString kMarker = QStringLiteral("运费");
-
-double currency(double v) { return text::roundHalfAway(v, 4); }
 
 }  // namespace
 
@@ -37,13 +36,13 @@ bool TSales_Dan::saveChecks(double& balance) {
                                         FlatEdit2->text(),            FlatDBEdit3->text(),
                                         FlatComboBox5->currentText(), FlatComboBox2->currentText(),
                                         FlatComboBox6->currentText(), RzComboBox1->currentText(),
-                                        currency(paid_) != 0 || sales::hasAfterSalesDays(*MemTableEh1)};
+                                        money::currency(paid_) != 0 || sales::hasAfterSalesDays(*MemTableEh1)};
     if (const QString problem = sales::tooLongText(typed); !problem.isEmpty()) {
         ui::showMessage(problem);
         return false;
     }
     balance = text::parseNumber(Label6->text()).value_or(0);
-    if (balance > 0 && currency(total_) < currency(balance))
+    if (balance > 0 && money::currency(total_) < money::currency(balance))
         ui::showMessage(QStringLiteral("注意，客户有预存余额而且足够付清本次款项，已付金额建议填为0，这样就会自动从余额扣款。"));
     if (balance < 0 && total_ < 0 &&
         ui::ask(QStringLiteral("注意：该客户有欠款，请注意【已付金额】的填写。\n\n"
@@ -56,20 +55,20 @@ bool TSales_Dan::saveChecks(double& balance) {
     if (MemTableEh1->isEmpty() &&
         ui::ask(QStringLiteral("商品列表为空,是否忽略?"), ui::Buttons::OkCancel) == ui::Answer::Cancel)
         return false;
-    if (currency(discountAmount_) == currency(total_))
+    if (money::sameCurrency(discountAmount_, total_))
         ui::showMessage(QStringLiteral("优惠金额等于本次总额，建议把优惠总额改为0，然后列表的商品销售实价也改为0，"
                                        "这样本次总额就为0了"));
     for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
         MemTableEh1->moveTo(r);
         const auto value = [&](const char* field) { return MemTableEh1->number(QString::fromUtf8(field)); };
-        if (!f->NoLossWarning && currency(value("shijia")) < currency(value("jinjia")))
+        if (!f->NoLossWarning && money::currency(value("shijia")) < money::currency(value("jinjia")))
             ui::showMessage(QStringLiteral("提醒：") + MemTableEh1->text(QStringLiteral("商品编号")) +
                             QStringLiteral(" 是亏本销售。"));
         if (const QString problem = sales::lineProblem(*MemTableEh1); !problem.isEmpty()) {
             ui::showMessage(problem);
             return false;
         }
-        if (f->WarnFewQty && currency(value("shuliang")) > currency(value("kcshuliang")))
+        if (f->WarnFewQty && money::currency(value("shuliang")) > money::currency(value("kcshuliang")))
             ui::showMessage(QStringLiteral("注意：") + MemTableEh1->text(QStringLiteral("pinming")) +
                             QStringLiteral(" 的库存数量不足，将要销售：") + MemTableEh1->text(QStringLiteral("shuliang")) +
                             QStringLiteral("，所选商品的库存为：") + MemTableEh1->text(QStringLiteral("kcshuliang")));

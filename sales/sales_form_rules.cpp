@@ -1,5 +1,6 @@
 #include "sales/sales_form_rules.h"
 #include "platform/db/query.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "shell/main_window.h"
 
@@ -23,7 +24,7 @@ QString referenceProfitMessage(const ui::MemTable& lines, double total) {
     double cost = 0;
     for (int r = 0; r < lines.recordCount(); ++r)
         cost += lines.value(r, QStringLiteral("jinjia")).toDouble() * lines.value(r, QStringLiteral("shuliang")).toDouble();
-    cost = text::roundHalfAway(cost, 4);
+    cost = money::currency(cost);
     return QStringLiteral("参考最新进价总额为：") + db::Field(cost).asString() + QStringLiteral("，参考利润为：") +
            text::formatFloat(QStringLiteral("0.00"), total - cost);
 }

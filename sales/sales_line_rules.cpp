@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "products/select_pro_logic.h"
 #include "shell/text_helpers.h"
@@ -20,7 +21,6 @@ constexpr double kSavedQuantityMin = -99999;
 constexpr double kSavedQuantityMax = 99999999;
 
 QString twoDecimals(double v) { return text::formatFloat(QStringLiteral("0.00"), v); }
-double currency(double v) { return text::roundHalfAway(v, 4); }
 
 }  // namespace
 
@@ -116,7 +116,7 @@ void SalesLineRules::discountChanged() {
             assign(kShijia, twoDecimals(lines_.number(QStringLiteral("huiyuanjia")) * factor));
     };
     const double discount = lines_.number(kZhekou);
-    if (currency(min) > currency(discount)) {
+    if (money::currency(min) > money::currency(discount)) {
         if (lines_.text(kZhekou) == s.minDiscount) return;
         assign(kZhekou, min);
         assignQuiet(kShijia, twoDecimals(lines_.number(kYuanjia) * min));
@@ -138,7 +138,7 @@ void SalesLineRules::priceChanged() {
     const double list = lines_.number(kYuanjia);
     QString ratio = list != 0 ? twoDecimals(lines_.number(kShijia) / list) : QStringLiteral("1");
     if (ratio == u"1.00") ratio = QStringLiteral("1");
-    if (currency(ratio.toDouble()) >= currency(min)) {
+    if (money::currency(ratio.toDouble()) >= money::currency(min)) {
         if (lines_.text(kZhekou) != ratio) assignQuiet(kZhekou, ratio);
         return;
     }
@@ -245,7 +245,7 @@ void SalesLineRules::eachLine(F&& change) {
 QString SalesLineRules::applyDocumentDiscount(const QString& discountText) {
     const auto discount = text::parseNumber(discountText);
     if (!discount) return discountText;
-    const bool belowMin = currency(*discount) < currency(minDiscount());
+    const bool belowMin = money::currency(*discount) < money::currency(minDiscount());
     const QString shown = belowMin ? doc_.settings().minDiscount : discountText;
     const double value = belowMin ? minDiscount() : *discount;
     eachLine([&] { assign(kZhekou, value); });
@@ -285,7 +285,7 @@ QStringList SalesLineRules::useLastDealPrices() {
             os::debugLog(QStringLiteral("last sales price not read: ") + e.message());
         }
         if (!last || last->price <= 0) return;
-        if (currency(lines_.number(QStringLiteral("jinjia"))) >= currency(last->price)) belowCost << code;
+        if (money::currency(lines_.number(QStringLiteral("jinjia"))) >= money::currency(last->price)) belowCost << code;
         assign(kShijia, last->price);
     });
     return belowCost;

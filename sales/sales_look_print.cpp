@@ -1,6 +1,7 @@
 #include "sales/sales_look_print.h"
 #include "partners/partner_balance.h"
 #include "platform/db/error.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mem_table.h"
@@ -13,8 +14,6 @@
 namespace sales {
 
 namespace {
-
-double money(double v) { return text::roundHalfAway(v, 4); }
 
 // Reads the customer figures before anything prints, so that a failure
 // stops the print instead of printing wrong figures.
@@ -50,7 +49,7 @@ report::ValueCallback savedDocumentValues(const SavedDocumentPrint& doc, const u
     const SalesPrintHeader& h = doc.header;
     const double total = h.total;
     const double paid = h.paid;
-    const auto sum = [&lines](const char* field) { return money(lines.sum(QString::fromUtf8(field))); };
+    const auto sum = [&lines](const char* field) { return money::currency(lines.sum(QString::fromUtf8(field))); };
     QHash<QString, QVariant> values;
     const auto set = [&values](std::initializer_list<const char16_t*> names, const QVariant& value) {
         for (const char16_t* n : names) values.insert(QString::fromUtf16(n), value);
@@ -77,18 +76,18 @@ report::ValueCallback savedDocumentValues(const SavedDocumentPrint& doc, const u
     set({u"已付金额", u"本次支付"}, paid);
     set({u"实际优惠", u"优惠金额"}, h.discountAmount);
     set({u"本次总额", u"实收总额", u"应收金额"}, h.totalText);
-    set({u"欠款余额"}, money(total - paid));
-    set({u"未付金额"}, money(total - doc.customerPaid));
+    set({u"欠款余额"}, money::currency(total - paid));
+    set({u"未付金额"}, money::currency(total - doc.customerPaid));
     set({u"大写金额"}, shell::MaxtoMin(total));
     set({u"公司名称"}, setup.companyName);
     set({u"公司地址"}, setup.companyAddress);
     set({u"公司电话"}, setup.companyPhone);
     set({u"公司备注"}, QStringLiteral("无"));
-    set({u"优惠"}, money(sum("xiaoji") - sum("yuanxiaoji")));
+    set({u"优惠"}, money::currency(sum("xiaoji") - sum("yuanxiaoji")));
     set({u"数量", u"件数"}, sum("shuliang"));
     set({u"单价小计"}, sum("xiaoji"));
     set({u"原价小计"}, sum("yuanxiaoji"));
-    set({u"本次积分"}, money(total * setup.pointsRate));
+    set({u"本次积分"}, money::currency(total * setup.pointsRate));
     set({u"积分"}, figures.points);
     set({u"往来余额", u"欠款总额"}, figures.balance);
     set({u"累计消费"}, figures.cumulative);

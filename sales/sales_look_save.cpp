@@ -1,6 +1,7 @@
 #include "sales/sales_look_save.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "sales/sales_save.h"
 #include "shell/document_money.h"
@@ -12,7 +13,6 @@ namespace sales {
 namespace {
 
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
-double currency(double v) { return text::roundHalfAway(v, 4); }
 
 // What a line the document already had keeps of its saved row.
 struct KeptStamps {
@@ -43,7 +43,7 @@ bool updateHeader(const QString& connStr, const EditedSalesHeader& h, const QStr
         {16, h.customerName}, {18, operatorName},
         {19, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
         {20, h.priceType},   {21, h.address},     {22, h.phone},       {23, h.contact},
-        {24, currency(h.total) < 0 ? QStringLiteral("销售单退货") : QStringLiteral("销售单")},
+        {24, money::currency(h.total) < 0 ? QStringLiteral("销售单退货") : QStringLiteral("销售单")},
         // Cleared when the paid amount covers the total: a return with
         // nothing paid back owes nothing either.
         {28, shell::editedDocumentSettled(h.total, h.paid) ? 1 : 0},

@@ -3,6 +3,7 @@
 #include "platform/files/folder.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mem_table.h"
@@ -76,12 +77,10 @@ const QHash<QString, Var>& variables() {
     return table;
 }
 
-double money(double v) { return text::roundHalfAway(v, 4); }
-
 double shownAmount(const QString& shown) { return text::parseShownAmount(shown).value_or(0); }
 
 // The footer sum of a line field over every line.
-double linesTotal(const ui::MemTable& lines, const QString& field) { return money(lines.sum(field)); }
+double linesTotal(const ui::MemTable& lines, const QString& field) { return money::currency(lines.sum(field)); }
 
 const QString kSalesFolder = QStringLiteral("销售单格式");
 
@@ -130,17 +129,17 @@ report::ValueCallback salesDocumentValues(const SalesPrintHeader& h, const ui::M
         case Var::Unpaid: return text::formatFloat(QStringLiteral("0.000"), total - paid);
         case Var::Zero: return QStringLiteral("0");
         case Var::Saving:
-            return money(linesTotal(lines, QStringLiteral("xiaoji")) - linesTotal(lines, QStringLiteral("yuanxiaoji")));
+            return money::currency(linesTotal(lines, QStringLiteral("xiaoji")) - linesTotal(lines, QStringLiteral("yuanxiaoji")));
         case Var::Discount: return h.discountText;
-        case Var::TotalWithFreight: return money(total + shownAmount(h.freightText));
+        case Var::TotalWithFreight: return money::currency(total + shownAmount(h.freightText));
         case Var::Capitals: return shell::MaxtoMin(total);
         case Var::CompanyName: return setup.companyName;
         case Var::CompanyAddress: return setup.companyAddress;
         case Var::CompanyPhone: return setup.companyPhone;
         case Var::CompanyNote: return QStringLiteral("无");
-        case Var::Owed: return money(total - paid);
+        case Var::Owed: return money::currency(total - paid);
         case Var::Balance: return h.balanceText;
-        case Var::OwedTotal: return money(-shownAmount(h.balanceText) + (total - paid));
+        case Var::OwedTotal: return money::currency(-shownAmount(h.balanceText) + (total - paid));
         case Var::Note: return h.note;
         case Var::Summary: return h.summary;
         case Var::Freight: return h.freightText;
@@ -148,7 +147,7 @@ report::ValueCallback salesDocumentValues(const SalesPrintHeader& h, const ui::M
         case Var::Quantity: return linesTotal(lines, QStringLiteral("shuliang"));
         case Var::Subtotal: return linesTotal(lines, QStringLiteral("xiaoji"));
         case Var::ListSubtotal: return linesTotal(lines, QStringLiteral("yuanxiaoji"));
-        case Var::EarnedPoints: return money(paid * setup.pointsRate);
+        case Var::EarnedPoints: return money::currency(paid * setup.pointsRate);
         case Var::Cumulative:
             if (!*cumulative) {
                 try {
@@ -158,7 +157,7 @@ report::ValueCallback salesDocumentValues(const SalesPrintHeader& h, const ui::M
                     *cumulative = 0.0;
                 }
             }
-            return money(**cumulative + total);
+            return money::currency(**cumulative + total);
         }
         return {};
     };

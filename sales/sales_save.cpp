@@ -2,6 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/text/gbk.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/text_limit.h"
 #include "shell/document_money.h"
@@ -14,7 +15,6 @@
 namespace sales {
 namespace {
 
-double currency(double v) { return text::roundHalfAway(v, 4); }
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 
 const QString kHeader = QStringLiteral("销售记录表");
@@ -67,7 +67,7 @@ void updateHeader(const QString& connStr, qint64 reservedRow, const SalesHeader&
         {5, h.account},      {7, h.note},         {8, h.summary},     {9, h.posted ? 1 : 0},
         {16, h.address},     {17, h.phone},       {19, h.date},       {20, h.freight},
         {22, nowText()},     {23, h.contact},
-        {24, currency(h.total) < 0 ? QStringLiteral("销售退货") : QStringLiteral("销售单")},
+        {24, money::currency(h.total) < 0 ? QStringLiteral("销售退货") : QStringLiteral("销售单")},
         {27, h.priceType},   {28, shell::isSettled(h.total, h.paid, h.balance) ? 1 : 0},
         {29, h.paid},        {30, 0},             {31, h.paid},       {32, h.discountAmount},
         {33, 0},             {34, h.shipping}};
@@ -113,7 +113,7 @@ void insertLine(db::Query& q, const SalesHeader& h, const Line& lines, const QSt
         {38, text("fzdanwei")},
         {39, numberOf(lines, "fzxishu")},
         {40, h.account},
-        {41, currency(lines.number("shuliang")) < 0 ? QStringLiteral("销售退货") : QStringLiteral("销售单")},
+        {41, money::currency(lines.number("shuliang")) < 0 ? QStringLiteral("销售退货") : QStringLiteral("销售单")},
         {42, text("Beizhu2")},
         {43, text("pici")},
         {44, numberOf(lines, "fandian")},
@@ -262,7 +262,7 @@ SaveResult saveSalesDocument(const shell::Numbering& n, SalesHeader& header, con
                                int(l.number("SHday")), n.operatorName);
             insertLine(line, header, l, n.operatorName);
         }
-        if (currency(header.paid) != 0) insertPayment(n.connStr, header, n.operatorName);
+        if (money::currency(header.paid) != 0) insertPayment(n.connStr, header, n.operatorName);
         t.commit();
     } catch (...) {
         header.customerCode = previousCode;

@@ -1,5 +1,6 @@
 #include "platform/db/query.h"
 #include "platform/db/values.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 
 namespace db {
@@ -8,15 +9,8 @@ QString Field::asString() const {
     switch (value_.typeId()) {
     case QMetaType::UnknownType:
         return {};
-    case QMetaType::Double: {
-        // Amounts carry at most four decimals; show them without padding.
-        const double v = toCurrency(value_.toDouble());
-        if (v == 0) return QStringLiteral("0");
-        QString s = QString::number(v, 'f', 4);
-        while (s.endsWith(u'0')) s.chop(1);
-        if (s.endsWith(u'.')) s.chop(1);
-        return s;
-    }
+    case QMetaType::Double:
+        return money::formatCurrency(value_.toDouble());
     default:
         return value_.toString();
     }

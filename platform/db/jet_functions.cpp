@@ -2,8 +2,8 @@
 #include "platform/db/error.h"
 #include "platform/db/jet_dates.h"
 #include "platform/db/sqlite_values.h"
-#include "platform/db/values.h"
 #include "platform/text/gbk.h"
+#include "platform/text/money.h"
 #include <cmath>
 #include <limits>
 
@@ -41,7 +41,7 @@ void numberFunction(sqlite3_context* ctx, sqlite3_value* arg, const char* name,
 // first, so that 0.57 * 100 is 57 as the old engine's currency makes it.
 void jetInt(sqlite3_context* ctx, int, sqlite3_value** argv) {
     numberFunction(ctx, argv[0], "int", [](sqlite3_context* c, double real) {
-        const double v = std::floor(toCurrency(real));
+        const double v = std::floor(money::currency(real));
         if (std::abs(v) < 9.0e18) return sqlite3_result_int64(c, sqlite3_int64(v));
         sqlite3_result_double(c, v);
     });
@@ -52,7 +52,7 @@ void jetInt(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // ccur(a) = ccur(b), never a = b.
 void ccur(sqlite3_context* ctx, int, sqlite3_value** argv) {
     numberFunction(ctx, argv[0], "ccur", [](sqlite3_context* c, double real) {
-        sqlite3_result_double(c, toCurrency(real));
+        sqlite3_result_double(c, money::currency(real));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/values.h"
+#include "platform/text/money.h"
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -382,7 +383,7 @@ void Query::readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent) {
                 cells_.emplace_back(smallCell(Tag::Decimal, *units));
                 break;
             }
-            const double value = toCurrency(read);
+            const double value = money::currency(read);
             if (std::isnan(value)) {
                 cells_.emplace_back(cellOf(Tag::Null, 0));
             } else if (const auto units = decimalOf(value)) {

@@ -1,12 +1,8 @@
 #include "platform/db/values.h"
-#include "platform/text/number_format.h"
-#include <cmath>
 
 namespace db {
 
 namespace {
-
-constexpr int kCurrencyDecimals = 4;
 
 // A hand-written reader: reports group years of rows by their dates, so this
 // runs once per row and must not cost a regular expression.
@@ -81,14 +77,6 @@ QString midnightUpperBound(QDate date) {
 QString jetDateText(const DateValue& value) {
     if (value.time.msecsSinceStartOfDay() < 1000) return dateText(value.date);
     return dateTimeText(value.date, value.time);
-}
-
-double toCurrency(double value) {
-    // A value that is already the nearest double to a number of at most four
-    // decimals (whole quantities, prices such as 364.25) comes out of the
-    // decimal rounding unchanged; adding 0 turns -0 into 0, as that does.
-    if (std::nearbyint(value * 1e4) / 1e4 == value) return value + 0.0;
-    return text::roundHalfAway(value, kCurrencyDecimals);
 }
 
 QString jsonRowsInsert(const QString& table, const QStringList& columns) {

@@ -7,7 +7,8 @@
 #include <optional>
 
 // How values cross between the programs and the database file: the texts
-// dates are stored as and the scale amounts are read back at.
+// dates are stored as (amounts are read back at currency scale,
+// platform/text/money.h).
 namespace db {
 
 // A point in time as the shop writes it: a wall-clock date and time with no
@@ -34,9 +35,6 @@ QString midnightUpperBound(QDate date);
 // bare date at midnight (any fraction of its first second included), else
 // date and time.
 QString jetDateText(const DateValue& value);
-
-// Amounts are currency: four decimals, a tie rounded away from zero.
-double toCurrency(double value);
 
 // An INSERT of many rows at once into `table`: the rows are bound to :rows
 // as one JSON array of arrays, each holding the values of `columns` in that

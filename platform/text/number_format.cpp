@@ -1,4 +1,5 @@
 #include "platform/text/number_format.h"
+#include "platform/text/money.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -273,7 +274,7 @@ std::optional<double> parseShownAmount(const QString& text) {
     const std::optional<double> value = parseNumber(t);
     if (!value) return std::nullopt;
     // At currency scale, as the database keeps and reads amounts.
-    return roundHalfAway(*value, 4);
+    return money::currency(*value);
 }
 
 }  // namespace text

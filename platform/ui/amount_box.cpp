@@ -1,4 +1,5 @@
 #include "platform/ui/amount_box.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include <QEvent>
@@ -43,7 +44,7 @@ void AmountBox::show() {
 }
 
 void AmountBox::setValue(double amount) {
-    take(text::roundHalfAway(amount, 4));
+    take(money::currency(amount));
     beforeTyping_ = value_;
     show();
 }

@@ -3,6 +3,7 @@
 
 #include "platform/db/query.h"
 #include "platform/text/gbk.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 
 #include <algorithm>
@@ -259,7 +260,7 @@ QString GridModel::computeFooter(int column) const {
         }
     }
     if (s->footer == Footer::Average) sum = recordCount() > 0 ? sum / recordCount() : 0;
-    return displayText(column, QVariant(text::roundHalfAway(sum, 4)));
+    return displayText(column, QVariant(money::currency(sum)));
 }
 
 QString GridModel::displayText(int column, const QVariant& value) const {

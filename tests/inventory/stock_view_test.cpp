@@ -1,7 +1,7 @@
 #include "inventory/kucun_form.h"
 #include "inventory/stock_view_logic.h"
 #include "platform/db/query.h"
-#include "platform/db/values.h"
+#include "platform/text/money.h"
 #include "shell/show_sql_table.h"
 #include "tests/inventory/stock_shop.h"
 #include <QComboBox>
@@ -137,7 +137,7 @@ TEST_F(StockViewTest, FooterSumsAreTheSumsOfTheRows) {
             double expected = 0;
             for (int r = 0; r < rows.recordCount(); ++r)
                 expected += db::Field(rows.value(r, rows.fieldNames().indexOf(column))).asNumber();
-            EXPECT_DOUBLE_EQ(sums.value(column), db::toCurrency(expected))
+            EXPECT_DOUBLE_EQ(sums.value(column), money::currency(expected))
                 << column.toStdString() << " merged " << mode.merged << " by cost " << mode.costByBatch;
         }
     }

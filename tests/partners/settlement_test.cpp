@@ -1,6 +1,9 @@
 #include "partners/kehu_jz.h"
 #include "partners/settlement.h"
+#include "platform/text/money.h"
 #include "tests/partners/settlement_fixture.h"
+#include <cmath>
+#include <random>
 
 namespace {
 
@@ -286,6 +289,28 @@ TEST_F(CustomerSettlementTest, ClosingReleasesOnlyThisLedgersReservation) {
     EXPECT_EQ(scalar("select count(*) from 客户余额明细账"), u8("0"));
     EXPECT_EQ(scalar("select count(*) from 供应商余额明细账"), u8("1"));
     EXPECT_TRUE(form->Label12->text().isEmpty());
+}
+
+// The settlement's whole ten-thousandths are the amount at currency scale,
+// exactly: scaling a stray fifth decimal directly would round 0.00145
+// (0.001449999… in binary) down where the amount rounds up.
+TEST(SettlementUnits, AreTheAmountAtCurrencyScale) {
+    const std::pair<double, Units> cases[] = {
+        {0.00015, 2},    {0.00145, 15},          {-0.00145, -15},   {2.675, 26750}, {0.1 + 0.2, 3000},
+        {1.00005, 10001}, {-0.00004, 0},         {364.25, 3642500}, {123456789.12345, 1234567891235},
+    };
+    for (auto [amount, units] : cases) EXPECT_EQ(partners::toUnits(amount), units) << amount;
+
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> amount(-1e7, 1e7);
+    for (int i = 0; i < 200'000; ++i) {
+        // Half of them on a tie of the fifth decimal.
+        double v = amount(random);
+        if (i % 2) v = (std::floor(v * 1e4) + 0.5) / 1e4;
+        const double atScale = money::currency(v);
+        ASSERT_EQ(partners::fromUnits(partners::toUnits(v)), atScale) << v;
+        ASSERT_EQ(double(partners::toUnits(v)), std::nearbyint(atScale * money::kScale)) << v;
+    }
 }
 
 }  // namespace
