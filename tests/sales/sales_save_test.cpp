@@ -1,5 +1,6 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/os/locale_formats.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_save.h"
@@ -181,6 +182,36 @@ TEST_F(SaveTest, EveryColumnOfTheSavedRows) {
     EXPECT_EQ(rowsOf(n.connStr, QStringLiteral("售后记录表"), QStringLiteral("单号"), number),
               "服务内容=售后服务:衬衫;服务结果=;单号=XS010001;客户名称=甲;客户编号=K1;业务员=;提前提醒=3;"
               "操作员=管理员");
+}
+
+// The steps write the columns and values they are given, nothing of the
+// back office's own: a held sale is a header left unposted, with lines and
+// no payment.
+TEST_F(SaveTest, StepsWriteWhatTheyAreGivenUnderAClaimTakenOnce) {
+    {
+        db::Transaction t(n.connStr);
+        const std::optional<qint64> row = sales::claimReservedHeader(n.connStr, header.number);
+        ASSERT_TRUE(row);
+        EXPECT_FALSE(sales::claimReservedHeader(n.connStr, header.number)) << "the claimed row is reserved no more";
+        sales::updateHeader(n.connStr, *row,
+                            {{QStringLiteral("客户名称"), QStringLiteral("乙")},
+                             {QStringLiteral("有效"), 0},
+                             {QStringLiteral("附加说明"), QStringLiteral("Kessup挂单")}});
+        sales::SalesLineWriter lineWriter(n.connStr, {QStringLiteral("单号"), QStringLiteral("商品编号"),
+                                                      QStringLiteral("数量"), QStringLiteral("实价")});
+        for (const double quantity : {1.0, 2.5})
+            lineWriter.insert(std::vector<QVariant>{header.number, QStringLiteral("P1"), quantity, 9.5});
+        t.commit();
+    }
+    EXPECT_EQ(one(QStringLiteral("select 客户名称||'/'||有效||'/'||附加说明||'/'||printf('%g',运费)||'/'||ifnull(备注,'') "
+                                 "from 销售记录表 where 单号=:n")),
+              "乙/0/Kessup挂单/0/");
+    EXPECT_EQ(one(QStringLiteral("select group_concat(商品编号||' '||printf('%g',数量)||'x'||printf('%g',实价)) "
+                                 "from 销售记录明细表 where 单号=:n")),
+              "P1 1x9.5,P1 2.5x9.5");
+    EXPECT_EQ(one(QStringLiteral("select count(*) from 客户余额明细账")), "0");
+    EXPECT_EQ(sales::saveSalesDocument(n, header, lines, std::nullopt), sales::SaveResult::NumberTaken)
+        << "a claimed number is saved once";
 }
 
 TEST_F(SaveTest, AFailureInTheMiddleLeavesNoRowOfTheDocument) {
