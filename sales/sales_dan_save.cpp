@@ -112,11 +112,7 @@ void TSales_Dan::SpeedButton1Click() {
     shell::Numbering n = numbering();
     QString number = RzEdit1->text();
     try {
-        const bool reserved = !db::Query::scalar(f->ConnStr,
-                                                 QStringLiteral("select 单号 from 销售记录表 where 单号=:n and 运费 is null"),
-                                                 {{QStringLiteral("n"), number}})
-                                   .isNull();
-        if (!reserved) {
+        if (!sales::reservedHeaderRow(f->ConnStr, number)) {
             shell::redrawTakenNumber(n, kHeaderTable, number, RzDateTimeEdit1->date(), kMarker, QStringLiteral("日期"));
             RzEdit1->setText(number);
             numberEdited_ = false;

@@ -55,86 +55,129 @@ QString createCustomer(const shell::Numbering& n, const SalesHeader& h, const Ne
     return code;
 }
 
-void updateHeader(const QString& connStr, qint64 reservedRow, const SalesHeader& h) {
-    db::Query q(connStr);
-    q.setSql(QStringLiteral(
-        "UPDATE 销售记录表 SET 客户名称=:s1,客户编号=:s2,业务员=:s3,仓库=:s4,收款账户=:s5,附加说明=:s7,"
-        "摘要=:s8,有效=:s9,客户地址=:s16,联系方式=:s17,日期=:s19,运费=:s20,时间=:s22,客户联系人=:s23,"
-        "备注=:s24,价格类型=:s27,已清款=:s28,客户支付=:s29,利润=:s30,已付金额=:s31,优惠金额=:s32,"
-        "上传=:s33,发运方式=:s34 where 编号=:row"));
-    const std::pair<int, QVariant> values[] = {
-        {1, h.customerName}, {2, h.customerCode}, {3, h.salesperson}, {4, h.warehouse},
-        {5, h.account},      {7, h.note},         {8, h.summary},     {9, h.posted ? 1 : 0},
-        {16, h.address},     {17, h.phone},       {19, h.date},       {20, h.freight},
-        {22, nowText()},     {23, h.contact},
-        {24, money::currency(h.total) < 0 ? QStringLiteral("销售退货") : QStringLiteral("销售单")},
-        {27, h.priceType},   {28, shell::isSettled(h.total, h.paid, h.balance) ? 1 : 0},
-        {29, h.paid},        {30, 0},             {31, h.paid},       {32, h.discountAmount},
-        {33, 0},             {34, h.shipping}};
-    for (const auto& [s, v] : values) q.bind(QStringLiteral("s%1").arg(s), v);
-    q.bind(QStringLiteral("row"), reservedRow);
-    q.exec();
+// The named parameter of the i-th column of a step's statement.
+QString parameterName(qsizetype i) { return QStringLiteral("v%1").arg(i + 1); }
+
+// "a,b,c" and ":v1,:v2,:v3" of the columns, for an insert.
+std::pair<QString, QString> insertLists(const QStringList& columns) {
+    QStringList parameters;
+    for (qsizetype i = 0; i < columns.size(); ++i) parameters << u':' + parameterName(i);
+    return {columns.join(u','), parameters.join(u',')};
 }
 
-void insertLine(db::Query& q, const SalesHeader& h, const Line& lines, const QString& operatorName) {
-    const auto text = [&](const char* field) { return lines.text(field); };
+QStringList columnsOf(const ColumnValues& values) {
+    QStringList columns;
+    for (const auto& [column, value] : values) columns << column;
+    return columns;
+}
+
+void bindInOrder(db::Query& q, const ColumnValues& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) q.bind(parameterName(qsizetype(i)), values[i].second);
+}
+
+ColumnValues columnValues(std::initializer_list<std::pair<const char*, QVariant>> values) {
+    ColumnValues result;
+    result.reserve(values.size());
+    for (const auto& [column, value] : values) result.emplace_back(QString::fromUtf8(column), value);
+    return result;
+}
+
+// The back office's header: what the window holds, settled by its rule.
+ColumnValues backOfficeHeader(const SalesHeader& h, const shell::SaleSettlement& settlement) {
+    return columnValues({{"客户名称", h.customerName},
+                         {"客户编号", h.customerCode},
+                         {"业务员", h.salesperson},
+                         {"仓库", h.warehouse},
+                         {"收款账户", h.account},
+                         {"附加说明", h.note},
+                         {"摘要", h.summary},
+                         {"有效", h.posted ? 1 : 0},
+                         {"客户地址", h.address},
+                         {"联系方式", h.phone},
+                         {"日期", h.date},
+                         {"运费", h.freight},
+                         {"时间", nowText()},
+                         {"客户联系人", h.contact},
+                         {"备注", settlement.documentNote},
+                         {"价格类型", h.priceType},
+                         {"已清款", settlement.settled ? 1 : 0},
+                         {"客户支付", h.paid},
+                         {"利润", 0},
+                         {"已付金额", settlement.credited},
+                         {"优惠金额", h.discountAmount},
+                         {"上传", 0},
+                         {"发运方式", h.shipping}});
+}
+
+// The back office's line columns, and a line's values in their order.
+const QStringList& backOfficeLineColumns() {
+    static const QStringList columns = QStringLiteral(
+        "单号,商品编号,品名,规格,单位,条码,单价,数量,进价,有效,发货仓库,实价,时间,进货单号,商品类别,助记码,"
+        "客户编号,品牌,备注,批发价,销售员,短日期,折扣,商品备注,特价,会员价,录入员,客户名,颜色,尺码,辅助单位,"
+        "单位系数,付款方式,付款说明,备注行二,批次,返点,上传").split(u',');
+    return columns;
+}
+
+std::vector<QVariant> backOfficeLine(const SalesHeader& h, const Line& line, const QString& operatorName) {
+    const auto text = [&](const char* field) { return QVariant(line.text(field)); };
+    const auto number = [&](const char* field) { return numberOf(line, field); };
     const QString time = h.date + QTime::currentTime().toString(QStringLiteral(" HH:mm:ss"));
-    const std::pair<int, QVariant> values[] = {
-        {1, h.number},
-        {2, text("商品编号")},
-        {3, text("pinming")},
-        {4, text("guige")},
-        {5, text("danwei")},
-        {6, text("tiaoma")},
-        {7, numberOf(lines, "yuanjia")},
-        {8, numberOf(lines, "shuliang")},
-        {10, numberOf(lines, "jinjia")},
-        {11, h.posted ? 1 : 0},
-        {12, text("cangku")},
-        {14, numberOf(lines, "shijia")},
-        {15, time},
-        {17, text("jinhuodanhao")},
-        {18, text("leibie")},
-        {19, text("zjma")},
-        {21, h.customerCode},
-        {22, text("pinpai")},
-        {23, text("beizhu")},
-        {24, numberOf(lines, "pifajia")},
-        {25, h.salesperson},
-        {26, h.date},
-        {27, numberOf(lines, "zhekou")},
-        {29, text("SPbeizhu")},
-        {30, lines.value("bujifen").toBool() ? 1 : 0},
-        {31, numberOf(lines, "huiyuanjia")},
-        {32, operatorName},
-        {35, h.customerName},
-        {36, text("yanse")},
-        {37, text("chima")},
-        {38, text("fzdanwei")},
-        {39, numberOf(lines, "fzxishu")},
-        {40, h.account},
-        {41, money::currency(lines.number("shuliang")) < 0 ? QStringLiteral("销售退货") : QStringLiteral("销售单")},
-        {42, text("Beizhu2")},
-        {43, text("pici")},
-        {44, numberOf(lines, "fandian")},
-        {45, 0}};
-    for (const auto& [s, v] : values) q.bind(QStringLiteral("str%1").arg(s), v);
-    q.exec();
+    return {h.number,
+            text("商品编号"),
+            text("pinming"),
+            text("guige"),
+            text("danwei"),
+            text("tiaoma"),
+            number("yuanjia"),
+            number("shuliang"),
+            number("jinjia"),
+            h.posted ? 1 : 0,
+            text("cangku"),
+            number("shijia"),
+            time,
+            text("jinhuodanhao"),
+            text("leibie"),
+            text("zjma"),
+            h.customerCode,
+            text("pinpai"),
+            text("beizhu"),
+            number("pifajia"),
+            h.salesperson,
+            h.date,
+            number("zhekou"),
+            text("SPbeizhu"),
+            line.value("bujifen").toBool() ? 1 : 0,
+            number("huiyuanjia"),
+            operatorName,
+            h.customerName,
+            text("yanse"),
+            text("chima"),
+            text("fzdanwei"),
+            number("fzxishu"),
+            h.account,
+            money::currency(line.number("shuliang")) < 0 ? QStringLiteral("销售退货") : QStringLiteral("销售单"),
+            text("Beizhu2"),
+            text("pici"),
+            number("fandian"),
+            0};
 }
 
-void insertPayment(const QString& connStr, const SalesHeader& h, const QString& operatorName) {
-    db::Query q(connStr);
-    q.setSql(QStringLiteral("insert into 客户余额明细账(单号,付款金额,付款日期,付款方式,操作员,单位编号,单位名称,"
-                            "仓库,备注,时间,销售单号,上传) values(:str1,:str2,:str4,:str5,:str6,:str7,"
-                            ":str8,:str9,:str10,:str11,:str12,:str13)"));
+ColumnValues backOfficePayment(const SalesHeader& h, const shell::LedgerPayment& payment,
+                               const QString& operatorName) {
     // The payment's time lies one day after the save, as the ledger has
     // always kept it.
-    const std::pair<int, QVariant> values[] = {
-        {1, h.number},      {2, h.paid},         {4, h.date},      {5, h.account},
-        {6, operatorName},  {7, h.customerCode}, {8, h.customerName}, {9, h.warehouse},
-        {10, QString()},    {11, nowText(1)},    {12, h.number},   {13, 0}};
-    for (const auto& [s, v] : values) q.bind(QStringLiteral("str%1").arg(s), v);
-    q.exec();
+    return columnValues({{"单号", h.number},
+                         {"付款金额", payment.amount},
+                         {"付款日期", h.date},
+                         {"付款方式", h.account},
+                         {"操作员", operatorName},
+                         {"单位编号", h.customerCode},
+                         {"单位名称", h.customerName},
+                         {"仓库", h.warehouse},
+                         {"备注", payment.note},
+                         {"时间", nowText(1)},
+                         {"销售单号", h.number},
+                         {"上传", 0}});
 }
 
 }  // namespace
@@ -231,38 +274,76 @@ QString savedLineProblem(const ui::MemTable& lines) {
     return firstEmpty(lines, {"shuliang", "zhekou", "jinjia", "danjia", "shijia", "pifajia", "huiyuanjia", "fzxishu"});
 }
 
+std::optional<qint64> reservedHeaderRow(const QString& connStr, const QString& number) {
+    const db::Field row = db::Query::scalar(
+        connStr, QStringLiteral("select 编号 from 销售记录表 where 单号=:n and 运费 is null"),
+        {{QStringLiteral("n"), number}});
+    if (row.isNull()) return std::nullopt;
+    return row.asInteger();
+}
+
+std::optional<qint64> claimReservedHeader(const QString& connStr, const QString& number) {
+    const std::optional<qint64> row = reservedHeaderRow(connStr, number);
+    if (!row || !shell::claimReservation(connStr, kHeader, number, kMarker)) return std::nullopt;
+    return row;
+}
+
+void updateHeader(const QString& connStr, qint64 headerRow, const ColumnValues& values) {
+    QStringList assignments;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        assignments << values[i].first + QStringLiteral("=:") + parameterName(qsizetype(i));
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("UPDATE 销售记录表 SET %1 where 编号=:row").arg(assignments.join(u',')));
+    bindInOrder(q, values);
+    q.bind(QStringLiteral("row"), headerRow);
+    q.exec();
+}
+
+SalesLineWriter::SalesLineWriter(const QString& connStr, const QStringList& columns) : statement_(connStr) {
+    for (qsizetype i = 0; i < columns.size(); ++i) parameters_ << parameterName(i);
+    const auto [columnList, parameterList] = insertLists(columns);
+    statement_.setSql(QStringLiteral("insert into 销售记录明细表(%1) values(%2)").arg(columnList, parameterList));
+    statement_.keepPrepared();
+}
+
+void SalesLineWriter::insert(std::span<const QVariant> values) {
+    Q_ASSERT(values.size() == std::size_t(parameters_.size()));
+    for (qsizetype i = 0; i < parameters_.size(); ++i) statement_.bind(parameters_[i], values[std::size_t(i)]);
+    statement_.exec();
+}
+
+void insertPayment(const QString& connStr, const ColumnValues& values) {
+    const auto [columnList, parameterList] = insertLists(columnsOf(values));
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("insert into 客户余额明细账(%1) values(%2)").arg(columnList, parameterList));
+    bindInOrder(q, values);
+    q.exec();
+}
+
 SaveResult saveSalesDocument(const shell::Numbering& n, SalesHeader& header, const ui::MemTable& lines,
                              const std::optional<NewCustomer>& newCustomer) {
     db::Transaction t(n.connStr);
     // The reserved row is filled by its counter: a saved document that
     // happens to share the number is never touched.
-    const db::Field reserved = db::Query::scalar(
-        n.connStr, QStringLiteral("select 编号 from 销售记录表 where 单号=:n and 运费 is null"),
-        {{QStringLiteral("n"), header.number}});
-    if (reserved.isNull() || !shell::claimReservation(n.connStr, kHeader, header.number, kMarker))
-        return SaveResult::NumberTaken;
+    const std::optional<qint64> headerRow = claimReservedHeader(n.connStr, header.number);
+    if (!headerRow) return SaveResult::NumberTaken;
     const QString previousCode = header.customerCode;
     try {
         if (newCustomer) header.customerCode = createCustomer(n, header, *newCustomer);
-        updateHeader(n.connStr, reserved.asInteger(), header);
-        db::Query reminder(n.connStr), line(n.connStr);
+        const shell::SaleSettlement settlement =
+            shell::settleSale(shell::SettlementRule::BackOffice, header.total, header.paid, header.balance);
+        updateHeader(n.connStr, *headerRow, backOfficeHeader(header, settlement));
+        db::Query reminder(n.connStr);
         prepareReminder(reminder);
-        line.keepPrepared();
-        line.setSql(QStringLiteral(
-            "insert into 销售记录明细表(单号,商品编号,品名,规格,单位,条码,单价,数量,进价,有效,发货仓库,实价,"
-            "时间,进货单号,商品类别,助记码,客户编号,品牌,备注,批发价,销售员,短日期,折扣,商品备注,特价,会员价,"
-            "录入员,客户名,颜色,尺码,辅助单位,单位系数,付款方式,付款说明,备注行二,批次,返点,上传) "
-            "values(:str1,:str2,:str3,:str4,:str5,:str6,:str7,:str8,:str10,:str11,:str12,:str14,:str15,"
-            ":str17,:str18,:str19,:str21,:str22,:str23,:str24,:str25,:str26,:str27,:str29,:str30,:str31,"
-            ":str32,:str35,:str36,:str37,:str38,:str39,:str40,:str41,:str42,:str43,:str44,:str45)"));
+        SalesLineWriter lineWriter(n.connStr, backOfficeLineColumns());
         for (int r = 0; r < lines.recordCount(); ++r) {
             const Line l{lines, r};
             if (l.number("SHday") > 0)
                 insertReminder(reminder, header.number, header.customerName, header.customerCode, l.text("pinming"),
                                int(l.number("SHday")), n.operatorName);
-            insertLine(line, header, l, n.operatorName);
+            lineWriter.insert(backOfficeLine(header, l, n.operatorName));
         }
-        if (money::currency(header.paid) != 0) insertPayment(n.connStr, header, n.operatorName);
+        if (settlement.payment) insertPayment(n.connStr, backOfficePayment(header, *settlement.payment, n.operatorName));
         t.commit();
     } catch (...) {
         header.customerCode = previousCode;

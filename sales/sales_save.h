@@ -3,16 +3,20 @@
 #include "platform/ui/mem_table.h"
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace shell {
 struct Numbering;
 }
 
 // Saving a new sales document without its window: the checks of the header
-// and the lines with their messages, the rule that marks a document paid,
-// and the save itself, which posts the header, the lines, their after-sales
-// reminders, the payment and a new customer in one transaction.
+// and the lines with their messages, the steps of a save, and the back
+// office's save made of them, which posts the header, the lines, their
+// after-sales reminders, the payment and a new customer in one transaction.
 namespace sales {
 
 // The header as the window holds it; amounts already read as numbers.
@@ -72,6 +76,41 @@ bool hasAfterSalesDays(const ui::MemTable& lines);
 void prepareReminder(db::Query& q);
 void insertReminder(db::Query& q, const QString& number, const QString& customerName, const QString& customerCode,
                     const QString& productName, int days, const QString& operatorName);
+
+// The steps of a sale's save, each run inside the caller's transaction. They
+// write the values they are given, so that every program that sells writes
+// its own header, lines and payment through them. Column names come from
+// code, never from a person; values are bound.
+using ColumnValues = std::vector<std::pair<QString, QVariant>>;
+
+// The 编号 of the row reserved for `number` in 销售记录表 (its 运费 still
+// empty); none when the reservation is gone. Read only: a window asks it
+// before its save, the save claims the row.
+std::optional<qint64> reservedHeaderRow(const QString& connStr, const QString& number);
+
+// Claims the reserved header row of `number` for the save (see
+// shell::claimReservation) and gives its 编号; none when no single reserved
+// row was there, when the caller leaves without committing.
+std::optional<qint64> claimReservedHeader(const QString& connStr, const QString& number);
+
+// Writes `values` into the header row `headerRow` (its 编号).
+void updateHeader(const QString& connStr, qint64 headerRow, const ColumnValues& values);
+
+// Adds lines to 销售记录明细表 through one statement, compiled with its
+// triggers once for the save and kept while the writer lives. The columns
+// are fixed at construction; each line gives their values in that order.
+class SalesLineWriter {
+public:
+    SalesLineWriter(const QString& connStr, const QStringList& columns);
+    void insert(std::span<const QVariant> values);
+
+private:
+    db::Query statement_;
+    QStringList parameters_;  // the bound names, in the order of the columns
+};
+
+// Adds the payment's row to the customer ledger 客户余额明细账.
+void insertPayment(const QString& connStr, const ColumnValues& values);
 
 enum class SaveResult { Saved, NumberTaken };
 

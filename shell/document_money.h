@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+#include <optional>
 
 // The money rules that the sales and purchase documents share: amounts
 // compare at currency scale (4 decimals, half away from zero), so a sum of
@@ -21,5 +23,29 @@ bool isSettled(double total, double paid, double balance);
 // 已清款 of an edited document: paid at least the total (a return, refunded
 // no more than its total, is settled).
 bool editedDocumentSettled(double total, double paid);
+
+// What a new sale's payment settles, by the program that takes it: the
+// back office's document and the till's sale read the same three amounts
+// (the total due, the amount paid, a refund being negative, and the
+// customer's balance as shown, a prepaid credit being positive) under rules
+// of their own.
+enum class SettlementRule { BackOffice, Till };
+
+// The customer's ledger row of the payment.
+struct LedgerPayment {
+    double amount = 0;  // 付款金额
+    QString note;       // 备注
+};
+
+struct SaleSettlement {
+    bool settled = false;                  // 已清款
+    double credited = 0;                   // 已付金额, what the sale counts as paid
+    QString documentNote;                  // the header's 备注
+    std::optional<LedgerPayment> payment;  // none when nothing was paid
+    // The till's sale counted as paid from the customer's prepaid credit,
+    // which its header says in 附加说明.
+    bool paidFromCredit = false;
+};
+SaleSettlement settleSale(SettlementRule rule, double total, double paid, double balance);
 
 }  // namespace shell

@@ -1,5 +1,6 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/os/locale_formats.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_save.h"
@@ -116,6 +117,101 @@ TEST_F(SaveTest, SavePostsHeaderLinesRemindersAndPaymentUnderTheNumber) {
                                  "where 销售单号=:n")),
               "1") << "the payment's time lies one day after the save";
     EXPECT_EQ(one(QStringLiteral("select count(*) from 销售记录表 where 单号=:n")), "1");
+}
+
+// Every column of the rows of the document in `table`, row after row, as
+// "column=value" except the row's key and the time stamps, which the clock
+// sets.
+QString rowsOf(const QString& connStr, const QString& table, const QString& numberColumn, const QString& number) {
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("select * from %1 where %2=:n order by rowid").arg(table, numberColumn));
+    q.bind(QStringLiteral("n"), number);
+    q.open();
+    QStringList rows;
+    for (; !q.eof(); q.next()) {
+        QStringList fields;
+        for (const QString& name : q.fieldNames())
+            if (name != u"编号" && name != u"ID" && name != u"时间" && name != u"服务日期")
+                fields << name + u'=' + q.field(name).asString();
+        rows << fields.join(u';');
+    }
+    return rows.join(u'\n');
+}
+
+TEST_F(SaveTest, EveryColumnOfTheSavedRows) {
+    addLine(30, 2, 10);
+    addLine(-5, -1, 0, QStringLiteral("退回"));
+    header.total = 55;
+    header.paid = 50;
+    header.balance = 5;
+    header.freight = 3;
+    header.discountAmount = 2;
+    header.address = QStringLiteral("北街1号");
+    header.phone = QStringLiteral("5550100");
+    header.contact = QStringLiteral("乙");
+    header.priceType = QStringLiteral("单价");
+    header.salesperson = QStringLiteral("丙");
+    header.account = QStringLiteral("现金");
+    header.note = QStringLiteral("说明");
+    header.summary = QStringLiteral("摘要");
+    header.shipping = QStringLiteral("快递");
+    ASSERT_EQ(sales::saveSalesDocument(n, header, lines, std::nullopt), sales::SaveResult::Saved);
+    const QString number = header.number;
+    ASSERT_EQ(number, "XS010001");
+    EXPECT_EQ(rowsOf(n.connStr, QStringLiteral("销售记录表"), QStringLiteral("单号"), number),
+              "单号=XS010001;日期=2024-03-05;操作员=管理员;客户编号=K1;客户名称=甲;客户地址=北街1号;"
+              "联系方式=5550100;客户联系人=乙;业务员=丙;部门=;仓库=总仓;收款账户=现金;价格类型=单价;附加说明=说明;"
+              "摘要=摘要;备注=销售单;发运方式=快递;快递名称=;快递单号=;运费=3;折扣=1;优惠金额=2;客户支付=50;"
+              "已付金额=50;已清款=-1;付款单号=;付款日期=;利润=0;提成率=;修改人=;修改时间=;已对账=0;已结算=0;"
+              "已离开=0;有效=-1;上传=0");
+    EXPECT_EQ(rowsOf(n.connStr, QStringLiteral("销售记录明细表"), QStringLiteral("单号"), number),
+              "单号=XS010001;商品编号=P1;商品类别=;助记码=;品牌=;备注=;品名=衬衫;规格=;单位=;颜色=;尺码=;"
+              "批次=;条码=;辅助单位=;单位系数=;数量=2;单价=30;实价=30;进价=1;批发价=30;会员价=30;折扣=1;"
+              "特价=0;发货仓库=总仓;客户编号=K1;客户名=甲;销售员=丙;录入员=管理员;短日期=2024-03-05;"
+              "付款方式=现金;付款说明=销售单;商品备注=;备注行二=;返点=0;进货单号=;提成率=;商品ID=;利润=;产地=;"
+              "售后提醒=;统计=0;有效=-1;上传=0"
+              "\n"
+              "单号=XS010001;商品编号=P1;商品类别=;助记码=;品牌=;备注=;品名=衬衫;规格=;单位=;颜色=;尺码=;"
+              "批次=;条码=;辅助单位=;单位系数=;数量=-1;单价=-5;实价=-5;进价=1;批发价=-5;会员价=-5;"
+              "折扣=1;特价=0;发货仓库=总仓;客户编号=K1;客户名=甲;销售员=丙;录入员=管理员;短日期=2024-03-05;"
+              "付款方式=现金;付款说明=销售退货;商品备注=;备注行二=退回;返点=0;进货单号=;提成率=;商品ID=;利润=;"
+              "产地=;售后提醒=;统计=0;有效=-1;上传=0");
+    EXPECT_EQ(rowsOf(n.connStr, QStringLiteral("客户余额明细账"), QStringLiteral("销售单号"), number),
+              "单号=XS010001;销售单号=XS010001;仓库=总仓;付款金额=50;付款日期=2024-03-05;"
+              "付款方式=现金;操作员=管理员;单位编号=K1;单位名称=甲;备注=;手动=0;上传=0");
+    EXPECT_EQ(rowsOf(n.connStr, QStringLiteral("售后记录表"), QStringLiteral("单号"), number),
+              "服务内容=售后服务:衬衫;服务结果=;单号=XS010001;客户名称=甲;客户编号=K1;业务员=;提前提醒=3;"
+              "操作员=管理员");
+}
+
+// The steps write the columns and values they are given, nothing of the
+// back office's own: a held sale is a header left unposted, with lines and
+// no payment.
+TEST_F(SaveTest, StepsWriteWhatTheyAreGivenUnderAClaimTakenOnce) {
+    {
+        db::Transaction t(n.connStr);
+        const std::optional<qint64> row = sales::claimReservedHeader(n.connStr, header.number);
+        ASSERT_TRUE(row);
+        EXPECT_FALSE(sales::claimReservedHeader(n.connStr, header.number)) << "the claimed row is reserved no more";
+        sales::updateHeader(n.connStr, *row,
+                            {{QStringLiteral("客户名称"), QStringLiteral("乙")},
+                             {QStringLiteral("有效"), 0},
+                             {QStringLiteral("附加说明"), QStringLiteral("Kessup挂单")}});
+        sales::SalesLineWriter lineWriter(n.connStr, {QStringLiteral("单号"), QStringLiteral("商品编号"),
+                                                      QStringLiteral("数量"), QStringLiteral("实价")});
+        for (const double quantity : {1.0, 2.5})
+            lineWriter.insert(std::vector<QVariant>{header.number, QStringLiteral("P1"), quantity, 9.5});
+        t.commit();
+    }
+    EXPECT_EQ(one(QStringLiteral("select 客户名称||'/'||有效||'/'||附加说明||'/'||printf('%g',运费)||'/'||ifnull(备注,'') "
+                                 "from 销售记录表 where 单号=:n")),
+              "乙/0/Kessup挂单/0/");
+    EXPECT_EQ(one(QStringLiteral("select group_concat(商品编号||' '||printf('%g',数量)||'x'||printf('%g',实价)) "
+                                 "from 销售记录明细表 where 单号=:n")),
+              "P1 1x9.5,P1 2.5x9.5");
+    EXPECT_EQ(one(QStringLiteral("select count(*) from 客户余额明细账")), "0");
+    EXPECT_EQ(sales::saveSalesDocument(n, header, lines, std::nullopt), sales::SaveResult::NumberTaken)
+        << "a claimed number is saved once";
 }
 
 TEST_F(SaveTest, AFailureInTheMiddleLeavesNoRowOfTheDocument) {
