@@ -2,12 +2,13 @@
 #include "inventory/stocktake_logic.h"
 #include "inventory/stocktake_sheet.h"
 #include "platform/db/error.h"
+#include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "products/picker_scan.h"
 #include "products/sales_select_pro.h"
-#include "products/select_pro_logic.h"
 #include "sales/terminal_file.h"
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const char* const kHelpKeyword = "HelpKeyword";
 const QString kCount = QStringLiteral("shuliang");
 
 TSales_SelectPro* pickerFor(TPandian_add* sheet) {
@@ -60,34 +60,36 @@ void TPandian_add::setCount(int row, double count) {
     MemTableEh1->post();
 }
 
-// Looks a code up as a barcode of the sheet's warehouse; exactly one SKU
-// becomes a line (or one more on its line). Otherwise the picker is shown
-// for the person to choose, after a search of the text when the barcode
-// found nothing; a file's import shows nothing and skips the code.
+// Looks a code up as a barcode of the sheet's warehouse, as the picker
+// searches for a scan but without its window; exactly one SKU becomes a line
+// (or one more on its line). Otherwise the picker shows, for the person to
+// choose, what the barcode found, or what a search of the text finds when
+// the barcode found nothing; a file's import shows nothing and skips the
+// code.
 sales::ScannedLine TPandian_add::scan(const QString& code, bool import) {
-    TSales_SelectPro* picker = pickerFor(this);
+    auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
     if (!picker) return {};
-    picker->FlatComboBox4->setEditText(code);
-    picker->RzEdit5->clear();
-    picker->RzEdit6->clear();
-    picker->RzEdit1->setText(code);
-    picker->FlatComboBox4->setProperty(kHelpKeyword, QStringLiteral("条码查询"));
-    picker->FlatButton7Click();
-    picker->FlatComboBox4->setProperty(kHelpKeyword, QString());
-    if (picker->ADOQuery1.recordCount() == 1) {
-        const int before = MemTableEh1->recordCount();
-        picker->SpeedButton1->setProperty(kHelpKeyword, QString());
-        picker->SpeedButton1Click();
-        if (MemTableEh1->recordCount() > before) return {MemTableEh1->recordCount() - 1, true};
-        return {MemTableEh1->recNo(), false};
+    const TForm1* f = Form1();
+    const products::ScanLookup lookup{FlatComboBox2->currentText(), code,
+                                      picker->filtersFor(products::kNewStocktakeKind), f->CostByBatch};
+    db::Query found;
+    try {
+        products::openPicker(found, f->ConnStr, products::barcodeSearch(lookup));
+        picker->rememberScan(code);
+        if (found.recordCount() == 1) {
+            const products::TouchedLine touched =
+                products::addPickedRow(*MemTableEh1, *products::findCallerKind(products::kNewStocktakeKind),
+                                       products::currentPickedRow(found), {}, products::Listed::AddOne);
+            return {touched.row, touched.appended};
+        }
+        if (import) return {};
+        if (found.recordCount() == 0) products::openPicker(found, f->ConnStr, products::textSearch(lookup));
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("stocktake scan failed: ") + e.message());
+        ui::showMessage(products::kStockQueryFailed);
+        return {};
     }
-    if (import) return {};
-    if (picker->ADOQuery1.recordCount() == 0) {
-        picker->RzEdit1->clear();
-        picker->FlatButton7Click();
-    }
-    ui::bringUp(picker);
-    picker->DBGrideh1->setFocus();
+    picker->showFound(products::kNewStocktakeKind, MemTableEh1, this, std::move(found));
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "platform/os/debug_log.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "products/picker_scan.h"
 #include "products/select_pro_logic.h"
 #include "shell/data_ini.h"
 #include "shell/grid_helpers.h"
@@ -244,6 +245,7 @@ void TSales_SelectPro::FlatButton7Click() {
         showResult();
         return;
     }
+    const products::PickerFilters shown = filtersFor(*kind);
     products::PickerSearch search;
     search.warehouse = callerText(QString::fromUtf8(kind->warehouseBox));
     search.mode = products::searchModeOf(FlatComboBox4->property(kHelpKeyword).toString());
@@ -252,9 +254,8 @@ void TSales_SelectPro::FlatButton7Click() {
     search.batch = RzEdit2->text();
     search.colour = RzEdit5->text();
     search.size = RzEdit6->text();
-    const QTreeWidgetItem* node = TreeView1->currentItem();
-    if (isVisible() && node && node->text(0) != kAllCategories) search.category = node->text(0);
-    search.hideZero = ZeroShowCheck->isChecked() && kind->hideZeroApplies;
+    search.category = shown.category;
+    search.hideZero = shown.hideZero;
     search.costByBatch = Form1()->CostByBatch;
     try {
         // A shown picker reads a first screen and the rest while it is
@@ -265,11 +266,38 @@ void TSales_SelectPro::FlatButton7Click() {
         os::debugLog(QStringLiteral("product picker query failed: ") + e.message());
         ADOQuery1.close();
         showResult();
-        ui::showMessage(QStringLiteral("查询商品超时3，请确认连接状态。"));
+        ui::showMessage(products::kStockQueryFailed);
         return;
     }
     showResult();
     if (isVisible() && ADOQuery1.recordCount() > 0) DBGrideh1->setFocus();
+}
+
+products::PickerFilters TSales_SelectPro::filtersFor(const products::CallerKind& kind) const {
+    products::PickerFilters filters;
+    filters.hideZero = ZeroShowCheck->isChecked() && kind.hideZeroApplies;
+    const QTreeWidgetItem* node = TreeView1->currentItem();
+    if (isVisible() && node && node->text(0) != kAllCategories) filters.category = node->text(0);
+    return filters;
+}
+
+products::PickerFilters TSales_SelectPro::filtersFor(const QString& kind) const {
+    const products::CallerKind* known = products::findCallerKind(kind);
+    return known ? filtersFor(*known) : products::PickerFilters{};
+}
+
+void TSales_SelectPro::rememberScan(const QString& code) {
+    FlatComboBox4->setEditText(code);
+}
+
+void TSales_SelectPro::showFound(const QString& kind, ui::MemTable* lines, QWidget* caller, db::Query found) {
+    setCallerKind(kind);
+    setTargetTable(lines);
+    setCallerForm(caller);
+    ADOQuery1 = std::move(found);
+    showResult();
+    ui::bringUp(this);
+    DBGrideh1->setFocus();
 }
 
 // The grid shows the rows read so far at once, with the calculated
@@ -287,13 +315,6 @@ void TSales_SelectPro::cursorMoved() {
     addDelay_.start();
 }
 
-QVariantMap TSales_SelectPro::currentRow() const {
-    QVariantMap row;
-    const std::vector<QVariant>& values = ADOQuery1.row(ADOQuery1.recordNo());
-    for (int i = 0; i < ADOQuery1.fieldCount(); ++i) row.insert(ADOQuery1.fieldNames()[i], values[i]);
-    return row;
-}
-
 void TSales_SelectPro::SpeedButton1Click() {
     if (ADOQuery1.recordCount() > 0) addtoadolist();
 }
@@ -301,8 +322,8 @@ void TSales_SelectPro::SpeedButton1Click() {
 void TSales_SelectPro::addtoadolist() {
     const products::CallerKind* kind = requireKind();
     if (!kind) return;
-    if (kind->target == PickTarget::Lines) addToLines(*kind, currentRow());
-    else addToHeader(*kind, currentRow());
+    if (kind->target == PickTarget::Lines) addToLines(*kind, products::currentPickedRow(ADOQuery1));
+    else addToHeader(*kind, products::currentPickedRow(ADOQuery1));
 }
 
 void TSales_SelectPro::addToHeader(const products::CallerKind& kind, const QVariantMap& row) {
@@ -317,44 +338,17 @@ void TSales_SelectPro::addToLines(const products::CallerKind& kind, const QVaria
         os::debugLog(QStringLiteral("product picker used without a line table"));
         return;
     }
-    ui::MemTable& lines = *table_;
-    try {
-        if (SpeedButton1->property(kHelpKeyword).toString() != kTwoAdd) {
-            std::vector<std::pair<QString, QVariant>> sku;
-            for (const auto& [field, column] : products::sameSkuFields())
-                sku.emplace_back(field, row.value(column));
-            lines.disableControls();
-            const bool listed = lines.locate(sku);
-            if (listed && (kind.transfer || !listAdding_)) {
-                const QString quantity =
-                    kind.transfer ? QStringLiteral("moveshuliang") : QStringLiteral("shuliang");
-                lines.setValue(quantity, lines.number(quantity) + 1);
-                lines.post();
-            }
-            lines.enableControls();
-            if (listed) return;
-        }
-        SpeedButton1->setProperty(kHelpKeyword, QString());
-        products::SalesContext sales{callerText(QStringLiteral("JiaLabel")),
-                                     callerText(QStringLiteral("FlatEdit4")),
-                                     Form1()->DanjiaCaption, Form1()->PifajiaCaption,
-                                     Form1()->HuiyuanjiaCaption};
-        const QWidget* draftButton =
-            caller_ ? caller_->findChild<QWidget*>(QStringLiteral("ToolButton5")) : nullptr;
-        const bool draftCount = listAdding_ && draftButton && draftButton->property("Tag").toInt() == 1;
-        lines.append();
-        for (const auto& [field, value] : products::newLineValues(kind, row, sales, draftCount))
-            lines.setValue(field, value);
-        lines.post();
-        if (kind.name == products::kNewSalesKind &&
-            products::takesDocumentDiscount(row.value(QStringLiteral("默认折扣")), sales.documentDiscount))
-            QMetaObject::invokeMethod(caller_.data(), "dozhekou");
-    } catch (const ui::MemTableError& e) {
-        // The caller's line table lacks a field of its kind: no half line.
-        lines.cancel();
-        lines.enableControls();
-        os::debugLog(QStringLiteral("product picker: ") + QString::fromStdString(e.what()));
-    }
+    const bool secondOfTwo = SpeedButton1->property(kHelpKeyword).toString() == kTwoAdd;
+    const products::Listed listed = secondOfTwo  ? products::Listed::NewLine
+                                    : listAdding_ ? products::Listed::KeepAsIs
+                                                  : products::Listed::AddOne;
+    const products::SalesContext sales{callerText(QStringLiteral("JiaLabel")), callerText(QStringLiteral("FlatEdit4")),
+                                       Form1()->DanjiaCaption, Form1()->PifajiaCaption, Form1()->HuiyuanjiaCaption};
+    const QWidget* draftButton = caller_ ? caller_->findChild<QWidget*>(QStringLiteral("ToolButton5")) : nullptr;
+    const bool draftCount = listAdding_ && draftButton && draftButton->property("Tag").toInt() == 1;
+    const products::TouchedLine touched = products::addPickedRow(*table_, kind, row, sales, listed, draftCount);
+    if (touched.row < 0 || touched.appended) SpeedButton1->setProperty(kHelpKeyword, QString());
+    if (touched.takesDocumentDiscount) QMetaObject::invokeMethod(caller_.data(), "dozhekou");
 }
 
 void TSales_SelectPro::FlatButton2Click() {

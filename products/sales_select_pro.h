@@ -2,6 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/mem_table.h"
+#include "products/picker_scan.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,10 +13,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
-
-namespace products {
-struct CallerKind;
-}
 
 // The stock-aware product picker shared by the sales, stocktake, transfer
 // and assembly documents: one warehouse's SKUs with their derived stock,
@@ -61,6 +58,17 @@ public:
     // The result; callers read its record count and current row.
     db::Query ADOQuery1;
 
+    // What the picker, as it stands, narrows a search for `kind` to; a
+    // document's scan looks up with the same filters (products/picker_scan.h).
+    products::PickerFilters filtersFor(const QString& kind) const;
+    // A code a document looked up by itself becomes the search text, as
+    // though searched here: the picker's next search for any document
+    // starts from it.
+    void rememberScan(const QString& code);
+    // Shows what a document's lookup found, for the person to choose a row
+    // into `lines`.
+    void showFound(const QString& kind, ui::MemTable* lines, QWidget* caller, db::Query found);
+
     Q_INVOKABLE void FlatButton7Click();   // 查询
     Q_INVOKABLE void SpeedButton1Click();  // 添加
     Q_INVOKABLE void FlatButton2Click();   // 列表添加
@@ -87,7 +95,7 @@ private:
     void addtoadolist();
     void addToHeader(const products::CallerKind& kind, const QVariantMap& row);
     void addToLines(const products::CallerKind& kind, const QVariantMap& row);
-    QVariantMap currentRow() const;
+    products::PickerFilters filtersFor(const products::CallerKind& kind) const;
     void closePicker();
     void copyCategoryTree();
 

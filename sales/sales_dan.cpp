@@ -415,7 +415,7 @@ void TSales_Dan::focusMoved(QWidget* now) {
     for (const QWidget* area : {findChild<QWidget*>(QStringLiteral("HeaderPanel")),
                                 static_cast<QWidget*>(DBGridEh1), static_cast<QWidget*>(SearchKehu)})
         if (area == now || area->isAncestorOf(now)) return;
-    quantityNext_ = 0;
+    barcodeEntry_.reset();
 }
 
 // The total shows as a currency amount of up to four decimals.

@@ -2,6 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/mem_table.h"
+#include "sales/barcode_entry.h"
 #include "sales/sales_line_rules.h"
 #include <QAction>
 #include <QCheckBox>
@@ -170,8 +171,7 @@ private:
     double discountAmount_ = 0;  // 优惠金额
     double paid_ = 0;            // 已付金额
     bool numberEdited_ = false;   // the number box's tag
-    int quantityNext_ = 0;        // the barcode box's tag: 1 = the next entry is a quantity
-    int quantityRow_ = -1;        // the line the next quantity goes to
+    sales::BarcodeEntry barcodeEntry_;  // whether the box's next entry is a quantity, and of which line
     bool costColumnsRemoved_ = false;
     bool settingNumber_ = false;
     // The lists the grid's cells offer; they live as long as the grid.

@@ -1,57 +1,53 @@
+#include "platform/db/error.h"
+#include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
-#include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "products/picker_scan.h"
 #include "products/sales_select_pro.h"
-#include "products/select_pro_logic.h"
 #include "sales/line_commands.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_form_rules.h"
 #include "sales/terminal_file.h"
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
-#include "shell/text_helpers.h"
 
 namespace {
 
-const char* const kHelpKeyword = "HelpKeyword";
 const QString kComma = QStringLiteral("，");
 
 }  // namespace
 
-// Looks a code up as a barcode, then as a search text, without showing the
-// picker; exactly one match becomes a line (or one more unit of its line).
-// Otherwise, when asked to, the picker is shown for the person to choose.
+// Looks a code up as the picker searches for a scan, without its window;
+// exactly one match becomes a line (or one more unit of its line).
+// Otherwise, when asked to, the picker shows what was found for the person
+// to choose.
 static sales::ScannedLine scanCode(TSales_Dan& form, const QString& code, bool showPickerWhenOpen) {
     auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
     if (!picker) return {};
-    picker->setCallerKind(products::kNewSalesKind);
-    picker->setTargetTable(form.MemTableEh1);
-    picker->setCallerForm(&form);
-    picker->FlatComboBox4->setEditText(code);
-    picker->RzEdit5->clear();
-    picker->RzEdit6->clear();
-    picker->RzEdit1->setText(code);
-    picker->FlatComboBox4->setProperty(kHelpKeyword, QStringLiteral("条码查询"));
-    picker->FlatButton7Click();
-    picker->FlatComboBox4->setProperty(kHelpKeyword, QString());
-    if (picker->ADOQuery1.recordCount() == 0) {
-        picker->RzEdit1->clear();
-        picker->FlatButton7Click();
-    }
-    if (picker->ADOQuery1.recordCount() != 1) {
-        if (showPickerWhenOpen) {
-            ui::bringUp(picker);
-            picker->DBGrideh1->setFocus();
-        }
+    const TForm1* f = Form1();
+    const products::ScanLookup lookup{form.FlatComboBox2->currentText(), code,
+                                      picker->filtersFor(products::kNewSalesKind), f->CostByBatch};
+    db::Query found;
+    try {
+        products::openScanMatches(found, f->ConnStr, lookup);
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("sales document scan failed: ") + e.message());
+        ui::showMessage(products::kStockQueryFailed);
         return {};
     }
-    ui::MemTable& lines = *form.MemTableEh1;
-    const int before = lines.recordCount();
-    picker->SpeedButton1->setProperty(kHelpKeyword, QString());
-    picker->SpeedButton1Click();
-    if (lines.recordCount() > before) return {lines.recordCount() - 1, true};
-    return {lines.recNo(), false};
+    picker->rememberScan(code);
+    if (found.recordCount() != 1) {
+        if (showPickerWhenOpen) picker->showFound(products::kNewSalesKind, form.MemTableEh1, &form, std::move(found));
+        return {};
+    }
+    const products::SalesContext sales{form.JiaLabel->text(), form.FlatEdit4->text(), f->DanjiaCaption,
+                                       f->PifajiaCaption, f->HuiyuanjiaCaption};
+    const products::TouchedLine touched =
+        products::addPickedRow(*form.MemTableEh1, *products::findCallerKind(products::kNewSalesKind),
+                               products::currentPickedRow(found), sales, products::Listed::AddOne);
+    if (touched.takesDocumentDiscount) form.dozhekou();
+    return {touched.row, touched.appended};
 }
 
 void TSales_Dan::setQuantity(int row, double quantity) {
@@ -74,40 +70,38 @@ void TSales_Dan::RzButtonEdit2ButtonClick() {
 // right after a code with the second-entry option on, that line's quantity.
 // The quantity goes to the line the code touched, not just the last one.
 bool TSales_Dan::enterBarcode(const QString& entry) {
-    TForm1* f = Form1();
-    QString text = f->Barcode8 ? entry.left(8) : entry;
-    std::optional<QString> pending;
-    if (const qsizetype comma = text.indexOf(kComma); comma >= 0) {
-        pending = text.mid(comma + 1);
-        text = text.left(comma);
-        RzButtonEdit2->setText(text);
-    }
-    if (f->ScanQtyMode && quantityNext_ == 1 && !pending) {
-        const auto quantity = shell::Is_Number(text) ? text::parseNumber(text) : std::nullopt;
-        if (!quantity) {
-            ui::showMessage(QStringLiteral("第二次输入的数量必须为数字。"));
-            return false;
-        }
-        setQuantity(quantityRow_, *quantity);
+    const TForm1* f = Form1();
+    sales::BarcodeEntryRules rules;
+    rules.cutTo8 = f->Barcode8;
+    rules.secondEntryIsQuantity = f->ScanQtyMode;
+    rules.quantityAfterComma = true;
+    const sales::BarcodeStep step = barcodeEntry_.read(entry, rules);
+    switch (step.kind) {
+    case sales::BarcodeStep::Kind::Nothing:
+        return false;
+    case sales::BarcodeStep::Kind::NotAQuantity:
+        ui::showMessage(sales::kQuantityNotANumber);
+        return false;
+    case sales::BarcodeStep::Kind::Quantity:
+        setQuantity(step.row, step.quantity);
         RzButtonEdit2->clear();
-        quantityNext_ = 0;
         return true;
+    case sales::BarcodeStep::Kind::Code:
+        break;
     }
-    const sales::ScannedLine scanned = scanCode(*this, text, true);
+    const sales::ScannedLine scanned = scanCode(*this, step.code, true);
     RzButtonEdit2->clear();
     if (scanned.row < 0) return false;
-    quantityRow_ = scanned.row;
-    if (pending) {
-        const auto quantity = text::parseNumber(*pending);
-        if (!quantity) {
-            ui::showMessage(QStringLiteral("第二次输入的数量必须为数字。"));
+    if (step.quantityFollows) {
+        if (!step.quantityAfterCode) {
+            ui::showMessage(sales::kQuantityNotANumber);
         } else {
-            setQuantity(quantityRow_, *quantity);
-            quantityNext_ = 0;
+            setQuantity(scanned.row, *step.quantityAfterCode);
+            barcodeEntry_.reset();
         }
     }
+    barcodeEntry_.codeTouched(scanned.row, f->ScanQtyMode);
     if (f->ScanQtyMode) {
-        quantityNext_ = 1;
         RzButtonEdit2->setText(QStringLiteral("1"));
         RzButtonEdit2->selectAll();
     }
@@ -140,7 +134,7 @@ void TSales_Dan::importFile(const QString& title, const QString& separator) {
     const QStringList unknown = sales::enterTerminalItems(
         *MemTableEh1, read.items, [this](const QString& barcode) { return scanCode(*this, barcode, false); });
     MemTableEh1->enableControls();
-    quantityNext_ = 0;
+    barcodeEntry_.reset();
     if (!unknown.isEmpty())
         ui::showMessage(sales::unknownBarcodesMessage(unknown));
 }

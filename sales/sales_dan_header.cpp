@@ -220,8 +220,7 @@ void TSales_Dan::ToolButton2Click() {
     DBNumberEditEh2->setText(QStringLiteral("0"));
     setDiscountAmount(0);
     setTotal(0);
-    quantityNext_ = 0;
-    quantityRow_ = -1;
+    barcodeEntry_.reset();
     Label1->setText(QStringLiteral("0"));
     FlatEdit4->setText(QStringLiteral("1"));
     setPaid(0);

@@ -287,6 +287,33 @@ TEST_F(PickerTest, ShowingCopiesTheCategoryTreeAndANodeFiltersTheList) {
     EXPECT_TRUE(script.shown.empty());
 }
 
+// A document's own lookup of a scanned code narrows it as the picker's
+// search would be narrowed now: by 小于1不显示 where it applies, and by the
+// chosen category only while the picker is shown.
+TEST_F(PickerTest, AScanIsNarrowedByThePickersFiltersAsTheyStand) {
+    new QTreeWidgetItem(form1.TreeView1, QStringList{QStringLiteral("女装")});
+    const auto filters = [&](const QString& kind) {
+        const products::PickerFilters f = picker->filtersFor(kind);
+        return QString::number(f.hideZero) + u'/' + f.category;
+    };
+    EXPECT_EQ(filters(products::kNewSalesKind), "0/");
+    picker->ZeroShowCheck->setChecked(true);
+    EXPECT_EQ(filters(products::kNewSalesKind), "1/");
+    EXPECT_EQ(filters(QStringLiteral("新建拆装单")), "0/");
+    use(products::kNewSalesKind);
+    picker->show();
+    EXPECT_EQ(filters(products::kNewSalesKind), "0/") << "showing takes HideZeroStock";
+    picker->ZeroShowCheck->setChecked(true);
+    picker->TreeView1->setCurrentItem(picker->TreeView1->topLevelItem(1));
+    EXPECT_EQ(filters(products::kNewStocktakeKind), "1/女装");
+    picker->TreeView1->setCurrentItem(picker->TreeView1->topLevelItem(0));
+    EXPECT_EQ(filters(products::kNewStocktakeKind), "1/") << "所有类别 narrows nothing";
+    picker->TreeView1->setCurrentItem(picker->TreeView1->topLevelItem(1));
+    picker->hide();
+    EXPECT_EQ(filters(products::kNewStocktakeKind), "1/");
+    EXPECT_EQ(filters(QStringLiteral("no such kind")), "0/");
+}
+
 TEST_F(PickerTest, AFailedQueryIsReportedAndLeavesTheListEmpty) {
     use(products::kNewSalesKind);
     query(QStringLiteral("P1"));

@@ -1,4 +1,5 @@
 #include "tests/sales/sales_dan_fixture.h"
+#include "products/select_pro_logic.h"
 #include "partners/partner_balance.h"
 #include "platform/files/gbk_ini.h"
 #include "platform/text/gbk.h"
@@ -315,6 +316,26 @@ TEST_F(SalesDanTest, LeavingTheScanningAreaEndsAPendingQuantity) {
     ASSERT_EQ(dan->MemTableEh1->recordCount(), 2);
     EXPECT_EQ(line(0, "shuliang"), "5");
     EXPECT_EQ(line(1, "shuliang"), "1");
+}
+
+// A code that names no single SKU adds nothing by itself: the picker shows
+// what it found, for this document, with the code as its search text.
+TEST_F(SalesDanTest, ACodeOfSeveralSkusIsOfferedInThePicker) {
+    form1.ScanQtyMode = true;
+    dan->show();
+    chooseCustomer(QStringLiteral("O'Neil"));
+    enter(QStringLiteral("P1"));
+    EXPECT_TRUE(dan->MemTableEh1->isEmpty());
+    EXPECT_EQ(dan->RzButtonEdit2->text(), "") << "no line waits for a quantity";
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->callerKind(), products::kNewSalesKind);
+    EXPECT_EQ(picker->FlatComboBox4->currentText(), "P1");
+    ASSERT_EQ(picker->ADOQuery1.recordCount(), 2);
+    picker->SpeedButton1Click();
+    ASSERT_EQ(dan->MemTableEh1->recordCount(), 1);
+    EXPECT_EQ(line(0, "yanse"), "白");
+    EXPECT_EQ(line(0, "shijia"), "13.5") << "at the customer's level, as a scanned line";
+    EXPECT_TRUE(script.texts().isEmpty());
 }
 
 
