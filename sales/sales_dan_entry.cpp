@@ -46,7 +46,7 @@ static sales::ScannedLine scanCode(TSales_Dan& form, const QString& code, bool s
     const products::TouchedLine touched =
         products::addPickedRow(*form.MemTableEh1, *products::findCallerKind(products::kNewSalesKind),
                                products::currentPickedRow(found), sales, products::Listed::AddOne);
-    if (touched.takesDocumentDiscount) form.dozhekou();
+    if (touched.takesDocumentDiscount && form.rules()->policy().pickedLineTakesDocumentDiscount) form.dozhekou();
     return {touched.row, touched.appended};
 }
 

@@ -321,8 +321,7 @@ void TSales_Dan::refreshFooter() {
 // fraction it drops; neither runs the rule of a typed discount amount.
 void TSales_Dan::MemTableEh1AfterPost() {
     refreshFooter();
-    const shell::Totals t = shell::documentTotal(MemTableEh1->sum(QStringLiteral("xiaoji")), discountAmount_,
-                                                 Form1()->RoundTotal);
+    const shell::Totals t = rules_->documentTotal(discountAmount_);
     setTotal(t.total);
     if (Form1()->RoundTotal) setDiscountAmount(t.discountAmount);
 }

@@ -6,6 +6,7 @@
 #include "platform/text/number_format.h"
 #include "products/select_pro_logic.h"
 #include "shell/text_helpers.h"
+#include <cmath>
 
 namespace sales {
 namespace {
@@ -102,13 +103,26 @@ void SalesLineRules::savedQuantityChanged() {
     emit refused(QStringLiteral("数量必须在-99999到99999999之间。"));
 }
 
-// The discount gives the price: list price × discount, or the price of the
-// customer's tier × discount, never below the minimum discount.
+// The price a discount charges on a list price. Whole units truncate at
+// currency scale, so a product such as 100 × 0.57, which binary fractions
+// put just below 57, stays 57.
+QVariant SalesLineRules::discountedPrice(double listPrice, double discount, bool wholeUnits) const {
+    const double price = listPrice * discount;
+    if (doc_.policy.discountPricing == LinePolicy::DiscountPricing::TwoDecimalsOnPriceType) return twoDecimals(price);
+    if (wholeUnits && discount < 1) return std::trunc(money::currency(price));
+    return price;
+}
+
+// The discount gives the price: list price × discount, or (in the back
+// office) the price of the customer's tier × discount, never below the
+// minimum discount, whose price is never truncated.
 void SalesLineRules::discountChanged() {
     if (lines_.text(kZhekou).isEmpty() || lines_.text(kYuanjia).isEmpty()) return;
     const PricingSettings s = doc_.settings();
-    const PriceBase base = doc_.saved ? PriceBase::None : priceBaseOf(doc_.priceType(), s);
+    const bool onPriceType = doc_.policy.discountPricing == LinePolicy::DiscountPricing::TwoDecimalsOnPriceType;
+    const PriceBase base = doc_.saved || !onPriceType ? PriceBase::None : priceBaseOf(doc_.priceType(), s);
     const double min = minDiscount();
+    const double list = lines_.number(kYuanjia);
     const auto tierPrice = [&](double factor) {
         if (base == PriceBase::Wholesale)
             assign(kShijia, twoDecimals(lines_.number(QStringLiteral("pifajia")) * factor));
@@ -119,10 +133,10 @@ void SalesLineRules::discountChanged() {
     if (money::currency(min) > money::currency(discount)) {
         if (lines_.text(kZhekou) == s.minDiscount) return;
         assign(kZhekou, min);
-        assignQuiet(kShijia, twoDecimals(lines_.number(kYuanjia) * min));
+        assignQuiet(kShijia, discountedPrice(list, min, false));
         tierPrice(min);
     } else {
-        assignQuiet(kShijia, twoDecimals(lines_.number(kYuanjia) * discount));
+        assignQuiet(kShijia, discountedPrice(list, discount, s.roundTotal));
         tierPrice(discount);
     }
 }
@@ -161,9 +175,12 @@ void SalesLineRules::auxQuantityTyped() {
 
 std::optional<SalesLineRules::LastPrice> SalesLineRules::lastPrice(const QString& productCode) const {
     db::Query q(doc_.connStr());
-    q.setSql(QStringLiteral("select 实价,短日期 from 销售记录明细表 where 客户名=:c and ccur(实价)>0 "
-                            "and 商品编号=:p order by 编号 desc limit 1"));
-    q.bind(QStringLiteral("c"), doc_.customerName());
+    const bool byCode = doc_.policy.lastPriceBy == LinePolicy::LastPriceBy::CustomerCode;
+    q.setSql(byCode ? QStringLiteral("select 实价,短日期 from 销售记录明细表 where 客户编号=:c and ccur(实价)>0 "
+                                     "and 商品编号=:p order by 编号 desc limit 1")
+                    : QStringLiteral("select 实价,短日期 from 销售记录明细表 where 客户名=:c and ccur(实价)>0 "
+                                     "and 商品编号=:p order by 编号 desc limit 1"));
+    q.bind(QStringLiteral("c"), doc_.customer());
     q.bind(QStringLiteral("p"), productCode);
     q.open();
     if (q.recordCount() == 0) return std::nullopt;
@@ -203,8 +220,8 @@ void SalesLineRules::beforePost() {
     computeSubtotals(s);
 }
 
-// Each subtotal is rounded as shown (one decimal, or four with the
-// setting); the document total is their sum.
+// Each subtotal is rounded as shown (one decimal, or the policy's finer
+// decimals with the setting); the document total is their sum.
 void SalesLineRules::computeSubtotals(const PricingSettings& s) {
     if (lines_.text(kShijia).isEmpty() || lines_.text(kShuliang).isEmpty()) return;
     const double quantity = lines_.number(kShuliang);
@@ -213,7 +230,7 @@ void SalesLineRules::computeSubtotals(const PricingSettings& s) {
         lines_.setValue(QStringLiteral("jinjiaxiaoji"),
                         text::formatFloat(QStringLiteral("0.0"), lines_.number(QStringLiteral("jinjia")) * quantity));
     }
-    const QString picture = s.decimals4 ? QStringLiteral("0.0000") : QStringLiteral("0.0");
+    const QString picture = QStringLiteral("0.") + QString(s.decimals4 ? doc_.policy.finerSubtotalDecimals : 1, u'0');
     if (s.costRight && lines_.hasField(QStringLiteral("lirunxiaoji"))) {
         const double price = lines_.number(kShijia);
         lines_.setValue(QStringLiteral("lirunxiaoji"),
@@ -227,6 +244,11 @@ void SalesLineRules::computeSubtotals(const PricingSettings& s) {
     for (const auto& [subtotal, price] : subtotals)
         lines_.setValue(QString::fromUtf8(subtotal),
                         text::formatFloat(picture, lines_.number(QString::fromUtf8(price)) * quantity));
+}
+
+shell::Totals SalesLineRules::documentTotal(double discountAmount) const {
+    return shell::documentTotal(lines_.sum(QStringLiteral("xiaoji")), discountAmount, doc_.settings().roundTotal,
+                                doc_.policy.totalRounding);
 }
 
 template <class F>
@@ -266,9 +288,10 @@ const char* tierField(Tier tier) {
 void SalesLineRules::useTier(Tier tier) {
     const bool keep = doc_.settings().specialPriceTiers;
     const QString field = QString::fromUtf8(tierField(tier));
+    const bool unitAtList = doc_.policy.commandUnitPrice == LinePolicy::CommandUnitPrice::ListPrice;
     eachLine([&] {
         const QVariant price = lines_.value(field);
-        lines_.setValue(QStringLiteral("danjia"), price);
+        lines_.setValue(QStringLiteral("danjia"), unitAtList ? lines_.value(kYuanjia) : price);
         assign(kShijia, price);
         if (keep) lines_.setValue(QStringLiteral("diaoyong"), true);
     });

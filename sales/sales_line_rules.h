@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/mem_table.h"
+#include "shell/document_money.h"
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -26,8 +27,8 @@ struct PricingSettings {
     QString danjiaCaption, pifajiaCaption, huiyuanjiaCaption;
     bool lastDealPrice = false;      // a new line takes the customer's last price
     bool specialPriceTiers = false;  // price commands keep a special-price line's price
-    bool decimals4 = false;          // subtotals at 4 decimals, else 1
-    bool roundTotal = false;         // the total drops its fraction
+    bool decimals4 = false;          // subtotals at the policy's finer decimals, else 1
+    bool roundTotal = false;         // totals (and the till's discounted prices) in whole units
     bool costRight = false;          // the operator may see costs
 };
 
@@ -38,6 +39,42 @@ PriceBase priceBaseOf(const QString& priceType, const PricingSettings& s);
 // The tier a price command charges.
 enum class Tier { Retail, Wholesale, Member };
 
+// Where the back office's sales document and the till price their lines
+// apart; everything else about a line is one rule for both.
+struct LinePolicy {
+    // Whose earlier sales give a new line's last price.
+    enum class LastPriceBy { CustomerName, CustomerCode };
+    // How a discount prices a line: the back office rounds the price to two
+    // decimals and charges the customer's tier at the discount too; the
+    // till keeps the product of list price and discount unrounded and,
+    // with the total in whole units, drops the fraction of a price below
+    // its list price.
+    enum class DiscountPricing { TwoDecimalsOnPriceType, WholeUnitsBelowList };
+    // What a price command leaves as the line's 单价: the tier's price or
+    // the list price.
+    enum class CommandUnitPrice { TierPrice, ListPrice };
+
+    LastPriceBy lastPriceBy;
+    DiscountPricing discountPricing;
+    int finerSubtotalDecimals;  // the subtotals' decimals with the finer setting on (else one)
+    shell::TotalRounding totalRounding;
+    CommandUnitPrice commandUnitPrice;
+    bool pickedLineTakesDocumentDiscount;  // a picked line without a discount of its own
+};
+
+inline constexpr LinePolicy kBackOfficeLines{LinePolicy::LastPriceBy::CustomerName,
+                                             LinePolicy::DiscountPricing::TwoDecimalsOnPriceType,
+                                             4,
+                                             shell::TotalRounding::Truncate,
+                                             LinePolicy::CommandUnitPrice::TierPrice,
+                                             true};
+inline constexpr LinePolicy kTillLines{LinePolicy::LastPriceBy::CustomerCode,
+                                       LinePolicy::DiscountPricing::WholeUnitsBelowList,
+                                       2,
+                                       shell::TotalRounding::HalfAwayFromZero,
+                                       LinePolicy::CommandUnitPrice::ListPrice,
+                                       false};
+
 class SalesLineRules : public QObject {
     Q_OBJECT
 public:
@@ -45,7 +82,7 @@ public:
     struct Document {
         std::function<PricingSettings()> settings;
         std::function<QString()> priceType;     // the customer's price type caption
-        std::function<QString()> customerName;
+        std::function<QString()> customer;  // its name or code, as the policy looks last prices up
         std::function<QString()> connStr;
         // A saved document's lines: the change rules run only while it is
         // edited (empty: always), a discount prices from the list price
@@ -54,6 +91,7 @@ public:
         // is refused.
         std::function<bool()> editing = {};
         bool saved = false;
+        LinePolicy policy = kBackOfficeLines;
     };
 
     SalesLineRules(ui::MemTable& lines, Document document, QObject* parent = nullptr);
@@ -65,6 +103,12 @@ public:
         QString date;
     };
     std::optional<LastPrice> lastPrice(const QString& productCode) const;
+
+    const LinePolicy& policy() const { return doc_.policy; }
+
+    // The document total over the lines' subtotals, rounded as the
+    // settings and the policy say.
+    shell::Totals documentTotal(double discountAmount) const;
 
     // Applies a document discount to every line: a discount below the
     // minimum becomes the minimum (returned, to show in the discount box).
@@ -99,6 +143,7 @@ private:
     void discountChanged();
     void priceChanged();
     void auxQuantityTyped();
+    QVariant discountedPrice(double listPrice, double discount, bool wholeUnits) const;
     void savedQuantityChanged();
     // Sets a price or discount and runs its change rule, or (quiet) not.
     void assign(const QString& field, const QVariant& value);

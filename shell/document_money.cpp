@@ -4,10 +4,11 @@
 
 namespace shell {
 
-Totals documentTotal(double lineSum, double discountAmount, bool roundTotal) {
+Totals documentTotal(double lineSum, double discountAmount, bool roundTotal, TotalRounding rounding) {
     const double sum = money::currency(lineSum);
+    const double whole = rounding == TotalRounding::Truncate ? std::trunc(sum) : std::round(sum);
     Totals t;
-    t.discountAmount = roundTotal ? money::currency(sum - std::trunc(sum)) : money::currency(discountAmount);
+    t.discountAmount = roundTotal ? money::currency(sum - whole) : money::currency(discountAmount);
     t.total = money::currency(sum - t.discountAmount);
     return t;
 }

@@ -7,13 +7,21 @@
 // binary fractions never misses an equal amount by a leftover.
 namespace shell {
 
+// How a document total in whole units drops the sum's fraction: the back
+// office truncates it, so the discount amount is the fraction itself; the
+// till rounds half away from zero, so its discount amount is negative when
+// the sum rounds up.
+enum class TotalRounding { Truncate, HalfAwayFromZero };
+
 // The document total from the sum of the line subtotals and the discount
-// amount; with roundTotal the discount amount becomes the sum's fraction.
+// amount; with roundTotal the discount amount becomes what the rounding
+// drops from the sum.
 struct Totals {
     double total = 0;
     double discountAmount = 0;
 };
-Totals documentTotal(double lineSum, double discountAmount, bool roundTotal);
+Totals documentTotal(double lineSum, double discountAmount, bool roundTotal,
+                     TotalRounding rounding = TotalRounding::Truncate);
 
 // 已清款: paid in full, a return refunded in full, or settled by the
 // partner's credit (a balance that covers the total, or paid + balance
