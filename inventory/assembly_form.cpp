@@ -9,7 +9,7 @@
 #include "platform/ui/named_controls.h"
 #include "products/sales_select_pro.h"
 #include "products/select_pro_logic.h"
-#include "sales/sales_print.h"
+#include "documents/document_templates.h"
 #include "shell/document_grid.h"
 #include "shell/document_numbers.h"
 #include "shell/login_logic.h"
@@ -112,7 +112,7 @@ void TCaiZhuangForm::FormShow() {
     RzPageControl1->setCurrentWidget(breakPage.widget);
     number_->reserve();
     ComboBox1->clear();
-    ComboBox1->addItems(sales::documentTemplateNames(inventory::kAssemblyTemplateFolder));
+    ComboBox1->addItems(documents::documentTemplateNames(inventory::kAssemblyTemplateFolder));
     ComboBox1->setCurrentIndex(ComboBox1->findText(f->AssemblyFile));
     ui::copyItems(f->FlatComboBox2, FlatComboBox2, false);
     FlatComboBox2->setEditText(f->DefaultWarehouse);

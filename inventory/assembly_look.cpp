@@ -6,7 +6,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "products/sales_select_pro.h"
-#include "sales/sales_print.h"
+#include "documents/document_templates.h"
 #include "shell/document_grid.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
@@ -120,7 +120,7 @@ void TCaiZhuang_LOOK::FormShow() {
     }
     const QString chosen = ComboBox1->currentText();
     ComboBox1->clear();
-    ComboBox1->addItems(sales::documentTemplateNames(inventory::kAssemblyTemplateFolder));
+    ComboBox1->addItems(documents::documentTemplateNames(inventory::kAssemblyTemplateFolder));
     ComboBox1->setCurrentIndex(ComboBox1->findText(chosen.isEmpty() ? f->AssemblyFile : chosen));
 }
 

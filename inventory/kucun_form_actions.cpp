@@ -3,7 +3,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "sales/line_commands.h"
+#include "documents/line_commands.h"
 #include "shell/balloon.h"
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
@@ -189,7 +189,7 @@ void TKuCunForm::FlatButton5Click() {
     shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("查看所选商品的进销存明细"));
     QVariantMap params;
     for (auto it = s.params.begin(); it != s.params.end(); ++it) params.insert(it.key(), it.value());
-    sales::showQueryResult(QStringLiteral("所选商品的进销存明细"), s.sql, params);
+    documents::showQueryResult(QStringLiteral("所选商品的进销存明细"), s.sql, params);
 }
 
 void TKuCunForm::N2Click() {

@@ -5,7 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
-#include "sales/sales_print.h"
+#include "documents/document_templates.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include <QComboBox>
@@ -146,7 +146,7 @@ bool confirmStocktakeSave(const StocktakeHeader& header, ui::MemTable& lines, QL
 
 void fillStocktakeTemplates(QComboBox* box) {
     box->clear();
-    QStringList names = sales::documentTemplateNames(kStocktakeTemplateFolder);
+    QStringList names = documents::documentTemplateNames(kStocktakeTemplateFolder);
     names.sort();
     box->addItems(names);
     box->setCurrentText(Form1()->StocktakeFile);
@@ -157,7 +157,7 @@ void printStocktake(ui::MemTable& lines, const StocktakePrint& h, const QString&
     if (preview && !shell::hasRight(Form1()->CurUserRights, 2))
         return ui::showMessage(QStringLiteral("有2号权限的用户才能执行这个操作。"));
     report::Report report;
-    if (!sales::loadDocumentTemplate(report, lines, kStocktakeTemplateFolder, templateName)) return;
+    if (!documents::loadDocumentTemplate(report, lines, kStocktakeTemplateFolder, templateName)) return;
     const QHash<QString, QString> values{
         {QStringLiteral("单号"), h.number},           {QStringLiteral("日期"), h.date},
         {QStringLiteral("盘点人员"), h.counter},      {QStringLiteral("盘点仓库"), h.warehouse},

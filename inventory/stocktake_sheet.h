@@ -14,7 +14,7 @@
 namespace shell {
 struct Numbering;
 }
-namespace sales {
+namespace documents {
 struct ScannedLine;
 }
 namespace inventory {
@@ -93,7 +93,7 @@ private:
     void save(bool draft);
     inventory::StocktakeHeader header(bool draft) const;
     shell::Numbering numbering() const;
-    sales::ScannedLine scan(const QString& code, bool import);
+    documents::ScannedLine scan(const QString& code, bool import);
     void setCount(int row, double count);
     void printSheet(bool preview);
 

@@ -9,7 +9,7 @@
 #include "platform/ui/form_registry.h"
 #include "products/picker_scan.h"
 #include "products/sales_select_pro.h"
-#include "sales/terminal_file.h"
+#include "documents/terminal_file.h"
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
 #include "shell/oplog.h"
@@ -66,7 +66,7 @@ void TPandian_add::setCount(int row, double count) {
 // choose, what the barcode found, or what a search of the text finds when
 // the barcode found nothing; a file's import shows nothing and skips the
 // code.
-sales::ScannedLine TPandian_add::scan(const QString& code, bool import) {
+documents::ScannedLine TPandian_add::scan(const QString& code, bool import) {
     auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
     if (!picker) return {};
     const TForm1* f = Form1();
@@ -113,7 +113,7 @@ void TPandian_add::RzButtonEdit2ButtonClick() {
         return;
     }
     if (!requireWarehouse(FlatComboBox2)) return;
-    const sales::ScannedLine scanned = scan(text, false);
+    const documents::ScannedLine scanned = scan(text, false);
     RzButtonEdit2->clear();
     if (f->ScanQtyMode && scanned.row >= 0) {
         quantityRow = scanned.row;
@@ -135,8 +135,8 @@ void TPandian_add::ToolButton9Click() {
 // that name no single SKU of the warehouse are skipped and listed.
 void TPandian_add::importFile(const QString& path) {
     if (!requireWarehouse(FlatComboBox2)) return;
-    const sales::TerminalFile read = sales::readTerminalFile(path, QStringLiteral("\t"));
-    if (const QString problem = sales::terminalFileProblem(read); !problem.isEmpty()) {
+    const documents::TerminalFile read = documents::readTerminalFile(path, QStringLiteral("\t"));
+    if (const QString problem = documents::terminalFileProblem(read); !problem.isEmpty()) {
         ui::showMessage(problem);
         return;
     }
@@ -144,7 +144,7 @@ void TPandian_add::importFile(const QString& path) {
     MemTableEh1->disableControls();
     QStringList unknown;
     try {
-        unknown = sales::enterTerminalItems(*MemTableEh1, read.items,
+        unknown = documents::enterTerminalItems(*MemTableEh1, read.items,
                                             [this](const QString& code) { return scan(code, true); });
     } catch (const ui::MemTableError& e) {
         MemTableEh1->enableControls();
@@ -153,7 +153,7 @@ void TPandian_add::importFile(const QString& path) {
     }
     MemTableEh1->enableControls();
     quantityRow = -1;
-    if (!unknown.isEmpty()) ui::showMessage(sales::unknownBarcodesMessage(unknown));
+    if (!unknown.isEmpty()) ui::showMessage(documents::unknownBarcodesMessage(unknown));
 }
 
 // Reads one draft of the sheet's warehouse, chosen by number, into the

@@ -10,7 +10,7 @@
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
 #include "products/sales_select_pro.h"
-#include "sales/sales_print.h"
+#include "documents/document_templates.h"
 #include "shell/document_grid.h"
 #include "shell/document_numbers.h"
 #include "shell/login_logic.h"
@@ -163,7 +163,7 @@ void TDiaobo_ADD::FormShow() {
     RzDateTimeEdit1->setDate(QDate::currentDate());
     number_->reserve();
     ComboBox1->clear();
-    ComboBox1->addItems(sales::documentTemplateNames(inventory::kTransferTemplateFolder));
+    ComboBox1->addItems(documents::documentTemplateNames(inventory::kTransferTemplateFolder));
     ComboBox1->setCurrentIndex(ComboBox1->findText(f->TransferFile));
     ui::copyItems(f->FlatComboBox2, FlatComboBox1, false);
     FlatComboBox1->setEditText(f->DefaultWarehouse);
@@ -241,7 +241,7 @@ void TDiaobo_ADD::ToolButton1Click() {
 // Looks the code up as the picker's search in the source warehouse; exactly
 // one row becomes a line (or one more on its line). Otherwise, when asked,
 // the picker is shown for the person to choose.
-sales::ScannedLine TDiaobo_ADD::scan(const QString& code, bool showPicker) {
+documents::ScannedLine TDiaobo_ADD::scan(const QString& code, bool showPicker) {
     TSales_SelectPro* p = inventory::pickerFor(kTransferKind, MemTableEh1, this);
     if (!p) return {};
     p->FlatComboBox4->setProperty(kHelpKeyword, QString());
@@ -286,7 +286,7 @@ void TDiaobo_ADD::RzButtonEdit2ButtonClick() {
         return;
     }
     if (f->Barcode8) text = text.left(8);
-    const sales::ScannedLine scanned = scan(text, true);
+    const documents::ScannedLine scanned = scan(text, true);
     RzButtonEdit2->clear();
     // Only a scan that touched a line waits for that line's quantity.
     if (f->ScanQtyMode && scanned.row >= 0) {
@@ -307,8 +307,8 @@ void TDiaobo_ADD::ToolButton9Click() {
 // is entered as a scan and its quantity goes to the line that scan touched.
 // Codes that name no single product of the source are skipped and listed.
 void TDiaobo_ADD::importFile(const QString& path) {
-    const sales::TerminalFile file = sales::readTerminalFile(path, QStringLiteral("\t"));
-    if (const QString problem = sales::terminalFileProblem(file); !problem.isEmpty()) {
+    const documents::TerminalFile file = documents::readTerminalFile(path, QStringLiteral("\t"));
+    if (const QString problem = documents::terminalFileProblem(file); !problem.isEmpty()) {
         ui::showMessage(problem);
         return;
     }
@@ -320,7 +320,7 @@ void TDiaobo_ADD::importFile(const QString& path) {
     MemTableEh1->disableControls();
     QStringList unknown;
     try {
-        unknown = sales::enterTerminalItems(
+        unknown = documents::enterTerminalItems(
             *MemTableEh1, file.items, [this](const QString& code) { return scan(code, false); },
             QStringLiteral("moveshuliang"));
     } catch (const ui::MemTableError& e) {
@@ -329,7 +329,7 @@ void TDiaobo_ADD::importFile(const QString& path) {
     }
     MemTableEh1->enableControls();
     quantityRow = -1;
-    if (!unknown.isEmpty()) ui::showMessage(sales::unknownBarcodesMessage(unknown));
+    if (!unknown.isEmpty()) ui::showMessage(documents::unknownBarcodesMessage(unknown));
 }
 
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/ui/mem_table.h"
-#include "sales/terminal_file.h"
+#include "documents/terminal_file.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +69,7 @@ private:
     void buildControls();
     void refreshFooter();
     inventory::TransferHeader documentHeader() const;  // as the boxes show it
-    sales::ScannedLine scan(const QString& code, bool showPicker);
+    documents::ScannedLine scan(const QString& code, bool showPicker);
 
     inventory::ReservedNumber* number_;
 };

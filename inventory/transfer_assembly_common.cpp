@@ -10,7 +10,7 @@
 #include "platform/ui/line_columns.h"
 #include "platform/ui/mem_table.h"
 #include "products/sales_select_pro.h"
-#include "sales/sales_print.h"
+#include "documents/document_templates.h"
 #include "shell/document_grid.h"
 #include "shell/document_numbers.h"
 #include "shell/grid_helpers.h"
@@ -325,7 +325,7 @@ void fillDropdownBox(QComboBox* box, const QString& connStr, const QString& list
 bool printStockDocument(ui::MemTable& lines, const QString& folder, const QString& templateName,
                         const QHash<QString, QString>& values, bool preview, QWidget* parent) {
     report::Report report;
-    if (!sales::loadDocumentTemplate(report, lines, folder, templateName)) return false;
+    if (!documents::loadDocumentTemplate(report, lines, folder, templateName)) return false;
     report.setValueCallback([values](const QString& name) -> QVariant {
         const auto it = values.find(name);
         return it == values.end() ? QVariant() : QVariant(*it);

@@ -9,7 +9,7 @@
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
 #include "products/sales_select_pro.h"
-#include "sales/sales_print.h"
+#include "documents/document_templates.h"
 #include "shell/document_grid.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
@@ -150,7 +150,7 @@ void TDiaobo_Look::FormShow() {
     inventory::fillDropdownBox(edit1, f->ConnStr, QStringLiteral("调拨单附加说明"), false);
     const QString chosen = ComboBox1->currentText();
     ComboBox1->clear();
-    ComboBox1->addItems(sales::documentTemplateNames(inventory::kTransferTemplateFolder));
+    ComboBox1->addItems(documents::documentTemplateNames(inventory::kTransferTemplateFolder));
     ComboBox1->setCurrentIndex(ComboBox1->findText(chosen.isEmpty() ? f->TransferFile : chosen));
 }
 

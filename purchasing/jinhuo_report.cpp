@@ -3,8 +3,8 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "purchasing/purchase_reports.h"
-#include "sales/report_preview.h"
-#include "sales/sales_print.h"
+#include "documents/report_preview.h"
+#include "documents/document_templates.h"
 #include "shell/main_window.h"
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -54,7 +54,7 @@ void TJinhuoReport::FormShow() {
     const QDate today = os::now().date();
     RzDateTimeEdit1->setDate(shell::monthStart(today));
     RzDateTimeEdit2->setDate(today);
-    QStringList names = sales::documentTemplateNames(kFolder);
+    QStringList names = documents::documentTemplateNames(kFolder);
     names.sort();
     FlatComboBox1->clear();
     FlatComboBox1->addItems(names);
@@ -64,8 +64,9 @@ void TJinhuoReport::FormShow() {
 }
 
 void TJinhuoReport::FlatButton89Click() {
-    sales::previewListReport(
-        this, kFolder, FlatComboBox1->currentText(),
+    const TForm1* f = Form1();
+    documents::previewListReport(
+        this, f->ConnStr, {f->CompanyName, f->CompanyAddress, f->CompanyPhone}, kFolder, FlatComboBox1->currentText(),
         purchasing::monthlyPurchaseLines(RzDateTimeEdit1->date(), RzDateTimeEdit2->date(),
                                          shell::chosenWarehouse(ComboBox1)),
         [this](const QString& name) { return frxReport1GetValue(name); });

@@ -16,7 +16,7 @@
 #include "purchasing/purchase_pick_logic.h"
 #include "purchasing/purchase_print.h"
 #include "purchasing/purchase_select_product.h"
-#include "sales/line_commands.h"
+#include "documents/line_commands.h"
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
 #include "shell/text_helpers.h"
@@ -119,7 +119,7 @@ void TJinHuoDan::RzButtonEdit2ButtonClick() {
     if (!p) return;
     p->setTargetTable(MemTableEh1);
     p->setCallerForm(this);
-    sales::ScannedLine scanned;
+    documents::ScannedLine scanned;
     try {
         const QString code = purchasing::productOfBarcode(f->ConnStr, text);
         if (!code.isEmpty()) {
@@ -245,7 +245,7 @@ void TJinHuoDan::N1Click() {
         return;
     }
     if (MemTableEh1->isEmpty()) return;
-    sales::showProductRecord(Form1()->ConnStr, MemTableEh1->text(QStringLiteral("商品编号")));
+    documents::showProductRecord(Form1()->ConnStr, MemTableEh1->text(QStringLiteral("商品编号")));
 }
 
 // The wholesale and member prices from their formulas over the actual
@@ -275,7 +275,7 @@ void TJinHuoDan::N12Click() {
     }
     if (MemTableEh1->isEmpty()) return;
     const QString code = MemTableEh1->text(QStringLiteral("商品编号"));
-    sales::showQueryResult(QStringLiteral(" 进货单进货历史查询：") + code,
+    documents::showQueryResult(QStringLiteral(" 进货单进货历史查询：") + code,
                            QStringLiteral("select 单号,短日期,商名,商品编号,品名,规格,颜色,尺码,批次,条码,单位,数量,"
                                           "实价 as 进价 from 采购明细记录表 where 有效=-1 and 商品编号=:code"),
                            {{QStringLiteral("code"), code}});
@@ -283,7 +283,7 @@ void TJinHuoDan::N12Click() {
 
 void TJinHuoDan::N11Click() {
     if (MemTableEh1->isEmpty()) return;
-    sales::askSpreadSubtotal([this](double subtotal) {
+    documents::askSpreadSubtotal([this](double subtotal) {
         const double quantity = MemTableEh1->number(kShuliang);
         if (quantity == 0) return false;
         MemTableEh1->edit();

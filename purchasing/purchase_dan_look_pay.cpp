@@ -6,7 +6,6 @@
 #include "purchasing/purchase_dan_look.h"
 #include "purchasing/purchase_look_logic.h"
 #include "purchasing/purchase_print.h"
-#include "sales/sales_dan.h"
 #include "shell/main_window.h"
 #include "shell/oplog.h"
 #include "shell/saved_document.h"
@@ -184,11 +183,12 @@ void TJinHuoDan_Look::ToolButton12Click() {
         ui::showMessage(QStringLiteral("您没有21号权限!"));
         return;
     }
-    auto* sale = qobject_cast<TSales_Dan*>(ui::FormRegistry::find(QStringLiteral("TSales_Dan")));
+    QWidget* sale = ui::FormRegistry::find(QStringLiteral("TSales_Dan"));
     if (!sale) return;
     MemTableEh1->post();
     ui::bringUp(sale);
-    sale->FlatComboBox2->setEditText(FlatComboBox2->currentText());
+    if (auto* warehouse = sale->findChild<QComboBox*>(QStringLiteral("FlatComboBox2")))
+        warehouse->setEditText(FlatComboBox2->currentText());
     static const char* const kSame[] = {"商品编号", "pinming", "guige",  "tiaoma",   "danwei",  "shuliang",
                                         "danjia",   "pifajia", "huiyuanjia", "zhekou", "leibie", "zjma",
                                         "pinpai",   "SPbeizhu", "beizhu", "Beizhu2",  "yanse",   "chima",
@@ -208,7 +208,7 @@ void TJinHuoDan_Look::ToolButton12Click() {
         line.insert(QStringLiteral("cangku"), FlatComboBox2->currentText());
         lines << line;
     }
-    sale->appendHandedLines(lines);
+    QMetaObject::invokeMethod(sale, "appendHandedLines", Q_ARG(QVariantList, lines));
     close();
 }
 

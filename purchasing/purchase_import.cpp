@@ -55,7 +55,7 @@ const TerminalScanner::Resolved& TerminalScanner::resolve(const QString& barcode
     return *resolved_.constFind(barcode);
 }
 
-sales::ScannedLine TerminalScanner::scan(const QString& barcode) {
+documents::ScannedLine TerminalScanner::scan(const QString& barcode) {
     const Resolved& r = resolve(barcode);
     if (r.skus.empty()) return {};
     // The first listed line of any of the SKUs takes one more unit.
@@ -71,7 +71,7 @@ sales::ScannedLine TerminalScanner::scan(const QString& barcode) {
         lines_.post();
         return {first, false};
     }
-    sales::ScannedLine touched;
+    documents::ScannedLine touched;
     for (const QVariantMap& sku : r.skus) {
         const int row = appendLine_(r.product, sku);
         if (row < 0) continue;
@@ -102,8 +102,8 @@ QString chooseTerminalFile() {
 void importTerminalFile(const QString& path, ui::MemTable& lines, const QString& connStr,
                         const std::function<void()>& clearForm, const TerminalScanner::AppendLine& appendLine,
                         const ReadAhead& readAhead) {
-    const sales::TerminalFile file = sales::readTerminalFile(path, QStringLiteral("\t"));
-    if (const QString problem = sales::terminalFileProblem(file); !problem.isEmpty()) {
+    const documents::TerminalFile file = documents::readTerminalFile(path, QStringLiteral("\t"));
+    if (const QString problem = documents::terminalFileProblem(file); !problem.isEmpty()) {
         ui::showMessage(problem);
         return;
     }
@@ -113,10 +113,10 @@ void importTerminalFile(const QString& path, ui::MemTable& lines, const QString&
     lines.disableControls();
     try {
         QStringList barcodes;
-        for (const sales::TerminalItem& item : file.items) barcodes << item.barcode;
+        for (const documents::TerminalItem& item : file.items) barcodes << item.barcode;
         scanner.lookUp(barcodes);
         if (readAhead) readAhead(scanner.productCodes());
-        unknown = sales::enterTerminalItems(lines, file.items,
+        unknown = documents::enterTerminalItems(lines, file.items,
                                             [&scanner](const QString& barcode) { return scanner.scan(barcode); });
     } catch (const db::DbError& e) {
         lines.cancel();
@@ -128,7 +128,7 @@ void importTerminalFile(const QString& path, ui::MemTable& lines, const QString&
         return;
     }
     lines.enableControls();
-    if (!unknown.isEmpty()) ui::showMessage(sales::unknownBarcodesMessage(unknown));
+    if (!unknown.isEmpty()) ui::showMessage(documents::unknownBarcodesMessage(unknown));
 }
 
 }  // namespace purchasing

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/ui/mem_table.h"
 #include "purchasing/purchase_pick_logic.h"
-#include "sales/terminal_file.h"
+#include "documents/terminal_file.h"
 #include <QHash>
 #include <functional>
 #include <vector>
@@ -27,7 +27,7 @@ public:
     // new line per SKU carrying the barcode (the first SKU of the product
     // the text finds, when no SKU carries it). No row when the barcode names
     // no product with SKU rows. Throws db::DbError.
-    sales::ScannedLine scan(const QString& barcode);
+    documents::ScannedLine scan(const QString& barcode);
 
     // Finds what each of `barcodes` names ahead of their scans, the barcodes
     // all at once, so that a long file asks the database a few times rather

@@ -4,7 +4,7 @@
 #include "platform/ui/named_controls.h"
 #include "purchasing/purchase_manger_logic.h"
 #include "purchasing/supplier_search.h"
-#include "sales/customer_search.h"
+#include "documents/customer_search.h"
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
 #include "shell/oplog.h"
@@ -88,7 +88,7 @@ TJinHuoManger::TJinHuoManger(QWidget* parent) : shell::DocumentListForm(kSetup, 
         paid->setToolTip(QStringLiteral("点击查看明细"));
         paid->installEventFilter(this);
     }
-    sales::setCustomerColumns(DBGridEh2);
+    documents::setCustomerColumns(DBGridEh2);
     ui::FormRegistry::add(QStringLiteral("TJinHuoManger"), this);
 }
 

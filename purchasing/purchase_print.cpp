@@ -1,7 +1,7 @@
 #include "purchasing/purchase_print.h"
 #include "platform/db/query.h"
 #include "platform/ui/mem_table.h"
-#include "sales/sales_print.h"
+#include "documents/document_templates.h"
 #include "shell/main_window.h"
 #include "shell/text_helpers.h"
 #include <QHash>
@@ -68,7 +68,7 @@ report::ValueCallback purchaseDocumentValues(const PurchasePrintHeader& header, 
 }
 
 QStringList purchaseTemplateNames() {
-    return sales::documentTemplateNames(kPurchaseTemplateFolder);
+    return documents::documentTemplateNames(kPurchaseTemplateFolder);
 }
 
 bool printPurchaseDocument(ui::MemTable& lines, const PurchasePrintHeader& header, const QString& templateName,
@@ -79,7 +79,7 @@ bool printPurchaseDocument(ui::MemTable& lines, const PurchasePrintHeader& heade
 bool printPurchaseDocument(ui::MemTable& lines, const PurchasePrintHeader& header, const PurchasePrintContext& context,
                            const QString& templateName, bool preview, QWidget* parent) {
     report::Report report;
-    if (!sales::loadDocumentTemplate(report, lines, kPurchaseTemplateFolder, templateName)) return false;
+    if (!documents::loadDocumentTemplate(report, lines, kPurchaseTemplateFolder, templateName)) return false;
     report.setValueCallback(purchaseDocumentValues(header, context));
     if (preview) {
         report.showPreview(parent);

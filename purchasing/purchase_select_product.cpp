@@ -282,7 +282,7 @@ void TJinhuo_SelectProduct::SpeedButton1Click() {
     add();
 }
 
-sales::ScannedLine TJinhuo_SelectProduct::add() {
+documents::ScannedLine TJinhuo_SelectProduct::add() {
     const AddMode mode = std::exchange(addMode_, AddMode::Product);
     if (ADOQuery1.recordCount() == 0) return {};
     if (!table_) {
@@ -322,7 +322,7 @@ sales::ScannedLine TJinhuo_SelectProduct::add() {
                 addOneMore(r);
                 return {r, false};
             }
-        sales::ScannedLine touched;
+        documents::ScannedLine touched;
         for (const QVariantMap& sku : skus) {
             if (mode == AddMode::Barcode && db::Field(sku.value(QStringLiteral("条码"))).asString() != barcode)
                 continue;

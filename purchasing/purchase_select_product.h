@@ -2,7 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/mem_table.h"
-#include "sales/terminal_file.h"
+#include "documents/terminal_file.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -65,7 +65,7 @@ public:
 
     // Adds the current product by the add mode, as 添加 does, and says which
     // line it touched (none when nothing was added).
-    sales::ScannedLine add();
+    documents::ScannedLine add();
 
 protected:
     void showEvent(QShowEvent* event) override;

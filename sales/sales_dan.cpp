@@ -6,7 +6,7 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/number_format.h"
-#include "sales/customer_search.h"
+#include "documents/customer_search.h"
 #include "shell/document_grid.h"
 #include "shell/balloon.h"
 #include "shell/main_window.h"
@@ -312,7 +312,7 @@ void TSales_Dan::buildSearchPanel() {
     FlatButton9 = named(new QPushButton(QStringLiteral("全 部"), SearchKehu), "FlatButton9");
     FlatButton2 = named(new QPushButton(QStringLiteral("关闭(&C)"), SearchKehu), "FlatButton2");
     DBGridEh2 = named(new ui::DataGrid(SearchKehu), "DBGridEh2");
-    sales::setCustomerColumns(DBGridEh2);
+    documents::setCustomerColumns(DBGridEh2);
     DBGridEh2->installEventFilter(this);
     auto* bar = new QHBoxLayout;
     bar->addWidget(RzComboBox5);

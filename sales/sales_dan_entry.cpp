@@ -5,10 +5,10 @@
 #include "platform/ui/form_registry.h"
 #include "products/picker_scan.h"
 #include "products/sales_select_pro.h"
-#include "sales/line_commands.h"
+#include "documents/line_commands.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_form_rules.h"
-#include "sales/terminal_file.h"
+#include "documents/terminal_file.h"
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
 
@@ -22,7 +22,7 @@ const QString kComma = QStringLiteral("，");
 // exactly one match becomes a line (or one more unit of its line).
 // Otherwise, when asked to, the picker shows what was found for the person
 // to choose.
-static sales::ScannedLine scanCode(TSales_Dan& form, const QString& code, bool showPickerWhenOpen) {
+static documents::ScannedLine scanCode(TSales_Dan& form, const QString& code, bool showPickerWhenOpen) {
     auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
     if (!picker) return {};
     const TForm1* f = Form1();
@@ -89,7 +89,7 @@ bool TSales_Dan::enterBarcode(const QString& entry) {
     case sales::BarcodeStep::Kind::Code:
         break;
     }
-    const sales::ScannedLine scanned = scanCode(*this, step.code, true);
+    const documents::ScannedLine scanned = scanCode(*this, step.code, true);
     RzButtonEdit2->clear();
     if (scanned.row < 0) return false;
     if (step.quantityFollows) {
@@ -124,19 +124,19 @@ void TSales_Dan::importFile(const QString& title, const QString& separator) {
     const QString file =
         ui::Dialogs::current().openFile(title, os::programPath(QStringLiteral("data/")), QStringLiteral("*.txt|*.txt"));
     if (file.isEmpty()) return;
-    const sales::TerminalFile read = sales::readTerminalFile(file, separator);
-    if (const QString problem = sales::terminalFileProblem(read); !problem.isEmpty()) {
+    const documents::TerminalFile read = documents::readTerminalFile(file, separator);
+    if (const QString problem = documents::terminalFileProblem(read); !problem.isEmpty()) {
         ui::showMessage(problem);
         return;
     }
     ToolButton2Click();
     MemTableEh1->disableControls();
-    const QStringList unknown = sales::enterTerminalItems(
+    const QStringList unknown = documents::enterTerminalItems(
         *MemTableEh1, read.items, [this](const QString& barcode) { return scanCode(*this, barcode, false); });
     MemTableEh1->enableControls();
     barcodeEntry_.reset();
     if (!unknown.isEmpty())
-        ui::showMessage(sales::unknownBarcodesMessage(unknown));
+        ui::showMessage(documents::unknownBarcodesMessage(unknown));
 }
 
 void TSales_Dan::ToolButton6Click() {
@@ -201,11 +201,11 @@ void TSales_Dan::N5Click() {
         return;
     }
     if (MemTableEh1->isEmpty()) return;
-    sales::showProductRecord(Form1()->ConnStr, MemTableEh1->text(QStringLiteral("商品编号")));
+    documents::showProductRecord(Form1()->ConnStr, MemTableEh1->text(QStringLiteral("商品编号")));
 }
 
 static void showPriceHistory(const QString& code, const QString& sql, const QVariantMap& params) {
-    sales::showQueryResult(QStringLiteral(" 商品售价查询：") + code, sql, params);
+    documents::showQueryResult(QStringLiteral(" 商品售价查询：") + code, sql, params);
 }
 
 void TSales_Dan::N7Click() {

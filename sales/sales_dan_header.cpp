@@ -7,8 +7,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
-#include "sales/customer_search.h"
-#include "sales/line_commands.h"
+#include "documents/customer_search.h"
+#include "documents/line_commands.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_form_rules.h"
 #include "sales/sales_print.h"
@@ -62,7 +62,7 @@ void TSales_Dan::connectHandlers() {
     connect(N1, &QAction::triggered, this, &TSales_Dan::N1Click);
     connect(N9, &QAction::triggered, this, &TSales_Dan::ToolButton5Click);
     connect(N10, &QAction::triggered, this,
-            [this] { sales::askSpreadSubtotal([this](double subtotal) { return rules_->spreadSubtotal(subtotal); }); });
+            [this] { documents::askSpreadSubtotal([this](double subtotal) { return rules_->spreadSubtotal(subtotal); }); });
     connect(N11, &QAction::triggered, this, [this] { rules_->quantitiesFromFirst(); });
     connect(N13, &QAction::triggered, this, [this] { rules_->useListedLastPrices(); });
     connect(N14, &QAction::triggered, this, [this] { rules_->roundPrices(); });
@@ -253,9 +253,9 @@ void TSales_Dan::RzDateTimeEdit1Exit() {
 
 void TSales_Dan::RzButtonEdit1ButtonClick() {
     SearchKehu->setVisible(true);
-    sales::CustomerSearch search{RzButtonEdit1->text(), RzComboBox5->currentText(), handingOver()};
+    documents::CustomerSearch search{RzButtonEdit1->text(), RzComboBox5->currentText(), handingOver()};
     try {
-        sales::searchCustomers(ADOQuery1, Form1()->ConnStr, search);
+        documents::searchCustomers(ADOQuery1, Form1()->ConnStr, search);
     } catch (const db::DbError& e) {
         ADOQuery1.close();
         ui::showFailure(QStringLiteral("查询客户失败。"), e.message());

@@ -5,8 +5,8 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
-#include "sales/report_preview.h"
-#include "sales/sales_print.h"
+#include "documents/report_preview.h"
+#include "documents/document_templates.h"
 #include "sales/sales_reports.h"
 #include "shell/main_window.h"
 #include <QCloseEvent>
@@ -81,7 +81,7 @@ void TSalesDayReport::FormShow() {
     RzDateTimeEdit1->setDate(today);
     RzDateTimeEdit2->setDate(today);
     FlatComboBox1->clear();
-    FlatComboBox1->addItems(sales::documentTemplateNames(kFolder));
+    FlatComboBox1->addItems(documents::documentTemplateNames(kFolder));
     FlatComboBox1->setEditText(f->SalesDayFile);
     shell::fillWarehouseChoice(ComboBox1);
     for (QComboBox* staff : {FlatComboBox2, FlatComboBox3}) {
@@ -112,8 +112,10 @@ sales::DailyReportFilter TSalesDayReport::filter() const {
 }
 
 void TSalesDayReport::FlatButton89Click() {
-    sales::previewListReport(this, kFolder, FlatComboBox1->currentText(), sales::dailyReportLines(filter()),
-                             [this](const QString& name) { return frxReport1GetValue(name); });
+    const TForm1* f = Form1();
+    documents::previewListReport(this, f->ConnStr, {f->CompanyName, f->CompanyAddress, f->CompanyPhone}, kFolder,
+                                 FlatComboBox1->currentText(), sales::dailyReportLines(filter()),
+                                 [this](const QString& name) { return frxReport1GetValue(name); });
 }
 
 QVariant TSalesDayReport::frxReport1GetValue(const QString& name) const {

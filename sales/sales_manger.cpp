@@ -1,7 +1,7 @@
 #include "sales/sales_manger.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
-#include "sales/customer_search.h"
+#include "documents/customer_search.h"
 #include "sales/sales_manger_logic.h"
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
@@ -68,7 +68,7 @@ TSales_Manger::TSales_Manger(QWidget* parent) : shell::DocumentListForm(kSetup, 
     connect(PreviewItem, &QAction::triggered, this,
             [this] { DBGrideh1->printPreview(shell::listPrintOptions(QString::fromUtf8(kSetup.printTitle))); });
     buildStatusMenu();
-    sales::setCustomerColumns(DBGridEh2);
+    documents::setCustomerColumns(DBGridEh2);
     ui::FormRegistry::add(QStringLiteral("TSales_Manger"), this);
 }
 
@@ -95,5 +95,5 @@ void TSales_Manger::openList(db::Query& q, const shell::DocumentListFilter& filt
 }
 
 void TSales_Manger::searchPartners(db::Query& q, const QString& keyword) {
-    sales::searchCustomers(q, Form1()->ConnStr, {keyword, QString(), false});
+    documents::searchCustomers(q, Form1()->ConnStr, {keyword, QString(), false});
 }

@@ -3,7 +3,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "sales/customer_search.h"
+#include "documents/customer_search.h"
 #include "sales/sales_manger.h"
 #include "sales/sales_manger_logic.h"
 #include "shell/grid_helpers.h"

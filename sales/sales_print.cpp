@@ -1,15 +1,12 @@
 #include "sales/sales_print.h"
+#include "documents/document_templates.h"
 #include "platform/db/query.h"
-#include "platform/files/folder.h"
 #include "platform/os/debug_log.h"
-#include "platform/os/program_folder.h"
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/mem_table.h"
-#include "shell/report_templates.h"
 #include "shell/text_helpers.h"
-#include <QFileInfo>
 #include <QHash>
 #include <memory>
 #include <optional>
@@ -163,33 +160,13 @@ report::ValueCallback salesDocumentValues(const SalesPrintHeader& h, const ui::M
     };
 }
 
-QStringList documentTemplateNames(const QString& folder) {
-    QStringList names;
-    for (const QString& path : files::GetAllFile(os::programPath(QStringLiteral("data/") + folder + u'/'),
-                                                 QStringLiteral(".fr3")))
-        names << QFileInfo(path).fileName();
-    return names;
-}
+QStringList salesTemplateNames() { return documents::documentTemplateNames(kSalesFolder); }
 
-QString documentTemplatePath(const QString& folder, const QString& fileName) {
-    return shell::templatePath(folder, fileName);
-}
-
-bool loadDocumentTemplate(report::Report& report, ui::MemTable& lines, const QString& folder,
-                          const QString& templateName) {
-    if (lines.state() != ui::MemTable::State::Browse) lines.post();
-    if (!shell::loadTemplate(report, folder, templateName)) return false;
-    report.setDataSet(QStringLiteral("SalesMainDB"), &lines);
-    return true;
-}
-
-QStringList salesTemplateNames() { return documentTemplateNames(kSalesFolder); }
-
-QString salesTemplatePath(const QString& fileName) { return documentTemplatePath(kSalesFolder, fileName); }
+QString salesTemplatePath(const QString& fileName) { return documents::documentTemplatePath(kSalesFolder, fileName); }
 
 bool prepareSalesReport(report::Report& report, ui::MemTable& lines, const SalesPrintHeader& header,
                         const QString& templateName, const PrintSetup& setup) {
-    if (!loadDocumentTemplate(report, lines, kSalesFolder, templateName)) return false;
+    if (!documents::loadDocumentTemplate(report, lines, kSalesFolder, templateName)) return false;
     report.setValueCallback(salesDocumentValues(header, lines, setup));
     return true;
 }

@@ -1,11 +1,11 @@
-#include "sales/terminal_file.h"
+#include "documents/terminal_file.h"
 #include "tests/purchasing/purchase_entry_fixture.h"
 
 namespace {
 
 using PurchaseImportTest = PurchaseEntryTest;
 
-QString items(const sales::TerminalFile& file) {
+QString items(const documents::TerminalFile& file) {
     QStringList all;
     for (const auto& item : file.items)
         all << QStringLiteral("%1:%2x%3").arg(item.lineNumber).arg(item.barcode).arg(item.quantity);
@@ -37,13 +37,13 @@ TEST_F(PurchaseImportTest, TheFileIsReadWholeWithEveryLineEnd) {
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(c.bytes);
         out.close();
-        const sales::TerminalFile file = sales::readTerminalFile(path, QString::fromUtf8(c.separator));
+        const documents::TerminalFile file = documents::readTerminalFile(path, QString::fromUtf8(c.separator));
         EXPECT_TRUE(file.opened);
         EXPECT_EQ(items(file), QString::fromUtf8(c.expected)) << c.bytes.toStdString();
     }
-    const sales::TerminalFile missing = sales::readTerminalFile(pf.file(QStringLiteral("data/无.txt")), "\t");
+    const documents::TerminalFile missing = documents::readTerminalFile(pf.file(QStringLiteral("data/无.txt")), "\t");
     EXPECT_FALSE(missing.opened);
-    EXPECT_EQ(sales::terminalFileProblem(missing), "无法读取所选的文本文件，未导入任何商品。");
+    EXPECT_EQ(documents::terminalFileProblem(missing), "无法读取所选的文本文件，未导入任何商品。");
 }
 
 TEST_F(PurchaseImportTest, EachQuantityGoesToItsOwnLineAndUnknownBarcodesAreListed) {

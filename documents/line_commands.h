@@ -5,7 +5,7 @@
 
 // Commands of a document's line grid that the sales and purchase documents
 // share.
-namespace sales {
+namespace documents {
 
 // Opens the product file on the product `code` and shows its record.
 void showProductRecord(const QString& connStr, const QString& code);
@@ -19,4 +19,4 @@ void showQueryResult(const QString& title, const QString& sql, const QVariantMap
 // no number, or a line of quantity 0, is refused with a message.
 void askSpreadSubtotal(const std::function<bool(double subtotal)>& spread);
 
-}  // namespace sales
+}  // namespace documents

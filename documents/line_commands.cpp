@@ -1,11 +1,11 @@
-#include "sales/line_commands.h"
+#include "documents/line_commands.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/jiage_form.h"
 #include "shell/show_sql_table.h"
 
-namespace sales {
+namespace documents {
 
 void showProductRecord(const QString& connStr, const QString& code) {
     auto* file = qobject_cast<TJiaGeForm*>(ui::FormRegistry::find(QStringLiteral("TJiaGeForm")));
@@ -38,4 +38,4 @@ void askSpreadSubtotal(const std::function<bool(double subtotal)>& spread) {
     else if (!spread(*subtotal)) ui::showMessage(QStringLiteral("数量为0的商品不能分摊小计。"));
 }
 
-}  // namespace sales
+}  // namespace documents

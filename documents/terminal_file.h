@@ -9,7 +9,7 @@
 // separator (a TAB, or a full-width comma) and the quantity. The file is
 // read and checked whole before a document changes, so a file that cannot
 // be read leaves the document as it was.
-namespace sales {
+namespace documents {
 
 struct TerminalItem {
     QString barcode;   // every character before the first separator
@@ -51,4 +51,4 @@ QStringList enterTerminalItems(ui::MemTable& lines, const std::vector<TerminalIt
 // The message that lists the barcodes an import skipped.
 QString unknownBarcodesMessage(const QStringList& barcodes);
 
-}  // namespace sales
+}  // namespace documents

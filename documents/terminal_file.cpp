@@ -1,10 +1,10 @@
-#include "sales/terminal_file.h"
+#include "documents/terminal_file.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_format.h"
 #include <QFile>
 #include <QSet>
 
-namespace sales {
+namespace documents {
 
 TerminalFile readTerminalFile(const QString& path, const QString& separator) {
     TerminalFile result;
@@ -73,4 +73,4 @@ QString unknownBarcodesMessage(const QStringList& barcodes) {
     return QStringLiteral("以下条码没有找到对应的商品，未导入：\n") + barcodes.join(u'\n');
 }
 
-}  // namespace sales
+}  // namespace documents

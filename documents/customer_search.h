@@ -9,7 +9,7 @@ namespace ui {
 class DataGrid;
 }
 
-namespace sales {
+namespace documents {
 
 // The customer search of a sales document: by region, all customers, the
 // exact name of a hand-over, or a keyword anywhere in name, code, contact,
@@ -27,4 +27,4 @@ void searchCustomers(db::Query& q, const QString& connStr, const CustomerSearch&
 // The columns of a grid listing the found customers.
 void setCustomerColumns(ui::DataGrid* grid);
 
-}  // namespace sales
+}  // namespace documents

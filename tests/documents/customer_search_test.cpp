@@ -1,5 +1,5 @@
 #include "platform/db/query.h"
-#include "sales/customer_search.h"
+#include "documents/customer_search.h"
 #include "tests/fixtures/program_folder.h"
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST(CustomerSearch, FindsTheRowsInTheOrderOfTheCodeIndex) {
         "('b2','强一',null,'客户'),('B1','二','139强',null),('a9','强三',null,'客户'),(null,'强四',null,'客户'),"
         "('A9','强五',null,'供应商'),('c','六',null,'客户'),('A9','强七',null,'会员'),('b1','强八',null,'客户')"));
     db::Query found;
-    sales::searchCustomers(found, folder.connectionString(), {QStringLiteral("强"), QString(), false});
+    documents::searchCustomers(found, folder.connectionString(), {QStringLiteral("强"), QString(), false});
     db::Query byIndex(folder.connectionString());
     byIndex.setSql(QStringLiteral("select ID from 客户表 indexed by 客户表_客户编号 where ID<>6 order by 客户编号"));
     byIndex.open();

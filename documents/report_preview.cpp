@@ -1,20 +1,18 @@
-#include "sales/report_preview.h"
+#include "documents/report_preview.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grid_model.h"
-#include "sales/sales_print.h"
-#include "shell/main_window.h"
 #include "shell/report_templates.h"
 
-namespace sales {
+namespace documents {
 
-bool previewListReport(QWidget* form, const QString& folder, const QString& templateName,
-                       const shell::ReportStatement& rows, const report::ValueCallback& values) {
-    const TForm1* f = Form1();
+bool previewListReport(QWidget* form, const QString& connStr, const CompanyTexts& company,
+                       const QString& folder, const QString& templateName, const shell::ReportStatement& rows,
+                       const report::ValueCallback& values) {
     ui::GridModel model;
     try {
-        db::Query q(f->ConnStr);
+        db::Query q(connStr);
         q.setSql(rows.sql);
         for (auto p = rows.params.cbegin(); p != rows.params.cend(); ++p) q.bind(p.key(), p.value());
         q.open();
@@ -29,11 +27,10 @@ bool previewListReport(QWidget* form, const QString& folder, const QString& temp
     report::Report report;
     if (!shell::loadTemplate(report, folder, templateName)) return false;
     report.setDataSet(QStringLiteral("SalesMainDB"), &model);
-    const QString company[3] = {f->CompanyName, f->CompanyAddress, f->CompanyPhone};
     report.setValueCallback([values, company](const QString& name) -> QVariant {
-        if (name == u"公司名称") return company[0];
-        if (name == u"公司地址") return company[1];
-        if (name == u"公司电话") return company[2];
+        if (name == u"公司名称") return company.name;
+        if (name == u"公司地址") return company.address;
+        if (name == u"公司电话") return company.phone;
         if (name == u"公司备注") return QStringLiteral("无");
         return values(name);
     });
@@ -42,4 +39,4 @@ bool previewListReport(QWidget* form, const QString& folder, const QString& temp
     return true;
 }
 
-}  // namespace sales
+}  // namespace documents

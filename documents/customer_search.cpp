@@ -1,10 +1,10 @@
-#include "sales/customer_search.h"
+#include "documents/customer_search.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "shell/grid_helpers.h"
 #include <QStringList>
 
-namespace sales {
+namespace documents {
 
 void searchCustomers(db::Query& q, const QString& connStr, const CustomerSearch& search) {
     const QString keyword = search.keyword.trimmed();
@@ -43,4 +43,4 @@ void setCustomerColumns(ui::DataGrid* grid) {
     grid->setFooterText(QStringLiteral("客户编号"), QStringLiteral("合计："));
 }
 
-}  // namespace sales
+}  // namespace documents
