@@ -8,7 +8,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/form_registry.h"
 #include "products/sales_select_pro.h"
-#include "sales/customer_search.h"
+#include "documents/customer_search.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_save.h"
@@ -89,7 +89,7 @@ void BM_CustomerSearch(benchmark::State& state) {
     const QString keyword = state.range(0) == 0 ? QStringLiteral("强") : QStringLiteral("3812");
     db::Query q;
     for (auto _ : state) {
-        sales::searchCustomers(q, conn, {keyword, QString(), false});
+        documents::searchCustomers(q, conn, {keyword, QString(), false});
         benchmark::DoNotOptimize(q.recordCount());
     }
     state.SetLabel(state.range(0) == 0 ? "part of a name" : "part of a phone number");
