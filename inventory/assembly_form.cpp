@@ -1,4 +1,5 @@
 #include "inventory/assembly_form.h"
+#include "documents/product_picker.h"
 #include "inventory/transfer_assembly_common.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
-#include "products/sales_select_pro.h"
 #include "products/select_pro_logic.h"
 #include "documents/document_templates.h"
 #include "shell/document_grid.h"
@@ -147,7 +147,7 @@ void TCaiZhuangForm::RzEdit1Exit() { number_->reserveTyped(); }
 void TCaiZhuangForm::pickProduct(AssemblyPage& page) {
     const QString kind = page.kind == inventory::AssemblyKind::Break ? QStringLiteral("拆装单拆开商品")
                                                                     : QStringLiteral("拆装单组装成品");
-    if (TSales_SelectPro* p = inventory::pickerFor(kind, MemTableEh1, this)) ui::bringUp(p);
+    if (QWidget* p = documents::pickerFor(kind, MemTableEh1, this)) ui::bringUp(p);
 }
 
 void TCaiZhuangForm::recallParts(AssemblyPage& page) {

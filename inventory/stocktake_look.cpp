@@ -1,4 +1,5 @@
 #include "inventory/stocktake_look.h"
+#include "documents/product_picker.h"
 #include "inventory/stocktake_grid.h"
 #include "inventory/stocktake_logic.h"
 #include "platform/db/error.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
-#include "products/sales_select_pro.h"
 #include "shell/document_grid.h"
 #include "shell/grid_helpers.h"
 #include "shell/login_logic.h"
@@ -206,12 +206,7 @@ void TPandian_Look::ToolButton2Click() {
 
 void TPandian_Look::ToolButton6Click() {
     if (!unlocked_) return;
-    auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
-    if (!picker) return;
-    picker->setCallerKind(kViewKind);
-    picker->setTargetTable(MemTableEh1);
-    picker->setCallerForm(this);
-    ui::bringUp(picker);
+    if (QWidget* picker = documents::pickerFor(kViewKind, MemTableEh1, this)) ui::bringUp(picker);
 }
 
 void TPandian_Look::ToolButton9Click() {

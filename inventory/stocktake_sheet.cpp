@@ -1,4 +1,5 @@
 #include "inventory/stocktake_sheet.h"
+#include "documents/product_picker.h"
 #include "inventory/stocktake_grid.h"
 #include "inventory/stocktake_logic.h"
 #include "platform/db/error.h"
@@ -213,9 +214,7 @@ void TPandian_add::FlatComboBox2Select() {
         ToolButton2Click();
         ui::showMessage(QStringLiteral("仓库被改变，请重新添加商品。"));
     }
-    QWidget* picker = ui::FormRegistry::peek(QStringLiteral("TSales_SelectPro"));
-    if (picker && picker->isVisible() && picker->property("CallerForm").value<QWidget*>() == this)
-        QMetaObject::invokeMethod(picker, "FlatButton7Click");
+    documents::relistPickerOf(this);
 }
 
 

@@ -1,4 +1,5 @@
 #include "inventory/stocktake_grid.h"
+#include "documents/product_picker.h"
 #include "inventory/stocktake_logic.h"
 #include "inventory/stocktake_sheet.h"
 #include "platform/db/error.h"
@@ -20,15 +21,6 @@ namespace {
 
 const QString kCount = QStringLiteral("shuliang");
 
-TSales_SelectPro* pickerFor(TPandian_add* sheet) {
-    auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
-    if (!picker) return nullptr;
-    picker->setCallerKind(products::kNewStocktakeKind);
-    picker->setTargetTable(sheet->MemTableEh1);
-    picker->setCallerForm(sheet);
-    return picker;
-}
-
 bool requireWarehouse(QComboBox* warehouse) {
     if (!warehouse->currentText().trimmed().isEmpty()) return true;
     ui::showMessage(QStringLiteral("请选择盘点仓库！"));
@@ -40,10 +32,10 @@ bool requireWarehouse(QComboBox* warehouse) {
 
 void TPandian_add::ToolButton6Click() {
     if (!requireWarehouse(FlatComboBox2)) return;
-    TSales_SelectPro* picker = pickerFor(this);
+    QWidget* picker = documents::pickerFor(products::kNewStocktakeKind, MemTableEh1, this);
     if (!picker) return;
     ui::bringUp(picker);
-    picker->FlatButton7Click();
+    QMetaObject::invokeMethod(picker, "FlatButton7Click");
 }
 
 void TPandian_add::ToolButton8Click() {

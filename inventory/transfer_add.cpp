@@ -1,4 +1,5 @@
 #include "inventory/transfer_add.h"
+#include "documents/product_picker.h"
 #include "inventory/transfer_assembly_common.h"
 #include "inventory/transfer_logic.h"
 #include "platform/db/error.h"
@@ -206,8 +207,7 @@ void TDiaobo_ADD::sourceChosen() {
         ToolButton2Click();
         ui::showMessage(QStringLiteral("仓库被改变，请重新添加商品。"));
     }
-    TSales_SelectPro* p = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::peek(QStringLiteral("TSales_SelectPro")));
-    if (p && p->isVisible() && p->callerForm() == this) p->FlatButton7Click();
+    documents::relistPickerOf(this);
 }
 
 void TDiaobo_ADD::ToolButton6Click() {
@@ -220,7 +220,7 @@ void TDiaobo_ADD::ToolButton6Click() {
         FlatComboBox1->setFocus();
         return;
     }
-    if (TSales_SelectPro* p = inventory::pickerFor(kTransferKind, MemTableEh1, this)) ui::bringUp(p);
+    if (QWidget* p = documents::pickerFor(kTransferKind, MemTableEh1, this)) ui::bringUp(p);
 }
 
 void TDiaobo_ADD::ToolButton8Click() {
@@ -242,7 +242,7 @@ void TDiaobo_ADD::ToolButton1Click() {
 // one row becomes a line (or one more on its line). Otherwise, when asked,
 // the picker is shown for the person to choose.
 documents::ScannedLine TDiaobo_ADD::scan(const QString& code, bool showPicker) {
-    TSales_SelectPro* p = inventory::pickerFor(kTransferKind, MemTableEh1, this);
+    auto* p = qobject_cast<TSales_SelectPro*>(documents::pickerFor(kTransferKind, MemTableEh1, this));
     if (!p) return {};
     p->FlatComboBox4->setProperty(kHelpKeyword, QString());
     p->FlatComboBox4->setEditText(code);

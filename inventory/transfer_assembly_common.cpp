@@ -1,4 +1,5 @@
 #include "inventory/transfer_assembly_common.h"
+#include "documents/product_picker.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/mem_table.h"
-#include "products/sales_select_pro.h"
 #include "documents/document_templates.h"
 #include "shell/document_grid.h"
 #include "shell/document_numbers.h"
@@ -89,22 +89,13 @@ ui::MemTable* lineTable(QObject* parent, std::vector<ui::MemField> fields) {
     return lines;
 }
 
-TSales_SelectPro* pickerFor(const QString& kind, ui::MemTable* lines, QWidget* caller) {
-    auto* p = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
-    if (!p) return nullptr;
-    p->setCallerKind(kind);
-    p->setTargetTable(lines);
-    p->setCallerForm(caller);
-    return p;
-}
-
 void pickParts(QComboBox* warehouse, const QString& kind, ui::MemTable* lines, QWidget* caller) {
     if (warehouse->currentText().trimmed().isEmpty()) {
         ui::showMessage(QStringLiteral("请选择仓库！"));
         warehouse->setFocus();
         return;
     }
-    if (TSales_SelectPro* p = pickerFor(kind, lines, caller)) ui::bringUp(p);
+    if (QWidget* p = documents::pickerFor(kind, lines, caller)) ui::bringUp(p);
 }
 
 QString neighbourNumber(const QStringList& numbers, const QString& current, int step) {

@@ -12,7 +12,6 @@
 #include <functional>
 
 class QAction;
-class TSales_SelectPro;
 class QLayout;
 class QComboBox;
 class QGridLayout;
@@ -62,9 +61,6 @@ private:
 // A document window's line table: `fields`, under its designed name.
 ui::MemTable* lineTable(QObject* parent, std::vector<ui::MemField> fields);
 
-// The stock-aware picker told to add to `lines` for `caller` as `kind`;
-// null when the program has none.
-TSales_SelectPro* pickerFor(const QString& kind, ui::MemTable* lines, QWidget* caller);
 // Brings the picker up to add parts of the warehouse in `warehouse`; an
 // empty warehouse is said instead.
 void pickParts(QComboBox* warehouse, const QString& kind, ui::MemTable* lines, QWidget* caller);

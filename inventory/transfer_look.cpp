@@ -1,4 +1,5 @@
 #include "inventory/transfer_look.h"
+#include "documents/product_picker.h"
 #include "inventory/transfer_assembly_common.h"
 #include "inventory/transfer_logic.h"
 #include "platform/db/error.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
-#include "products/sales_select_pro.h"
 #include "documents/document_templates.h"
 #include "shell/document_grid.h"
 #include "shell/login_logic.h"
@@ -219,7 +219,7 @@ void TDiaobo_Look::ToolButton9Click() {
 }
 
 void TDiaobo_Look::ToolButton12Click() {
-    if (TSales_SelectPro* p = inventory::pickerFor(QStringLiteral("查看调拨单"), MemTableEh1, this)) ui::bringUp(p);
+    if (QWidget* p = documents::pickerFor(QStringLiteral("查看调拨单"), MemTableEh1, this)) ui::bringUp(p);
 }
 
 void TDiaobo_Look::ToolButton2Click() {

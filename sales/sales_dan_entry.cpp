@@ -1,4 +1,5 @@
 #include "platform/db/error.h"
+#include "documents/product_picker.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
@@ -156,20 +157,16 @@ void TSales_Dan::ToolButton6Click() {
         ui::showMessage(QStringLiteral("客户价格类型有误，请更改客户资料里面的价格类型，或者改选择其他客户。"));
         return;
     }
-    auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
+    QWidget* picker = documents::pickerFor(products::kNewSalesKind, MemTableEh1, this);
     if (!picker) return;
-    picker->setCallerKind(products::kNewSalesKind);
-    picker->setTargetTable(MemTableEh1);
-    picker->setCallerForm(this);
     ui::bringUp(picker);
-    if (picker->isVisible()) picker->FlatButton7Click();
+    if (picker->isVisible()) QMetaObject::invokeMethod(picker, "FlatButton7Click");
 }
 
 // The picker lists the stock of this form's warehouse: a new warehouse
 // lists anew while it is open for this form.
 void TSales_Dan::FlatComboBox2Change() {
-    auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::peek(QStringLiteral("TSales_SelectPro")));
-    if (picker && picker->isVisible() && picker->callerForm() == this) picker->FlatButton7Click();
+    documents::relistPickerOf(this);
 }
 
 void TSales_Dan::ToolButton5Click() {

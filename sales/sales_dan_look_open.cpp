@@ -1,10 +1,10 @@
 #include "platform/db/error.h"
+#include "documents/product_picker.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/money.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
-#include "products/sales_select_pro.h"
 #include "products/select_pro_logic.h"
 #include "platform/ui/line_columns.h"
 #include "sales/sales_dan_look.h"
@@ -233,11 +233,8 @@ void TSales_Dan_Look::ToolButton5Click() {
         ui::showMessage(QStringLiteral("请先点击[编辑]按钮。"));
         return;
     }
-    auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
+    QWidget* picker = documents::pickerFor(QStringLiteral("查看销售单"), MemTableEh1, this);
     if (!picker) return;
-    picker->setCallerKind(QStringLiteral("查看销售单"));
-    picker->setTargetTable(MemTableEh1);
-    picker->setCallerForm(this);
     ui::bringUp(picker);
 }
 
