@@ -1,0 +1,26 @@
+#include "documents/product_picker.h"
+#include "platform/ui/form_registry.h"
+#include "platform/ui/mem_table.h"
+#include "products/sales_select_pro.h"
+#include <gtest/gtest.h>
+
+// A document tells the picker whom it serves by property name: a misspelt
+// name would leave the picker adding to the previous window's lines.
+TEST(ProductPicker, IsToldTheKindTheLinesAndTheCallerByItsProperties) {
+    ui::MemTable lines;
+    QWidget caller;
+    {
+        TSales_SelectPro picker;
+        for (const QString& kind : {QStringLiteral("查看调拨单"), QStringLiteral("查看销售单")}) {
+            EXPECT_EQ(documents::pickerFor(kind, &lines, &caller), &picker);
+            EXPECT_EQ(picker.callerKind(), kind);
+            EXPECT_EQ(picker.targetTable(), &lines);
+            EXPECT_EQ(picker.callerForm(), &caller);
+        }
+        ui::FormRegistry::remove(QStringLiteral("TSales_SelectPro"));
+    }
+    // A program without the picker gets none, and relisting builds none.
+    EXPECT_EQ(documents::pickerFor(QStringLiteral("查看调拨单"), &lines, &caller), nullptr);
+    documents::relistPickerOf(&caller);
+    EXPECT_EQ(ui::FormRegistry::peek(QStringLiteral("TSales_SelectPro")), nullptr);
+}
