@@ -4,11 +4,11 @@
 // customer's balance and points, and a scanned barcode becoming a priced
 // line. Saves work on a copy of the shared shop file, kept between runs.
 #include "bench/bench_shop.h"
+#include "documents/customer_search.h"
 #include "partners/partner_balance.h"
 #include "platform/db/query.h"
 #include "platform/ui/form_registry.h"
 #include "products/sales_select_pro.h"
-#include "documents/customer_search.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_save.h"

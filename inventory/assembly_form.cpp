@@ -1,4 +1,5 @@
 #include "inventory/assembly_form.h"
+#include "documents/document_templates.h"
 #include "documents/product_picker.h"
 #include "inventory/transfer_assembly_common.h"
 #include "platform/db/error.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "products/select_pro_logic.h"
-#include "documents/document_templates.h"
 #include "shell/document_grid.h"
 #include "shell/document_numbers.h"
 #include "shell/login_logic.h"

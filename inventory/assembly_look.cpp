@@ -1,4 +1,5 @@
 #include "inventory/assembly_look.h"
+#include "documents/document_templates.h"
 #include "inventory/transfer_assembly_common.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -6,7 +7,6 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "products/sales_select_pro.h"
-#include "documents/document_templates.h"
 #include "shell/document_grid.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"

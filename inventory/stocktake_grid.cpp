@@ -1,11 +1,11 @@
 #include "inventory/stocktake_grid.h"
+#include "documents/document_templates.h"
 #include "inventory/stocktake_logic.h"
 #include "platform/report/report.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
-#include "documents/document_templates.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include <QComboBox>

@@ -1,4 +1,5 @@
 #include "inventory/transfer_add.h"
+#include "documents/document_templates.h"
 #include "documents/product_picker.h"
 #include "inventory/transfer_assembly_common.h"
 #include "inventory/transfer_logic.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
 #include "products/sales_select_pro.h"
-#include "documents/document_templates.h"
 #include "shell/document_grid.h"
 #include "shell/document_numbers.h"
 #include "shell/login_logic.h"

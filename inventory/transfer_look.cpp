@@ -1,4 +1,5 @@
 #include "inventory/transfer_look.h"
+#include "documents/document_templates.h"
 #include "documents/product_picker.h"
 #include "inventory/transfer_assembly_common.h"
 #include "inventory/transfer_logic.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
-#include "documents/document_templates.h"
 #include "shell/document_grid.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"

@@ -1,10 +1,10 @@
 #include "purchasing/jinhuo_report.h"
+#include "documents/document_templates.h"
+#include "documents/report_preview.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "purchasing/purchase_reports.h"
-#include "documents/report_preview.h"
-#include "documents/document_templates.h"
 #include "shell/main_window.h"
 #include <QGridLayout>
 #include <QVBoxLayout>

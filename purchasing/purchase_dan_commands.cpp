@@ -2,6 +2,7 @@
 // barcode box with its second entry for the quantity, the toolbar, printing,
 // the text import and the line grid's menu.
 #include "platform/db/query.h"
+#include "documents/line_commands.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
@@ -16,7 +17,6 @@
 #include "purchasing/purchase_pick_logic.h"
 #include "purchasing/purchase_print.h"
 #include "purchasing/purchase_select_product.h"
-#include "documents/line_commands.h"
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
 #include "shell/text_helpers.h"

@@ -1,8 +1,9 @@
 #include "purchasing/purchase_dan_look.h"
-#include "platform/ui/amount_box.h"
+#include "documents/saved_document.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/amount_box.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/model_watch.h"
@@ -12,7 +13,6 @@
 #include "purchasing/purchase_look_logic.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
-#include "shell/saved_document.h"
 #include <QCloseEvent>
 #include <QDoubleValidator>
 #include <QGridLayout>
@@ -71,7 +71,7 @@ TJinHuoDan_Look::TJinHuoDan_Look(QWidget* parent) : QWidget(parent, Qt::Window) 
     buildLines();
     buildPaymentPanel();
 
-    shell::layOutSavedDocument(this, {QStringLiteral("查看进货单"),
+    documents::layOutSavedDocument(this, {QStringLiteral("查看进货单"),
                                       {ToolButton1, ToolButton2, ToolButton8, ToolButton5, ToolButton10, ToolButton3,
                                        ToolButton9, ToolButton11, ToolButton6, ToolButton12},
                                       ComboBox1,
@@ -207,7 +207,7 @@ void TJinHuoDan_Look::buildLines() {
 }
 
 void TJinHuoDan_Look::buildPaymentPanel() {
-    const shell::PaymentPanel panel = shell::buildPaymentPanel(this);
+    const documents::PaymentPanel panel = documents::buildPaymentPanel(this);
     SearchKehu = panel.frame;
     DBGridEh2 = panel.grid;
     FlatButton4 = panel.add;

@@ -1,4 +1,5 @@
 #include "platform/ui/amount_box.h"
+#include "documents/saved_document.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/money.h"
@@ -15,7 +16,6 @@
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
 #include "shell/oplog.h"
-#include "shell/saved_document.h"
 
 namespace {
 
@@ -208,11 +208,11 @@ void TJinHuoDan_Look::FlatComboBox3Exit() {
 
 // Walking the list the window was opened from.
 void TJinHuoDan_Look::ToolButton1Click() {
-    if (const auto number = shell::neighbourNumber(numbers_, FlatPanel2->text(), -1)) openDocument(*number);
+    if (const auto number = documents::neighbourNumber(numbers_, FlatPanel2->text(), -1)) openDocument(*number);
 }
 
 void TJinHuoDan_Look::ToolButton2Click() {
-    if (const auto number = shell::neighbourNumber(numbers_, FlatPanel2->text(), 1)) openDocument(*number);
+    if (const auto number = documents::neighbourNumber(numbers_, FlatPanel2->text(), 1)) openDocument(*number);
 }
 
 void TJinHuoDan_Look::ToolButton5Click() {

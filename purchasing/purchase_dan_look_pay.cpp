@@ -1,4 +1,5 @@
 #include "platform/ui/amount_box.h"
+#include "documents/saved_document.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -8,7 +9,6 @@
 #include "purchasing/purchase_print.h"
 #include "shell/main_window.h"
 #include "shell/oplog.h"
-#include "shell/saved_document.h"
 #include <cmath>
 
 // Payments: the panel lists the document's supplier payments, which the
@@ -43,7 +43,7 @@ void TJinHuoDan_Look::FlatButton4Click() {
         ui::showMessage(QStringLiteral("您没有3号权限!"));
         return;
     }
-    const auto amount = shell::askAmount(QStringLiteral("请输入付款金额"), QStringLiteral("请输入付款金额,付款方式为:") +
+    const auto amount = documents::askAmount(QStringLiteral("请输入付款金额"), QStringLiteral("请输入付款金额,付款方式为:") +
                                                                              FlatEdit7->currentText() + QString(17, u' '));
     if (!amount) return;
     const purchasing::SupplierPayment payment{FlatPanel2->text(),       FlatComboBox3->currentText(),
@@ -91,11 +91,11 @@ void TJinHuoDan_Look::FlatButton6Click() {
     qint64 id = 0;
     if (!selectedPayment(id)) return;
     const auto amount =
-        shell::askAmount(QStringLiteral("请输入新的付款金额"), QStringLiteral("请输入新的付款金额") + QString(9, u' '));
+        documents::askAmount(QStringLiteral("请输入新的付款金额"), QStringLiteral("请输入新的付款金额") + QString(9, u' '));
     if (!amount) return;
     bool done = false;
     try {
-        done = shell::changeLedgerPayment(Form1()->ConnStr, shell::Ledger::Supplier, id, *amount);
+        done = documents::changeLedgerPayment(Form1()->ConnStr, documents::Ledger::Supplier, id, *amount);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("修改付款失败，没有保存。")), e.message());
         return;
@@ -111,7 +111,7 @@ void TJinHuoDan_Look::FlatButton7Click() {
         return;
     bool done = false;
     try {
-        done = shell::deleteLedgerPayment(Form1()->ConnStr, shell::Ledger::Supplier, id);
+        done = documents::deleteLedgerPayment(Form1()->ConnStr, documents::Ledger::Supplier, id);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("删除付款失败。")), e.message());
         return;

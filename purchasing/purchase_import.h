@@ -1,7 +1,7 @@
 #pragma once
+#include "documents/terminal_file.h"
 #include "platform/ui/mem_table.h"
 #include "purchasing/purchase_pick_logic.h"
-#include "documents/terminal_file.h"
 #include <QHash>
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "purchasing/purchase_look_logic.h"
+#include "documents/saved_document.h"
 #include "purchasing/purchase_line_rules.h"
-#include "shell/saved_document.h"
 #include <QDate>
 
 namespace purchasing {
@@ -19,7 +19,7 @@ void openSavedPurchaseHeader(db::Query& q, const QString& number) {
 }
 
 void loadSavedPurchaseLines(const QString& connStr, ui::MemTable& lines, const QString& number) {
-    static const shell::StoredColumn kColumns[] = {
+    static const documents::StoredColumn kColumns[] = {
         {"商品编号", "商品编号"}, {"pinming", "品名"},   {"shuliang", "数量"},   {"guige", "规格"},
         {"yanse", "颜色"},       {"chima", "尺码"},     {"danjia", "单价"},     {"danwei", "单位"},
         {"jinjia", "进价"},      {"shijia", "实价"},    {"zjma", "助记码"},     {"leibie", "商品类别"},
@@ -33,7 +33,7 @@ void loadSavedPurchaseLines(const QString& connStr, ui::MemTable& lines, const Q
     rows.bind(QStringLiteral("n"), number);
     rows.open();
     try {
-        shell::appendStoredLines(lines, rows, kColumns, [&] {
+        documents::appendStoredLines(lines, rows, kColumns, [&] {
             lines.setValue(QStringLiteral("tiaoma"), rows.field(QStringLiteral("条码")).asString().trimmed());
         });
     } catch (...) {

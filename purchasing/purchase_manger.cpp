@@ -1,20 +1,20 @@
 #include "purchasing/purchase_manger.h"
+#include "documents/customer_search.h"
+#include "platform/db/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "purchasing/purchase_manger_logic.h"
 #include "purchasing/supplier_search.h"
-#include "documents/customer_search.h"
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
 #include "shell/oplog.h"
 #include "shell/show_sql_table.h"
-#include "platform/db/values.h"
 #include <QMouseEvent>
 
 namespace {
 
-constexpr shell::ListColumn kColumns[] = {
+constexpr documents::ListColumn kColumns[] = {
     {"仓库", "仓库", false, true},           {"单号", "单号", false, true},
     {"商名", "供货单位", false, true},       {"商号", "单位编号", false, false},
     {"优惠金额", "优惠金额", true, true},    {"本次总额", "本次总额", true, true},
@@ -26,7 +26,7 @@ constexpr shell::ListColumn kColumns[] = {
     {"操作员", "操作员", false, false},
 };
 
-const shell::DocumentListSetup kSetup{
+const documents::DocumentListSetup kSetup{
     .objectName = "JinHuoManger",
     .caption = "进货明细",
     .layoutSection = "Jinhuodan1",
@@ -61,7 +61,7 @@ QAction* menuItem(QMenu* menu, const char* name, const char* caption) {
 
 }  // namespace
 
-TJinHuoManger::TJinHuoManger(QWidget* parent) : shell::DocumentListForm(kSetup, parent) {
+TJinHuoManger::TJinHuoManger(QWidget* parent) : documents::DocumentListForm(kSetup, parent) {
     ToolButton8 = addToolButton("ToolButton8", "预览");
     ToolButton9 = addToolButton("ToolButton9", "导出");
     N7 = menuItem(PopupMenu1, "N7", "所选改为已清款");
@@ -112,7 +112,7 @@ bool TJinHuoManger::eventFilter(QObject* watched, QEvent* event) {
         showPayments(watched == PeriodPaid);
         return true;
     }
-    return shell::DocumentListForm::eventFilter(watched, event);
+    return documents::DocumentListForm::eventFilter(watched, event);
 }
 
 void TJinHuoManger::showPayments(bool period) {

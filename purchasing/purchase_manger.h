@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/document_list_form.h"
+#include "documents/document_list_form.h"
 
 // The list of saved purchase documents: filtered by date range, warehouse,
 // purchaser, supplier, texts, number, posted and cleared state, with period
@@ -7,7 +7,7 @@
 // cleared, printed and exported from here, and the purchase tables
 // repaired from its menu. Other windows set the filter controls (by these
 // names) and press SpeedButton1, or hand one number to showDocument.
-class TJinHuoManger : public shell::DocumentListForm {
+class TJinHuoManger : public documents::DocumentListForm {
     Q_OBJECT
 public:
     explicit TJinHuoManger(QWidget* parent = nullptr);

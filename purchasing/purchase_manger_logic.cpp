@@ -1,7 +1,7 @@
 #include "purchasing/purchase_manger_logic.h"
+#include "documents/document_status.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "shell/document_status.h"
 
 namespace purchasing {
 
@@ -26,7 +26,7 @@ int writeProductsFromLines(const QString& connStr, const QString& number, const 
         for (const QString& c : columns) v.insert(c, lines.field(c).value());
         values << v;
     }
-    return shell::updateEach(connStr,
+    return documents::updateEach(connStr,
                              QStringLiteral("update 商品表 set ") + sets.join(u',') +
                                  QStringLiteral(" where 商品编号=:code"),
                              values);

@@ -1,9 +1,9 @@
 #include "platform/db/error.h"
+#include "documents/document_status.h"
 #include "platform/ui/dialogs.h"
 #include "purchasing/purchase_manger.h"
 #include "purchasing/purchase_manger_logic.h"
 #include "shell/backup.h"
-#include "shell/document_status.h"
 #include <QVariantHash>
 #include "shell/main_window.h"
 #include "shell/oplog.h"
@@ -71,7 +71,7 @@ void TJinHuoManger::N7Click() {
     // none and stores 0.
     const double total = db::Field(DBGrideh1->value(currentRecord(), QStringLiteral("本次总额"))).asNumber();
     try {
-        if (shell::setDocumentCleared(Form1()->ConnStr, purchasing::kPurchaseTables, number, true, total) == 0) return ui::showMessage(kGone);
+        if (documents::setDocumentCleared(Form1()->ConnStr, purchasing::kPurchaseTables, number, true, total) == 0) return ui::showMessage(kGone);
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("改为已清款"), e.message());
     }
@@ -85,7 +85,7 @@ void TJinHuoManger::N8Click() {
     if (!right(3)) return ui::showMessage(QStringLiteral("您没有3号权限!"));
     const QString number = currentValue("单号");
     try {
-        if (shell::setDocumentCleared(Form1()->ConnStr, purchasing::kPurchaseTables, number, false, std::nullopt) == 0)
+        if (documents::setDocumentCleared(Form1()->ConnStr, purchasing::kPurchaseTables, number, false, std::nullopt) == 0)
             return ui::showMessage(kGone);
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("改为未清款"), e.message());
@@ -122,7 +122,7 @@ void TJinHuoManger::N13Click() {
     if (ui::ask(QStringLiteral("确认进行-所有进货单仓库问题修复?"), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
     int changed = 0;
     try {
-        changed = shell::repairLineWarehouses(Form1()->ConnStr, purchasing::kPurchaseTables, "仓库");
+        changed = documents::repairLineWarehouses(Form1()->ConnStr, purchasing::kPurchaseTables, "仓库");
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("仓库问题修复"), e.message());
     }

@@ -1,7 +1,7 @@
 #include "purchasing/purchase_print.h"
+#include "documents/document_templates.h"
 #include "platform/db/query.h"
 #include "platform/ui/mem_table.h"
-#include "documents/document_templates.h"
 #include "shell/main_window.h"
 #include "shell/text_helpers.h"
 #include <QHash>

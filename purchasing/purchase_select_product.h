@@ -1,8 +1,8 @@
 #pragma once
+#include "documents/terminal_file.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/mem_table.h"
-#include "documents/terminal_file.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>

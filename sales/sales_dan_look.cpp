@@ -1,17 +1,17 @@
 #include "platform/text/number_format.h"
+#include "documents/saved_document.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/line_columns.h"
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
-#include "platform/ui/line_columns.h"
-#include "sales/sales_dan_look.h"
 #include "sales/main_window_print_setup.h"
+#include "sales/sales_dan_look.h"
 #include "sales/sales_form_rules.h"
 #include "sales/sales_look_print.h"
 #include "sales/sales_look_return.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
-#include "shell/saved_document.h"
 #include <QCloseEvent>
 #include <QDoubleValidator>
 #include <QGridLayout>
@@ -80,7 +80,7 @@ TSales_Dan_Look::TSales_Dan_Look(QWidget* parent) : QWidget(parent, Qt::Window) 
     buildLines();
     buildPaymentPanel();
 
-    shell::layOutSavedDocument(this, {QString(),
+    documents::layOutSavedDocument(this, {QString(),
                                       {ToolButton1, ToolButton2, ToolButton8, ToolButton5, ToolButton9, ToolButton3,
                                        ToolButton11, ToolButton10, ToolButton6},
                                       ComboBox1,
@@ -242,7 +242,7 @@ void TSales_Dan_Look::buildLines() {
 }
 
 void TSales_Dan_Look::buildPaymentPanel() {
-    const shell::PaymentPanel panel = shell::buildPaymentPanel(this);
+    const documents::PaymentPanel panel = documents::buildPaymentPanel(this);
     SearchKehu = panel.frame;
     DBGridEh2 = panel.grid;
     FlatButton4 = panel.add;

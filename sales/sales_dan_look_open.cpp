@@ -1,19 +1,19 @@
 #include "platform/db/error.h"
 #include "documents/product_picker.h"
+#include "documents/saved_document.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/money.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
 #include "products/select_pro_logic.h"
-#include "platform/ui/line_columns.h"
 #include "sales/sales_dan_look.h"
 #include "sales/sales_form_rules.h"
 #include "sales/sales_look_logic.h"
 #include "sales/sales_print.h"
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
-#include "shell/saved_document.h"
 
 namespace {
 
@@ -212,11 +212,11 @@ void TSales_Dan_Look::FlatComboBox3Exit() {
 
 // Walking the list the window was opened from.
 void TSales_Dan_Look::ToolButton1Click() {
-    if (const auto number = shell::neighbourNumber(numbers_, FlatPanel2->text(), -1)) openDocument(*number);
+    if (const auto number = documents::neighbourNumber(numbers_, FlatPanel2->text(), -1)) openDocument(*number);
 }
 
 void TSales_Dan_Look::ToolButton2Click() {
-    if (const auto number = shell::neighbourNumber(numbers_, FlatPanel2->text(), 1)) openDocument(*number);
+    if (const auto number = documents::neighbourNumber(numbers_, FlatPanel2->text(), 1)) openDocument(*number);
 }
 
 // The lines are ordered where they are, so edits not yet saved stay.

@@ -1,11 +1,11 @@
 #include "platform/db/error.h"
+#include "documents/saved_document.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "sales/sales_dan_look.h"
 #include "sales/sales_look_logic.h"
 #include "shell/main_window.h"
 #include "shell/oplog.h"
-#include "shell/saved_document.h"
 
 void TSales_Dan_Look::loadPayments() {
     try {
@@ -75,7 +75,7 @@ void TSales_Dan_Look::FlatButton4Click() {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
-    const auto amount = shell::askAmount(QStringLiteral("请输入付款金额"), QStringLiteral("请输入付款金额,付款方式为:") +
+    const auto amount = documents::askAmount(QStringLiteral("请输入付款金额"), QStringLiteral("请输入付款金额,付款方式为:") +
                                                                       FlatEdit7->currentText() + QString(13, u' '));
     if (!amount) return;
     const sales::PaymentTarget target{FlatPanel2->text(),   FlatComboBox3->currentText(), FlatComboBox1->text(),
@@ -95,9 +95,9 @@ void TSales_Dan_Look::FlatButton4Click() {
 void TSales_Dan_Look::FlatButton6Click() {
     qint64 id = 0;
     if (!selectedOwnPayment(id)) return;
-    const auto amount = shell::askAmount(QStringLiteral("请输入新的付款金额"), QStringLiteral("请输入新的付款金额") + QString(9, u' '));
+    const auto amount = documents::askAmount(QStringLiteral("请输入新的付款金额"), QStringLiteral("请输入新的付款金额") + QString(9, u' '));
     if (!amount) return;
-    changePaymentRow([&] { return shell::changeLedgerPayment(Form1()->ConnStr, shell::Ledger::Customer, id, *amount); },
+    changePaymentRow([&] { return documents::changeLedgerPayment(Form1()->ConnStr, documents::Ledger::Customer, id, *amount); },
                      QStringLiteral("修改付款失败，没有保存。"), QStringLiteral("修改付款记录,销售单号:"));
 }
 
@@ -107,6 +107,6 @@ void TSales_Dan_Look::FlatButton7Click() {
     if (ui::ask(QStringLiteral("确定删除所选付款记录吗？付款单号：") + ADOQuery1.field(QStringLiteral("单号")).asString(),
                 ui::Buttons::OkCancel) == ui::Answer::Cancel)
         return;
-    changePaymentRow([&] { return shell::deleteLedgerPayment(Form1()->ConnStr, shell::Ledger::Customer, id); }, QStringLiteral("删除付款失败。"),
+    changePaymentRow([&] { return documents::deleteLedgerPayment(Form1()->ConnStr, documents::Ledger::Customer, id); }, QStringLiteral("删除付款失败。"),
                      QStringLiteral("删除付款记录,销售单号:"));
 }

@@ -1,7 +1,7 @@
 #include "sales/sales_look_logic.h"
+#include "documents/saved_document.h"
 #include "platform/db/transaction.h"
 #include "platform/text/number_format.h"
-#include "shell/saved_document.h"
 #include <QDate>
 
 namespace sales {
@@ -49,7 +49,7 @@ void openSavedLines(db::Query& q, const QString& number, bool averageCosts) {
 }
 
 void loadSavedLines(ui::MemTable& lines, db::Query& rows) {
-    static const shell::StoredColumn kColumns[] = {
+    static const documents::StoredColumn kColumns[] = {
         {"ID", "编号"},          {"商品编号", "商品编号"}, {"pinming", "品名"},     {"guige", "规格"},
         {"shuliang", "数量"},    {"tiaoma", "条码"},       {"yanse", "颜色"},       {"chima", "尺码"},
         {"danjia", "单价"},      {"yuanjia", "单价"},      {"danwei", "单位"},      {"jinjia", "进价"},
@@ -58,7 +58,7 @@ void loadSavedLines(ui::MemTable& lines, db::Query& rows) {
         {"huiyuanjia", "会员价"}, {"zhekou", "折扣"},      {"SPbeizhu", "商品备注"}, {"fzdanwei", "辅助单位"},
         {"Beizhu2", "备注行二"}, {"pici", "批次"},         {"fandian", "返点"},     {"SHday", "售后提醒"},
         {"junjiajinjia", "均价进价"}};
-    shell::appendStoredLines(lines, rows, kColumns, [&] {
+    documents::appendStoredLines(lines, rows, kColumns, [&] {
         // A unit factor is a number: none reads as 0.
         lines.setValue(QStringLiteral("fzxishu"), rows.field(QStringLiteral("单位系数")).asNumber());
         const bool special = rows.field(QStringLiteral("特价")).asBool();

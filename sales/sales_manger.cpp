@@ -1,7 +1,7 @@
 #include "sales/sales_manger.h"
+#include "documents/customer_search.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
-#include "documents/customer_search.h"
 #include "sales/sales_manger_logic.h"
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
@@ -10,7 +10,7 @@ namespace {
 
 const QString kProfit = QStringLiteral("参考利润");
 
-constexpr shell::ListColumn kColumns[] = {
+constexpr documents::ListColumn kColumns[] = {
     {"日期", "日期", false, true},         {"仓库", "仓库", false, true},
     {"单号", "单号", false, true},         {"客户名称", "购货单位", false, true},
     {"客户编号", "单位编号", false, false}, {"优惠金额", "优惠金额", true, true},
@@ -25,7 +25,7 @@ constexpr shell::ListColumn kColumns[] = {
     {"已对账", "已对账", false, false},
 };
 
-const shell::DocumentListSetup kSetup{
+const documents::DocumentListSetup kSetup{
     .objectName = "Sales_Manger",
     .caption = "销售明细",
     .layoutSection = "Salesdan1",
@@ -54,7 +54,7 @@ const shell::DocumentListSetup kSetup{
 
 }  // namespace
 
-TSales_Manger::TSales_Manger(QWidget* parent) : shell::DocumentListForm(kSetup, parent) {
+TSales_Manger::TSales_Manger(QWidget* parent) : documents::DocumentListForm(kSetup, parent) {
     N5 = PopupMenu1->addAction(QStringLiteral("查看销售单不显示均价进价"));
     N5->setObjectName(QStringLiteral("N5"));
     N5->setCheckable(true);
@@ -75,7 +75,7 @@ TSales_Manger::TSales_Manger(QWidget* parent) : shell::DocumentListForm(kSetup, 
 QStringList TSales_Manger::listFields() const {
     // Whoever may not see profits gets rows without them: a restored
     // layout can show the column, never a figure in it.
-    QStringList fields = shell::DocumentListForm::listFields();
+    QStringList fields = documents::DocumentListForm::listFields();
     if (!right(35)) fields.removeAll(kProfit);
     return fields;
 }

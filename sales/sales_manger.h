@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/document_list_form.h"
+#include "documents/document_list_form.h"
 
 // The list of saved sales documents: filtered by date range, warehouse,
 // salesman, customer, texts, number, posted and cleared state, with period
@@ -7,7 +7,7 @@
 // exported from here, and their status flags changed and the sales tables
 // repaired from its menu. Other windows set the filter controls (by these
 // names) and press SpeedButton1.
-class TSales_Manger : public shell::DocumentListForm {
+class TSales_Manger : public documents::DocumentListForm {
     Q_OBJECT
 public:
     explicit TSales_Manger(QWidget* parent = nullptr);

@@ -1,10 +1,10 @@
 #include "platform/db/error.h"
+#include "documents/document_status.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "sales/sales_manger.h"
 #include "sales/sales_manger_logic.h"
 #include "sales/sales_status.h"
-#include "shell/document_status.h"
 #include "shell/main_window.h"
 #include "shell/oplog.h"
 #include <QVariantHash>
@@ -63,7 +63,7 @@ void TSales_Manger::setCurrentCleared(bool cleared) {
     const double paid =
         cleared ? db::Field(DBGrideh1->value(currentRecord(), QStringLiteral("本次总额"))).asNumber() : 0.0;
     try {
-        if (shell::setDocumentCleared(Form1()->ConnStr, sales::kSalesTables, number, cleared, paid) == 0)
+        if (documents::setDocumentCleared(Form1()->ConnStr, sales::kSalesTables, number, cleared, paid) == 0)
             return ui::showMessage(kGone);
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("改为") + state, e.message());
@@ -88,7 +88,7 @@ void TSales_Manger::setCurrentReconciled(bool reconciled) {
     const QString number = currentValue("单号");
     const QString state = reconciled ? QStringLiteral("已对账") : QStringLiteral("未对账");
     try {
-        if (shell::updateEach(Form1()->ConnStr, QStringLiteral("update 销售记录表 set 已对账=:c where 单号=:n"),
+        if (documents::updateEach(Form1()->ConnStr, QStringLiteral("update 销售记录表 set 已对账=:c where 单号=:n"),
                               {{{QStringLiteral("n"), number}, {QStringLiteral("c"), reconciled ? -1 : 0}}}) == 0)
             return ui::showMessage(kGone);
     } catch (const db::DbError& e) {
@@ -185,7 +185,7 @@ void TSales_Manger::x1Click() {
     if (!confirmed(QStringLiteral("确认进行-所有销售单仓库问题修复?"))) return;
     int changed = 0;
     try {
-        changed = shell::repairLineWarehouses(Form1()->ConnStr, sales::kSalesTables, "发货仓库");
+        changed = documents::repairLineWarehouses(Form1()->ConnStr, sales::kSalesTables, "发货仓库");
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("仓库问题修复"), e.message());
     }

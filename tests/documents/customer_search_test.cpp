@@ -1,5 +1,5 @@
-#include "platform/db/query.h"
 #include "documents/customer_search.h"
+#include "platform/db/query.h"
 #include "tests/fixtures/program_folder.h"
 #include <gtest/gtest.h>
 

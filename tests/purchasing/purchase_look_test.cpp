@@ -1,3 +1,4 @@
+#include "documents/saved_document.h"
 #include "platform/db/query.h"
 #include "platform/os/locale_formats.h"
 #include "platform/ui/form_registry.h"
@@ -8,7 +9,6 @@
 #include "sales/sales_dan.h"
 #include "shell/document_money.h"
 #include "shell/main_window.h"
-#include "shell/saved_document.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/purchasing/saved_purchase_shop.h"
 #include <gtest/gtest.h>
@@ -200,7 +200,7 @@ TEST_F(PurchaseLookTest, PagingWalksTheListItWasOpenedFrom) {
     EXPECT_EQ(look->FlatPanel2->text(), "JH2");
     look->ToolButton2Click();
     EXPECT_EQ(look->FlatPanel2->text(), "JH2");
-    EXPECT_FALSE(shell::neighbourNumber({QStringLiteral("A")}, QStringLiteral("B"), 1).has_value());
+    EXPECT_FALSE(documents::neighbourNumber({QStringLiteral("A")}, QStringLiteral("B"), 1).has_value());
 }
 
 TEST_F(PurchaseLookTest, EditedSaveRewritesTheDocumentInPlaceWithThePendingEditCounted) {

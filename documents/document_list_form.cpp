@@ -1,4 +1,5 @@
-#include "shell/document_list_form.h"
+#include "documents/document_list_form.h"
+#include "documents/document_status.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
@@ -9,7 +10,6 @@
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include "shell/navigation.h"
-#include "shell/document_status.h"
 #include "shell/oplog.h"
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -24,7 +24,7 @@
 
 using ui::named;
 
-namespace shell {
+namespace documents {
 
 namespace {
 
@@ -324,7 +324,7 @@ void DocumentListForm::closeEvent(QCloseEvent* event) {
 }
 
 bool DocumentListForm::right(int position) const {
-    return hasRight(Form1()->CurUserRights, position);
+    return shell::hasRight(Form1()->CurUserRights, position);
 }
 
 QStringList DocumentListForm::listFields() const {
@@ -340,7 +340,7 @@ void DocumentListForm::FormShow() {
     DBGrideh1->setColumns(listFields());
     for (const ListColumn& c : setup_.columns) DBGrideh1->setColumnVisible(utf8(c.field), c.shown);
     DBGrideh1->restoreLayout(utf8(setup_.layoutSection));
-    AddLog(f->ConnStr, f->CurUserName, utf8(setup_.showLog));
+    shell::AddLog(f->ConnStr, f->CurUserName, utf8(setup_.showLog));
     ui::copyItems(f->FlatComboBox2, RzComboBox1, false);
     ui::copyItems(f->FlatComboBox5, RzComboBox2, false);
     prepareShow();
@@ -353,8 +353,8 @@ void DocumentListForm::FormClose() {
     DBGrideh1->saveLayout(utf8(setup_.layoutSection));
 }
 
-DocumentListFilter DocumentListForm::filter() const {
-    DocumentListFilter f;
+shell::DocumentListFilter DocumentListForm::filter() const {
+    shell::DocumentListFilter f;
     f.from = RzDateTimeEdit1->date();
     f.to = RzDateTimeEdit2->date();
     f.warehouse = RzComboBox1->currentText();
@@ -395,9 +395,9 @@ void DocumentListForm::ToolButton14Click() {
 
 void DocumentListForm::RzBitBtn1Click() {
     if (!RzPanel3->isVisibleTo(this)) return;
-    ListTotals t;
+    shell::ListTotals t;
     try {
-        t = listTotals(Form1()->ConnStr, setup_.tables, utf8(setup_.openingCondition), RzDateTimeEdit1->date(),
+        t = shell::listTotals(Form1()->ConnStr, setup_.tables, utf8(setup_.openingCondition), RzDateTimeEdit1->date(),
                        RzDateTimeEdit2->date());
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("统计") + utf8(setup_.noun) + QStringLiteral("数据失败。")), e.message());
@@ -409,19 +409,19 @@ void DocumentListForm::RzBitBtn1Click() {
     };
     const QString discount = DBGrideh1->footerValue(QStringLiteral("优惠金额"));
     show(PeriodCount, QStringLiteral("本期") + noun + QStringLiteral("单数"), QString::number(DBGrideh1->recordCount()));
-    show(PeriodPaid, QStringLiteral("本期") + paid + QStringLiteral("总额"), totalsText(t.periodPaid));
+    show(PeriodPaid, QStringLiteral("本期") + paid + QStringLiteral("总额"), shell::totalsText(t.periodPaid));
     show(PeriodAmount, QStringLiteral("本期") + noun + QStringLiteral("总额"),
          DBGrideh1->footerValue(QStringLiteral("本次总额")));
-    show(PeriodReturns, QStringLiteral("本期退货总额"), totalsText(t.periodReturns));
+    show(PeriodReturns, QStringLiteral("本期退货总额"), shell::totalsText(t.periodReturns));
     show(PeriodDiscount, QStringLiteral("本期") + discountNoun, discount);
     PeriodDiscount->setToolTip(discount);
     show(AllCount, QStringLiteral("全部") + noun + QStringLiteral("单数"), QString::number(t.allCount));
-    show(AllPaid, QStringLiteral("全部") + paid + QStringLiteral("总额"), totalsText(t.allPaid));
-    show(AllAmount, QStringLiteral("全部") + noun + QStringLiteral("总额"), totalsText(t.allAmount));
-    show(AllReturns, QStringLiteral("全部退货总额"), totalsText(t.allReturns));
-    show(AllDiscount, QStringLiteral("全部") + discountNoun, totalsText(t.allDiscount));
-    AllDiscount->setToolTip(totalsText(t.allDiscount));
-    show(AllOpening, QStringLiteral("全部期初余额"), totalsText(t.allOpening));
+    show(AllPaid, QStringLiteral("全部") + paid + QStringLiteral("总额"), shell::totalsText(t.allPaid));
+    show(AllAmount, QStringLiteral("全部") + noun + QStringLiteral("总额"), shell::totalsText(t.allAmount));
+    show(AllReturns, QStringLiteral("全部退货总额"), shell::totalsText(t.allReturns));
+    show(AllDiscount, QStringLiteral("全部") + discountNoun, shell::totalsText(t.allDiscount));
+    AllDiscount->setToolTip(shell::totalsText(t.allDiscount));
+    show(AllOpening, QStringLiteral("全部期初余额"), shell::totalsText(t.allOpening));
     if (setup_.largeCount > 0 && t.allCount > setup_.largeCount)
         StatusPanels[1]->setText(QStringLiteral("数据量过多，建议升级到网络版数据库或进行年结。"));
 }
@@ -493,7 +493,7 @@ bool DocumentListForm::updateListed(const QString& sql, const QString& what, con
         return false;
     }
     if (!rowLog.isEmpty())
-        for (const QString& n : numbers) AddLog(f->ConnStr, f->CurUserName, rowLog + n);
+        for (const QString& n : numbers) shell::AddLog(f->ConnStr, f->CurUserName, rowLog + n);
     return true;
 }
 
@@ -505,7 +505,7 @@ void DocumentListForm::handOverToSettlement(const char* formName, const QString&
     for (auto [control, value] : {std::pair{"Panel1", QStringLiteral(" ") + name}, std::pair{"Label15", code},
                                   std::pair{"Label12", name}}) {
         QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(control));
-        if (!w || !setControlText(w, value))
+        if (!w || !shell::setControlText(w, value))
             os::debugLog(utf8(formName) + QStringLiteral(" has no ") + QString::fromLatin1(control));
     }
     form->show();
@@ -522,7 +522,7 @@ void DocumentListForm::pressPartnerList(const char* button) {
 
 void DocumentListForm::ToolButton7Click() {
     QPrinter printer;
-    DBGrideh1->print(printer, listPrintOptions(utf8(setup_.printTitle)));
+    DBGrideh1->print(printer, shell::listPrintOptions(utf8(setup_.printTitle)));
 }
 
 void DocumentListForm::RzButtonEdit2ButtonClick() {
@@ -550,4 +550,4 @@ void DocumentListForm::closeSearch() {
     ADOQuery2.close();
 }
 
-}  // namespace shell
+}  // namespace documents

@@ -17,7 +17,7 @@
 #include <functional>
 #include <span>
 
-namespace shell {
+namespace documents {
 
 // One designed column of a document list: field, title, footer sum, shown.
 struct ListColumn {
@@ -45,7 +45,7 @@ struct DocumentListSetup {
     const char* printTitle;
     const char* exportName;
     std::span<const ListColumn> columns;
-    DocumentTables tables;
+    shell::DocumentTables tables;
     const char* openingCondition;  // which partners' opening balances count
     bool allKeepsFilters;  // "全部" keeps the partner keyword and the cleared state
     int largeCount;        // above this many posted documents a year-end close is advised; 0: never
@@ -117,7 +117,7 @@ public:
 
 protected:
     // Opens `q` on the list's rows. Throws db::DbError.
-    virtual void openList(db::Query& q, const DocumentListFilter& filter) = 0;
+    virtual void openList(db::Query& q, const shell::DocumentListFilter& filter) = 0;
     // Opens `q` on the partners the keyword finds. Throws db::DbError.
     virtual void searchPartners(db::Query& q, const QString& keyword) = 0;
     // The fields the grid may show; every designed column by default.
@@ -162,10 +162,10 @@ private:
     void buildTotals();
     void buildSearchPanel();
     void connectHandlers();
-    DocumentListFilter filter() const;
+    shell::DocumentListFilter filter() const;
 
     QHBoxLayout* toolbar_;
     bool exactNumber_ = false;
 };
 
-}  // namespace shell
+}  // namespace documents

@@ -1,4 +1,4 @@
-#include "shell/saved_document.h"
+#include "documents/saved_document.h"
 #include "platform/db/query.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/data_grid.h"
@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace shell {
+namespace documents {
 namespace {
 
 QString ledgerTable(Ledger ledger) {
@@ -125,4 +125,4 @@ std::optional<double> askAmount(const QString& caption, const QString& prompt) {
     return amount;
 }
 
-}  // namespace shell
+}  // namespace documents

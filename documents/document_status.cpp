@@ -1,8 +1,8 @@
-#include "shell/document_status.h"
+#include "documents/document_status.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
-namespace shell {
+namespace documents {
 
 int updateEach(const QString& connStr, const QString& sql, const QList<QVariantHash>& values,
                const std::function<void(int done, int total)>& progress) {
@@ -19,7 +19,7 @@ int updateEach(const QString& connStr, const QString& sql, const QList<QVariantH
     return changed;
 }
 
-int setDocumentCleared(const QString& connStr, const DocumentTables& tables, const QString& number, bool cleared,
+int setDocumentCleared(const QString& connStr, const shell::DocumentTables& tables, const QString& number, bool cleared,
                        std::optional<double> paid) {
     if (number.trimmed().isEmpty()) return 0;
     QVariantHash values{{QStringLiteral("n"), number}, {QStringLiteral("c"), cleared ? -1 : 0}};
@@ -31,7 +31,7 @@ int setDocumentCleared(const QString& connStr, const DocumentTables& tables, con
     return updateEach(connStr, sql + QStringLiteral(" where 单号=:n"), {values});
 }
 
-int repairLineWarehouses(const QString& connStr, const DocumentTables& tables, const char* lineWarehouse) {
+int repairLineWarehouses(const QString& connStr, const shell::DocumentTables& tables, const char* lineWarehouse) {
     const QString header = QString::fromUtf8(tables.header), lines = QString::fromUtf8(tables.lines),
                   column = QString::fromUtf8(lineWarehouse);
     // Only lines whose header exists and names another warehouse: the count
@@ -46,4 +46,4 @@ int repairLineWarehouses(const QString& connStr, const DocumentTables& tables, c
     return changed;
 }
 
-}  // namespace shell
+}  // namespace documents

@@ -23,7 +23,7 @@ class MemTable;
 // What the saved sales and purchase documents share: walking the list they
 // were opened from, reading their stored lines, and the payment rows of
 // their partner ledger with the panel that lists them.
-namespace shell {
+namespace documents {
 
 // Appends every row of the opened query `rows` to `lines`: each field of
 // `columns` (line field, stored column) takes its column, then `more` sets
@@ -75,4 +75,4 @@ void layOutSavedDocument(QWidget* window, const SavedDocumentParts& parts);
 // blank, or (said so) when it is no number.
 std::optional<double> askAmount(const QString& caption, const QString& prompt);
 
-}  // namespace shell
+}  // namespace documents
