@@ -114,7 +114,7 @@ void BM_SaveEditedDocument(benchmark::State& state) {
         look.MemTableEh1->post();
         state.ResumeTiming();
         if (sales::saveEditedSalesDocument(op.form1.ConnStr, h, *look.MemTableEh1, QStringLiteral("压测")) !=
-            sales::EditResult::Saved)
+            documents::EditResult::Saved)
             state.SkipWithError("document gone");
     }
 }

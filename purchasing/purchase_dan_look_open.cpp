@@ -311,18 +311,18 @@ void TJinHuoDan_Look::FlatButton2Click() {
     h.posted = RzCheckBox1->isChecked();
     const purchasing::EditedSaveOptions options{pricesChanged_, f->PurchaseKeepPrices, f->DefaultWarehouse,
                                                 f->CurUserName};
-    purchasing::EditedSaveResult result;
+    documents::EditResult result;
     try {
         result = purchasing::saveEditedPurchaseDocument(f->ConnStr, h, *MemTableEh1, options);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("保存修改失败，进货单没有改变。")), e.message());
         return;
     }
-    if (result == purchasing::EditedSaveResult::DocumentGone) {
+    if (result == documents::EditResult::DocumentGone) {
         ui::showMessage(QStringLiteral("此进货单已不存在，修改没有保存。"));
         return;
     }
-    if (result == purchasing::EditedSaveResult::PaidChanged) {
+    if (result == documents::EditResult::PaidChanged) {
         ui::showMessage(QStringLiteral("此进货单的已付金额已被其他操作改变，修改没有保存，请重新打开此进货单再修改。"));
         return;
     }

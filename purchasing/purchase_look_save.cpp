@@ -15,7 +15,7 @@ void bindAll(db::Query& q, const char* prefix, const Values& values) {
     for (const auto& [s, v] : values) q.bind(QString::fromLatin1(prefix) + QString::number(s), v);
 }
 
-EditedSaveResult updateHeader(const QString& connStr, const EditedPurchaseHeader& h) {
+documents::EditResult updateHeader(const QString& connStr, const EditedPurchaseHeader& h) {
     db::Query q(connStr);
     q.setSql(QStringLiteral(
         "UPDATE 采购明细表 SET 商号=:s1,商名=:s2,采购员=:s3,仓库=:s4,摘要=:s6,附加说明=:s7,运费=:s12,日期=:s13,"
@@ -29,11 +29,11 @@ EditedSaveResult updateHeader(const QString& connStr, const EditedPurchaseHeader
     bindAll(q, "s", values);
     q.bind(QStringLiteral("n"), h.number);
     q.bind(QStringLiteral("loaded"), h.loadedPaid);
-    if (q.exec() > 0) return EditedSaveResult::Saved;
+    if (q.exec() > 0) return documents::EditResult::Saved;
     const bool exists = !db::Query::scalar(connStr, QStringLiteral("select 1 from 采购明细表 where 单号=:n and 运费 is not null"),
                                            {{QStringLiteral("n"), h.number}})
                              .isNull();
-    return exists ? EditedSaveResult::PaidChanged : EditedSaveResult::DocumentGone;
+    return exists ? documents::EditResult::PaidChanged : documents::EditResult::DocumentGone;
 }
 
 // The document's own payment rows; a batch settlement's rows carry their
@@ -88,10 +88,10 @@ bool takesPrices(db::Query& latest, const QString& code, const EditedPurchaseHea
 
 }  // namespace
 
-EditedSaveResult saveEditedPurchaseDocument(const QString& connStr, const EditedPurchaseHeader& h,
-                                            const ui::MemTable& lines, const EditedSaveOptions& o) {
+documents::EditResult saveEditedPurchaseDocument(const QString& connStr, const EditedPurchaseHeader& h,
+                                                  const ui::MemTable& lines, const EditedSaveOptions& o) {
     db::Transaction t(connStr);
-    if (const EditedSaveResult header = updateHeader(connStr, h); header != EditedSaveResult::Saved) return header;
+    if (const documents::EditResult header = updateHeader(connStr, h); header != documents::EditResult::Saved) return header;
     movePaymentRows(connStr, h);
     const QHash<qint64, QVariant> kept = keptTimes(connStr, h.number);
     db::Query drop(connStr);
@@ -185,7 +185,7 @@ EditedSaveResult saveEditedPurchaseDocument(const QString& connStr, const Edited
         s.line.exec();
     }
     t.commit();
-    return EditedSaveResult::Saved;
+    return documents::EditResult::Saved;
 }
 
 }  // namespace purchasing

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/edit_result.h"
 #include "platform/ui/mem_table.h"
 #include <QString>
 
@@ -40,8 +41,7 @@ struct EditedSaveOptions {
 // one the window read: a settlement or another window paid it meanwhile,
 // and the window's figure would undo that payment. Throws db::DbError; then
 // the document is as it was.
-enum class EditedSaveResult { Saved, DocumentGone, PaidChanged };
-EditedSaveResult saveEditedPurchaseDocument(const QString& connStr, const EditedPurchaseHeader& h,
-                                             const ui::MemTable& lines, const EditedSaveOptions& options);
+documents::EditResult saveEditedPurchaseDocument(const QString& connStr, const EditedPurchaseHeader& h,
+                                                  const ui::MemTable& lines, const EditedSaveOptions& options);
 
 }  // namespace purchasing

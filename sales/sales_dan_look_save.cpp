@@ -66,14 +66,14 @@ void TSales_Dan_Look::FlatButton2Click() {
     h.paid = paid_;
     h.total = total_;
     h.posted = RzCheckBox1->isChecked();
-    sales::EditResult result;
+    documents::EditResult result;
     try {
         result = sales::saveEditedSalesDocument(f->ConnStr, h, *MemTableEh1, f->CurUserName);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("保存修改失败，销售单没有改变。")), e.message());
         return;
     }
-    if (result == sales::EditResult::DocumentGone) {
+    if (result == documents::EditResult::DocumentGone) {
         ui::showMessage(QStringLiteral("此销售单已不存在，修改没有保存。"));
         return;
     }

@@ -95,10 +95,10 @@ QString editedHeaderProblem(const EditedHeaderTexts& h) {
     return {};
 }
 
-EditResult saveEditedSalesDocument(const QString& connStr, const EditedSalesHeader& h, const ui::MemTable& lines,
-                                   const QString& operatorName) {
+documents::EditResult saveEditedSalesDocument(const QString& connStr, const EditedSalesHeader& h,
+                                              const ui::MemTable& lines, const QString& operatorName) {
     db::Transaction t(connStr);
-    if (!updateHeader(connStr, h, operatorName)) return EditResult::DocumentGone;
+    if (!updateHeader(connStr, h, operatorName)) return documents::EditResult::DocumentGone;
     const QHash<qint64, KeptStamps> kept = keptStamps(connStr, h.number);
     const auto value = [&](int r, const char* field) { return lines.value(r, QString::fromUtf8(field)); };
     const auto text = [&](int r, const char* field) { return db::Field(value(r, field)).asString(); };
@@ -184,7 +184,7 @@ EditResult saveEditedSalesDocument(const QString& connStr, const EditedSalesHead
         q.exec();
     }
     t.commit();
-    return EditResult::Saved;
+    return documents::EditResult::Saved;
 }
 
 }  // namespace sales

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/edit_result.h"
 #include "platform/ui/mem_table.h"
 #include <QString>
 
@@ -27,8 +28,6 @@ struct EditedHeaderTexts {
 };
 QString editedHeaderProblem(const EditedHeaderTexts& h);
 
-enum class EditResult { Saved, DocumentGone };
-
 // Rewrites the document in one transaction: its header; its payment rows,
 // its own and its shares of batch settlements, follow its customer; its
 // lines are written anew from `lines` (a line without a product is
@@ -39,7 +38,7 @@ enum class EditResult { Saved, DocumentGone };
 // after-sales days gets one. Stock follows through the kept totals.
 // DocumentGone (nothing written) when the document is no longer there.
 // Throws db::DbError; then the document is as it was.
-EditResult saveEditedSalesDocument(const QString& connStr, const EditedSalesHeader& h, const ui::MemTable& lines,
-                                   const QString& operatorName);
+documents::EditResult saveEditedSalesDocument(const QString& connStr, const EditedSalesHeader& h,
+                                              const ui::MemTable& lines, const QString& operatorName);
 
 }  // namespace sales
