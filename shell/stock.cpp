@@ -7,6 +7,7 @@
 #include "platform/os/debug_log.h"
 #include "platform/ui/busy_progress.h"
 #include "shell/jet_ddl.h"
+#include "shell/stock_movements.h"
 #include <sqlite3.h>
 
 namespace shell {
@@ -469,26 +470,29 @@ namespace {
 
 constexpr const char* kKeyColumns[] = {"仓库", "商品编号", "颜色", "尺码", "条码", "批次"};
 
-// The triggers of `tables` that keep 库存汇总表, with their exact
-// statements: those whose statements write the totals. Any other trigger of
-// those tables (yes/no and date rules, other kept figures) is not one of them.
+// The triggers of `tables` that keep 库存汇总表, as the catalogue of
+// movements names them, with their exact statements as this database holds
+// them. Any other trigger of those tables (yes/no and date rules, other kept
+// figures) is not one of them.
 std::vector<db::SchemaObject> stockTriggers(const QString& connStr, const QStringList& tables) {
-    db::Query q(connStr);
-    q.setSql(QStringLiteral("SELECT name, sql, tbl_name FROM sqlite_master WHERE type = 'trigger' "
-                            "AND sql LIKE '%库存汇总表%' ORDER BY rowid"));
-    q.open();
     std::vector<db::SchemaObject> triggers;
-    for (; !q.eof(); q.next())
-        if (tables.contains(q.field(2).asString(), Qt::CaseInsensitive))
-            triggers.push_back({QStringLiteral("trigger"), q.field(0).asString(), q.field(1).asString()});
+    for (const QString& table : tables) {
+        const MovementTable* movements = movementTable(table);
+        if (!movements) continue;
+        for (const QString& name : stockTriggerNames(*movements)) {
+            const db::Field sql = db::Query::scalar(
+                connStr, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = :name"),
+                {{QStringLiteral("name"), name}});
+            if (!sql.isNull()) triggers.push_back({QStringLiteral("trigger"), name, sql.asString()});
+        }
+    }
     return triggers;
 }
 
 // Every table that moves goods.
 QStringList memberTables() {
     QStringList tables;
-    for (const Member& m : kMembers)
-        if (!tables.contains(QString::fromUtf8(m.table))) tables << QString::fromUtf8(m.table);
+    for (const MovementTable& t : movementTables()) tables << QString::fromUtf8(t.table);
     return tables;
 }
 
