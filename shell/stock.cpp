@@ -46,8 +46,6 @@ constexpr const char* kSumNames[] = {"期初数量", "进货数量", "销售数�
 // stock indexes rather than their date indexes.
 constexpr qint64 kLongRangeDays = 183;
 
-// The sign rule.
-constexpr char kStockFormula[] = "期初数+进货数-销售数+数量差-调出+调入-拆开+生成";
 
 const char* keyName(StockKey key) {
     switch (key) {
@@ -223,7 +221,7 @@ QString KucunQuery::stockSql() const {
     // the sum: a statement over them reads it rather than working the sign
     // rule out again wherever the rows use it, and adds up those of a
     // product's SKUs when it groups them.
-    const QString stock = fromMovements() ? QString::fromUtf8(kStockFormula) : QStringLiteral("库存数");
+    const QString stock = fromMovements() ? stockFormula() : QStringLiteral("库存数");
     select << (onePerKey ? stock : sum(stock)) + QStringLiteral(" AS 库存数");
     if (rowCounts_) select << QStringLiteral("sum(行数) AS 行数");
     // The movements are summed from a table of their own: a statement reads

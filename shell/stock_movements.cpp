@@ -126,6 +126,17 @@ const MovementTable* movementTable(const QString& table) {
     return nullptr;
 }
 
+QString stockFormula() {
+    QString formula;
+    for (const MovementTable& t : kTables)
+        for (const Movement& m : t.movements) {
+            if (m.sign < 0) formula += u'-';
+            else if (!formula.isEmpty()) formula += u'+';
+            formula += str(m.totalsColumn);
+        }
+    return formula;
+}
+
 QStringList stockTriggerNames(const MovementTable& table) {
     const QString prefix = str(table.table) + QStringLiteral("_库存_");
     return {prefix + QStringLiteral("ins"), prefix + QStringLiteral("del"), prefix + QStringLiteral("upd")};

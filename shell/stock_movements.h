@@ -36,6 +36,10 @@ inline constexpr const char* kSkuColumns[] = {"商品编号", "颜色", "尺码"
 // or nullptr.
 const MovementTable* movementTable(const QString& table);
 
+// The sign rule over the sums of 库存汇总表, each sum added or taken away as
+// its movement comes in or goes out: "期初数+进货数-销售数+…".
+QString stockFormula();
+
 // The names of the three triggers that keep 库存汇总表 for a table: after an
 // insert, a delete and an update.
 QStringList stockTriggerNames(const MovementTable& table);

@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 #include "shell/stock_movements.h"
 #include "tests/fixtures/program_folder.h"
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +32,21 @@ TEST(StockMovementsTest, DeliveredStockTriggersAreTheGeneratedOnes) {
         cs, QStringLiteral("select name from sqlite_master where type = 'trigger' and sql like '%库存汇总表%' "
                            "order by rowid"));
     EXPECT_EQ(writingTotals, generated);
+}
+
+// The stock each totals row keeps beside its sums follows the catalogue's
+// directions, as the stock summed from the lines does.
+TEST(StockMovementsTest, KeptStockFollowsTheDirectionOfEachMovement) {
+    EXPECT_EQ(shell::stockFormula(), QStringLiteral("期初数+进货数-销售数+数量差-调出+调入-拆开+生成"));
+    ProgramFolder folder;
+    const QString table = db::Query::scalar(folder.connectionString(),
+                                            QStringLiteral("select sql from sqlite_master where name = '库存汇总表'"))
+                              .asString();
+    QString terms = shell::stockFormula();
+    terms.replace(QRegularExpression(QStringLiteral("([^+-]+)")), QStringLiteral("\"\\1\""));
+    terms.replace(u'+', QStringLiteral(" + ")).replace(u'-', QStringLiteral(" - "));
+    EXPECT_TRUE(table.contains(QStringLiteral("GENERATED ALWAYS AS (round(%1, 4)) STORED").arg(terms)))
+        << table.toStdString();
 }
 
 TEST(StockMovementsTest, FindsTheTablesThatMoveGoods) {
