@@ -13,12 +13,12 @@ constexpr Movement kTransfer[] = {{"调出", "来源仓库", -1, "-1"}, {"调入
 constexpr Movement kAssembly[] = {{"拆开", "仓库", -1, "'拆开'"}, {"生成", "仓库", +1, "'生成'"}};
 
 constexpr MovementTable kTables[] = {
-    {"颜色尺码表", "", "期初数量", "期初进价", kOpening},
-    {"采购明细记录表", "有效", "数量", "实价", kPurchase},
-    {"销售记录明细表", "有效", "数量", "进价", kSale},
-    {"盘点明细记录表", "有效", "数量差", "进价", kStocktake},
-    {"调拨明细表", "有效", "调拨数", "进价", kTransfer},
-    {"拆装记录明细表", "拆装类别", "数量", "进价", kAssembly},
+    {"颜色尺码表", "", "期初数量", "期初进价", "", kOpening},
+    {"采购明细记录表", "有效", "数量", "实价", "短日期", kPurchase},
+    {"销售记录明细表", "有效", "数量", "进价", "短日期", kSale},
+    {"盘点明细记录表", "有效", "数量差", "进价", "日期", kStocktake},
+    {"调拨明细表", "有效", "调拨数", "进价", "日期", kTransfer},
+    {"拆装记录明细表", "拆装类别", "数量", "进价", "日期", kAssembly},
 };
 
 const QString kTotals = QStringLiteral("\"库存汇总表\"");

@@ -23,6 +23,7 @@ struct MovementTable {
     const char* testColumn;  // 有效 (posted) or 拆装类别 (kind); empty: every row counts
     const char* quantity;
     const char* cost;
+    const char* date;  // the date a row counts on over a range of dates; empty: every range
     std::span<const Movement> movements;
 };
 
