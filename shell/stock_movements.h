@@ -4,9 +4,10 @@
 #include <span>
 
 // Every table whose rows move goods, stated once: which rows count, by how
-// much, in which warehouse, at what cost and in which direction. The
-// triggers that keep 库存汇总表, the tables a bulk change of stock keys
-// rewrites and the warehouse columns a rename must reach are read from here.
+// much, in which warehouse, on which date, at what cost and in which
+// direction. The triggers that keep 库存汇总表, the stock statement and the
+// ledger of one SKU, the tables a bulk change of stock keys rewrites and the
+// warehouse columns a rename must reach are read from here.
 namespace shell {
 
 // One way a table's rows move goods. A transfer line moves twice: out of its
