@@ -4,6 +4,9 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/text_limit.h"
 #include "shell/stock.h"
+#include "shell/stock_movements.h"
+#include <algorithm>
+#include <cstring>
 
 namespace products {
 
@@ -23,15 +26,25 @@ std::optional<QString> nameTooLong(const QString& name) {
 }  // namespace
 
 const std::vector<CarryingColumn>& warehouseColumns() {
-    static const std::vector<CarryingColumn> columns = {
-        {"仓库表", "仓库"},           {"采购明细表", "仓库"},       {"采购明细记录表", "仓库"},
-        {"拆装记录表", "仓库"},       {"拆装记录明细表", "仓库"},   {"调拨表", "目标仓库"},
-        {"调拨表", "来源仓库"},       {"调拨明细表", "目标仓库"},   {"调拨明细表", "来源仓库"},
-        {"供应商余额明细账", "仓库"}, {"积分兑换明细表", "仓库"},   {"积分明细账", "仓库"},
-        {"客户余额明细账", "仓库"},   {"临时收支表", "仓库"},       {"盘点记录表", "盘点仓库"},
-        {"盘点明细记录表", "仓库"},   {"销售记录表", "仓库"},       {"销售记录明细表", "发货仓库"},
-        {"颜色尺码表", "期初仓库"},   {"员工资料表", "部门"},
-    };
+    static const std::vector<CarryingColumn> columns = [] {
+        std::vector<CarryingColumn> all = {{"仓库表", "仓库"}};
+        // The warehouses goods move in, as the catalogue of movements has
+        // them (a transfer line names two).
+        for (const shell::MovementTable& table : shell::movementTables())
+            for (const shell::Movement& movement : table.movements)
+                if (std::none_of(all.begin(), all.end(), [&](const CarryingColumn& c) {
+                        return std::strcmp(c.table, table.table) == 0 && std::strcmp(c.column, movement.warehouse) == 0;
+                    }))
+                    all.push_back({table.table, movement.warehouse});
+        // The documents' headers, the ledgers and the staff's department.
+        all.insert(all.end(), {
+            {"采购明细表", "仓库"},       {"拆装记录表", "仓库"},     {"调拨表", "目标仓库"},
+            {"调拨表", "来源仓库"},       {"供应商余额明细账", "仓库"}, {"积分兑换明细表", "仓库"},
+            {"积分明细账", "仓库"},       {"客户余额明细账", "仓库"},   {"临时收支表", "仓库"},
+            {"盘点记录表", "盘点仓库"},   {"销售记录表", "仓库"},       {"员工资料表", "部门"},
+        });
+        return all;
+    }();
     return columns;
 }
 

@@ -7,37 +7,43 @@
 #include "platform/os/debug_log.h"
 #include "platform/ui/busy_progress.h"
 #include "shell/jet_ddl.h"
+#include "shell/stock_movements.h"
 #include <sqlite3.h>
 
 namespace shell {
 
 namespace {
 
-// One kind of movement: which rows of which table move goods, by how much,
-// and in which warehouse they count.
+// One kind of movement as the catalogue of movements states it: which rows
+// of which table move goods, by how much, in which warehouse they count and
+// which sum of the totals they fill.
 struct Member {
-    const char* table;
-    const char* rows;  // the rows that count; empty: all rows
-    const char* quantity;
-    const char* warehouse;
-    const char* dateColumn;  // empty: counts whatever the date range
-    const char* cost;
+    QString table;
+    QString rows;  // the rows that count; empty: all rows
+    QString quantity;
+    QString warehouse;
+    QString dateColumn;  // empty: counts whatever the date range
+    QString cost;
+    QString totalsColumn;
 };
 
-// In the order of the movement columns below: member i fills column i.
-constexpr Member kMembers[] = {
-    {"颜色尺码表", "", "期初数量", "期初仓库", "", "期初进价"},
-    {"采购明细记录表", "有效=-1", "数量", "仓库", "短日期", "实价"},
-    {"销售记录明细表", "有效=-1", "数量", "发货仓库", "短日期", "进价"},
-    {"盘点明细记录表", "有效=-1", "数量差", "仓库", "日期", "进价"},
-    {"调拨明细表", "有效=-1", "调拨数", "来源仓库", "日期", "进价"},
-    {"调拨明细表", "有效=-1", "调拨数", "目标仓库", "日期", "进价"},
-    {"拆装记录明细表", "拆装类别='拆开'", "数量", "仓库", "日期", "进价"},
-    {"拆装记录明细表", "拆装类别='生成'", "数量", "仓库", "日期", "进价"},
-};
+// In the order of the sums of the totals: member i fills sum i.
+const std::vector<Member>& members() {
+    static const std::vector<Member> all = [] {
+        std::vector<Member> list;
+        for (const MovementTable& t : movementTables())
+            for (const Movement& m : t.movements)
+                list.push_back({QString::fromUtf8(t.table),
+                                *t.testColumn ? QString::fromUtf8(t.testColumn) + u'=' + QString::fromUtf8(m.rowValue)
+                                              : QString(),
+                                QString::fromUtf8(t.quantity), QString::fromUtf8(m.warehouse),
+                                QString::fromUtf8(t.date), QString::fromUtf8(t.cost),
+                                QString::fromUtf8(m.totalsColumn)});
+        return list;
+    }();
+    return all;
+}
 
-constexpr const char* kMovementColumns[] = {"期初数", "进货数", "销售数", "数量差",
-                                            "调出",   "调入",   "拆开",   "生成"};
 constexpr const char* kSumNames[] = {"期初数量", "进货数量", "销售数量", "盘点数量差",
                                      "调出数量", "调入数量", "拆开数量", "生成数量"};
 
@@ -45,8 +51,6 @@ constexpr const char* kSumNames[] = {"期初数量", "进货数量", "销售数�
 // stock indexes rather than their date indexes.
 constexpr qint64 kLongRangeDays = 183;
 
-// The sign rule.
-constexpr char kStockFormula[] = "期初数+进货数-销售数+数量差-调出+调入-拆开+生成";
 
 const char* keyName(StockKey key) {
     switch (key) {
@@ -68,7 +72,7 @@ const char* keyName(StockKey key) {
 
 // The column of a member that holds a key's value.
 QString memberColumn(const Member& m, const QString& key) {
-    return key == u"仓库" ? QString::fromUtf8(m.warehouse) : key;
+    return key == u"仓库" ? m.warehouse : key;
 }
 
 // Filter i is bound as :kc_i.
@@ -127,7 +131,7 @@ QStringList KucunQuery::keyColumns() const {
 // along its index on product and warehouse and carries one row per key, not
 // one per line, into the union.
 QString KucunQuery::memberSql(int index) const {
-    const Member& m = kMembers[index];
+    const Member& m = members()[index];
     QStringList select, group, where;
     for (const QString& key : keyColumns()) {
         const QString column = memberColumn(m, key);
@@ -135,36 +139,35 @@ QString KucunQuery::memberSql(int index) const {
         group << column;
     }
     if (byCost_) {
-        select << QString::fromUtf8(m.cost) + QStringLiteral(" AS 进价");
-        group << QString::fromUtf8(m.cost);
+        select << m.cost + QStringLiteral(" AS 进价");
+        group << m.cost;
     }
     // The kept totals count a missing quantity as 0 (total), as their
     // triggers do.
     const QString sum = rowCounts_ ? QStringLiteral("total(%1)") : QStringLiteral("sum(%1)");
-    for (int i = 0; i < int(std::size(kMovementColumns)); ++i) {
-        select << (i == index ? sum.arg(QString::fromUtf8(m.quantity)) : QStringLiteral("0")) +
-                      QStringLiteral(" AS ") + QString::fromUtf8(kMovementColumns[i]);
+    for (int i = 0; i < int(members().size()); ++i) {
+        select << (i == index ? sum.arg(m.quantity) : QStringLiteral("0")) + QStringLiteral(" AS ") +
+                      members()[i].totalsColumn;
     }
     if (rowCounts_) select << QStringLiteral("count(*) AS 行数");
-    if (*m.rows) where << QString::fromUtf8(m.rows);
+    if (!m.rows.isEmpty()) where << m.rows;
     if (!productsIn_.isEmpty()) where << productsIn_;
     for (size_t i = 0; i < filters_.size(); ++i) {
         const QString key = QString::fromUtf8(keyName(filters_[i].first));
         where << memberColumn(m, key) + QStringLiteral(" = :") + paramName(i);
     }
-    if (range_ && *m.dateColumn) {
+    if (range_ && !m.dateColumn.isEmpty()) {
         // A line table's own index on its date finds the lines of a short
         // range, but fetches each from the table; over a long one (a year of
         // a shop's sales) reading the member's stock index whole, which holds
         // every column it reads in key order, is several times cheaper. The
         // unary plus keeps the engine off the date index.
         const bool longRange = range_->first.daysTo(range_->second) > kLongRangeDays;
-        const QString column = (longRange ? QStringLiteral("+") : QString()) + QString::fromUtf8(m.dateColumn);
+        const QString column = (longRange ? QStringLiteral("+") : QString()) + m.dateColumn;
         where << column + QStringLiteral(" >= :kc_from AND ") + column +
                      QStringLiteral(" <= :kc_to");
     }
-    QString sql = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") +
-                  QString::fromUtf8(m.table);
+    QString sql = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") + m.table;
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     return sql + QStringLiteral(" GROUP BY ") + group.join(u',');
 }
@@ -177,9 +180,9 @@ QStringList KucunQuery::groupColumns() const {
 
 // Every movement row of the keys asked for, each member summed per key.
 QString KucunQuery::movementsSql() const {
-    QStringList members;
-    for (int i = 0; i < int(std::size(kMembers)); ++i) members << memberSql(i);
-    return QStringLiteral("(") + members.join(QStringLiteral(" UNION ALL ")) + u')';
+    QStringList sums;
+    for (int i = 0; i < int(members().size()); ++i) sums << memberSql(i);
+    return QStringLiteral("(") + sums.join(QStringLiteral(" UNION ALL ")) + u')';
 }
 
 // The kept totals of the keys asked for: one row per SKU and warehouse.
@@ -215,14 +218,13 @@ QString KucunQuery::stockSql() const {
         return onePerKey ? expr : QStringLiteral("ccur(sum(") + expr + QStringLiteral("))");
     };
     QStringList select = groupColumns();
-    for (int i = 0; i < int(std::size(kMovementColumns)) && !stockOnly_; ++i)
-        select << sum(QString::fromUtf8(kMovementColumns[i])) + QStringLiteral(" AS ") +
-                      QString::fromUtf8(kSumNames[i]);
+    for (int i = 0; i < int(members().size()) && !stockOnly_; ++i)
+        select << sum(members()[i].totalsColumn) + QStringLiteral(" AS ") + QString::fromUtf8(kSumNames[i]);
     // The kept totals keep each key's stock too, rounded as ccur() rounds
     // the sum: a statement over them reads it rather than working the sign
     // rule out again wherever the rows use it, and adds up those of a
     // product's SKUs when it groups them.
-    const QString stock = fromMovements() ? QString::fromUtf8(kStockFormula) : QStringLiteral("库存数");
+    const QString stock = fromMovements() ? stockFormula() : QStringLiteral("库存数");
     select << (onePerKey ? stock : sum(stock)) + QStringLiteral(" AS 库存数");
     if (rowCounts_) select << QStringLiteral("sum(行数) AS 行数");
     // The movements are summed from a table of their own: a statement reads
@@ -361,7 +363,7 @@ void execSql(const QString& connStr, const QString& sql) {
 void createWorkTable(const QString& connStr, const QString& name, const QStringList& keys) {
     QStringList columns;
     for (const QString& key : keys) columns << key + QStringLiteral(" TEXT COLLATE NOCASE");
-    for (const char* c : kMovementColumns) columns << QString::fromUtf8(c) + QStringLiteral(" REAL");
+    for (const Member& m : members()) columns << m.totalsColumn + QStringLiteral(" REAL");
     columns << QStringLiteral("行数 INTEGER");
     execSql(connStr, QStringLiteral("DROP TABLE IF EXISTS temp.") + name);
     execSql(connStr, QStringLiteral("CREATE TEMP TABLE ") + name + u'(' + columns.join(u',') + u')');
@@ -409,8 +411,8 @@ void rebuildStockTotals(const QString& connStr) {
     all.rowCounts_ = true;
     const QStringList keys = all.keyColumns();
     QStringList values, sums;
-    for (int i = 0; i < int(std::size(kMovementColumns)); ++i) {
-        values << QString::fromUtf8(kMovementColumns[i]);
+    for (int i = 0; i < int(members().size()); ++i) {
+        values << members()[i].totalsColumn;
         sums << QString::fromUtf8(kSumNames[i]);
     }
     values << QStringLiteral("行数");
@@ -469,26 +471,29 @@ namespace {
 
 constexpr const char* kKeyColumns[] = {"仓库", "商品编号", "颜色", "尺码", "条码", "批次"};
 
-// The triggers of `tables` that keep 库存汇总表, with their exact
-// statements: those whose statements write the totals. Any other trigger of
-// those tables (yes/no and date rules, other kept figures) is not one of them.
+// The triggers of `tables` that keep 库存汇总表, as the catalogue of
+// movements names them, with their exact statements as this database holds
+// them. Any other trigger of those tables (yes/no and date rules, other kept
+// figures) is not one of them.
 std::vector<db::SchemaObject> stockTriggers(const QString& connStr, const QStringList& tables) {
-    db::Query q(connStr);
-    q.setSql(QStringLiteral("SELECT name, sql, tbl_name FROM sqlite_master WHERE type = 'trigger' "
-                            "AND sql LIKE '%库存汇总表%' ORDER BY rowid"));
-    q.open();
     std::vector<db::SchemaObject> triggers;
-    for (; !q.eof(); q.next())
-        if (tables.contains(q.field(2).asString(), Qt::CaseInsensitive))
-            triggers.push_back({QStringLiteral("trigger"), q.field(0).asString(), q.field(1).asString()});
+    for (const QString& table : tables) {
+        const MovementTable* movements = movementTable(table);
+        if (!movements) continue;
+        for (const QString& name : stockTriggerNames(*movements)) {
+            const db::Field sql = db::Query::scalar(
+                connStr, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = :name"),
+                {{QStringLiteral("name"), name}});
+            if (!sql.isNull()) triggers.push_back({QStringLiteral("trigger"), name, sql.asString()});
+        }
+    }
     return triggers;
 }
 
 // Every table that moves goods.
 QStringList memberTables() {
     QStringList tables;
-    for (const Member& m : kMembers)
-        if (!tables.contains(QString::fromUtf8(m.table))) tables << QString::fromUtf8(m.table);
+    for (const MovementTable& t : movementTables()) tables << QString::fromUtf8(t.table);
     return tables;
 }
 
@@ -515,8 +520,8 @@ void moveTotals(const QString& connStr, const StockKeyChange& change) {
         sameKey << QStringLiteral("d.%1 IS s.%1").arg(key);
     }
     QStringList values, sums, adds;
-    for (const char* c : kMovementColumns) {
-        const QString column = QString::fromUtf8(c);
+    for (const Member& m : members()) {
+        const QString& column = m.totalsColumn;
         values << column;
         sums << QStringLiteral("round(sum(%1), 4)").arg(column);
         adds << QStringLiteral("%1 = round(d.%1 + s.%1, 4)").arg(column);
@@ -573,7 +578,7 @@ void moveWarehouseStock(const QString& connStr, const QString& from, const QStri
 
 namespace {
 
-// How a ledger lists the movements of one kind: member of kMembers, the
+// How a ledger lists the movements of one kind: member of members(), the
 // sign it counts with, its name, and the partner its lines carry.
 struct LedgerKind {
     int member;
@@ -597,24 +602,24 @@ StockStatement stockMovementLines(const SkuKey& sku, std::optional<double> cost)
     StockStatement s;
     QStringList parts;
     for (const LedgerKind& kind : kLedgerKinds) {
-        const Member& m = kMembers[kind.member];
+        const Member& m = members()[kind.member];
         const bool opening = kind.member == 0;
-        const QString table = QString::fromUtf8(m.table);
+        const QString& table = m.table;
         QStringList select{QStringLiteral("商品编号"), QString::fromUtf8(kind.partner) + QStringLiteral(" AS 单位名称")};
         select << (opening ? QStringLiteral("(SELECT 品名 FROM 商品表 WHERE 商品表.商品编号=") + table +
                                  QStringLiteral(".商品编号 LIMIT 1) AS 品名")
                            : QStringLiteral("品名"));
         select << QStringLiteral("颜色,尺码,条码,批次");
-        if (cost) select << QString::fromUtf8(m.cost) + QStringLiteral(" AS 进价");
-        select << QString::fromUtf8(kind.sign) + QString::fromUtf8(m.quantity) + QStringLiteral(" AS 数量");
+        if (cost) select << m.cost + QStringLiteral(" AS 进价");
+        select << QString::fromUtf8(kind.sign) + m.quantity + QStringLiteral(" AS 数量");
         select << QStringLiteral("'%1' AS 备注").arg(QString::fromUtf8(kind.name));
         select << (opening ? QStringLiteral("'' AS 单号") : QStringLiteral("单号"));
         QStringList where;
-        if (*m.rows) where << QString::fromUtf8(m.rows);
-        where << QString::fromUtf8(m.warehouse) + QStringLiteral(" IS :kc_warehouse");
+        if (!m.rows.isEmpty()) where << m.rows;
+        where << m.warehouse + QStringLiteral(" IS :kc_warehouse");
         for (size_t k = 0; k < std::size(keys); ++k)
             where << QString::fromUtf8(keys[k].first) + QStringLiteral(" IS :kc_key%1").arg(k);
-        if (cost) where << QStringLiteral("ccur(%1) = ccur(:kc_cost)").arg(QString::fromUtf8(m.cost));
+        if (cost) where << QStringLiteral("ccur(%1) = ccur(:kc_cost)").arg(m.cost);
         parts << QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") + table +
                      QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     }

@@ -1,0 +1,178 @@
+#include "shell/stock_movements.h"
+#include "shell/jet_ddl.h"
+
+namespace shell {
+
+namespace {
+
+constexpr Movement kOpening[] = {{"期初数", "期初仓库", +1, ""}};
+constexpr Movement kPurchase[] = {{"进货数", "仓库", +1, "-1"}};
+constexpr Movement kSale[] = {{"销售数", "发货仓库", -1, "-1"}};
+constexpr Movement kStocktake[] = {{"数量差", "仓库", +1, "-1"}};
+constexpr Movement kTransfer[] = {{"调出", "来源仓库", -1, "-1"}, {"调入", "目标仓库", +1, "-1"}};
+constexpr Movement kAssembly[] = {{"拆开", "仓库", -1, "'拆开'"}, {"生成", "仓库", +1, "'生成'"}};
+
+constexpr MovementTable kTables[] = {
+    {"颜色尺码表", "", "期初数量", "期初进价", "", kOpening},
+    {"采购明细记录表", "有效", "数量", "实价", "短日期", kPurchase},
+    {"销售记录明细表", "有效", "数量", "进价", "短日期", kSale},
+    {"盘点明细记录表", "有效", "数量差", "进价", "日期", kStocktake},
+    {"调拨明细表", "有效", "调拨数", "进价", "日期", kTransfer},
+    {"拆装记录明细表", "拆装类别", "数量", "进价", "日期", kAssembly},
+};
+
+const QString kTotals = QStringLiteral("\"库存汇总表\"");
+
+QString str(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// The test that a row (OLD or NEW) counts for `m`; empty when every row does.
+QString counts(const MovementTable& t, const Movement& m, const QString& row) {
+    if (!*t.testColumn) return {};
+    return row + u'.' + quoted(str(t.testColumn)) + QStringLiteral(" = ") + str(m.rowValue);
+}
+
+QString andThen(const QString& condition) {
+    return condition.isEmpty() ? QString() : condition + QStringLiteral(" AND ");
+}
+
+// The warehouse first, then the SKU columns, as the totals are keyed.
+QStringList keyColumns(const Movement& m) {
+    QStringList keys{str(m.warehouse)};
+    for (const char* column : kSkuColumns) keys << str(column);
+    return keys;
+}
+
+// The totals row of the key a row (OLD or NEW) counts under.
+QString sameKey(const Movement& m, const QString& row) {
+    QStringList parts;
+    const QStringList keys = keyColumns(m);
+    parts << QStringLiteral("\"仓库\" IS ") + row + u'.' + quoted(keys.front());
+    for (qsizetype i = 1; i < keys.size(); ++i)
+        parts << quoted(keys[i]) + QStringLiteral(" IS ") + row + u'.' + quoted(keys[i]);
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString sumChange(const MovementTable& t, const Movement& m, const QString& row, char op) {
+    const QString sum = quoted(str(m.totalsColumn));
+    const QString sign(QLatin1Char{op});
+    return QStringLiteral("  UPDATE %1 SET %2 = round(%2 %3 coalesce(%4.%5, 0), 4), \"行数\" = \"行数\" %3 1\n")
+        .arg(kTotals, sum, sign, row, quoted(str(t.quantity)));
+}
+
+// A NEW row counted in: its key's row made when missing, then its quantity added.
+QString addNew(const MovementTable& t, const Movement& m, const QString& guard) {
+    QStringList values;
+    for (const QString& key : keyColumns(m)) values << QStringLiteral("NEW.") + quoted(key);
+    return QStringLiteral("  INSERT INTO %1 (\"仓库\",\"商品编号\",\"颜色\",\"尺码\",\"条码\",\"批次\",\"行数\")\n")
+               .arg(kTotals) +
+           QStringLiteral("  SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(", 0\n") +
+           QStringLiteral("  WHERE ") + andThen(guard) + QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + kTotals +
+           QStringLiteral(" WHERE ") + sameKey(m, QStringLiteral("NEW")) + QStringLiteral(");\n") +
+           sumChange(t, m, QStringLiteral("NEW"), '+') + QStringLiteral("  WHERE ") + andThen(guard) +
+           sameKey(m, QStringLiteral("NEW")) + QStringLiteral(";\n");
+}
+
+// An OLD row counted out: its quantity taken back, and its key's row gone
+// once no row counts under it.
+QString takeOld(const MovementTable& t, const Movement& m, const QString& guard) {
+    const QString key = sameKey(m, QStringLiteral("OLD"));
+    return sumChange(t, m, QStringLiteral("OLD"), '-') + QStringLiteral("  WHERE ") + andThen(guard) + key +
+           QStringLiteral(";\n  DELETE FROM ") + kTotals + QStringLiteral(" WHERE \"行数\" = 0 AND ") + key +
+           QStringLiteral(";\n");
+}
+
+// The tests of the rows that count for any movement, each once.
+QStringList anyCounts(const MovementTable& t, const QString& row) {
+    QStringList tests;
+    for (const Movement& m : t.movements) {
+        const QString test = counts(t, m, row);
+        if (!test.isEmpty() && !tests.contains(test)) tests << test;
+    }
+    return tests;
+}
+
+// The columns whose change moves stock: per movement its test, quantity,
+// warehouse and SKU columns, each once.
+QStringList watchedColumns(const MovementTable& t) {
+    QStringList columns;
+    for (const Movement& m : t.movements) {
+        QStringList own;
+        if (*t.testColumn) own << str(t.testColumn);
+        own << str(t.quantity) << keyColumns(m);
+        for (const QString& column : own)
+            if (!columns.contains(column)) columns << column;
+    }
+    return columns;
+}
+
+QString trigger(const QString& name, const QString& event, const QString& table, const QString& when,
+                const QString& body) {
+    return QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3\n").arg(quoted(name), event, quoted(table)) +
+           (when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when + u'\n') + QStringLiteral("BEGIN\n") +
+           body + QStringLiteral("END");
+}
+
+}  // namespace
+
+std::span<const MovementTable> movementTables() {
+    return kTables;
+}
+
+const MovementTable* movementTable(const QString& table) {
+    for (const MovementTable& t : kTables)
+        if (table.compare(str(t.table), Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+QString stockFormula() {
+    QString formula;
+    for (const MovementTable& t : kTables)
+        for (const Movement& m : t.movements) {
+            if (m.sign < 0) formula += u'-';
+            else if (!formula.isEmpty()) formula += u'+';
+            formula += str(m.totalsColumn);
+        }
+    return formula;
+}
+
+QStringList stockTriggerNames(const MovementTable& table) {
+    const QString prefix = str(table.table) + QStringLiteral("_库存_");
+    return {prefix + QStringLiteral("ins"), prefix + QStringLiteral("del"), prefix + QStringLiteral("upd")};
+}
+
+QStringList stockTriggerStatements(const MovementTable& t) {
+    const QString table = str(t.table);
+    const QStringList names = stockTriggerNames(t);
+    // With one movement the trigger's WHEN is its test already; with two,
+    // each statement names the rows it is for.
+    const bool several = t.movements.size() > 1;
+    QString inserted, deleted, taken, added;
+    for (const Movement& m : t.movements) {
+        inserted += addNew(t, m, several ? counts(t, m, QStringLiteral("NEW")) : QString());
+        deleted += takeOld(t, m, several ? counts(t, m, QStringLiteral("OLD")) : QString());
+        taken += takeOld(t, m, counts(t, m, QStringLiteral("OLD")));
+        added += addNew(t, m, counts(t, m, QStringLiteral("NEW")));
+    }
+    const QStringList columns = watchedColumns(t);
+    QStringList quotedColumns, changed;
+    for (const QString& column : columns) {
+        quotedColumns << quoted(column);
+        changed << QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(quoted(column));
+    }
+    const QStringList tests = anyCounts(t, QStringLiteral("OLD")) + anyCounts(t, QStringLiteral("NEW"));
+    const QString anyChange = changed.join(QStringLiteral(" OR "));
+    const QString updateWhen = tests.isEmpty() ? anyChange
+                                               : QStringLiteral("(%1) AND (%2)")
+                                                     .arg(tests.join(QStringLiteral(" OR ")), anyChange);
+    return {
+        trigger(names[0], QStringLiteral("INSERT"), table, anyCounts(t, QStringLiteral("NEW")).join(QStringLiteral(" OR ")),
+                inserted),
+        trigger(names[1], QStringLiteral("DELETE"), table, anyCounts(t, QStringLiteral("OLD")).join(QStringLiteral(" OR ")),
+                deleted),
+        trigger(names[2], QStringLiteral("UPDATE OF ") + quotedColumns.join(u','), table, updateWhen, taken + added),
+    };
+}
+
+}  // namespace shell
