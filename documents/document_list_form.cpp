@@ -1,5 +1,6 @@
 #include "documents/document_list_form.h"
 #include "documents/document_status.h"
+#include "documents/period.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
@@ -234,22 +235,16 @@ void DocumentListForm::connectHandlers() {
     connect(ToolButton5, &QToolButton::clicked, this, [this] { ToolButton5Click(); });
     connect(ToolButton7, &QToolButton::clicked, this, &DocumentListForm::ToolButton7Click);
     connect(ToolButton6, &QToolButton::clicked, this, [this] { Panel3->setVisible(!Panel3->isVisible()); });
-    connect(ToolButton12, &QToolButton::clicked, this, [this] {
-        const QDate today = os::now().date();
-        setDates(today, today);
-    });
-    connect(ToolButton13, &QToolButton::clicked, this, [this] {
-        const QDate today = os::now().date();
-        setDates(QDate(today.year(), today.month(), 1), today);
-    });
-    connect(ToolButton17, &QToolButton::clicked, this, [this] {
-        const QDate first = os::now().date().addMonths(-1);
-        setDates(QDate(first.year(), first.month(), 1), QDate(first.year(), first.month(), first.daysInMonth()));
-    });
-    connect(ToolButton18, &QToolButton::clicked, this, [this] {
-        const QDate today = os::now().date();
-        setDates(QDate(today.year(), 1, 1), today);
-    });
+    using documents::Period;
+    const std::pair<QToolButton*, Period> periods[] = {{ToolButton12, Period::Today},
+                                                       {ToolButton13, Period::ThisMonth},
+                                                       {ToolButton17, Period::LastMonth},
+                                                       {ToolButton18, Period::ThisYear}};
+    for (const auto& [button, period] : periods)
+        connect(button, &QToolButton::clicked, this, [this, period] {
+            const auto [from, to] = documents::periodRange(period, os::now().date());
+            setDates(from, to);
+        });
     connect(ToolButton19, &QToolButton::clicked, this, [this] {
         if (setup_.allKeepsFilters) {
             RzDateTimeEdit1->setDate(QDate(2001, 1, 1));

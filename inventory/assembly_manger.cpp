@@ -52,7 +52,7 @@ void TCaiZhuangMange::FormShow() {
     ui::copyItems(f->FlatComboBox2, RzComboBox1, false);
     ui::copyItems(f->FlatComboBox5, RzComboBox5, false);
     DBGrideh1->restoreLayout(kLayoutSection);
-    setPeriod(inventory::Period::ThisMonth);
+    setPeriod(documents::Period::ThisMonth);
     shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("查看拆装明细"));
 }
 

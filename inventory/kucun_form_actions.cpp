@@ -1,5 +1,6 @@
 #include "inventory/kucun_form.h"
 #include "documents/line_commands.h"
+#include "documents/period.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
@@ -43,21 +44,18 @@ void TKuCunForm::connectHandlers() {
     connect(ToolButton16, &QToolButton::clicked, this, &TKuCunForm::ToolButton16Click);
     connect(N14, &QAction::triggered, this, &TKuCunForm::ToolButton16Click);
     connect(ToolButton13, &QToolButton::clicked, this, &TKuCunForm::ToolButton13Click);
-    connect(ToolButton5, &QToolButton::clicked, this, [this] {
-        const QDate today = os::now().date();
-        setPeriod(QDate(today.year(), today.month(), 1), today);
-    });
-    connect(ToolButton6, &QToolButton::clicked, this, [this] {
-        const QDate first = os::now().date().addMonths(-1);
-        setPeriod(QDate(first.year(), first.month(), 1), QDate(first.year(), first.month(), first.daysInMonth()));
-    });
-    connect(ToolButton9, &QToolButton::clicked, this, [this] {
-        const QDate today = os::now().date();
-        setPeriod(QDate(today.year(), 1, 1), today);
-    });
+    using documents::Period;
+    const std::pair<QToolButton*, Period> periods[] = {
+        {ToolButton5, Period::ThisMonth}, {ToolButton6, Period::LastMonth}, {ToolButton9, Period::ThisYear}};
+    for (const auto& [button, period] : periods)
+        connect(button, &QToolButton::clicked, this, [this, period] {
+            const auto [from, to] = documents::periodRange(period, os::now().date());
+            setPeriod(from, to);
+        });
     connect(ToolButton10, &QToolButton::clicked, this, [this] {
         setMark(nullptr);
-        setPeriod(QDate(2001, 1, 1), QDate(2079, 1, 1));
+        const auto [from, to] = documents::periodRange(Period::All, os::now().date());
+        setPeriod(from, to);
     });
     connect(FlatButton3, &QPushButton::clicked, this, [this] { setMark(RadioButton1); });
     connect(FlatButton1, &QPushButton::clicked, this, [this] { setMark(RadioButton2); });

@@ -1,4 +1,5 @@
 #include "inventory/stocktake_list.h"
+#include "documents/period.h"
 #include "inventory/stocktake_logic.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
@@ -180,23 +181,17 @@ void TPandianManger::connectHandlers() {
     connect(ToolButton4, &QToolButton::clicked, this,
             [this] { DBGrideh1->printPreview(shell::listPrintOptions(QStringLiteral("盘 点 记 录"))); });
     connect(ToolButton6, &QToolButton::clicked, this, [this] { Panel3->setVisible(!Panel3->isVisible()); });
-    connect(ToolButton12, &QToolButton::clicked, this, [this] {
-        const QDate today = os::now().date();
-        setDates(today, today);
-    });
-    connect(ToolButton13, &QToolButton::clicked, this, [this] {
-        const QDate today = os::now().date();
-        setDates(QDate(today.year(), today.month(), 1), today);
-    });
-    connect(ToolButton17, &QToolButton::clicked, this, [this] {
-        const QDate first = os::now().date().addMonths(-1);
-        setDates(QDate(first.year(), first.month(), 1), QDate(first.year(), first.month(), first.daysInMonth()));
-    });
-    connect(ToolButton18, &QToolButton::clicked, this, [this] {
-        const QDate today = os::now().date();
-        setDates(QDate(today.year(), 1, 1), today);
-    });
-    connect(ToolButton19, &QToolButton::clicked, this, [this] { setDates(QDate(2001, 1, 1), QDate(2079, 1, 1)); });
+    using documents::Period;
+    const std::pair<QToolButton*, Period> periods[] = {{ToolButton12, Period::Today},
+                                                       {ToolButton13, Period::ThisMonth},
+                                                       {ToolButton17, Period::LastMonth},
+                                                       {ToolButton18, Period::ThisYear},
+                                                       {ToolButton19, Period::All}};
+    for (const auto& [button, period] : periods)
+        connect(button, &QToolButton::clicked, this, [this, period] {
+            const auto [from, to] = documents::periodRange(period, os::now().date());
+            setDates(from, to);
+        });
     connect(FlatButton3, &QPushButton::clicked, this, &TPandianManger::FlatButton3Click);
     connect(FlatButton1, &QPushButton::clicked, this, &TPandianManger::FlatButton1Click);
     connect(FlatButton10, &QPushButton::clicked, this, &TPandianManger::FlatButton10Click);

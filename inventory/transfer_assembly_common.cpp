@@ -249,25 +249,6 @@ QAction* addExportItem(QTableView* grid, std::function<QString()> defaultName) {
     return item;
 }
 
-std::pair<QDate, QDate> periodRange(Period period, QDate today) {
-    switch (period) {
-    case Period::Today:
-        return {today, today};
-    case Period::ThisMonth:
-        return {QDate(today.year(), today.month(), 1), today};
-    case Period::LastMonth: {
-        const QDate first = QDate(today.year(), today.month(), 1);
-        const QDate last = first.addMonths(-1);
-        return {last, first.addDays(-1)};
-    }
-    case Period::ThisYear:
-        return {QDate(today.year(), 1, 1), today};
-    case Period::All:
-        break;
-    }
-    return {QDate(2001, 1, 1), QDate(2079, 1, 1)};
-}
-
 void ListConditions::equal(const QString& column, const QString& value) {
     if (value.trimmed().isEmpty()) return;
     const QString param = QStringLiteral("f%1").arg(params.size());

@@ -124,10 +124,6 @@ QAction* addExportItem(QTableView* grid, std::function<QString()> defaultName);
 // Whether the grid takes typing at all (its editable columns only).
 void setGridEditable(QTableView* grid, bool editable);
 
-// The date range of a list's period button.
-enum class Period { Today, ThisMonth, LastMonth, ThisYear, All };
-std::pair<QDate, QDate> periodRange(Period period, QDate today);
-
 // The conditions of a list statement; every value is bound. A value that is
 // empty after trimming adds nothing.
 struct ListConditions {

@@ -92,10 +92,10 @@ StockDocumentList::StockDocumentList(const QString& className, const QString& ti
     connect(ToolButton6, &QToolButton::clicked, this, [this] { Panel3->setVisible(!Panel3->isVisible()); });
     connect(SpeedButton1, &QPushButton::clicked, this, &StockDocumentList::SpeedButton1Click);
     connect(DBGrideh1, &QAbstractItemView::doubleClicked, this, [this] { openCurrent(); });
-    const std::pair<QToolButton*, inventory::Period> periods[] = {
-        {ToolButton12, inventory::Period::Today},    {ToolButton13, inventory::Period::ThisMonth},
-        {ToolButton17, inventory::Period::LastMonth}, {ToolButton18, inventory::Period::ThisYear},
-        {ToolButton19, inventory::Period::All}};
+    const std::pair<QToolButton*, documents::Period> periods[] = {
+        {ToolButton12, documents::Period::Today},    {ToolButton13, documents::Period::ThisMonth},
+        {ToolButton17, documents::Period::LastMonth}, {ToolButton18, documents::Period::ThisYear},
+        {ToolButton19, documents::Period::All}};
     for (const auto& [button, period] : periods)
         connect(button, &QToolButton::clicked, this, [this, p = period] { setPeriod(p); });
     ui::FormRegistry::add(className, this);
@@ -111,8 +111,8 @@ QComboBox* StockDocumentList::addFilter(const char* name, const char* caption) {
     return box;
 }
 
-void StockDocumentList::setPeriod(inventory::Period period) {
-    const auto [from, to] = inventory::periodRange(period, os::now().date());
+void StockDocumentList::setPeriod(documents::Period period) {
+    const auto [from, to] = documents::periodRange(period, os::now().date());
     RzDateTimeEdit1->setDate(from);
     RzDateTimeEdit2->setDate(to);
     for (QComboBox* box : filters_) box->setEditText(QString());

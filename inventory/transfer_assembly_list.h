@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/period.h"
 #include "inventory/transfer_assembly_common.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
@@ -34,7 +35,7 @@ public:
     db::Query ADOQuery1;
 
     Q_INVOKABLE void SpeedButton1Click();  // run the list
-    void setPeriod(inventory::Period period);
+    void setPeriod(documents::Period period);
     void ToolButton14Click();  // run the same statement again
 
 protected:

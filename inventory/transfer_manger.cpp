@@ -57,7 +57,7 @@ void TDiaoboManger::FormShow() {
     inventory::fillDropdownBox(RzComboBox4, f->ConnStr, QStringLiteral("调拨单附加说明"), false);
     ui::copyItems(f->FlatComboBox5, RzComboBox5, false);
     shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("查看调拨明细"));
-    setPeriod(inventory::Period::ThisMonth);
+    setPeriod(documents::Period::ThisMonth);
 }
 
 void TDiaoboManger::FormClose() { DBGrideh1->saveLayout(kLayoutSection); }

@@ -232,7 +232,7 @@ TEST_F(AssemblyTest, PartsGridsChoosersKeepEachPagesLayout) {
 TEST_F(AssemblyTest, ListDeletesTheWholeDocument) {
     const QString number = saveBreakdown();
     list->show();
-    list->setPeriod(inventory::Period::All);
+    list->setPeriod(documents::Period::All);
     ASSERT_EQ(list->DBGrideh1->recordCount(), 1);
     takeRight(55);
     list->ToolButton5Click();

@@ -337,7 +337,7 @@ TEST_F(TransferTest, ViewExportsUnderItsNumberAndShowsCostsOnlyWithRights3And35)
 TEST_F(TransferTest, ListPostsAndDeletesInOneStepWithRights) {
     const QString number = saveTransfer(5, false);
     list->show();
-    list->setPeriod(inventory::Period::All);
+    list->setPeriod(documents::Period::All);
     ASSERT_EQ(list->DBGrideh1->recordCount(), 2);  // the saved transfer and the form's reservation
     list->DBGrideh1->setCurrentIndex(list->DBGrideh1->model()->index(0, 0));
     ASSERT_EQ(db::Field(list->DBGrideh1->value(0, QStringLiteral("单号"))).asString(), number);
@@ -404,9 +404,9 @@ TEST_F(TransferTest, ListFiltersAreBound) {
 }
 
 TEST(TransferPeriods, LastMonthInJanuaryIsDecember) {
-    EXPECT_EQ(inventory::periodRange(inventory::Period::LastMonth, QDate(2025, 1, 15)),
+    EXPECT_EQ(documents::periodRange(documents::Period::LastMonth, QDate(2025, 1, 15)),
               std::make_pair(QDate(2024, 12, 1), QDate(2024, 12, 31)));
-    EXPECT_EQ(inventory::periodRange(inventory::Period::ThisMonth, QDate(2025, 3, 15)),
+    EXPECT_EQ(documents::periodRange(documents::Period::ThisMonth, QDate(2025, 3, 15)),
               std::make_pair(QDate(2025, 3, 1), QDate(2025, 3, 15)));
 }
 
