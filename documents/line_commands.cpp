@@ -2,22 +2,14 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "products/jiage_form.h"
 #include "shell/show_sql_table.h"
 
 namespace documents {
 
 void showProductRecord(const QString& connStr, const QString& code) {
-    auto* file = qobject_cast<TJiaGeForm*>(ui::FormRegistry::find(QStringLiteral("TJiaGeForm")));
-    if (!file) return;
-    file->ADOQuery1.setConnectionString(connStr);
-    file->RzButtonEdit2->clear();
-    for (QComboBox* box : {file->RzComboBox7, file->RzComboBox6, file->RzComboBox1, file->RzComboBox8,
-                           file->RzComboBox9, file->RzComboBox10})
-        box->setEditText(QString());
-    file->RzComboBox2->setEditText(code);
-    file->RzBitBtn1Click();
-    file->FlatButton2Click();
+    QWidget* file = ui::FormRegistry::find(QStringLiteral("TJiaGeForm"));
+    if (file)
+        QMetaObject::invokeMethod(file, "showProductSearched", Q_ARG(QString, connStr), Q_ARG(QString, code));
 }
 
 void showQueryResult(const QString& title, const QString& sql, const QVariantMap& params) {

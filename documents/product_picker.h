@@ -1,7 +1,11 @@
 #pragma once
+#include "products/picker_scan.h"
 #include <QString>
 
 class QWidget;
+namespace db {
+class Query;
+}
 namespace ui {
 class MemTable;
 }
@@ -18,5 +22,14 @@ QWidget* pickerFor(const QString& kind, ui::MemTable* lines, QWidget* caller);
 // Lists the picker anew when it is open for `caller`: the caller's
 // warehouse changed. A picker never opened is left unbuilt.
 void relistPickerOf(const QWidget* caller);
+
+// What `picker`, as it stands, narrows a search for `kind` to: a document's
+// own scan looks up with the same filters.
+products::PickerFilters scanFiltersOf(QWidget* picker, const QString& kind);
+// The code a document looked up by itself becomes the picker's search text.
+void rememberScanIn(QWidget* picker, const QString& code);
+// `picker` shows what a document's lookup found, for the person to choose a
+// row into `lines`.
+void showFoundIn(QWidget* picker, const QString& kind, ui::MemTable* lines, QWidget* caller, db::Query found);
 
 }  // namespace documents

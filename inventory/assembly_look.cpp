@@ -6,7 +6,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
-#include "products/sales_select_pro.h"
 #include "shell/document_grid.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"

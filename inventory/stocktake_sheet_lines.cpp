@@ -10,7 +10,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/picker_scan.h"
-#include "products/sales_select_pro.h"
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
 #include "shell/oplog.h"
@@ -59,15 +58,15 @@ void TPandian_add::setCount(int row, double count) {
 // the barcode found nothing; a file's import shows nothing and skips the
 // code.
 documents::ScannedLine TPandian_add::scan(const QString& code, bool import) {
-    auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
+    QWidget* picker = ui::FormRegistry::find(QStringLiteral("TSales_SelectPro"));
     if (!picker) return {};
     const TForm1* f = Form1();
     const products::ScanLookup lookup{FlatComboBox2->currentText(), code,
-                                      picker->filtersFor(products::kNewStocktakeKind), f->CostByBatch};
+                                      documents::scanFiltersOf(picker, products::kNewStocktakeKind), f->CostByBatch};
     db::Query found;
     try {
         products::openPicker(found, f->ConnStr, products::barcodeSearch(lookup));
-        picker->rememberScan(code);
+        documents::rememberScanIn(picker, code);
         if (found.recordCount() == 1) {
             const products::TouchedLine touched =
                 products::addPickedRow(*MemTableEh1, *products::findCallerKind(products::kNewStocktakeKind),
@@ -81,7 +80,7 @@ documents::ScannedLine TPandian_add::scan(const QString& code, bool import) {
         ui::showMessage(products::kStockQueryFailed);
         return {};
     }
-    picker->showFound(products::kNewStocktakeKind, MemTableEh1, this, std::move(found));
+    documents::showFoundIn(picker, products::kNewStocktakeKind, MemTableEh1, this, std::move(found));
     return {};
 }
 

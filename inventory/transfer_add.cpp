@@ -11,7 +11,6 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
-#include "products/sales_select_pro.h"
 #include "shell/document_grid.h"
 #include "shell/document_numbers.h"
 #include "shell/login_logic.h"
@@ -31,7 +30,6 @@ namespace {
 
 const QString kLayoutSection = QStringLiteral("diaobo2");
 const QString kTransferKind = QStringLiteral("调拨单");
-const char* const kHelpKeyword = "HelpKeyword";
 
 bool right(int position) { return shell::hasRight(Form1()->CurUserRights, position); }
 
@@ -242,21 +240,16 @@ void TDiaobo_ADD::ToolButton1Click() {
 // one row becomes a line (or one more on its line). Otherwise, when asked,
 // the picker is shown for the person to choose.
 documents::ScannedLine TDiaobo_ADD::scan(const QString& code, bool showPicker) {
-    auto* p = qobject_cast<TSales_SelectPro*>(documents::pickerFor(kTransferKind, MemTableEh1, this));
-    if (!p) return {};
-    p->FlatComboBox4->setProperty(kHelpKeyword, QString());
-    p->FlatComboBox4->setEditText(code);
-    p->FlatButton7Click();
-    if (p->ADOQuery1.recordCount() != 1) {
-        if (showPicker) {
-            ui::bringUp(p);
-            if (p->ADOQuery1.recordCount() > 0) p->DBGrideh1->setFocus();
-        }
+    QWidget* picker = documents::pickerFor(kTransferKind, MemTableEh1, this);
+    if (!picker) return {};
+    int rowsFound = 0;
+    QMetaObject::invokeMethod(picker, "searchTyped", Q_RETURN_ARG(int, rowsFound), Q_ARG(QString, code));
+    if (rowsFound != 1) {
+        if (showPicker) QMetaObject::invokeMethod(picker, "showForChoice");
         return {};
     }
     const int before = MemTableEh1->recordCount();
-    p->SpeedButton1->setProperty(kHelpKeyword, QString());
-    p->SpeedButton1Click();
+    QMetaObject::invokeMethod(picker, "addCurrentRow");
     if (MemTableEh1->recordCount() > before) return {MemTableEh1->recordCount() - 1, true};
     return {MemTableEh1->recNo(), false};
 }

@@ -488,3 +488,13 @@ void TJiaGeForm::FlatButton2Click() {
 void TJiaGeForm::viewProductByCode(const QString& code) {
     if (showList(products::exactCodeStatement(code))) FlatButton2Click();
 }
+
+void TJiaGeForm::showProductSearched(const QString& connStr, const QString& code) {
+    ADOQuery1.setConnectionString(connStr);
+    RzButtonEdit2->clear();
+    for (QComboBox* box : {RzComboBox7, RzComboBox6, RzComboBox1, RzComboBox8, RzComboBox9, RzComboBox10})
+        box->setEditText(QString());
+    RzComboBox2->setEditText(code);
+    RzBitBtn1Click();
+    FlatButton2Click();
+}

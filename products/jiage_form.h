@@ -87,6 +87,10 @@ public:
     // search box, which finds every code containing the text, this matches
     // the whole code, so a caller asking for "01" never gets "1010".
     Q_INVOKABLE void viewProductByCode(const QString& code);
+    // A document's "show this product": the window reads from `connStr`, its
+    // filters are cleared, the code box searches for `code` and the product
+    // window opens on the current row. Documents reach it by name.
+    Q_INVOKABLE void showProductSearched(const QString& connStr, const QString& code);
 
     // The list as a data set walks it, in the order shown: at the beginning
     // after a load or a move before the first row; at the end only after a

@@ -274,30 +274,48 @@ void TSales_SelectPro::FlatButton7Click() {
 }
 
 products::PickerFilters TSales_SelectPro::filtersFor(const products::CallerKind& kind) const {
-    products::PickerFilters filters;
-    filters.hideZero = ZeroShowCheck->isChecked() && kind.hideZeroApplies;
-    const QTreeWidgetItem* node = TreeView1->currentItem();
-    if (isVisible() && node && node->text(0) != kAllCategories) filters.category = node->text(0);
-    return filters;
+    return {ZeroShowCheck->isChecked() && kind.hideZeroApplies, chosenCategory()};
 }
 
-products::PickerFilters TSales_SelectPro::filtersFor(const QString& kind) const {
+bool TSales_SelectPro::hidesZeroStockFor(const QString& kind) const {
     const products::CallerKind* known = products::findCallerKind(kind);
-    return known ? filtersFor(*known) : products::PickerFilters{};
+    return known && filtersFor(*known).hideZero;
+}
+
+QString TSales_SelectPro::chosenCategory() const {
+    const QTreeWidgetItem* node = TreeView1->currentItem();
+    return isVisible() && node && node->text(0) != kAllCategories ? node->text(0) : QString();
 }
 
 void TSales_SelectPro::rememberScan(const QString& code) {
     FlatComboBox4->setEditText(code);
 }
 
-void TSales_SelectPro::showFound(const QString& kind, ui::MemTable* lines, QWidget* caller, db::Query found) {
+void TSales_SelectPro::showFound(const QString& kind, ui::MemTable* lines, QWidget* caller, db::Query* found) {
     setCallerKind(kind);
     setTargetTable(lines);
     setCallerForm(caller);
-    ADOQuery1 = std::move(found);
+    ADOQuery1 = std::move(*found);
     showResult();
     ui::bringUp(this);
     DBGrideh1->setFocus();
+}
+
+int TSales_SelectPro::searchTyped(const QString& code) {
+    FlatComboBox4->setProperty(kHelpKeyword, QString());
+    FlatComboBox4->setEditText(code);
+    FlatButton7Click();
+    return ADOQuery1.recordCount();
+}
+
+void TSales_SelectPro::showForChoice() {
+    ui::bringUp(this);
+    if (ADOQuery1.recordCount() > 0) DBGrideh1->setFocus();
+}
+
+void TSales_SelectPro::addCurrentRow() {
+    SpeedButton1->setProperty(kHelpKeyword, QString());
+    SpeedButton1Click();
 }
 
 // The grid shows the rows read so far at once, with the calculated

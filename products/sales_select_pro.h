@@ -59,15 +59,26 @@ public:
     db::Query ADOQuery1;
 
     // What the picker, as it stands, narrows a search for `kind` to; a
-    // document's scan looks up with the same filters (products/picker_scan.h).
-    products::PickerFilters filtersFor(const QString& kind) const;
+    // document's scan looks up with the same filters (products/picker_scan.h):
+    // 小于1不显示 where it applies to the kind, and the chosen category
+    // (empty: every one).
+    Q_INVOKABLE bool hidesZeroStockFor(const QString& kind) const;
+    Q_INVOKABLE QString chosenCategory() const;
     // A code a document looked up by itself becomes the search text, as
     // though searched here: the picker's next search for any document
     // starts from it.
-    void rememberScan(const QString& code);
-    // Shows what a document's lookup found, for the person to choose a row
-    // into `lines`.
-    void showFound(const QString& kind, ui::MemTable* lines, QWidget* caller, db::Query found);
+    Q_INVOKABLE void rememberScan(const QString& code);
+    // Shows what a document's lookup found (taken from `found`), for the
+    // person to choose a row into `lines`.
+    Q_INVOKABLE void showFound(const QString& kind, ui::MemTable* lines, QWidget* caller, db::Query* found);
+    // Searches for `code` as typed into the search box, in plain mode, and
+    // returns how many rows were found.
+    Q_INVOKABLE int searchTyped(const QString& code);
+    // Shows the result for the person to choose, the grid focused when it
+    // has rows.
+    Q_INVOKABLE void showForChoice();
+    // Adds the current row as 添加 does.
+    Q_INVOKABLE void addCurrentRow();
 
     Q_INVOKABLE void FlatButton7Click();   // 查询
     Q_INVOKABLE void SpeedButton1Click();  // 添加

@@ -7,7 +7,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/picker_scan.h"
-#include "products/sales_select_pro.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_form_rules.h"
 #include "shell/grid_helpers.h"
@@ -24,11 +23,11 @@ const QString kComma = QStringLiteral("，");
 // Otherwise, when asked to, the picker shows what was found for the person
 // to choose.
 static documents::ScannedLine scanCode(TSales_Dan& form, const QString& code, bool showPickerWhenOpen) {
-    auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::find(QStringLiteral("TSales_SelectPro")));
+    QWidget* picker = ui::FormRegistry::find(QStringLiteral("TSales_SelectPro"));
     if (!picker) return {};
     const TForm1* f = Form1();
     const products::ScanLookup lookup{form.FlatComboBox2->currentText(), code,
-                                      picker->filtersFor(products::kNewSalesKind), f->CostByBatch};
+                                      documents::scanFiltersOf(picker, products::kNewSalesKind), f->CostByBatch};
     db::Query found;
     try {
         products::openScanMatches(found, f->ConnStr, lookup);
@@ -37,9 +36,10 @@ static documents::ScannedLine scanCode(TSales_Dan& form, const QString& code, bo
         ui::showMessage(products::kStockQueryFailed);
         return {};
     }
-    picker->rememberScan(code);
+    documents::rememberScanIn(picker, code);
     if (found.recordCount() != 1) {
-        if (showPickerWhenOpen) picker->showFound(products::kNewSalesKind, form.MemTableEh1, &form, std::move(found));
+        if (showPickerWhenOpen)
+            documents::showFoundIn(picker, products::kNewSalesKind, form.MemTableEh1, &form, std::move(found));
         return {};
     }
     const products::SalesContext sales{form.JiaLabel->text(), form.FlatEdit4->text(), f->DanjiaCaption,

@@ -293,8 +293,7 @@ TEST_F(PickerTest, ShowingCopiesTheCategoryTreeAndANodeFiltersTheList) {
 TEST_F(PickerTest, AScanIsNarrowedByThePickersFiltersAsTheyStand) {
     new QTreeWidgetItem(form1.TreeView1, QStringList{QStringLiteral("女装")});
     const auto filters = [&](const QString& kind) {
-        const products::PickerFilters f = picker->filtersFor(kind);
-        return QString::number(f.hideZero) + u'/' + f.category;
+        return QString::number(picker->hidesZeroStockFor(kind)) + u'/' + picker->chosenCategory();
     };
     EXPECT_EQ(filters(products::kNewSalesKind), "0/");
     picker->ZeroShowCheck->setChecked(true);
