@@ -6,15 +6,22 @@
 #include "products/product_rules.h"
 #include "products/text_widths.h"
 #include "shell/stock.h"
+#include "shell/stock_movements.h"
 #include <array>
 
 namespace products {
 
 namespace {
 
-// The document-line tables that carry copies of a product and its SKUs.
-const char* const kLineTables[] = {"采购明细记录表", "销售记录明细表", "盘点明细记录表",
-                                   "拆装记录明细表", "调拨明细表"};
+// The document-line tables that carry copies of a product and its SKUs: the
+// goods-moving tables whose rows count on a date. The opening stock lives in
+// the product's own SKU rows, which the save writes itself.
+QStringList lineTables() {
+    QStringList tables;
+    for (const shell::MovementTable& t : shell::movementTables())
+        if (*t.date) tables << QString::fromUtf8(t.table);
+    return tables;
+}
 
 QString str(const char* s) { return QString::fromUtf8(s); }
 
@@ -154,8 +161,7 @@ QStringList indexedColumns(const QString& connStr, const QString& table) {
 // that index's entry of each, scattered over the index.
 void updateLineCopies(const QString& connStr, const QString& oldCode, const ProductValues& v, bool newCode,
                       const QHash<QString, QString>& renames, const QVariantHash& renameParams) {
-    for (const char* table : kLineTables) {
-        const QString name = str(table);
+    for (const QString& name : lineTables()) {
         std::vector<std::pair<QString, QVariant>> copies{
             {QStringLiteral("商品类别"), v.category}, {QStringLiteral("品名"), v.name},
             {QStringLiteral("助记码"), v.mnemonic},   {QStringLiteral("规格"), v.guige},
@@ -365,9 +371,7 @@ EditSaveResult saveProduct(const QString& connStr, const QString& oldCode, const
         change.keys.insert(QStringLiteral("商品编号"), QStringLiteral(":code"));
         change.keyParams = renameParams;
         change.keyParams.insert(QStringLiteral("code"), v.code);
-        QStringList tables;
-        for (const char* table : kLineTables) tables << str(table);
-        shell::moveStock(connStr, tables, change, rewriteLines);
+        shell::moveStock(connStr, lineTables(), change, rewriteLines);
     });
 
     for (const SkuRow& row : skus)
@@ -379,11 +383,10 @@ EditSaveResult saveProduct(const QString& connStr, const QString& oldCode, const
 
 void readAheadLines(const QString& connStr, const QString& code) {
     try {
-        for (const char* table : kLineTables) {
+        for (const QString& table : lineTables()) {
             // 品名 is in no index: each line's own row is read.
             db::Query::scalar(connStr,
-                              QStringLiteral("select count(品名) from \"%1\" where 商品编号=:code")
-                                  .arg(str(table)),
+                              QStringLiteral("select count(品名) from \"%1\" where 商品编号=:code").arg(table),
                               {{QStringLiteral("code"), code}});
         }
     } catch (const db::DbError& e) {
