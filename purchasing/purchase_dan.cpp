@@ -1,4 +1,5 @@
 #include "purchasing/purchase_dan.h"
+#include "platform/text/money.h"
 #include "platform/ui/amount_box.h"
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
@@ -22,7 +23,6 @@ namespace {
 using ui::editableCombo;
 using ui::named;
 
-QString shownAmount(double amount) { return db::Field(amount).asString(); }
 
 // The grid's columns in their designed order; the fields not named here are
 // never shown.
@@ -111,11 +111,11 @@ void TJinHuoDan::buildHeader() {
     DBNumberEditEh1->setToolTip(QStringLiteral("付款金额大于本次总额会自动预存"));
     RzNumericEdit1 = named(new QLineEdit(QStringLiteral("0"), panel), "RzNumericEdit1");
     RzNumericEdit1->setReadOnly(true);
-    freight_ = new ui::AmountBox(DBNumberEditEh2, QStringLiteral("运费不能为空，可以填写为0"), shownAmount);
+    freight_ = new ui::AmountBox(DBNumberEditEh2, QStringLiteral("运费不能为空，可以填写为0"), money::formatCurrency);
     // A cleared discount keeps its amount.
-    discount_ = new ui::AmountBox(RzNumericEdit2, QStringLiteral("优惠金额必须为数字。"), shownAmount,
+    discount_ = new ui::AmountBox(RzNumericEdit2, QStringLiteral("优惠金额必须为数字。"), money::formatCurrency,
                                         ui::AmountBox::Blank::KeepsAmount);
-    paid_ = new ui::AmountBox(DBNumberEditEh1, QStringLiteral("已付金额不能为空，可以填写为0"), shownAmount);
+    paid_ = new ui::AmountBox(DBNumberEditEh1, QStringLiteral("已付金额不能为空，可以填写为0"), money::formatCurrency);
     RzCheckBox1 = named(new QCheckBox(QStringLiteral("有效"), panel), "RzCheckBox1");
     RzCheckBox1->setChecked(true);
     RzButtonEdit2 = named(new QLineEdit(panel), "RzButtonEdit2");

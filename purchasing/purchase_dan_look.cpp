@@ -2,6 +2,7 @@
 #include "documents/saved_document.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/amount_box.h"
 #include "platform/ui/form_registry.h"
@@ -50,7 +51,6 @@ QLineEdit* amountBox(QWidget* parent, const char* name) {
     return box;
 }
 
-QString shownAmount(double amount) { return db::Field(amount).asString(); }
 
 }  // namespace
 
@@ -110,10 +110,10 @@ void TJinHuoDan_Look::buildHeader() {
     RzNumericEdit1 = amountBox(panel, "RzNumericEdit1");
     DBNumberEditEh2 = amountBox(panel, "DBNumberEditEh2");
     RzNumericEdit3 = amountBox(panel, "RzNumericEdit3");
-    freight_ = new ui::AmountBox(FlatEdit1, QStringLiteral("运费不能为空!"), shownAmount);
-    discount_ = new ui::AmountBox(RzNumericEdit1, QStringLiteral("优惠金额必须为数字。"), shownAmount);
-    total_ = new ui::AmountBox(DBNumberEditEh2, QStringLiteral("实收总额不能为空!"), shownAmount);
-    paid_ = new ui::AmountBox(RzNumericEdit3, QStringLiteral("已付金额必须为数字。"), shownAmount);
+    freight_ = new ui::AmountBox(FlatEdit1, QStringLiteral("运费不能为空!"), money::formatCurrency);
+    discount_ = new ui::AmountBox(RzNumericEdit1, QStringLiteral("优惠金额必须为数字。"), money::formatCurrency);
+    total_ = new ui::AmountBox(DBNumberEditEh2, QStringLiteral("实收总额不能为空!"), money::formatCurrency);
+    paid_ = new ui::AmountBox(RzNumericEdit3, QStringLiteral("已付金额必须为数字。"), money::formatCurrency);
     RzComboBox2 = named(new QLabel(panel), "RzComboBox2");
     RzCheckBox1 = named(new QCheckBox(QStringLiteral("有效"), panel), "RzCheckBox1");
     RzCheckBox1->setEnabled(false);

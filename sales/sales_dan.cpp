@@ -2,6 +2,7 @@
 #include "documents/customer_search.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/line_columns.h"
@@ -428,11 +429,11 @@ void TSales_Dan::setTotal(double total) {
 void TSales_Dan::setDiscountAmount(double amount) {
     discountAmount_ = amount;
     const QSignalBlocker shownOnly(RzNumericEdit2);
-    RzNumericEdit2->setText(db::Field(amount).asString());
+    RzNumericEdit2->setText(money::formatCurrency(amount));
 }
 
 void TSales_Dan::setPaid(double amount) {
     paid_ = amount;
     const QSignalBlocker shownOnly(text2);
-    text2->setText(db::Field(amount).asString());
+    text2->setText(money::formatCurrency(amount));
 }

@@ -1,5 +1,6 @@
 #include "platform/text/number_format.h"
 #include "documents/saved_document.h"
+#include "platform/text/money.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/line_columns.h"
@@ -328,19 +329,19 @@ bool TSales_Dan_Look::right(int position) const {
 void TSales_Dan_Look::setTotal(double total) {
     total_ = total;
     const QSignalBlocker shownOnly(DBNumberEditEh2);
-    DBNumberEditEh2->setText(db::Field(total).asString());
+    DBNumberEditEh2->setText(money::formatCurrency(total));
 }
 
 void TSales_Dan_Look::setDiscountAmount(double amount) {
     discountAmount_ = amount;
     const QSignalBlocker shownOnly(RzNumericEdit4);
-    RzNumericEdit4->setText(db::Field(amount).asString());
+    RzNumericEdit4->setText(money::formatCurrency(amount));
 }
 
 void TSales_Dan_Look::setPaid(double amount) {
     paid_ = amount;
     const QSignalBlocker shownOnly(RzNumericEdit3);
-    RzNumericEdit3->setText(db::Field(amount).asString());
+    RzNumericEdit3->setText(money::formatCurrency(amount));
 }
 
 // A typed amount is read once; a text that is no amount changes nothing
