@@ -26,7 +26,7 @@
 #include "platform/ui/form_registry.h"
 #include "shell/login_form.h"
 #include "shell/main_window.h"
-#include "shell/ostrand_forms.h"
+#include "ostrand/ostrand_forms.h"
 #include "shell/startup.h"
 #include <QApplication>
 #include <QDir>
@@ -110,7 +110,7 @@ void OstrandOnTheShop(benchmark::State& state) {
         // As the program's main: its process set-up, then its start-up.
         os::installChineseTranslations(app);
         ui::refuseControlCharacters(app);
-        std::unique_ptr<shell::OstrandStart> started = shell::startOstrand(app, shell::registerSubsystemForms);
+        std::unique_ptr<shell::OstrandStart> started = shell::startOstrand(app, ostrand::registerSubsystemForms);
         if (!started) {
             state.SkipWithError("start-up refused");
             break;

@@ -1,11 +1,11 @@
-#include "shell/ostrand_forms.h"
+#include "ostrand/ostrand_forms.h"
 #include "inventory/inventory_forms.h"
 #include "partners/partner_forms.h"
 #include "products/product_forms.h"
 #include "purchasing/purchase_forms.h"
 #include "sales/sales_forms.h"
 
-namespace shell {
+namespace ostrand {
 
 void registerSubsystemForms() {
     products::createProductForms();
@@ -15,4 +15,4 @@ void registerSubsystemForms() {
     inventory::createInventoryForms();
 }
 
-}  // namespace shell
+}  // namespace ostrand

@@ -1,6 +1,6 @@
 #include "platform/os/process_setup.h"
 #include "platform/ui/control_characters.h"
-#include "shell/ostrand_forms.h"
+#include "ostrand/ostrand_forms.h"
 #include "shell/startup.h"
 #include <QApplication>
 
@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     os::installChineseTranslations(app);
     ui::refuseControlCharacters(app);
-    return shell::runOstrand(app, shell::registerSubsystemForms);
+    return shell::runOstrand(app, ostrand::registerSubsystemForms);
 }
