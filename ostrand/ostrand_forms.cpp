@@ -1,4 +1,5 @@
 #include "ostrand/ostrand_forms.h"
+#include "finance/finance_forms.h"
 #include "inventory/inventory_forms.h"
 #include "partners/partner_forms.h"
 #include "products/product_forms.h"
@@ -13,6 +14,7 @@ void registerSubsystemForms() {
     purchasing::createPurchaseForms();
     sales::createSalesForms();
     inventory::createInventoryForms();
+    finance::createFinanceForms();
 }
 
 }  // namespace ostrand

@@ -1,0 +1,9 @@
+#include "cashier/cashier_forms.h"
+#include "platform/ui/form_registry.h"
+
+namespace cashier {
+
+void createCashierForms() {
+}
+
+}  // namespace cashier
