@@ -1,5 +1,6 @@
 #include "finance/fixed_assets.h"
 #include "platform/os/program_folder.h"
+#include "products/type_form.h"
 #include "tests/finance/asset_fixture.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,12 @@ TEST_F(RecordFormTest, AddFormBuildsItsLinesAndSavesWhatWasTyped) {
     }
     EXPECT_EQ(add->height(), 92 + 13 * 30);
     EXPECT_EQ(edit(add.get(), "资产编号")->text(), u("001"));
+    // A list line's "设定" opens the window that edits that list.
+    TTypeForm lists;
+    add->controls->setButton(1)->click();
+    EXPECT_TRUE(lists.isVisible());
+    EXPECT_EQ(lists.Leibie, u("资产名称"));
+    EXPECT_FALSE(add->controls->setButton(0));
     QComboBox* name = combo(add.get(), "资产名称");
     EXPECT_EQ(name->currentText(), u("电脑"));
     EXPECT_EQ(name->count(), 2);
@@ -139,10 +146,11 @@ TEST_F(RecordFormTest, ViewFormStepsThroughTheListAndWritesTheRowShown) {
     EXPECT_EQ(script.lastText(), u("资产名称不能为空!"));
     combo(look.get(), "资产名称")->setEditText(u("激光打印机"));
     combo(look.get(), "资产规格")->setEditText(u("A4 'L'"));
+    look->findChild<QCheckBox*>(u("已报废"))->setChecked(true);
     look->FlatButton1Click();
     EXPECT_EQ(script.lastText(), u("保存成功,请稍候，数据缓冲3-5秒才会刷新。"));
-    EXPECT_EQ(rows("select 资产名称,资产规格,coalesce(购置日期,'无') from 固定资产表 order by ID"),
-              u("电脑//2024-01-01 激光打印机/A4 'L'/无"));
+    EXPECT_EQ(rows("select 资产名称,资产规格,coalesce(购置日期,'无'),已报废 from 固定资产表 order by ID"),
+              u("电脑//2024-01-01/0 激光打印机/A4 'L'/无/-1"));
     EXPECT_FALSE(look->controls);
 }
 
