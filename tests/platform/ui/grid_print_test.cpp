@@ -155,9 +155,10 @@ TEST(GridPrint, PrintsTextLinesBeforeTheGrid) {
     EXPECT_GT(pages(textOnly, lines(300, line.repeated(40))), many);
 
     ui::DataGrid grid;
+    grid.setRows({"编号", "操作员", "操作", "时间"}, logRows(3, QStringLiteral("登录系统")));
+    EXPECT_EQ(pages(grid, lines(3, line)), 1);
     grid.setRows({"编号", "操作员", "操作", "时间"}, logRows(60, QStringLiteral("登录系统")));
     const int gridOnly = pages(grid, {});
-    EXPECT_EQ(pages(grid, lines(3, line)), gridOnly);
     // The grid starts on the last page of text, or on the next when that
     // page is full.
     const int both = pages(grid, lines(300, line));
