@@ -103,20 +103,6 @@ ListTotals listTotals(const QString& connStr, const DocumentTables& tables, cons
     return t;
 }
 
-void fillDocumentTotals(const QString& connStr, const DocumentTables& tables) {
-    db::Query q(connStr);
-    q.setSql(QStringLiteral("insert or replace into 单据汇总表(单据,单数,优惠,金额,退货,付款) select :t,"
-                            "(select count(编号) from %1 where 有效=-1),"
-                            "coalesce((select sum(优惠金额) from %1 where 有效=-1),0),"
-                            "coalesce(l.金额,0),coalesce(l.退货,0),"
-                            "coalesce((select sum(付款金额) from %3),0) "
-                            "from (select sum(实价*数量) as 金额,sum(case when ccur(数量)<0 then 实价*数量 end) as 退货 "
-                            "from %2 where 有效=-1) l")
-                 .arg(utf8(tables.header), utf8(tables.lines), utf8(tables.ledger)));
-    q.bind(QStringLiteral("t"), utf8(tables.header));
-    q.exec();
-}
-
 QString totalsText(double value) {
     return text::formatFloat(QString(), value);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/document_totals.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -14,18 +15,6 @@ class Query;
 // of the totals panel, and posting and deleting one document in one
 // transaction.
 namespace shell {
-
-// The tables of one kind of document.
-struct DocumentTables {
-    const char* header;         // one row per document
-    const char* lines;          // its lines: 单号, 数量, 实价, 有效, 短日期
-    const char* ledger;         // the partner ledger: 单号, 付款金额, 付款日期
-    const char* ledgerDocument; // the ledger column naming a document it pays
-};
-
-// The two kinds of document.
-inline constexpr DocumentTables kSalesDocumentTables{"销售记录表", "销售记录明细表", "客户余额明细账", "销售单号"};
-inline constexpr DocumentTables kPurchaseDocumentTables{"采购明细表", "采购明细记录表", "供应商余额明细账", "进货单号"};
 
 // The filters as the operator left them. Every text is trimmed; one that is
 // empty after trimming adds no condition.
@@ -95,11 +84,6 @@ struct ListTotals {
 // db::DbError.
 ListTotals listTotals(const QString& connStr, const DocumentTables& tables, const QString& openingCondition,
                       QDate from, QDate to);
-
-// Sums the all-time figures of one kind of document afresh from its rows
-// into its row of 单据汇总表, for a database that had none. Throws
-// db::DbError.
-void fillDocumentTotals(const QString& connStr, const DocumentTables& tables);
 
 // A totals figure as the panel shows it: plain decimal, no separators.
 QString totalsText(double value);

@@ -2,7 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/db/schema_objects.h"
 #include "shell/customer_figures.h"
-#include "shell/document_list_logic.h"
+#include "shell/document_totals.h"
 #include "shell/schema_toolkit.h"
 #include "shell/stock.h"
 #include "shell/upgrade_run.h"
