@@ -14,15 +14,10 @@ namespace {
 // rows: the refill sets the line sums and lets them do that, so that rule
 // has one text.
 std::vector<db::SchemaObject> keepingTriggers(const QString& connStr) {
-    db::Query q(connStr);
-    q.setSql(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' "
-                            "AND name LIKE '%\\_往来\\_%' ESCAPE '\\' "
-                            "AND name NOT LIKE '%\\_往来\\_sum' ESCAPE '\\' ORDER BY rowid"));
-    q.open();
-    std::vector<db::SchemaObject> triggers;
-    for (; !q.eof(); q.next())
-        triggers.push_back({QStringLiteral("trigger"), q.field(0).asString(), q.field(1).asString()});
-    return triggers;
+    QStringList names;
+    for (const FigureTrigger& trigger : customerFigureTriggers())
+        if (!trigger.groupPart) names << trigger.name;
+    return db::triggersNamed(connStr, names);
 }
 
 // Which customers a refill sums: every one, or those whose code or name is
