@@ -14,7 +14,7 @@ class Query;
 // windows: the filter conditions with every typed value bound, the figures
 // of the totals panel, and posting and deleting one document in one
 // transaction.
-namespace shell {
+namespace documents {
 
 // The filters as the operator left them. Every text is trimmed; one that is
 // empty after trimming adds no condition.
@@ -51,7 +51,7 @@ struct ListConditions {
 ListConditions listConditions(const DocumentListFilter& filter, const FilterColumns& columns);
 
 // A sum over the document's lines (aliased l) for the header aliased h.
-QString lineSum(const DocumentTables& tables, const QString& expression);
+QString lineSum(const shell::DocumentTables& tables, const QString& expression);
 
 // What one kind of list selects besides the filters.
 struct ListSelect {
@@ -65,7 +65,7 @@ struct ListSelect {
 // total (lines less discount) and quantity from its lines (empty for a
 // document without lines), its paid amount and debt, ordered by number.
 // Throws db::DbError.
-void openDocumentList(db::Query& q, const QString& connStr, const DocumentTables& tables,
+void openDocumentList(db::Query& q, const QString& connStr, const shell::DocumentTables& tables,
                       const ListSelect& columns, const DocumentListFilter& filter);
 
 // The figures of the totals panel that the list itself does not give.
@@ -82,7 +82,7 @@ struct ListTotals {
 
 // The all-time figures come from 单据汇总表, which triggers keep. Throws
 // db::DbError.
-ListTotals listTotals(const QString& connStr, const DocumentTables& tables, const QString& openingCondition,
+ListTotals listTotals(const QString& connStr, const shell::DocumentTables& tables, const QString& openingCondition,
                       QDate from, QDate to);
 
 // A totals figure as the panel shows it: plain decimal, no separators.
@@ -94,7 +94,7 @@ enum class DocumentChange { Done, Missing };
 // when the number is blank or no header carries it. Runs in a transaction
 // of its own, or as a part of the caller's. Throws db::DbError; then
 // nothing is changed.
-DocumentChange postDocument(const QString& connStr, const DocumentTables& tables, const QString& number);
+DocumentChange postDocument(const QString& connStr, const shell::DocumentTables& tables, const QString& number);
 
 // Deletes the document in one transaction: its header, its lines (the kept
 // stock totals follow), the ledger rows written with it or paying it (only
@@ -103,8 +103,8 @@ DocumentChange postDocument(const QString& connStr, const DocumentTables& tables
 // blank or no header carries it: a blank number would otherwise match the
 // ledger rows that belong to no document. Throws db::DbError; then nothing
 // is deleted.
-DocumentChange deleteDocument(const QString& connStr, const DocumentTables& tables, const QString& number,
+DocumentChange deleteDocument(const QString& connStr, const shell::DocumentTables& tables, const QString& number,
                               const std::optional<QString>& partnerName = {},
                               const QStringList& alsoDelete = {});
 
-}  // namespace shell
+}  // namespace documents
