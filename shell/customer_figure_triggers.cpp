@@ -62,10 +62,23 @@ QString figureKey(const QString& name, const QString& code, const QString& row) 
         .arg(rowColumn(row, name), rowColumn(row, code));
 }
 
+// Where the triggers of one table go, each named after the table and the
+// event it follows.
+struct TriggerSet {
+    std::vector<FigureTrigger>& into;
+    QString table, prefix;
+    void add(const char* suffix, const QString& event, const QString& when, const QString& body,
+             bool groupPart = false) const {
+        const QString name = prefix + QString::fromLatin1(suffix);
+        into.push_back({name, triggerStatement(name, event, table, when, body), groupPart});
+    }
+};
+
 // The triggers of a group table: its part worked out whenever its line sum
 // changes (also as it is made), and that part carried into the figure.
-std::vector<FigureTrigger> groupTableTriggers(const CustomerFigure& f) {
-    const QString groups = str(f.groups.table), prefix = groups + QStringLiteral("_往来_");
+void addGroupTableTriggers(std::vector<FigureTrigger>& into, const CustomerFigure& f) {
+    const QString groups = str(f.groups.table);
+    const TriggerSet set{into, groups, groups + QStringLiteral("_往来_")};
     const QString figure = q(f.table), column = q(f.column);
     const QString name = str(kFigureLineName), code = str(kFigureLineCode);
     const QString part = QStringLiteral(
@@ -96,20 +109,11 @@ std::vector<FigureTrigger> groupTableTriggers(const CustomerFigure& f) {
                                      rowColumn(kNew, code));
     const QStringList sums{QStringLiteral("金额"), QStringLiteral("行数"), QStringLiteral("有值行数")};
     const QStringList values{QStringLiteral("值"), QStringLiteral("值行数"), QStringLiteral("值非空数")};
-    return {
-        {prefix + QStringLiteral("sum"), triggerStatement(prefix + QStringLiteral("sum"), updateOf(sums), groups, {}, part),
-         true},
-        {prefix + QStringLiteral("ins"),
-         triggerStatement(prefix + QStringLiteral("ins"), QStringLiteral("INSERT"), groups, {},
-                          QStringLiteral("  UPDATE %1 SET \"金额\" = \"金额\" WHERE rowid = NEW.rowid;\n").arg(quoted(groups))),
-         false},
-        {prefix + QStringLiteral("del"),
-         triggerStatement(prefix + QStringLiteral("del"), QStringLiteral("DELETE"), groups,
-                          QStringLiteral("OLD.\"值行数\" > 0"), removed),
-         false},
-        {prefix + QStringLiteral("upd"),
-         triggerStatement(prefix + QStringLiteral("upd"), updateOf(values), groups, anyChanged(values), changed), false},
-    };
+    set.add("sum", updateOf(sums), {}, part, true);
+    set.add("ins", QStringLiteral("INSERT"), {},
+            QStringLiteral("  UPDATE %1 SET \"金额\" = \"金额\" WHERE rowid = NEW.rowid;\n").arg(quoted(groups)));
+    set.add("del", QStringLiteral("DELETE"), QStringLiteral("OLD.\"值行数\" > 0"), removed);
+    set.add("upd", updateOf(values), anyChanged(values), changed);
 }
 
 // The name of the triggers a table has for figure `f`: the figure's column
@@ -120,10 +124,10 @@ QString triggerPrefix(const QString& table, const CustomerFigure& f, bool serves
 
 // The triggers of the sales lines for one figure: each posted line added to
 // its group, a group made for its first line and gone with its last.
-std::vector<FigureTrigger> lineTriggers(const CustomerFigure& f) {
+void addLineTriggers(std::vector<FigureTrigger>& into, const CustomerFigure& f) {
     const FigureGroups& g = f.groups;
     const QString lines = str(kFigureLines), groups = q(g.table);
-    const QString prefix = triggerPrefix(lines, f, true);
+    const TriggerSet set{into, lines, triggerPrefix(lines, f, true)};
     QStringList keys;
     for (const char* key : g.keys) keys << str(key);
     const auto value = [&g](const QString& row) {
@@ -161,22 +165,16 @@ std::vector<FigureTrigger> lineTriggers(const CustomerFigure& f) {
         testColumns(g.test) + QStringList{QStringLiteral("实价"), QStringLiteral("数量")} + keys;
     const QString updateWhen = QStringLiteral("(%1 OR %2) AND (%3)")
                                    .arg(rowTest(g.test, kOld), rowTest(g.test, kNew), anyChanged(watched));
-    return {
-        {prefix + QStringLiteral("ins"),
-         triggerStatement(prefix + QStringLiteral("ins"), QStringLiteral("INSERT"), lines, rowTest(g.test, kNew), inserted),
-         false},
-        {prefix + QStringLiteral("del"),
-         triggerStatement(prefix + QStringLiteral("del"), QStringLiteral("DELETE"), lines, rowTest(g.test, kOld), deleted),
-         false},
-        {prefix + QStringLiteral("upd"), triggerStatement(prefix + QStringLiteral("upd"), updateOf(watched), lines, updateWhen, updated),
-         false},
-    };
+    set.add("ins", QStringLiteral("INSERT"), rowTest(g.test, kNew), inserted);
+    set.add("del", QStringLiteral("DELETE"), rowTest(g.test, kOld), deleted);
+    set.add("upd", updateOf(watched), updateWhen, updated);
 }
 
 // The triggers of the sales headers: a document's discount or number changed,
 // made or gone has every group of its lines work out its part again.
-std::vector<FigureTrigger> headerTriggers() {
-    const QString headers = str(kFigureHeaders), prefix = headers + QStringLiteral("_往来_");
+void addHeaderTriggers(std::vector<FigureTrigger>& into) {
+    const QString headers = str(kFigureHeaders);
+    const TriggerSet set{into, headers, headers + QStringLiteral("_往来_")};
     const auto again = [](const QString& numbers) {
         QString body;
         for (const CustomerFigure& f : kFigures)
@@ -184,23 +182,15 @@ std::vector<FigureTrigger> headerTriggers() {
         return body;
     };
     const QStringList watched{QStringLiteral("单号"), QStringLiteral("优惠金额")};
-    return {
-        {prefix + QStringLiteral("ins"),
-         triggerStatement(prefix + QStringLiteral("ins"), QStringLiteral("INSERT"), headers, {}, again(QStringLiteral("= NEW.\"单号\""))),
-         false},
-        {prefix + QStringLiteral("del"),
-         triggerStatement(prefix + QStringLiteral("del"), QStringLiteral("DELETE"), headers, {}, again(QStringLiteral("= OLD.\"单号\""))),
-         false},
-        {prefix + QStringLiteral("upd"),
-         triggerStatement(prefix + QStringLiteral("upd"), updateOf(watched), headers, anyChanged(watched),
-                          again(QStringLiteral("IN (OLD.\"单号\", NEW.\"单号\")"))),
-         false},
-    };
+    set.add("ins", QStringLiteral("INSERT"), {}, again(QStringLiteral("= NEW.\"单号\"")));
+    set.add("del", QStringLiteral("DELETE"), {}, again(QStringLiteral("= OLD.\"单号\"")));
+    set.add("upd", updateOf(watched), anyChanged(watched), again(QStringLiteral("IN (OLD.\"单号\", NEW.\"单号\")")));
 }
 
 // The triggers of a table whose rows each add their value to the figure.
-std::vector<FigureTrigger> rowTriggers(const CustomerFigure& f, const FigureRows& r, bool servesBoth) {
-    const QString table = str(r.table), prefix = triggerPrefix(table, f, servesBoth);
+void addRowTriggers(std::vector<FigureTrigger>& into, const CustomerFigure& f, const FigureRows& r, bool servesBoth) {
+    const QString table = str(r.table);
+    const TriggerSet set{into, table, triggerPrefix(table, f, servesBoth)};
     const QString figure = q(f.table), column = q(f.column), name = str(r.name), code = str(r.code);
     const auto value = [&r](const QString& row) { return rowColumn(row, str(r.value)); };
     const auto change = [&](const QString& row, char op) {
@@ -225,17 +215,9 @@ std::vector<FigureTrigger> rowTriggers(const CustomerFigure& f, const FigureRows
     const QString updateWhen = r.test.empty() ? anyChanged(watched)
                                               : QStringLiteral("(%1 OR %2) AND (%3)")
                                                     .arg(rowTest(r.test, kOld), rowTest(r.test, kNew), anyChanged(watched));
-    return {
-        {prefix + QStringLiteral("ins"),
-         triggerStatement(prefix + QStringLiteral("ins"), QStringLiteral("INSERT"), table, rowTest(r.test, kNew), inserted),
-         false},
-        {prefix + QStringLiteral("del"),
-         triggerStatement(prefix + QStringLiteral("del"), QStringLiteral("DELETE"), table, rowTest(r.test, kOld), deleted),
-         false},
-        {prefix + QStringLiteral("upd"),
-         triggerStatement(prefix + QStringLiteral("upd"), updateOf(watched), table, updateWhen, deleted + inserted),
-         false},
-    };
+    set.add("ins", QStringLiteral("INSERT"), rowTest(r.test, kNew), inserted);
+    set.add("del", QStringLiteral("DELETE"), rowTest(r.test, kOld), deleted);
+    set.add("upd", updateOf(watched), updateWhen, deleted + inserted);
 }
 
 // Whether more than one figure sums the rows of `table`.
@@ -245,10 +227,6 @@ bool servesBoth(const char* table) {
         for (const FigureRows& r : f.rows)
             if (QByteArray(r.table) == table) ++figures;
     return figures > 1;
-}
-
-void append(std::vector<FigureTrigger>& to, std::vector<FigureTrigger> more) {
-    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
 }  // namespace
@@ -268,10 +246,10 @@ QStringList customerFigureTables() {
 std::vector<FigureTrigger> customerFigureTriggers() {
     std::vector<FigureTrigger> triggers;
     for (const CustomerFigure& f : kFigures) {
-        append(triggers, groupTableTriggers(f));
-        append(triggers, lineTriggers(f));
+        addGroupTableTriggers(triggers, f);
+        addLineTriggers(triggers, f);
     }
-    append(triggers, headerTriggers());
+    addHeaderTriggers(triggers);
     // The ledgers first, then the partners' opening values: the n-th table
     // of rows of every figure in turn.
     for (std::size_t i = 0;; ++i) {
@@ -279,7 +257,7 @@ std::vector<FigureTrigger> customerFigureTriggers() {
         for (const CustomerFigure& f : kFigures) {
             if (i >= f.rows.size()) continue;
             any = true;
-            append(triggers, rowTriggers(f, f.rows[i], servesBoth(f.rows[i].table)));
+            addRowTriggers(triggers, f, f.rows[i], servesBoth(f.rows[i].table));
         }
         if (!any) break;
     }
