@@ -6,6 +6,11 @@ namespace shell {
 
 namespace {
 
+// A balance counts what the customer owes against the customer: the posted
+// lines' value with its sign turned, each discount given back, the ledger's
+// payments and the opening balance for the customer. Points count the posted
+// lines not at a special price, less each discount, the points ledger and the
+// opening points. Partner rows of suppliers count in neither.
 constexpr RowTest kPostedLine[] = {{"有效", "= -1"}};
 constexpr RowTest kPostedLineWithPoints[] = {{"有效", "= -1"}, {"特价", "= 0"}};
 constexpr RowTest kCustomer[] = {{"客户类型", "<> '供应商'"}};

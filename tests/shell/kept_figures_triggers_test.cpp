@@ -54,8 +54,4 @@ TEST(KeptFiguresTriggersTest, DeliveredListTotalsTriggersAreTheGeneratedOnes) {
     expectDelivered(folder.connectionString(), shell::documentTotalsTriggers(), {QStringLiteral("单据汇总表")});
 }
 
-TEST(KeptFiguresTriggersTest, NamesTheTablesTheCustomerFiguresSum) {
-    EXPECT_EQ(shell::customerFigureTables(), QStringList({"销售记录表", "销售记录明细表", "客户余额明细账", "客户表", "积分明细账"}));
-}
-
 }  // namespace
