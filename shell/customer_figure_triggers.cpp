@@ -15,8 +15,8 @@ constexpr RowTest kPostedLine[] = {{"有效", "= -1"}};
 constexpr RowTest kPostedLineWithPoints[] = {{"有效", "= -1"}, {"特价", "= 0"}};
 constexpr RowTest kCustomer[] = {{"客户类型", "<> '供应商'"}};
 
-constexpr const char* kBalanceGroupKeys[] = {"单号", "客户名", "客户编号"};
-constexpr const char* kPointsGroupKeys[] = {"短日期", "客户名", "客户编号", "单号", "录入员", "备注"};
+constexpr const char* kBalanceGroupKeys[] = {"单号", kFigureLineName, kFigureLineCode};
+constexpr const char* kPointsGroupKeys[] = {"短日期", kFigureLineName, kFigureLineCode, "单号", "录入员", "备注"};
 
 constexpr FigureRows kBalanceRows[] = {
     {"客户余额明细账", "单位名称", "单位编号", "付款金额", {}, false},
@@ -61,10 +61,15 @@ QStringList testColumns(std::span<const RowTest> tests) {
     return columns;
 }
 
+// The key columns of a figure's row, as an insert lists them.
+QString figureKeyColumns() {
+    return q(kFigureName) + u',' + q(kFigureCode);
+}
+
 // The figure's row of the customer a row (OLD or NEW) names.
 QString figureKey(const QString& name, const QString& code, const QString& row) {
-    return QStringLiteral("\"客户名称\" IS %1 AND \"客户编号\" IS %2")
-        .arg(rowColumn(row, name), rowColumn(row, code));
+    return QStringLiteral("%1 IS %2 AND %3 IS %4")
+        .arg(q(kFigureName), rowColumn(row, name), q(kFigureCode), rowColumn(row, code));
 }
 
 // Where the triggers of one table go, each named after the table and the
@@ -106,12 +111,12 @@ void addGroupTableTriggers(std::vector<FigureTrigger>& into, const CustomerFigur
         "  UPDATE %1 SET %2 = round(%2 + NEW.\"值\" - OLD.\"值\", 8), \"行数\" = \"行数\" + NEW.\"值行数\" - OLD.\"值行数\", "
         "\"非空数\" = \"非空数\" + NEW.\"值非空数\" - OLD.\"值非空数\"\n"
         "  WHERE %3;\n"
-        "  INSERT INTO %1 (\"客户名称\",\"客户编号\",%2,\"行数\",\"非空数\") SELECT %4, %5, round(NEW.\"值\" - OLD.\"值\", 8), "
+        "  INSERT INTO %1 (%6,%2,\"行数\",\"非空数\") SELECT %4, %5, round(NEW.\"值\" - OLD.\"值\", 8), "
         "NEW.\"值行数\" - OLD.\"值行数\", NEW.\"值非空数\" - OLD.\"值非空数\"\n"
         "  WHERE changes() = 0;\n"
         "  DELETE FROM %1 WHERE \"行数\" = 0 AND %3;\n")
                                 .arg(figure, column, figureKey(name, code, kNew), rowColumn(kNew, name),
-                                     rowColumn(kNew, code));
+                                     rowColumn(kNew, code), figureKeyColumns());
     const QStringList sums{QStringLiteral("金额"), QStringLiteral("行数"), QStringLiteral("有值行数")};
     const QStringList values{QStringLiteral("值"), QStringLiteral("值行数"), QStringLiteral("值非空数")};
     set.add("sum", updateOf(sums), {}, part, true);
@@ -207,12 +212,12 @@ void addRowTriggers(std::vector<FigureTrigger>& into, const CustomerFigure& f, c
             .arg(figure, sums, sign, value(row), guarded(r.test, row), figureKey(name, code, row));
     };
     const QString first = QStringLiteral("round(coalesce(%1, 0), 8)").arg(value(kNew));
-    const QString made = QStringLiteral("  INSERT INTO %1 (\"客户名称\",\"客户编号\",%2%3,\"行数\",\"非空数\") "
+    const QString made = QStringLiteral("  INSERT INTO %1 (%10,%2%3,\"行数\",\"非空数\") "
                                         "SELECT %4, %5, %6%7, 1, (%8 IS NOT NULL)\n  WHERE %9changes() = 0;\n")
                              .arg(figure, column, r.opening ? QStringLiteral(",\"期初\"") : QString(),
                                   rowColumn(kNew, name), rowColumn(kNew, code), first,
                                   r.opening ? QStringLiteral(", ") + first : QString(), value(kNew),
-                                  guarded(r.test, kNew));
+                                  guarded(r.test, kNew), figureKeyColumns());
     const QString gone = QStringLiteral("  DELETE FROM %1 WHERE \"行数\" = 0 AND %2;\n").arg(figure, figureKey(name, code, kOld));
     const QString inserted = change(kNew, '+') + made;
     const QString deleted = change(kOld, '-') + gone;

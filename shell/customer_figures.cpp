@@ -72,9 +72,10 @@ QString whereAll(const QStringList& conditions) {
 void refillFigure(const QString& connStr, const Chosen& c, const CustomerFigure& f) {
     const QString groups = str(f.groups.table), figure = str(f.table), column = str(f.column);
     const QString lineName = str(kFigureLineName), lineCode = str(kFigureLineCode);
+    const QString name = str(kFigureName), code = str(kFigureCode);
     const QString ofGroups = whereAll({c.where(kFigureLineCode, kFigureLineName)});
     run(connStr, c, QStringLiteral("DELETE FROM ") + groups + ofGroups);
-    run(connStr, c, QStringLiteral("DELETE FROM ") + figure + whereAll({c.where("客户编号", "客户名称")}));
+    run(connStr, c, QStringLiteral("DELETE FROM ") + figure + whereAll({c.where(kFigureCode, kFigureName)}));
     QStringList keys;
     for (const char* key : f.groups.keys) keys << str(key);
     const QString amount = (f.groups.sign < 0 ? QStringLiteral("-1*") : QString()) + QStringLiteral("实价*数量");
@@ -85,8 +86,9 @@ void refillFigure(const QString& connStr, const Chosen& c, const CustomerFigure&
     run(connStr, c, QStringLiteral("UPDATE %1 SET 金额=金额").arg(groups) + ofGroups);
     bool opening = false;
     for (const FigureRows& r : f.rows) opening = opening || r.opening;
-    QStringList parts{QStringLiteral("SELECT %1 AS 客户名称,%2 AS 客户编号,值%3,值行数,值非空数 FROM %4")
-                          .arg(lineName, lineCode, opening ? QStringLiteral(",0 AS 期初") : QString(), groups) +
+    QStringList parts{QStringLiteral("SELECT %1 AS %5,%2 AS %6,值%3,值行数,值非空数 FROM %4")
+                          .arg(lineName, lineCode, opening ? QStringLiteral(",0 AS 期初") : QString(), groups, name,
+                               code) +
                       ofGroups};
     for (const FigureRows& r : f.rows) {
         const QString value = QStringLiteral("coalesce(%1,0)").arg(str(r.value));
@@ -96,12 +98,12 @@ void refillFigure(const QString& connStr, const Chosen& c, const CustomerFigure&
                               str(r.table)) +
                      whereAll({counting(r.test), c.where(r.code, r.name)});
     }
-    run(connStr, c, QStringLiteral("INSERT INTO %1 (客户名称,客户编号,%2%3,行数,非空数) "
-                                   "SELECT 客户名称,客户编号,round(total(值),8)%4,sum(值行数),sum(值非空数) FROM (%5) "
-                                   "GROUP BY 客户名称,客户编号")
+    run(connStr, c, QStringLiteral("INSERT INTO %1 (%6,%7,%2%3,行数,非空数) "
+                                   "SELECT %6,%7,round(total(值),8)%4,sum(值行数),sum(值非空数) FROM (%5) "
+                                   "GROUP BY %6,%7")
                         .arg(figure, column, opening ? QStringLiteral(",期初") : QString(),
                              opening ? QStringLiteral(",round(total(期初),8)") : QString(),
-                             parts.join(QStringLiteral(" UNION ALL "))));
+                             parts.join(QStringLiteral(" UNION ALL ")), name, code));
 }
 
 // The chosen figures summed from the rows, with the keeping triggers away.

@@ -58,6 +58,9 @@ inline constexpr const char* kFigureLines = "销售记录明细表";
 inline constexpr const char* kFigureHeaders = "销售记录表";
 inline constexpr const char* kFigureLineName = "客户名";
 inline constexpr const char* kFigureLineCode = "客户编号";
+// The columns a figure's row is keyed by: the customer's name and code.
+inline constexpr const char* kFigureName = "客户名称";
+inline constexpr const char* kFigureCode = "客户编号";
 
 // 客户余额汇总, then 客户积分汇总.
 std::span<const CustomerFigure> customerFigures();
