@@ -35,7 +35,7 @@ BENCHMARK(BM_SalesListQuery)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilliseco
 // The statement and the totals apart, to see where the time goes.
 void BM_SalesListStatement(benchmark::State& state) {
     const QString conn = benchShopFile();
-    shell::DocumentListFilter f;
+    documents::DocumentListFilter f;
     f.from = QDate(2024, 12, 1);
     f.to = QDate(2024, 12, 31);
     db::Query q;

@@ -348,8 +348,8 @@ void DocumentListForm::FormClose() {
     DBGrideh1->saveLayout(utf8(setup_.layoutSection));
 }
 
-shell::DocumentListFilter DocumentListForm::filter() const {
-    shell::DocumentListFilter f;
+documents::DocumentListFilter DocumentListForm::filter() const {
+    documents::DocumentListFilter f;
     f.from = RzDateTimeEdit1->date();
     f.to = RzDateTimeEdit2->date();
     f.warehouse = RzComboBox1->currentText();
@@ -390,9 +390,9 @@ void DocumentListForm::ToolButton14Click() {
 
 void DocumentListForm::RzBitBtn1Click() {
     if (!RzPanel3->isVisibleTo(this)) return;
-    shell::ListTotals t;
+    documents::ListTotals t;
     try {
-        t = shell::listTotals(Form1()->ConnStr, setup_.tables, utf8(setup_.openingCondition), RzDateTimeEdit1->date(),
+        t = documents::listTotals(Form1()->ConnStr, setup_.tables, utf8(setup_.openingCondition), RzDateTimeEdit1->date(),
                        RzDateTimeEdit2->date());
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("统计") + utf8(setup_.noun) + QStringLiteral("数据失败。")), e.message());
@@ -404,19 +404,19 @@ void DocumentListForm::RzBitBtn1Click() {
     };
     const QString discount = DBGrideh1->footerValue(QStringLiteral("优惠金额"));
     show(PeriodCount, QStringLiteral("本期") + noun + QStringLiteral("单数"), QString::number(DBGrideh1->recordCount()));
-    show(PeriodPaid, QStringLiteral("本期") + paid + QStringLiteral("总额"), shell::totalsText(t.periodPaid));
+    show(PeriodPaid, QStringLiteral("本期") + paid + QStringLiteral("总额"), documents::totalsText(t.periodPaid));
     show(PeriodAmount, QStringLiteral("本期") + noun + QStringLiteral("总额"),
          DBGrideh1->footerValue(QStringLiteral("本次总额")));
-    show(PeriodReturns, QStringLiteral("本期退货总额"), shell::totalsText(t.periodReturns));
+    show(PeriodReturns, QStringLiteral("本期退货总额"), documents::totalsText(t.periodReturns));
     show(PeriodDiscount, QStringLiteral("本期") + discountNoun, discount);
     PeriodDiscount->setToolTip(discount);
     show(AllCount, QStringLiteral("全部") + noun + QStringLiteral("单数"), QString::number(t.allCount));
-    show(AllPaid, QStringLiteral("全部") + paid + QStringLiteral("总额"), shell::totalsText(t.allPaid));
-    show(AllAmount, QStringLiteral("全部") + noun + QStringLiteral("总额"), shell::totalsText(t.allAmount));
-    show(AllReturns, QStringLiteral("全部退货总额"), shell::totalsText(t.allReturns));
-    show(AllDiscount, QStringLiteral("全部") + discountNoun, shell::totalsText(t.allDiscount));
-    AllDiscount->setToolTip(shell::totalsText(t.allDiscount));
-    show(AllOpening, QStringLiteral("全部期初余额"), shell::totalsText(t.allOpening));
+    show(AllPaid, QStringLiteral("全部") + paid + QStringLiteral("总额"), documents::totalsText(t.allPaid));
+    show(AllAmount, QStringLiteral("全部") + noun + QStringLiteral("总额"), documents::totalsText(t.allAmount));
+    show(AllReturns, QStringLiteral("全部退货总额"), documents::totalsText(t.allReturns));
+    show(AllDiscount, QStringLiteral("全部") + discountNoun, documents::totalsText(t.allDiscount));
+    AllDiscount->setToolTip(documents::totalsText(t.allDiscount));
+    show(AllOpening, QStringLiteral("全部期初余额"), documents::totalsText(t.allOpening));
     if (setup_.largeCount > 0 && t.allCount > setup_.largeCount)
         StatusPanels[1]->setText(QStringLiteral("数据量过多，建议升级到网络版数据库或进行年结。"));
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
-#include "shell/document_list_logic.h"
+#include "documents/document_list_logic.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,7 +117,7 @@ public:
 
 protected:
     // Opens `q` on the list's rows. Throws db::DbError.
-    virtual void openList(db::Query& q, const shell::DocumentListFilter& filter) = 0;
+    virtual void openList(db::Query& q, const documents::DocumentListFilter& filter) = 0;
     // Opens `q` on the partners the keyword finds. Throws db::DbError.
     virtual void searchPartners(db::Query& q, const QString& keyword) = 0;
     // The fields the grid may show; every designed column by default.
@@ -162,7 +162,7 @@ private:
     void buildTotals();
     void buildSearchPanel();
     void connectHandlers();
-    shell::DocumentListFilter filter() const;
+    documents::DocumentListFilter filter() const;
 
     QHBoxLayout* toolbar_;
     bool exactNumber_ = false;

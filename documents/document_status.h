@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/document_list_logic.h"
+#include "documents/document_list_logic.h"
 #include <QList>
 #include <QString>
 #include <QVariantHash>

@@ -8,6 +8,8 @@
 #include "shell/stock.h"
 #include "shell/stock_movements.h"
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace products {
 
@@ -395,17 +397,13 @@ void readAheadLines(const QString& connStr, const QString& code) {
 }
 
 void syncCostPrice(const QString& connStr, const QString& code, double cost) {
-    static const struct {
-        const char* table;
-        const char* column;
-    } targets[] = {{"商品表", "进价"},         {"采购明细记录表", "实价"},
-                   {"拆装记录明细表", "进价"}, {"盘点明细记录表", "进价"},
-                   {"销售记录明细表", "进价"}, {"调拨明细表", "进价"}};
+    // The product's own cost, and the cost column the catalogue of movements
+    // names for each line table.
+    std::vector<std::pair<QString, QString>> targets{{QStringLiteral("商品表"), QStringLiteral("进价")}};
+    for (const QString& table : lineTables()) targets.emplace_back(table, str(shell::movementTable(table)->cost));
     db::Transaction transaction(connStr);
-    for (const auto& t : targets)
-        exec(connStr,
-             QStringLiteral("update \"%1\" set \"%2\"=:cost where 商品编号=:code")
-                 .arg(str(t.table), str(t.column)),
+    for (const auto& [table, column] : targets)
+        exec(connStr, QStringLiteral("update \"%1\" set \"%2\"=:cost where 商品编号=:code").arg(table, column),
              {{QStringLiteral("cost"), cost}, {QStringLiteral("code"), code}});
     transaction.commit();
 }

@@ -98,7 +98,7 @@ void TJinHuoManger::prepareShow() {
     ui::copyItems(f->FlatComboBox3, RzComboBox4, false);
 }
 
-void TJinHuoManger::openList(db::Query& q, const shell::DocumentListFilter& filter) {
+void TJinHuoManger::openList(db::Query& q, const documents::DocumentListFilter& filter) {
     TForm1* f = Form1();
     purchasing::openPurchaseList(q, f->ConnStr, filter, f->PaidFromPayments);
 }

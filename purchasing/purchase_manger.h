@@ -36,7 +36,7 @@ public:
     void showPayments(bool period);
 
 protected:
-    void openList(db::Query& q, const shell::DocumentListFilter& filter) override;
+    void openList(db::Query& q, const documents::DocumentListFilter& filter) override;
     void searchPartners(db::Query& q, const QString& keyword) override;
     void prepareShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -34,30 +34,30 @@ int writeProductsFromLines(const QString& connStr, const QString& number, const 
 
 }  // namespace
 
-void openPurchaseList(db::Query& q, const QString& connStr, const shell::DocumentListFilter& filter,
+void openPurchaseList(db::Query& q, const QString& connStr, const documents::DocumentListFilter& filter,
                       bool paidFromPayments) {
-    shell::openDocumentList(q, connStr, kPurchaseTables,
+    documents::openDocumentList(q, connStr, kPurchaseTables,
                             {kHeaderColumns, {"h.仓库", "h.采购员", "h.商名"}, QString(), paidFromPayments}, filter);
 }
 
 PostOutcome postPurchaseDocument(const QString& connStr, const QString& number) {
     db::Transaction tx(connStr);
     PostOutcome out;
-    out.change = shell::postDocument(connStr, kPurchaseTables, number);
-    if (out.change == shell::DocumentChange::Missing) return out;
+    out.change = documents::postDocument(connStr, kPurchaseTables, number);
+    if (out.change == documents::DocumentChange::Missing) return out;
     out.products = writeProductsFromLines(
         connStr, number, {QStringLiteral("单价"), QStringLiteral("进价"), QStringLiteral("批发价"), QStringLiteral("会员价")});
     tx.commit();
     return out;
 }
 
-shell::DocumentChange deletePurchaseDocument(const QString& connStr, const QString& number, bool restoreCosts) {
-    if (number.trimmed().isEmpty()) return shell::DocumentChange::Missing;
+documents::DocumentChange deletePurchaseDocument(const QString& connStr, const QString& number, bool restoreCosts) {
+    if (number.trimmed().isEmpty()) return documents::DocumentChange::Missing;
     db::Transaction tx(connStr);
     // The costs come from the lines, so they are restored before the lines go.
     if (restoreCosts) writeProductsFromLines(connStr, number, {QStringLiteral("进价")});
-    const shell::DocumentChange change = shell::deleteDocument(connStr, kPurchaseTables, number);
-    if (change == shell::DocumentChange::Done) tx.commit();
+    const documents::DocumentChange change = documents::deleteDocument(connStr, kPurchaseTables, number);
+    if (change == documents::DocumentChange::Done) tx.commit();
     return change;
 }
 

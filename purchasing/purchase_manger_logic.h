@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/document_list_logic.h"
+#include "documents/document_list_logic.h"
 #include <QString>
 #include <optional>
 
@@ -22,7 +22,7 @@ inline constexpr const char* kSupplierOpening = "客户类型='供应商'";
 // its lines (empty for a document without lines), its paid amount (the sum
 // of the ledger rows paying it with paidFromPayments) and its debt, ordered
 // by number. The filter's staff is the purchaser, its partner the supplier.
-void openPurchaseList(db::Query& q, const QString& connStr, const shell::DocumentListFilter& filter,
+void openPurchaseList(db::Query& q, const QString& connStr, const documents::DocumentListFilter& filter,
                       bool paidFromPayments);
 
 // Posts the document: header and lines, and each line's product takes the
@@ -30,7 +30,7 @@ void openPurchaseList(db::Query& q, const QString& connStr, const shell::Documen
 // product on several lines ends with the last line's). Missing when the
 // number is blank or no header carries it.
 struct PostOutcome {
-    shell::DocumentChange change = shell::DocumentChange::Missing;
+    documents::DocumentChange change = documents::DocumentChange::Missing;
     int products = 0;  // product rows whose prices were written
 };
 PostOutcome postPurchaseDocument(const QString& connStr, const QString& number);
@@ -40,7 +40,7 @@ PostOutcome postPurchaseDocument(const QString& connStr, const QString& number);
 // back the line's 进价. Missing (nothing changed) when the number is blank
 // or no header carries it, so ledger rows without a document (prepayments,
 // settlement surpluses) are never touched.
-shell::DocumentChange deletePurchaseDocument(const QString& connStr, const QString& number, bool restoreCosts);
+documents::DocumentChange deletePurchaseDocument(const QString& connStr, const QString& number, bool restoreCosts);
 
 // The code repair: every purchase header, purchase line and supplier ledger
 // row of `supplierName` takes `code`.

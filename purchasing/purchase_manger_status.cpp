@@ -31,7 +31,7 @@ void TJinHuoManger::ToolButton5Click() {
     const bool restore = ui::ask(QStringLiteral("是否要恢复商品档案里面的商品进价为此之前的进价？"), ui::Buttons::YesNo) ==
                          ui::Answer::Yes;
     try {
-        if (purchasing::deletePurchaseDocument(Form1()->ConnStr, number, restore) == shell::DocumentChange::Missing)
+        if (purchasing::deletePurchaseDocument(Form1()->ConnStr, number, restore) == documents::DocumentChange::Missing)
             return ui::showMessage(kGone);
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("删除进货单"), e.message());
@@ -51,7 +51,7 @@ void TJinHuoManger::FlatButton2Click() {
     if (ui::ask(QStringLiteral("确定所选进货单设为生效吗?")) != ui::Answer::Yes) return;
     TForm1* f = Form1();
     try {
-        if (purchasing::postPurchaseDocument(f->ConnStr, number).change == shell::DocumentChange::Missing)
+        if (purchasing::postPurchaseDocument(f->ConnStr, number).change == documents::DocumentChange::Missing)
             return ui::showMessage(kGone);
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("设为有效"), e.message());

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <optional>
 
 namespace shell {
 struct Numbering;
@@ -90,6 +91,9 @@ public:
     // Lines another document hands over, each a map of line fields to
     // values, appended in order with their prices as handed.
     Q_INVOKABLE void appendHandedLines(const QVariantList& lines);
+    // The chosen customer's balance as read (none: no customer, or none to
+    // read, which shows as 0); Label6 shows it.
+    void showBalance(const std::optional<db::Field>& balance);
 
     void FormShow();
     void FormClose();
@@ -145,6 +149,7 @@ private:
     void setPaid(double amount);
     void discountAmountTyped(const QString& typed);
     void paidTyped(const QString& typed);
+    void freightTyped(const QString& typed);
     void paidExit();
     // Pairs of a line field and its column caption.
     void setColumnCaptions(const QStringList& fieldCaptionPairs);
@@ -162,7 +167,7 @@ private:
     void importFile(const QString& title, const QString& separator);
     bool enterBarcode(const QString& entry);
     void setQuantity(int row, double quantity);
-    bool saveChecks(double& balance);
+    bool saveChecks();
 
     sales::SalesLineRules* rules_;
     // The document's amounts, kept as numbers: what the boxes show, what
@@ -170,6 +175,8 @@ private:
     double total_ = 0;           // 本次总额
     double discountAmount_ = 0;  // 优惠金额
     double paid_ = 0;            // 已付金额
+    double freight_ = 0;         // 运费, as typed or handed over
+    double balance_ = 0;         // the customer's balance, read when the customer was chosen
     bool numberEdited_ = false;   // the number box's tag
     sales::BarcodeEntry barcodeEntry_;  // whether the box's next entry is a quantity, and of which line
     bool costColumnsRemoved_ = false;

@@ -89,6 +89,7 @@ void TSales_Dan::connectHandlers() {
     connect(FlatEdit4, &QLineEdit::returnPressed, this, &TSales_Dan::dozhekou);
     connect(RzNumericEdit2, &QLineEdit::textChanged, this, &TSales_Dan::discountAmountTyped);
     connect(text2, &QLineEdit::textChanged, this, &TSales_Dan::paidTyped);
+    connect(DBNumberEditEh2, &QLineEdit::textChanged, this, &TSales_Dan::freightTyped);
     connect(RzNumericEdit1, &QLineEdit::textEdited, this, &TSales_Dan::RzNumericEdit1Change);
     connect(RzEdit1, &QLineEdit::textEdited, this, [this] { numberEdited_ = true; });
     ui::onContentChanged(MemTableEh1, this, [this] { MemTableEh1AfterPost(); });
@@ -230,7 +231,7 @@ void TSales_Dan::ToolButton2Click() {
     FlatEdit1->clear();
     FlatEdit2->clear();
     FlatDBEdit3->clear();
-    Label6->setText(QStringLiteral("0"));
+    showBalance(std::nullopt);
     FlatComboBox4->setEditText(firstItem(FlatComboBox4));
     edit1->setEditText(firstItem(edit1));
 }
@@ -289,7 +290,7 @@ void TSales_Dan::chooseCustomerRow(int record) {
     if (!handingOver()) dozhekou();
     try {
         const QString connStr = Form1()->ConnStr;
-        Label6->setText(partners::balanceText(partners::customerBalance(connStr, code)));
+        showBalance(partners::customerBalance(connStr, code));
         Label1->setText(partners::pointsText(partners::customerPoints(connStr, code), Form1()->PointsRate));
     } catch (const db::DbError& e) {
         ui::showFailure(QStringLiteral("读取客户余额失败。"), e.message());
@@ -360,6 +361,17 @@ void TSales_Dan::RzNumericEdit1Change() {
 
 void TSales_Dan::paidTyped(const QString& typed) {
     if (const auto amount = text::parseShownAmount(typed)) paid_ = *amount;
+}
+
+// The freight typed or handed over, read once; a text that is no amount
+// counts as none (the save refuses it and names the box).
+void TSales_Dan::freightTyped(const QString& typed) {
+    freight_ = text::parseShownAmount(typed).value_or(0);
+}
+
+void TSales_Dan::showBalance(const std::optional<db::Field>& balance) {
+    balance_ = balance ? balance->asNumber() : 0;
+    Label6->setText(partners::balanceText(balance));
 }
 
 // Money handed back on a return is paid out: a positive amount left in the

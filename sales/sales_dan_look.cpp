@@ -295,6 +295,7 @@ void TSales_Dan_Look::connectHandlers() {
     connect(rules_, &sales::SalesLineRules::refused, this, [](const QString& message) { ui::showMessage(message); });
     connect(RzNumericEdit4, &QLineEdit::textChanged, this, &TSales_Dan_Look::discountAmountTyped);
     connect(RzNumericEdit3, &QLineEdit::textChanged, this, &TSales_Dan_Look::paidTyped);
+    connect(FlatEdit1, &QLineEdit::textChanged, this, &TSales_Dan_Look::freightTyped);
     connect(DBNumberEditEh2, &QLineEdit::textEdited, this, &TSales_Dan_Look::RzNumericEdit4Change);
     ui::onContentChanged(MemTableEh1, this, [this] { MemTableEh1AfterPost(); });
     for (QWidget* box : std::initializer_list<QWidget*>{RzNumericEdit3, FlatComboBox3})
@@ -355,6 +356,12 @@ void TSales_Dan_Look::discountAmountTyped(const QString& typed) {
 
 void TSales_Dan_Look::paidTyped(const QString& typed) {
     if (const auto amount = text::parseShownAmount(typed)) paid_ = *amount;
+}
+
+// The freight as saved or typed, read once; a text that is no amount counts
+// as none (the save refuses it and names the box).
+void TSales_Dan_Look::freightTyped(const QString& typed) {
+    freight_ = text::parseShownAmount(typed).value_or(0);
 }
 
 sales::PricingSettings TSales_Dan_Look::pricing() const {

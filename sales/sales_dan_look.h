@@ -109,6 +109,7 @@ public:
     double total() const { return total_; }
     double discountAmount() const { return discountAmount_; }
     double paid() const { return paid_; }
+    double freight() const { return freight_; }
     double customerPaid() const { return customerPaid_; }
 
 protected:
@@ -136,6 +137,7 @@ private:
     void setPaid(double amount);
     void discountAmountTyped(const QString& typed);
     void paidTyped(const QString& typed);
+    void freightTyped(const QString& typed);
     void deriveTotal();  // the line sum less the discount
     sales::PricingSettings pricing() const;
 
@@ -145,5 +147,6 @@ private:
     double total_ = 0;           // 本次总额
     double discountAmount_ = 0;  // 优惠金额
     double paid_ = 0;            // 已付金额
+    double freight_ = 0;         // 运费, as saved or typed
     double customerPaid_ = 0;    // 客户支付, as saved
 };

@@ -26,6 +26,7 @@ SavedDocumentPrint savedDocumentPrint(const TSales_Dan_Look& look) {
     h.discountAmount = look.discountAmount();
     h.paid = look.paid();
     h.freightText = look.FlatEdit1->text();
+    h.freight = look.freight();
     h.note = look.RzComboBox1->currentText();
     h.summary = look.edit1->currentText();
     doc.operatorName = look.RzComboBox3->text();

@@ -1,5 +1,4 @@
 #include "platform/db/error.h"
-#include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "sales/sales_dan_look.h"
 #include "sales/sales_look_save.h"
@@ -60,8 +59,7 @@ void TSales_Dan_Look::FlatButton2Click() {
     h.note = RzComboBox1->currentText();
     h.summary = edit1->currentText();
     h.shipping = RzComboBox4->currentText();
-    // The freight is the text typed, which the checks read.
-    h.freight = text::parseShownAmount(FlatEdit1->text()).value_or(0);
+    h.freight = freight_;
     h.discountAmount = discountAmount_;
     h.paid = paid_;
     h.total = total_;

@@ -21,6 +21,7 @@ sales::SalesPrintHeader TSales_Dan::printHeader() const {
     h.phone = FlatEdit2->text();
     h.pointsText = Label1->text();
     h.balanceText = Label6->text();
+    h.balance = balance_;
     h.totalText = RzNumericEdit1->text();
     h.discountAmountText = RzNumericEdit2->text();
     h.paidText = text2->text();
@@ -29,6 +30,7 @@ sales::SalesPrintHeader TSales_Dan::printHeader() const {
     h.paid = paid_;
     h.discountText = FlatEdit4->text();
     h.freightText = DBNumberEditEh2->text();
+    h.freight = freight_;
     h.note = FlatComboBox4->currentText();
     h.summary = edit1->currentText();
     return h;

@@ -1,7 +1,6 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/text/money.h"
-#include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_save.h"
@@ -17,8 +16,8 @@ const QString kMarker = QStringLiteral("运费");
 }  // namespace
 
 // The checks before anything is written, in the order a person corrects
-// them. False when the save stops; `balance` receives the shown balance.
-bool TSales_Dan::saveChecks(double& balance) {
+// them. False when the save stops.
+bool TSales_Dan::saveChecks() {
     TForm1* f = Form1();
     const sales::HeaderTexts texts{RzButtonEdit1->text(), RzDateTimeEdit1->date().toString(Qt::ISODate),
                                    DBNumberEditEh2->text(), text2->text(), FlatEdit4->text(),
@@ -41,10 +40,9 @@ bool TSales_Dan::saveChecks(double& balance) {
         ui::showMessage(problem);
         return false;
     }
-    balance = text::parseNumber(Label6->text()).value_or(0);
-    if (balance > 0 && money::currency(total_) < money::currency(balance))
+    if (balance_ > 0 && money::currency(total_) < money::currency(balance_))
         ui::showMessage(QStringLiteral("注意，客户有预存余额而且足够付清本次款项，已付金额建议填为0，这样就会自动从余额扣款。"));
-    if (balance < 0 && total_ < 0 &&
+    if (balance_ < 0 && total_ < 0 &&
         ui::ask(QStringLiteral("注意：该客户有欠款，请注意【已付金额】的填写。\n\n"
                                "如果不退款，请把【已付金额】填为0，如果是部分退款，有以下两种情况\n\n"
                                "一：【本次总额】大于【欠款余额】时，【已付金额】应等于【本次总额】减去【欠款余额】。\n\n"
@@ -85,8 +83,7 @@ void TSales_Dan::SpeedButton1Click() {
         ui::showMessage(QStringLiteral("您没有21权限!"));
         return;
     }
-    double balance = 0;
-    if (!saveChecks(balance)) return;
+    if (!saveChecks()) return;
 
     const QString name = RzButtonEdit1->text();
     std::optional<sales::NewCustomer> newCustomer;
@@ -143,12 +140,11 @@ void TSales_Dan::SpeedButton1Click() {
     h.note = FlatComboBox4->currentText();
     h.summary = edit1->currentText();
     h.shipping = RzComboBox1->currentText();
-    // The freight is the text typed or handed over, which the checks read.
-    h.freight = text::parseShownAmount(DBNumberEditEh2->text()).value_or(0);
+    h.freight = freight_;
     h.discountAmount = discountAmount_;
     h.paid = paid_;
     h.total = total_;
-    h.balance = balance;
+    h.balance = balance_;
     h.posted = RzCheckBox1->isChecked();
 
     SpeedButton1->setEnabled(false);

@@ -76,7 +76,7 @@ bool handOverToNewDocument(QWidget* marker, const HandedHeader& header, const ui
         dan->text2->setText(db::Field(-std::fabs(header.paid)).asString());
     } else if (!picked) {
         // The figures shown belong to no customer of this name.
-        dan->Label6->setText(QStringLiteral("0"));
+        dan->showBalance(std::nullopt);
         dan->Label1->setText(QStringLiteral("0"));
         ui::showMessage(QStringLiteral("找不到此客户资料，请重新选择购货单位"));
     }

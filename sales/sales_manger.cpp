@@ -89,7 +89,7 @@ void TSales_Manger::prepareShow() {
     ui::copyItems(f->FlatComboBox7, RzComboBox4, false);
 }
 
-void TSales_Manger::openList(db::Query& q, const shell::DocumentListFilter& filter) {
+void TSales_Manger::openList(db::Query& q, const documents::DocumentListFilter& filter) {
     TForm1* f = Form1();
     sales::openSalesList(q, f->ConnStr, filter, {f->PaidFromPayments, right(35)});
 }

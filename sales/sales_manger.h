@@ -35,7 +35,7 @@ public:
     void N20Click();  // orphan lines get headers, customer codes "0" repaired
 
 protected:
-    void openList(db::Query& q, const shell::DocumentListFilter& filter) override;
+    void openList(db::Query& q, const documents::DocumentListFilter& filter) override;
     void searchPartners(db::Query& q, const QString& keyword) override;
     QStringList listFields() const override;
     void prepareShow() override;

@@ -32,7 +32,7 @@ void TSales_Manger::FlatButton2Click() {
     if (ui::ask(QStringLiteral("确定所选销售单设为生效吗?")) != ui::Answer::Yes) return;
     TForm1* f = Form1();
     try {
-        if (sales::postSalesDocument(f->ConnStr, number) == shell::DocumentChange::Missing)
+        if (sales::postSalesDocument(f->ConnStr, number) == documents::DocumentChange::Missing)
             return ui::showMessage(kGone);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("设为有效失败，销售单没有改变。")), e.message());
@@ -53,7 +53,7 @@ void TSales_Manger::ToolButton5Click() {
     TForm1* f = Form1();
     shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("删除销售单,单号:") + number);
     try {
-        if (sales::deleteSalesDocument(f->ConnStr, number, customer) == shell::DocumentChange::Missing)
+        if (sales::deleteSalesDocument(f->ConnStr, number, customer) == documents::DocumentChange::Missing)
             return ui::showMessage(kGone);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("删除销售单失败，单据没有删除。")), e.message());

@@ -14,28 +14,28 @@ constexpr const char* kHeaderColumns =
 
 }  // namespace
 
-void openSalesList(db::Query& q, const QString& connStr, const shell::DocumentListFilter& filter,
+void openSalesList(db::Query& q, const QString& connStr, const documents::DocumentListFilter& filter,
                    const SalesListOptions& options) {
     const QString profit =
         options.withProfit
-            ? u',' + shell::lineSum(kSalesTables, QStringLiteral("(l.实价-l.进价)*l.数量")) + QStringLiteral("-h.优惠金额 as 参考利润")
+            ? u',' + documents::lineSum(kSalesTables, QStringLiteral("(l.实价-l.进价)*l.数量")) + QStringLiteral("-h.优惠金额 as 参考利润")
             : QString();
-    shell::openDocumentList(q, connStr, kSalesTables,
+    documents::openDocumentList(q, connStr, kSalesTables,
                             {kHeaderColumns, {"h.仓库", "h.业务员", "h.客户名称"}, profit, options.paidFromPayments},
                             filter);
 }
 
-shell::ListTotals salesListTotals(const QString& connStr, QDate from, QDate to) {
-    return shell::listTotals(connStr, kSalesTables, QString::fromUtf8(kCustomerOpening), from, to);
+documents::ListTotals salesListTotals(const QString& connStr, QDate from, QDate to) {
+    return documents::listTotals(connStr, kSalesTables, QString::fromUtf8(kCustomerOpening), from, to);
 }
 
-shell::DocumentChange postSalesDocument(const QString& connStr, const QString& number) {
-    return shell::postDocument(connStr, kSalesTables, number);
+documents::DocumentChange postSalesDocument(const QString& connStr, const QString& number) {
+    return documents::postDocument(connStr, kSalesTables, number);
 }
 
-shell::DocumentChange deleteSalesDocument(const QString& connStr, const QString& number, const QString& customerName) {
+documents::DocumentChange deleteSalesDocument(const QString& connStr, const QString& number, const QString& customerName) {
     // Its after-sales reminders would go on reminding of goods never sold.
-    return shell::deleteDocument(connStr, kSalesTables, number, customerName, {QStringLiteral("售后记录表")});
+    return documents::deleteDocument(connStr, kSalesTables, number, customerName, {QStringLiteral("售后记录表")});
 }
 
 }  // namespace sales

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/document_list_logic.h"
+#include "documents/document_list_logic.h"
 #include <QDate>
 #include <QString>
 
@@ -31,24 +31,24 @@ struct SalesListOptions {
 // quantity from its lines (empty for a document without lines) and its
 // debt, ordered by number. The filter's staff is the salesman, its partner
 // the customer. Throws db::DbError.
-void openSalesList(db::Query& q, const QString& connStr, const shell::DocumentListFilter& filter,
+void openSalesList(db::Query& q, const QString& connStr, const documents::DocumentListFilter& filter,
                    const SalesListOptions& options);
 
 // Throws db::DbError.
-shell::ListTotals salesListTotals(const QString& connStr, QDate from, QDate to);
+documents::ListTotals salesListTotals(const QString& connStr, QDate from, QDate to);
 
 // Above this many posted documents the list recommends a year-end close.
 inline constexpr int kLargeDocumentCount = 5000;
 
 // Marks the document's header and lines posted in one transaction. Throws
 // db::DbError; then nothing is changed.
-shell::DocumentChange postSalesDocument(const QString& connStr, const QString& number);
+documents::DocumentChange postSalesDocument(const QString& connStr, const QString& number);
 
 // Deletes the document in one transaction: its header, its lines (the kept
 // stock totals follow), its after-sales reminders and the ledger rows of
 // `customerName` written with it or paying it. Missing (nothing deleted)
 // when no header carries the number. Throws db::DbError; then nothing is
 // deleted.
-shell::DocumentChange deleteSalesDocument(const QString& connStr, const QString& number, const QString& customerName);
+documents::DocumentChange deleteSalesDocument(const QString& connStr, const QString& number, const QString& customerName);
 
 }  // namespace sales

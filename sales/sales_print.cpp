@@ -74,8 +74,6 @@ const QHash<QString, Var>& variables() {
     return table;
 }
 
-double shownAmount(const QString& shown) { return text::parseShownAmount(shown).value_or(0); }
-
 // The footer sum of a line field over every line.
 double linesTotal(const ui::MemTable& lines, const QString& field) { return money::currency(lines.sum(field)); }
 
@@ -128,7 +126,7 @@ report::ValueCallback salesDocumentValues(const SalesPrintHeader& h, const ui::M
         case Var::Saving:
             return money::currency(linesTotal(lines, QStringLiteral("xiaoji")) - linesTotal(lines, QStringLiteral("yuanxiaoji")));
         case Var::Discount: return h.discountText;
-        case Var::TotalWithFreight: return money::currency(total + shownAmount(h.freightText));
+        case Var::TotalWithFreight: return money::currency(total + h.freight);
         case Var::Capitals: return shell::MaxtoMin(total);
         case Var::CompanyName: return setup.companyName;
         case Var::CompanyAddress: return setup.companyAddress;
@@ -136,7 +134,7 @@ report::ValueCallback salesDocumentValues(const SalesPrintHeader& h, const ui::M
         case Var::CompanyNote: return QStringLiteral("无");
         case Var::Owed: return money::currency(total - paid);
         case Var::Balance: return h.balanceText;
-        case Var::OwedTotal: return money::currency(-shownAmount(h.balanceText) + (total - paid));
+        case Var::OwedTotal: return money::currency(-h.balance + (total - paid));
         case Var::Note: return h.note;
         case Var::Summary: return h.summary;
         case Var::Freight: return h.freightText;

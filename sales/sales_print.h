@@ -34,11 +34,13 @@ struct SalesPrintHeader {
     QString totalText;       // 本次总额
     QString discountAmountText;  // 优惠金额
     QString paidText;        // 已付金额
+    QString freightText;     // 运费
     double total = 0;
     double discountAmount = 0;
     double paid = 0;
+    double freight = 0;
+    double balance = 0;      // the customer's balance
     QString discountText;    // the document discount (总折)
-    QString freightText;     // 运费
     QString note;            // 附加说明
     QString summary;         // 摘要
 };

@@ -2,8 +2,10 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "shell/customer_figures.h"
+#include "shell/jet_ddl.h"
 #include "shell/login_logic.h"
 #include "shell/oplog.h"
+#include "shell/stock_movements.h"
 #include <algorithm>
 
 namespace shell {
@@ -14,6 +16,8 @@ struct Group {
     // Run first, when not empty: a statement of its own.
     const char* statement;
     std::vector<const char*> emptied;
+    // Sets every opening stock to zero.
+    bool zeroesOpening = false;
 };
 
 const std::vector<Group>& groups() {
@@ -36,7 +40,7 @@ const std::vector<Group>& groups() {
         {"操作日志", nullptr, {"日志表"}},
         {"自定义下拉选项", nullptr, {"属性设置表"}},
         {"款式设定", nullptr, {"款式表"}},
-        {"库存期初数量清零", "update 颜色尺码表 set 期初数量=0 ", {}},
+        {"库存期初数量清零", nullptr, {}, true},
     };
     return all;
 }
@@ -46,6 +50,15 @@ void run(const QString& connStr, const QString& sql, const QVariantHash& params 
     q.setSql(sql);
     for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
     q.exec();
+}
+
+// The opening stock is the goods-moving rows that count on no date: their
+// quantities go to zero, and the kept stock totals follow through their
+// triggers.
+void zeroOpeningStock(const QString& connStr) {
+    for (const MovementTable& t : movementTables())
+        if (!*t.date) run(connStr, QStringLiteral("update %1 set %2=0").arg(quoted(QString::fromUtf8(t.table)),
+                                                                           quoted(QString::fromUtf8(t.quantity))));
 }
 
 void resetStaff(const QString& connStr, const Clearer& by) {
@@ -81,9 +94,9 @@ namespace {
 
 // Whether a group empties rows the kept customer figures sum.
 bool clearsFigureRows(const Group& g) {
+    const QStringList summed = customerFigureTables();
     for (const char* table : g.emptied)
-        for (const char* summed : {"销售记录表", "销售记录明细表", "客户余额明细账", "积分明细账"})
-            if (QByteArray(table) == summed) return true;
+        if (summed.contains(QString::fromUtf8(table))) return true;
     return false;
 }
 
@@ -95,6 +108,7 @@ void clearData(const QString& connStr, const std::vector<int>& ticked, const Cle
         for (const int index : ticked) {
             const Group& g = groups().at(std::size_t(index));
             if (g.statement) run(connStr, QString::fromUtf8(g.statement));
+            if (g.zeroesOpening) zeroOpeningStock(connStr);
             for (const char* table : g.emptied) EmptyTable(connStr, QString::fromUtf8(table));
             if (index == kStaffGroup) resetStaff(connStr, by);
         }

@@ -14,15 +14,10 @@ namespace {
 // rows: the refill sets the line sums and lets them do that, so that rule
 // has one text.
 std::vector<db::SchemaObject> keepingTriggers(const QString& connStr) {
-    db::Query q(connStr);
-    q.setSql(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' "
-                            "AND name LIKE '%\\_往来\\_%' ESCAPE '\\' "
-                            "AND name NOT LIKE '%\\_往来\\_sum' ESCAPE '\\' ORDER BY rowid"));
-    q.open();
-    std::vector<db::SchemaObject> triggers;
-    for (; !q.eof(); q.next())
-        triggers.push_back({QStringLiteral("trigger"), q.field(0).asString(), q.field(1).asString()});
-    return triggers;
+    QStringList names;
+    for (const FigureTrigger& trigger : customerFigureTriggers())
+        if (!trigger.groupPart) names << trigger.name;
+    return db::triggersNamed(connStr, names);
 }
 
 // Which customers a refill sums: every one, or those whose code or name is
@@ -50,53 +45,70 @@ void run(const QString& connStr, const Chosen& chosen, const QString& sql) {
     q.exec();
 }
 
+QString str(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// The rows that count, as a condition of a statement on their table alone.
+QString counting(std::span<const RowTest> tests) {
+    QStringList parts;
+    for (const RowTest& t : tests) parts << str(t.column) + u' ' + str(t.comparison);
+    return parts.join(QStringLiteral(" AND "));
+}
+
+// The conditions joined into a WHERE clause; none: no clause.
+QString whereAll(const QStringList& conditions) {
+    QStringList present;
+    for (const QString& condition : conditions)
+        if (!condition.trimmed().isEmpty()) present << condition.trimmed();
+    return present.isEmpty() ? QString() : QStringLiteral(" WHERE ") + present.join(QStringLiteral(" AND "));
+}
+
+// One figure's chosen groups and rows summed afresh: the groups from the
+// posted lines, each group's part by the trigger that keeps it, then the
+// figure over its groups and its tables of rows. The groups' table comes
+// first in the union, so the keys compare as its columns do (without regard
+// to case).
+void refillFigure(const QString& connStr, const Chosen& c, const CustomerFigure& f) {
+    const QString groups = str(f.groups.table), figure = str(f.table), column = str(f.column);
+    const QString lineName = str(kFigureLineName), lineCode = str(kFigureLineCode);
+    const QString name = str(kFigureName), code = str(kFigureCode);
+    const QString ofGroups = whereAll({c.where(kFigureLineCode, kFigureLineName)});
+    run(connStr, c, QStringLiteral("DELETE FROM ") + groups + ofGroups);
+    run(connStr, c, QStringLiteral("DELETE FROM ") + figure + whereAll({c.where(kFigureCode, kFigureName)}));
+    QStringList keys;
+    for (const char* key : f.groups.keys) keys << str(key);
+    const QString amount = (f.groups.sign < 0 ? QStringLiteral("-1*") : QString()) + QStringLiteral("实价*数量");
+    run(connStr, c, QStringLiteral("INSERT INTO %1 (%2,金额,行数,有值行数,值行数,值非空数) "
+                                   "SELECT %2,round(total(%3),8),count(*),count(%3),0,0 FROM %4%5 GROUP BY %2")
+                        .arg(groups, keys.join(u','), amount, str(kFigureLines),
+                             whereAll({counting(f.groups.test), c.where(kFigureLineCode, kFigureLineName)})));
+    run(connStr, c, QStringLiteral("UPDATE %1 SET 金额=金额").arg(groups) + ofGroups);
+    bool opening = false;
+    for (const FigureRows& r : f.rows) opening = opening || r.opening;
+    QStringList parts{QStringLiteral("SELECT %1 AS %5,%2 AS %6,值%3,值行数,值非空数 FROM %4")
+                          .arg(lineName, lineCode, opening ? QStringLiteral(",0 AS 期初") : QString(), groups, name,
+                               code) +
+                      ofGroups};
+    for (const FigureRows& r : f.rows) {
+        const QString value = QStringLiteral("coalesce(%1,0)").arg(str(r.value));
+        parts << QStringLiteral("SELECT %1,%2,%3%4,1,%5 IS NOT NULL FROM %6")
+                         .arg(str(r.name), str(r.code), value,
+                              opening ? u',' + (r.opening ? value : QStringLiteral("0")) : QString(), str(r.value),
+                              str(r.table)) +
+                     whereAll({counting(r.test), c.where(r.code, r.name)});
+    }
+    run(connStr, c, QStringLiteral("INSERT INTO %1 (%6,%7,%2%3,行数,非空数) "
+                                   "SELECT %6,%7,round(total(值),8)%4,sum(值行数),sum(值非空数) FROM (%5) "
+                                   "GROUP BY %6,%7")
+                        .arg(figure, column, opening ? QStringLiteral(",期初") : QString(),
+                             opening ? QStringLiteral(",round(total(期初),8)") : QString(),
+                             parts.join(QStringLiteral(" UNION ALL ")), name, code));
+}
+
 // The chosen figures summed from the rows, with the keeping triggers away.
 void refill(const QString& connStr, const Chosen& c) {
-    const auto where = [&c](const char* code, const char* name) {
-        return c.everyone() ? QString() : QStringLiteral(" WHERE") + c.where(code, name);
-    };
-    const auto andWhere = [&c](const char* code, const char* name) {
-        return c.everyone() ? QString() : QStringLiteral(" AND") + c.where(code, name);
-    };
-    run(connStr, c, QStringLiteral("DELETE FROM 客户余额分组") + where("客户编号", "客户名"));
-    run(connStr, c, QStringLiteral("DELETE FROM 客户积分分组") + where("客户编号", "客户名"));
-    run(connStr, c, QStringLiteral("DELETE FROM 客户余额汇总") + where("客户编号", "客户名称"));
-    run(connStr, c, QStringLiteral("DELETE FROM 客户积分汇总") + where("客户编号", "客户名称"));
-    run(connStr, c, QStringLiteral(
-        "INSERT INTO 客户余额分组 (单号,客户名,客户编号,金额,行数,有值行数,值行数,值非空数) "
-        "SELECT 单号,客户名,客户编号,round(total(-1*实价*数量),8),count(*),count(实价*数量),0,0 "
-        "FROM 销售记录明细表 WHERE 有效=-1") + andWhere("客户编号", "客户名") +
-        QStringLiteral(" GROUP BY 单号,客户名,客户编号"));
-    run(connStr, c, QStringLiteral(
-        "INSERT INTO 客户积分分组 (短日期,客户名,客户编号,单号,录入员,备注,金额,行数,有值行数,值行数,值非空数) "
-        "SELECT 短日期,客户名,客户编号,单号,录入员,备注,round(total(实价*数量),8),count(*),count(实价*数量),0,0 "
-        "FROM 销售记录明细表 WHERE 有效=-1 AND 特价=0") + andWhere("客户编号", "客户名") +
-        QStringLiteral(" GROUP BY 短日期,客户名,客户编号,单号,录入员,备注"));
-    // Each group's part, by the trigger that keeps it.
-    run(connStr, c, QStringLiteral("UPDATE 客户余额分组 SET 金额=金额") + where("客户编号", "客户名"));
-    run(connStr, c, QStringLiteral("UPDATE 客户积分分组 SET 金额=金额") + where("客户编号", "客户名"));
-    // The groups' table comes first, so the union's keys compare as its
-    // columns do (without regard to case).
-    run(connStr, c, QStringLiteral(
-        "INSERT INTO 客户余额汇总 (客户名称,客户编号,余额,期初,行数,非空数) "
-        "SELECT 客户名称,客户编号,round(total(值),8),round(total(期初),8),sum(值行数),sum(值非空数) FROM ("
-        "SELECT 客户名 AS 客户名称,客户编号,值,0 AS 期初,值行数,值非空数 FROM 客户余额分组") +
-        where("客户编号", "客户名") + QStringLiteral(
-        " UNION ALL SELECT 单位名称,单位编号,coalesce(付款金额,0),0,1,付款金额 IS NOT NULL FROM 客户余额明细账") +
-        where("单位编号", "单位名称") + QStringLiteral(
-        " UNION ALL SELECT 客户名称,客户编号,coalesce(期初余额,0),coalesce(期初余额,0),1,期初余额 IS NOT NULL "
-        "FROM 客户表 WHERE 客户类型<>'供应商'") + andWhere("客户编号", "客户名称") +
-        QStringLiteral(") GROUP BY 客户名称,客户编号"));
-    run(connStr, c, QStringLiteral(
-        "INSERT INTO 客户积分汇总 (客户名称,客户编号,积分,行数,非空数) "
-        "SELECT 客户名称,客户编号,round(total(值),8),sum(值行数),sum(值非空数) FROM ("
-        "SELECT 客户名 AS 客户名称,客户编号,值,值行数,值非空数 FROM 客户积分分组") +
-        where("客户编号", "客户名") + QStringLiteral(
-        " UNION ALL SELECT 客户名称,客户编号,coalesce(操作积分,0),1,操作积分 IS NOT NULL FROM 积分明细账") +
-        where("客户编号", "客户名称") + QStringLiteral(
-        " UNION ALL SELECT 客户名称,客户编号,coalesce(期初积分,0),1,期初积分 IS NOT NULL "
-        "FROM 客户表 WHERE 客户类型<>'供应商'") + andWhere("客户编号", "客户名称") +
-        QStringLiteral(") GROUP BY 客户名称,客户编号"));
+    for (const CustomerFigure& f : customerFigures()) refillFigure(connStr, c, f);
 }
 
 void rewriteChosen(const QString& connStr, const Chosen& chosen, const std::function<void()>& rewrite) {

@@ -192,7 +192,7 @@ std::vector<db::Connection::SchemaObject> deliveredSchema() {
 QStringList deliveredStatementsFor(const QString& table) {
     QStringList statements;
     for (const auto& object : deliveredSchema())
-        if (object.table == table || (object.type == u"trigger" && object.sql.contains(table)))
+        if (object.table == table && object.type != u"trigger")
             statements << object.sql;
     return statements;
 }

@@ -40,8 +40,10 @@ void dropTable(const QString& connStr, const QString& table);
 void dropColumn(const QString& connStr, const QString& table, const QString& column);
 
 // The statements of the delivered database (data/schema.sql, built into the
-// program) that create `table` and what serves it: its indexes and every
-// trigger that names it, in the delivered order.
+// program) that create `table` and its indexes, in the delivered order. The
+// triggers of the kept totals come from their descriptions
+// (shell/stock_movements.h, shell/customer_figures.h,
+// shell/document_totals.h).
 QStringList deliveredStatementsFor(const QString& table);
 // Creates each index of the delivered database that this one lacks. One
 // whose table or columns are missing is skipped (the debug log says why).

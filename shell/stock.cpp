@@ -476,18 +476,10 @@ constexpr const char* kKeyColumns[] = {"仓库", "商品编号", "颜色", "尺�
 // them. Any other trigger of those tables (yes/no and date rules, other kept
 // figures) is not one of them.
 std::vector<db::SchemaObject> stockTriggers(const QString& connStr, const QStringList& tables) {
-    std::vector<db::SchemaObject> triggers;
-    for (const QString& table : tables) {
-        const MovementTable* movements = movementTable(table);
-        if (!movements) continue;
-        for (const QString& name : stockTriggerNames(*movements)) {
-            const db::Field sql = db::Query::scalar(
-                connStr, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = :name"),
-                {{QStringLiteral("name"), name}});
-            if (!sql.isNull()) triggers.push_back({QStringLiteral("trigger"), name, sql.asString()});
-        }
-    }
-    return triggers;
+    QStringList names;
+    for (const QString& table : tables)
+        if (const MovementTable* movements = movementTable(table)) names << stockTriggerNames(*movements);
+    return db::triggersNamed(connStr, names);
 }
 
 // Every table that moves goods.

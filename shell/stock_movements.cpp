@@ -1,5 +1,6 @@
 #include "shell/stock_movements.h"
 #include "shell/jet_ddl.h"
+#include "shell/trigger_text.h"
 
 namespace shell {
 
@@ -107,13 +108,6 @@ QStringList watchedColumns(const MovementTable& t) {
     return columns;
 }
 
-QString trigger(const QString& name, const QString& event, const QString& table, const QString& when,
-                const QString& body) {
-    return QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3\n").arg(quoted(name), event, quoted(table)) +
-           (when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when + u'\n') + QStringLiteral("BEGIN\n") +
-           body + QStringLiteral("END");
-}
-
 }  // namespace
 
 std::span<const MovementTable> movementTables() {
@@ -156,22 +150,17 @@ QStringList stockTriggerStatements(const MovementTable& t) {
         added += addNew(t, m, counts(t, m, QStringLiteral("NEW")));
     }
     const QStringList columns = watchedColumns(t);
-    QStringList quotedColumns, changed;
-    for (const QString& column : columns) {
-        quotedColumns << quoted(column);
-        changed << QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(quoted(column));
-    }
     const QStringList tests = anyCounts(t, QStringLiteral("OLD")) + anyCounts(t, QStringLiteral("NEW"));
-    const QString anyChange = changed.join(QStringLiteral(" OR "));
+    const QString anyChange = anyChanged(columns);
     const QString updateWhen = tests.isEmpty() ? anyChange
                                                : QStringLiteral("(%1) AND (%2)")
                                                      .arg(tests.join(QStringLiteral(" OR ")), anyChange);
+    const QString newRows = anyCounts(t, QStringLiteral("NEW")).join(QStringLiteral(" OR "));
+    const QString oldRows = anyCounts(t, QStringLiteral("OLD")).join(QStringLiteral(" OR "));
     return {
-        trigger(names[0], QStringLiteral("INSERT"), table, anyCounts(t, QStringLiteral("NEW")).join(QStringLiteral(" OR ")),
-                inserted),
-        trigger(names[1], QStringLiteral("DELETE"), table, anyCounts(t, QStringLiteral("OLD")).join(QStringLiteral(" OR ")),
-                deleted),
-        trigger(names[2], QStringLiteral("UPDATE OF ") + quotedColumns.join(u','), table, updateWhen, taken + added),
+        triggerStatement(names[0], QStringLiteral("INSERT"), table, newRows, inserted),
+        triggerStatement(names[1], QStringLiteral("DELETE"), table, oldRows, deleted),
+        triggerStatement(names[2], updateOf(columns), table, updateWhen, taken + added),
     };
 }
 

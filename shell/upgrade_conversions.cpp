@@ -2,11 +2,11 @@
 #include "platform/db/query.h"
 #include "platform/db/schema_objects.h"
 #include "shell/customer_figures.h"
-#include "shell/document_list_logic.h"
+#include "shell/document_totals.h"
 #include "shell/schema_toolkit.h"
 #include "shell/stock.h"
+#include "shell/stock_movements.h"
 #include "shell/upgrade_run.h"
-#include <algorithm>
 
 // The data conversions of older layouts. Each runs inside one transaction
 // after the backup (UpgradeRun::changeData).
@@ -193,12 +193,24 @@ void UpgradeRun::giveProductsSkuRows() {
     }
 }
 
-// A database from before the kept stock totals: the table and the triggers
-// that keep it as the delivered database has them, then every movement
-// summed into it.
+namespace {
+
+// The triggers that keep the stock totals, as the catalogue of movements
+// generates them.
+QStringList stockTotalsTriggers() {
+    QStringList statements;
+    for (const MovementTable& table : movementTables()) statements << stockTriggerStatements(table);
+    return statements;
+}
+
+}  // namespace
+
+// A database from before the kept stock totals: the table as the delivered
+// database has it and the triggers that keep it, then every movement summed
+// into it.
 void UpgradeRun::keepStockTotals() {
     const auto conn = db::Connection::shared(connStr_);
-    for (const QString& sql : deliveredStatementsFor(QStringLiteral("库存汇总表")))
+    for (const QString& sql : deliveredStatementsFor(QStringLiteral("库存汇总表")) + stockTotalsTriggers())
         conn->execScript(sql);
     rebuildStockTotals(connStr_);
 }
@@ -209,41 +221,39 @@ void UpgradeRun::keepStockTotals() {
 // and one left behind would refer to a table that no longer exists.
 void UpgradeRun::keepStockOnHand() {
     const auto conn = db::Connection::shared(connStr_);
-    const QStringList triggers = db::Query::firstColumn(
-        connStr_, QStringLiteral("select name from sqlite_master where type = 'trigger' and sql like '%库存汇总表%'"));
-    for (const QString& trigger : triggers) conn->execScript(QStringLiteral("DROP TRIGGER ") + db::quotedName(trigger));
+    QStringList names;
+    for (const MovementTable& table : movementTables()) names << stockTriggerNames(table);
+    for (const db::SchemaObject& trigger : db::triggersNamed(connStr_, names))
+        conn->execScript(QStringLiteral("DROP TRIGGER ") + db::quotedName(trigger.name));
     const QString columns = QStringLiteral("仓库,商品编号,颜色,尺码,条码,批次,期初数,进货数,销售数,数量差,调出,调入,拆开,生成,行数");
     conn->execScript(QStringLiteral("CREATE TEMP TABLE 库存汇总旧 AS SELECT %1 FROM main.库存汇总表; "
                                     "DROP TABLE main.库存汇总表").arg(columns));
-    for (const QString& sql : deliveredStatementsFor(QStringLiteral("库存汇总表"))) conn->execScript(sql);
+    for (const QString& sql : deliveredStatementsFor(QStringLiteral("库存汇总表")) + stockTotalsTriggers())
+        conn->execScript(sql);
     conn->execScript(QStringLiteral("INSERT INTO main.库存汇总表 (%1) SELECT %1 FROM temp.库存汇总旧; "
                                     "DROP TABLE temp.库存汇总旧").arg(columns));
 }
 
 // A database from before the kept customer balances and points: their
-// tables and triggers as the delivered database has them, then every row
-// summed into them.
+// tables as the delivered database has them and the triggers their
+// description generates, then every row summed into them.
 void UpgradeRun::keepCustomerFigures() {
     const auto conn = db::Connection::shared(connStr_);
-    QStringList statements;
-    for (const char* table : {"客户余额汇总", "客户积分汇总", "客户余额分组", "客户积分分组"})
-        statements << deliveredStatementsFor(QString::fromUtf8(table));
-    statements.removeDuplicates();
-    // The tables first: a trigger's table must exist before the trigger.
-    std::stable_partition(statements.begin(), statements.end(),
-                          [](const QString& sql) { return !sql.startsWith(QStringLiteral("CREATE TRIGGER")); });
-    for (const QString& sql : statements) conn->execScript(sql);
+    for (const CustomerFigure& figure : customerFigures())
+        for (const char* table : {figure.table, figure.groups.table})
+            for (const QString& sql : deliveredStatementsFor(QString::fromUtf8(table))) conn->execScript(sql);
+    for (const FigureTrigger& trigger : customerFigureTriggers()) conn->execScript(trigger.sql);
     rebuildCustomerFigures(connStr_);
 }
 
 // A database from before the kept totals of the document lists: the table
-// and its triggers as delivered, then each kind's figures summed once.
+// as delivered and the triggers its description generates, then each kind's
+// figures summed once.
 void UpgradeRun::keepDocumentTotals() {
     const auto conn = db::Connection::shared(connStr_);
-    for (const QString& sql : deliveredStatementsFor(QStringLiteral("单据汇总表")))
-        conn->execScript(sql);
-    for (const DocumentTables& tables : {kSalesDocumentTables, kPurchaseDocumentTables})
-        fillDocumentTotals(connStr_, tables);
+    for (const QString& sql : deliveredStatementsFor(QStringLiteral("单据汇总表"))) conn->execScript(sql);
+    for (const TotalsTrigger& trigger : documentTotalsTriggers()) conn->execScript(trigger.sql);
+    for (const DocumentTables& tables : kDocumentKinds) fillDocumentTotals(connStr_, tables);
 }
 
 }  // namespace shell

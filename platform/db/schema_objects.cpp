@@ -25,6 +25,17 @@ std::vector<SchemaObject> indexesHolding(const QString& connStr, const QString& 
     return indexes;
 }
 
+std::vector<SchemaObject> triggersNamed(const QString& connStr, const QStringList& names) {
+    std::vector<SchemaObject> triggers;
+    for (const QString& name : names) {
+        const Field sql = Query::scalar(
+            connStr, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = :name"),
+            {{QStringLiteral("name"), name}});
+        if (!sql.isNull()) triggers.push_back({QStringLiteral("trigger"), name, sql.asString()});
+    }
+    return triggers;
+}
+
 void withoutSchemaObjects(const QString& connStr, const std::vector<SchemaObject>& objects,
                           const std::function<void()>& work) {
     const auto conn = Connection::shared(connStr);

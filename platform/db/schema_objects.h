@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -19,6 +20,10 @@ QString quotedName(const QString& name);
 // The indexes of `table` made by CREATE INDEX that hold `column` among their
 // columns, in the order they were created.
 std::vector<SchemaObject> indexesHolding(const QString& connStr, const QString& table, const QString& column);
+
+// The triggers among `names` that the database holds, with their exact
+// statements, in the order of `names`.
+std::vector<SchemaObject> triggersNamed(const QString& connStr, const QStringList& names);
 
 // Drops `objects`, runs `work` and creates the objects again with their
 // exact statements, all in one transaction (the caller's, or its own): a

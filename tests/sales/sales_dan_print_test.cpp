@@ -155,3 +155,34 @@ TEST_F(SalesDanPrintTest, AReturnPrintsItsNegativeAmounts) {
     EXPECT_EQ(printed(0), u("总额-￥18已付0未付-18.000含运费-13欠款-18"));
     EXPECT_EQ(printed(1), u("总额-￥18已付-10未付-8.000含运费-13欠款-8"));
 }
+
+// The customer's balance as read when the customer was chosen and the
+// freight as typed are the figures the print computes from; the boxes only
+// show them, and a freight that is no amount counts as none.
+TEST_F(SalesDanPrintTest, TheBalanceAndTheFreightPrintAsTheDocumentKeepsThem) {
+    pf.exec(u("UPDATE 客户表 SET 期初余额=-30.5 WHERE 客户编号='C1'"));
+    QFile page(pf.file(u("data/销售单格式/余额.fr3")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(u("<html><head><meta charset=\"utf-8\"><meta name=\"page\" content=\"width:80mm; height:auto; "
+                 "margins:2mm\"></head><body><p>余额[往来余额] 欠总[欠款总额] 含运费[总额运费] 运费[运费]</p></body></html>")
+                   .toUtf8());
+    page.close();
+    fillSale();
+    EXPECT_EQ(dan->Label6->text(), u("-30.5"));
+    dan->DBNumberEditEh2->setText(u("5"));
+    dan->ComboBox1->setEditText(u("余额.fr3"));
+    report::PrintCapture capture(jobs.path());
+    dan->ToolButton3->click();
+    dan->DBNumberEditEh2->setText(u("五元"));
+    dan->ToolButton3->click();
+    dan->ToolButton2Click();  // 清空: no customer, no balance
+    dan->ComboBox1->setEditText(u("余额.fr3"));
+    dan->ToolButton3->click();
+    ASSERT_EQ(capture.jobs.size(), 3u);
+    const auto printed = [&](int job) {
+        return capture.jobs[job].pageTexts.join(QString()).remove(QRegularExpression(u("\\s")));
+    };
+    EXPECT_EQ(printed(0), u("余额-30.5欠总48.5含运费23运费5"));
+    EXPECT_EQ(printed(1), u("余额-30.5欠总48.5含运费18运费五元"));
+    EXPECT_EQ(printed(2), u("余额0欠总0含运费0运费0"));
+}

@@ -45,7 +45,9 @@ protected:
         header.total = 100;
         header.paid = 30;
         header.balanceText = u("-20");
+        header.balance = -20;
         header.freightText = u("5");
+        header.freight = 5;
         header.discountText = u("0.9");
     }
     void addLine(const char* name, const char* guige, const char* unit, double qty, double list, double price) {

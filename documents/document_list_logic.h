@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/document_totals.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -13,19 +14,7 @@ class Query;
 // windows: the filter conditions with every typed value bound, the figures
 // of the totals panel, and posting and deleting one document in one
 // transaction.
-namespace shell {
-
-// The tables of one kind of document.
-struct DocumentTables {
-    const char* header;         // one row per document
-    const char* lines;          // its lines: 单号, 数量, 实价, 有效, 短日期
-    const char* ledger;         // the partner ledger: 单号, 付款金额, 付款日期
-    const char* ledgerDocument; // the ledger column naming a document it pays
-};
-
-// The two kinds of document.
-inline constexpr DocumentTables kSalesDocumentTables{"销售记录表", "销售记录明细表", "客户余额明细账", "销售单号"};
-inline constexpr DocumentTables kPurchaseDocumentTables{"采购明细表", "采购明细记录表", "供应商余额明细账", "进货单号"};
+namespace documents {
 
 // The filters as the operator left them. Every text is trimmed; one that is
 // empty after trimming adds no condition.
@@ -62,7 +51,7 @@ struct ListConditions {
 ListConditions listConditions(const DocumentListFilter& filter, const FilterColumns& columns);
 
 // A sum over the document's lines (aliased l) for the header aliased h.
-QString lineSum(const DocumentTables& tables, const QString& expression);
+QString lineSum(const shell::DocumentTables& tables, const QString& expression);
 
 // What one kind of list selects besides the filters.
 struct ListSelect {
@@ -76,7 +65,7 @@ struct ListSelect {
 // total (lines less discount) and quantity from its lines (empty for a
 // document without lines), its paid amount and debt, ordered by number.
 // Throws db::DbError.
-void openDocumentList(db::Query& q, const QString& connStr, const DocumentTables& tables,
+void openDocumentList(db::Query& q, const QString& connStr, const shell::DocumentTables& tables,
                       const ListSelect& columns, const DocumentListFilter& filter);
 
 // The figures of the totals panel that the list itself does not give.
@@ -93,13 +82,8 @@ struct ListTotals {
 
 // The all-time figures come from 单据汇总表, which triggers keep. Throws
 // db::DbError.
-ListTotals listTotals(const QString& connStr, const DocumentTables& tables, const QString& openingCondition,
+ListTotals listTotals(const QString& connStr, const shell::DocumentTables& tables, const QString& openingCondition,
                       QDate from, QDate to);
-
-// Sums the all-time figures of one kind of document afresh from its rows
-// into its row of 单据汇总表, for a database that had none. Throws
-// db::DbError.
-void fillDocumentTotals(const QString& connStr, const DocumentTables& tables);
 
 // A totals figure as the panel shows it: plain decimal, no separators.
 QString totalsText(double value);
@@ -110,7 +94,7 @@ enum class DocumentChange { Done, Missing };
 // when the number is blank or no header carries it. Runs in a transaction
 // of its own, or as a part of the caller's. Throws db::DbError; then
 // nothing is changed.
-DocumentChange postDocument(const QString& connStr, const DocumentTables& tables, const QString& number);
+DocumentChange postDocument(const QString& connStr, const shell::DocumentTables& tables, const QString& number);
 
 // Deletes the document in one transaction: its header, its lines (the kept
 // stock totals follow), the ledger rows written with it or paying it (only
@@ -119,8 +103,8 @@ DocumentChange postDocument(const QString& connStr, const DocumentTables& tables
 // blank or no header carries it: a blank number would otherwise match the
 // ledger rows that belong to no document. Throws db::DbError; then nothing
 // is deleted.
-DocumentChange deleteDocument(const QString& connStr, const DocumentTables& tables, const QString& number,
+DocumentChange deleteDocument(const QString& connStr, const shell::DocumentTables& tables, const QString& number,
                               const std::optional<QString>& partnerName = {},
                               const QStringList& alsoDelete = {});
 
-}  // namespace shell
+}  // namespace documents

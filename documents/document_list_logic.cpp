@@ -1,4 +1,4 @@
-#include "shell/document_list_logic.h"
+#include "documents/document_list_logic.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -6,7 +6,7 @@
 #include "platform/text/number_format.h"
 #include "shell/grid_helpers.h"
 
-namespace shell {
+namespace documents {
 
 namespace {
 
@@ -38,8 +38,8 @@ ListConditions listConditions(const DocumentListFilter& filter, const FilterColu
     };
     const auto containing = [&](const QString& value, const QString& column, const char* param) {
         if (value.trimmed().isEmpty()) return;
-        where << containsCondition(column, utf8(param));
-        c.params.insert(utf8(param), likeLiteral(value.trimmed()));
+        where << shell::containsCondition(column, utf8(param));
+        c.params.insert(utf8(param), shell::likeLiteral(value.trimmed()));
     };
     equal(filter.warehouse, utf8(columns.warehouse), "warehouse");
     equal(filter.staff, utf8(columns.staff), "staff");
@@ -54,12 +54,12 @@ ListConditions listConditions(const DocumentListFilter& filter, const FilterColu
     return c;
 }
 
-QString lineSum(const DocumentTables& tables, const QString& expression) {
+QString lineSum(const shell::DocumentTables& tables, const QString& expression) {
     return QStringLiteral("(select sum(") + expression + QStringLiteral(") from ") + utf8(tables.lines) +
            QStringLiteral(" l where l.单号=h.单号)");
 }
 
-void openDocumentList(db::Query& q, const QString& connStr, const DocumentTables& tables,
+void openDocumentList(db::Query& q, const QString& connStr, const shell::DocumentTables& tables,
                       const ListSelect& columns, const DocumentListFilter& filter) {
     const QString paid = columns.paidFromPayments
                              ? QStringLiteral("(select sum(p.付款金额) from %1 p where p.%2=h.单号)")
@@ -77,7 +77,7 @@ void openDocumentList(db::Query& q, const QString& connStr, const DocumentTables
     q.open();
 }
 
-ListTotals listTotals(const QString& connStr, const DocumentTables& tables, const QString& openingCondition,
+ListTotals listTotals(const QString& connStr, const shell::DocumentTables& tables, const QString& openingCondition,
                       QDate from, QDate to) {
     const QVariantHash range{{QStringLiteral("d1"), from}, {QStringLiteral("d2"), db::midnightUpperBound(to)}};
     const QString header = utf8(tables.header), lines = utf8(tables.lines), ledger = utf8(tables.ledger);
@@ -103,25 +103,11 @@ ListTotals listTotals(const QString& connStr, const DocumentTables& tables, cons
     return t;
 }
 
-void fillDocumentTotals(const QString& connStr, const DocumentTables& tables) {
-    db::Query q(connStr);
-    q.setSql(QStringLiteral("insert or replace into 单据汇总表(单据,单数,优惠,金额,退货,付款) select :t,"
-                            "(select count(编号) from %1 where 有效=-1),"
-                            "coalesce((select sum(优惠金额) from %1 where 有效=-1),0),"
-                            "coalesce(l.金额,0),coalesce(l.退货,0),"
-                            "coalesce((select sum(付款金额) from %3),0) "
-                            "from (select sum(实价*数量) as 金额,sum(case when ccur(数量)<0 then 实价*数量 end) as 退货 "
-                            "from %2 where 有效=-1) l")
-                 .arg(utf8(tables.header), utf8(tables.lines), utf8(tables.ledger)));
-    q.bind(QStringLiteral("t"), utf8(tables.header));
-    q.exec();
-}
-
 QString totalsText(double value) {
     return text::formatFloat(QString(), value);
 }
 
-DocumentChange postDocument(const QString& connStr, const DocumentTables& tables, const QString& number) {
+DocumentChange postDocument(const QString& connStr, const shell::DocumentTables& tables, const QString& number) {
     if (number.trimmed().isEmpty()) return DocumentChange::Missing;
     db::Transaction tx(connStr);
     db::Query q(connStr);
@@ -135,7 +121,7 @@ DocumentChange postDocument(const QString& connStr, const DocumentTables& tables
     return DocumentChange::Done;
 }
 
-DocumentChange deleteDocument(const QString& connStr, const DocumentTables& tables, const QString& number,
+DocumentChange deleteDocument(const QString& connStr, const shell::DocumentTables& tables, const QString& number,
                               const std::optional<QString>& partnerName, const QStringList& alsoDelete) {
     if (number.trimmed().isEmpty()) return DocumentChange::Missing;
     db::Transaction tx(connStr);
@@ -159,4 +145,4 @@ DocumentChange deleteDocument(const QString& connStr, const DocumentTables& tabl
     return DocumentChange::Done;
 }
 
-}  // namespace shell
+}  // namespace documents

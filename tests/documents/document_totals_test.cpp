@@ -1,20 +1,21 @@
 #include "bench/shop_generator.h"
+#include "documents/document_list_logic.h"
 #include "platform/db/query.h"
 #include "shell/clear_history_logic.h"
-#include "shell/document_list_logic.h"
+#include "shell/document_totals.h"
 #include "tests/fixtures/program_folder.h"
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <random>
 
 using shell::DocumentTables;
-using shell::ListTotals;
+using documents::ListTotals;
 
 namespace {
 
 // The all-time figures of the totals panel as listTotals reads them.
 std::vector<double> allTimeFigures(const QString& cs, const DocumentTables& tables) {
-    const ListTotals t = shell::listTotals(cs, tables, QStringLiteral("1=1"), QDate(2024, 1, 1), QDate(2024, 1, 31));
+    const ListTotals t = documents::listTotals(cs, tables, QStringLiteral("1=1"), QDate(2024, 1, 1), QDate(2024, 1, 31));
     return {double(t.allCount), t.allDiscount, t.allAmount, t.allReturns, t.allPaid};
 }
 

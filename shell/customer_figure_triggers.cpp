@@ -1,0 +1,277 @@
+#include "shell/customer_figures.h"
+#include "shell/jet_ddl.h"
+#include "shell/trigger_text.h"
+
+namespace shell {
+
+namespace {
+
+// A balance counts what the customer owes against the customer: the posted
+// lines' value with its sign turned, each discount given back, the ledger's
+// payments and the opening balance for the customer. Points count the posted
+// lines not at a special price, less each discount, the points ledger and the
+// opening points. Partner rows of suppliers count in neither.
+constexpr RowTest kPostedLine[] = {{"有效", "= -1"}};
+constexpr RowTest kPostedLineWithPoints[] = {{"有效", "= -1"}, {"特价", "= 0"}};
+constexpr RowTest kCustomer[] = {{"客户类型", "<> '供应商'"}};
+
+constexpr const char* kBalanceGroupKeys[] = {"单号", kFigureLineName, kFigureLineCode};
+constexpr const char* kPointsGroupKeys[] = {"短日期", kFigureLineName, kFigureLineCode, "单号", "录入员", "备注"};
+
+constexpr FigureRows kBalanceRows[] = {
+    {"客户余额明细账", "单位名称", "单位编号", "付款金额", {}, false},
+    {"客户表", "客户名称", "客户编号", "期初余额", kCustomer, true},
+};
+constexpr FigureRows kPointsRows[] = {
+    {"积分明细账", "客户名称", "客户编号", "操作积分", {}, false},
+    {"客户表", "客户名称", "客户编号", "期初积分", kCustomer, false},
+};
+
+constexpr CustomerFigure kFigures[] = {
+    {"客户余额汇总", "余额", {"客户余额分组", kBalanceGroupKeys, kPostedLine, -1, '+'}, kBalanceRows},
+    {"客户积分汇总", "积分", {"客户积分分组", kPointsGroupKeys, kPostedLineWithPoints, +1, '-'}, kPointsRows},
+};
+
+const QString kOld = QStringLiteral("OLD");
+const QString kNew = QStringLiteral("NEW");
+
+QString str(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QString q(const char* name) {
+    return quoted(str(name));
+}
+
+// The test of `tests` on a row; several are bracketed together, so that the
+// test reads as one term wherever it stands.
+QString rowTest(std::span<const RowTest> tests, const QString& row) {
+    QStringList parts;
+    for (const RowTest& t : tests) parts << rowColumn(row, str(t.column)) + u' ' + str(t.comparison);
+    return parts.size() > 1 ? u'(' + parts.join(QStringLiteral(" AND ")) + u')' : parts.join(QString());
+}
+
+QString guarded(std::span<const RowTest> tests, const QString& row) {
+    return tests.empty() ? QString() : rowTest(tests, row) + QStringLiteral(" AND ");
+}
+
+QStringList testColumns(std::span<const RowTest> tests) {
+    QStringList columns;
+    for (const RowTest& t : tests) columns << str(t.column);
+    return columns;
+}
+
+// The key columns of a figure's row, as an insert lists them.
+QString figureKeyColumns() {
+    return q(kFigureName) + u',' + q(kFigureCode);
+}
+
+// The figure's row of the customer a row (OLD or NEW) names.
+QString figureKey(const QString& name, const QString& code, const QString& row) {
+    return QStringLiteral("%1 IS %2 AND %3 IS %4")
+        .arg(q(kFigureName), rowColumn(row, name), q(kFigureCode), rowColumn(row, code));
+}
+
+// Where the triggers of one table go, each named after the table and the
+// event it follows.
+struct TriggerSet {
+    std::vector<FigureTrigger>& into;
+    QString table, prefix;
+    void add(const char* suffix, const QString& event, const QString& when, const QString& body,
+             bool groupPart = false) const {
+        const QString name = prefix + QString::fromLatin1(suffix);
+        into.push_back({name, triggerStatement(name, event, table, when, body), groupPart});
+    }
+};
+
+// The triggers of a group table: its part worked out whenever its line sum
+// changes (also as it is made), and that part carried into the figure.
+void addGroupTableTriggers(std::vector<FigureTrigger>& into, const CustomerFigure& f) {
+    const QString groups = str(f.groups.table);
+    const TriggerSet set{into, groups, groups + QStringLiteral("_往来_")};
+    const QString figure = q(f.table), column = q(f.column);
+    const QString name = str(kFigureLineName), code = str(kFigureLineCode);
+    const QString part = QStringLiteral(
+        "  UPDATE %1 SET (\"值\", \"值行数\", \"值非空数\") = (\n"
+        "    SELECT CASE WHEN NEW.\"有值行数\" > 0 THEN round(NEW.\"金额\" * total(CASE WHEN \"优惠\" IS NOT NULL "
+        "THEN \"头数\" END) %2 total(\"优惠\"), 8) ELSE 0 END,\n"
+        "      CASE WHEN NEW.\"行数\" > 0 THEN max(1, count(*)) ELSE 0 END,\n"
+        "      CASE WHEN NEW.\"有值行数\" > 0 THEN count(\"优惠\") ELSE 0 END\n"
+        "    FROM (SELECT \"优惠金额\" AS \"优惠\", count(*) AS \"头数\" FROM %3 WHERE \"单号\" = NEW.\"单号\" "
+        "GROUP BY \"优惠金额\"))\n"
+        "  WHERE rowid = NEW.rowid;\n")
+                             .arg(quoted(groups), QString(QLatin1Char(f.groups.discount)), q(kFigureHeaders));
+    const QString removed = QStringLiteral(
+        "  UPDATE %1 SET %2 = round(%2 - OLD.\"值\", 8), \"行数\" = \"行数\" - OLD.\"值行数\", "
+        "\"非空数\" = \"非空数\" - OLD.\"值非空数\"\n"
+        "  WHERE %3;\n"
+        "  DELETE FROM %1 WHERE \"行数\" = 0 AND %3;\n")
+                                .arg(figure, column, figureKey(name, code, kOld));
+    const QString changed = QStringLiteral(
+        "  UPDATE %1 SET %2 = round(%2 + NEW.\"值\" - OLD.\"值\", 8), \"行数\" = \"行数\" + NEW.\"值行数\" - OLD.\"值行数\", "
+        "\"非空数\" = \"非空数\" + NEW.\"值非空数\" - OLD.\"值非空数\"\n"
+        "  WHERE %3;\n"
+        "  INSERT INTO %1 (%6,%2,\"行数\",\"非空数\") SELECT %4, %5, round(NEW.\"值\" - OLD.\"值\", 8), "
+        "NEW.\"值行数\" - OLD.\"值行数\", NEW.\"值非空数\" - OLD.\"值非空数\"\n"
+        "  WHERE changes() = 0;\n"
+        "  DELETE FROM %1 WHERE \"行数\" = 0 AND %3;\n")
+                                .arg(figure, column, figureKey(name, code, kNew), rowColumn(kNew, name),
+                                     rowColumn(kNew, code), figureKeyColumns());
+    const QStringList sums{QStringLiteral("金额"), QStringLiteral("行数"), QStringLiteral("有值行数")};
+    const QStringList values{QStringLiteral("值"), QStringLiteral("值行数"), QStringLiteral("值非空数")};
+    set.add("sum", updateOf(sums), {}, part, true);
+    set.add("ins", QStringLiteral("INSERT"), {},
+            QStringLiteral("  UPDATE %1 SET \"金额\" = \"金额\" WHERE rowid = NEW.rowid;\n").arg(quoted(groups)));
+    set.add("del", QStringLiteral("DELETE"), QStringLiteral("OLD.\"值行数\" > 0"), removed);
+    set.add("upd", updateOf(values), anyChanged(values), changed);
+}
+
+// The name of the triggers a table has for figure `f`: the figure's column
+// names them where the table serves both figures.
+QString triggerPrefix(const QString& table, const CustomerFigure& f, bool servesBoth) {
+    return table + u'_' + (servesBoth ? str(f.column) + u'_' : QString()) + QStringLiteral("往来_");
+}
+
+// The triggers of the sales lines for one figure: each posted line added to
+// its group, a group made for its first line and gone with its last.
+void addLineTriggers(std::vector<FigureTrigger>& into, const CustomerFigure& f) {
+    const FigureGroups& g = f.groups;
+    const QString lines = str(kFigureLines), groups = q(g.table);
+    const TriggerSet set{into, lines, triggerPrefix(lines, f, true)};
+    QStringList keys;
+    for (const char* key : g.keys) keys << str(key);
+    const auto value = [&g](const QString& row) {
+        return (g.sign < 0 ? QStringLiteral("-1*") : QString()) + rowColumn(row, QStringLiteral("实价")) + u'*' +
+               rowColumn(row, QStringLiteral("数量"));
+    };
+    const auto sameGroup = [&keys](const QString& row) {
+        QStringList parts;
+        for (const QString& key : keys) parts << quoted(key) + QStringLiteral(" IS ") + rowColumn(row, key);
+        return parts.join(QStringLiteral(" AND "));
+    };
+    const auto change = [&](const QString& row, char op) {
+        const QString sign(QLatin1Char{op});
+        return QStringLiteral("  UPDATE %1 SET \"金额\" = round(\"金额\" %2 coalesce(%3, 0), 8), \"行数\" = \"行数\" %2 1, "
+                              "\"有值行数\" = \"有值行数\" %2 (%3 IS NOT NULL)\n")
+            .arg(groups, sign, value(row));
+    };
+    QStringList columns, values;
+    for (const QString& key : keys) {
+        columns << quoted(key);
+        values << rowColumn(kNew, key);
+    }
+    const QString made = QStringLiteral("  INSERT INTO %1 (%2,\"金额\",\"行数\",\"有值行数\",\"值行数\",\"值非空数\") "
+                                        "SELECT %3, round(coalesce(%4, 0), 8), 1, (%4 IS NOT NULL), 0, 0\n")
+                             .arg(groups, columns.join(u','), values.join(QStringLiteral(", ")), value(kNew));
+    const QString gone = QStringLiteral("  DELETE FROM %1 WHERE \"行数\" = 0 AND %2;\n").arg(groups, sameGroup(kOld));
+    const QString inserted = change(kNew, '+') + QStringLiteral("  WHERE ") + sameGroup(kNew) + QStringLiteral(";\n") +
+                             made + QStringLiteral("  WHERE changes() = 0;\n");
+    const QString deleted = change(kOld, '-') + QStringLiteral("  WHERE ") + sameGroup(kOld) + QStringLiteral(";\n") + gone;
+    const QString updated = change(kOld, '-') + QStringLiteral("  WHERE ") + guarded(g.test, kOld) + sameGroup(kOld) +
+                            QStringLiteral(";\n") + gone + change(kNew, '+') + QStringLiteral("  WHERE ") +
+                            guarded(g.test, kNew) + sameGroup(kNew) + QStringLiteral(";\n") + made +
+                            QStringLiteral("  WHERE ") + guarded(g.test, kNew) + QStringLiteral("changes() = 0;\n");
+    const QStringList watched =
+        testColumns(g.test) + QStringList{QStringLiteral("实价"), QStringLiteral("数量")} + keys;
+    const QString updateWhen = QStringLiteral("(%1 OR %2) AND (%3)")
+                                   .arg(rowTest(g.test, kOld), rowTest(g.test, kNew), anyChanged(watched));
+    set.add("ins", QStringLiteral("INSERT"), rowTest(g.test, kNew), inserted);
+    set.add("del", QStringLiteral("DELETE"), rowTest(g.test, kOld), deleted);
+    set.add("upd", updateOf(watched), updateWhen, updated);
+}
+
+// The triggers of the sales headers: a document's discount or number changed,
+// made or gone has every group of its lines work out its part again.
+void addHeaderTriggers(std::vector<FigureTrigger>& into) {
+    const QString headers = str(kFigureHeaders);
+    const TriggerSet set{into, headers, headers + QStringLiteral("_往来_")};
+    const auto again = [](const QString& numbers) {
+        QString body;
+        for (const CustomerFigure& f : kFigures)
+            body += QStringLiteral("  UPDATE %1 SET \"金额\" = \"金额\" WHERE \"单号\" %2;\n").arg(q(f.groups.table), numbers);
+        return body;
+    };
+    const QStringList watched{QStringLiteral("单号"), QStringLiteral("优惠金额")};
+    set.add("ins", QStringLiteral("INSERT"), {}, again(QStringLiteral("= NEW.\"单号\"")));
+    set.add("del", QStringLiteral("DELETE"), {}, again(QStringLiteral("= OLD.\"单号\"")));
+    set.add("upd", updateOf(watched), anyChanged(watched), again(QStringLiteral("IN (OLD.\"单号\", NEW.\"单号\")")));
+}
+
+// The triggers of a table whose rows each add their value to the figure.
+void addRowTriggers(std::vector<FigureTrigger>& into, const CustomerFigure& f, const FigureRows& r, bool servesBoth) {
+    const QString table = str(r.table);
+    const TriggerSet set{into, table, triggerPrefix(table, f, servesBoth)};
+    const QString figure = q(f.table), column = q(f.column), name = str(r.name), code = str(r.code);
+    const auto value = [&r](const QString& row) { return rowColumn(row, str(r.value)); };
+    const auto change = [&](const QString& row, char op) {
+        const QString sign(QLatin1Char{op});
+        QString sums = QStringLiteral("%1 = round(%1 %2 coalesce(%3, 0), 8)").arg(column, sign, value(row));
+        if (r.opening) sums += QStringLiteral(", \"期初\" = round(\"期初\" %1 coalesce(%2, 0), 8)").arg(sign, value(row));
+        return QStringLiteral("  UPDATE %1 SET %2, \"行数\" = \"行数\" %3 1, \"非空数\" = \"非空数\" %3 (%4 IS NOT NULL)\n"
+                              "  WHERE %5%6;\n")
+            .arg(figure, sums, sign, value(row), guarded(r.test, row), figureKey(name, code, row));
+    };
+    const QString first = QStringLiteral("round(coalesce(%1, 0), 8)").arg(value(kNew));
+    const QString made = QStringLiteral("  INSERT INTO %1 (%10,%2%3,\"行数\",\"非空数\") "
+                                        "SELECT %4, %5, %6%7, 1, (%8 IS NOT NULL)\n  WHERE %9changes() = 0;\n")
+                             .arg(figure, column, r.opening ? QStringLiteral(",\"期初\"") : QString(),
+                                  rowColumn(kNew, name), rowColumn(kNew, code), first,
+                                  r.opening ? QStringLiteral(", ") + first : QString(), value(kNew),
+                                  guarded(r.test, kNew), figureKeyColumns());
+    const QString gone = QStringLiteral("  DELETE FROM %1 WHERE \"行数\" = 0 AND %2;\n").arg(figure, figureKey(name, code, kOld));
+    const QString inserted = change(kNew, '+') + made;
+    const QString deleted = change(kOld, '-') + gone;
+    const QStringList watched = QStringList{name, code} + testColumns(r.test) + QStringList{str(r.value)};
+    const QString updateWhen = r.test.empty() ? anyChanged(watched)
+                                              : QStringLiteral("(%1 OR %2) AND (%3)")
+                                                    .arg(rowTest(r.test, kOld), rowTest(r.test, kNew), anyChanged(watched));
+    set.add("ins", QStringLiteral("INSERT"), rowTest(r.test, kNew), inserted);
+    set.add("del", QStringLiteral("DELETE"), rowTest(r.test, kOld), deleted);
+    set.add("upd", updateOf(watched), updateWhen, deleted + inserted);
+}
+
+// Whether more than one figure sums the rows of `table`.
+bool servesBoth(const char* table) {
+    int figures = 0;
+    for (const CustomerFigure& f : kFigures)
+        for (const FigureRows& r : f.rows)
+            if (QByteArray(r.table) == table) ++figures;
+    return figures > 1;
+}
+
+}  // namespace
+
+std::span<const CustomerFigure> customerFigures() {
+    return kFigures;
+}
+
+QStringList customerFigureTables() {
+    QStringList tables{str(kFigureHeaders), str(kFigureLines)};
+    for (const CustomerFigure& f : kFigures)
+        for (const FigureRows& r : f.rows)
+            if (!tables.contains(str(r.table))) tables << str(r.table);
+    return tables;
+}
+
+std::vector<FigureTrigger> customerFigureTriggers() {
+    std::vector<FigureTrigger> triggers;
+    for (const CustomerFigure& f : kFigures) {
+        addGroupTableTriggers(triggers, f);
+        addLineTriggers(triggers, f);
+    }
+    addHeaderTriggers(triggers);
+    // The ledgers first, then the partners' opening values: the n-th table
+    // of rows of every figure in turn.
+    for (std::size_t i = 0;; ++i) {
+        bool any = false;
+        for (const CustomerFigure& f : kFigures) {
+            if (i >= f.rows.size()) continue;
+            any = true;
+            addRowTriggers(triggers, f, f.rows[i], servesBoth(f.rows[i].table));
+        }
+        if (!any) break;
+    }
+    return triggers;
+}
+
+}  // namespace shell
