@@ -1,9 +1,15 @@
 #include "finance/finance_forms.h"
 #include "platform/ui/form_registry.h"
+#include "finance/money_atm_form.h"
+#include "finance/money_set_form.h"
 
 namespace finance {
 
 void createFinanceForms() {
+    using ui::FormRegistry;
+    // Cash and bank accounts.
+    FormRegistry::addFactory(QStringLiteral("TMoneyATMForm"), [] { return new TMoneyATMForm; });
+    FormRegistry::addFactory(QStringLiteral("TMoneySetForm"), [] { return new TMoneySetForm; });
 }
 
 }  // namespace finance
