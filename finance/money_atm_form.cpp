@@ -1,6 +1,8 @@
 #include "finance/money_atm_form.h"
 #include "finance/account_changes.h"
+#include "finance/money_change_form.h"
 #include "finance/money_ledger.h"
+#include "finance/money_transfer_form.h"
 #include "finance/money_set_form.h"
 #include "platform/db/error.h"
 #include "platform/ui/busy_progress.h"
@@ -13,6 +15,7 @@
 #include "shell/oplog.h"
 #include "shell/show_sql_table.h"
 #include <QAction>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -245,6 +248,39 @@ void TMoneyATMForm::FlatButton2Click() {
     ui::bringUp(form);
 }
 
-void TMoneyATMForm::FlatButton6Click() {}
+// The correction and the transfer start from the balance the account holds
+// now, not that of the period shown: their vouchers change it now.
+void TMoneyATMForm::FlatButton6Click() {
+    if (!granted(kAccountRight)) return ui::showMessage(kNoRight);
+    const finance::AccountBalance* account = selected();
+    if (!account) return ui::showMessage(kNoAccount);
+    auto* form = ui::FormRegistry::get<TMoney_Change_Form>(QStringLiteral("TMoney_Change_Form"));
+    if (!form) return;
+    try {
+        form->handOver(account->name, finance::accountBalance(Form1()->ConnStr, account->name));
+    } catch (const db::DbError& e) {
+        return ui::showFailure(e.forPerson(QStringLiteral("资金余额读取失败。")), e.message());
+    }
+    ui::bringUp(form);
+}
 
-void TMoneyATMForm::FlatButton7Click() {}
+void TMoneyATMForm::FlatButton7Click() {
+    const finance::AccountBalance* account = selected();
+    if (!account) return ui::showMessage(kNoAccount);
+    auto* form = ui::FormRegistry::get<TMoneyDiaobo>(QStringLiteral("TMoneyDiaobo"));
+    if (!form) return;
+    const QComboBox* accounts = Form1()->FlatComboBox6;
+    QStringList names;
+    for (int i = 0; i < accounts->count(); ++i) names << accounts->itemText(i);
+    try {
+        form->handOver(account->name, finance::accountBalance(Form1()->ConnStr, account->name), names);
+    } catch (const db::DbError& e) {
+        return ui::showFailure(e.forPerson(QStringLiteral("资金余额读取失败。")), e.message());
+    }
+    ui::bringUp(form);
+}
+
+void TMoneyATMForm::refreshIfOpen() {
+    if (auto* window = qobject_cast<TMoneyATMForm*>(ui::FormRegistry::peek(QStringLiteral("TMoneyATMForm"))))
+        window->FlatButton1Click();
+}

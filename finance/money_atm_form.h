@@ -45,7 +45,9 @@ public:
     void FlatButton8Click();
     // Balances again for the period last counted, then the main window's
     // account list; also called by a transfer or correction that saved.
-    Q_INVOKABLE void FlatButton1Click();
+    void FlatButton1Click();
+    // 刷  新 of the window when it is open: a transfer or correction saved.
+    static void refreshIfOpen();
     void SpeedButton1Click();
     void FlatButton4Click();
     void FlatButton5Click();

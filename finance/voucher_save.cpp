@@ -64,8 +64,9 @@ qint64 insertHeader(const shell::Numbering& who, const Voucher& v) {
     return q.lastInsertId();
 }
 
-// A new voucher's header names no account (each line does) and keeps its
-// warehouse; an edit leaves the stored account, warehouse and operator.
+// A new voucher's header names the account it was written for, if any (a
+// voucher entered per line names none), and keeps its warehouse; an edit
+// leaves the stored account, warehouse and operator.
 void writeHeader(const QString& connStr, qint64 key, const Voucher& v, bool edit) {
     db::Query q(connStr);
     q.setSql(QStringLiteral("UPDATE 临时收支表 SET 日期=:s1,收支类别=:s2,附加说明=:s4,摘要=:s5,"
@@ -82,7 +83,7 @@ void writeHeader(const QString& connStr, qint64 key, const Voucher& v, bool edit
     q.bind(QStringLiteral("s10"), v.user);
     q.bind(QStringLiteral("s11"), v.handler);
     if (!edit) {
-        q.bind(QStringLiteral("s3"), QString());
+        q.bind(QStringLiteral("s3"), v.account);
         q.bind(QStringLiteral("s12"), v.warehouse);
     }
     q.bind(QStringLiteral("key"), key);

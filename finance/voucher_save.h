@@ -37,6 +37,8 @@ struct Voucher {
     QString user;         // 使用人
     QString handler;      // 经手人
     QString warehouse;    // 仓库; an edit leaves the stored one
+    QString account;      // 操作账户 of a new header: empty for a voucher entered
+                          // per line; the transfer's target, the corrected account
     QString note;         // 附加说明, at most 200 GBK bytes
     QString summary;      // 摘要, at most 200 GBK bytes
     bool posted = true;   // 有效 of the header and of every line
