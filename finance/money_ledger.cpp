@@ -10,7 +10,7 @@ namespace {
 QString source(const QString& date, const QString& number, const QString& account,
                const QString& amount, const QString& signedAmount, const QString& note,
                const QString& table, bool postedOnly) {
-    return QStringLiteral("select %1 as 业务日期,coalesce(时间,%1) as 短日期,%2 as 单号,%3 as 帐号名称,"
+    return QStringLiteral("select %1 as 业务日期,时间 as 时间戳,coalesce(时间,%1) as 短日期,%2 as 单号,%3 as 帐号名称,"
                           "%4 as 操作资金,%5 as 备注 from %6 where %3=:account and %1>=:from and %1<:to"
                           "%7 and ccur(%8)<>0")
         .arg(date, number, account, signedAmount, note, table,
@@ -22,7 +22,7 @@ QString source(const QString& date, const QString& number, const QString& accoun
 QString moneyLedgerSql() {
     const QStringList sources = {
         // The opening amount, before every movement.
-        QStringLiteral("select '0000-00-00' as 业务日期,'2001-01-01 00:00:01' as 短日期,'' as 单号,"
+        QStringLiteral("select '0000-00-00' as 业务日期,'' as 时间戳,'2001-01-01 00:00:01' as 短日期,'' as 单号,"
                        "帐号名称,期初金额 as 操作资金,'期初' as 备注 from 现金银行表 "
                        "where 帐号名称=:account and ccur(期初金额)<>0"),
         source(QStringLiteral("付款日期"), QStringLiteral("进货单号"), QStringLiteral("付款方式"),
@@ -44,10 +44,12 @@ QString moneyLedgerSql() {
                QStringLiteral("运费"), QStringLiteral("-运费"), QStringLiteral("''"),
                QStringLiteral("销售记录表"), true),
     };
+    // Each source comes in its index's order and the union merges them, so
+    // the running sum sorts nothing but its own window.
     return QStringLiteral("select 短日期,单号,帐号名称,操作资金,备注,"
-                          "sum(操作资金) over (order by 业务日期,短日期) as 当时余额 from (") +
+                          "sum(操作资金) over (order by 业务日期,时间戳) as 当时余额 from (") +
            sources.join(QStringLiteral(" union all ")) +
-           QStringLiteral(") order by 业务日期,短日期,单号");
+           QStringLiteral(" order by 1,2) order by 业务日期,时间戳");
 }
 
 QVariantMap moneyLedgerParams(const QString& account, QDate from, QDate to) {

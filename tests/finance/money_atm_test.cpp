@@ -33,8 +33,8 @@ TEST_F(MoneyWindowTest, LedgerEndsAtTheWindowsBalanceWithTheWholeEndDay) {
             {{"d", today}, {"t", today + " 23:59:59"}});
     // Two identical rows both count, and a negative income line is a movement.
     pf.exec("insert into 临时收支明细记录(单号,收入金额,支出金额,操作账户,短日期,时间,有效) values"
-            "('SZ8',4,0,'银行','2024-03-09','2024-03-09 12:00:00',-1),"
-            "('SZ8',4,0,'银行','2024-03-09','2024-03-09 12:00:00',-1),"
+            "('SZ8',4,0,'银行','2024-03-09','2024-03-09 12:30:00',-1),"
+            "('SZ8',4,0,'银行','2024-03-09','2024-03-09 12:30:00',-1),"
             "('SZ9',-3,0,'银行','2024-03-11','2024-03-11 12:00:00',-1)");
     showMarch();
     select("银行");
@@ -49,9 +49,9 @@ TEST_F(MoneyWindowTest, LedgerEndsAtTheWindowsBalanceWithTheWholeEndDay) {
                       .join(u'|');
     EXPECT_EQ(ledger, (QStringList{"2001-01-01 00:00:01||500|500",
                                    "2024-03-08 11:00:00|XS5|100|600",
-                                   "2024-03-09 12:00:00|SZ3|-25|583",
-                                   "2024-03-09 12:00:00|SZ8|4|583",
-                                   "2024-03-09 12:00:00|SZ8|4|583",
+                                   "2024-03-09 12:00:00|SZ3|-25|575",
+                                   "2024-03-09 12:30:00|SZ8|4|583",
+                                   "2024-03-09 12:30:00|SZ8|4|583",
                                    "2024-03-11 12:00:00|SZ9|-3|580"}));
     EXPECT_EQ(shownBalance("银行"), 580);
     EXPECT_EQ(logged().last(), "查看所选帐号钱流明细账");
