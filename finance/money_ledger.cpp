@@ -44,12 +44,14 @@ QString moneyLedgerSql() {
                QStringLiteral("运费"), QStringLiteral("-运费"), QStringLiteral("''"),
                QStringLiteral("销售记录表"), true),
     };
-    // Each source comes in its index's order and the union merges them, so
-    // the running sum sorts nothing but its own window.
+    // Each source comes in its index's order and the union merges them into
+    // date and time stamp order. The running sum takes the rows as they come
+    // (a window of its own order would sort them all again before the first
+    // row), and the outer query orders nothing, so the engine keeps the
+    // union's order: the first screen shows before the last row is read.
     return QStringLiteral("select 短日期,单号,帐号名称,操作资金,备注,"
-                          "sum(操作资金) over (order by 业务日期,时间戳) as 当时余额 from (") +
-           sources.join(QStringLiteral(" union all ")) +
-           QStringLiteral(" order by 1,2) order by 业务日期,时间戳");
+                          "sum(操作资金) over (rows unbounded preceding) as 当时余额 from (") +
+           sources.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1,2)");
 }
 
 QVariantMap moneyLedgerParams(const QString& account, QDate from, QDate to) {

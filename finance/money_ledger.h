@@ -13,9 +13,9 @@ namespace finance {
 
 // Columns 短日期 (the movement's time stamp, its business date when it has
 // none), 单号, 帐号名称, 操作资金 (signed: money in is positive), 备注 and
-// 当时余额, ordered by business date, then time stamp. Movements of amount 0
-// are left out; rows alike in every column are kept, each one counting.
-// Rows of one date and time stamp show the balance after all of them.
+// 当时余额, the balance after the row, ordered by business date, then time
+// stamp. Movements of amount 0 are left out; rows alike in every column are
+// kept, each one counting.
 QString moneyLedgerSql();
 
 // The bound values of moneyLedgerSql for `account` and the period.

@@ -50,7 +50,7 @@ TEST_F(MoneyWindowTest, LedgerEndsAtTheWindowsBalanceWithTheWholeEndDay) {
     EXPECT_EQ(ledger, (QStringList{"2001-01-01 00:00:01||500|500",
                                    "2024-03-08 11:00:00|XS5|100|600",
                                    "2024-03-09 12:00:00|SZ3|-25|575",
-                                   "2024-03-09 12:30:00|SZ8|4|583",
+                                   "2024-03-09 12:30:00|SZ8|4|579",
                                    "2024-03-09 12:30:00|SZ8|4|583",
                                    "2024-03-11 12:00:00|SZ9|-3|580"}));
     EXPECT_EQ(shownBalance("银行"), 580);
@@ -64,6 +64,11 @@ TEST_F(MoneyWindowTest, LedgerEndsAtTheWindowsBalanceWithTheWholeEndDay) {
         const QVariantMap params = finance::moneyLedgerParams(b.name, QDate(2001, 1, 1), QDate::currentDate());
         for (auto p = params.cbegin(); p != params.cend(); ++p) q.bind(p.key(), p.value());
         q.open();
+        QStringList stamps;
+        for (; !q.eof(); q.next()) stamps << q.field("短日期").asString();
+        QStringList ordered = stamps;
+        ordered.sort();
+        EXPECT_EQ(stamps, ordered) << b.name.toStdString();  // the sources merge in time order
         q.last();
         EXPECT_EQ(q.recordCount() ? q.field("当时余额").asNumber() : 0, b.balance) << b.name.toStdString();
     }
