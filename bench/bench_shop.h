@@ -6,8 +6,11 @@
 // The full-size generated shop of a benchmark target: built once from the
 // delivered schema (SHOP_SCHEMA_FILE) into the build's bench folder
 // (SHOP_BENCH_FOLDER), both given by the target, and reused by every run.
+// SHOP_BENCH_FILE in the environment names another shop instead (a smaller
+// one from make_shop), for trying benchmarks quickly.
 inline QString benchShopFile() {
     static const QString path = [] {
+        if (const QString other = qEnvironmentVariable("SHOP_BENCH_FILE"); !other.isEmpty()) return other;
         QFile schema(QStringLiteral(SHOP_SCHEMA_FILE));
         schema.open(QIODevice::ReadOnly);
         return shopgen::cachedShopFile(QStringLiteral(SHOP_BENCH_FOLDER),

@@ -50,14 +50,14 @@ RowInsert paymentRows(sqlite3* db, const char* ledger, const char* documentColum
 }
 
 void writePayment(RowInsert& row, const std::string& number, const std::string& store, double amount,
-                  const std::string& day, const std::string& nextDayTime, const Person& op,
-                  const Person& partner) {
+                  const std::string& day, const std::string& nextDayTime, const std::string& account,
+                  const Person& op, const Person& partner) {
     row.text(number)
         .text(number)
         .text(store)
         .real(amount)
         .text(day)
-        .text("现金")
+        .text(account)
         .text(op.name)
         .text(partner.code)
         .text(partner.name)
@@ -106,6 +106,10 @@ void writeSales(Shop& shop, int lines) {
                                  : who < 0.8125 ? bigAccount
                                                 : shop.customers[shop.rng.below(int(shop.customers.size()))];
         const std::string& store = salesStore(shop.rng);
+        const std::string& account = salesAccount(shop.rng);
+        // Some sales are delivered at the shop's cost, some get a discount.
+        const double freight = shop.rng.chance(0.05) ? shop.rng.between(5, 50) : 0;
+        const bool discounted = shop.rng.chance(0.1);
         const std::string number = documentNumber("XS", op.code, seq);
         const std::string time = shop.timeOn(day);
         double total = 0, profit = 0;
@@ -132,12 +136,14 @@ void writeSales(Shop& shop, int lines) {
                 .text(op.name)
                 .text(shop.days[day])
                 .text(time)
-                .text("现金")
+                .text(account)
                 .integer(posted ? -1 : 0)
                 .run();
             total += actual * qty;
             profit += (actual - p.cost) * qty;
         }
+        const double discount = discounted && total > 0 ? round2(total * 0.02) : 0;
+        const double due = round2(total) - discount;
         header.text(number)
             .text(shop.days[day])
             .text(time)
@@ -146,19 +152,19 @@ void writeSales(Shop& shop, int lines) {
             .text(customer.name)
             .text(op.name)
             .text(store)
-            .text("现金")
+            .text(account)
             .text("单价")
-            .real(0)
+            .real(freight)
             .real(1)
-            .real(0)
-            .real(round2(total))
-            .real(round2(total))
+            .real(discount)
+            .real(due)
+            .real(due)
             .integer(-1)
-            .real(round2(profit))
+            .real(round2(profit) - discount)
             .integer(posted ? -1 : 0)
             .run();
-        if (round2(total) != 0)
-            writePayment(payment, number, store, round2(total), shop.days[day], nextDay(time), op, customer);
+        if (due != 0)
+            writePayment(payment, number, store, due, shop.days[day], nextDay(time), account, op, customer);
         written += n;
     }
 }
@@ -188,6 +194,9 @@ void writePurchases(Shop& shop, int lines) {
         const bool isReturn = shop.rng.chance(0.02);  // goods sent back to the supplier
         const Person& supplier = shop.suppliers[shop.rng.below(int(shop.suppliers.size()))];
         const std::string& store = shop.rng.chance(0.9) ? kMainStore : kShopA;
+        const std::string& account = purchaseAccount(shop.rng);
+        const double freight = shop.rng.chance(0.2) ? shop.rng.between(20, 200) : 0;
+        const bool discounted = shop.rng.chance(0.1);
         const std::string number = documentNumber("JH", kKeeper.code, seq);
         const std::string time = shop.timeOn(day);
         double listTotal = 0, paid = 0;
@@ -212,12 +221,14 @@ void writePurchases(Shop& shop, int lines) {
                 .text(time)
                 .text(kKeeper.name)
                 .text(kKeeper.name)
-                .text("现金")
+                .text(account)
                 .integer(posted ? -1 : 0)
                 .run();
             listTotal += p.cost * qty;
             paid += actual * qty;
         }
+        const double discount = discounted && paid > 0 ? round2(paid * 0.01) : 0;
+        const double due = round2(paid) - discount;
         header.text(number)
             .text(shop.days[day])
             .text(time)
@@ -226,16 +237,16 @@ void writePurchases(Shop& shop, int lines) {
             .text(supplier.name)
             .text(kKeeper.name)
             .text(store)
-            .text("现金")
-            .real(0)
+            .text(account)
+            .real(freight)
             .real(round2(listTotal))
-            .real(0)
-            .real(round2(paid))
+            .real(discount)
+            .real(due)
             .integer(-1)
             .integer(posted ? -1 : 0)
             .run();
-        if (round2(paid) != 0)
-            writePayment(payment, number, store, round2(paid), shop.days[day], nextDay(time), kKeeper, supplier);
+        if (due != 0)
+            writePayment(payment, number, store, due, shop.days[day], nextDay(time), account, kKeeper, supplier);
         written += n;
     }
 }

@@ -13,7 +13,7 @@ namespace shopgen {
 namespace {
 
 // Raise when the generated rows change, so cached files are made anew.
-constexpr char kGeneratorVersion[] = "shop-3";
+constexpr char kGeneratorVersion[] = "shop-4";
 
 // Slow sellers deleted after years of trade: their SKU rows go with them,
 // their document lines stay.
@@ -64,6 +64,7 @@ void fillShop(const QString& connStr, const ShopSize& size, unsigned long long s
     db::Transaction transaction(connStr);
     shop.rng = Rng(seed);
     writeMasterData(shop, size.products, size.skuRows);
+    writeAccounts(shop);
     const int lines = size.movementLines;
     const int sales = lines * 60 / 100, purchases = lines * 20 / 100;
     const int stocktakes = lines * 75 / 1000, transfers = lines * 75 / 1000;
@@ -72,6 +73,8 @@ void fillShop(const QString& connStr, const ShopSize& size, unsigned long long s
     writeStocktakes(shop, stocktakes);
     writeTransfers(shop, transfers);
     writeAssemblies(shop, lines - sales - purchases - stocktakes - transfers);
+    writeVouchers(shop, lines / 100);
+    writeAssets(shop, std::max(1, size.products / 40));
     retireProducts(connStr, shop);
     transaction.commit();
 }

@@ -4,15 +4,19 @@
 // A realistic shop in a database made from the delivered schema, for
 // benchmarks and for tests that compare statements over many rows: master
 // data (categories, products with their SKU rows, warehouses, customers,
-// suppliers, staff) and five years of purchase, sales, stocktake, transfer
-// and assembly documents with their lines. The same size and seed always
-// give the same rows.
+// suppliers, staff, cash and bank accounts, fixed assets) and five years of
+// purchase, sales, stocktake, transfer and assembly documents with their
+// lines, paid through several accounts, some with freight and discounts,
+// and of income and expense vouchers. The same size and seed always give
+// the same rows.
 namespace shopgen {
 
 struct ShopSize {
     int products = 20000;
     int skuRows = 60000;          // 颜色尺码表 rows, each with its opening warehouse
     int movementLines = 2000000;  // lines over the five document kinds
+    // With them: a voucher per 100 movement lines (posted and not), and a
+    // fixed asset per 40 products.
 };
 
 // Fills the empty database that `connStr` names, in one transaction.

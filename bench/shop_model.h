@@ -60,6 +60,19 @@ inline const std::string kShopB = "二号门店";
 
 inline constexpr int kDays = 1827;  // 2020-01-01 .. 2024-12-31
 
+// The cash and bank accounts, the delivered 现金 first.
+inline const std::vector<std::string> kAccounts = {"现金", "工商银行", "建设银行", "支付宝", "微信"};
+// The account a sale is paid into: mostly cash, then the phone wallets.
+inline const std::string& salesAccount(Rng& rng) {
+    const double u = rng.unit();
+    return kAccounts[u < 0.7 ? 0 : u < 0.85 ? 4 : u < 0.95 ? 3 : 1];
+}
+// The account a purchase is paid from: mostly the bank.
+inline const std::string& purchaseAccount(Rng& rng) {
+    const double u = rng.unit();
+    return kAccounts[u < 0.6 ? 1 : u < 0.9 ? 0 : 2];
+}
+
 struct Shop {
     sqlite3* db = nullptr;
     Rng rng{1};
@@ -101,5 +114,8 @@ void writePurchases(Shop& shop, int lines);
 void writeStocktakes(Shop& shop, int lines);
 void writeTransfers(Shop& shop, int lines);
 void writeAssemblies(Shop& shop, int lines);
+void writeAccounts(Shop& shop);
+void writeVouchers(Shop& shop, int vouchers);
+void writeAssets(Shop& shop, int assets);
 
 }  // namespace shopgen

@@ -77,10 +77,20 @@ QString codeTakenSql(const QString& table, const QString& keyColumn) {
     return QStringLiteral("select %2 from %1 where %2=:v").arg(table, keyColumn);
 }
 
-// The next free number of a table for `date`: the count of its rows (of
-// that date) + 1, raised until no row holds it.
-QString freeNumber(const Numbering& n, const QString& table, QDate date,
-                   const QString& dateColumn) {
+void reserve(const Numbering& n, const QString& table, const QString& number, QDate date,
+             const QString& dateColumn) {
+    db::Query q(n.connStr);
+    q.setSql(QStringLiteral("insert into %1(%2,单号,操作员) values(:d,:n,:op)").arg(table, dateColumn));
+    q.bind(QStringLiteral("d"), date);
+    q.bind(QStringLiteral("n"), number);
+    q.bind(QStringLiteral("op"), n.operatorName);
+    q.exec();
+}
+
+}  // namespace
+
+QString nextFreeNumber(const Numbering& n, const QString& table, QDate date,
+                      const QString& dateColumn) {
     // 编号 is the key of every numbered table, never NULL: count(*) is
     // its count and lets the engine count the smallest index.
     // The rows of the date are those at its midnight, in either form.
@@ -99,18 +109,6 @@ QString freeNumber(const Numbering& n, const QString& table, QDate date,
     while (anyRow(n.connStr, taken, number)) number = head + padded(++sequence, digits);
     return number;
 }
-
-void reserve(const Numbering& n, const QString& table, const QString& number, QDate date,
-             const QString& dateColumn) {
-    db::Query q(n.connStr);
-    q.setSql(QStringLiteral("insert into %1(%2,单号,操作员) values(:d,:n,:op)").arg(table, dateColumn));
-    q.bind(QStringLiteral("d"), date);
-    q.bind(QStringLiteral("n"), number);
-    q.bind(QStringLiteral("op"), n.operatorName);
-    q.exec();
-}
-
-}  // namespace
 
 Numbering numberingFor(const QString& connStr, const SettingsState& settings,
                        const QString& operatorName, const QString& employeeNo) {
@@ -145,7 +143,7 @@ QString Makenewdanhao(const Numbering& n, const QString& table, QDate date,
         // draw in another window or program waits for this one's reservation.
         db::Transaction t(n.connStr);
         ClearEmptyDan(n.connStr, n.operatorName, table, markerColumn);
-        number = freeNumber(n, table, date, dateColumn);
+        number = nextFreeNumber(n, table, date, dateColumn);
         reserve(n, table, number, date, dateColumn);
         t.commit();
     } catch (const db::DbError& e) {
@@ -155,7 +153,7 @@ QString Makenewdanhao(const Numbering& n, const QString& table, QDate date,
         // finds it gone and draws again.
         if (number.isEmpty()) {
             try {
-                number = freeNumber(n, table, date, dateColumn);
+                number = nextFreeNumber(n, table, date, dateColumn);
             } catch (const db::DbError& again) {
                 os::debugLog(QStringLiteral("no number composed in %1: %2").arg(table, again.message()));
             }

@@ -45,6 +45,14 @@ void ClearEmptyDan(const QString& connStr, const QString& operatorName, const QS
 QString Makenewdanhao(const Numbering& n, const QString& table, QDate date,
                       const QString& markerColumn, const QString& dateColumn);
 
+// The next free number of a header table for `date`, unreserved: the
+// count of its rows (of that date) + 1 with at least DanhaoDigits digits,
+// raised until no row holds it. A save that writes its header itself calls
+// it inside its transaction, which holds the write lock until the row is
+// written, and so needs no reservation and releases none of the
+// operator's. Throws DbError.
+QString nextFreeNumber(const Numbering& n, const QString& table, QDate date, const QString& dateColumn);
+
 // The save-time check, made inside the save's own transaction: that holds
 // the write lock, so no draw of another window or program can come between
 // the check and the save. Marks the unfilled reservation of `number` as this

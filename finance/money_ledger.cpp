@@ -1,0 +1,64 @@
+#include "finance/money_ledger.h"
+#include "finance/account_balances.h"
+
+namespace finance {
+
+namespace {
+
+// One source of movements: its business date, time stamp, number, signed
+// amount and note, taken as the balance takes it.
+QString source(const QString& date, const QString& number, const QString& account,
+               const QString& amount, const QString& signedAmount, const QString& note,
+               const QString& table, bool postedOnly) {
+    return QStringLiteral("select %1 as 业务日期,时间 as 时间戳,coalesce(时间,%1) as 短日期,%2 as 单号,%3 as 帐号名称,"
+                          "%4 as 操作资金,%5 as 备注 from %6 where %3=:account and %1>=:from and %1<:to"
+                          "%7 and ccur(%8)<>0")
+        .arg(date, number, account, signedAmount, note, table,
+             postedOnly ? QStringLiteral(" and 有效=-1") : QString(), amount);
+}
+
+}  // namespace
+
+QString moneyLedgerSql() {
+    const QStringList sources = {
+        // The opening amount, before every movement.
+        QStringLiteral("select '0000-00-00' as 业务日期,'' as 时间戳,'2001-01-01 00:00:01' as 短日期,'' as 单号,"
+                       "帐号名称,期初金额 as 操作资金,'期初' as 备注 from 现金银行表 "
+                       "where 帐号名称=:account and ccur(期初金额)<>0"),
+        source(QStringLiteral("付款日期"), QStringLiteral("进货单号"), QStringLiteral("付款方式"),
+               QStringLiteral("付款金额"), QStringLiteral("-付款金额"), QStringLiteral("备注"),
+               QStringLiteral("供应商余额明细账"), false),
+        source(QStringLiteral("付款日期"), QStringLiteral("销售单号"), QStringLiteral("付款方式"),
+               QStringLiteral("付款金额"), QStringLiteral("付款金额"), QStringLiteral("备注"),
+               QStringLiteral("客户余额明细账"), false),
+        source(QStringLiteral("短日期"), QStringLiteral("单号"), QStringLiteral("操作账户"),
+               QStringLiteral("收入金额"), QStringLiteral("收入金额"), QStringLiteral("''"),
+               QStringLiteral("临时收支明细记录"), true),
+        source(QStringLiteral("短日期"), QStringLiteral("单号"), QStringLiteral("操作账户"),
+               QStringLiteral("支出金额"), QStringLiteral("-支出金额"), QStringLiteral("''"),
+               QStringLiteral("临时收支明细记录"), true),
+        source(QStringLiteral("日期"), QStringLiteral("单号"), QStringLiteral("付款账户"),
+               QStringLiteral("运费"), QStringLiteral("-运费"), QStringLiteral("''"),
+               QStringLiteral("采购明细表"), true),
+        source(QStringLiteral("日期"), QStringLiteral("单号"), QStringLiteral("收款账户"),
+               QStringLiteral("运费"), QStringLiteral("-运费"), QStringLiteral("''"),
+               QStringLiteral("销售记录表"), true),
+    };
+    // Each source comes in its index's order and the union merges them into
+    // date and time stamp order. The running sum takes the rows as they come
+    // (a window of its own order would sort them all again before the first
+    // row), and the outer query orders nothing, so the engine keeps the
+    // union's order: the first screen shows before the last row is read.
+    return QStringLiteral("select 短日期,单号,帐号名称,操作资金,备注,"
+                          "sum(操作资金) over (rows unbounded preceding) as 当时余额 from (") +
+           sources.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1,2)");
+}
+
+QVariantMap moneyLedgerParams(const QString& account, QDate from, QDate to) {
+    const PeriodBounds bounds = periodBounds(from, to);
+    return {{QStringLiteral("account"), account},
+            {QStringLiteral("from"), bounds.from},
+            {QStringLiteral("to"), bounds.toExclusive}};
+}
+
+}  // namespace finance
