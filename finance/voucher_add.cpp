@@ -2,6 +2,7 @@
 #include "finance/voucher_logic.h"
 #include "inventory/transfer_assembly_common.h"
 #include "platform/db/error.h"
+#include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
@@ -56,7 +57,7 @@ void TShouzhi_Add::closeEvent(QCloseEvent* event) {
 
 void TShouzhi_Add::FormShow() {
     const TForm1* f = Form1();
-    RzDateTimeEdit1->setDate(QDate::currentDate());
+    RzDateTimeEdit1->setDate(os::now().date());
     FlatDBEdit3->setText(f->CurUserName);
     number_->reserve();
     fillLists(true);
