@@ -7,6 +7,8 @@
 #include "platform/report/report_output.h"
 #include "platform/ui/form_registry.h"
 #include "shell/main_window.h"
+#include "shell/pub_date_search.h"
+#include "shell/show_sql_table.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QTemporaryDir>
@@ -396,6 +398,26 @@ TEST_F(VoucherFormsTest, SummaryListsPostedVouchersOfThePeriodWithTheChoices) {
     takeRight(86);
     list->FlatButton11Click();
     EXPECT_EQ(script.lastText(), QStringLiteral("您没有权限!"));
+}
+
+// The line query: every line of the period, posted or not, of one expense
+// name when one is chosen.
+TEST_F(VoucherFormsTest, LineQueryListsTheLinesOfThePeriod) {
+    const QString posted = saveVoucher({{QStringLiteral("水费"), 0, 10}, {QStringLiteral("电费"), 0, 2}});
+    const QString open = saveVoucher({{QStringLiteral("水费"), 0, 4}}, false);
+    TPubDateSearch search;
+    TShowSQLTable result;
+    list->FlatButton1Click();
+    EXPECT_EQ(search.TitleText->text(), QStringLiteral("收支明细记录查询"));
+    search.RzDateTimeEdit1->setDate(QDate(2026, 3, 5));
+    search.RzDateTimeEdit2->setDate(QDate(2026, 3, 5));
+    search.FlatComboBox10->setEditText(QStringLiteral("水费"));
+    search.FlatButton89Click();
+    QStringList shown;
+    for (int r = 0; r < result.DBGridEh1->recordCount(); ++r)
+        shown << db::Field(result.DBGridEh1->value(r, QStringLiteral("收支单号"))).asString() + u'|' +
+                     db::Field(result.DBGridEh1->value(r, QStringLiteral("支出金额"))).asString();
+    EXPECT_EQ(shown, (QStringList{posted + "|10", open + "|4"}));
 }
 
 }  // namespace
