@@ -71,7 +71,6 @@ void TShouZhiManger::FormShow() {
     ADOQuery1.setConnectionString(f->ConnStr);
     setPeriod(documents::Period::ThisMonth);
     inventory::fillDropdownBox(RzComboBox1, f->ConnStr, QStringLiteral("收支单类别"), false);
-    RzComboBox1->setEditText(QString());
     ui::copyItems(f->FlatComboBox5, RzComboBox2, false);
     ui::copyItems(f->FlatComboBox5, RzComboBox4, false);
     // These three start at their first value: the next 开始查询 filters by
