@@ -7,10 +7,16 @@
 #include "finance/money_change_form.h"
 #include "finance/money_set_form.h"
 #include "finance/money_transfer_form.h"
+#include "finance/voucher_add.h"
+#include "finance/voucher_list.h"
+#include "finance/voucher_look.h"
+#include "finance/voucher_summary.h"
 
 namespace finance {
 
 void createFinanceForms() {
+    // Top-level windows without a parent, built when first opened (each
+    // registers itself as it is built) and kept until exit.
     using ui::FormRegistry;
     // Fixed assets and the generic record forms they edit through.
     FormRegistry::addFactory(QStringLiteral("TAdd_Data_Form"), [] { return new TAdd_Data_Form; });
@@ -23,6 +29,11 @@ void createFinanceForms() {
     FormRegistry::addFactory(QStringLiteral("TMoneySetForm"), [] { return new TMoneySetForm; });
     FormRegistry::addFactory(QStringLiteral("TMoneyDiaobo"), [] { return new TMoneyDiaobo; });
     FormRegistry::addFactory(QStringLiteral("TMoney_Change_Form"), [] { return new TMoney_Change_Form; });
+    // Vouchers.
+    FormRegistry::addFactory(QStringLiteral("TShouzhi_Add"), [] { return new TShouzhi_Add; });
+    FormRegistry::addFactory(QStringLiteral("Tshouzhi_Look"), [] { return new Tshouzhi_Look; });
+    FormRegistry::addFactory(QStringLiteral("TShouZhiManger"), [] { return new TShouZhiManger; });
+    FormRegistry::addFactory(QStringLiteral("TShouZhiHuizong"), [] { return new TShouZhiHuizong; });
 }
 
 }  // namespace finance

@@ -309,13 +309,14 @@ bool printStockDocument(ui::MemTable& lines, const QString& folder, const QStrin
     return report.print(Form1()->PrintDialog);
 }
 
-void showDateReport(const QString& title, const QString& head, const QString& tail, const QString& filterColumn) {
+void showDateReport(const QString& title, const QString& head, const QString& tail, const QString& filterColumn,
+                    const QString& dateColumn) {
     QWidget* search = ui::FormRegistry::find(QStringLiteral("TPubDateSearch"));
     if (!search) return;
     if (auto* label = search->findChild<QWidget*>(QStringLiteral("TitleText")))
         shell::setControlText(label, title);
     search->setProperty("SQLHead", head);
-    search->setProperty("DateField", QStringLiteral("日期"));
+    search->setProperty("DateField", dateColumn);
     search->setProperty("FilterField", filterColumn);
     search->setProperty("SQLTail", tail);
     ui::bringUp(search);

@@ -148,7 +148,9 @@ void fillDropdownBox(QComboBox* box, const QString& connStr, const QString& list
 bool printStockDocument(ui::MemTable& lines, const QString& folder, const QString& templateName,
                         const QHash<QString, QString>& values, bool preview, QWidget* parent);
 
-// Shows the shared date-range dialog for a report over line rows.
-void showDateReport(const QString& title, const QString& head, const QString& tail, const QString& filterColumn);
+// Shows the shared date-range dialog for a report over line rows, ranged
+// on `dateColumn`.
+void showDateReport(const QString& title, const QString& head, const QString& tail, const QString& filterColumn,
+                    const QString& dateColumn = QStringLiteral("日期"));
 
 }  // namespace inventory

@@ -101,11 +101,11 @@ StockDocumentList::StockDocumentList(const QString& className, const QString& ti
     ui::FormRegistry::add(className, this);
 }
 
-QComboBox* StockDocumentList::addFilter(const char* name, const char* caption) {
+QComboBox* StockDocumentList::addFilter(const char* name, const char* caption, bool keptByPeriods) {
     QComboBox* box = ui::editableCombo(Panel3, name);
     filterGrid_->addWidget(new QLabel(QString::fromUtf8(caption), Panel3), filterRow_, 0);
     filterGrid_->addWidget(box, filterRow_++, 1);
-    filters_.push_back(box);
+    if (!keptByPeriods) filters_.push_back(box);
     connect(box, &QComboBox::activated, this, &StockDocumentList::SpeedButton1Click);
     connect(box->lineEdit(), &QLineEdit::returnPressed, this, &StockDocumentList::SpeedButton1Click);
     return box;

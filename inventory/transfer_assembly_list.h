@@ -40,8 +40,9 @@ public:
 
 protected:
     // A filter box of the panel, under its caption; Enter in it or choosing
-    // one of its items runs the list.
-    QComboBox* addFilter(const char* name, const char* caption);
+    // one of its items runs the list. The period buttons empty it unless
+    // `keptByPeriods`.
+    QComboBox* addFilter(const char* name, const char* caption, bool keptByPeriods = false);
     QHBoxLayout* commandRow() const { return commands_; }
     // Opens the list statement on ADOQuery1. Throws db::DbError.
     virtual void openList() = 0;
@@ -62,6 +63,6 @@ private:
     QString printTitle_, exportName_;
     QGridLayout* filterGrid_;
     int filterRow_ = 2;
-    std::vector<QComboBox*> filters_;
+    std::vector<QComboBox*> filters_;  // emptied by the period buttons
     QHBoxLayout* commands_;
 };

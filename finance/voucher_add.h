@@ -1,0 +1,43 @@
+#pragma once
+#include "finance/voucher_document.h"
+
+namespace finance {
+struct Voucher;
+}
+namespace inventory {
+class ReservedNumber;
+}
+
+// The new income and expense voucher: showing reserves an "SZ" number, the
+// save fills it (posted at once unless 直接生效 is unticked) and reserves
+// the next; closing releases an unfilled reservation. The lines name the
+// account each amount moves through.
+class TShouzhi_Add : public VoucherDocument {
+    Q_OBJECT
+public:
+    explicit TShouzhi_Add(QWidget* parent = nullptr);
+
+    QToolButton *ToolButton2, *ToolButton6, *ToolButton8, *ToolButton3, *ToolButton5;
+    QPushButton *SpeedButton1, *FlatButton1;
+
+    void ToolButton2Click();  // 清  空
+    void ToolButton6Click();  // 添加一行
+    void ToolButton8Click();  // 删  除
+    void SpeedButton1Click(); // 确  定
+    void FlatButton1Click();  // 取  消
+    // The view's copy: the header texts of `source` (not its date, number
+    // or posted state) and its lines after the lines held here; nothing is
+    // saved. Brings the window up first, reserving a number when hidden.
+    void copyVoucher(const finance::Voucher& source);
+    void FormShow();
+    void FormClose();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString firstAccount() const;
+
+    inventory::ReservedNumber* number_;
+};

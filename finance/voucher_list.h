@@ -1,0 +1,31 @@
+#pragma once
+#include "inventory/transfer_assembly_list.h"
+
+// The voucher list (其他收支明细): the saved vouchers of a date range with
+// their filters; vouchers are opened in the view, posted and deleted (right
+// 73), and the summary and the line query start from here.
+class TShouZhiManger : public StockDocumentList {
+    Q_OBJECT
+public:
+    explicit TShouZhiManger(QWidget* parent = nullptr);
+
+    // 收支类别, 经手人, 收支单位, 使用人, 附加说明, 摘要
+    QComboBox *RzComboBox1, *RzComboBox2, *RzComboBox3, *RzComboBox4, *RzComboBox5, *RzComboBox6;
+    QPushButton *FlatButton8, *FlatButton6, *FlatButton11, *FlatButton1;
+    QLabel* StatusBar2;
+    QAction* N1;   // the grid's menu: 查看收支单详细
+    QAction* N17;  // 删除所选收支单
+
+    Q_INVOKABLE void FlatButton8Click();   // 查看所选收支单
+    Q_INVOKABLE void FlatButton6Click();   // 确认有效进账
+    Q_INVOKABLE void FlatButton11Click();  // 其他收支汇总表
+    Q_INVOKABLE void FlatButton1Click();   // 收支明细记录查询
+    void ToolButton5Click();               // 删除
+
+protected:
+    void openList() override;
+    void FormShow() override;
+    void FormClose() override;
+    void openCurrent() override { FlatButton8Click(); }
+    void deleteCurrent() override { ToolButton5Click(); }
+};
