@@ -4,6 +4,7 @@
 #include "platform/ui/mem_table.h"
 #include "platform/ui/named_controls.h"
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -80,6 +81,7 @@ Tform1::Tform1(QWidget* parent) : QMainWindow(parent) {
     Timer2->setInterval(1000);
     connect(Timer2, &QTimer::timeout, this, &Tform1::Timer2Timer);
     buildLayout();
+    qApp->installEventFilter(this);
     setMinimumSize(800, 560);
     resize(1024, 700);
 }

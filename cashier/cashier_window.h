@@ -190,9 +190,14 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The window sees every key before the focused control does: keys with
+    // Alt act when pressed, function and editing keys when released.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    bool keyPressed(int key, Qt::KeyboardModifiers modifiers);
+    void keyReleased(int key);
     void buildLayout();
     QWidget* buildHeader();
     QWidget* buildSaleBoxes();

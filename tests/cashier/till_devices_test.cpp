@@ -3,7 +3,9 @@
 #include "shell/pos_devices.h"
 #include "tests/cashier/till_fixture.h"
 #include "tests/fixtures/pty_pair.h"
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -104,6 +106,37 @@ TEST_F(TillDevicesTest, FailingDisplayWarnsOnceAndSellingGoesOn) {
     window.DisplayPort.clear();
     window.ShowMoney(QStringLiteral("3"));
     EXPECT_EQ(shop.script.texts().size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+QWidget* keyTarget(QWidget* window) {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == window ? focus : window;
+}
+
+TEST_F(TillDevicesTest, BreakOpensTheDrawerAndAltAloneOpensThePanels) {
+    const QString lpt = device(QStringLiteral("lp0"));
+    shop.mapPort(QStringLiteral("LPT1"), lpt);
+    ASSERT_TRUE(window.FormShow());
+    window.PrinterPort = QStringLiteral("LPT1");
+    window.show();
+    // On release, like every function key.
+    QTest::keyPress(keyTarget(&window), Qt::Key_Pause);
+    EXPECT_TRUE(bytes(lpt).isEmpty());
+    QTest::keyRelease(keyTarget(&window), Qt::Key_Pause);
+    EXPECT_EQ(bytes(lpt), hex("1B7007"));
+    EXPECT_EQ(log().size(), 1);
+
+    QTest::keyPress(keyTarget(&window), Qt::Key_C, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(window.Panel7->isVisible());
+    QTest::keyPress(keyTarget(&window), Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(window.Panel7->isVisible());
+    QTest::keyPress(keyTarget(&window), Qt::Key_C, Qt::AltModifier);
+    EXPECT_FALSE(window.Panel7->isVisible());
+    window.closeWithoutAsking();
 }
 
 }  // namespace
