@@ -341,6 +341,8 @@ void Tform1::buildRightPanel() {
     auto* all = new QWidget(RzPageControl1);
     auto* layout = new QVBoxLayout(all);
     RzListView1 = named(new QListWidget(all), "RzListView1");
+    RzListView1->setFocusPolicy(Qt::NoFocus);
+    connect(RzListView1, &QListWidget::itemDoubleClicked, this, &Tform1::chooseHotProduct);
     layout->addWidget(RzListView1, 1);
     auto* levels = new QHBoxLayout;
     levels->addWidget(RadioButton1);

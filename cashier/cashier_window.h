@@ -14,6 +14,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -169,6 +170,9 @@ public:
     // data/data.ini: false when it is missing (the window is closing).
     bool LoadSysset_Ini();
     void loadGuadanNumber();
+    // Fills the right-hand panel: "全部" and a tab per top-level category,
+    // each listing product names with their codes.
+    void loadHotProducts();
     void OnLineTimeTimer();
     void Timer2Timer();
     // Reserves the sale's number for the date box's date.
@@ -187,6 +191,9 @@ public:
 signals:
     // The window has closed: the run ends.
     void closed();
+    // A product of the right-hand panel was double-clicked: it is entered
+    // as if its code had been scanned.
+    void hotProductChosen(const QString& code, const QString& name);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -215,6 +222,7 @@ private:
     void fillLists();
     void showDefaultCustomer(const DefaultCustomer& customer);
     void arrangeGrid();
+    void chooseHotProduct(const QListWidgetItem* item);
     void logDrawer();
 
     // The help bar's clickable labels by key text: caption, then key.
