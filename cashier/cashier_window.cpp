@@ -377,10 +377,12 @@ void Tform1::buildPopupMenu() {
     N5 = item("N5", QStringLiteral("打印方式开钱箱(Home键)"));
     N12 = PopupMenu1->addMenu(QStringLiteral("更改界面风格"));
     N12->setObjectName(QStringLiteral("N12"));
-    for (const char16_t* skin : {u"皮肤一", u"皮肤二", u"皮肤三", u"皮肤四", u"皮肤五", u"皮肤六", u"皮肤七", u"皮肤八"})
-        N12->addAction(QString::fromUtf16(skin));
+    int skin = 0;
+    for (const char16_t* name : {u"皮肤一", u"皮肤二", u"皮肤三", u"皮肤四", u"皮肤五", u"皮肤六", u"皮肤七", u"皮肤八"})
+        connect(N12->addAction(QString::fromUtf16(name)), &QAction::triggered, this,
+                [this, n = skin++] { chooseSkin(n); });
     N12->addSeparator();
-    N12->addAction(QStringLiteral("取消皮肤"));
+    connect(N12->addAction(QStringLiteral("取消皮肤")), &QAction::triggered, this, [this] { chooseSkin(-1); });
     PopupMenu1->addSeparator();
     N8 = item("N8", QStringLiteral("全部使用单价       Alt+1"));
     N9 = item("N9", QStringLiteral("全部使用批发价     Alt+2"));

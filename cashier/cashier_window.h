@@ -181,6 +181,9 @@ public:
     // The barcode box takes the focus: where every action ends.
     void focusBarcode();
 
+    // Skin n (0–7, -1 none) from now on, and at the next start.
+    void chooseSkin(int number);
+
     // Cash drawer and pole display.
     void RzBitBtn12Click();
     void N5Click();

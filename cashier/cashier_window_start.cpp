@@ -1,4 +1,5 @@
 #include "cashier/cashier_window.h"
+#include "cashier/till_skins.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
@@ -228,6 +229,20 @@ void Tform1::loadHotProducts() {
 
 void Tform1::chooseHotProduct(const QListWidgetItem* item) {
     emit hotProductChosen(item->data(Qt::UserRole).toString().trimmed(), item->text());
+}
+
+void Tform1::chooseSkin(int number) {
+    applySkin(this, number);
+    try {
+        // The setting is changed where it is, never added.
+        db::Query q(ConnStr);
+        q.setSql(QStringLiteral("update 缺省值设定表 set 默认值=:skin where 类别='Kessup皮肤风格'"));
+        q.bind(QStringLiteral("skin"), number < 0 ? QStringLiteral("无") : QString::number(number));
+        q.exec();
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+    }
+    focusBarcode();
 }
 
 void Tform1::reserveNumber() {

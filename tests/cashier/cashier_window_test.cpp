@@ -1,9 +1,11 @@
 #include "cashier/cashier_window.h"
 #include "cashier/login_form.h"
+#include "cashier/till_skins.h"
 #include "cashier/till_start.h"
 #include "platform/files/line_file.h"
 #include "tests/cashier/till_fixture.h"
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -265,6 +267,31 @@ TEST_F(CashierWindowTest, HiddenHotPanelIsNotLoaded) {
     ASSERT_TRUE(start());
     EXPECT_TRUE(window.RzPageControl1->isHidden());
     EXPECT_EQ(window.RzListView1->count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkinNumber, DigitsZeroToSevenAndNothingElse) {
+    EXPECT_EQ(cashier::skinNumber(QStringLiteral("3")), 3);
+    EXPECT_EQ(cashier::skinNumber(QStringLiteral("0")), 0);
+    for (const char* none : {"无", "", "8", "-1", "x"}) EXPECT_EQ(cashier::skinNumber(QString::fromUtf8(none)), -1) << none;
+}
+
+TEST_F(CashierWindowTest, ChosenSkinIsStoredOnlyWhereTheSettingIs) {
+    ASSERT_TRUE(start());
+    const QString stored = QStringLiteral("select 默认值 from 缺省值设定表 where 类别='Kessup皮肤风格'");
+    window.chooseSkin(3);
+    EXPECT_EQ(shop.scalar(stored).asString(), QStringLiteral("3"));
+    EXPECT_NE(window.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+    window.chooseSkin(-1);
+    EXPECT_EQ(shop.scalar(stored).asString(), QStringLiteral("无"));
+    EXPECT_EQ(window.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+
+    shop.pf.exec(QStringLiteral("delete from 缺省值设定表 where 类别='Kessup皮肤风格'"));
+    window.chooseSkin(5);
+    EXPECT_EQ(shop.scalar(QStringLiteral("select count(*) from 缺省值设定表 where 类别='Kessup皮肤风格'")).asInteger(), 0);
 }
 
 }  // namespace
