@@ -8,4 +8,9 @@ namespace shell {
 // nothing. Never fails the caller: an error goes to the debug log.
 void AddLog(const QString& connStr, const QString& operatorName, const QString& action);
 
+// The same row for a log that belongs to a change: written inside the
+// change's transaction, and a failure (db::DbError) reaches the caller, so
+// the change and its log row are kept or lost together.
+void insertLogRow(const QString& connStr, const QString& operatorName, const QString& action);
+
 }  // namespace shell
