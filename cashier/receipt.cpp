@@ -50,6 +50,13 @@ void readStoredLines(const QString& connStr, const QString& number, ui::MemTable
     }
 }
 
+bool loadReceiptTemplate(report::Report& report, ui::MemTable& lines, const ReceiptSale& sale,
+                         const ReceiptSetup& setup) {
+    if (!documents::loadDocumentTemplate(report, lines, kSalesFolder, setup.print.receiptTemplate)) return false;
+    report.setValueCallback(receiptValues(sale, lines, setup));
+    return true;
+}
+
 }  // namespace
 
 QByteArray rawReceipt(const ReceiptSale& sale, const ReceiptSetup& setup, const ui::MemTable& lines,
@@ -84,8 +91,7 @@ bool printRawReceipt(const ui::MemTable& lines, const ReceiptSale& sale, const R
 
 bool printTemplateReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup) {
     report::Report report;
-    if (!documents::loadDocumentTemplate(report, lines, kSalesFolder, setup.print.receiptTemplate)) return false;
-    report.setValueCallback(receiptValues(sale, lines, setup));
+    if (!loadReceiptTemplate(report, lines, sale, setup)) return false;
     const QString second = setup.print.secondPrinter.trimmed();
     const bool printed = report.print(setup.print.printDialog && second.isEmpty());
     if (!second.isEmpty()) return report.print(false, second) || printed;
@@ -95,6 +101,15 @@ bool printTemplateReceipt(ui::MemTable& lines, const ReceiptSale& sale, const Re
 bool printReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup) {
     return setup.print.receiptThroughTemplate ? printTemplateReceipt(lines, sale, setup)
                                               : printRawReceipt(lines, sale, setup);
+}
+
+void previewReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup, QWidget* parent) {
+    if (!setup.print.receiptThroughTemplate) {
+        ui::showMessage(QStringLiteral("此打印方式无法打印预览，只能直接打印。"));
+        return;
+    }
+    report::Report report;
+    if (loadReceiptTemplate(report, lines, sale, setup)) report.showPreview(parent);
 }
 
 bool reprintLastSale(const ReceiptSetup& setup) {

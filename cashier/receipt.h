@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
+class QWidget;
 namespace ui {
 class MemTable;
 }
@@ -60,6 +61,11 @@ bool printRawReceipt(const ui::MemTable& lines, const ReceiptSale& sale, const R
 // asked for and no second printer is set; a second printer gets a second
 // copy without a dialog. A template that is not there is reported.
 bool printTemplateReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup);
+
+// Shows the receipt's template preview of the sale; a till that prints
+// raw receipts has no preview and says so.
+void previewReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup,
+                    QWidget* parent = nullptr);
 
 // Prints the operator's last posted sale again from its stored rows, as it
 // was sold, whatever sale is in progress; "没有上一单数据。" when there is

@@ -184,6 +184,10 @@ TEST_F(ReceiptTest, TemplateReceiptPrintsTheTillsVariablesOnBothPrinters) {
                               "应收：48.00", "优惠：2", "实收：50", "找零：2", "谢谢惠顾"})
         EXPECT_TRUE(page.contains(u(shown))) << shown << " in " << page.toStdString();
 
+    setup.print.receiptThroughTemplate = false;
+    cashier::previewReceipt(lines, sale, setup);
+    EXPECT_EQ(script.lastText(), u("此打印方式无法打印预览，只能直接打印。"));
+    setup.print.receiptThroughTemplate = true;
     setup.print.receiptTemplate = u("没有这个.fr3");
     EXPECT_FALSE(cashier::printReceipt(lines, sale, setup));
     EXPECT_EQ(capture.jobs.size(), 2u);
