@@ -190,7 +190,8 @@ CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, co
     for (int r = 0; r < lines.recordCount(); ++r) writer.insert(lineValues(sale, lines, r, settings.operatorName));
     if (settlement.payment)
         sales::insertPayment(connStr, paymentValues(sale, *settlement.payment, settings.operatorName));
-    shell::insertLogRow(connStr, settings.operatorName, QStringLiteral("Kessup销售 单号：") + sale.number);
+    shell::AddLog(connStr, settings.operatorName, QStringLiteral("Kessup销售 单号：") + sale.number,
+                  shell::LogFailure::Throw);
     t.commit();
     return CommitResult::Committed;
 }

@@ -16,20 +16,17 @@ QString cutToWidth(const QString& action) {
 }
 }  // namespace
 
-void insertLogRow(const QString& connStr, const QString& operatorName, const QString& action) {
+void AddLog(const QString& connStr, const QString& operatorName, const QString& action, LogFailure onFailure) {
     if (action.trimmed().isEmpty()) return;
-    db::Query q(connStr);
-    q.setSql(QStringLiteral("insert into 日志表(操作员,操作,时间) values (:str1,:str2,:str3)"));
-    q.bind(QStringLiteral("str1"), operatorName);
-    q.bind(QStringLiteral("str2"), cutToWidth(action));
-    q.bind(QStringLiteral("str3"), os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    q.exec();
-}
-
-void AddLog(const QString& connStr, const QString& operatorName, const QString& action) {
     try {
-        insertLogRow(connStr, operatorName, action);
+        db::Query q(connStr);
+        q.setSql(QStringLiteral("insert into 日志表(操作员,操作,时间) values (:str1,:str2,:str3)"));
+        q.bind(QStringLiteral("str1"), operatorName);
+        q.bind(QStringLiteral("str2"), cutToWidth(action));
+        q.bind(QStringLiteral("str3"), os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        q.exec();
     } catch (const std::exception& e) {
+        if (onFailure == LogFailure::Throw) throw;
         os::debugLog(QStringLiteral("operation log not written (%1): %2")
                          .arg(action, QString::fromUtf8(e.what())));
     }
