@@ -1,5 +1,6 @@
 #include "cashier/show_price_form.h"
 #include "platform/text/money.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include <QFormLayout>
@@ -88,69 +89,87 @@ TShowPrice::TShowPrice(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     connect(RzBitBtn4, &QPushButton::clicked, this, &TShowPrice::RzBitBtn4Click);
     connect(Edit2, &QLineEdit::returnPressed, this, &TShowPrice::RzBitBtn3Click);
     connect(FlatEdit25, &QLineEdit::textEdited, this, &TShowPrice::discountEdited);
-    connect(FlatEdit25, &QLineEdit::editingFinished, this, &TShowPrice::showChange);
+    connect(FlatEdit25, &QLineEdit::editingFinished, this, &TShowPrice::paymentTyped);
     for (QLineEdit* box : {kehuEdit1, FlatEdit25}) box->installEventFilter(this);
     ui::FormRegistry::add(QStringLiteral("TShowPrice"), this);
 }
 
-void TShowPrice::openFor(double lineSum, double discountAmount, double due, bool discountAllowed) {
-    checkout_.open(lineSum, discountAmount, due);
+void TShowPrice::openFor(cashier::SaleList& sale, bool discountAllowed) {
+    sale_ = &sale;
+    password_ = cashier::passwordFor(sale.customer(), password_);
+    sale.setPaid(sale.totals().total);
     FlatEdit25->setReadOnly(!discountAllowed);
     FlatEdit25->setEnabled(discountAllowed);
     showAmounts();
+    hidePasswordPanel();
     if (isMinimized()) showNormal();
     show();
     raise();
     activateWindow();
 }
 
-void TShowPrice::setCustomer(const cashier::CustomerPassword& customer) {
-    customer_ = customer;
-    resetPasswordPrompt();
+void TShowPrice::resetPassword() {
+    password_ = {};
+    hidePasswordPanel();
 }
 
 void TShowPrice::showAmounts() {
-    RzEdit2->setText(money::formatCurrency(checkout_.gross()));
-    RzEdit1->setText(money::formatCurrency(checkout_.due()));
-    FlatEdit25->setText(money::formatCurrency(checkout_.discountAmount()));
-    kehuEdit1->setText(checkout_.paidText());
-    FlatEdit27->setText(checkout_.changeText());
+    const cashier::SaleTotals totals = sale_->totals();
+    RzEdit2->setText(money::formatCurrency(totals.lineSum));
+    RzEdit1->setText(money::formatCurrency(totals.total));
+    FlatEdit25->setText(money::formatCurrency(totals.discountAmount));
+    kehuEdit1->setText(money::formatCurrency(totals.paid));
+    FlatEdit27->setText(QStringLiteral("0"));
 }
 
-void TShowPrice::showChange() {
-    checkout_.setPaidText(kehuEdit1->text());
-    FlatEdit27->setText(checkout_.changeText());
+void TShowPrice::paymentTyped() {
+    if (!sale_) return;
+    if (const std::optional<QString> change = cashier::typePayment(*sale_, kehuEdit1->text()))
+        FlatEdit27->setText(*change);
 }
 
 void TShowPrice::discountEdited() {
-    if (!checkout_.setDiscountText(FlatEdit25->text())) return;
-    RzEdit1->setText(money::formatCurrency(checkout_.due()));
-    FlatEdit27->setText(checkout_.changeText());
-    kehuEdit1->setText(checkout_.paidText());
+    if (!sale_) return;
+    const std::optional<QString> change = cashier::typeDiscount(*sale_, FlatEdit25->text());
+    if (!change) return;
+    const cashier::SaleTotals totals = sale_->totals();
+    RzEdit1->setText(money::formatCurrency(totals.total));
+    FlatEdit27->setText(*change);
+    kehuEdit1->setText(money::formatCurrency(totals.paid));
 }
 
-void TShowPrice::resetPasswordPrompt() {
+void TShowPrice::hidePasswordPanel() {
     Label1->setText(kPasswordPrompt);
     Edit2->clear();
     RzPanel2->hide();
 }
 
 void TShowPrice::RzBitBtn2Click() {
-    if (committing_) return;
-    checkout_.setPaidText(kehuEdit1->text());
-    if (checkout_.ok(customer_) == cashier::Checkout::Step::AskPassword) {
+    if (committing_ || !sale_) return;
+    // The sale goes on with the payment as typed, or not at all.
+    if (kehuEdit1->text().trimmed().isEmpty()) {
+        ui::showMessage(QStringLiteral("客户支付不能为空!"));
+        return;
+    }
+    if (!cashier::typePayment(*sale_, kehuEdit1->text())) {
+        ui::showMessage(QStringLiteral("客户支付只能为数字!"));
+        return;
+    }
+    password_ = cashier::passwordFor(sale_->customer(), password_);
+    if (cashier::checkoutStep(*sale_, password_) == cashier::CheckoutStep::AskPassword) {
         RzPanel2->show();
         Edit2->setFocus();
         return;
     }
-    if (customer_.state == cashier::PasswordState::Correct) Label1->setText(kPasswordPrompt);
+    if (password_.state == cashier::PasswordState::Correct) Label1->setText(kPasswordPrompt);
     committing_ = true;
     emit commitRequested();
     committing_ = false;
 }
 
 void TShowPrice::RzBitBtn3Click() {
-    if (!cashier::givePassword(customer_, Edit2->text())) {
+    if (!sale_) return;
+    if (!cashier::givePassword(password_, sale_->customer().passwordDigest, Edit2->text())) {
         Label1->setText(QStringLiteral("密码错误"));
         return;
     }
@@ -160,7 +179,7 @@ void TShowPrice::RzBitBtn3Click() {
     RzBitBtn2Click();
 }
 
-void TShowPrice::RzBitBtn4Click() { resetPasswordPrompt(); }
+void TShowPrice::RzBitBtn4Click() { hidePasswordPanel(); }
 
 bool TShowPrice::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
@@ -182,7 +201,7 @@ bool TShowPrice::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else if (event->type() == QEvent::KeyRelease && watched == kehuEdit1) {
-        showChange();
+        paymentTyped();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "cashier/checkout.h"
+#include "cashier/sale_list.h"
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,22 +30,21 @@ public:
     QPushButton* RzBitBtn1;  // 取消(Esc)
     QLabel* StatusBar1;
 
-    // Opens for the sale: its lines' sum, discount amount and amount due,
-    // the payment set to the amount due, no change. `discountAllowed`: the
+    // Opens for `sale`, which it works on until the next opening: the
+    // payment set to the amount due, no change. `discountAllowed`: the
     // operator may give a discount amount here.
-    void openFor(double lineSum, double discountAmount, double due, bool discountAllowed);
-    // The chosen customer's password state; the cashier window sets it when
-    // a customer is chosen and the commit resets it.
-    void setCustomer(const cashier::CustomerPassword& customer);
-    const cashier::CustomerPassword& customer() const { return customer_; }
-    const cashier::Checkout& checkout() const { return checkout_; }
+    void openFor(cashier::SaleList& sale, bool discountAllowed);
+    // The password state of the sale's customer; the commit resets it.
+    const cashier::CustomerPassword& password() const { return password_; }
+    void resetPassword();
 
     void RzBitBtn2Click();  // OK
     void RzBitBtn3Click();  // the password
     void RzBitBtn4Click();  // the password panel's cancel
 
 signals:
-    // OK found the sale ready to commit.
+    // OK found the sale ready to commit, with the customer's password
+    // given rightly when one was asked.
     void commitRequested();
 
 protected:
@@ -55,12 +55,12 @@ protected:
 
 private:
     void showAmounts();
-    void showChange();
+    void paymentTyped();
     void discountEdited();
-    void resetPasswordPrompt();
+    void hidePasswordPanel();
 
-    cashier::Checkout checkout_;
-    cashier::CustomerPassword customer_;
+    cashier::SaleList* sale_ = nullptr;
+    cashier::CustomerPassword password_;
     bool committing_ = false;  // OK runs; Enter held down does not start it again
     bool movedUp_ = false;
 };
