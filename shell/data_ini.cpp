@@ -33,10 +33,12 @@ struct TextLine {
     QString DataIni::*member;
     const char16_t* key;
 };
-constexpr std::array<TextLine, 22> kTextLines{{
+constexpr std::array<TextLine, 24> kTextLines{{
     {1, &DataIni::PrinterPort, u"热敏打印机端口"},
     {3, &DataIni::DrawerCmd, u"弹出钱箱的指令"},
     {5, &DataIni::DisplayPort, nullptr},
+    {7, &DataIni::ReceiptHeadText, nullptr},
+    {9, &DataIni::ReceiptFootText, nullptr},
     {11, &DataIni::SalesDocFile, u"销售单文件"},
     {13, &DataIni::ReceiptFile, u"Kessup文件"},
     {15, &DataIni::PurchaseDocFile, u"进货单文件"},
@@ -81,9 +83,6 @@ QString defaultBackupPath() { return defaultBackupPathIn(os::programFolder()); }
 QStringList layout(const DataIni& ini) {
     QStringList lines(kLineCount);
     for (int i = 0; i < kLineCount / 2; ++i) lines[2 * i] = QString::fromUtf16(kHeaders[i]);
-    // Receipt head and foot; the till prints them as they stand.
-    lines[7] = QStringLiteral("Corvalde");
-    lines[9] = QStringLiteral("============");
     lines[51] = QStringLiteral("条码");
     for (const TextLine& t : kTextLines) lines[t.line] = ini.*t.member;
     for (const NumberLine& n : kNumberLines) lines[n.line] = QString::number(ini.*n.member);
@@ -152,9 +151,14 @@ DataIniRead readDataIni(const QString& programFolder) {
     // A removed drive must not leave backups pointing nowhere.
     if (!isFolderIn(programFolder, ini.BackupPath)) ini.BackupPath = defaultBackupPathIn(programFolder);
     const DataIni defaults;
-    for (const NumberLine& n : kNumberLines)
+    read.damaged = fileLines.size() < kLineCount - 1;
+    for (const NumberLine& n : kNumberLines) {
+        bool whole = false;
+        lines[n.line].trimmed().toInt(&whole);
+        read.damaged = read.damaged || !whole;
         ini.*n.member = settingAsInt(lines[n.line], QStringLiteral("data.ini line %1").arg(n.line),
                                      defaults.*n.member);
+    }
     return read;
 }
 

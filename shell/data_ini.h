@@ -14,6 +14,9 @@ struct DataIni {
     QString PrinterPort;        // receipt printer: "COM1", "COM2", "LPT1" … "LPT4", "USB"
     QString DrawerCmd;          // name of the cash-drawer command
     QString DisplayPort;        // customer display "COM1" … "COM4"; empty = none
+    // The till's raw receipt prints these above and below its lines.
+    QString ReceiptHeadText = QStringLiteral("Corvalde");
+    QString ReceiptFootText = QStringLiteral("============");
 
     // Report templates: bare file names, each in its own folder under data/.
     QString SalesDocFile;
@@ -54,6 +57,9 @@ enum class DataIniFile {
 struct DataIniRead {
     DataIni values;
     DataIniFile file = DataIniFile::Missing;
+    // Our layout but cut short before its last value line, or a number line
+    // holding no whole number: the values read stand, the rest are defaults.
+    bool damaged = false;
 };
 
 // Reads data/data.ini of `programFolder` without creating, repairing or

@@ -66,6 +66,7 @@ std::optional<OperatorRow> findLoginOperator(const QString& connStr, const QStri
     row.empNo = q.field(QStringLiteral("工号")).asString();
     row.position = q.field(QStringLiteral("职位")).asString();
     row.lastOnline = q.field(QStringLiteral("上线时间")).asString();
+    row.id = q.field(QStringLiteral("ID")).asString();
     return row;
 }
 

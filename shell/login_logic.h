@@ -45,6 +45,7 @@ struct OperatorRow {
     QString empNo;
     QString position;
     QString lastOnline;  // "yyyy-MM-dd HH:mm:ss" or ""
+    QString id;          // the row's key, as text
 };
 std::optional<OperatorRow> findLoginOperator(const QString& connStr, const QString& name);
 

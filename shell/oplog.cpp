@@ -16,7 +16,7 @@ QString cutToWidth(const QString& action) {
 }
 }  // namespace
 
-void AddLog(const QString& connStr, const QString& operatorName, const QString& action) {
+void AddLog(const QString& connStr, const QString& operatorName, const QString& action, LogFailure onFailure) {
     if (action.trimmed().isEmpty()) return;
     try {
         db::Query q(connStr);
@@ -26,6 +26,7 @@ void AddLog(const QString& connStr, const QString& operatorName, const QString& 
         q.bind(QStringLiteral("str3"), os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         q.exec();
     } catch (const std::exception& e) {
+        if (onFailure == LogFailure::Throw) throw;
         os::debugLog(QStringLiteral("operation log not written (%1): %2")
                          .arg(action, QString::fromUtf8(e.what())));
     }

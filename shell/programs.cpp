@@ -45,4 +45,10 @@ bool startProgram(const QString& name, const QStringList& arguments, const QProc
     return false;
 }
 
+QString takeHandOverPassword() {
+    const QString password = qEnvironmentVariable(kHandOverPasswordVariable);
+    qunsetenv(kHandOverPasswordVariable);
+    return password;
+}
+
 }  // namespace shell

@@ -37,5 +37,8 @@ bool startProgram(const QString& name, const QStringList& arguments = {},
 // environment, readable by this user alone, never on its command line (which
 // every local user can read) nor in a file.
 inline constexpr char kHandOverPasswordVariable[] = "KESSUP_LOGIN_PASSWORD";
+// The password handed over, read once: the variable is removed from the
+// environment at once, so no program the till starts inherits it.
+QString takeHandOverPassword();
 
 }  // namespace shell

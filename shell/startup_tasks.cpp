@@ -17,17 +17,19 @@ constexpr qint64 kCheckerMinimumSize = 700000;
 const QString kChecker = QStringLiteral("Tovrel");
 }  // namespace
 
-void registerShift(const QString& connStr, const QString& operatorName, const QDateTime& now) {
+QDateTime registerShift(const QString& connStr, const QString& operatorName, const QDateTime& now) {
     db::Query open(connStr);
     open.setSql(QStringLiteral("select 上班时间,操作员 from 上班表 where 操作员=:op and 下班时间 is null limit 1"));
     open.bind(QStringLiteral("op"), operatorName);
     open.open();
-    if (!open.eof()) return;
+    if (!open.eof()) return open.field(QStringLiteral("上班时间")).asDateTime();
+    const QDateTime start(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
     db::Query insert(connStr);
     insert.setSql(QStringLiteral("insert into 上班表(上班时间,操作员) values(:str1,:str2)"));
-    insert.bind(QStringLiteral("str1"), QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
+    insert.bind(QStringLiteral("str1"), start);
     insert.bind(QStringLiteral("str2"), operatorName);
     insert.exec();
+    return start;
 }
 
 CompactionDay compactionDay(int day, const QString& setting) {

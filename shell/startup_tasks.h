@@ -11,8 +11,10 @@
 // backup, and the steps after an update was installed.
 namespace shell {
 
-// Opens a shift in 上班表 for the operator unless one is open. Throws db::DbError.
-void registerShift(const QString& connStr, const QString& operatorName, const QDateTime& now);
+// Opens a shift in 上班表 for the operator unless one is open (one opened
+// by an earlier run and never ended is taken over). Returns the start of
+// the open shift. Throws db::DbError.
+QDateTime registerShift(const QString& connStr, const QString& operatorName, const QDateTime& now);
 
 // The monthly compaction on `day` of the month, with the setting
 // '压缩数据库' as it stands: after the 20th the setting goes back to "否";

@@ -1,0 +1,232 @@
+#pragma once
+#include "cashier/till_login.h"
+#include "cashier/till_start.h"
+#include "shell/data_ini.h"
+#include "shell/settings.h"
+#include <QMainWindow>
+#include <functional>
+#include <map>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+namespace ui {
+class EditGrid;
+class LineColumns;
+class MemTable;
+}  // namespace ui
+
+namespace cashier {
+
+// The cashier window "Kessup": the till's main window and the holder of the
+// run's state (the login, the settings read at its start, the default
+// customer, the shift). It stays hidden until the login shows it; its start
+// refuses a database whose upgrade is pending, opens the shift, loads the
+// settings and lists and reserves the sale's number. The counter is worked
+// by keyboard and scanner: after every action the barcode box has the focus.
+class Tform1 : public QMainWindow, public TillOperator, public shell::SettingsState, public shell::DataIni {
+    Q_OBJECT
+public:
+    explicit Tform1(QWidget* parent = nullptr);
+    ~Tform1() override;
+
+    // Set by the login window.
+    QString ConnStr;
+    QString OemCompanyName;
+
+    // Read at the start (Part of the window's state the sale relies on).
+    TillFlags Flags;
+    bool HasDisplay = false;       // a pole display port is set
+    bool RestaurantMode = false;   // data/zhuohao.ini is there
+    QString ShiftStart;            // "yyyy-MM-dd HH:mm:ss"
+    QString DefaultCustomerCode = QStringLiteral("0");
+    QString DefaultCustomerName = QStringLiteral("临时客户");
+    QString DefaultCustomerType;
+    QString DefaultCustomerContact;
+    QString DefaultCustomerPoints = QStringLiteral("0");
+    QString DefaultCustomerBalance = QStringLiteral("0");
+    QString DefaultCustomerAddress;
+    QString DefaultCustomerPhone;
+    QString DefaultCustomerPriceType;
+    // Closes without the exit question (a refusal, the login window's
+    // close, the session's end, a close request of another program).
+    bool CloseWithoutAsking = false;
+    // The start ran to its end: the window holds a shift, lists, a number.
+    bool Started = false;
+
+    // Header.
+    QLabel* RzLabel42;        // company name
+    QLabel* RzLabel43;        // "地址:" … " 电话:" …
+    QLabel* RzLabel53;        // brand "Bruskel进销存系统"
+    QLabel* RzLabel5;         // "单号："; "已锁(按ESC解锁)" while locked
+    QLineEdit* RzEdit1;       // the reserved sale number
+    QDateEdit* RzDateTimeEdit1;  // the sale's date (hidden)
+
+    // Customer panel (F2).
+    QFrame* CustomerPanel;
+    QLineEdit* FlatEdit1;     // customer code, also the search text
+    QLabel* Label12;          // customer name
+    QLabel* Label7;           // balance
+    QLabel* Label4;           // points
+    QLabel* Label14;          // contact person (hidden)
+    QLabel* Label8;           // address (hidden)
+    QLabel* Label5;           // contact details (hidden)
+
+    // Sale-level boxes.
+    QComboBox* FlatEdit3;     // "业务员:" salesperson
+    QComboBox* FlatComboBox1; // "摘要：" ("桌号:" in restaurant mode)
+    QLabel* SummaryLabel;     // the caption of FlatComboBox1
+    QComboBox* FlatComboBox4; // "附加说明:"
+    QLabel* JiaLabel;         // the sale's price type
+    QRadioButton* RadioButton1;  // unit price level
+    QRadioButton* RadioButton2;  // wholesale level
+    QRadioButton* RadioButton3;  // member level
+
+    // Pop-up panels, each in front of the sale list with a "关闭" button.
+    QFrame* Panel3;           // "统一折扣："
+    QLineEdit* RzEdit2;       // the uniform discount
+    QToolButton* SpeedButton4;
+    QFrame* Panel5;           // "付款方式："
+    QComboBox* edit1;         // the account receiving the payment
+    QToolButton* SpeedButton3;
+    QFrame* Panel7;           // "发货仓库："
+    QComboBox* FlatComboBox2; // the warehouse the sale ships from
+    QToolButton* Panel7Close;
+    QFrame* PrintFormatPanel; // "打印格式："
+    QComboBox* FlatComboBox3; // the receipt template of data/销售单格式/
+    QToolButton* PrintFormatClose;
+
+    // The sale.
+    ui::EditGrid* DBGridEh1;  // the sale grid over the sale list
+    ui::MemTable* MemTableEh1;
+    ui::LineColumns* SaleColumns;  // the grid's captions and editable cells
+    // The pick lists of the grid's note, unit and line-note cells.
+    QStringList SPbeizhuPickList, danweiPickList, beizhuPickList;
+
+    // Barcode row and buttons.
+    QLineEdit* RzButtonEdit2;      // "条码：" where the scanner's codes arrive
+    QAction* RzButtonEdit2AltBtn;  // its button: the product picker
+    QToolButton* SpeedButton2;     // the entry of the barcode box's text
+    QPushButton* SpeedButton1;     // "结  帐"
+    QPushButton* FlatButton1;      // "清 空"
+    QPushButton* FlatButton18;     // "↑" restaurant tables
+    QPushButton* RzBitBtn3;        // "下班"
+    QPushButton* RzBitBtn9;        // "挂单" (hidden)
+    QPushButton* RzBitBtn10;       // "取单" (hidden)
+    QPushButton* RzBitBtn12;       // "开钱箱 Break"
+    QPushButton* RzBitBtn13;       // "打印上单"
+    QToolButton* RzLabel26;        // "挂单[00]：" the held-sale count, the F7 caption
+
+    // Help bar: a caption and its key per action, both clickable.
+    QFrame* HelpBar;
+    // Runs `action` when either label of the help bar's pair for `key`
+    // ("F1", "Alt+C", "Break" …) is clicked.
+    void onHelpPair(const QString& key, const std::function<void()>& action);
+
+    // Right-hand panel: "全部" and one tab per top-level category.
+    QTabWidget* RzPageControl1;
+    QListWidget* RzListView1;
+
+    // Status bar panels: hint, clock, customer.
+    QLabel* StatusPanels[3];
+
+    // Popup menu of the sale grid.
+    QMenu* PopupMenu1;
+    QAction* N1;    // "【确 定 结 帐】"
+    QAction* N2;    // "增加1数量(+键)"
+    QAction* N3;    // "减少1数量(F9键)"
+    QAction* N011;  // "删除所选商品(Delete)"
+    QAction* N19;   // "锁屏(主界面锁定)"
+    QAction* N4;    // "下班交接"
+    QAction* N6;    // "新增客户"
+    QAction* N17;   // "打印预览"
+    QAction* N7;    // "直接打印小票"
+    QAction* N11;   // "更改打印格式文件"
+    QAction* N5;    // "打印方式开钱箱(Home键)"
+    QMenu* N12;     // "更改界面风格"
+    QAction* N8;    // "全部使用单价       Alt+1"
+    QAction* N9;    // "全部使用批发价     Alt+2"
+    QAction* N10;   // "全部使用会员价     Alt+3"
+    QAction* N22;   // "查看商品图片"
+    QAction* N18;   // "直接确认交易(隐藏)"
+
+    QTimer* OnLineTime;  // the heartbeat, 380 s
+    QTimer* Timer2;      // the clock, 1 s
+
+    // The start when the login shows the window; false when it refused
+    // (the window is closing).
+    bool FormShow();
+    // data/data.ini: false when it is missing (the window is closing).
+    bool LoadSysset_Ini();
+    void loadGuadanNumber();
+    // Fills the right-hand panel: "全部" and a tab per top-level category,
+    // each listing product names with their codes.
+    void loadHotProducts();
+    void OnLineTimeTimer();
+    void Timer2Timer();
+    // Reserves the sale's number for the date box's date.
+    void reserveNumber();
+    // Closes the window as its owner asks: without the exit question.
+    void closeWithoutAsking();
+    // The barcode box takes the focus: where every action ends.
+    void focusBarcode();
+
+    // Cash drawer and pole display.
+    void RzBitBtn12Click();
+    void N5Click();
+    // Shows `amount` on the pole display, when one is set; never waits.
+    void ShowMoney(const QString& amount);
+
+signals:
+    // The window has closed: the run ends.
+    void closed();
+    // A product of the right-hand panel was double-clicked: it is entered
+    // as if its code had been scanned.
+    void hotProductChosen(const QString& code, const QString& name);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // The window sees every key before the focused control does: keys with
+    // Alt act when pressed, function and editing keys when released.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool keyPressed(int key, Qt::KeyboardModifiers modifiers);
+    void keyReleased(int key);
+    void buildLayout();
+    QWidget* buildHeader();
+    QWidget* buildSaleBoxes();
+    QWidget* buildBarcodeRow();
+    void buildHelpBar();
+    void buildPopupMenu();
+    void buildPanels();
+    void buildRightPanel();
+    // Shows or hides a pop-up panel; a shown one takes the focus.
+    void togglePanel(QFrame* panel, QWidget* box);
+    void closePanel(QFrame* panel);
+
+    bool start();
+    void applySettings(const TillSettingsRead& read);
+    void fillLists();
+    void showDefaultCustomer(const DefaultCustomer& customer);
+    void arrangeGrid();
+    void chooseHotProduct(const QListWidgetItem* item);
+    void logDrawer();
+
+    // The help bar's clickable labels by key text: caption, then key.
+    std::map<QString, std::pair<QToolButton*, QToolButton*>> helpPairs_;
+};
+
+}  // namespace cashier
