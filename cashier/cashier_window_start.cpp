@@ -77,6 +77,7 @@ bool Tform1::start() {
     fillLists();
     showDefaultCustomer(readDefaultCustomer(ConnStr));
     arrangeGrid();
+    startSale();
     FlatEdit3->setEditText(CurUserName);
     setWindowTitle(tillCaption(DefaultWarehouse, KessupAccount));
     if (edit1->currentText().isEmpty()) ui::showMessage(QStringLiteral("Kessup的付款方式，有错误。"));
