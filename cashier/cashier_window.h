@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -14,6 +15,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -27,6 +29,9 @@ class MemTable;
 }  // namespace ui
 
 namespace cashier {
+
+class SaleEntry;
+class SaleList;
 
 // The cashier window "Kessup": the till's main window and the holder of the
 // run's state (the login, the settings read at its start, the default
@@ -107,8 +112,9 @@ public:
     QToolButton* PrintFormatClose;
 
     // The sale.
+    SaleList* Sale;           // lines, customer, level, discount and totals
     ui::EditGrid* DBGridEh1;  // the sale grid over the sale list
-    ui::MemTable* MemTableEh1;
+    ui::MemTable* MemTableEh1;  // the sale's lines
     ui::LineColumns* SaleColumns;  // the grid's captions and editable cells
     // The pick lists of the grid's note, unit and line-note cells.
     QStringList SPbeizhuPickList, danweiPickList, beizhuPickList;
@@ -169,6 +175,9 @@ public:
     // data/data.ini: false when it is missing (the window is closing).
     bool LoadSysset_Ini();
     void loadGuadanNumber();
+    // Fills the right-hand panel: "全部" and a tab per top-level category,
+    // each listing product names with their codes.
+    void loadHotProducts();
     void OnLineTimeTimer();
     void Timer2Timer();
     // Reserves the sale's number for the date box's date.
@@ -184,9 +193,34 @@ public:
     // Shows `amount` on the pole display, when one is set; never waits.
     void ShowMoney(const QString& amount);
 
+    // Sale lines, barcodes, the picker and customers.
+    void SpeedButton2Click();          // the barcode box's entry
+    void RzButtonEdit2KeyPress();      // Enter in the barcode box
+    void RzButtonEdit2AltBtnClick();   // the product picker (F1)
+    void RzEdit2KeyPress(int key);     // Enter or Esc in the uniform discount box
+    void WarehouseKeyPress(int key);   // Enter or Esc in the warehouse box
+    void FlatComboBox2Exit();          // the warehouse box left
+    void edit1Change();                // the caption names warehouse and account
+    void loadmember();                 // Enter in the customer box: the search
+    void toggleCustomerPanel();        // F2
+    void N2Click();                    // 增加1数量
+    void N3Click();                    // 减少1数量
+    void N011Click();                  // 删除所选商品
+    void N22Click();                   // 查看商品图片
+    void N6Click();                    // 新增客户
+    void N8Click();                    // 全部使用单价
+    void N9Click();                    // 全部使用批发价
+    void N10Click();                   // 全部使用会员价
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+
 signals:
     // The window has closed: the run ends.
     void closed();
+    // A product of the right-hand panel was double-clicked: it is entered
+    // as if its code had been scanned.
+    void hotProductChosen(const QString& code, const QString& name);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -215,8 +249,18 @@ private:
     void fillLists();
     void showDefaultCustomer(const DefaultCustomer& customer);
     void arrangeGrid();
+    void chooseHotProduct(const QListWidgetItem* item);
+    // The sale's handlers, and its settings once read.
+    void connectSale();
+    void startSale();
+    // The customer panel, level buttons and JiaLabel as the sale holds them.
+    void showSale();
+    void chooseLevel(int tier);
+    bool saleKeyPressed(int key, Qt::KeyboardModifiers modifiers);
+    bool saleKeyReleased(int key);
     void logDrawer();
 
+    std::unique_ptr<SaleEntry> entry_;
     // The help bar's clickable labels by key text: caption, then key.
     std::map<QString, std::pair<QToolButton*, QToolButton*>> helpPairs_;
 };

@@ -77,6 +77,7 @@ bool Tform1::start() {
     fillLists();
     showDefaultCustomer(readDefaultCustomer(ConnStr));
     arrangeGrid();
+    startSale();
     FlatEdit3->setEditText(CurUserName);
     setWindowTitle(tillCaption(DefaultWarehouse, KessupAccount));
     if (edit1->currentText().isEmpty()) ui::showMessage(QStringLiteral("Kessup的付款方式，有错误。"));
@@ -114,6 +115,7 @@ void Tform1::fillLists() {
         FlatButton18->show();
     }
     RzPageControl1->setVisible(!Flags.HideHotPanel);
+    if (!Flags.HideHotPanel) loadHotProducts();
 
     FlatComboBox4->clear();
     FlatComboBox4->addItems(shell::dropdownValues(ConnStr, QStringLiteral("销售单附加说明")));
@@ -206,6 +208,34 @@ void Tform1::arrangeGrid() {
                                                 : QAbstractItemView::NoEditTriggers);
     DBGridEh1->verticalHeader()->setVisible(rights.indicator);
     RzEdit2->setEnabled(rights.uniformDiscount);
+}
+
+void Tform1::loadHotProducts() {
+    const auto fill = [](QListWidget* list, const std::vector<HotProduct>& products) {
+        list->clear();
+        for (const HotProduct& p : products) {
+            auto* item = new QListWidgetItem(p.name, list);
+            item->setData(Qt::UserRole, p.code);
+        }
+    };
+    while (RzPageControl1->count() > 1) {
+        QWidget* tab = RzPageControl1->widget(1);
+        RzPageControl1->removeTab(1);
+        delete tab;
+    }
+    for (const QString& category : hotCategories(ConnStr)) {
+        auto* list = new QListWidget(RzPageControl1);
+        list->setFrameShape(QFrame::NoFrame);
+        list->setFocusPolicy(Qt::NoFocus);
+        connect(list, &QListWidget::itemDoubleClicked, this, &Tform1::chooseHotProduct);
+        fill(list, hotProducts(ConnStr, category));
+        RzPageControl1->addTab(list, category);
+    }
+    fill(RzListView1, hotProducts(ConnStr, std::nullopt));
+}
+
+void Tform1::chooseHotProduct(const QListWidgetItem* item) {
+    emit hotProductChosen(item->data(Qt::UserRole).toString().trimmed(), item->text());
 }
 
 void Tform1::reserveNumber() {

@@ -7,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "shell/programs.h"
 #include <QApplication>
+#include <QSessionManager>
 
 namespace cashier {
 
@@ -29,6 +30,9 @@ std::unique_ptr<KessupStart> startKessup(QApplication& app, const QStringList& a
     QObject::connect(form1, &Tform1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // The maintenance tools ask the till to close: as its user would.
     started->instance->listenForCloseRequests([form1] { return form1->close(); });
+    // The session ends (log-off, shut-down): no question.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, form1,
+                     [form1](QSessionManager&) { form1->closeWithoutAsking(); });
     started->loginWindow = std::make_unique<TLoginForm>(form1);
     createCashierForms();
     started->loginWindow->show();

@@ -43,6 +43,12 @@ SaleList::SaleList(QString connStr, sales::PricingSettings settings, QObject* pa
 
 SaleList::~SaleList() = default;
 
+void SaleList::configure(const QString& connStr, const sales::PricingSettings& settings) {
+    connStr_ = connStr;
+    settings_ = settings;
+    priceType_ = levelCaption();
+}
+
 void SaleList::beforePost() {
     if (lines_.state() == ui::MemTable::State::Insert) emit newLinePriced(lines_.number(QStringLiteral("shijia")));
 }

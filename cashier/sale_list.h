@@ -48,6 +48,8 @@ public:
     // its start.
     SaleList(QString connStr, sales::PricingSettings settings, QObject* parent = nullptr);
     ~SaleList() override;
+    // A window made before the till's settings are read takes them here.
+    void configure(const QString& connStr, const sales::PricingSettings& settings);
 
     ui::MemTable& lines() { return lines_; }
     const ui::MemTable& lines() const { return lines_; }

@@ -5,8 +5,8 @@
 #include "platform/os/debug_log.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "products/category_logic.h"
 #include "products/select_pro_logic.h"
+#include "shell/lookup_lists.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -148,10 +148,9 @@ void TSales_SelectPro::loadCategories() {
     TreeView1->clear();
     new QTreeWidgetItem(TreeView1, QStringList{kAllCategories});
     try {
-        for (const products::CategoryBranch& branch : products::readCategoryBranches(setup_.connStr)) {
-            auto* top = new QTreeWidgetItem(TreeView1, QStringList{branch.top.name});
-            for (const products::CategoryEntry& child : branch.children)
-                new QTreeWidgetItem(top, QStringList{child.name});
+        for (const shell::CategoryNode& branch : shell::categoryTree(setup_.connStr)) {
+            auto* top = new QTreeWidgetItem(TreeView1, QStringList{branch.name});
+            for (const QString& child : branch.children) new QTreeWidgetItem(top, QStringList{child});
         }
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("till picker categories not read: ") + e.message());

@@ -90,6 +90,26 @@ QString tillCaption(const QString& warehouse, const QString& account) {
     return QStringLiteral("Kessup 发货仓库为：") + warehouse + QStringLiteral(" 付款方式为：") + account;
 }
 
+std::vector<HotProduct> hotProducts(const QString& connStr, const std::optional<QString>& category) {
+    db::Query q(connStr);
+    if (category) {
+        q.setSql(QStringLiteral("select 品名,商品编号 from 商品表 where 商品类别=:category limit 999"));
+        q.bind(QStringLiteral("category"), *category);
+    } else {
+        q.setSql(QStringLiteral("select 品名,商品编号 from 商品表 limit 999"));
+    }
+    q.open();
+    std::vector<HotProduct> products;
+    for (; !q.eof(); q.next())
+        products.push_back({q.field(QStringLiteral("品名")).asString(), q.field(QStringLiteral("商品编号")).asString()});
+    return products;
+}
+
+QStringList hotCategories(const QString& connStr) {
+    return db::Query::firstColumn(connStr,
+                                  QStringLiteral("select 类别名 from 类别表 where 级别=0 order by 类别名"));
+}
+
 QString openShift(const QString& connStr, const QString& operatorName, const QDateTime& now) {
     return shell::registerShift(connStr, operatorName, now).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }

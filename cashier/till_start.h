@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 // What the cashier window reads and writes when it starts, beats and closes,
 // without the window: each takes the connection and the operator it needs.
@@ -68,6 +70,16 @@ QString heldSaleCaption(int count);
 // The window's caption: the warehouse the sale ships from and the account
 // that receives its payment.
 QString tillCaption(const QString& warehouse, const QString& account);
+
+// The right-hand panel's products: the first 999 of 商品表 in table order,
+// all of them or those of one category (its own, not its sub-categories'),
+// each as its name and code; and the top-level categories that get a tab.
+struct HotProduct {
+    QString name;
+    QString code;
+};
+std::vector<HotProduct> hotProducts(const QString& connStr, const std::optional<QString>& category);
+QStringList hotCategories(const QString& connStr);
 
 // The till's shift: the operator's open shift, or one opened now, as
 // "yyyy-MM-dd HH:mm:ss". Throws db::DbError.

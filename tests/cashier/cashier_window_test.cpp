@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QRadioButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -193,6 +195,59 @@ TEST(SaleGridRights, RightFortyDecidesEditingAndFlagEightTheDiscount) {
         EXPECT_EQ(r.uniformDiscount, c.discount) << c.flag8 << int(c.right40.unicode());
     }
     EXPECT_FALSE(cashier::saleGridRights({}, QStringLiteral("111")).editLines);
+}
+
+}  // namespace
+
+namespace {
+
+QStringList listed(const QListWidget* list) {
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows << list->item(i)->text() + u'=' + list->item(i)->data(Qt::UserRole).toString();
+    return rows;
+}
+
+TEST_F(CashierWindowTest, HotPanelListsProductsPerTopCategory) {
+    shop.pf.exec(QStringLiteral("insert into 类别表(类别名,级别,母类别名) values('饮料',0,''),('酒',0,''),('啤酒',1,'酒')"));
+    shop.pf.exec(QStringLiteral("insert into 商品表(商品编号,品名,商品类别) values('001','可乐','饮料'),"
+                                "('002','黄酒','酒'),('003','青岛','啤酒'),('004','O''Neil茶','饮料')"));
+    ASSERT_TRUE(start());
+    window.loadHotProducts();  // again: one tab per category stays
+    ASSERT_EQ(window.RzPageControl1->count(), 3);
+    EXPECT_EQ(window.RzPageControl1->tabText(0), QStringLiteral("全部"));
+    EXPECT_EQ(window.RzPageControl1->tabText(1), QStringLiteral("酒"));
+    EXPECT_EQ(window.RzPageControl1->tabText(2), QStringLiteral("饮料"));
+    EXPECT_EQ(listed(window.RzListView1), (QStringList{QStringLiteral("可乐=001"), QStringLiteral("黄酒=002"),
+                                                       QStringLiteral("青岛=003"), QStringLiteral("O'Neil茶=004")}));
+    auto* drinks = qobject_cast<QListWidget*>(window.RzPageControl1->widget(2));
+    ASSERT_TRUE(drinks);
+    EXPECT_EQ(listed(drinks), (QStringList{QStringLiteral("可乐=001"), QStringLiteral("O'Neil茶=004")}));
+    // Products of a sub-category are not under its parent.
+    EXPECT_EQ(listed(qobject_cast<QListWidget*>(window.RzPageControl1->widget(1))),
+              QStringList{QStringLiteral("黄酒=002")});
+
+    QStringList chosen;
+    QObject::connect(&window, &cashier::Tform1::hotProductChosen,
+                     [&](const QString& code, const QString& name) { chosen << code + u'=' + name; });
+    emit drinks->itemDoubleClicked(drinks->item(1));
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("004=O'Neil茶")});
+}
+
+TEST_F(CashierWindowTest, HotPanelStopsAt999Products) {
+    shop.pf.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<1000) "
+                                "insert into 商品表(商品编号,品名,商品类别) select printf('%04d',i),'货','杂' from n"));
+    ASSERT_TRUE(start());
+    EXPECT_EQ(window.RzListView1->count(), 999);
+}
+
+TEST_F(CashierWindowTest, HiddenHotPanelIsNotLoaded) {
+    shop.pf.exec(QStringLiteral("insert into 商品表(商品编号,品名) values('001','可乐')"));
+    shop.pf.exec(QStringLiteral("update 缺省值设定表 set 默认值=:f where 类别='系统设置'"),
+                 {{QStringLiteral("f"), QString(44, QLatin1Char('0')) + u'1'}});
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(window.RzPageControl1->isHidden());
+    EXPECT_EQ(window.RzListView1->count(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "cashier/kessup_start.h"
 #include "cashier/login_form.h"
 #include "cashier/till_login.h"
+#include "platform/os/single_instance.h"
+#include "platform/ui/form_registry.h"
 #include "shell/programs.h"
 #include "tests/cashier/till_fixture.h"
 #include <QApplication>
@@ -123,6 +125,29 @@ TEST_F(TillLoginTest, DoitRunsTheLoginWithItsRefusals) {
     EXPECT_EQ(shop.script.lastText(), kWrong);
     EXPECT_TRUE(login.isVisible());
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(TillLoginTest, OneTillPerUserAndDoitLogsInAtStart) {
+    QTemporaryDir runtime;
+    os::setInstanceFolder(runtime.path());
+    auto& app = *qobject_cast<QApplication*>(QCoreApplication::instance());
+    std::unique_ptr<cashier::KessupStart> first =
+        cashier::startKessup(app, {QStringLiteral("Kessup"), QStringLiteral("doit"), QStringLiteral("小林")},
+                             QStringLiteral("123"));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->cashierWindow->Started);
+    EXPECT_FALSE(first->loginWindow->isVisible());
+    EXPECT_EQ(first->cashierWindow->CurUserName, QStringLiteral("小林"));
+
+    EXPECT_FALSE(cashier::startKessup(app, {}, {}));
+    EXPECT_EQ(shop.script.shown.back().caption, QStringLiteral("提示!"));
+    EXPECT_EQ(shop.script.lastText(), QStringLiteral("Kessup已经运行。"));
+    // The first one runs on.
+    EXPECT_TRUE(first->cashierWindow->isVisible());
+    first->cashierWindow->closeWithoutAsking();
+    first.reset();
+    ui::FormRegistry::clear();
+    os::setInstanceFolder({});
 }
 
 // The back office's hand-over as it happens: the till is started as a
