@@ -172,8 +172,6 @@ public:
     // The start when the login shows the window; false when it refused
     // (the window is closing).
     bool FormShow();
-    // data/data.ini: false when it is missing (the window is closing).
-    bool LoadSysset_Ini();
     void loadGuadanNumber();
     // Fills the right-hand panel: "全部" and a tab per top-level category,
     // each listing product names with their codes.

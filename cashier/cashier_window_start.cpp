@@ -89,13 +89,6 @@ bool Tform1::start() {
     return true;
 }
 
-bool Tform1::LoadSysset_Ini() {
-    const TillSettingsRead read = readTillSettings(ConnStr, os::programFolder());
-    if (read.iniMissing) return false;
-    applySettings(read);
-    return true;
-}
-
 void Tform1::applySettings(const TillSettingsRead& read) {
     static_cast<shell::DataIni&>(*this) = read.ini;
     Flags = read.flags;
