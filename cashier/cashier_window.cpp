@@ -86,6 +86,7 @@ Tform1::Tform1(QWidget* parent) : QMainWindow(parent) {
     connect(Timer2, &QTimer::timeout, this, &Tform1::Timer2Timer);
     buildLayout();
     connectSale();
+    connectCheckout();
     qApp->installEventFilter(this);
     setMinimumSize(800, 560);
     resize(1024, 700);

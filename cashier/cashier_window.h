@@ -32,6 +32,8 @@ namespace cashier {
 
 class SaleEntry;
 class SaleList;
+struct ReceiptSetup;
+struct SaleBoxes;
 
 // The cashier window "Kessup": the till's main window and the holder of the
 // run's state (the login, the settings read at its start, the default
@@ -213,6 +215,14 @@ public:
     void RadioButton2Click();
     void RadioButton3Click();
 
+    // Checkout, commit and receipts.
+    void SpeedButton1Click();  // 结帐 (F12): the checkout window
+    void N18Click();           // the commit, when the checkout's OK finds the sale ready
+    void FlatButton1Click();   // 清空 (F11): the next sale, under a new number
+    void RzBitBtn13Click();    // 打印上单 (F10)
+    void N7Click();            // 直接打印小票
+    void N17Click();           // 打印预览
+
 signals:
     // The window has closed: the run ends.
     void closed();
@@ -256,6 +266,11 @@ private:
     void chooseLevel(int tier);
     bool saleKeyPressed(int key, Qt::KeyboardModifiers modifiers);
     bool saleKeyReleased(int key);
+    // The checkout, the commit and the receipts.
+    void connectCheckout();
+    bool checkoutKeyReleased(int key);
+    SaleBoxes saleBoxes() const;
+    ReceiptSetup receiptSetup() const;
     void logDrawer();
 
     std::unique_ptr<SaleEntry> entry_;

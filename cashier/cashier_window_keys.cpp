@@ -18,7 +18,7 @@ bool Tform1::eventFilter(QObject* watched, QEvent* event) {
     if (key->isAutoRepeat()) return false;
     if (type == QEvent::KeyPress)
         return saleKeyPressed(key->key(), key->modifiers()) || keyPressed(key->key(), key->modifiers());
-    if (!saleKeyReleased(key->key())) keyReleased(key->key());
+    if (!saleKeyReleased(key->key()) && !checkoutKeyReleased(key->key())) keyReleased(key->key());
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "cashier/cashier_window.h"
+#include "cashier/sale_commit.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
@@ -33,7 +34,6 @@ namespace {
 const QString kGridSection = QStringLiteral("Kessup-EXE");
 const QString kSalesTable = QStringLiteral("销售记录表");
 const QString kMarker = QStringLiteral("运费");
-const QString kDateColumn = QStringLiteral("日期");
 const QString kStamp = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 }  // namespace
 
@@ -232,8 +232,8 @@ void Tform1::chooseHotProduct(const QListWidgetItem* item) {
 }
 
 void Tform1::reserveNumber() {
-    const shell::Numbering numbering = shell::numberingFor(ConnStr, *this, CurUserName, CurUserEmpNo);
-    RzEdit1->setText(shell::Makenewdanhao(numbering, kSalesTable, RzDateTimeEdit1->date(), kMarker, kDateColumn));
+    RzEdit1->setText(
+        reserveSaleNumber(shell::numberingFor(ConnStr, *this, CurUserName, CurUserEmpNo), RzDateTimeEdit1->date()));
 }
 
 void Tform1::loadGuadanNumber() {

@@ -36,7 +36,7 @@ CommitOutcome confirmAndCommit(const CommitFlowSettings& settings, const TillSal
             return outcome;
         case CommitResult::NumberTaken:
             ui::showMessage(kNumberChanged);
-            outcome.newNumber = reserveSaleNumber(settings.numbering, settings.date);
+            outcome.numberTaken = true;
             return outcome;
         }
     } catch (const db::DbError& e) {

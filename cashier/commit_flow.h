@@ -1,8 +1,6 @@
 #pragma once
 #include "cashier/receipt.h"
 #include "cashier/sale_commit.h"
-#include "shell/document_numbers.h"
-#include <QDate>
 #include <optional>
 
 // The commit as the checkout's OK runs it: the checks and their messages,
@@ -12,8 +10,6 @@ namespace cashier {
 
 struct CommitFlowSettings {
     CommitSettings commit;
-    shell::Numbering numbering;  // for the number that replaces a lost reservation
-    QDate date;                  // the sale's date box
     bool noPrinting = false;     // the till prints no receipts
     bool printAlways = false;    // a receipt after every sale, without asking
     QString displayPort;         // the pole display; empty when there is none
@@ -21,9 +17,9 @@ struct CommitFlowSettings {
 
 struct CommitOutcome {
     bool committed = false;
-    // After a lost reservation: the number reserved in its place, which the
-    // window shows; the operator confirms again.
-    QString newNumber;
+    // The reservation was lost: the window reserves a new number and the
+    // operator confirms again.
+    bool numberTaken = false;
     // What the status bar keeps of the last sale confirmed (the change, the
     // total and the quantity), set once the amounts were accepted.
     std::optional<QStringList> lastSale;

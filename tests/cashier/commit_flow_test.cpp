@@ -19,8 +19,6 @@ protected:
         lines.setFields(sales::salesLineFields());
         addTillLine(lines, {"P1", "衬衫", 2, 8});
         flow.commit = {pf.connectionString(), u("收银员")};
-        flow.numbering = n;
-        flow.date = QDate(2024, 3, 5);
         sale = tillSale(n);
         sale.customerName = u("散客");
         sale.due = 16;
@@ -91,16 +89,12 @@ TEST_F(CommitFlowTest, AShortPaymentIsAskedAndPrintingFollowsTheSettings) {
     }
 }
 
-TEST_F(CommitFlowTest, ALostReservationDrawsANewNumberAndARefusalStopsFirst) {
+TEST_F(CommitFlowTest, ALostReservationIsToldAndARefusalStopsFirst) {
     pf.exec(u("delete from 销售记录表"));
     const cashier::CommitOutcome outcome = run();
     EXPECT_FALSE(outcome.committed);
     EXPECT_EQ(script.lastText(), cashier::kNumberChanged);
-    EXPECT_FALSE(outcome.newNumber.isEmpty());
-    EXPECT_EQ(db::Query::scalar(pf.connectionString(), u("select count(*) from 销售记录表 where 单号=:n and 运费 is null"),
-                                {{u("n"), outcome.newNumber}})
-                  .asInteger(),
-              1);
+    EXPECT_TRUE(outcome.numberTaken);
 
     script.shown.clear();
     sale.customerCode.clear();
