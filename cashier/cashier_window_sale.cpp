@@ -50,6 +50,7 @@ void Tform1::connectSale() {
             [this] { WarehouseKeyPress(Qt::Key_Return); });
     connect(FlatComboBox2, &QComboBox::currentTextChanged, this, &Tform1::edit1Change);
     connect(edit1, &QComboBox::currentTextChanged, this, &Tform1::edit1Change);
+    connect(edit1->lineEdit(), &QLineEdit::returnPressed, this, [this] { closePanel(Panel5); });
     connect(FlatEdit1, &QLineEdit::returnPressed, this, &Tform1::loadmember);
     connect(N2, &QAction::triggered, this, &Tform1::N2Click);
     connect(N3, &QAction::triggered, this, &Tform1::N3Click);
@@ -333,6 +334,10 @@ bool Tform1::saleKeyReleased(int key) {
         }
         if (within(focus, FlatComboBox2)) {
             WarehouseKeyPress(Qt::Key_Escape);
+            return true;
+        }
+        if (within(focus, edit1)) {
+            closePanel(Panel5);
             return true;
         }
         return false;
