@@ -32,6 +32,7 @@ namespace cashier {
 
 class SaleEntry;
 class SaleList;
+class TKessup_KehuADD;
 
 // The cashier window "Kessup": the till's main window and the holder of the
 // run's state (the login, the settings read at its start, the default
@@ -256,6 +257,7 @@ private:
     // The customer panel, level buttons and JiaLabel as the sale holds them.
     void showSale();
     void chooseLevel(int tier);
+    TKessup_KehuADD* configureNewCustomer();
     bool saleKeyPressed(int key, Qt::KeyboardModifiers modifiers);
     bool saleKeyReleased(int key);
     void logDrawer();

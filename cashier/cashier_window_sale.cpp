@@ -181,7 +181,10 @@ void Tform1::RzButtonEdit2AltBtnClick() {
     picker->setSale(Sale);
     picker->setCallerForm(this);
     picker->setWarehouse(FlatComboBox2->currentText());
-    if (fresh) picker->loadCategories();
+    if (fresh) {
+        picker->loadCategories();
+        if (PickerLeft > 0 || PickerTop > 0) picker->move(PickerLeft, PickerTop);
+    }
     ui::bringUp(picker);
 }
 
@@ -222,6 +225,8 @@ void Tform1::loadmember() {
     search->setSetup(ConnStr, PointsRate);
     search->setSale(Sale);
     search->setCallerForm(this);
+    // The search offers its own 新增客户.
+    configureNewCustomer();
     search->searchFor(FlatEdit1->text());
 }
 
@@ -258,12 +263,16 @@ void Tform1::N22Click() {
     if (QFileInfo::exists(picture)) QDesktopServices::openUrl(QUrl::fromLocalFile(picture));
 }
 
-void Tform1::N6Click() {
+TKessup_KehuADD* Tform1::configureNewCustomer() {
     auto* add = ui::FormRegistry::get<TKessup_KehuADD>(kNewCustomerName);
-    if (!add) return;
-    add->setSetup({ConnStr, CurUserName, MemberDiscount, CustCodeDigits, DanjiaCaption, PifajiaCaption,
-                   HuiyuanjiaCaption});
-    ui::bringUp(add);
+    if (add)
+        add->setSetup({ConnStr, CurUserName, MemberDiscount, CustCodeDigits, DanjiaCaption, PifajiaCaption,
+                       HuiyuanjiaCaption});
+    return add;
+}
+
+void Tform1::N6Click() {
+    if (TKessup_KehuADD* add = configureNewCustomer()) ui::bringUp(add);
 }
 
 void Tform1::N8Click() {
