@@ -34,6 +34,7 @@ class SaleEntry;
 class SaleList;
 struct ReceiptSetup;
 struct SaleBoxes;
+class TKessup_KehuADD;
 
 // The cashier window "Kessup": the till's main window and the holder of the
 // run's state (the login, the settings read at its start, the default
@@ -264,6 +265,7 @@ private:
     // The customer panel, level buttons and JiaLabel as the sale holds them.
     void showSale();
     void chooseLevel(int tier);
+    TKessup_KehuADD* configureNewCustomer();
     bool saleKeyPressed(int key, Qt::KeyboardModifiers modifiers);
     bool saleKeyReleased(int key);
     // The checkout, the commit and the receipts.

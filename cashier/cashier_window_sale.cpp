@@ -50,6 +50,7 @@ void Tform1::connectSale() {
             [this] { WarehouseKeyPress(Qt::Key_Return); });
     connect(FlatComboBox2, &QComboBox::currentTextChanged, this, &Tform1::edit1Change);
     connect(edit1, &QComboBox::currentTextChanged, this, &Tform1::edit1Change);
+    connect(edit1->lineEdit(), &QLineEdit::returnPressed, this, [this] { closePanel(Panel5); });
     connect(FlatEdit1, &QLineEdit::returnPressed, this, &Tform1::loadmember);
     connect(N2, &QAction::triggered, this, &Tform1::N2Click);
     connect(N3, &QAction::triggered, this, &Tform1::N3Click);
@@ -180,7 +181,10 @@ void Tform1::RzButtonEdit2AltBtnClick() {
     picker->setSale(Sale);
     picker->setCallerForm(this);
     picker->setWarehouse(FlatComboBox2->currentText());
-    if (fresh) picker->loadCategories();
+    if (fresh) {
+        picker->loadCategories();
+        if (PickerLeft > 0 || PickerTop > 0) picker->move(PickerLeft, PickerTop);
+    }
     ui::bringUp(picker);
 }
 
@@ -221,6 +225,8 @@ void Tform1::loadmember() {
     search->setSetup(ConnStr, PointsRate);
     search->setSale(Sale);
     search->setCallerForm(this);
+    // The search offers its own 新增客户.
+    configureNewCustomer();
     search->searchFor(FlatEdit1->text());
 }
 
@@ -257,12 +263,16 @@ void Tform1::N22Click() {
     if (QFileInfo::exists(picture)) QDesktopServices::openUrl(QUrl::fromLocalFile(picture));
 }
 
-void Tform1::N6Click() {
+TKessup_KehuADD* Tform1::configureNewCustomer() {
     auto* add = ui::FormRegistry::get<TKessup_KehuADD>(kNewCustomerName);
-    if (!add) return;
-    add->setSetup({ConnStr, CurUserName, MemberDiscount, CustCodeDigits, DanjiaCaption, PifajiaCaption,
-                   HuiyuanjiaCaption});
-    ui::bringUp(add);
+    if (add)
+        add->setSetup({ConnStr, CurUserName, MemberDiscount, CustCodeDigits, DanjiaCaption, PifajiaCaption,
+                       HuiyuanjiaCaption});
+    return add;
+}
+
+void Tform1::N6Click() {
+    if (TKessup_KehuADD* add = configureNewCustomer()) ui::bringUp(add);
 }
 
 void Tform1::N8Click() {
@@ -333,6 +343,10 @@ bool Tform1::saleKeyReleased(int key) {
         }
         if (within(focus, FlatComboBox2)) {
             WarehouseKeyPress(Qt::Key_Escape);
+            return true;
+        }
+        if (within(focus, edit1)) {
+            closePanel(Panel5);
             return true;
         }
         return false;

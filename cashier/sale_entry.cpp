@@ -58,8 +58,10 @@ EntryOutcome SaleEntry::enter(const QString& entry, const EntrySettings& setting
     if (touched.row < 0) return out;
     out.kind = EntryOutcome::Kind::Added;
     if (label) {
-        if (settings.rules.scale->mode == sales::ScaleMode::Amount) sale_.chargeLabelAmount(touched.row, step.scale->value);
-        else sale_.setQuantity(touched.row, step.scale->value);
+        if (settings.rules.scale->mode == sales::ScaleMode::Amount)
+            sale_.chargeLabelAmount(touched.row, step.scale->value);
+        else
+            sale_.setQuantity(touched.row, step.scale->value);
     }
     // A label carries its own quantity or amount; a typed quantity would
     // only overwrite the weight.

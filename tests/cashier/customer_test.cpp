@@ -133,6 +133,13 @@ TEST_F(TillCustomerTest, ANewCustomerIsCheckedSavedAndLogged) {
     EXPECT_EQ(add.typeBox->currentText(), u("会员"));  // the list's first value in table order
     EXPECT_EQ(add.regionBox->currentText(), u("西区"));
 
+    // The member type and the member price name each other literally,
+    // whatever the shop calls its member price.
+    add.typeBox->setEditText(u("会员"));
+    add.typeExit();
+    EXPECT_EQ(add.priceTypeBox->currentText(), u("会员价"));
+    add.priceTypeBox->setEditText(u("单价"));
+
     add.FlatButton1Click();
     add.nameEdit->setText(u("张三"));
     add.FlatButton1Click();
