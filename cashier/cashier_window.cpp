@@ -280,6 +280,7 @@ void Tform1::buildHelpBar() {
     RzLabel26 = helpPairs_[QStringLiteral("F7")].first;
     RzLabel26->setObjectName(QStringLiteral("RzLabel26"));
     onHelpPair(QStringLiteral("Break"), [this] { RzBitBtn12Click(); });
+    onHelpPair(QStringLiteral("F3"), [this] { FlatEdit3->setFocus(); });
     onHelpPair(QStringLiteral("F4"), [this] { togglePanel(Panel3, RzEdit2); });
     onHelpPair(QStringLiteral("F6"), [this] { togglePanel(Panel5, edit1); });
     onHelpPair(QStringLiteral("Alt+C"), [this] { togglePanel(Panel7, FlatComboBox2); });
@@ -289,10 +290,7 @@ void Tform1::onHelpPair(const QString& key, const std::function<void()>& action)
     const auto found = helpPairs_.find(key);
     if (found == helpPairs_.end()) return;
     for (QToolButton* b : {found->second.first, found->second.second})
-        connect(b, &QToolButton::clicked, this, [this, action] {
-            action();
-            focusBarcode();
-        });
+        connect(b, &QToolButton::clicked, this, action);
 }
 
 void Tform1::buildPanels() {

@@ -139,7 +139,8 @@ public:
     // Help bar: a caption and its key per action, both clickable.
     QFrame* HelpBar;
     // Runs `action` when either label of the help bar's pair for `key`
-    // ("F1", "Alt+C", "Break" …) is clicked.
+    // ("F1", "Alt+C", "Break" …) is clicked; the action leaves the focus
+    // where its work goes on (the barcode box, or the box it opened).
     void onHelpPair(const QString& key, const std::function<void()>& action);
 
     // Right-hand panel: "全部" and one tab per top-level category.

@@ -34,7 +34,6 @@ namespace {
 const QString kGridSection = QStringLiteral("Kessup-EXE");
 const QString kSalesTable = QStringLiteral("销售记录表");
 const QString kMarker = QStringLiteral("运费");
-const QString kStamp = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 }  // namespace
 
 bool Tform1::FormShow() {
@@ -48,7 +47,8 @@ bool Tform1::FormShow() {
 }
 
 bool Tform1::start() {
-    // Printing and the discount amount are each behind a right.
+    // Printing the sale is behind right 26 (the discount amount's right 39
+    // is the checkout window's to apply).
     if (!shell::hasRight(CurUserRights, 26)) {
         N17->setEnabled(false);
         N7->setEnabled(false);

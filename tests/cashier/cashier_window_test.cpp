@@ -3,6 +3,7 @@
 #include "cashier/till_start.h"
 #include "platform/files/line_file.h"
 #include "tests/cashier/till_fixture.h"
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QRadioButton>
+#include <QMenu>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -82,8 +84,23 @@ TEST_F(CashierWindowTest, OpenShiftIsTakenOverAndHeldSalesCounted) {
     EXPECT_EQ(window.RzLabel26->text(), QStringLiteral("挂单[03]"));
 }
 
-TEST_F(CashierWindowTest, WalkInCustomerWhenThereIsNone) {
-    ASSERT_TRUE(start());
+TEST_F(CashierWindowTest, WalkInCustomerAndRightsOfTheOperator) {
+    QString rights(100, QLatin1Char('1'));
+    rights[25] = u'0';  // printing
+    rights[37] = u'0';  // the warehouse
+    rights[39] = u'0';  // prices
+    window.CurUserRights = rights;
+    window.ConnStr = shop.conn();
+    window.CurUserName = TillFolder::kCashier;
+    window.CurUserEmpNo = QStringLiteral("07");
+    ASSERT_TRUE(window.FormShow());
+    EXPECT_FALSE(window.N17->isEnabled());
+    EXPECT_FALSE(window.N7->isEnabled());
+    EXPECT_FALSE(window.FlatComboBox2->isEnabled());
+    EXPECT_FALSE(window.RzEdit2->isEnabled());
+    // Wholesale and member prices are off unless the flag string allows them.
+    EXPECT_FALSE(window.RadioButton2->isEnabled());
+    EXPECT_FALSE(window.N10->isEnabled());
     EXPECT_EQ(window.FlatEdit1->text(), QStringLiteral("0"));
     EXPECT_EQ(window.Label12->text(), QStringLiteral("临时客户"));
     EXPECT_EQ(window.JiaLabel->text(), QStringLiteral("单价"));
