@@ -1,9 +1,17 @@
 #include "cashier/cashier_forms.h"
+#include "cashier/kessup_kehu_add.h"
+#include "cashier/sales_select_pro.h"
+#include "cashier/select_kehu_form.h"
+#include "cashier/show_price_form.h"
 #include "platform/ui/form_registry.h"
 
 namespace cashier {
 
 void createCashierForms() {
+    ui::FormRegistry::addFactory(QStringLiteral("TShowPrice"), [] { return new TShowPrice; });
+    ui::FormRegistry::addFactory(QStringLiteral("TSales_SelectPro"), [] { return new TSales_SelectPro; });
+    ui::FormRegistry::addFactory(QStringLiteral("TSelectKeHuForm"), [] { return new TSelectKeHuForm; });
+    ui::FormRegistry::addFactory(QStringLiteral("TKessup_KehuADD"), [] { return new TKessup_KehuADD; });
 }
 
 }  // namespace cashier

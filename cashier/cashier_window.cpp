@@ -1,4 +1,6 @@
 #include "cashier/cashier_window.h"
+#include "cashier/sale_entry.h"
+#include "cashier/sale_list.h"
 #include "platform/ui/grid_edit.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/mem_table.h"
@@ -73,7 +75,9 @@ constexpr HelpPair kHelpRow2[] = {
 Tform1::Tform1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Tform1"));
     setWindowTitle(QStringLiteral("Kessup"));
-    MemTableEh1 = named(new ui::MemTable(this), "MemTableEh1");
+    Sale = new SaleList(QString(), {}, this);
+    MemTableEh1 = named(&Sale->lines(), "MemTableEh1");
+    entry_ = std::make_unique<SaleEntry>(*Sale);
     OnLineTime = named(new QTimer(this), "OnLineTime");
     OnLineTime->setInterval(380000);
     connect(OnLineTime, &QTimer::timeout, this, &Tform1::OnLineTimeTimer);
@@ -81,6 +85,8 @@ Tform1::Tform1(QWidget* parent) : QMainWindow(parent) {
     Timer2->setInterval(1000);
     connect(Timer2, &QTimer::timeout, this, &Tform1::Timer2Timer);
     buildLayout();
+    connectSale();
+    connectCheckout();
     qApp->installEventFilter(this);
     setMinimumSize(800, 560);
     resize(1024, 700);

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -28,6 +29,12 @@ class MemTable;
 }  // namespace ui
 
 namespace cashier {
+
+class SaleEntry;
+class SaleList;
+struct ReceiptSetup;
+struct SaleBoxes;
+class TKessup_KehuADD;
 
 // The cashier window "Kessup": the till's main window and the holder of the
 // run's state (the login, the settings read at its start, the default
@@ -108,8 +115,9 @@ public:
     QToolButton* PrintFormatClose;
 
     // The sale.
+    SaleList* Sale;           // lines, customer, level, discount and totals
     ui::EditGrid* DBGridEh1;  // the sale grid over the sale list
-    ui::MemTable* MemTableEh1;
+    ui::MemTable* MemTableEh1;  // the sale's lines
     ui::LineColumns* SaleColumns;  // the grid's captions and editable cells
     // The pick lists of the grid's note, unit and line-note cells.
     QStringList SPbeizhuPickList, danweiPickList, beizhuPickList;
@@ -190,6 +198,36 @@ public:
     // Shows `amount` on the pole display, when one is set; never waits.
     void ShowMoney(const QString& amount);
 
+    // Sale lines, barcodes, the picker and customers.
+    void SpeedButton2Click();          // the barcode box's entry
+    void RzButtonEdit2KeyPress();      // Enter in the barcode box
+    void RzButtonEdit2AltBtnClick();   // the product picker (F1)
+    void RzEdit2KeyPress(int key);     // Enter or Esc in the uniform discount box
+    void WarehouseKeyPress(int key);   // Enter or Esc in the warehouse box
+    void FlatComboBox2Exit();          // the warehouse box left
+    void edit1Change();                // the caption names warehouse and account
+    void loadmember();                 // Enter in the customer box: the search
+    void toggleCustomerPanel();        // F2
+    void N2Click();                    // 增加1数量
+    void N3Click();                    // 减少1数量
+    void N011Click();                  // 删除所选商品
+    void N22Click();                   // 查看商品图片
+    void N6Click();                    // 新增客户
+    void N8Click();                    // 全部使用单价
+    void N9Click();                    // 全部使用批发价
+    void N10Click();                   // 全部使用会员价
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+
+    // Checkout, commit and receipts.
+    void SpeedButton1Click();  // 结帐 (F12): the checkout window
+    void N18Click();           // the commit, when the checkout's OK finds the sale ready
+    void FlatButton1Click();   // 清空 (F11): the next sale, under a new number
+    void RzBitBtn13Click();    // 打印上单 (F10)
+    void N7Click();            // 直接打印小票
+    void N17Click();           // 打印预览
+
 signals:
     // The window has closed: the run ends.
     void closed();
@@ -225,8 +263,23 @@ private:
     void showDefaultCustomer(const DefaultCustomer& customer);
     void arrangeGrid();
     void chooseHotProduct(const QListWidgetItem* item);
+    // The sale's handlers, and its settings once read.
+    void connectSale();
+    void startSale();
+    // The customer panel, level buttons and JiaLabel as the sale holds them.
+    void showSale();
+    void chooseLevel(int tier);
+    TKessup_KehuADD* configureNewCustomer();
+    bool saleKeyPressed(int key, Qt::KeyboardModifiers modifiers);
+    bool saleKeyReleased(int key);
+    // The checkout, the commit and the receipts.
+    void connectCheckout();
+    bool checkoutKeyReleased(int key);
+    SaleBoxes saleBoxes() const;
+    ReceiptSetup receiptSetup() const;
     void logDrawer();
 
+    std::unique_ptr<SaleEntry> entry_;
     // The help bar's clickable labels by key text: caption, then key.
     std::map<QString, std::pair<QToolButton*, QToolButton*>> helpPairs_;
 };

@@ -16,8 +16,9 @@ bool Tform1::eventFilter(QObject* watched, QEvent* event) {
     if (QWidget* focus = QApplication::focusWidget(); focus ? target != focus : target != this) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->isAutoRepeat()) return false;
-    if (type == QEvent::KeyPress) return keyPressed(key->key(), key->modifiers());
-    keyReleased(key->key());
+    if (type == QEvent::KeyPress)
+        return saleKeyPressed(key->key(), key->modifiers()) || keyPressed(key->key(), key->modifiers());
+    if (!saleKeyReleased(key->key()) && !checkoutKeyReleased(key->key())) keyReleased(key->key());
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "cashier/cashier_window.h"
 #include "cashier/till_skins.h"
+#include "cashier/sale_commit.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
@@ -34,7 +35,6 @@ namespace {
 const QString kGridSection = QStringLiteral("Kessup-EXE");
 const QString kSalesTable = QStringLiteral("销售记录表");
 const QString kMarker = QStringLiteral("运费");
-const QString kDateColumn = QStringLiteral("日期");
 }  // namespace
 
 bool Tform1::FormShow() {
@@ -78,6 +78,7 @@ bool Tform1::start() {
     fillLists();
     showDefaultCustomer(readDefaultCustomer(ConnStr));
     arrangeGrid();
+    startSale();
     FlatEdit3->setEditText(CurUserName);
     setWindowTitle(tillCaption(DefaultWarehouse, KessupAccount));
     if (edit1->currentText().isEmpty()) ui::showMessage(QStringLiteral("Kessup的付款方式，有错误。"));
@@ -246,8 +247,8 @@ void Tform1::chooseSkin(int number) {
 }
 
 void Tform1::reserveNumber() {
-    const shell::Numbering numbering = shell::numberingFor(ConnStr, *this, CurUserName, CurUserEmpNo);
-    RzEdit1->setText(shell::Makenewdanhao(numbering, kSalesTable, RzDateTimeEdit1->date(), kMarker, kDateColumn));
+    RzEdit1->setText(
+        reserveSaleNumber(shell::numberingFor(ConnStr, *this, CurUserName, CurUserEmpNo), RzDateTimeEdit1->date()));
 }
 
 void Tform1::loadGuadanNumber() {

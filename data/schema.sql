@@ -2062,8 +2062,10 @@ CREATE INDEX "采购明细记录表_商号" ON "采购明细记录表" ("商号"
 -- A new purchase line's last cost from its supplier: the product's newest
 -- line from that supplier, without reading the product's other lines.
 CREATE INDEX "采购明细记录表_商品编号_商号" ON "采购明细记录表" ("商品编号", "商号");
--- A new sales line's last deal price for its customer, in the same way.
+-- A new sales line's last deal price for its customer, in the same way: by
+-- the customer's name in the back office, by its code at the till.
 CREATE INDEX "销售记录明细表_商品编号_客户名" ON "销售记录明细表" ("商品编号", "客户名");
+CREATE INDEX "销售记录明细表_商品编号_客户编号" ON "销售记录明细表" ("商品编号", "客户编号");
 CREATE INDEX "客户余额明细账_单位编号_付款金额" ON "客户余额明细账" ("单位编号", "单位名称", "付款金额");
 CREATE INDEX "积分明细账_客户编号" ON "积分明细账" ("客户编号");
 CREATE INDEX "客户表_客户编号" ON "客户表" ("客户编号");

@@ -2,11 +2,10 @@
 #include "platform/db/query.h"
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
-#include "shell/main_window.h"
 
 namespace sales {
 
-PricingSettings pricingOf(const TForm1& f, bool costRight) {
+PricingSettings pricingOf(const shell::SettingsState& f, bool costRight) {
     PricingSettings s;
     s.minDiscount = f.MinDiscount;
     s.danjiaCaption = f.DanjiaCaption;

@@ -18,9 +18,9 @@ QString lineText(const ui::MemTable& lines, int row, const QString& field) {
     return db::Field(lines.value(row, field)).asString();
 }
 
-bool receiptFailed(const QString& detail) {
+bool receiptFailed(const QString& detail, const QString& failureText) {
     os::debugLog(QStringLiteral("receipt not printed: ") + detail);
-    ui::showMessage(QStringLiteral("打印出错，无法打印小票!"));
+    ui::showMessage(failureText);
     return false;
 }
 
@@ -65,18 +65,19 @@ QByteArray rawReceiptBytes(const SalesPrintHeader& header, const ui::MemTable& l
     return out;
 }
 
-bool writeReceiptTo(const QString& device, const QByteArray& bytes) {
-    if (device.isEmpty()) return receiptFailed(QStringLiteral("no device for the receipt printer port"));
-    if (!devices::writeToDevice(device, bytes)) return receiptFailed(device);
+bool writeReceiptTo(const QString& device, const QByteArray& bytes, const QString& failureText) {
+    if (!devices::writeToDevice(device, bytes)) return receiptFailed(device, failureText);
     return true;
 }
 
-bool sendRawReceipt(const QByteArray& bytes, const QString& receiptPort) {
+bool sendRawReceipt(const QByteArray& bytes, const QString& receiptPort, const ReceiptFailureTexts& texts) {
     const QString port = receiptPort.trimmed();
     // A printer on USB takes the receipt as a raw job; it tells its own failure.
     if (port.compare(QLatin1String("USB"), Qt::CaseInsensitive) == 0)
         return shell::P_WriteToPrinter(shell::GetDefaultPrinterName(), bytes);
-    return writeReceiptTo(shell::portDevice(port), bytes);
+    const QString device = shell::portDevice(port);
+    if (device.isEmpty()) return receiptFailed(QStringLiteral("no device for the port ") + port, texts.noDevice);
+    return writeReceiptTo(device, bytes, texts.notWritten);
 }
 
 bool printTemplateReceipt(ui::MemTable& lines, const SalesPrintHeader& header, const PrintSetup& setup) {

@@ -24,15 +24,24 @@ QByteArray receiptDetailLine(const ui::MemTable& lines, int row);
 // printing time, four blank lines and the paper cut.
 QByteArray rawReceiptBytes(const SalesPrintHeader& header, const ui::MemTable& lines, const QDateTime& printedAt);
 
+// What the person is told when a receipt does not go out: the port names
+// no device, or the device cannot be opened or written. Each program keeps
+// its own words.
+struct ReceiptFailureTexts {
+    QString noDevice = QStringLiteral("打印出错，无法打印小票!");
+    QString notWritten = QStringLiteral("打印出错，无法打印小票!");
+};
+
 // Sends raw receipt bytes to the receipt printer on `receiptPort`: on "USB"
 // a raw job to the default printer, else the port's device. Every raw
 // receipt goes out through here. On failure the person is told and the
 // result is false.
-bool sendRawReceipt(const QByteArray& bytes, const QString& receiptPort);
+bool sendRawReceipt(const QByteArray& bytes, const QString& receiptPort, const ReceiptFailureTexts& texts = {});
 
 // Writes the bytes to `device` (a port's device file). False, with the
-// person told, when it cannot be opened or written.
-bool writeReceiptTo(const QString& device, const QByteArray& bytes);
+// person told `failureText`, when it cannot be opened or written.
+bool writeReceiptTo(const QString& device, const QByteArray& bytes,
+                    const QString& failureText = ReceiptFailureTexts().notWritten);
 
 // Prints the document through the set-up's receipt template, with the
 // printer dialog when the set-up asks for it. A template that is not there

@@ -288,7 +288,7 @@ std::optional<qint64> claimReservedHeader(const QString& connStr, const QString&
     return row;
 }
 
-void updateHeader(const QString& connStr, qint64 headerRow, const ColumnValues& values) {
+int updateHeader(const QString& connStr, qint64 headerRow, const ColumnValues& values) {
     QStringList assignments;
     for (std::size_t i = 0; i < values.size(); ++i)
         assignments << values[i].first + QStringLiteral("=:") + parameterName(qsizetype(i));
@@ -296,7 +296,7 @@ void updateHeader(const QString& connStr, qint64 headerRow, const ColumnValues& 
     q.setSql(QStringLiteral("UPDATE 销售记录表 SET %1 where 编号=:row").arg(assignments.join(u',')));
     bindInOrder(q, values);
     q.bind(QStringLiteral("row"), headerRow);
-    q.exec();
+    return q.exec();
 }
 
 SalesLineWriter::SalesLineWriter(const QString& connStr, const QStringList& columns) : statement_(connStr) {

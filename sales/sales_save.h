@@ -93,8 +93,9 @@ std::optional<qint64> reservedHeaderRow(const QString& connStr, const QString& n
 // row was there, when the caller leaves without committing.
 std::optional<qint64> claimReservedHeader(const QString& connStr, const QString& number);
 
-// Writes `values` into the header row `headerRow` (its 编号).
-void updateHeader(const QString& connStr, qint64 headerRow, const ColumnValues& values);
+// Writes `values` into the header row `headerRow` (its 编号); gives the
+// number of rows changed, 0 when the row is gone.
+int updateHeader(const QString& connStr, qint64 headerRow, const ColumnValues& values);
 
 // Adds lines to 销售记录明细表 through one statement, compiled with its
 // triggers once for the save and kept while the writer lives. The columns

@@ -1,0 +1,135 @@
+// The till's sale commit on the generated shop (2,000,000 document lines):
+//
+// TillCommit/3 and /20: from the checkout's OK to the sale committed (the
+// checks, then header, lines, payment row and log row in one transaction),
+// for a sale of 3 and of 20 lines; the number is reserved outside the
+// timing, as the previous sale's clearing reserves it.
+// CommitToReceiptByte: from OK to the raw receipt's first byte read at the
+// receipt printer's port (a pseudo-terminal mapped as COM1).
+//
+// Commits work on a copy of the shared shop file, kept between runs.
+#include "bench/bench_shop.h"
+#include "cashier/receipt.h"
+#include "cashier/sale_commit.h"
+#include "platform/db/query.h"
+#include "platform/os/program_folder.h"
+#include "platform/ui/mem_table.h"
+#include "sales/sales_line_rules.h"
+#include "shell/document_numbers.h"
+#include "tests/fixtures/pty_pair.h"
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString kStore = QStringLiteral("一号门店");
+
+QString shopCopy() {
+    static const QString path = benchShopCopy(QStringLiteral("till-"));
+    return path;
+}
+
+// `count` lines of the store's SKUs with barcodes, priced as the sale list
+// prices them.
+void fillLines(const QString& conn, int count, ui::MemTable& lines) {
+    lines.setFields(sales::salesLineFields());
+    db::Query q(conn);
+    q.setSql(QStringLiteral("select s.商品编号,s.颜色,s.尺码,s.条码,s.批次,p.品名,p.规格,p.单位,p.单价,p.进价,p.批发价,"
+                            "p.会员价 from 颜色尺码表 s join 商品表 p on p.商品编号=s.商品编号 "
+                            "where s.条码<>'' and s.期初仓库=:w limit :n"));
+    q.bind(QStringLiteral("w"), kStore);
+    q.bind(QStringLiteral("n"), count);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        lines.append();
+        const std::pair<const char*, const char*> copied[] = {
+            {"商品编号", "商品编号"}, {"yanse", "颜色"},     {"chima", "尺码"},      {"tiaoma", "条码"},
+            {"pici", "批次"},         {"pinming", "品名"},   {"guige", "规格"},      {"danwei", "单位"},
+            {"yuanjia", "单价"},      {"danjia", "单价"},    {"shijia", "单价"},     {"jinjia", "进价"},
+            {"pifajia", "批发价"},    {"huiyuanjia", "会员价"}};
+        for (const auto& [field, column] : copied)
+            lines.setValue(QString::fromUtf8(field), q.field(QString::fromUtf8(column)).value());
+        lines.setValue(QStringLiteral("zhekou"), 1);
+        lines.setValue(QStringLiteral("shuliang"), 1);
+        lines.setValue(QStringLiteral("xiaoji"), q.field(QStringLiteral("单价")).value());
+        lines.post();
+    }
+}
+
+struct TillBench {
+    explicit TillBench(int lineCount) {
+        conn = shopCopy();
+        n.connStr = conn;
+        n.operatorName = QStringLiteral("压测");
+        n.employeeNo = QStringLiteral("88");
+        n.danhaoDigits = QStringLiteral("6");
+        settings = {conn, n.operatorName};
+        fillLines(conn, lineCount, lines);
+        sale.date = QDate::currentDate().toString(Qt::ISODate);
+        sale.customerCode = QStringLiteral("001");
+        sale.customerName =
+            db::Query::scalar(conn, QStringLiteral("select 客户名称 from 客户表 where 客户编号='001'")).asString();
+        sale.warehouse = kStore;
+        sale.account = QStringLiteral("现金");
+        sale.discountText = QStringLiteral("1");
+        sale.due = lines.sum(QStringLiteral("xiaoji"));
+        sale.paidText = QString::number(sale.due, 'f', 2);
+    }
+    // The next sale's number, as clearing the previous one reserves it.
+    void reserve() { sale.number = cashier::reserveSaleNumber(n, QDate::currentDate()); }
+    bool commit() const {
+        return cashier::checkSale(sale, lines, settings).refusal.isEmpty() &&
+               cashier::commitSale(settings, sale, lines) == cashier::CommitResult::Committed;
+    }
+
+    QString conn;
+    shell::Numbering n;
+    cashier::CommitSettings settings;
+    ui::MemTable lines;
+    cashier::TillSale sale;
+};
+
+void BM_TillCommit(benchmark::State& state) {
+    TillBench bench(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.reserve();
+        state.ResumeTiming();
+        if (!bench.commit()) state.SkipWithError("not committed");
+    }
+    state.SetLabel(std::to_string(bench.lines.recordCount()) + " lines");
+}
+BENCHMARK(BM_TillCommit)->Arg(3)->Arg(20)->Unit(benchmark::kMillisecond);
+
+void BM_CommitToReceiptByte(benchmark::State& state) {
+    TillBench bench(3);
+    PtyPair printer;
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("data"));
+    QSettings(folder.filePath(QStringLiteral("data/program.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("Devices/COM1"), printer.slave());
+    os::setProgramFolder(folder.path());
+    cashier::ReceiptSetup setup;
+    setup.print.receiptPort = QStringLiteral("COM1");
+    setup.headText = QStringLiteral("欢迎光临");
+    cashier::ReceiptSale receipt;
+    receipt.paidText = bench.sale.paidText;
+    receipt.changeText = QStringLiteral("0");
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.reserve();
+        receipt.number = bench.sale.number;
+        state.ResumeTiming();
+        if (!bench.commit() || !cashier::printRawReceipt(bench.lines, receipt, setup))
+            state.SkipWithError("not printed");
+        benchmark::DoNotOptimize(printer.read(1));
+        state.PauseTiming();
+        while (printer.hasBytes()) printer.read(1);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CommitToReceiptByte)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,181 @@
+// The till's sale on the generated shop, in the cashier window after its
+// start, with a pole display configured on a pseudo-terminal:
+//
+// TillScanToPricedLine: a scanned barcode (one SKU of the till's warehouse)
+// from Enter in the barcode box to the priced line in the grid, its price
+// queued for the display and the window repainted. Each scan starts a new
+// sale, so every one appends a line.
+//
+// TillChooseCustomer: choosing the customer with the most sales lines of
+// the shop, with a member discount, in the customer search while the sale
+// holds 20 lines: balance and points read, the discount applied to every
+// line, the window showing the customer.
+#include "bench/bench_shop.h"
+#include "cashier/cashier_forms.h"
+#include "cashier/cashier_window.h"
+#include "cashier/sale_list.h"
+#include "cashier/select_kehu_form.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/os/program_folder.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
+#include "platform/ui/mem_table.h"
+#include "shell/data_ini.h"
+#include "shell/pos_devices.h"
+#include "tests/fixtures/pty_pair.h"
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSettings>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class QuietMessages final : public ui::Dialogs {
+public:
+    ui::Answer message(const QString&, const QString&, ui::Buttons, ui::Icon) override { return ui::Answer::Ok; }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&, const QString&, int*) override { return {}; }
+    std::optional<QString> inputText(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+};
+
+// A program folder with a copy of the shop (kept between runs, anew for a
+// new shop), a data.ini naming the display's port, and that port mapped to
+// the pseudo-terminal.
+QString tillFolder(const QString& displayDevice) {
+    const QString folder =
+        QStringLiteral(SHOP_BENCH_FOLDER "/till-sale-") + QFileInfo(benchShopFile()).completeBaseName();
+    const QString database = folder + QStringLiteral("/data/data.mdb");
+    if (!QFile::exists(database)) {
+        QDir().mkpath(folder + QStringLiteral("/data"));
+        QFile::copy(benchShopFile(), database);
+    }
+    os::setProgramFolder(folder, folder + QStringLiteral("/Kessup"));
+    shell::DataIni ini;
+    ini.KessupAccount = QStringLiteral("现金");
+    ini.ReceiptFile = QStringLiteral("收银小票-58MM.fr3");
+    ini.DisplayPort = QStringLiteral("COM2");
+    shell::SaveSysset_Ini(ini);
+    QSettings devices(folder + QStringLiteral("/data/program.ini"), QSettings::IniFormat);
+    devices.setValue(QStringLiteral("Devices/COM2"), displayDevice);
+    return database;
+}
+
+QString scalar(const QString& database, const QString& sql) {
+    return db::Query::scalar(database, sql).asString();
+}
+
+// The cashier window of the delivered administrator, started on the shop,
+// selling from the warehouse with the most SKU rows.
+struct Till {
+    PtyPair display;
+    QuietMessages messages;
+    ui::Dialogs* before = &ui::Dialogs::current();
+    shell::PoleDisplays displays;
+    QString database = tillFolder(display.slave());
+    QString warehouse = scalar(database, QStringLiteral("SELECT 期初仓库 FROM 颜色尺码表 GROUP BY 期初仓库 "
+                                                        "ORDER BY count(*) DESC LIMIT 1"));
+    std::unique_ptr<cashier::Tform1> window;
+
+    Till() {
+        ui::Dialogs::install(&messages);
+        cashier::createCashierForms();
+        window = std::make_unique<cashier::Tform1>();
+        window->ConnStr = database;
+        window->CurUserName = QStringLiteral("管理员");
+        window->CurUserRights = QString(100, QLatin1Char('1'));
+        window->CurUserEmpNo = QStringLiteral("01");
+        window->DefaultWarehouse = warehouse;
+        window->FormShow();
+        window->show();
+        QApplication::processEvents();
+    }
+    ~Till() {
+        window->closeWithoutAsking();
+        window.reset();
+        for (const char* name : {"TSales_SelectPro", "TSelectKeHuForm", "TKessup_KehuADD"})
+            delete ui::FormRegistry::peek(QString::fromLatin1(name));
+        ui::FormRegistry::clear();
+        ui::Dialogs::install(before);
+        db::Connection::closeAll();
+    }
+
+    // Barcodes that name exactly one SKU of the warehouse, spread over the
+    // products.
+    QStringList barcodes(int count) const {
+        db::Query q(database);
+        q.setSql(QStringLiteral("SELECT 条码 FROM 颜色尺码表 WHERE 期初仓库=:w AND 条码<>'' GROUP BY 条码 "
+                                "HAVING count(*)=1 ORDER BY 编号 LIMIT :n"));
+        q.bind(QStringLiteral("w"), warehouse);
+        q.bind(QStringLiteral("n"), count * 50);
+        q.open();
+        QStringList out;
+        for (int i = 0; !q.eof() && out.size() < count; q.next(), ++i)
+            if (i % 50 == 0) out << q.field(0).asString();
+        return out;
+    }
+
+    void scan(const QString& code) {
+        window->RzButtonEdit2->setText(code);
+        window->SpeedButton2Click();
+    }
+};
+
+void TillScanToPricedLine(benchmark::State& state) {
+    Till till;
+    const QStringList codes = till.barcodes(20);
+    if (codes.isEmpty()) {
+        state.SkipWithError("no barcode of a single SKU");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        till.window->Sale->clear();
+        QApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        till.scan(codes[i++ % codes.size()]);
+        QApplication::processEvents();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        if (till.window->MemTableEh1->recordCount() != 1) state.SkipWithError("the scan added no line");
+        while (till.display.hasBytes()) till.display.read(1);
+    }
+}
+BENCHMARK(TillScanToPricedLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
+
+void TillChooseCustomer(benchmark::State& state) {
+    Till till;
+    const QString code = scalar(till.database, QStringLiteral("SELECT 客户编号 FROM 销售记录明细表 GROUP BY 客户编号 "
+                                                              "ORDER BY count(*) DESC LIMIT 1"));
+    {
+        db::Query member(till.database);
+        member.setSql(QStringLiteral("UPDATE 客户表 SET 会员折扣=0.9 WHERE 客户编号=:c"));
+        member.bind(QStringLiteral("c"), code);
+        member.exec();
+    }
+    const QStringList codes = till.barcodes(20);
+    for (const QString& barcode : codes) till.scan(barcode);
+    auto* search = ui::FormRegistry::get<cashier::TSelectKeHuForm>(QStringLiteral("TSelectKeHuForm"));
+    till.window->FlatEdit1->setText(code);
+    till.window->loadmember();
+    for (auto _ : state) {
+        search->show();
+        QApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        search->FlatButton1Click();
+        QApplication::processEvents();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        state.counters["lines"] = till.window->MemTableEh1->recordCount();
+        if (till.window->Sale->customer().code != code) state.SkipWithError("the customer was not chosen");
+    }
+}
+BENCHMARK(TillChooseCustomer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+
+}  // namespace

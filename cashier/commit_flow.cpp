@@ -1,0 +1,54 @@
+#include "cashier/commit_flow.h"
+#include "platform/db/error.h"
+#include "platform/text/money.h"
+#include "platform/ui/dialogs.h"
+#include "shell/pos_devices.h"
+
+namespace cashier {
+
+CommitOutcome confirmAndCommit(const CommitFlowSettings& settings, const TillSale& sale, ui::MemTable& lines,
+                               const ReceiptSale& receipt, const ReceiptSetup& receiptSetup) {
+    CommitOutcome outcome;
+    const SaleCheck check = checkSale(sale, lines, settings.commit);
+    for (const QString& warning : check.warnings) ui::showMessage(warning);
+    if (!check.refusal.isEmpty()) {
+        ui::showMessage(check.refusal);
+        return outcome;
+    }
+    const QString dueText = money::formatCurrency(sale.due);
+    if (!settings.displayPort.trimmed().isEmpty()) shell::ShowMoney(settings.displayPort, dueText);
+    if (paidOf(sale) < money::currency(sale.due) &&
+        ui::ask(QStringLiteral("提示：客户的付款金额不足，请确认，如果有预存余额将会从预存金额中扣除？。"),
+                ui::Buttons::OkCancel) != ui::Answer::Ok)
+        return outcome;
+    outcome.lastSale = QStringList{QStringLiteral("上次应找：") + receipt.changeText,
+                                   QStringLiteral("上次总额：") + dueText,
+                                   QStringLiteral("上次件数：") + money::formatCurrency(check.quantity)};
+    if (ui::ask(QStringLiteral("客户名称：%1，本次总额为：%2 应找：%3 ，确定吗?")
+                    .arg(sale.customerName, dueText, receipt.changeText),
+                ui::Buttons::OkCancel) != ui::Answer::Ok)
+        return outcome;
+    try {
+        switch (commitSale(settings.commit, sale, lines)) {
+        case CommitResult::Committed: break;
+        case CommitResult::PasswordRequired:
+            ui::showMessage(QStringLiteral("提示：客户有预存余额，请输入客户密码"));
+            return outcome;
+        case CommitResult::NumberTaken:
+            ui::showMessage(kNumberChanged);
+            outcome.numberTaken = true;
+            return outcome;
+        }
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(QStringLiteral("交易没有保存。")), e.message());
+        return outcome;
+    }
+    outcome.committed = true;
+    if (settings.noPrinting) return outcome;
+    if (settings.printAlways ||
+        ui::ask(QStringLiteral("操作完毕，是否打印小票吗？"), ui::Buttons::OkCancel) == ui::Answer::Ok)
+        printReceipt(lines, receipt, receiptSetup);
+    return outcome;
+}
+
+}  // namespace cashier

@@ -1,0 +1,34 @@
+#pragma once
+#include "cashier/receipt.h"
+#include "cashier/sale_commit.h"
+#include <optional>
+
+// The commit as the checkout's OK runs it: the checks and their messages,
+// the two questions, the commit, and the receipt after it. The cashier
+// window gives the sale and clears itself once the sale is committed.
+namespace cashier {
+
+struct CommitFlowSettings {
+    CommitSettings commit;
+    bool noPrinting = false;     // the till prints no receipts
+    bool printAlways = false;    // a receipt after every sale, without asking
+    QString displayPort;         // the pole display; empty when there is none
+};
+
+struct CommitOutcome {
+    bool committed = false;
+    // The reservation was lost: the window reserves a new number and the
+    // operator confirms again.
+    bool numberTaken = false;
+    // What the status bar keeps of the last sale confirmed (the change, the
+    // total and the quantity), set once the amounts were accepted.
+    std::optional<QStringList> lastSale;
+};
+
+// Runs the commit of `sale` with its lines; `receipt` is the same sale as
+// its receipt shows it. Every message and question goes through
+// ui::Dialogs; a database failure is told and leaves nothing of the sale.
+CommitOutcome confirmAndCommit(const CommitFlowSettings& settings, const TillSale& sale, ui::MemTable& lines,
+                               const ReceiptSale& receipt, const ReceiptSetup& receiptSetup);
+
+}  // namespace cashier

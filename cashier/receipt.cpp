@@ -1,0 +1,157 @@
+#include "cashier/receipt.h"
+#include "cashier/receipt_values.h"
+#include "documents/document_templates.h"
+#include "platform/db/query.h"
+#include "platform/os/locale_formats.h"
+#include "platform/report/report.h"
+#include "platform/text/gbk.h"
+#include "platform/text/money.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/mem_table.h"
+#include "sales/sales_line_rules.h"
+#include "sales/sales_receipt.h"
+#include "shell/oplog.h"
+#include "shell/pos_devices.h"
+
+namespace cashier {
+namespace {
+
+const QByteArray kLineEnd("\r\n");
+const QString kSalesFolder = QStringLiteral("销售单格式");
+
+QString lineText(const ui::MemTable& lines, int row, const char* field) {
+    return db::Field(lines.value(row, QString::fromUtf8(field))).asString();
+}
+
+// The stored lines of the sale `number`, newest first, as the sale list
+// holds lines; prices, quantities and subtotals as they were sold.
+void readStoredLines(const QString& connStr, const QString& number, ui::MemTable& lines) {
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("select * from 销售记录明细表 where 单号=:n order by 编号 desc"));
+    q.bind(QStringLiteral("n"), number);
+    q.open();
+    static const std::pair<const char*, const char*> fields[] = {
+        {"商品编号", "商品编号"}, {"pinming", "品名"},    {"guige", "规格"},       {"danwei", "单位"},
+        {"tiaoma", "条码"},      {"danjia", "单价"},     {"yuanjia", "单价"},     {"jinjia", "进价"},
+        {"shuliang", "数量"},    {"shijia", "实价"},     {"pifajia", "批发价"},   {"huiyuanjia", "会员价"},
+        {"leibie", "商品类别"},  {"zjma", "助记码"},     {"pinpai", "品牌"},      {"SPbeizhu", "商品备注"},
+        {"beizhu", "备注"},      {"cangku", "发货仓库"}, {"zhekou", "折扣"},      {"tejia", "特价"},
+        {"yanse", "颜色"},       {"chima", "尺码"},      {"Beizhu2", "备注行二"}, {"pici", "批次"}};
+    for (; !q.eof(); q.next()) {
+        lines.append();
+        for (const auto& [field, column] : fields)
+            lines.setValue(QString::fromUtf8(field), q.field(QString::fromUtf8(column)).value());
+        const double subtotal = money::currency(q.field(QStringLiteral("实价")).asNumber() *
+                                                q.field(QStringLiteral("数量")).asNumber());
+        lines.setValue(QStringLiteral("xiaoji"), subtotal);
+        lines.setValue(QStringLiteral("yuanxiaoji"), money::currency(q.field(QStringLiteral("单价")).asNumber() *
+                                                                     q.field(QStringLiteral("数量")).asNumber()));
+        lines.post();
+    }
+}
+
+bool loadReceiptTemplate(report::Report& report, ui::MemTable& lines, const ReceiptSale& sale,
+                         const ReceiptSetup& setup) {
+    if (!documents::loadDocumentTemplate(report, lines, kSalesFolder, setup.print.receiptTemplate)) return false;
+    report.setValueCallback(receiptValues(sale, lines, setup));
+    return true;
+}
+
+}  // namespace
+
+QByteArray rawReceipt(const ReceiptSale& sale, const ReceiptSetup& setup, const ui::MemTable& lines,
+                      const QDateTime& printedAt) {
+    QByteArray out("\x1B\x40\x1C\x26");  // reset, then Chinese characters
+    const auto line = [&out](const QString& text) { out += text::toGbk(text) + kLineEnd; };
+    const QString dashes(31, u'-');
+    line(setup.headText);
+    line(QStringLiteral("单号：") + sale.number);
+    line(dashes);
+    line(QStringLiteral("品名      规格 单位 数量 单价 小计"));
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        line(lineText(lines, r, "pinming"));
+        out += sales::receiptDetailLine(lines, r) + kLineEnd;
+    }
+    line(dashes);
+    line(QStringLiteral("客户支付：") + sale.paidText + QStringLiteral(" 元"));
+    line(QStringLiteral("应找总额：") + sale.changeText + QStringLiteral(" 元"));
+    line(QStringLiteral("打印时间：") + os::formatDateTime(printedAt));
+    line(setup.footText);
+    for (int i = 0; i < 4; ++i) line(QStringLiteral("  "));
+    return out;
+}
+
+bool printRawReceipt(const ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup) {
+    if (!setup.displayPort.trimmed().isEmpty())
+        shell::ShowMoney(setup.displayPort, money::formatCurrency(sale.due));
+    const QByteArray bytes = rawReceipt(sale, setup, lines, QDateTime::currentDateTime());
+    const QString failed = QStringLiteral("打印小票出错，错误号：");
+    return sales::sendRawReceipt(bytes, setup.print.receiptPort, {failed + u'1', failed + u'2'});
+}
+
+bool printTemplateReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup) {
+    report::Report report;
+    if (!loadReceiptTemplate(report, lines, sale, setup)) return false;
+    const QString second = setup.print.secondPrinter.trimmed();
+    const bool printed = report.print(setup.print.printDialog && second.isEmpty());
+    if (!second.isEmpty()) return report.print(false, second) || printed;
+    return printed;
+}
+
+bool printReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup) {
+    return setup.print.receiptThroughTemplate ? printTemplateReceipt(lines, sale, setup)
+                                              : printRawReceipt(lines, sale, setup);
+}
+
+void previewReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup, QWidget* parent) {
+    if (!setup.print.receiptThroughTemplate) {
+        ui::showMessage(QStringLiteral("此打印方式无法打印预览，只能直接打印。"));
+        return;
+    }
+    report::Report report;
+    if (loadReceiptTemplate(report, lines, sale, setup)) report.showPreview(parent);
+}
+
+bool reprintLastSale(const ReceiptSetup& setup) {
+    const QString& connStr = setup.print.connStr;
+    db::Query header(connStr);
+    header.setSql(QStringLiteral("select * from 销售记录表 where 操作员=:op and 有效=-1 order by 编号 desc limit 1"));
+    header.bind(QStringLiteral("op"), setup.print.operatorName);
+    header.open();
+    if (header.eof()) {
+        ui::showMessage(QStringLiteral("没有上一单数据。"));
+        return false;
+    }
+    const auto text = [&header](const char* column) { return header.field(QString::fromUtf8(column)).asString(); };
+    ReceiptSale sale;
+    sale.number = text("单号");
+    sale.date = text("日期");
+    sale.customerCode = text("客户编号");
+    sale.customerName = text("客户名称");
+    sale.contact = text("客户联系人");
+    sale.address = text("客户地址");
+    sale.phone = text("联系方式");
+    sale.priceType = text("价格类型");
+    sale.warehouse = text("仓库");
+    sale.account = text("收款账户");
+    sale.salesperson = text("业务员");
+    sale.note = text("附加说明");
+    sale.summary = text("摘要");
+    sale.discountText = text("折扣");
+    sale.balanceText = QStringLiteral("0");
+    ui::MemTable lines;
+    lines.setFields(sales::salesLineFields());
+    readStoredLines(connStr, sale.number, lines);
+    sale.discountAmount = header.field(QStringLiteral("优惠金额")).asNumber();
+    sale.paid = header.field(QStringLiteral("客户支付")).asNumber();
+    sale.gross = money::currency(lines.sum(QStringLiteral("xiaoji")));
+    sale.due = money::currency(sale.gross - sale.discountAmount);
+    sale.change = money::currency(sale.paid - sale.due);
+    sale.paidText = money::formatCurrency(sale.paid);
+    sale.changeText = money::formatCurrency(sale.change);
+    const bool printed = printReceipt(lines, sale, setup);
+    shell::AddLog(connStr, setup.print.operatorName, QStringLiteral("Kessup,打印上单"));
+    return printed;
+}
+
+}  // namespace cashier

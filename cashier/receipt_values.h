@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/report/report.h"
+
+namespace ui {
+class MemTable;
+}
+
+namespace cashier {
+
+struct ReceiptSale;
+struct ReceiptSetup;
+
+// Answers the variables of every template the till prints (the receipts
+// and the shift settlement): the sale's boxes and amounts, the customer's
+// figures, the company's texts, the shift and the stock. A customer with
+// a prepaid credit prints "有预存" where a debt or a payment would stand.
+// Figures read from the database are read when first asked for; one that
+// cannot be read prints empty and is logged.
+report::ValueCallback receiptValues(const ReceiptSale& sale, const ui::MemTable& lines, const ReceiptSetup& setup);
+
+}  // namespace cashier

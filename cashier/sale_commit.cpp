@@ -1,0 +1,204 @@
+#include "cashier/sale_commit.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/text/money.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/mem_table.h"
+#include "sales/sales_save.h"
+#include "shell/document_money.h"
+#include "shell/document_numbers.h"
+#include "shell/md5.h"
+#include "shell/oplog.h"
+#include <QDateTime>
+#include <optional>
+#include <vector>
+
+namespace cashier {
+namespace {
+
+bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+
+// The largest total quantity a sale may carry.
+constexpr double kMaxQuantity = 88888888;
+
+QString lineText(const ui::MemTable& lines, int row, const char* field) {
+    return db::Field(lines.value(row, QString::fromUtf8(field))).asString();
+}
+double lineNumber(const ui::MemTable& lines, int row, const char* field) {
+    return lines.value(row, QString::fromUtf8(field)).toDouble();
+}
+
+// The first required field of the line that is empty, as its message.
+QString emptyLineField(const ui::MemTable& lines, int row) {
+    static const std::pair<const char*, const char*> required[] = {
+        {"商品编号", "商品编号不能为空，请选择商品。"}, {"shuliang", "数量不能为空！"},
+        {"zhekou", "折扣不能为空！"},                 {"yuanjia", "销售原价不能为空！"},
+        {"shijia", "实价不能为空！"},                 {"danjia", "单价不能为空！"},
+        {"jinjia", "进价不能为空！"},                 {"pifajia", "批发价不能为空！"},
+        {"huiyuanjia", "会员价不能为空！"}};
+    for (const auto& [field, message] : required)
+        if (blank(lineText(lines, row, field))) return QString::fromUtf8(message);
+    return {};
+}
+
+// The sale's header columns, as the back office's sales document has them,
+// settled by the till's rule.
+sales::ColumnValues headerValues(const TillSale& sale, double paid, const shell::SaleSettlement& settlement) {
+    const auto v = [](const char* column, const QVariant& value) {
+        return std::pair<QString, QVariant>(QString::fromUtf8(column), value);
+    };
+    return {v("客户名称", sale.customerName),
+            v("客户编号", sale.customerCode),
+            v("业务员", sale.salesperson),
+            v("仓库", sale.warehouse),
+            v("收款账户", sale.account),
+            v("附加说明", settlement.paidFromCredit ? QStringLiteral("Kessup，用预存付款") : QStringLiteral("Kessup录入")),
+            v("摘要", sale.summary),
+            v("有效", 1),
+            v("客户地址", sale.address),
+            v("联系方式", sale.phone),
+            v("日期", sale.date),
+            v("运费", 0),
+            v("时间", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+            v("客户联系人", sale.contact),
+            v("备注", settlement.documentNote),
+            v("折扣", text::parseNumber(sale.discountText).value_or(1)),
+            v("价格类型", sale.priceType),
+            v("客户支付", paid),
+            v("已清款", settlement.settled ? 1 : 0),
+            v("利润", 0),
+            v("已付金额", settlement.credited),
+            v("优惠金额", sale.discountAmount)};
+}
+
+const QStringList& lineColumns() {
+    static const QStringList columns = QStringLiteral(
+        "单号,商品编号,品名,规格,单位,条码,单价,数量,有效,发货仓库,实价,时间,商品类别,助记码,客户编号,品牌,备注,"
+        "批发价,销售员,短日期,折扣,商品备注,特价,会员价,录入员,客户名,颜色,尺码,辅助单位,单位系数,付款方式,"
+        "付款说明,备注行二,批次,进价").split(u',');
+    return columns;
+}
+
+// A line's values in the order of lineColumns(): the stock leaves the
+// warehouse of the sale, the line's time is the document date, and a line
+// that earns no points is marked 特价.
+std::vector<QVariant> lineValues(const TillSale& sale, const ui::MemTable& lines, int row,
+                                 const QString& operatorName) {
+    const auto text = [&](const char* field) { return QVariant(lineText(lines, row, field)); };
+    const auto number = [&](const char* field) {
+        const QVariant value = lines.value(row, QString::fromUtf8(field));
+        return value.isNull() ? QVariant() : QVariant(value.toDouble());
+    };
+    return {sale.number,        text("商品编号"),  text("pinming"),   text("guige"),      text("danwei"),
+            text("tiaoma"),     number("yuanjia"), number("shuliang"), 1,                 sale.warehouse,
+            number("shijia"),   sale.date,         text("leibie"),    text("zjma"),       sale.customerCode,
+            text("pinpai"),     text("beizhu"),    number("pifajia"), sale.salesperson,   sale.date,
+            number("zhekou"),   text("SPbeizhu"),
+            lines.value(row, QStringLiteral("bujifen")).toBool() ? 1 : 0,
+            number("huiyuanjia"), operatorName,   sale.customerName, text("yanse"),      text("chima"),
+            text("fzdanwei"),   number("fzxishu"), sale.account,     QStringLiteral("新建销售单录入"),
+            text("beizhu2"),    text("pici"),      number("jinjia")};
+}
+
+sales::ColumnValues paymentValues(const TillSale& sale, const shell::LedgerPayment& payment,
+                                  const QString& operatorName) {
+    const auto v = [](const char* column, const QVariant& value) {
+        return std::pair<QString, QVariant>(QString::fromUtf8(column), value);
+    };
+    return {v("单号", sale.number),         v("付款金额", payment.amount), v("付款日期", sale.date),
+            v("付款方式", sale.account),    v("操作员", operatorName),     v("单位编号", sale.customerCode),
+            v("单位名称", sale.customerName), v("仓库", sale.warehouse),    v("备注", payment.note),
+            v("销售单号", sale.number)};
+}
+
+// The held sale's own header: saved unposted under its number. Exactly one
+// such row, or the sale was deleted (or committed) meanwhile.
+std::optional<qint64> heldHeaderRow(const QString& connStr, const QString& number) {
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("select 编号 from 销售记录表 where 单号=:n and 有效=0 and 运费 is not null"));
+    q.bind(QStringLiteral("n"), number);
+    q.open();
+    if (q.recordCount() != 1) return std::nullopt;
+    return q.field(0).asInteger();
+}
+
+}  // namespace
+
+double paidOf(const TillSale& sale) { return money::currency(text::parseNumber(sale.paidText).value_or(0)); }
+
+SaleCheck checkSale(const TillSale& sale, const ui::MemTable& lines, const CommitSettings& settings) {
+    SaleCheck check;
+    const auto refuse = [&check](const char* message) {
+        check.refusal = QString::fromUtf8(message);
+        return check;
+    };
+    if (lines.isEmpty()) return refuse("商品列表不能为空，请添加商品");
+    if (blank(sale.number)) return refuse("单号不能为空!");
+    if (blank(sale.discountText)) return refuse("统一折扣不能为空!");
+    if (blank(sale.paidText)) return refuse("客户支付不能为空!");
+    if (blank(sale.customerCode)) return refuse("卡号不能为空，如果没有，请填写为0。");
+    if (!text::parseNumber(sale.discountText)) return refuse("统一折扣只能为数字!");
+    if (!text::parseNumber(sale.paidText)) return refuse("客户支付只能为数字!");
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        if (!settings.lossWarningOff &&
+            money::currency(lineNumber(lines, r, "shijia")) < money::currency(lineNumber(lines, r, "jinjia")))
+            check.warnings << QStringLiteral("提醒：%1 是亏本销售。").arg(lineText(lines, r, "商品编号"));
+        check.refusal = emptyLineField(lines, r);
+        if (!check.refusal.isEmpty()) return check;
+        if (settings.stockWarningOn &&
+            money::currency(lineNumber(lines, r, "shuliang")) > money::currency(lineNumber(lines, r, "kcshuliang")))
+            check.warnings << QStringLiteral("注意：%1 的库存数量不足，将要销售：%2，所选商品的库存为：%3")
+                                  .arg(lineText(lines, r, "pinming"), lineText(lines, r, "shuliang"),
+                                       lineText(lines, r, "kcshuliang"));
+        check.quantity += lineNumber(lines, r, "shuliang");
+    }
+    if (money::currency(check.quantity) > kMaxQuantity) return refuse("数量不能大于88888888");
+    return check;
+}
+
+QString customerPasswordDigest(const QString& connStr, const QString& customerCode) {
+    return db::Query::scalar(connStr, QStringLiteral("select 客户密码 from 客户表 where 客户编号=:c"),
+                             {{QStringLiteral("c"), customerCode}})
+        .asString();
+}
+
+bool needsPassword(const TillSale& sale, const QString& storedDigest) {
+    const double due = money::currency(sale.due);
+    return !storedDigest.isEmpty() && money::currency(sale.balance) > 0 && due > 0 && paidOf(sale) != due;
+}
+
+bool passwordMatches(const QString& typed, const QString& storedDigest) {
+    return shell::Md5ToHex(shell::Md5OfStr(typed)) == storedDigest;
+}
+
+CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, const ui::MemTable& lines) {
+    const QString& connStr = settings.connStr;
+    db::Transaction t(connStr);
+    // Checked here, whichever route reached the commit.
+    const QString digest = customerPasswordDigest(connStr, sale.customerCode);
+    if (needsPassword(sale, digest) && !passwordMatches(sale.customerPassword, digest))
+        return CommitResult::PasswordRequired;
+    const std::optional<qint64> headerRow =
+        sale.editingHeldSale ? heldHeaderRow(connStr, sale.number) : sales::claimReservedHeader(connStr, sale.number);
+    if (!headerRow) return CommitResult::NumberTaken;
+    const double paid = paidOf(sale);
+    const shell::SaleSettlement settlement =
+        shell::settleSale(shell::SettlementRule::Till, sale.due, paid, sale.balance);
+    if (sales::updateHeader(connStr, *headerRow, headerValues(sale, paid, settlement)) != 1)
+        return CommitResult::NumberTaken;
+    sales::SalesLineWriter writer(connStr, lineColumns());
+    for (int r = 0; r < lines.recordCount(); ++r) writer.insert(lineValues(sale, lines, r, settings.operatorName));
+    if (settlement.payment)
+        sales::insertPayment(connStr, paymentValues(sale, *settlement.payment, settings.operatorName));
+    shell::AddLog(connStr, settings.operatorName, QStringLiteral("Kessup销售 单号：") + sale.number,
+                  shell::LogFailure::Throw);
+    t.commit();
+    return CommitResult::Committed;
+}
+
+QString reserveSaleNumber(const shell::Numbering& numbering, QDate date) {
+    return shell::Makenewdanhao(numbering, QStringLiteral("销售记录表"), date, QStringLiteral("运费"),
+                                QStringLiteral("日期"));
+}
+
+}  // namespace cashier

@@ -1,0 +1,94 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace ui {
+class MemTable;
+}
+namespace shell {
+struct Numbering;
+}
+
+// Committing a till sale without its window: the checks with their
+// messages, the customer's password, and the commit that posts the header,
+// the lines, the payment row and the log row in one transaction through the
+// sales document's save steps, settled by the till's rule.
+namespace cashier {
+
+// The sale as the cashier window and the checkout hold it. The lines are
+// the sale list, a line table under the sale list's field names.
+struct TillSale {
+    QString number;  // the reserved number, or the held sale's own
+    QString date;    // yyyy-MM-dd
+    QString customerCode, customerName, address, phone, contact;
+    QString salesperson, warehouse, account, summary, priceType;
+    QString discountText;  // the uniform discount box, as typed
+    QString paidText;      // 客户支付, as typed
+    double due = 0;             // 本次总额
+    double discountAmount = 0;  // 优惠金额
+    double balance = 0;         // the customer's balance as shown, a prepaid credit positive
+    // A held sale read back: its own header is posted, no reservation.
+    bool editingHeldSale = false;
+    // The customer's password as typed at the checkout; empty when none was
+    // asked or given.
+    QString customerPassword;
+};
+
+// Who commits, and the settings the checks read.
+struct CommitSettings {
+    QString connStr;
+    QString operatorName;  // CurUserName
+    bool lossWarningOff = false;     // no warning for a line sold below its cost
+    bool stockWarningOn = false;     // a warning for a line above its stock
+};
+
+// What the checks found: the warnings the operator reads before the sale
+// goes on, in line order, and the refusal that stops it (empty when none).
+struct SaleCheck {
+    QStringList warnings;
+    QString refusal;
+    double quantity = 0;  // the total quantity of the lines
+};
+SaleCheck checkSale(const TillSale& sale, const ui::MemTable& lines, const CommitSettings& settings);
+
+// The amount paid, read once from the typed text; 0 when it is no number
+// (checkSale refuses such a sale first).
+double paidOf(const TillSale& sale);
+
+// The customer's stored password digest; empty when the customer has none.
+QString customerPasswordDigest(const QString& connStr, const QString& customerCode);
+
+// Whether the sale may go on only with the customer's password: the
+// customer holds a prepaid credit, something is due, and the payment is not
+// exactly the amount due, so the credit may pay for part of it.
+bool needsPassword(const TillSale& sale, const QString& storedDigest);
+// Whether `typed` is the password of `storedDigest` (the digest of its GBK
+// bytes).
+bool passwordMatches(const QString& typed, const QString& storedDigest);
+
+enum class CommitResult {
+    Committed,
+    // The reserved header (or the held sale's header) is gone; nothing was
+    // written. The operator confirms again under a new number.
+    NumberTaken,
+    // The customer's password was needed and not given rightly; nothing
+    // was written.
+    PasswordRequired,
+};
+
+// Posts the sale under its number in one transaction: the customer's
+// password checked against the stored one, the header claimed (the
+// reservation, or exactly the held sale's unposted header), the header,
+// the lines, the payment row and the log row. The sale must have passed
+// checkSale. Throws db::DbError; then nothing of the sale is written.
+CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, const ui::MemTable& lines);
+
+// The message of a lost reservation, before the next number is reserved.
+inline const QString kNumberChanged = QStringLiteral("单号被改变了，点击[确认]将重新获取单号。");
+
+// Reserves the next sale number of the till for `date` (the operator's
+// unfilled reservations are released first).
+QString reserveSaleNumber(const shell::Numbering& numbering, QDate date);
+
+}  // namespace cashier

@@ -1,0 +1,77 @@
+#include "cashier/sale_entry.h"
+#include "cashier/sale_list.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/os/debug_log.h"
+
+namespace cashier {
+
+products::TouchedLine addToSale(SaleList& sale, const QVariantMap& row, products::Listed listed) {
+    const sales::PricingSettings& s = sale.settings();
+    // The till's lines never take the uniform discount as they come in.
+    const products::SalesContext context{sale.levelCaption(), QStringLiteral("1"), s.danjiaCaption,
+                                         s.pifajiaCaption, s.huiyuanjiaCaption};
+    return products::addPickedRow(sale.lines(), *products::findCallerKind(products::kNewSalesKind), row, context,
+                                  listed);
+}
+
+EntryOutcome SaleEntry::enter(const QString& entry, const EntrySettings& settings, const QString& connStr,
+                              db::Query& found) {
+    EntryOutcome out;
+    const sales::BarcodeStep step = entry_.read(entry, settings.rules);
+    switch (step.kind) {
+    case sales::BarcodeStep::Kind::Nothing:
+        out.boxText = entry;
+        return out;
+    case sales::BarcodeStep::Kind::NotAQuantity:
+        out.kind = EntryOutcome::Kind::NotAQuantity;
+        out.boxText = entry;
+        return out;
+    case sales::BarcodeStep::Kind::Quantity:
+        sale_.setQuantity(step.row, step.quantity);
+        out.kind = EntryOutcome::Kind::QuantitySet;
+        out.row = step.row;
+        return out;
+    case sales::BarcodeStep::Kind::Code:
+        break;
+    }
+    products::ScanLookup lookup = settings.lookup;
+    lookup.code = step.code;
+    try {
+        products::openScanMatches(found, connStr, lookup);
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("till scan failed: ") + e.message());
+        entry_.reset();
+        out.kind = EntryOutcome::Kind::LookupFailed;
+        return out;
+    }
+    // A value that found no single line is dropped: it belongs to no line.
+    if (found.recordCount() != 1) {
+        entry_.reset();
+        out.kind = EntryOutcome::Kind::Choose;
+        return out;
+    }
+    const bool label = step.scale.has_value();
+    const products::TouchedLine touched = addToSale(
+        sale_, products::currentPickedRow(found), label ? products::Listed::NewLine : products::Listed::AddOne);
+    out.row = touched.row;
+    if (touched.row < 0) return out;
+    out.kind = EntryOutcome::Kind::Added;
+    if (label) {
+        if (settings.rules.scale->mode == sales::ScaleMode::Amount)
+            sale_.chargeLabelAmount(touched.row, step.scale->value);
+        else
+            sale_.setQuantity(touched.row, step.scale->value);
+    }
+    // A label carries its own quantity or amount; a typed quantity would
+    // only overwrite the weight.
+    const bool awaitQuantity = settings.rules.secondEntryIsQuantity && !label;
+    entry_.codeTouched(touched.row, awaitQuantity);
+    if (awaitQuantity) {
+        out.boxText = QStringLiteral("1");
+        out.selectBox = true;
+    }
+    return out;
+}
+
+}  // namespace cashier

@@ -1,0 +1,105 @@
+#include "cashier/commit_flow.h"
+#include "platform/db/query.h"
+#include "platform/devices/raw_print.h"
+#include "tests/cashier/till_shop.h"
+#include "tests/fixtures/scripted_dialogs.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const QString kShort = u("提示：客户的付款金额不足，请确认，如果有预存余额将会从预存金额中扣除？。");
+const QString kPrint = u("操作完毕，是否打印小票吗？");
+
+class CommitFlowTest : public ::testing::Test {
+protected:
+    CommitFlowTest() {
+        fillTillShop(pf);
+        lines.setFields(sales::salesLineFields());
+        addTillLine(lines, {"P1", "衬衫", 2, 8});
+        flow.commit = {pf.connectionString(), u("收银员")};
+        sale = tillSale(n);
+        sale.customerName = u("散客");
+        sale.due = 16;
+        sale.paidText = u("20");
+        receipt.number = sale.number;
+        receipt.paidText = u("20");
+        receipt.changeText = u("4");
+        receiptSetup.print.receiptPort = u("USB");
+        capture.defaultPrinter = u("小票机");
+    }
+    qint64 posted() const {
+        return db::Query::scalar(pf.connectionString(), u("select count(*) from 销售记录表 where 有效=-1")).asInteger();
+    }
+    cashier::CommitOutcome run() { return cashier::confirmAndCommit(flow, sale, lines, receipt, receiptSetup); }
+
+    ProgramFolder pf;
+    ScriptedDialogs script;
+    devices::RawPrintCapture capture;
+    shell::Numbering n = tillNumbering(pf);
+    ui::MemTable lines;
+    cashier::CommitFlowSettings flow;
+    cashier::TillSale sale;
+    cashier::ReceiptSale receipt;
+    cashier::ReceiptSetup receiptSetup;
+};
+
+TEST_F(CommitFlowTest, TheOperatorConfirmsThenTheReceiptIsOffered) {
+    const QString confirm = u("客户名称：散客，本次总额为：16 应找：4 ，确定吗?");
+    script.answers = {ui::Answer::Ok, ui::Answer::Cancel};  // the warning, the confirmation
+    cashier::CommitOutcome outcome = run();
+    EXPECT_FALSE(outcome.committed);
+    EXPECT_EQ(script.texts(), QStringList({u("提醒：P1 是亏本销售。"), confirm}));
+    EXPECT_EQ(outcome.lastSale, QStringList({u("上次应找：4"), u("上次总额：16"), u("上次件数：2")}))
+        << "the status bar keeps the sale confirmed, also when it is cancelled";
+    EXPECT_EQ(posted(), 0);
+
+    script.shown.clear();
+    script.answers = {ui::Answer::Ok, ui::Answer::Ok, ui::Answer::Ok};  // and the receipt
+    outcome = run();
+    EXPECT_TRUE(outcome.committed);
+    EXPECT_EQ(script.texts(), QStringList({u("提醒：P1 是亏本销售。"), confirm, kPrint}));
+    EXPECT_EQ(posted(), 1);
+    ASSERT_EQ(capture.jobs.size(), 1u);
+}
+
+TEST_F(CommitFlowTest, AShortPaymentIsAskedAndPrintingFollowsTheSettings) {
+    flow.commit.lossWarningOff = true;
+    sale.paidText = u("10");
+    script.answers = {ui::Answer::Cancel};
+    EXPECT_FALSE(run().lastSale.has_value());
+    EXPECT_EQ(script.texts(), QStringList({kShort}));
+
+    struct Case {
+        bool noPrinting, printAlways;
+        std::size_t jobs;
+    } cases[] = {{true, true, 0}, {false, true, 1}};
+    for (const Case& k : cases) {
+        sale = tillSale(n);
+        sale.due = 16;
+        sale.paidText = u("16");
+        flow.noPrinting = k.noPrinting;
+        flow.printAlways = k.printAlways;
+        script.shown.clear();
+        capture.jobs.clear();
+        EXPECT_TRUE(run().committed);
+        EXPECT_EQ(script.texts().size(), 1) << "only the confirmation";
+        EXPECT_EQ(capture.jobs.size(), k.jobs);
+    }
+}
+
+TEST_F(CommitFlowTest, ALostReservationIsToldAndARefusalStopsFirst) {
+    pf.exec(u("delete from 销售记录表"));
+    const cashier::CommitOutcome outcome = run();
+    EXPECT_FALSE(outcome.committed);
+    EXPECT_EQ(script.lastText(), cashier::kNumberChanged);
+    EXPECT_TRUE(outcome.numberTaken);
+
+    script.shown.clear();
+    sale.customerCode.clear();
+    EXPECT_FALSE(run().committed);
+    EXPECT_EQ(script.texts(), QStringList({u("卡号不能为空，如果没有，请填写为0。")}));
+}
+
+}  // namespace

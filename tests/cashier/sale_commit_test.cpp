@@ -1,0 +1,267 @@
+#include "cashier/sale_commit.h"
+#include "partners/partner_balance.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "shell/stock.h"
+#include "tests/cashier/till_shop.h"
+#include "tests/fixtures/printers.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+class CommitTest : public ::testing::Test {
+protected:
+    CommitTest() {
+        fillTillShop(pf);
+        lines.setFields(sales::salesLineFields());
+        settings.connStr = pf.connectionString();
+        settings.operatorName = u("收银员");
+        sale = tillSale(n);
+    }
+
+    QString one(const char* sql) const {
+        QVariantHash params;
+        if (u(sql).contains(u":n")) params.insert(u("n"), sale.number);
+        return db::Query::scalar(pf.connectionString(), u(sql), params).asString();
+    }
+
+    ProgramFolder pf;
+    shell::Numbering n = tillNumbering(pf);
+    ui::MemTable lines;
+    cashier::CommitSettings settings;
+    cashier::TillSale sale;
+};
+
+TEST_F(CommitTest, SettlementOfTheHeaderAndThePaymentRow) {
+    struct Case {
+        double paid, due, balance;
+        const char* settled;
+        const char* credited;
+        const char* note;     // 附加说明
+        const char* payment;  // amount/备注 of the ledger row; "" = none
+    } cases[] = {
+        {100, 100, 0, "-1", "100", "Kessup录入", "100/销售单付款"},
+        {150, 100, 0, "-1", "100", "Kessup录入", "100/销售单付款"},
+        {0, 100, 300, "-1", "100", "Kessup，用预存付款", ""},
+        {30, 100, 70, "-1", "100", "Kessup，用预存付款", "30/销售单付款"},
+        {30, 100, 50, "0", "30", "Kessup录入", "30/销售单付款"},
+        {100, 100, 500, "-1", "100", "Kessup，用预存付款", "100/销售单付款"},
+        {-50, -50, 0, "-1", "-50", "Kessup录入", "-50/销售退货"},
+        {-50, -50, -10, "-1", "-50", "Kessup录入", "-50/销售单付款"},
+        {-30, -50, 0, "0", "-30", "Kessup录入", "-30/销售退货"},
+    };
+    for (const Case& k : cases) {
+        lines.emptyTable();
+        addTillLine(lines, {"P2", "裤子", k.due < 0 ? -1.0 : 2.0, k.due < 0 ? 50.0 : k.due / 2});
+        sale = tillSale(n);
+        sale.due = k.due;
+        sale.paidText = QString::number(k.paid);
+        sale.balance = k.balance;
+        ASSERT_EQ(cashier::commitSale(settings, sale, lines), cashier::CommitResult::Committed);
+        const QString what = QStringLiteral("paid %1 due %2 balance %3").arg(k.paid).arg(k.due).arg(k.balance);
+        EXPECT_EQ(one("select 已清款||'/'||printf('%g',已付金额)||'/'||附加说明||'/'||printf('%g',客户支付) from 销售记录表 where 单号=:n"),
+                  u(k.settled) + u'/' + u(k.credited) + u'/' + u(k.note) + u'/' + QString::number(k.paid))
+            << what.toStdString();
+        EXPECT_EQ(one("select group_concat(printf('%g',付款金额)||'/'||备注) from 客户余额明细账 where 销售单号=:n"), u(k.payment))
+            << what.toStdString();
+    }
+}
+
+TEST_F(CommitTest, CommitWritesTheSalesDocumentTheBackOfficeSees) {
+    pf.exec(u("insert into 上班表(上班时间,操作员) values('2024-03-05 08:00:00','收银员')"));
+    addTillLine(lines, {"P1", "衬衫", 2, 25});
+    addTillLine(lines, {"P2", "裤子", 1, 45, true});
+    sale.customerCode = u("C1");
+    sale.customerName = u("甲");
+    sale.due = 93;
+    sale.discountAmount = 2;
+    sale.paidText = u("100");
+    ASSERT_EQ(cashier::commitSale(settings, sale, lines), cashier::CommitResult::Committed);
+
+    EXPECT_EQ(one("select 有效||'/'||printf('%g/',运费)||备注||'/'||操作员||'/'||仓库||printf('/%g/%g/%g/',折扣,优惠金额,利润)||"
+                  "摘要||'/'||价格类型 from 销售记录表 where 单号=:n"),
+              u("-1/0/销售单/收银员/总仓/1/2/0/Kessup销售/单价"));
+    EXPECT_EQ(one("select group_concat(商品编号||printf('/%g/%g/%g/%g/',数量,实价,单价,进价)||有效||'/'||发货仓库||'/'||"
+                  "时间||'/'||短日期||'/'||特价||'/'||付款说明||'/'||录入员||'/'||销售员||'/'||客户编号||'/'||客户名, ';') "
+                  "from (select * from 销售记录明细表 where 单号=:n order by 编号)"),
+              u("P1/2/25/25/10/-1/总仓/2024-03-05/2024-03-05/0/新建销售单录入/收银员/小王/C1/甲;"
+                "P2/1/45/50/30/-1/总仓/2024-03-05/2024-03-05/-1/新建销售单录入/收银员/小王/C1/甲"))
+        << "the stock leaves the sale's warehouse, the line's time is the date, a no-points line is 特价";
+    EXPECT_EQ(one("select printf('%g/',付款金额)||付款日期||'/'||付款方式||'/'||操作员||'/'||单位编号||'/'||单位名称||'/'||仓库 "
+                  "from 客户余额明细账 where 单号=:n and 销售单号=:n"),
+              u("93/2024-03-05/现金/收银员/C1/甲/总仓"));
+    EXPECT_EQ(one("select count(*) from 日志表 where 操作员='收银员' and 操作='Kessup销售 单号：'||:n"), u("1"));
+
+    // The back office's figures count the sale at once.
+    EXPECT_EQ(shell::loadkucun_number(pf.connectionString(), u("P1")), 8);
+    EXPECT_EQ(shell::loadkucun_number(pf.connectionString(), u("P2")), 4);
+    EXPECT_EQ(partners::customerBalance(pf.connectionString(), u("C1"))->asNumber(), 0) << "paid 93 of 93";
+    EXPECT_EQ(partners::customerPoints(pf.connectionString(), u("C1"))->asNumber(), 48)
+        << "the no-points line earns nothing: 50 less the discount of 2";
+}
+
+TEST_F(CommitTest, AFailureAnywhereLeavesNoneOfTheSale) {
+    // Each trigger refuses one step, from the lines to the log row.
+    const char* refusals[] = {
+        "create trigger refuse before insert on 销售记录明细表 when new.商品编号='P2' begin select raise(abort,'x'); end",
+        "create trigger refuse before insert on 客户余额明细账 begin select raise(abort,'x'); end",
+        "create trigger refuse before insert on 日志表 begin select raise(abort,'x'); end",
+    };
+    for (const char* refusal : refusals) {
+        pf.exec(u(refusal));
+        lines.emptyTable();
+        addTillLine(lines, {"P1", "衬衫", 2, 25});
+        addTillLine(lines, {"P2", "裤子", 1, 50});
+        sale.customerCode = u("C1");
+        sale.due = 100;
+        sale.paidText = u("100");
+        EXPECT_THROW(cashier::commitSale(settings, sale, lines), db::DbError) << refusal;
+        EXPECT_EQ(one("select count(*) from 销售记录表 where 单号=:n and 运费 is null and 有效=0"), u("1"))
+            << "the reservation stays for the next try: " << refusal;
+        EXPECT_EQ(one("select (select count(*) from 销售记录明细表)+(select count(*) from 客户余额明细账)+"
+                      "(select count(*) from 日志表)"),
+                  u("0"))
+            << refusal;
+        EXPECT_EQ(shell::loadkucun_number(pf.connectionString(), u("P1")), 10) << refusal;
+        EXPECT_EQ(partners::customerBalance(pf.connectionString(), u("C1"))->asNumber(), 0) << refusal;
+        pf.exec(u("drop trigger refuse"));
+    }
+}
+
+TEST_F(CommitTest, ALostReservationOrHeldHeaderWritesNothing) {
+    addTillLine(lines, {"P1", "衬衫", 1, 25});
+    sale.due = 25;
+    sale.paidText = u("25");
+    pf.exec(u("update 销售记录表 set 运费=0 where 单号=:n"), {{u("n"), sale.number}});  // another window took it
+    EXPECT_EQ(cashier::commitSale(settings, sale, lines), cashier::CommitResult::NumberTaken);
+    EXPECT_EQ(one("select count(*) from 销售记录明细表"), u("0"));
+
+    // A held sale is posted under its own header, found by its number.
+    sale = tillSale(n);
+    sale.due = 25;
+    sale.paidText = u("25");
+    pf.exec(u("update 销售记录表 set 运费=0,有效=0,备注='Kessup挂单' where 单号=:n"), {{u("n"), sale.number}});
+    sale.editingHeldSale = true;
+    ASSERT_EQ(cashier::commitSale(settings, sale, lines), cashier::CommitResult::Committed);
+    EXPECT_EQ(one("select 有效||'/'||备注||'/'||(select count(*) from 销售记录明细表 where 单号=:n) from 销售记录表 "
+                  "where 单号=:n"),
+              u("-1/销售单/1"));
+    // Committed once, it is no held sale any more; nor is one deleted from the list.
+    EXPECT_EQ(cashier::commitSale(settings, sale, lines), cashier::CommitResult::NumberTaken);
+    pf.exec(u("delete from 销售记录表 where 单号=:n"), {{u("n"), sale.number}});
+    EXPECT_EQ(cashier::commitSale(settings, sale, lines), cashier::CommitResult::NumberTaken);
+    EXPECT_EQ(one("select count(*) from 销售记录明细表 where 单号=:n"), u("1"));
+}
+
+TEST_F(CommitTest, TheCustomersPasswordIsCheckedByTheCommitItself) {
+    addTillLine(lines, {"P1", "衬衫", 1, 30});
+    sale.customerCode = u("C2");
+    sale.customerName = u("乙");
+    sale.balance = 50;
+    sale.due = 30;
+    struct Case {
+        const char* paid;
+        const char* password;
+        cashier::CommitResult result;
+    } cases[] = {
+        {"10", "", cashier::CommitResult::PasswordRequired},
+        {"40", "66", cashier::CommitResult::PasswordRequired},
+        {"10", "666", cashier::CommitResult::Committed},
+        {"30", "", cashier::CommitResult::Committed},  // paid exactly: the credit pays nothing
+    };
+    for (const Case& k : cases) {
+        sale.paidText = u(k.paid);
+        sale.customerPassword = u(k.password);
+        EXPECT_EQ(cashier::commitSale(settings, sale, lines), k.result) << k.paid << " " << k.password;
+        if (k.result == cashier::CommitResult::PasswordRequired)
+            EXPECT_EQ(one("select count(*) from 销售记录表 where 单号=:n and 运费 is null"), u("1"));
+        else
+            sale = tillSale(n);
+    }
+    sale.customerCode = u("C1");  // no password: the credit needs none
+    sale.paidText = u("0");
+    sale.customerPassword.clear();
+    EXPECT_EQ(cashier::commitSale(settings, sale, lines), cashier::CommitResult::Committed);
+}
+
+TEST_F(CommitTest, ChecksRefuseOrWarnBeforeAnythingIsWritten) {
+    settings.stockWarningOn = true;
+    addTillLine(lines, {"P1", "衬衫", 12, 8});
+    sale.paidText = u("96");
+    cashier::SaleCheck check = cashier::checkSale(sale, lines, settings);
+    EXPECT_EQ(check.warnings, QStringList({u("提醒：P1 是亏本销售。"),
+                                           u("注意：衬衫 的库存数量不足，将要销售：12，所选商品的库存为：10")}));
+    EXPECT_EQ(check.refusal, u(""));
+    EXPECT_EQ(check.quantity, 12);
+    settings.lossWarningOff = true;
+    EXPECT_EQ(cashier::checkSale(sale, lines, settings).warnings.size(), 1);
+
+    struct Case {
+        const char* field;  // a sale value, or a line field
+        const char* value;
+        const char* refusal;
+    } cases[] = {
+        {"number", " ", "单号不能为空!"},
+        {"discount", "", "统一折扣不能为空!"},
+        {"paid", "", "客户支付不能为空!"},
+        {"customer", "", "卡号不能为空，如果没有，请填写为0。"},
+        {"discount", "1a", "统一折扣只能为数字!"},
+        {"paid", "abc1", "客户支付只能为数字!"},
+        {"商品编号", " ", "商品编号不能为空，请选择商品。"},
+        {"yuanjia", "", "销售原价不能为空！"},
+        {"huiyuanjia", "", "会员价不能为空！"},
+        {"shuliang", "88888888.5", "数量不能大于88888888"},
+        {"shuliang", "88888888", ""},
+    };
+    for (const Case& k : cases) {
+        cashier::TillSale s = sale;
+        ui::MemTable l;
+        l.setFields(sales::salesLineFields());
+        addTillLine(l, {"P1", "衬衫", 1, 25});
+        const QString field = u(k.field);
+        if (field == u"number") s.number = u(k.value);
+        else if (field == u"discount") s.discountText = u(k.value);
+        else if (field == u"paid") s.paidText = u(k.value);
+        else if (field == u"customer") s.customerCode = u(k.value);
+        else {
+            l.first();
+            l.setValue(field, k.value[0] ? QVariant(u(k.value)) : QVariant());
+            l.post();
+        }
+        EXPECT_EQ(cashier::checkSale(s, l, settings).refusal, u(k.refusal)) << k.field << "=" << k.value;
+    }
+    lines.emptyTable();
+    EXPECT_EQ(cashier::checkSale(sale, lines, settings).refusal, u("商品列表不能为空，请添加商品"));
+}
+
+// Two tills of two operators commit at once on one database file, each
+// under the numbers it reserves.
+TEST_F(CommitTest, TwoTillsCommittingAtOnceDrawNoNumberTwice) {
+    pf.exec(u("update 颜色尺码表 set 期初数量=1000"));
+    const QString worker = QDir(QCoreApplication::applicationDirPath()).filePath(u("till_commit_worker"));
+    const int sales = 40;
+    std::vector<std::unique_ptr<QProcess>> tills;
+    for (const char* name : {"甲", "乙"}) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(worker, {pf.databasePath(), u(name), QString::number(sales)});
+        ASSERT_TRUE(p->waitForStarted()) << worker.toStdString();
+        tills.push_back(std::move(p));
+    }
+    for (auto& p : tills) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    EXPECT_EQ(one("select count(distinct 单号)||'/'||count(*) from 销售记录表 where 有效=-1"), u("80/80"));
+    EXPECT_EQ(one("select count(distinct 单号)||'/'||count(*) from 销售记录明细表"), u("80/80"));
+    EXPECT_EQ(one("select count(*) from 客户余额明细账"), u("80"));
+    EXPECT_EQ(shell::loadkucun_number(pf.connectionString(), u("P1")), 1000 - 80);
+}
+
+}  // namespace

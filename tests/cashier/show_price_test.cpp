@@ -1,0 +1,142 @@
+#include "cashier/sale_list.h"
+#include "cashier/sale_values.h"
+#include "cashier/show_price_form.h"
+#include "tests/fixtures/printers.h"
+#include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/scripted_dialogs.h"
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Types `text` into `box` as the operator does, key by key.
+void typeInto(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+}
+
+sales::PricingSettings retail() {
+    sales::PricingSettings s;
+    s.danjiaCaption = u("零售价");
+    s.pifajiaCaption = u("批发价");
+    s.huiyuanjiaCaption = u("会员价");
+    return s;
+}
+
+class ShowPriceTest : public ::testing::Test {
+protected:
+    ShowPriceTest() : sale(pf.connectionString(), retail()) {
+        cashier::SaleCustomer walkIn;
+        walkIn.code = u("0");
+        walkIn.name = u("散客");
+        walkIn.priceType = u("零售价");
+        sale.setDefaultCustomer(walkIn);
+    }
+    // A line of `amount`, as the picker adds it.
+    void add(double amount) {
+        ui::MemTable& l = sale.lines();
+        l.append();
+        for (const char* field : {"danjia", "shijia", "yuanjia", "pifajia", "huiyuanjia"})
+            l.setValue(u(field), amount);
+        l.setValue(u("商品编号"), u("P1"));
+        l.setValue(u("jinjia"), 1);
+        l.setValue(u("zhekou"), 1);
+        l.setValue(u("shuliang"), 1);
+        l.post();
+    }
+    // The member 乙 with a prepaid credit of `balance` and the password "666".
+    void chooseMember(double balance, const char* code = "C2") {
+        cashier::SaleCustomer member;
+        member.code = u(code);
+        member.name = u("乙");
+        member.priceType = u("零售价");
+        member.passwordDigest = u("fae0b27c451c728867a567e8c1bb4e53");
+        member.balance = balance;
+        sale.chooseCustomer(member);
+    }
+
+    ProgramFolder pf;
+    ScriptedDialogs script;
+    cashier::SaleList sale;
+    TShowPrice form;
+    QSignalSpy commits{&form, &TShowPrice::commitRequested};
+};
+
+TEST_F(ShowPriceTest, OpensWithThePaymentOfTheAmountDueAndShowsTheChange) {
+    add(60);
+    add(40);
+    form.openFor(sale, true);
+    EXPECT_EQ(form.RzEdit2->text() + u'|' + form.RzEdit1->text() + u'|' + form.kehuEdit1->text() + u'|' +
+                  form.FlatEdit27->text(),
+              u("100|100|100|0"));
+    typeInto(form.FlatEdit25, u("5"));
+    EXPECT_EQ(form.RzEdit1->text() + u'|' + form.kehuEdit1->text() + u'|' + form.FlatEdit27->text(),
+              u("95|95|5.00"))
+        << "discount 5 of 100: the change of the payment before, which becomes the amount due";
+    EXPECT_EQ(sale.totals().total, 95);
+    typeInto(form.kehuEdit1, u("1a0b0.2"));
+    EXPECT_EQ(form.kehuEdit1->text(), u("100.2")) << "letters are not typed";
+    EXPECT_EQ(form.FlatEdit27->text(), u("5.2"));
+    typeInto(form.kehuEdit1, u("100.005"));
+    EXPECT_EQ(form.FlatEdit27->text(), u("5.01")) << "the payment counts to the cent";
+    QTest::keyClick(form.kehuEdit1, Qt::Key_Return);
+    EXPECT_EQ(commits.count(), 1) << "a customer without credit commits at once";
+    EXPECT_EQ(cashier::tillSaleOf(sale, {}, form.password()).paidText, u("100.005"));
+
+    typeInto(form.kehuEdit1, u(".."));
+    form.RzBitBtn2Click();
+    EXPECT_EQ(script.lastText(), u("客户支付只能为数字!"));
+    EXPECT_EQ(commits.count(), 1);
+
+    // Without the right to give a discount the box only shows it.
+    form.openFor(sale, false);
+    EXPECT_FALSE(form.FlatEdit25->isEnabled());
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(ShowPriceTest, ACreditThatMayPayAsksForTheCustomersPassword) {
+    add(30);
+    chooseMember(50);
+    form.openFor(sale, true);
+    form.RzBitBtn2Click();
+    EXPECT_EQ(commits.count(), 1) << "paying exactly the amount due needs no password";
+
+    for (const char* paid : {"10", "40"}) {
+        typeInto(form.kehuEdit1, u(paid));
+        form.RzBitBtn2Click();
+        EXPECT_FALSE(form.RzPanel2->isHidden()) << paid;
+        EXPECT_EQ(commits.count(), 1) << paid;
+        form.RzBitBtn4Click();
+        EXPECT_TRUE(form.RzPanel2->isHidden());
+    }
+    typeInto(form.kehuEdit1, u("10"));
+    form.RzBitBtn2Click();
+    typeInto(form.Edit2, u("66"));
+    QTest::keyClick(form.Edit2, Qt::Key_Return);
+    EXPECT_EQ(form.Label1->text(), u("密码错误"));
+    EXPECT_EQ(form.password().state, cashier::PasswordState::Wrong);
+    form.RzBitBtn2Click();
+    EXPECT_EQ(commits.count(), 1) << "still asks after a wrong password";
+    typeInto(form.Edit2, u("666"));
+    form.RzBitBtn3Click();
+    EXPECT_EQ(commits.count(), 2) << "the right password commits";
+    EXPECT_TRUE(form.RzPanel2->isHidden());
+    EXPECT_EQ(cashier::tillSaleOf(sale, {}, form.password()).customerPassword, u("666"))
+        << "given to the commit, which checks it again";
+
+    // Another customer starts again; one without credit needs no password.
+    chooseMember(0, "C3");
+    add(30);
+    form.openFor(sale, true);
+    typeInto(form.kehuEdit1, u("10"));
+    form.RzBitBtn2Click();
+    EXPECT_EQ(commits.count(), 3);
+}
+
+}  // namespace
