@@ -179,6 +179,11 @@ QString allSupplierBalancesSql() {
         "where 客户类型='供应商') DERIVEDTBL group by 单位名称,单位编号");
 }
 
+QString owedSuppliersSql() {
+    return QStringLiteral("select 单位名称,单位编号,余额 from (") + allSupplierBalancesSql() +
+           QStringLiteral(") where ccur(余额)<0");
+}
+
 QString debtorCustomersSql() {
     return QStringLiteral("select 客户名称,客户编号,余额 as 总余额 from 客户余额汇总 "
                           "where 非空数>0 and ccur(余额)<0 order by 客户名称,客户编号");
