@@ -59,13 +59,18 @@ public:
 
 private:
     struct Page {
+        int textFirst = 0;
+        int textEnd = 0;  // one past the last text line
+        double gridTop = -1;  // where the grid's title row stands; -1 for none
         int first = 0;
         int end = 0;  // one past the last row
         bool footerRow = false;
     };
     double rowHeight(const QStringList& cells) const;
+    double textLineHeight(const QString& line) const;
     std::vector<Page> paginate() const;
     void paintPage(QPainter& painter, const Page& page, int number, int pages) const;
+    void paintFooter(QPainter& painter, int number, int pages) const;
     void paintRow(QPainter& painter, double y, double height, const QStringList& cells,
                   bool title) const;
 
@@ -79,6 +84,8 @@ private:
     double pad_ = 0;
     double headerBlock_ = 0;
     double footerBlock_ = 0;
+    std::vector<double> lineHeights_;  // of each text line
+    double textGap_ = 0;  // between the text lines and the grid
     std::vector<double> x_;  // left edge of each column, then the right edge of the last
     double titleHeight_ = 0;
     double footerHeight_ = 0;
@@ -107,7 +114,10 @@ GridPrinter::GridPrinter(QPrinter& printer, const PrintTable& table,
     x_.push_back(0);
     for (int w : table.widths) x_.push_back(x_.back() + w * scale);
 
-    titleHeight_ = rowHeight(table.titles);
+    for (const QString& line : options.textLines) lineHeights_.push_back(textLineHeight(line));
+    if (!options.textLines.isEmpty()) textGap_ = metrics_.height() * 0.5;
+    // A grid without columns (a report of text lines) prints no title row.
+    titleHeight_ = table.titles.isEmpty() ? 0 : rowHeight(table.titles);
     footerHeight_ = table.footer.isEmpty() ? 0 : rowHeight(table.footer);
     heights_.reserve(table.rows.size());
     for (const QStringList& row : table.rows) heights_.push_back(rowHeight(row));
@@ -125,17 +135,44 @@ double GridPrinter::rowHeight(const QStringList& cells) const {
     return height + 2 * pad_;
 }
 
+double GridPrinter::textLineHeight(const QString& line) const {
+    const QRectF bound(0, 0, std::max(area_.width(), 1.0), 1e9);
+    return std::max(metrics_.height(), metrics_.boundingRect(bound, Qt::TextWordWrap, line).height());
+}
+
 std::vector<GridPrinter::Page> GridPrinter::paginate() const {
-    const double top = headerBlock_ + titleHeight_;
     const double bottom = area_.height() - footerBlock_;
     std::vector<Page> pages(1);
-    double y = top;
+    double y = headerBlock_;
+    // A text line that does not fit starts a new page, unless the page holds
+    // nothing yet: a line taller than a page is printed cut off rather than
+    // never.
+    for (int l = 0; l < int(lineHeights_.size()); ++l) {
+        if (y + lineHeights_[l] > bottom && pages.back().textEnd > pages.back().textFirst) {
+            pages.push_back({l, l});
+            y = headerBlock_;
+        }
+        y += lineHeights_[l];
+        pages.back().textEnd = l + 1;
+    }
+    // The grid starts under the text when its title row and first row fit
+    // there, else on a page of its own.
+    const int lines = int(lineHeights_.size());
+    const double firstRow = heights_.empty() ? footerHeight_ : heights_.front();
+    if (lines > 0) y += textGap_;
+    if (lines > 0 && y + titleHeight_ + firstRow > bottom) {
+        pages.push_back({lines, lines});
+        y = headerBlock_;
+    }
+    pages.back().gridTop = y;
+    y += titleHeight_;
     // A row that does not fit starts a new page, unless the page has no row
     // yet: a row taller than a page is printed cut off rather than never.
+    const double top = headerBlock_ + titleHeight_;
     const auto place = [&](double height, int row) {
         if (y + height > bottom && (pages.back().end > pages.back().first ||
                                     pages.back().footerRow)) {
-            pages.push_back({row, row, false});
+            pages.push_back({lines, lines, headerBlock_, row, row, false});
             y = top;
         }
         y += height;
@@ -174,6 +211,17 @@ void GridPrinter::paintPage(QPainter& painter, const Page& page, int number, int
     }
     painter.setFont(font_);
     double y = headerBlock_;
+    for (int l = page.textFirst; l < page.textEnd; ++l) {
+        painter.drawText(QRectF(0, y, area_.width(), lineHeights_[l]),
+                         int(Qt::AlignLeft | Qt::AlignTop) | Qt::TextWordWrap,
+                         options_.textLines[l]);
+        y += lineHeights_[l];
+    }
+    if (page.gridTop < 0) {
+        paintFooter(painter, number, pages);
+        return;
+    }
+    y = page.gridTop;
     paintRow(painter, y, titleHeight_, table_.titles, true);
     y += titleHeight_;
     for (int r = page.first; r < page.end; ++r) {
@@ -181,6 +229,10 @@ void GridPrinter::paintPage(QPainter& painter, const Page& page, int number, int
         y += heights_[r];
     }
     if (page.footerRow) paintRow(painter, y, footerHeight_, table_.footer, false);
+    paintFooter(painter, number, pages);
+}
+
+void GridPrinter::paintFooter(QPainter& painter, int number, int pages) const {
     if (footerBlock_ > 0) {
         const QString date = os::formatDate(os::now().date());
         painter.drawText(QRectF(0, area_.height() - footerBlock_, area_.width(), footerBlock_),

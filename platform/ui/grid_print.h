@@ -10,7 +10,7 @@ class QPrinter;
 namespace ui {
 
 // How a grid is printed: a page header above it and a page footer below it
-// on every page.
+// on every page, and text lines before the grid.
 struct GridPrintOptions {
     QString header;
     // The header's font; when the family is not installed, an installed font
@@ -23,6 +23,11 @@ struct GridPrintOptions {
     // "&[Page]", "&[Pages]" and "&[date]" stand for the page number, the
     // number of pages and today's date.
     QString footer;
+    // Lines printed in the grid's font under the first page's header, before
+    // the grid; a line wider than the page wraps, and lines that do not fit
+    // on a page go on to the next one. A report made of texts prints them
+    // over a grid without columns.
+    QStringList textLines;
 };
 
 // A grid as it prints: its shown columns in their order and its rows in the

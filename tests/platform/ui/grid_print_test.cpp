@@ -13,7 +13,7 @@ namespace {
 
 const ui::GridPrintOptions kLogOptions{
     QStringLiteral("用 户 操 作 日 志"), QStringLiteral("黑体"), 14, true,
-    QStringLiteral("第 &[Page] 页  共 &[Pages] 页          &[date]")};
+    QStringLiteral("第 &[Page] 页  共 &[Pages] 页          &[date]"), {}};
 
 // Prints the grid to a PDF file; returns the pages printed and the pages the
 // file holds.
@@ -120,4 +120,47 @@ TEST(GridPrint, PrintsInAFontThatWritesChinese) {
     EXPECT_EQ(pageFonts.size(), 1) << pageFonts.join(u' ').toStdString();
     for (const QString& name : pageFonts)
         EXPECT_FALSE(name.contains(QStringLiteral("DejaVu"))) << name.toStdString();
+}
+
+// Text lines print under the first page's header, before the grid: a report
+// of lines alone runs over as many pages as the lines need, a long line wraps
+// onto more of the page, and the grid follows the lines.
+TEST(GridPrint, PrintsTextLinesBeforeTheGrid) {
+    QTemporaryDir dir;
+    const auto pages = [&](const ui::DataGrid& grid, const QStringList& lines) {
+        ui::GridPrintOptions options = kLogOptions;
+        options.textLines = lines;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = dir.filePath(QStringLiteral("lines.pdf"));
+        printer.setOutputFileName(path);
+        const int printed = grid.print(printer, options);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString pdf = QString::fromLatin1(f.readAll());
+        EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), printed);
+        return printed;
+    };
+    const auto lines = [](int count, const QString& text) {
+        QStringList out;
+        for (int i = 0; i < count; ++i) out << text;
+        return out;
+    };
+    const QString line = QStringLiteral("=====进货情况=====");
+
+    ui::DataGrid textOnly;
+    EXPECT_EQ(pages(textOnly, lines(3, line)), 1);
+    const int many = pages(textOnly, lines(300, line));
+    EXPECT_GE(many, 3);
+    EXPECT_GT(pages(textOnly, lines(300, line.repeated(40))), many);
+
+    ui::DataGrid grid;
+    grid.setRows({"编号", "操作员", "操作", "时间"}, logRows(60, QStringLiteral("登录系统")));
+    const int gridOnly = pages(grid, {});
+    EXPECT_EQ(pages(grid, lines(3, line)), gridOnly);
+    // The grid starts on the last page of text, or on the next when that
+    // page is full.
+    const int both = pages(grid, lines(300, line));
+    EXPECT_GE(both, many + gridOnly - 1);
+    EXPECT_LE(both, many + gridOnly);
 }
