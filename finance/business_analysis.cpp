@@ -12,17 +12,22 @@ namespace finance {
 namespace {
 
 // The period's bound values: both days whole as the document lists take
-// them, and the warehouse when one is chosen.
-QVariantHash rangeParams(const AnalysisRange& range) {
-    QVariantHash params{{QStringLiteral("d1"), range.from},
-                        {QStringLiteral("d2"), db::midnightUpperBound(range.to)}};
-    if (!range.warehouse.isEmpty()) params.insert(QStringLiteral("w"), range.warehouse);
-    return params;
+// them.
+QVariantHash periodParams(const AnalysisRange& range) {
+    return {{QStringLiteral("d1"), range.from}, {QStringLiteral("d2"), db::midnightUpperBound(range.to)}};
 }
 
-// " and <column>=:w" when a warehouse is chosen.
-QString warehouseCondition(const AnalysisRange& range, const QString& column) {
-    return range.warehouse.isEmpty() ? QString() : QStringLiteral(" and ") + column + QStringLiteral("=:w");
+// A condition on the chosen warehouse: " and <column>=:w" with its value, or
+// nothing for every warehouse.
+struct WarehouseFilter {
+    QString condition;
+    QVariantHash params;
+};
+WarehouseFilter warehouseFilter(const AnalysisRange& range, const QString& column) {
+    QVariantHash params = periodParams(range);
+    if (range.warehouse.isEmpty()) return {QString(), params};
+    params.insert(QStringLiteral("w"), range.warehouse);
+    return {QStringLiteral(" and ") + column + QStringLiteral("=:w"), params};
 }
 
 // One row of sums; a sum over no rows reads 0.
@@ -48,15 +53,15 @@ constexpr DocumentTables kSales{"销售记录表", "销售记录明细表", "客
 constexpr DocumentTables kPurchases{"采购明细表", "采购明细记录表", "供应商余额明细账", "仓库"};
 
 DocumentFigures documentFigures(const QString& connStr, const AnalysisRange& range, const DocumentTables& t) {
-    const QVariantHash params = rangeParams(range);
-    const QString wh = warehouseCondition(range, QStringLiteral("仓库"));
+    const WarehouseFilter wh = warehouseFilter(range, QStringLiteral("仓库"));
+    const WarehouseFilter lineWh = warehouseFilter(range, QString::fromUtf8(t.lineWarehouse));
     DocumentFigures f;
     // 运费 is empty only on a number still reserved.
     db::Query header = sums(connStr,
                             QStringLiteral("select count(编号),total(运费),total(优惠金额) from %1 where 有效=-1 "
                                            "and 运费 is not null and 日期>=:d1 and 日期<=:d2")
-                                    .arg(QString::fromUtf8(t.header)) + wh,
-                            params);
+                                    .arg(QString::fromUtf8(t.header)) + wh.condition,
+                            wh.params);
     f.count = int(header.field(0).asInteger());
     f.freight = number(header, 1);
     f.discount = number(header, 2);
@@ -65,28 +70,26 @@ DocumentFigures documentFigures(const QString& connStr, const AnalysisRange& ran
                                           "total(case when ccur(数量)<0 then 数量*实价 end),"
                                           "total(case when ccur(数量)<0 then 数量 end) from %1 "
                                           "where 有效=-1 and 短日期>=:d1 and 短日期<=:d2")
-                                   .arg(QString::fromUtf8(t.lines)) +
-                               warehouseCondition(range, QString::fromUtf8(t.lineWarehouse)),
-                           params);
+                                   .arg(QString::fromUtf8(t.lines)) + lineWh.condition,
+                           lineWh.params);
     f.amount = money::currency(number(lines, 0) - f.discount);
     f.quantity = number(lines, 1);
     f.returnAmount = number(lines, 2);
     f.returnQuantity = number(lines, 3);
     f.payments = number(sums(connStr,
                              QStringLiteral("select total(付款金额) from %1 where 付款日期>=:d1 and 付款日期<=:d2")
-                                     .arg(QString::fromUtf8(t.ledger)) + wh,
-                             params),
+                                     .arg(QString::fromUtf8(t.ledger)) + wh.condition,
+                             wh.params),
                         0);
     return f;
 }
 
 void addTransfers(BusinessFigures& f, const QString& connStr, const AnalysisRange& range) {
-    const QVariantHash params = rangeParams(range);
     // 件数 is empty only on a number still reserved.
     db::Query headers = sums(connStr,
                              QStringLiteral("select count(编号),total(件数) from 调拨表 where 件数 is not null "
                                             "and 日期>=:d1 and 日期<=:d2"),
-                             params);
+                             periodParams(range));
     f.transferCount = int(headers.field(0).asInteger());
     if (range.warehouse.isEmpty()) {
         // Every move leaves one warehouse of the shop and enters another.
@@ -97,7 +100,7 @@ void addTransfers(BusinessFigures& f, const QString& connStr, const AnalysisRang
                            QStringLiteral("select total(case when 来源仓库=:w then 调拨数 end),"
                                           "total(case when 目标仓库=:w then 调拨数 end) from 调拨明细表 "
                                           "where (来源仓库=:w or 目标仓库=:w) and 日期>=:d1 and 日期<=:d2"),
-                           params);
+                           warehouseFilter(range, QStringLiteral("来源仓库")).params);
     f.transferredOut = number(moved, 0);
     f.transferredIn = number(moved, 1);
 }
@@ -105,11 +108,12 @@ void addTransfers(BusinessFigures& f, const QString& connStr, const AnalysisRang
 void addStocktakes(BusinessFigures& f, const QString& connStr, const AnalysisRange& range) {
     // Counted as saved, posted or not; 盘盈总额 is empty only on a number
     // still reserved.
+    const WarehouseFilter wh = warehouseFilter(range, QStringLiteral("盘点仓库"));
     db::Query q = sums(connStr,
                        QStringLiteral("select count(编号),total(损失总量),total(损失总额),total(盘盈总量),total(盘盈总额) "
                                       "from 盘点记录表 where 盘盈总额 is not null and 盘点日期>=:d1 and 盘点日期<=:d2") +
-                           warehouseCondition(range, QStringLiteral("盘点仓库")),
-                       rangeParams(range));
+                           wh.condition,
+                       wh.params);
     f.stocktakeCount = int(q.field(0).asInteger());
     f.lossQuantity = number(q, 1);
     f.lossAmount = number(q, 2);
@@ -118,7 +122,7 @@ void addStocktakes(BusinessFigures& f, const QString& connStr, const AnalysisRan
 }
 
 void addVouchersAndAssets(BusinessFigures& f, const QString& connStr, const AnalysisRange& range) {
-    const QVariantHash params = rangeParams(range);
+    const QVariantHash params = periodParams(range);
     db::Query vouchers = sums(connStr,
                               QStringLiteral("select total(收入总额),total(支出总额) from 临时收支表 "
                                              "where 有效=-1 and 日期>=:d1 and 日期<=:d2"),
@@ -241,51 +245,50 @@ QString periodLine(QDate from, QDate to) {
 }
 
 DetailList detailList(AnalysisDetail detail, const AnalysisRange& range) {
-    const QVariantHash hash = rangeParams(range);
-    const QVariantMap params(hash.cbegin(), hash.cend());
-    const QString wh = warehouseCondition(range, QStringLiteral("仓库"));
+    // One list of the period: `head` + the period and warehouse + `tail`.
+    const auto periodList = [&range](const char* title, const char* head, const char* warehouseColumn,
+                                     const char* tail) {
+        const WarehouseFilter wh = warehouseFilter(range, QString::fromUtf8(warehouseColumn));
+        QVariantMap params;
+        for (auto it = wh.params.cbegin(); it != wh.params.cend(); ++it) params.insert(it.key(), it.value());
+        return DetailList{QString::fromUtf8(title), QString::fromUtf8(head) + wh.condition + QString::fromUtf8(tail),
+                          params};
+    };
     switch (detail) {
     case AnalysisDetail::SalesPayments:
-        return {QStringLiteral("本期销售收入总额"),
-                QStringLiteral("select 单号,付款日期,付款金额,备注,单位名称 as 购货单位,单位编号,操作员,付款方式 "
-                               "from 客户余额明细账 where 付款日期>=:d1 and 付款日期<=:d2") +
-                    wh + QStringLiteral(" order by 付款日期,单号"),
-                params};
+        return periodList("本期销售收入总额",
+                          "select 单号,付款日期,付款金额,备注,单位名称 as 购货单位,单位编号,操作员,付款方式 "
+                          "from 客户余额明细账 where 付款日期>=:d1 and 付款日期<=:d2",
+                          "仓库", " order by 付款日期,单号");
     case AnalysisDetail::PurchasePayments:
-        return {QStringLiteral("本期进货支出总额"),
-                QStringLiteral("select 单号,付款日期,付款金额,备注,单位名称 as 供货单位,单位编号,操作员,付款方式 "
-                               "from 供应商余额明细账 where 付款日期>=:d1 and 付款日期<=:d2") +
-                    wh + QStringLiteral(" order by 付款日期,单号"),
-                params};
+        return periodList("本期进货支出总额",
+                          "select 单号,付款日期,付款金额,备注,单位名称 as 供货单位,单位编号,操作员,付款方式 "
+                          "from 供应商余额明细账 where 付款日期>=:d1 and 付款日期<=:d2",
+                          "仓库", " order by 付款日期,单号");
     case AnalysisDetail::SalesAmounts:
-        return {QStringLiteral("销售金额明细查询"),
-                QStringLiteral("select l.发货仓库 as 仓库,l.单号 as 单号,l.短日期 as 短日期,h.优惠金额 as 优惠金额,"
-                               "sum(l.实价*l.数量)-h.优惠金额 as 本次总额,sum(l.数量) as 件数,l.客户名 as 购货单位,"
-                               "l.录入员 as 操作员 from 销售记录明细表 l join 销售记录表 h on h.单号=l.单号 "
-                               "where l.有效=-1 and l.短日期>=:d1 and l.短日期<=:d2") +
-                    warehouseCondition(range, QStringLiteral("l.发货仓库")) +
-                    QStringLiteral(" group by l.发货仓库,l.单号,l.短日期,l.客户名,l.录入员,h.优惠金额 "
-                                   "order by l.短日期,l.单号"),
-                params};
+        return periodList("销售金额明细查询",
+                          "select l.发货仓库 as 仓库,l.单号 as 单号,l.短日期 as 短日期,h.优惠金额 as 优惠金额,"
+                          "sum(l.实价*l.数量)-h.优惠金额 as 本次总额,sum(l.数量) as 件数,l.客户名 as 购货单位,"
+                          "l.录入员 as 操作员 from 销售记录明细表 l join 销售记录表 h on h.单号=l.单号 "
+                          "where l.有效=-1 and l.短日期>=:d1 and l.短日期<=:d2",
+                          "l.发货仓库",
+                          " group by l.发货仓库,l.单号,l.短日期,l.客户名,l.录入员,h.优惠金额 order by l.短日期,l.单号");
     case AnalysisDetail::PurchaseAmounts:
         // The lines at their price, without the documents' discounts.
-        return {QStringLiteral("本期进货金额"),
-                QStringLiteral("select 仓库,单号,短日期,sum(实价*数量) as 本次总额,sum(数量) as 件数,商名 as 供货单位,"
-                               "录入员 as 操作员 from 采购明细记录表 where 有效=-1 and 短日期>=:d1 and 短日期<=:d2") +
-                    wh + QStringLiteral(" group by 仓库,单号,短日期,商名,录入员 order by 短日期,单号"),
-                params};
+        return periodList("本期进货金额",
+                          "select 仓库,单号,短日期,sum(实价*数量) as 本次总额,sum(数量) as 件数,商名 as 供货单位,"
+                          "录入员 as 操作员 from 采购明细记录表 where 有效=-1 and 短日期>=:d1 and 短日期<=:d2",
+                          "仓库", " group by 仓库,单号,短日期,商名,录入员 order by 短日期,单号");
     case AnalysisDetail::SalesFreight:
-        return {QStringLiteral("销售运费查询"),
-                QStringLiteral("select 仓库,单号,日期,sum(运费) as 运费,客户名称 as 购货单位,操作员 from 销售记录表 "
-                               "where 有效=-1 and 日期>=:d1 and 日期<=:d2") +
-                    wh + QStringLiteral(" group by 仓库,单号,日期,客户名称,操作员 order by 日期,单号"),
-                params};
+        return periodList("销售运费查询",
+                          "select 仓库,单号,日期,sum(运费) as 运费,客户名称 as 购货单位,操作员 from 销售记录表 "
+                          "where 有效=-1 and 日期>=:d1 and 日期<=:d2",
+                          "仓库", " group by 仓库,单号,日期,客户名称,操作员 order by 日期,单号");
     case AnalysisDetail::PurchaseFreight:
-        return {QStringLiteral("进货运费查询"),
-                QStringLiteral("select 仓库,单号,日期,sum(运费) as 运费,商名 as 供货单位,操作员 from 采购明细表 "
-                               "where 有效=-1 and 日期>=:d1 and 日期<=:d2") +
-                    wh + QStringLiteral(" group by 仓库,单号,日期,商名,操作员 order by 日期,单号"),
-                params};
+        return periodList("进货运费查询",
+                          "select 仓库,单号,日期,sum(运费) as 运费,商名 as 供货单位,操作员 from 采购明细表 "
+                          "where 有效=-1 and 日期>=:d1 and 日期<=:d2",
+                          "仓库", " group by 仓库,单号,日期,商名,操作员 order by 日期,单号");
     case AnalysisDetail::OwedSuppliers:
         return {QStringLiteral("往来供应商余额"), partners::owedSuppliersSql(), {}};
     case AnalysisDetail::Debtors:
@@ -331,6 +334,16 @@ QStringList printoutLines(const FigureTexts& t) {
         QStringLiteral("资产现价：") + t.assetsPresent + QStringLiteral(" 新资产现价：") + t.newAssets +
             QStringLiteral(" 报废资产现价：") + t.scrappedAssets,
     };
+}
+
+ui::GridPrintOptions printoutOptions(const QString& periodLine, const FigureTexts& texts) {
+    ui::GridPrintOptions options;
+    options.header = QStringLiteral("营业分析 ") + periodLine;
+    options.headerFontFamily = QStringLiteral("黑体");
+    options.headerPointSize = 18;
+    options.fitToPageWidth = true;
+    options.textLines = printoutLines(texts);
+    return options;
 }
 
 QStringList smsLines(QDate from, QDate to, const FigureTexts& t) {

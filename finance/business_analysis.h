@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/grid_print.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -101,6 +102,10 @@ DetailList detailList(AnalysisDetail detail, const AnalysisRange& range);
 
 // The text lines the printout shows above its grid, from the texts shown.
 QStringList printoutLines(const FigureTexts& texts);
+
+// The printout: headed "营业分析 " + the period line in 黑体 18 points, the
+// lines above over a grid without columns, fitted to the page's width.
+ui::GridPrintOptions printoutOptions(const QString& periodLine, const FigureTexts& texts);
 
 // The SMS summary's lines, from the period's dates and the texts shown.
 QStringList smsLines(QDate from, QDate to, const FigureTexts& texts);

@@ -5,11 +5,13 @@
 #include "platform/os/locale_formats.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/busy_progress.h"
+#include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
+#include "shell/oplog.h"
 #include "shell/show_sql_table.h"
 #include "shell/text_helpers.h"
 #include <QComboBox>
@@ -205,6 +207,8 @@ void TJYForm::buildLayout() {
         ++index;
     }
     StatusPanel0 = named(new QLabel(this), "StatusPanel0");
+    PrintGrid = named(new ui::DataGrid(this), "PrintGrid");
+    PrintGrid->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Label3);
@@ -259,7 +263,7 @@ void TJYForm::fenxi() {
                           shell::GetWeek());
     Label3->setText(finance::periodLine(RzDateTimeEdit1->date(), RzDateTimeEdit2->date()));
     TForm1* f = Form1();
-    f->AddLog(QStringLiteral("查看经营分析：") + Label3->text());
+    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("查看经营分析：") + Label3->text());
     try {
         ui::BusyProgress busy(QStringLiteral("正在统计营业数据"), 0, f->ConnStr);
         figures_ = finance::analyseBusiness(f->ConnStr, range());
@@ -310,7 +314,7 @@ void TJYForm::FlatButton4Click() {
 }
 
 void TJYForm::FlatButton8Click() {
-    // Built once the grid printer prints text lines above its grid.
+    PrintGrid->printPreview(finance::printoutOptions(Label3->text(), finance::figureTexts(figures_)));
 }
 
 void TJYForm::FlatButton3Click() {

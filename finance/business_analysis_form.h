@@ -4,6 +4,10 @@
 #include <optional>
 #include <vector>
 
+namespace ui {
+class DataGrid;
+}
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -24,6 +28,7 @@ public:
     QPushButton *FlatButton5, *FlatButton1, *FlatButton2, *FlatButton6, *FlatButton4, *FlatButton8, *FlatButton3;
     QLabel* Label3;       // the period of the last run
     QLabel* StatusPanel0; // the time of the last run
+    ui::DataGrid* PrintGrid;  // hidden: the printout is texts over a grid without columns
 
     // The figures' labels, named as designed (Label6 进货单数 …).
     QLabel* figure(const char* name) const;

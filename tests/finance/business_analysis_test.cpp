@@ -3,10 +3,12 @@
 #include "partners/sms_form.h"
 #include "platform/db/query.h"
 #include "platform/os/locale_formats.h"
+#include "platform/report/paged_document.h"
 #include "platform/ui/form_registry.h"
 #include "shell/main_window.h"
 #include "shell/show_sql_table.h"
 #include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/report_rows.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QComboBox>
 #include <QDateEdit>
@@ -130,16 +132,7 @@ protected:
         for (const QString& name : labels) texts << form->figure(name.toLatin1().constData())->text();
         return texts;
     }
-    QStringList resultRows() const {
-        QStringList all;
-        db::Query& q = results->ADOQuery1;
-        for (q.first(); !q.eof(); q.next()) {
-            QStringList fields;
-            for (int i = 0; i < q.fieldCount(); ++i) fields << q.field(i).asString();
-            all << fields.join(u'|');
-        }
-        return all;
-    }
+    QStringList resultRows() const { return modelRows(results->DBGridEh1->model()); }
 
     ProgramFolder pf;
     ScriptedDialogs script;
@@ -204,6 +197,9 @@ TEST_F(BusinessAnalysisTest, PrintoutAndSmsTakeTheShownTexts) {
     EXPECT_EQ(finance::printoutLines(texts).mid(16, 4),
               (QStringList{"=====应收应付=====", "应付供应商金额-13 未收客户金额：-13", "=====库存状况=====",
                            "库存总量：17.00 库存总进价：150.00 库存总单价：292.00"}));
+    const ui::GridPrintOptions printout = finance::printoutOptions(form->Label3->text(), texts);
+    EXPECT_EQ(printout.header, QStringLiteral("营业分析 开始时间：2025-03-01 -- 2025-03-31"));
+    EXPECT_EQ(printout.textLines.size(), 24);
     form->FlatButton3Click();
     EXPECT_EQ(sms->FlatMemo1->toPlainText().split(u'\n'),
               (QStringList{"开始:2025-03-01 结束:2025-03-31", "=进货=本期运费:2", "进货运费:2", "进货单量:2,进货金额:53",
