@@ -2098,6 +2098,14 @@ CREATE INDEX "盘点记录表_预留" ON "盘点记录表" ("操作员") WHERE "
 CREATE INDEX "拆装记录表_预留" ON "拆装记录表" ("操作员") WHERE "拆装数量" IS NULL;
 CREATE INDEX "调拨表_预留" ON "调拨表" ("操作员") WHERE "件数" IS NULL;
 CREATE INDEX "临时收支表_预留" ON "临时收支表" ("操作员") WHERE "收入总额" IS NULL;
+-- An account's balance sums each source's rows of that account within a
+-- period from these indexes alone: the account, the business date and the
+-- amounts, posted rows only where the balance counts posted rows only.
+CREATE INDEX "客户余额明细账_帐户" ON "客户余额明细账" ("付款方式", "付款日期", "付款金额");
+CREATE INDEX "供应商余额明细账_帐户" ON "供应商余额明细账" ("付款方式", "付款日期", "付款金额");
+CREATE INDEX "销售记录表_收款账户" ON "销售记录表" ("收款账户", "日期", "运费", "有效") WHERE "有效" = -1;
+CREATE INDEX "采购明细表_付款账户" ON "采购明细表" ("付款账户", "日期", "运费", "有效") WHERE "有效" = -1;
+CREATE INDEX "临时收支明细记录_帐户" ON "临时收支明细记录" ("操作账户", "短日期", "收入金额", "支出金额", "有效") WHERE "有效" = -1;
 CREATE INDEX "日志表_时间" ON "日志表" ("时间");
 CREATE INDEX "售后记录表_服务日期" ON "售后记录表" ("服务日期");
 
