@@ -1,4 +1,5 @@
 #include "finance/business_analysis.h"
+#include "finance/account_balances.h"
 #include "inventory/stock_view_logic.h"
 #include "partners/partner_balance.h"
 #include "platform/db/query.h"
@@ -166,6 +167,15 @@ void addStock(BusinessFigures& f, const QString& connStr, const AnalysisRange& r
     f.stockValue = stock.value(QStringLiteral("单价小计"));
 }
 
+void addFunds(BusinessFigures& f, const QString& connStr) {
+    for (const AccountBalance& a : accountBalances(connStr)) {
+        f.funds += a.balance;
+        f.openingFunds += a.opening;
+    }
+    f.funds = money::currency(f.funds);
+    f.openingFunds = money::currency(f.openingFunds);
+}
+
 QString plain(double value) {
     return money::formatCurrency(money::currency(value));
 }
@@ -190,6 +200,7 @@ BusinessFigures analyseBusiness(const QString& connStr, const AnalysisRange& ran
     addVouchersAndAssets(f, connStr, range);
     addPartners(f, connStr);
     addStock(f, connStr, range);
+    addFunds(f, connStr);
     return f;
 }
 

@@ -1,3 +1,4 @@
+#include "finance/account_balances.h"
 #include "finance/business_analysis.h"
 #include "finance/business_analysis_form.h"
 #include "partners/sms_form.h"
@@ -10,6 +11,7 @@
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/report_rows.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include "tests/finance/account_scenario.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -83,7 +85,9 @@ void fillShop(const ProgramFolder& pf) {
     pf.exec(QStringLiteral("INSERT INTO 盘点记录表 (单号,盘点日期,盘点仓库,损失总量,损失总额,盘盈总量,盘盈总额,有效) "
                            "VALUES ('PD1','2025-03-12','总仓',1,10,0.5,4,0)"));
     pf.exec(QStringLiteral("INSERT INTO 盘点记录表 (单号,盘点日期,操作员) VALUES ('PD2','2025-03-13','管理员')"));
-    pf.exec(QStringLiteral("INSERT INTO 现金银行表 (帐号名称,期初金额) VALUES ('现金',100),('银行',50)"));
+    // The delivered database holds the account 现金.
+    pf.exec(QStringLiteral("UPDATE 现金银行表 SET 期初金额=100 WHERE 帐号名称='现金'"));
+    pf.exec(QStringLiteral("INSERT INTO 现金银行表 (帐号名称,期初金额) VALUES ('银行',50)"));
     pf.exec(QStringLiteral("INSERT INTO 临时收支表 (单号,日期,操作账户,收入总额,支出总额,有效) VALUES "
                            "('SZ1','2025-03-15','现金',100,20,-1),('SZ2','2025-03-16','现金',50,0,0)"));
     pf.exec(QStringLiteral("INSERT INTO 临时收支明细记录 (单号,费用名称,收入金额,支出金额,操作账户,短日期,时间,有效) VALUES "
@@ -164,6 +168,9 @@ TEST_F(BusinessAnalysisTest, FiguresOfAPeriodAreTheHandComputedOnes) {
                                                 "210", "160", "30"}));
     // Every date: both documents of 张三 add back their discount.
     EXPECT_EQ(shown(kAllTimeLabels), (QStringList{"-13", "-13", "17.00", "150.00", "292.00"}));
+    // Funds 175 + 47 of openings 100 + 50; the flow: 30 received, 40 paid,
+    // freights 2 and 3, vouchers 100 in and 20 out, from 150.
+    EXPECT_EQ(shown({"Label76", "Label10", "Label78"}), (QStringList{"222.00", "150.00", "215"}));
     EXPECT_EQ(db::Query::scalar(pf.connectionString(), QStringLiteral("select 操作 from 日志表 order by 编号 desc"))
                   .asString(),
               QStringLiteral("查看经营分析：开始时间：2025-03-01 -- 2025-03-31"));
@@ -205,7 +212,7 @@ TEST_F(BusinessAnalysisTest, PrintoutAndSmsTakeTheShownTexts) {
               (QStringList{"开始:2025-03-01 结束:2025-03-31", "=进货=本期运费:2", "进货运费:2", "进货单量:2,进货金额:53",
                            "退货数量:-1,退货金额:-5", "本期进货支出总额:40", "=销售=本期运费:3", "销售单量:2,销售金额:38",
                            "退货数量:-1,退货金额:-18", "本期销售收入总额:30", "=其他==", "其他收入:100,其他支出:20",
-                           "应付供应商金额:-13,未收客户金额:-13", QStringLiteral("资金银行总额:") + texts.funds}));
+                           "应付供应商金额:-13,未收客户金额:-13", "资金银行总额:222.00"}));
 }
 
 TEST_F(BusinessAnalysisTest, FiguresOpenTheRowsBehindThem) {
@@ -244,6 +251,26 @@ TEST_F(BusinessAnalysisTest, FiguresOpenTheRowsBehindThem) {
     form->figureClicked(QStringLiteral("Label64"));
     EXPECT_EQ(script.lastText(), QStringLiteral("您没有2权限!"));
     EXPECT_EQ(results->RzPanel1->text(), QString());
+}
+
+// The fund total is what the accounts hold now, whatever the period; the
+// period's flow, where every movement names an account, is what the
+// accounts' balances of the period add up to.
+TEST(BusinessAnalysisFunds, AgreeWithTheAccountBalances) {
+    ProgramFolder folder;
+    AccountScenario::fill(folder);
+    const QString cs = folder.connectionString();
+    const finance::BusinessFigures f =
+        finance::analyseBusiness(cs, {AccountScenario::marchStart(), AccountScenario::marchEnd(), QString()});
+    EXPECT_EQ(f.funds, AccountScenario::kCashNow + AccountScenario::kBankNow);
+    EXPECT_EQ(f.funds, finance::fundTotal(cs));
+    EXPECT_EQ(f.openingFunds, 1500);
+    double march = 0;
+    for (const finance::AccountBalance& a :
+         finance::accountBalances(cs, AccountScenario::marchStart(), AccountScenario::marchEnd()))
+        march += a.balance;
+    EXPECT_EQ(f.cashFlow(), march);
+    EXPECT_EQ(march, AccountScenario::kCashMarch + AccountScenario::kBankNow);
 }
 
 }  // namespace
