@@ -110,24 +110,24 @@ const std::vector<GroupSpec>& groups() {
     return table;
 }
 
-// What a click on a figure opens: a detail list, the cash and bank window,
-// or nothing.
-enum class ClickAction { Detail, Funds, OwedSuppliers };
+// What a click on a figure opens: the rows behind it (under a right, when
+// `right` is not 0), or the cash and bank window, which the main window's
+// quick button opens under its own right.
 struct ClickSpec {
     const char* labels[4];
-    ClickAction action;
-    AnalysisDetail detail;
+    std::optional<AnalysisDetail> detail;  // none: the cash and bank window
+    int right = 0;
 };
-constexpr ClickSpec kClicks[] = {
-    {{"Label17", "Label18"}, ClickAction::Detail, AnalysisDetail::SalesPayments},
-    {{"Label19", "Label32"}, ClickAction::Detail, AnalysisDetail::PurchasePayments},
-    {{"Label28", "Label29", "Label36", "Label37"}, ClickAction::Detail, AnalysisDetail::SalesAmounts},
-    {{"Label13", "Label14", "Label39"}, ClickAction::Detail, AnalysisDetail::PurchaseAmounts},
-    {{"Label100", "Label101"}, ClickAction::Detail, AnalysisDetail::SalesFreight},
-    {{"Label102", "Label103"}, ClickAction::Detail, AnalysisDetail::PurchaseFreight},
-    {{"Label63", "Label64"}, ClickAction::OwedSuppliers, AnalysisDetail::OwedSuppliers},
-    {{"Label65", "Label66"}, ClickAction::Detail, AnalysisDetail::Debtors},
-    {{"Label75", "Label76"}, ClickAction::Funds, AnalysisDetail::Debtors},
+const ClickSpec kClicks[] = {
+    {{"Label17", "Label18"}, AnalysisDetail::SalesPayments},
+    {{"Label19", "Label32"}, AnalysisDetail::PurchasePayments},
+    {{"Label28", "Label29", "Label36", "Label37"}, AnalysisDetail::SalesAmounts},
+    {{"Label13", "Label14", "Label39"}, AnalysisDetail::PurchaseAmounts},
+    {{"Label100", "Label101"}, AnalysisDetail::SalesFreight},
+    {{"Label102", "Label103"}, AnalysisDetail::PurchaseFreight},
+    {{"Label63", "Label64"}, AnalysisDetail::OwedSuppliers, 2},
+    {{"Label65", "Label66"}, AnalysisDetail::Debtors},
+    {{"Label75", "Label76"}, std::nullopt},
 };
 
 const ClickSpec* clickOf(const QString& labelName) {
@@ -330,20 +330,12 @@ void TJYForm::FlatButton3Click() {
 void TJYForm::figureClicked(const QString& labelName) {
     const ClickSpec* click = clickOf(labelName);
     if (!click) return;
-    switch (click->action) {
-    case ClickAction::Funds:
-        Form1()->FlatButton20Click();
+    if (!click->detail) return Form1()->FlatButton20Click();
+    if (click->right != 0 && !shell::hasRight(Form1()->CurUserRights, click->right)) {
+        ui::showMessage(QStringLiteral("您没有%1权限!").arg(click->right));
         return;
-    case ClickAction::OwedSuppliers:
-        if (!shell::hasRight(Form1()->CurUserRights, 2)) {
-            ui::showMessage(QStringLiteral("您没有2权限!"));
-            return;
-        }
-        break;
-    case ClickAction::Detail:
-        break;
     }
-    showDetail(click->detail);
+    showDetail(*click->detail);
 }
 
 void TJYForm::showDetail(AnalysisDetail detail) {

@@ -251,6 +251,10 @@ TEST_F(BusinessAnalysisTest, FiguresOpenTheRowsBehindThem) {
     form->figureClicked(QStringLiteral("Label64"));
     EXPECT_EQ(script.lastText(), QStringLiteral("您没有2权限!"));
     EXPECT_EQ(results->RzPanel1->text(), QString());
+    // The funds open the cash and bank window as its quick button does.
+    form1.CurUserRights[76] = u'0';
+    form->figureClicked(QStringLiteral("Label76"));
+    EXPECT_EQ(script.lastText(), QStringLiteral("您没有77权限!"));
 }
 
 // The fund total is what the accounts hold now, whatever the period; the
