@@ -303,10 +303,7 @@ DetailList detailList(AnalysisDetail detail, const AnalysisRange& range) {
     case AnalysisDetail::OwedSuppliers:
         return {QStringLiteral("往来供应商余额"), partners::owedSuppliersSql(), {}};
     case AnalysisDetail::Debtors:
-        return {QStringLiteral("欠款客户金额"),
-                QStringLiteral("select 客户名称,客户编号,总余额 as 余额 from (") + partners::debtorCustomersSql() +
-                    u')',
-                {}};
+        return {QStringLiteral("欠款客户金额"), partners::debtorBalancesSql(), {}};
     }
     return {};
 }

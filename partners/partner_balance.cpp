@@ -191,6 +191,10 @@ QString debtorCustomersSql() {
                           "where 非空数>0 and ccur(余额)<0 order by 客户名称,客户编号");
 }
 
+QString debtorBalancesSql() {
+    return QStringLiteral("select 客户名称,客户编号,总余额 as 余额 from (") + debtorCustomersSql() + u')';
+}
+
 QString allCustomerPointsSql() {
     return QStringLiteral(
         "select 客户名称,客户编号,sum(期初积分) as 期初积分,sum(操作积分) as 往来积分 from ("
