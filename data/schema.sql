@@ -2111,6 +2111,10 @@ CREATE INDEX "供应商余额明细账_帐户" ON "供应商余额明细账" ("�
 CREATE INDEX "销售记录表_收款账户" ON "销售记录表" ("收款账户", "日期", "时间", "运费", "有效") WHERE "有效" = -1;
 CREATE INDEX "采购明细表_付款账户" ON "采购明细表" ("付款账户", "日期", "时间", "运费", "有效") WHERE "有效" = -1;
 CREATE INDEX "临时收支明细记录_帐户" ON "临时收支明细记录" ("操作账户", "短日期", "时间", "收入金额", "支出金额", "有效") WHERE "有效" = -1;
+-- The business analysis sums the posted lines of a period, of one warehouse
+-- or of all, from these indexes alone.
+CREATE INDEX "销售记录明细表_分析" ON "销售记录明细表" ("短日期", "发货仓库", "数量", "实价", "有效") WHERE "有效" = -1;
+CREATE INDEX "采购明细记录表_分析" ON "采购明细记录表" ("短日期", "仓库", "数量", "实价", "有效") WHERE "有效" = -1;
 CREATE INDEX "日志表_时间" ON "日志表" ("时间");
 CREATE INDEX "售后记录表_服务日期" ON "售后记录表" ("服务日期");
 

@@ -1,4 +1,5 @@
 #include "finance/finance_forms.h"
+#include "finance/business_analysis_form.h"
 #include "platform/ui/form_registry.h"
 #include "finance/guding_form.h"
 #include "finance/qc_guding.h"
@@ -34,6 +35,8 @@ void createFinanceForms() {
     FormRegistry::addFactory(QStringLiteral("Tshouzhi_Look"), [] { return new Tshouzhi_Look; });
     FormRegistry::addFactory(QStringLiteral("TShouZhiManger"), [] { return new TShouZhiManger; });
     FormRegistry::addFactory(QStringLiteral("TShouZhiHuizong"), [] { return new TShouZhiHuizong; });
+    // The business analysis.
+    FormRegistry::addFactory(QStringLiteral("TJYForm"), [] { return new TJYForm; });
 }
 
 }  // namespace finance

@@ -62,10 +62,7 @@ ReminderStatement reminderStatement(Reminder reminder, QDate today) {
     case Reminder::ExcessStock:
         return {stockSql(kExcessStock), {}, {}};
     case Reminder::Debtors:
-        return {QStringLiteral("SELECT 客户名称,客户编号,总余额 AS 余额 FROM (") + partners::debtorCustomersSql() +
-                    u')',
-                {},
-                {}};
+        return {partners::debtorBalancesSql(), {}, {}};
     case Reminder::StaffBirthdays:
         return anniversaries(QStringLiteral("工号,姓名,部门,职位,出生日期"), QStringLiteral("员工资料表"),
                              QStringLiteral("出生日期"), QStringLiteral("距离生日"),

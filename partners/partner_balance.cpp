@@ -168,20 +168,31 @@ QString allCustomerBalancesSql() {
 
 QString allSupplierBalancesSql() {
     // Grouped per document, so two documents with the same discount each
-    // add it back.
+    // add it back. The lines are summed per supplier and document first, in
+    // the order of the index that holds them, and each sum meets its
+    // header's discount after: no sort of every line.
     return QStringLiteral(
-        "select 单位名称,单位编号,sum(付款金额) as 余额 from (select sum(-1*实价*数量)-优惠金额*-1 as 付款金额,"
-        "采购明细记录表.商名 as 单位名称,采购明细记录表.商号 as 单位编号 from 采购明细记录表 "
-        "LEFT JOIN 采购明细表 ON 采购明细表.单号=采购明细记录表.单号 where 采购明细记录表.有效=-1 "
-        "group by 采购明细记录表.单号,采购明细记录表.商名,采购明细记录表.商号,采购明细表.优惠金额 "
+        "select 单位名称,单位编号,sum(付款金额) as 余额 from (select -g.行额-h.优惠金额*-1 as 付款金额,"
+        "g.商名 as 单位名称,g.商号 as 单位编号 from (select 商号,单号,商名,sum(实价*数量) as 行额 "
+        "from 采购明细记录表 where 有效=-1 group by 商号,单号,商名) g "
+        "LEFT JOIN 采购明细表 h ON h.单号=g.单号 "
         "UNION all select 付款金额,单位名称,单位编号 from 供应商余额明细账 "
         "UNION all select 期初余额 as 付款金额,客户名称 as 单位名称,客户编号 as 单位编号 from 客户表 "
         "where 客户类型='供应商') DERIVEDTBL group by 单位名称,单位编号");
 }
 
+QString owedSuppliersSql() {
+    return QStringLiteral("select 单位名称,单位编号,余额 from (") + allSupplierBalancesSql() +
+           QStringLiteral(") where ccur(余额)<0");
+}
+
 QString debtorCustomersSql() {
     return QStringLiteral("select 客户名称,客户编号,余额 as 总余额 from 客户余额汇总 "
                           "where 非空数>0 and ccur(余额)<0 order by 客户名称,客户编号");
+}
+
+QString debtorBalancesSql() {
+    return QStringLiteral("select 客户名称,客户编号,总余额 as 余额 from (") + debtorCustomersSql() + u')';
 }
 
 QString allCustomerPointsSql() {

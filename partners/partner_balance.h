@@ -79,6 +79,13 @@ QString allCustomerBalancesSql();
 QString allSupplierBalancesSql();
 QString debtorCustomersSql();
 QString allCustomerPointsSql();
+// The suppliers the shop owes: each supplier's balance as
+// allSupplierBalancesSql sums it, those whose balance is below 0 (a
+// supplier paid in full is not listed). Columns 单位名称, 单位编号, 余额.
+QString owedSuppliersSql();
+// The customers of debtorCustomersSql with their balance named 余额, as the
+// lists of debtors show them (columns 客户名称, 客户编号, 余额).
+QString debtorBalancesSql();
 QString unpaidDocumentRankingSql();
 
 // How the boxes show them: "0" without a row, else the plain value (empty
