@@ -279,6 +279,7 @@ void Tform1::buildHelpBar() {
     RzLabel26 = helpPairs_[QStringLiteral("F7")].first;
     RzLabel26->setObjectName(QStringLiteral("RzLabel26"));
     onHelpPair(QStringLiteral("Break"), [this] { RzBitBtn12Click(); });
+    onHelpPair(QStringLiteral("F3"), [this] { FlatEdit3->setFocus(); });
     onHelpPair(QStringLiteral("F4"), [this] { togglePanel(Panel3, RzEdit2); });
     onHelpPair(QStringLiteral("F6"), [this] { togglePanel(Panel5, edit1); });
     onHelpPair(QStringLiteral("Alt+C"), [this] { togglePanel(Panel7, FlatComboBox2); });
@@ -288,10 +289,7 @@ void Tform1::onHelpPair(const QString& key, const std::function<void()>& action)
     const auto found = helpPairs_.find(key);
     if (found == helpPairs_.end()) return;
     for (QToolButton* b : {found->second.first, found->second.second})
-        connect(b, &QToolButton::clicked, this, [this, action] {
-            action();
-            focusBarcode();
-        });
+        connect(b, &QToolButton::clicked, this, action);
 }
 
 void Tform1::buildPanels() {
@@ -384,10 +382,12 @@ void Tform1::buildPopupMenu() {
     N5 = item("N5", QStringLiteral("打印方式开钱箱(Home键)"));
     N12 = PopupMenu1->addMenu(QStringLiteral("更改界面风格"));
     N12->setObjectName(QStringLiteral("N12"));
-    for (const char16_t* skin : {u"皮肤一", u"皮肤二", u"皮肤三", u"皮肤四", u"皮肤五", u"皮肤六", u"皮肤七", u"皮肤八"})
-        N12->addAction(QString::fromUtf16(skin));
+    int skin = 0;
+    for (const char16_t* name : {u"皮肤一", u"皮肤二", u"皮肤三", u"皮肤四", u"皮肤五", u"皮肤六", u"皮肤七", u"皮肤八"})
+        connect(N12->addAction(QString::fromUtf16(name)), &QAction::triggered, this,
+                [this, n = skin++] { chooseSkin(n); });
     N12->addSeparator();
-    N12->addAction(QStringLiteral("取消皮肤"));
+    connect(N12->addAction(QStringLiteral("取消皮肤")), &QAction::triggered, this, [this] { chooseSkin(-1); });
     PopupMenu1->addSeparator();
     N8 = item("N8", QStringLiteral("全部使用单价       Alt+1"));
     N9 = item("N9", QStringLiteral("全部使用批发价     Alt+2"));

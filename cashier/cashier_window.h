@@ -137,7 +137,8 @@ public:
     // Help bar: a caption and its key per action, both clickable.
     QFrame* HelpBar;
     // Runs `action` when either label of the help bar's pair for `key`
-    // ("F1", "Alt+C", "Break" …) is clicked.
+    // ("F1", "Alt+C", "Break" …) is clicked; the action leaves the focus
+    // where its work goes on (the barcode box, or the box it opened).
     void onHelpPair(const QString& key, const std::function<void()>& action);
 
     // Right-hand panel: "全部" and one tab per top-level category.
@@ -173,8 +174,6 @@ public:
     // The start when the login shows the window; false when it refused
     // (the window is closing).
     bool FormShow();
-    // data/data.ini: false when it is missing (the window is closing).
-    bool LoadSysset_Ini();
     void loadGuadanNumber();
     // Fills the right-hand panel: "全部" and a tab per top-level category,
     // each listing product names with their codes.
@@ -187,6 +186,9 @@ public:
     void closeWithoutAsking();
     // The barcode box takes the focus: where every action ends.
     void focusBarcode();
+
+    // Skin n (0–7, -1 none) from now on, and at the next start.
+    void chooseSkin(int number);
 
     // Cash drawer and pole display.
     void RzBitBtn12Click();

@@ -1,4 +1,5 @@
 #include "cashier/cashier_window.h"
+#include "cashier/till_skins.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
@@ -34,7 +35,6 @@ const QString kGridSection = QStringLiteral("Kessup-EXE");
 const QString kSalesTable = QStringLiteral("销售记录表");
 const QString kMarker = QStringLiteral("运费");
 const QString kDateColumn = QStringLiteral("日期");
-const QString kStamp = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 }  // namespace
 
 bool Tform1::FormShow() {
@@ -48,7 +48,8 @@ bool Tform1::FormShow() {
 }
 
 bool Tform1::start() {
-    // Printing and the discount amount are each behind a right.
+    // Printing the sale is behind right 26 (the discount amount's right 39
+    // is the checkout window's to apply).
     if (!shell::hasRight(CurUserRights, 26)) {
         N17->setEnabled(false);
         N7->setEnabled(false);
@@ -86,13 +87,6 @@ bool Tform1::start() {
     loadGuadanNumber();
     Started = true;
     focusBarcode();
-    return true;
-}
-
-bool Tform1::LoadSysset_Ini() {
-    const TillSettingsRead read = readTillSettings(ConnStr, os::programFolder());
-    if (read.iniMissing) return false;
-    applySettings(read);
     return true;
 }
 
@@ -236,6 +230,20 @@ void Tform1::loadHotProducts() {
 
 void Tform1::chooseHotProduct(const QListWidgetItem* item) {
     emit hotProductChosen(item->data(Qt::UserRole).toString().trimmed(), item->text());
+}
+
+void Tform1::chooseSkin(int number) {
+    applySkin(this, number);
+    try {
+        // The setting is changed where it is, never added.
+        db::Query q(ConnStr);
+        q.setSql(QStringLiteral("update 缺省值设定表 set 默认值=:skin where 类别='Kessup皮肤风格'"));
+        q.bind(QStringLiteral("skin"), number < 0 ? QStringLiteral("无") : QString::number(number));
+        q.exec();
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.message());
+    }
+    focusBarcode();
 }
 
 void Tform1::reserveNumber() {

@@ -28,8 +28,13 @@ std::unique_ptr<KessupStart> startKessup(QApplication& app, const QStringList& a
     started->cashierWindow = std::make_unique<Tform1>();
     Tform1* form1 = started->cashierWindow.get();
     QObject::connect(form1, &Tform1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    // The maintenance tools ask the till to close: as its user would.
-    started->instance->listenForCloseRequests([form1] { return form1->close(); });
+    // The maintenance tools ask the till to close: as its user would, and
+    // before a login as closing the login window does.
+    started->instance->listenForCloseRequests([form1] {
+        if (form1->isVisible()) return form1->close();
+        form1->closeWithoutAsking();
+        return true;
+    });
     // The session ends (log-off, shut-down): no question.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, form1,
                      [form1](QSessionManager&) { form1->closeWithoutAsking(); });

@@ -1,6 +1,7 @@
 #include "cashier/login_form.h"
 #include "cashier/cashier_window.h"
 #include "cashier/till_login.h"
+#include "cashier/till_skins.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/locale_formats.h"
@@ -98,6 +99,12 @@ bool TLoginForm::FormShow() {
         form1_->MinDiscount = login.MinDiscount;
         form1_->SysSetFlags = login.SysSetFlags;
         form1_->StartMaximized = login.StartMaximized;
+        const int skin =
+            skinNumber(shell::readSetting(form1_->ConnStr, QStringLiteral("Kessup皮肤风格")).value_or(QString()));
+        if (skin >= 0) {
+            applySkin(form1_, skin);
+            form1_->setMinimumHeight(form1_->minimumHeight() + 10);
+        }
         const QString oem = shell::readSetting(form1_->ConnStr, QStringLiteral("OEM公司名称")).value_or(QString());
         if (!oem.trimmed().isEmpty()) form1_->OemCompanyName = shell::getstr(oem, shell::getstrKey()).trimmed();
     } catch (const db::DbError& e) {

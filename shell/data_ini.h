@@ -57,7 +57,7 @@ enum class DataIniFile {
 struct DataIniRead {
     DataIni values;
     DataIniFile file = DataIniFile::Missing;
-    // Our layout but cut short before its last value line, or a number line
+    // Our layout but cut short before its last header line, or a number line
     // holding no whole number: the values read stand, the rest are defaults.
     bool damaged = false;
 };

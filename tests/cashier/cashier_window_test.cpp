@@ -1,8 +1,11 @@
 #include "cashier/cashier_window.h"
 #include "cashier/login_form.h"
+#include "cashier/till_skins.h"
 #include "cashier/till_start.h"
 #include "platform/files/line_file.h"
 #include "tests/cashier/till_fixture.h"
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -11,6 +14,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QRadioButton>
+#include <QMenu>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -82,8 +86,23 @@ TEST_F(CashierWindowTest, OpenShiftIsTakenOverAndHeldSalesCounted) {
     EXPECT_EQ(window.RzLabel26->text(), QStringLiteral("挂单[03]"));
 }
 
-TEST_F(CashierWindowTest, WalkInCustomerWhenThereIsNone) {
-    ASSERT_TRUE(start());
+TEST_F(CashierWindowTest, WalkInCustomerAndRightsOfTheOperator) {
+    QString rights(100, QLatin1Char('1'));
+    rights[25] = u'0';  // printing
+    rights[37] = u'0';  // the warehouse
+    rights[39] = u'0';  // prices
+    window.CurUserRights = rights;
+    window.ConnStr = shop.conn();
+    window.CurUserName = TillFolder::kCashier;
+    window.CurUserEmpNo = QStringLiteral("07");
+    ASSERT_TRUE(window.FormShow());
+    EXPECT_FALSE(window.N17->isEnabled());
+    EXPECT_FALSE(window.N7->isEnabled());
+    EXPECT_FALSE(window.FlatComboBox2->isEnabled());
+    EXPECT_FALSE(window.RzEdit2->isEnabled());
+    // Wholesale and member prices are off unless the flag string allows them.
+    EXPECT_FALSE(window.RadioButton2->isEnabled());
+    EXPECT_FALSE(window.N10->isEnabled());
     EXPECT_EQ(window.FlatEdit1->text(), QStringLiteral("0"));
     EXPECT_EQ(window.Label12->text(), QStringLiteral("临时客户"));
     EXPECT_EQ(window.JiaLabel->text(), QStringLiteral("单价"));
@@ -248,6 +267,31 @@ TEST_F(CashierWindowTest, HiddenHotPanelIsNotLoaded) {
     ASSERT_TRUE(start());
     EXPECT_TRUE(window.RzPageControl1->isHidden());
     EXPECT_EQ(window.RzListView1->count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkinNumber, DigitsZeroToSevenAndNothingElse) {
+    EXPECT_EQ(cashier::skinNumber(QStringLiteral("3")), 3);
+    EXPECT_EQ(cashier::skinNumber(QStringLiteral("0")), 0);
+    for (const char* none : {"无", "", "8", "-1", "x"}) EXPECT_EQ(cashier::skinNumber(QString::fromUtf8(none)), -1) << none;
+}
+
+TEST_F(CashierWindowTest, ChosenSkinIsStoredOnlyWhereTheSettingIs) {
+    ASSERT_TRUE(start());
+    const QString stored = QStringLiteral("select 默认值 from 缺省值设定表 where 类别='Kessup皮肤风格'");
+    window.chooseSkin(3);
+    EXPECT_EQ(shop.scalar(stored).asString(), QStringLiteral("3"));
+    EXPECT_NE(window.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+    window.chooseSkin(-1);
+    EXPECT_EQ(shop.scalar(stored).asString(), QStringLiteral("无"));
+    EXPECT_EQ(window.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+
+    shop.pf.exec(QStringLiteral("delete from 缺省值设定表 where 类别='Kessup皮肤风格'"));
+    window.chooseSkin(5);
+    EXPECT_EQ(shop.scalar(QStringLiteral("select count(*) from 缺省值设定表 where 类别='Kessup皮肤风格'")).asInteger(), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -136,6 +137,14 @@ TEST_F(TillDevicesTest, BreakOpensTheDrawerAndAltAloneOpensThePanels) {
     EXPECT_TRUE(window.Panel7->isVisible());
     QTest::keyPress(keyTarget(&window), Qt::Key_C, Qt::AltModifier);
     EXPECT_FALSE(window.Panel7->isVisible());
+
+    // The help bar's labels do what their keys do.
+    window.findChild<QToolButton*>(QStringLiteral("HelpCaption_Break"))->click();
+    EXPECT_EQ(log().size(), 2);
+    window.findChild<QToolButton*>(QStringLiteral("HelpKey_F4"))->click();
+    EXPECT_TRUE(window.Panel3->isVisible());
+    window.findChild<QToolButton*>(QStringLiteral("HelpCaption_F4"))->click();
+    EXPECT_FALSE(window.Panel3->isVisible());
     window.closeWithoutAsking();
 }
 

@@ -117,10 +117,15 @@ TEST_F(TillLoginTest, LoginWindowOffersNoPasswordAndLogsIn) {
 }
 
 TEST_F(TillLoginTest, DoitRunsTheLoginWithItsRefusals) {
+    shop.pf.exec(QStringLiteral("update 缺省值设定表 set 默认值='3' where 类别='Kessup皮肤风格'"));
     cashier::Tform1 window;
+    const int height = window.minimumHeight();
     cashier::TLoginForm login(&window);
     login.show();
     ASSERT_TRUE(login.FormShow());
+    // The stored skin is the cashier window's from the start.
+    EXPECT_NE(window.palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+    EXPECT_EQ(window.minimumHeight(), height + 10);
     login.doit(QStringLiteral("小林"), QStringLiteral("bad"));
     EXPECT_EQ(shop.script.lastText(), kWrong);
     EXPECT_TRUE(login.isVisible());

@@ -20,6 +20,7 @@ protected:
         dropKeptCustomerFigures(cs());
         script(R"(
             DROP INDEX 销售记录明细表_客户编号;
+            DROP INDEX 销售记录明细表_录入员_有效;
             ALTER TABLE 销售记录明细表 DROP COLUMN 录入员;
             ALTER TABLE 客户表 DROP COLUMN 会员折扣;
             ALTER TABLE 商品表 DROP COLUMN 库存上限;
