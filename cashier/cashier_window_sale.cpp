@@ -174,7 +174,7 @@ void Tform1::RzButtonEdit2AltBtnClick() {
     }
     auto* picker = ui::FormRegistry::get<TSales_SelectPro>(kPickerName);
     if (!picker) return;
-    const bool fresh = picker->TreeView1->topLevelItemCount() == 0;
+    const bool fresh = !picker->categoriesLoaded();
     picker->setSetup({ConnStr, HideZeroStock, CostByBatch,
                       {DanjiaCaption, PinmingCaption, GuigeCaption, BeizhuCaption, YanseCaption, ChimaCaption,
                        TiaomaCaption, PiciCaption}});

@@ -53,8 +53,9 @@ public:
     products::PickerFilters filters() const;
     // Shows what a scan found (taken from `found`) for the person to choose.
     void showFound(db::Query& found);
-    // The category tree from 类别表, under "所有类别".
+    // The category tree from 类别表, under "所有类别", once loaded.
     void loadCategories();
+    bool categoriesLoaded() const { return TreeView1->topLevelItemCount() > 0; }
 
     void FlatButton7Click();   // 查询
     void SpeedButton1Click();  // 添加
