@@ -1,13 +1,11 @@
 #include "finance/voucher_add.h"
 #include "finance/voucher_logic.h"
 #include "inventory/transfer_assembly_common.h"
-#include "platform/db/error.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "shell/document_grid.h"
-#include "shell/document_numbers.h"
 #include "shell/main_window.h"
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -118,24 +116,11 @@ void TShouzhi_Add::copyVoucher(const finance::Voucher& source) {
 }
 
 void TShouzhi_Add::SpeedButton1Click() {
-    TForm1* f = Form1();
     if (!inventory::postPendingLine(*MemTableEh1)) return;
-    const finance::Voucher v = voucher();
-    if (const QString problem = finance::voucherProblem(v); !problem.isEmpty()) {
-        ui::showMessage(problem);
-        return;
-    }
-    if (ui::ask(finance::voucherSaveQuestion(v)) != ui::Answer::Yes) return;
-    finance::VoucherSaveResult result;
-    try {
-        finance::VoucherSaveOptions options;
-        options.afterCommit = [f] { f->RefreshSalesInfo(); };
-        result = finance::saveVoucher(shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo), v,
-                                      finance::VoucherSaveKind::Reserved, options);
-    } catch (const db::DbError& e) {
-        ui::showFailure(e.forPerson(QStringLiteral("保存收支单失败，收支单没有保存。")), e.message());
-        return;
-    }
+    const std::optional<finance::VoucherSaveResult> saved =
+        checkAndSave(voucher(), finance::VoucherSaveKind::Reserved, QStringLiteral("保存收支单失败，收支单没有保存。"));
+    if (!saved) return;
+    const finance::VoucherSaveResult& result = *saved;
     switch (result.status) {
     case finance::VoucherSaveStatus::NumberTaken:
         number_->redrawTaken();

@@ -5,9 +5,11 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/money.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
 #include "platform/ui/pick_list.h"
+#include "shell/document_numbers.h"
 #include "shell/grid_helpers.h"
 #include "shell/lookup_lists.h"
 #include "shell/main_window.h"
@@ -145,4 +147,24 @@ void VoucherDocument::refreshFooter() {
     v.lines = finance::voucherLines(*MemTableEh1);
     FooterLabel->setText(QStringLiteral("合计：  收入金额 %1    支出金额 %2")
                              .arg(money::formatCurrency(v.incomeTotal()), money::formatCurrency(v.expenseTotal())));
+}
+
+std::optional<finance::VoucherSaveResult> VoucherDocument::checkAndSave(const finance::Voucher& voucher,
+                                                                        finance::VoucherSaveKind kind,
+                                                                        const QString& failureText) {
+    if (const QString problem = finance::voucherProblem(voucher); !problem.isEmpty()) {
+        ui::showMessage(problem);
+        return std::nullopt;
+    }
+    if (ui::ask(finance::voucherSaveQuestion(voucher)) != ui::Answer::Yes) return std::nullopt;
+    TForm1* f = Form1();
+    try {
+        finance::VoucherSaveOptions options;
+        options.afterCommit = [f] { f->RefreshSalesInfo(); };
+        return finance::saveVoucher(shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo), voucher,
+                                    kind, options);
+    } catch (const db::DbError& e) {
+        ui::showFailure(e.forPerson(failureText), e.message());
+        return std::nullopt;
+    }
 }

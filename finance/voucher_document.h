@@ -14,9 +14,8 @@
 
 class QHBoxLayout;
 
-namespace finance {
-struct Voucher;
-}
+#include "finance/voucher_save.h"
+#include <optional>
 
 // What the new voucher and the voucher view share: the header boxes, the
 // line table and its grid with pick lists, the footer sums, the header and
@@ -63,6 +62,13 @@ protected:
     // Prints or previews the lines with the header's values.
     void printDocument(bool preview, bool withHandler);
     void exportLines();
+    // Checks `voucher`, asks the save question and saves it as `kind`,
+    // saying a database failure with `failureText`. Nothing when the voucher
+    // is refused, the question declined or the save failed: the person has
+    // been told.
+    std::optional<finance::VoucherSaveResult> checkAndSave(const finance::Voucher& voucher,
+                                                           finance::VoucherSaveKind kind,
+                                                           const QString& failureText);
 
 private:
     void refreshFooter();

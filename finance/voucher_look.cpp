@@ -7,7 +7,6 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "shell/document_grid.h"
-#include "shell/document_numbers.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include <QCloseEvent>
@@ -161,7 +160,6 @@ void Tshouzhi_Look::ToolButton10Click() {
 }
 
 void Tshouzhi_Look::FlatButton2Click() {
-    TForm1* f = Form1();
     if (!right(kVoucherAdmin)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
@@ -169,21 +167,10 @@ void Tshouzhi_Look::FlatButton2Click() {
     if (!inventory::postPendingLine(*MemTableEh1)) return;
     finance::Voucher v = voucher();
     v.openedState = openedState_;
-    if (const QString problem = finance::voucherProblem(v); !problem.isEmpty()) {
-        ui::showMessage(problem);
-        return;
-    }
-    if (ui::ask(finance::voucherSaveQuestion(v)) != ui::Answer::Yes) return;
-    finance::VoucherSaveResult result;
-    try {
-        finance::VoucherSaveOptions options;
-        options.afterCommit = [f] { f->RefreshSalesInfo(); };
-        result = finance::saveVoucher(shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo), v,
-                                      finance::VoucherSaveKind::Edit, options);
-    } catch (const db::DbError& e) {
-        ui::showFailure(e.forPerson(QStringLiteral("保存收支单失败，收支单没有改变。")), e.message());
-        return;
-    }
+    const std::optional<finance::VoucherSaveResult> saved =
+        checkAndSave(v, finance::VoucherSaveKind::Edit, QStringLiteral("保存收支单失败，收支单没有改变。"));
+    if (!saved) return;
+    const finance::VoucherSaveResult& result = *saved;
     switch (result.status) {
     case finance::VoucherSaveStatus::Changed:
     case finance::VoucherSaveStatus::NumberTaken:
