@@ -175,7 +175,7 @@ void Tform1::RzButtonEdit2AltBtnClick() {
     auto* picker = ui::FormRegistry::get<TSales_SelectPro>(kPickerName);
     if (!picker) return;
     const bool fresh = !picker->categoriesLoaded();
-    picker->setSetup({ConnStr, HideZeroStock, CostByBatch,
+    picker->setSetup({ConnStr, HideZeroStock, CostByBatch, Flags.RowIndicator,
                       {DanjiaCaption, PinmingCaption, GuigeCaption, BeizhuCaption, YanseCaption, ChimaCaption,
                        TiaomaCaption, PiciCaption}});
     picker->setSale(Sale);
