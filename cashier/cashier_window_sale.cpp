@@ -175,9 +175,10 @@ void Tform1::RzButtonEdit2AltBtnClick() {
     auto* picker = ui::FormRegistry::get<TSales_SelectPro>(kPickerName);
     if (!picker) return;
     const bool fresh = !picker->categoriesLoaded();
-    picker->setSetup({ConnStr, HideZeroStock, CostByBatch, Flags.RowIndicator,
+    picker->setSetup({ConnStr, HideZeroStock, CostByBatch,
                       {DanjiaCaption, PinmingCaption, GuigeCaption, BeizhuCaption, YanseCaption, ChimaCaption,
-                       TiaomaCaption, PiciCaption}});
+                       TiaomaCaption, PiciCaption},
+                      Flags.RowIndicator});
     picker->setSale(Sale);
     picker->setCallerForm(this);
     picker->setWarehouse(FlatComboBox2->currentText());

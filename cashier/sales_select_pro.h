@@ -23,9 +23,9 @@ struct PickerSetup {
     QString connStr;
     bool hideZero = false;     // SysSetFlags position 4: stock below 1 hidden
     bool costByBatch = false;  // position 42: one row per cost
-    bool indicator = false;    // position 9: the grid's row indicator
     // The display names of 单价, 品名, 规格, 备注, 颜色, 尺码, 条码 and 批次.
     QStringList captions;
+    bool indicator = false;  // position 9: the grid's row indicator
 };
 
 class TSales_SelectPro : public QWidget {
