@@ -9,7 +9,8 @@
 // TillChooseCustomer: choosing the customer with the most sales lines of
 // the shop, with a member discount, in the customer search while the sale
 // holds 20 lines: balance and points read, the discount applied to every
-// line, the window showing the customer.
+// line, the window showing the customer. chosen_ms is the choice up to the
+// sale holding it, before the windows repaint.
 #include "bench/bench_shop.h"
 #include "cashier/cashier_forms.h"
 #include "cashier/cashier_window.h"
@@ -151,8 +152,9 @@ BENCHMARK(TillScanToPricedLine)->Unit(benchmark::kMillisecond)->UseManualTime()-
 
 void TillChooseCustomer(benchmark::State& state) {
     Till till;
-    const QString code = scalar(till.database, QStringLiteral("SELECT 客户编号 FROM 销售记录明细表 GROUP BY 客户编号 "
-                                                              "ORDER BY count(*) DESC LIMIT 1"));
+    const QString code = scalar(till.database, QStringLiteral("SELECT 客户编号 FROM 销售记录明细表 WHERE 客户编号 IN "
+                                                              "(SELECT 客户编号 FROM 客户表 WHERE 客户类型<>'供应商') "
+                                                              "GROUP BY 客户编号 ORDER BY count(*) DESC LIMIT 1"));
     {
         db::Query member(till.database);
         member.setSql(QStringLiteral("UPDATE 客户表 SET 会员折扣=0.9 WHERE 客户编号=:c"));
@@ -161,17 +163,19 @@ void TillChooseCustomer(benchmark::State& state) {
     }
     const QStringList codes = till.barcodes(20);
     for (const QString& barcode : codes) till.scan(barcode);
-    auto* search = ui::FormRegistry::get<cashier::TSelectKeHuForm>(QStringLiteral("TSelectKeHuForm"));
     till.window->FlatEdit1->setText(code);
     till.window->loadmember();
+    auto* search = ui::FormRegistry::get<cashier::TSelectKeHuForm>(QStringLiteral("TSelectKeHuForm"));
     for (auto _ : state) {
-        search->show();
+        search->searchFor(code);
         QApplication::processEvents();
         QElapsedTimer clock;
         clock.start();
         search->FlatButton1Click();
+        const double chosen = clock.nsecsElapsed() / 1e6;
         QApplication::processEvents();
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        state.counters["chosen_ms"] = chosen;
         state.counters["lines"] = till.window->MemTableEh1->recordCount();
         if (till.window->Sale->customer().code != code) state.SkipWithError("the customer was not chosen");
     }

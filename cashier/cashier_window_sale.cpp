@@ -177,7 +177,8 @@ void Tform1::RzButtonEdit2AltBtnClick() {
     const bool fresh = !picker->categoriesLoaded();
     picker->setSetup({ConnStr, HideZeroStock, CostByBatch,
                       {DanjiaCaption, PinmingCaption, GuigeCaption, BeizhuCaption, YanseCaption, ChimaCaption,
-                       TiaomaCaption, PiciCaption}});
+                       TiaomaCaption, PiciCaption},
+                      Flags.RowIndicator});
     picker->setSale(Sale);
     picker->setCallerForm(this);
     picker->setWarehouse(FlatComboBox2->currentText());

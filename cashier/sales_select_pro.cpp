@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QShortcut>
 #include <QShowEvent>
@@ -141,6 +142,7 @@ void TSales_SelectPro::FormShow() {
     DBGrideh1->restoreLayout(kLayoutSection);
     for (int i = 0; i < kNamedColumns.size() && i < setup_.captions.size(); ++i)
         DBGrideh1->setColumnTitle(kNamedColumns[i], setup_.captions[i]);
+    DBGrideh1->verticalHeader()->setVisible(setup_.indicator);
     FlatComboBox4->setFocus();
 }
 

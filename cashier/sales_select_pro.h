@@ -25,6 +25,7 @@ struct PickerSetup {
     bool costByBatch = false;  // position 42: one row per cost
     // The display names of 单价, 品名, 规格, 备注, 颜色, 尺码, 条码 and 批次.
     QStringList captions;
+    bool indicator = false;  // position 9: the grid's row indicator
 };
 
 class TSales_SelectPro : public QWidget {

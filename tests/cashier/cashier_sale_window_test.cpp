@@ -6,7 +6,9 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/grid_edit.h"
 #include "platform/ui/mem_table.h"
+#include "shell/pos_devices.h"
 #include "tests/cashier/till_fixture.h"
+#include "tests/fixtures/pty_pair.h"
 #include "tests/products/picker_shop.h"
 #include <QApplication>
 #include <QComboBox>
@@ -83,6 +85,23 @@ TEST_F(CashierSaleTest, ScansBecomePricedLinesAndAnUnclearOneOpensThePicker) {
     EXPECT_EQ(lines().size(), 2);
     picker->SpeedButton1Click();
     EXPECT_EQ(lines().size(), 3);
+}
+
+// Each new line shows its price on the pole display; one more unit of a
+// listed line is no new price.
+TEST_F(CashierSaleTest, ANewLineShowsItsPriceOnTheDisplay) {
+    shell::PoleDisplays displays;
+    PtyPair pty;
+    ASSERT_FALSE(pty.slave().isEmpty());
+    shop.mapPort(u("COM2"), pty.slave());
+    window.DisplayPort = u("COM2");
+    window.HasDisplay = true;
+    scan(u("690001"));
+    scan(u("690001"));
+    scan(u("690004"));
+    const QByteArray expected("\x1bQA18\r\x1bQA8\r");
+    EXPECT_EQ(pty.read(expected.size(), [] { QCoreApplication::processEvents(); }), expected);
+    EXPECT_FALSE(pty.hasBytes());
 }
 
 TEST_F(CashierSaleTest, TheCustomerBoxSearchesAndTheChosenCustomerPricesTheSale) {
