@@ -6,6 +6,7 @@
 // of the shop kept between runs.
 #include "bench/bench_operator.h"
 #include "bench/bench_shop.h"
+#include "finance/account_balances.h"
 #include "finance/account_changes.h"
 #include "finance/account_transfers.h"
 #include "finance/money_atm_form.h"
@@ -116,6 +117,14 @@ void SaveCorrection(benchmark::State& state) {
             throw std::runtime_error("correction not saved");
 }
 BENCHMARK(SaveCorrection)->Unit(benchmark::kMillisecond);
+
+// The all-time balance of the busiest account alone: what a transfer and a
+// correction must read inside their save, the least either can take.
+void BalanceOfTheBusiestAccount(benchmark::State& state) {
+    const QString conn = benchShopFile();
+    for (auto _ : state) benchmark::DoNotOptimize(finance::accountBalance(conn, kBusiest));
+}
+BENCHMARK(BalanceOfTheBusiestAccount)->Unit(benchmark::kMillisecond);
 
 // Each iteration renames the busiest account and the next gives its name
 // back, so the copy ends as it began.
