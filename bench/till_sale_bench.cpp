@@ -10,7 +10,8 @@
 // the shop, with a member discount, in the customer search while the sale
 // holds 20 lines: balance and points read, the discount applied to every
 // line, the window showing the customer. chosen_ms is the choice up to the
-// sale holding it, before the windows repaint.
+// sale holding it, before the windows repaint; repaint_ms is a repaint of
+// the whole cashier window with nothing changed.
 #include "bench/bench_shop.h"
 #include "cashier/cashier_forms.h"
 #include "cashier/cashier_window.h"
@@ -176,6 +177,11 @@ void TillChooseCustomer(benchmark::State& state) {
         QApplication::processEvents();
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
         state.counters["chosen_ms"] = chosen;
+        // What showing any change costs: the whole cashier window painted
+        // again with nothing changed, the least a repaint of it takes.
+        clock.restart();
+        till.window->repaint();
+        state.counters["repaint_ms"] = clock.nsecsElapsed() / 1e6;
         state.counters["lines"] = till.window->MemTableEh1->recordCount();
         if (till.window->Sale->customer().code != code) state.SkipWithError("the customer was not chosen");
     }
