@@ -12,6 +12,11 @@
 // line, the window showing the customer. chosen_ms is the choice up to the
 // sale holding it, before the windows repaint; repaint_ms is a repaint of
 // the whole cashier window with nothing changed.
+//
+// TillFiveHundredSales: 500 sales of three scanned lines each, committed
+// from the window as its direct commit does (questions answered, receipts
+// on), then the process's resident memory in MB: all of it, its own and
+// the mapped files' (the database is mapped), and all of it when ready.
 #include "bench/bench_shop.h"
 #include "cashier/cashier_forms.h"
 #include "cashier/cashier_window.h"
@@ -187,5 +192,41 @@ void TillChooseCustomer(benchmark::State& state) {
     }
 }
 BENCHMARK(TillChooseCustomer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+
+// One line of /proc/self/status in MB: "VmRSS" (all resident pages),
+// "RssAnon" (the process's own memory) or "RssFile" (pages of mapped files,
+// the database's among them, which the system can drop and read again).
+double residentMegabytes(const char* entry = "VmRSS") {
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    const QByteArray key = QByteArray(entry) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+void TillFiveHundredSales(benchmark::State& state) {
+    Till till;
+    const QStringList codes = till.barcodes(20);
+    // The benchmark's own search for barcodes read the whole SKU table
+    // through the database's map; closing the connections drops those pages,
+    // so what stays resident is the till's.
+    db::Connection::closeAll();
+    const QString first = till.window->RzEdit1->text();
+    state.counters["rss_ready_mb"] = residentMegabytes();
+    for (auto _ : state) {
+        for (int sale = 0; sale < 500; ++sale) {
+            for (int line = 0; line < 3; ++line) till.scan(codes[(sale + line) % codes.size()]);
+            till.window->N18Click();
+            QApplication::processEvents();
+            while (till.display.hasBytes()) till.display.read(1);
+        }
+    }
+    if (till.window->RzEdit1->text() == first) state.SkipWithError("no sale was committed");
+    state.counters["rss_mb"] = residentMegabytes();
+    state.counters["anon_mb"] = residentMegabytes("RssAnon");
+    state.counters["file_mb"] = residentMegabytes("RssFile");
+}
+BENCHMARK(TillFiveHundredSales)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
