@@ -15,9 +15,4 @@ enum class LogFailure { Swallow, Throw };
 void AddLog(const QString& connStr, const QString& operatorName, const QString& action,
             LogFailure onFailure = LogFailure::Swallow);
 
-// The same row for a log that belongs to a change: written inside the
-// change's transaction, and a failure (db::DbError) reaches the caller, so
-// the change and its log row are kept or lost together.
-void insertLogRow(const QString& connStr, const QString& operatorName, const QString& action);
-
 }  // namespace shell
