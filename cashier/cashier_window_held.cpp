@@ -7,7 +7,6 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "platform/ui/mem_table.h"
 #include "shell/oplog.h"
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,17 +18,6 @@ namespace cashier {
 namespace {
 
 const QString kListName = QStringLiteral("TReadGuaDan");
-
-// The held line's columns that fill the sale list's fields, in the order
-// they are assigned. The list price is the held unit price, as committed.
-constexpr std::pair<const char*, const char*> kHeldLineFields[] = {
-    {"商品编号", "商品编号"}, {"pinming", "品名"},     {"guige", "规格"},        {"danwei", "单位"},
-    {"tiaoma", "条码"},       {"danjia", "单价"},       {"yuanjia", "单价"},      {"jinjia", "进价"},
-    {"shuliang", "数量"},     {"shijia", "实价"},       {"pifajia", "批发价"},    {"huiyuanjia", "会员价"},
-    {"gybianhao", "供应商编号"}, {"jinhuodanhao", "进货单号"}, {"leibie", "商品类别"}, {"zjma", "助记码"},
-    {"pinpai", "品牌"},       {"SPbeizhu", "商品备注"}, {"beizhu", "备注"},       {"cangku", "发货仓库"},
-    {"zhekou", "折扣"},       {"yanse", "颜色"},        {"chima", "尺码"},        {"fzdanwei", "辅助单位"},
-    {"fzxishu", "单位系数"},  {"beizhu2", "备注行二"},  {"pici", "批次"}};
 
 QString headerText(const QVariantMap& header, const char* column) {
     return db::Field(header.value(QString::fromUtf8(column))).asString();
@@ -110,7 +98,6 @@ void Tform1::readHeldSale(const QString& number) {
     loadGuadanNumber();
     if (!held) return;  // deleted or committed elsewhere meanwhile
     const QVariantMap& header = held->header;
-    Sale->chooseCustomer(customer);
     RzEdit1->setText(number);
     EditingHeldSale = true;
     FlatEdit3->setEditText(headerText(header, "业务员"));
@@ -120,26 +107,7 @@ void Tform1::readHeldSale(const QString& number) {
     FlatComboBox4->setEditText(headerText(header, "附加说明"));
     FlatComboBox1->setEditText(headerText(header, "摘要"));
     if (held->lines.empty()) ui::showMessage(QStringLiteral("该挂单里面没有商品列表信息，继续读取。"));
-    // The lines come back exactly as held: no rule re-prices them, and a
-    // special-price line keeps its price and earns no points.
-    Sale->rules().setHandingOver(true);
-    MemTableEh1->disableControls();
-    for (const QVariantMap& line : held->lines) {
-        MemTableEh1->append();
-        MemTableEh1->setValue(QStringLiteral("ID"), 0);
-        for (const auto& [field, column] : kHeldLineFields) {
-            const QVariant value = line.value(QString::fromUtf8(column));
-            if (!value.isNull()) MemTableEh1->setValue(QString::fromUtf8(field), value);
-        }
-        const bool special = db::Field(line.value(QStringLiteral("特价"))).asBool();
-        MemTableEh1->setValue(QStringLiteral("tejia"), special);
-        MemTableEh1->setValue(QStringLiteral("bujifen"), special);
-        MemTableEh1->setValue(QStringLiteral("diaoyong"), special);
-        MemTableEh1->post();
-    }
-    MemTableEh1->enableControls();
-    Sale->rules().setHandingOver(false);
-    MemTableEh1->first();
+    restoreHeldSale(*Sale, *held, customer);
     try {
         shell::AddLog(ConnStr, CurUserName, QStringLiteral("读取挂单"), shell::LogFailure::Throw);
     } catch (const db::DbError& e) {

@@ -33,8 +33,8 @@ void Tform1::N19Click() {
 
 bool Tform1::lockedKey(QObject* watched, QEvent* event) {
     auto* target = qobject_cast<QWidget*>(watched);
-    // The unlock window takes its password.
-    if (target && qobject_cast<Tjiesuo*>(target->window())) return false;
+    // The unlock window takes its password, and a message its answer.
+    if (QApplication::activeModalWidget() || (target && qobject_cast<Tjiesuo*>(target->window()))) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (event->type() == QEvent::KeyRelease && key->key() == Qt::Key_Escape && !key->isAutoRepeat()) showUnlock();
     return true;

@@ -55,6 +55,17 @@ sales::ColumnValues heldHeaderValues(const TillSale& sale) {
             v("价格类型", sale.priceType)};
 }
 
+// The held line's columns that fill the sale list's fields. The list price
+// is the held unit price, as the commit stores it.
+constexpr std::pair<const char*, const char*> kHeldLineFields[] = {
+    {"商品编号", "商品编号"}, {"pinming", "品名"},     {"guige", "规格"},        {"danwei", "单位"},
+    {"tiaoma", "条码"},       {"danjia", "单价"},       {"yuanjia", "单价"},      {"jinjia", "进价"},
+    {"shuliang", "数量"},     {"shijia", "实价"},       {"pifajia", "批发价"},    {"huiyuanjia", "会员价"},
+    {"gybianhao", "供应商编号"}, {"jinhuodanhao", "进货单号"}, {"leibie", "商品类别"}, {"zjma", "助记码"},
+    {"pinpai", "品牌"},       {"SPbeizhu", "商品备注"}, {"beizhu", "备注"},       {"cangku", "发货仓库"},
+    {"zhekou", "折扣"},       {"yanse", "颜色"},        {"chima", "尺码"},        {"fzdanwei", "辅助单位"},
+    {"fzxishu", "单位系数"},  {"beizhu2", "备注行二"},  {"pici", "批次"}};
+
 QVariantMap currentRow(const db::Query& q) {
     QVariantMap row;
     for (int c = 0; c < q.fieldCount(); ++c) row.insert(q.fieldNames().at(c), q.value(q.recordNo(), c));
@@ -163,6 +174,31 @@ SaleCustomer heldSaleCustomer(const QString& connStr, const QVariantMap& header,
                             ? 1
                             : db::Field(header.value(QStringLiteral("折扣"))).asNumber();
     return customer;
+}
+
+void restoreHeldSale(SaleList& sale, const HeldSale& held, const SaleCustomer& customer) {
+    sale.chooseCustomer(customer);
+    ui::MemTable& lines = sale.lines();
+    // Handed over, no rule re-prices a line; a special-price line is
+    // marked to keep its price through later posts.
+    sale.rules().setHandingOver(true);
+    lines.disableControls();
+    for (const QVariantMap& line : held.lines) {
+        lines.append();
+        lines.setValue(QStringLiteral("ID"), 0);
+        for (const auto& [field, column] : kHeldLineFields) {
+            const QVariant value = line.value(QString::fromUtf8(column));
+            if (!value.isNull()) lines.setValue(QString::fromUtf8(field), value);
+        }
+        const bool special = db::Field(line.value(QStringLiteral("特价"))).asBool();
+        lines.setValue(QStringLiteral("tejia"), special);
+        lines.setValue(QStringLiteral("bujifen"), special);
+        lines.setValue(QStringLiteral("diaoyong"), special);
+        lines.post();
+    }
+    lines.enableControls();
+    sale.rules().setHandingOver(false);
+    lines.first();
 }
 
 bool deleteHeldSale(const QString& connStr, const QString& operatorName, const QString& number) {

@@ -55,6 +55,11 @@ std::optional<HeldSale> readHeldSale(const QString& connStr, const QString& oper
 // uniform discount; the held header's own values when it is gone.
 SaleCustomer heldSaleCustomer(const QString& connStr, const QVariantMap& header, double pointsRate);
 
+// Puts the held sale back into `sale` exactly as it was held: its customer
+// and lines, none re-priced, a special-price line keeping its price and
+// earning no points. `sale` was cleared before.
+void restoreHeldSale(SaleList& sale, const HeldSale& held, const SaleCustomer& customer);
+
 // Deletes the operator's held sale `number` (header and lines) with its log
 // row, in one transaction; false when it was no longer held.
 bool deleteHeldSale(const QString& connStr, const QString& operatorName, const QString& number);
