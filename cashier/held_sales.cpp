@@ -117,8 +117,8 @@ HoldResult holdSale(const QString& connStr, const QString& operatorName, const T
     db::Transaction t(connStr);
     const std::optional<qint64> headerRow =
         sale.editingHeldSale ? heldHeaderRow(connStr, sale.number) : sales::claimReservedHeader(connStr, sale.number);
-    if (!headerRow) return HoldResult::NumberTaken;
-    sales::updateHeader(connStr, *headerRow, heldHeaderValues(sale));
+    if (!headerRow || sales::updateHeader(connStr, *headerRow, heldHeaderValues(sale)) != 1)
+        return HoldResult::NumberTaken;
     deleteHeldLines(connStr, sale.number);
     sales::SalesLineWriter writer(connStr, tillLineColumns());
     for (int r = 0; r < lines.recordCount(); ++r)
