@@ -1,5 +1,7 @@
 #include "cashier/cashier_forms.h"
+#include "cashier/jiesuo_form.h"
 #include "cashier/kessup_kehu_add.h"
+#include "cashier/read_gua_dan.h"
 #include "cashier/sales_select_pro.h"
 #include "cashier/select_kehu_form.h"
 #include "cashier/show_price_form.h"
@@ -12,6 +14,8 @@ void createCashierForms() {
     ui::FormRegistry::addFactory(QStringLiteral("TSales_SelectPro"), [] { return new TSales_SelectPro; });
     ui::FormRegistry::addFactory(QStringLiteral("TSelectKeHuForm"), [] { return new TSelectKeHuForm; });
     ui::FormRegistry::addFactory(QStringLiteral("TKessup_KehuADD"), [] { return new TKessup_KehuADD; });
+    ui::FormRegistry::addFactory(QStringLiteral("TReadGuaDan"), [] { return new TReadGuaDan; });
+    ui::FormRegistry::addFactory(QStringLiteral("Tjiesuo"), [] { return new Tjiesuo; });
 }
 
 }  // namespace cashier

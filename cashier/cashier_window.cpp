@@ -87,6 +87,8 @@ Tform1::Tform1(QWidget* parent) : QMainWindow(parent) {
     buildLayout();
     connectSale();
     connectCheckout();
+    connectHeld();
+    connectLock();
     qApp->installEventFilter(this);
     setMinimumSize(800, 560);
     resize(1024, 700);

@@ -228,6 +228,21 @@ public:
     void N7Click();            // 直接打印小票
     void N17Click();           // 打印预览
 
+    // Held sales and the screen lock.
+    bool EditingHeldSale = false;  // the sale is a held sale read back, under its own number
+    bool Locked = false;           // the screen lock: the window disabled until the password
+    bool SessionEnding = false;    // the desktop session ends: even a locked till closes
+    void RzBitBtn9Click();         // 挂单 (F7, Insert)
+    void RzBitBtn10Click();        // 取单 (F8, Page Down): the held-sale list
+    // The list's held sale `number` becomes the sale, as it was held.
+    void readHeldSale(const QString& number);
+    // Held sales were deleted from the list; the sale being edited may be one.
+    void heldSalesDeleted(const QStringList& numbers);
+    void N19Click();               // 锁屏 (Alt+L)
+    void showUnlock();             // Esc while locked: the unlock window
+    void unlock();                 // the operator's password was given
+    void endSession();
+
 signals:
     // The window has closed: the run ends.
     void closed();
@@ -278,6 +293,14 @@ private:
     SaleBoxes saleBoxes() const;
     ReceiptSetup receiptSetup() const;
     void logDrawer();
+
+    // Held sales and the screen lock.
+    void connectHeld();
+    bool heldKeyReleased(int key);
+    void connectLock();
+    // Every key while locked: Esc released asks for the password, the rest
+    // go nowhere.
+    bool lockedKey(QObject* watched, QEvent* event);
 
     std::unique_ptr<SaleEntry> entry_;
     // The help bar's clickable labels by key text: caption, then key.

@@ -61,6 +61,7 @@ SaleBoxes Tform1::saleBoxes() const {
     boxes.account = edit1->currentText();
     boxes.summary = FlatComboBox1->currentText();
     boxes.note = FlatComboBox4->currentText();
+    boxes.editingHeldSale = EditingHeldSale;
     return boxes;
 }
 
@@ -116,18 +117,24 @@ void Tform1::N18Click() {
     const CommitOutcome outcome = confirmAndCommit(flow, tillSaleOf(*Sale, boxes, password), *MemTableEh1,
                                                    receiptSaleOf(*Sale, boxes), receiptSetup());
     if (outcome.lastSale) StatusPanels[0]->setText(outcome.lastSale->join(QStringLiteral("  ")));
-    if (outcome.numberTaken) reserveNumber();
+    if (outcome.numberTaken) {
+        // A held sale deleted meanwhile goes on as a new sale.
+        EditingHeldSale = false;
+        reserveNumber();
+    }
     if (!outcome.committed) return;
     if (checkout) {
         checkout->resetPassword();
         checkout->close();
     }
     FlatButton1Click();
+    loadGuadanNumber();
 }
 
 // The next sale: the default customer, its level, the uniform discount 1,
 // nothing paid, a new number, the note and the summary empty.
 void Tform1::FlatButton1Click() {
+    EditingHeldSale = false;
     Sale->clear();
     reserveNumber();
     FlatComboBox4->setEditText(QString());

@@ -10,6 +10,7 @@ namespace cashier {
 bool Tform1::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return QMainWindow::eventFilter(watched, event);
+    if (Locked) return lockedKey(watched, event);
     // Once per key, at the control it was meant for, of this window alone.
     auto* target = qobject_cast<QWidget*>(watched);
     if (!target || target->window() != this || !isEnabled()) return false;
@@ -18,7 +19,8 @@ bool Tform1::eventFilter(QObject* watched, QEvent* event) {
     if (key->isAutoRepeat()) return false;
     if (type == QEvent::KeyPress)
         return saleKeyPressed(key->key(), key->modifiers()) || keyPressed(key->key(), key->modifiers());
-    if (!saleKeyReleased(key->key()) && !checkoutKeyReleased(key->key())) keyReleased(key->key());
+    if (!saleKeyReleased(key->key()) && !checkoutKeyReleased(key->key()) && !heldKeyReleased(key->key()))
+        keyReleased(key->key());
     return false;
 }
 
@@ -28,6 +30,9 @@ bool Tform1::keyPressed(int key, Qt::KeyboardModifiers modifiers) {
     switch (key) {
     case Qt::Key_C:
         togglePanel(Panel7, FlatComboBox2);
+        return true;
+    case Qt::Key_L:
+        N19Click();
         return true;
     default:
         return false;

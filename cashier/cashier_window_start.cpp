@@ -246,7 +246,9 @@ void Tform1::chooseSkin(int number) {
     focusBarcode();
 }
 
+// A held sale read back keeps its own number.
 void Tform1::reserveNumber() {
+    if (EditingHeldSale) return;
     RzEdit1->setText(
         reserveSaleNumber(shell::numberingFor(ConnStr, *this, CurUserName, CurUserEmpNo), RzDateTimeEdit1->date()));
 }
@@ -280,6 +282,11 @@ void Tform1::closeWithoutAsking() {
 }
 
 void Tform1::closeEvent(QCloseEvent* event) {
+    // A locked till stays locked: only the end of the desktop session closes it.
+    if (Locked && !SessionEnding) {
+        event->ignore();
+        return;
+    }
     if (!CloseWithoutAsking &&
         ui::Dialogs::current().message(QStringLiteral("提示"), QStringLiteral("确定退出Kessup吗?"),
                                        ui::Buttons::OkCancel, ui::Icon::Question) != ui::Answer::Ok) {

@@ -37,7 +37,7 @@ std::unique_ptr<KessupStart> startKessup(QApplication& app, const QStringList& a
     });
     // The session ends (log-off, shut-down): no question.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, form1,
-                     [form1](QSessionManager&) { form1->closeWithoutAsking(); });
+                     [form1](QSessionManager&) { form1->endSession(); });
     started->loginWindow = std::make_unique<TLoginForm>(form1);
     createCashierForms();
     started->loginWindow->show();

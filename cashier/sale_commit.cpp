@@ -71,7 +71,9 @@ sales::ColumnValues headerValues(const TillSale& sale, double paid, const shell:
             v("优惠金额", sale.discountAmount)};
 }
 
-const QStringList& lineColumns() {
+}  // namespace
+
+const QStringList& tillLineColumns() {
     static const QStringList columns = QStringLiteral(
         "单号,商品编号,品名,规格,单位,条码,单价,数量,有效,发货仓库,实价,时间,商品类别,助记码,客户编号,品牌,备注,"
         "批发价,销售员,短日期,折扣,商品备注,特价,会员价,录入员,客户名,颜色,尺码,辅助单位,单位系数,付款方式,"
@@ -79,26 +81,29 @@ const QStringList& lineColumns() {
     return columns;
 }
 
-// A line's values in the order of lineColumns(): the stock leaves the
-// warehouse of the sale, the line's time is the document date, and a line
-// that earns no points is marked 特价.
-std::vector<QVariant> lineValues(const TillSale& sale, const ui::MemTable& lines, int row,
-                                 const QString& operatorName) {
+// The stock leaves the warehouse of the sale and the line's time is the
+// document date. A posted line that earns no points is marked 特价; a held
+// one keeps its special-price flag there, which reading it back restores.
+std::vector<QVariant> tillLineValues(const TillSale& sale, const ui::MemTable& lines, int row,
+                                     const QString& operatorName, LineKind kind) {
+    const bool held = kind == LineKind::Held;
     const auto text = [&](const char* field) { return QVariant(lineText(lines, row, field)); };
     const auto number = [&](const char* field) {
         const QVariant value = lines.value(row, QString::fromUtf8(field));
         return value.isNull() ? QVariant() : QVariant(value.toDouble());
     };
     return {sale.number,        text("商品编号"),  text("pinming"),   text("guige"),      text("danwei"),
-            text("tiaoma"),     number("yuanjia"), number("shuliang"), 1,                 sale.warehouse,
+            text("tiaoma"),     number("yuanjia"), number("shuliang"), held ? 0 : 1,      sale.warehouse,
             number("shijia"),   sale.date,         text("leibie"),    text("zjma"),       sale.customerCode,
             text("pinpai"),     text("beizhu"),    number("pifajia"), sale.salesperson,   sale.date,
             number("zhekou"),   text("SPbeizhu"),
-            lines.value(row, QStringLiteral("bujifen")).toBool() ? 1 : 0,
+            lines.value(row, held ? QStringLiteral("tejia") : QStringLiteral("bujifen")).toBool() ? 1 : 0,
             number("huiyuanjia"), operatorName,   sale.customerName, text("yanse"),      text("chima"),
-            text("fzdanwei"),   number("fzxishu"), sale.account,     QStringLiteral("新建销售单录入"),
+            text("fzdanwei"),   number("fzxishu"), sale.account,     held ? kHeldMark : QStringLiteral("新建销售单录入"),
             text("beizhu2"),    text("pici"),      number("jinjia")};
 }
+
+namespace {
 
 sales::ColumnValues paymentValues(const TillSale& sale, const shell::LedgerPayment& payment,
                                   const QString& operatorName) {
@@ -111,8 +116,8 @@ sales::ColumnValues paymentValues(const TillSale& sale, const shell::LedgerPayme
             v("销售单号", sale.number)};
 }
 
-// The held sale's own header: saved unposted under its number. Exactly one
-// such row, or the sale was deleted (or committed) meanwhile.
+}  // namespace
+
 std::optional<qint64> heldHeaderRow(const QString& connStr, const QString& number) {
     db::Query q(connStr);
     q.setSql(QStringLiteral("select 编号 from 销售记录表 where 单号=:n and 有效=0 and 运费 is not null"));
@@ -122,7 +127,12 @@ std::optional<qint64> heldHeaderRow(const QString& connStr, const QString& numbe
     return q.field(0).asInteger();
 }
 
-}  // namespace
+void deleteHeldLines(const QString& connStr, const QString& number) {
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("delete from 销售记录明细表 where 单号=:n and 有效=0"));
+    q.bind(QStringLiteral("n"), number);
+    q.exec();
+}
 
 double paidOf(const TillSale& sale) { return money::currency(text::parseNumber(sale.paidText).value_or(0)); }
 
@@ -186,8 +196,11 @@ CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, co
         shell::settleSale(shell::SettlementRule::Till, sale.due, paid, sale.balance);
     if (sales::updateHeader(connStr, *headerRow, headerValues(sale, paid, settlement)) != 1)
         return CommitResult::NumberTaken;
-    sales::SalesLineWriter writer(connStr, lineColumns());
-    for (int r = 0; r < lines.recordCount(); ++r) writer.insert(lineValues(sale, lines, r, settings.operatorName));
+    // A held sale's stored lines give way to the lines committed.
+    if (sale.editingHeldSale) deleteHeldLines(connStr, sale.number);
+    sales::SalesLineWriter writer(connStr, tillLineColumns());
+    for (int r = 0; r < lines.recordCount(); ++r)
+        writer.insert(tillLineValues(sale, lines, r, settings.operatorName, LineKind::Posted));
     if (settlement.payment)
         sales::insertPayment(connStr, paymentValues(sale, *settlement.payment, settings.operatorName));
     shell::AddLog(connStr, settings.operatorName, QStringLiteral("Kessup销售 单号：") + sale.number,

@@ -2,6 +2,9 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <vector>
 
 namespace ui {
 class MemTable;
@@ -83,6 +86,22 @@ enum class CommitResult {
 // the lines, the payment row and the log row. The sale must have passed
 // checkSale. Throws db::DbError; then nothing of the sale is written.
 CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, const ui::MemTable& lines);
+
+// The line rows of a till sale: their columns, and a line's values in
+// their order, posted or held. A held line is unposted (有效 0), keeps the
+// special-price flag in 特价 and is marked "Kessup挂单" in 付款说明.
+enum class LineKind { Posted, Held };
+inline const QString kHeldMark = QStringLiteral("Kessup挂单");
+const QStringList& tillLineColumns();
+std::vector<QVariant> tillLineValues(const TillSale& sale, const ui::MemTable& lines, int row,
+                                     const QString& operatorName, LineKind kind);
+
+// The held sale's own header: saved unposted under its number. Exactly one
+// such row, or none when it was deleted (or committed) meanwhile.
+std::optional<qint64> heldHeaderRow(const QString& connStr, const QString& number);
+// Removes the held lines stored under `number`; inside the caller's
+// transaction.
+void deleteHeldLines(const QString& connStr, const QString& number);
 
 // The message of a lost reservation, before the next number is reserved.
 inline const QString kNumberChanged = QStringLiteral("单号被改变了，点击[确认]将重新获取单号。");

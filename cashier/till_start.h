@@ -62,8 +62,8 @@ struct DefaultCustomer {
 };
 DefaultCustomer readDefaultCustomer(const QString& connStr);
 
-// The operator's held sales (unposted sales with a line of positive
-// quantity), and the counter's caption for them: "挂单[03]".
+// The operator's held sales made at the till that hold a line of positive
+// quantity, and the counter's caption for them: "挂单[03]".
 int heldSaleCount(const QString& connStr, const QString& operatorName);
 QString heldSaleCaption(int count);
 

@@ -75,10 +75,16 @@ TEST_F(CashierWindowTest, StartOpensShiftLoadsListsAndReservesNumber) {
 TEST_F(CashierWindowTest, OpenShiftIsTakenOverAndHeldSalesCounted) {
     shop.pf.exec(QStringLiteral("insert into 上班表(上班时间,操作员) values('2026-03-13 08:00:00','小林')"));
     // Three held sales of the cashier (one of them with two lines), one of
-    // another operator, one posted and a return held.
+    // another operator, one posted, a return held and a draft the cashier
+    // saved unposted in the back office.
     for (const char* row : {"'G1',1,0,'小林'", "'G1',2,0,'小林'", "'G2',1,0,'小林'", "'G3',1,0,'小林'",
-                            "'G4',1,0,'别人'", "'P1',1,-1,'小林'", "'R1',-1,0,'小林'"})
+                            "'G4',1,0,'别人'", "'P1',1,-1,'小林'", "'R1',-1,0,'小林'", "'D1',1,0,'小林'"})
         shop.pf.exec(QStringLiteral("insert into 销售记录明细表(单号,数量,有效,录入员) values(%1)")
+                         .arg(QString::fromUtf8(row)));
+    for (const char* row : {"'G1',0,'小林','Kessup挂单'", "'G2',0,'小林','Kessup挂单'", "'G3',0,'小林','Kessup挂单'",
+                            "'G4',0,'别人','Kessup挂单'", "'P1',-1,'小林','销售单'", "'R1',0,'小林','Kessup挂单'",
+                            "'D1',0,'小林','销售单'"})
+        shop.pf.exec(QStringLiteral("insert into 销售记录表(单号,有效,操作员,备注,运费) values(%1,0)")
                          .arg(QString::fromUtf8(row)));
     ASSERT_TRUE(start());
     EXPECT_EQ(window.ShiftStart, QStringLiteral("2026-03-13 08:00:00"));

@@ -1,0 +1,70 @@
+#include "cashier/cashier_window.h"
+#include "cashier/jiesuo_form.h"
+#include "platform/ui/form_registry.h"
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+// The screen lock of the cashier window: locked, the window is disabled and
+// receives no keys, so its keys are caught for the whole application; Esc
+// asks for the operator's password.
+namespace cashier {
+namespace {
+
+const QString kUnlockName = QStringLiteral("Tjiesuo");
+
+}  // namespace
+
+void Tform1::connectLock() {
+    connect(N19, &QAction::triggered, this, &Tform1::N19Click);
+    onHelpPair(QStringLiteral("Alt+L"), [this] { N19Click(); });
+}
+
+void Tform1::N19Click() {
+    Locked = true;
+    setEnabled(false);
+    RzLabel5->raise();
+    RzLabel5->setText(QStringLiteral("已锁(按ESC解锁)"));
+    RzLabel5->setStyleSheet(QStringLiteral("color: red"));
+    RzEdit1->hide();
+}
+
+bool Tform1::lockedKey(QObject* watched, QEvent* event) {
+    auto* target = qobject_cast<QWidget*>(watched);
+    // The unlock window takes its password, and a message its answer.
+    if (QApplication::activeModalWidget() || (target && qobject_cast<Tjiesuo*>(target->window()))) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyRelease && key->key() == Qt::Key_Escape && !key->isAutoRepeat()) showUnlock();
+    return true;
+}
+
+void Tform1::showUnlock() {
+    if (isMinimized()) showNormal();
+    auto* unlockWindow = ui::FormRegistry::get<Tjiesuo>(kUnlockName);
+    if (!unlockWindow) return;
+    unlockWindow->setSetup(ConnStr, CurUserName, CurUserPasswordMd5);
+    connect(unlockWindow, &Tjiesuo::unlocked, this, &Tform1::unlock, Qt::UniqueConnection);
+    unlockWindow->move(geometry().center() - unlockWindow->rect().center());
+    ui::bringUp(unlockWindow);
+    unlockWindow->Edit2->setFocus();
+}
+
+void Tform1::unlock() {
+    Locked = false;
+    RzLabel5->setText(QStringLiteral("单号："));
+    RzLabel5->setStyleSheet(QString());
+    RzEdit1->show();
+    setEnabled(true);
+    show();
+    activateWindow();
+    focusBarcode();
+}
+
+void Tform1::endSession() {
+    SessionEnding = true;
+    closeWithoutAsking();
+}
+
+}  // namespace cashier
