@@ -25,6 +25,9 @@ using ui::named;
 const QString kTableFile = QStringLiteral("data/zhuohao.ini");
 const QColor kFree(0x00, 0xFF, 0xFF);
 const QColor kOccupied(0xA6, 0xCA, 0xF0);
+// A floor's grid of 80 × 55 pixel cells with the panel's buttons above it.
+constexpr int kPanelWidth = 80 * kFloorColumns + 48;
+constexpr int kPanelHeight = 55 * kFloorRows + 64;
 
 // The cell's label: the text's lines, its font markup as it stands.
 QLabel* cellLabel(const QString& text, QWidget* parent) {
@@ -75,13 +78,16 @@ void Tform1::buildTablePanel() {
     connect(AdvStringGrid1, &QTableWidget::cellDoubleClicked, this, &Tform1::AdvStringGrid1DblClick);
     connect(AdvStringGrid1, &QWidget::customContextMenuRequested, this, &Tform1::AdvStringGrid1RightClick);
     rows->addWidget(AdvStringGrid1, 1);
-    Panel12->resize(80 * kFloorColumns + 24, 55 * kFloorRows + 64);
     connect(FlatButton18, &QPushButton::clicked, this, &Tform1::FlatButton18Click);
 }
 
 void Tform1::FlatButton18Click() {
     if (Panel12->isVisible()) return hideTablePanel();
-    Panel12->move(DBGridEh1->x(), std::max(0, DBGridEh1->geometry().bottom() - Panel12->height()));
+    // Over the bottom of the sale list, as large as a floor's grid where
+    // the list leaves room.
+    const QRect area = DBGridEh1->geometry();
+    const int height = std::min(kPanelHeight, area.height());
+    Panel12->setGeometry(area.x(), area.bottom() + 1 - height, std::min(kPanelWidth, area.width()), height);
     Panel12->raise();
     Panel12->show();
     loadFloor(u'1');
@@ -104,7 +110,9 @@ void Tform1::loadFloor(QChar floor) {
     for (size_t k = 0; k < states.size(); ++k) {
         const int row = int(k) / kFloorColumns, column = int(k) % kFloorColumns;
         const QString text = tableCellText(states[k]);
-        auto* item = new QTableWidgetItem(text);
+        // The label shows the text; the item holds it for the selection.
+        auto* item = new QTableWidgetItem;
+        item->setData(Qt::UserRole, text);
         item->setBackground(states[k].occupied ? kOccupied : kFree);
         AdvStringGrid1->setItem(row, column, item);
         AdvStringGrid1->setCellWidget(row, column, cellLabel(text, AdvStringGrid1));
@@ -118,7 +126,7 @@ QString Tform1::selectedTable() const {
     const QList<QTableWidgetSelectionRange> ranges = AdvStringGrid1->selectedRanges();
     if (ranges.isEmpty()) return {};
     const QTableWidgetItem* item = AdvStringGrid1->item(ranges.front().topRow(), ranges.front().leftColumn());
-    return item ? item->text().section(u'\n', 0, 0) : QString();
+    return item ? item->data(Qt::UserRole).toString().section(u'\n', 0, 0) : QString();
 }
 
 void Tform1::AdvStringGrid1DblClick() {

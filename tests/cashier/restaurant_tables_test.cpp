@@ -51,7 +51,8 @@ protected:
         for (int r = 0; r < window.AdvStringGrid1->rowCount(); ++r)
             for (int c = 0; c < window.AdvStringGrid1->columnCount(); ++c)
                 if (const QTableWidgetItem* item = window.AdvStringGrid1->item(r, c))
-                    out << QStringLiteral("%1,%2:%3 %4").arg(r).arg(c).arg(item->text(), item->background().color().name());
+                    out << QStringLiteral("%1,%2:%3 %4").arg(r).arg(c).arg(item->data(Qt::UserRole).toString(),
+                                                                              item->background().color().name());
         return out;
     }
     QStringList left() const {
