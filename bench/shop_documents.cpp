@@ -1,6 +1,7 @@
 // The documents of the generated shop, oldest first: each kind spreads its
 // lines evenly over the five years, with its header rows numbered as the
 // programs number them.
+#include "bench/shop_generator.h"
 #include "bench/shop_model.h"
 #include <QDateTime>
 #include <algorithm>
@@ -72,56 +73,63 @@ std::string nextDay(const std::string& time) {
 
 }  // namespace
 
-void writeSales(Shop& shop, int lines) {
-    RowInsert header(
-        shop.db, QStringLiteral("销售记录表"),
-        {QStringLiteral("单号"), QStringLiteral("日期"), QStringLiteral("时间"),
-         QStringLiteral("操作员"), QStringLiteral("客户编号"), QStringLiteral("客户名称"),
-         QStringLiteral("业务员"), QStringLiteral("仓库"), QStringLiteral("收款账户"),
-         QStringLiteral("价格类型"), QStringLiteral("运费"), QStringLiteral("折扣"),
-         QStringLiteral("优惠金额"), QStringLiteral("客户支付"), QStringLiteral("已付金额"),
-         QStringLiteral("已清款"), QStringLiteral("利润"), QStringLiteral("有效")});
-    RowInsert line(
-        shop.db, QStringLiteral("销售记录明细表"),
-        withCopiedColumns(
-            {QStringLiteral("单号"), QStringLiteral("数量"), QStringLiteral("单价"),
-             QStringLiteral("实价"), QStringLiteral("进价"), QStringLiteral("批发价"),
-             QStringLiteral("会员价"), QStringLiteral("折扣"), QStringLiteral("发货仓库"),
-             QStringLiteral("客户编号"), QStringLiteral("客户名"), QStringLiteral("销售员"),
-             QStringLiteral("录入员"), QStringLiteral("短日期"), QStringLiteral("时间"),
-             QStringLiteral("付款方式"), QStringLiteral("有效")}));
-    RowInsert payment = paymentRows(shop.db, "客户余额明细账", "销售单号");
-    const Person walkIn{"", "散客"};
-    // One account buys very often: some 5,000 documents over the years.
-    const Person& bigAccount = shop.customers.front();
-    int written = 0;
-    for (int seq = 1; written < lines; ++seq) {
-        const int day = dayOf(written, lines);
-        const int n = std::min(lines - written, shop.rng.between(1, 5));
-        const bool posted = !shop.rng.chance(0.02);  // the rest are held sales and drafts
+namespace {
+
+// How a sale stands: posted or held, settled at a shift end, its table
+// left; what its header notes.
+struct SaleState {
+    bool posted = true;
+    bool settled = true;
+    bool left = false;
+    bool paid = true;  // a payment row as the save writes it; the till's holds have none
+    std::string summary, note;
+};
+
+// The rows of sales documents: header, lines and the payment, as the
+// programs save them.
+class SaleRows {
+public:
+    explicit SaleRows(sqlite3* db)
+        : header_(db, QStringLiteral("销售记录表"),
+                  {QStringLiteral("单号"), QStringLiteral("日期"), QStringLiteral("时间"),
+                   QStringLiteral("操作员"), QStringLiteral("客户编号"), QStringLiteral("客户名称"),
+                   QStringLiteral("业务员"), QStringLiteral("仓库"), QStringLiteral("收款账户"),
+                   QStringLiteral("价格类型"), QStringLiteral("摘要"), QStringLiteral("备注"),
+                   QStringLiteral("运费"), QStringLiteral("折扣"), QStringLiteral("优惠金额"),
+                   QStringLiteral("客户支付"), QStringLiteral("已付金额"), QStringLiteral("已清款"),
+                   QStringLiteral("利润"), QStringLiteral("已结算"), QStringLiteral("已离开"),
+                   QStringLiteral("有效")}),
+          line_(db, QStringLiteral("销售记录明细表"),
+                withCopiedColumns(
+                    {QStringLiteral("单号"), QStringLiteral("数量"), QStringLiteral("单价"),
+                     QStringLiteral("实价"), QStringLiteral("进价"), QStringLiteral("批发价"),
+                     QStringLiteral("会员价"), QStringLiteral("折扣"), QStringLiteral("发货仓库"),
+                     QStringLiteral("客户编号"), QStringLiteral("客户名"), QStringLiteral("销售员"),
+                     QStringLiteral("录入员"), QStringLiteral("短日期"), QStringLiteral("时间"),
+                     QStringLiteral("付款方式"), QStringLiteral("有效")})),
+          payment_(paymentRows(db, "客户余额明细账", "销售单号")) {}
+
+    // One sale of `lineCount` lines on `day` by `op`. Returns the number of
+    // lines written.
+    int write(Shop& shop, int day, int lineCount, const Person& op, const Person& customer, const SaleState& state) {
         const bool isReturn = shop.rng.chance(0.03);
-        const Person& op = shop.rng.chance(0.7) ? kCashier : kAdmin;
-        const double who = shop.rng.unit();
-        const Person& customer = who < 0.8     ? walkIn
-                                 : who < 0.8125 ? bigAccount
-                                                : shop.customers[shop.rng.below(int(shop.customers.size()))];
         const std::string& store = salesStore(shop.rng);
         const std::string& account = salesAccount(shop.rng);
         // Some sales are delivered at the shop's cost, some get a discount.
         const double freight = shop.rng.chance(0.05) ? shop.rng.between(5, 50) : 0;
         const bool discounted = shop.rng.chance(0.1);
-        const std::string number = documentNumber("XS", op.code, seq);
+        const std::string number = documentNumber("XS", op.code, ++shop.salesSequence);
         const std::string time = shop.timeOn(day);
         double total = 0, profit = 0;
-        for (int k = 0; k < n; ++k) {
+        for (int k = 0; k < lineCount; ++k) {
             const Product& p = shop.pickProduct();
             double qty = p.byWeight ? round3(0.2 + shop.rng.unit() * 2)
                                     : (shop.rng.chance(0.8) ? 1 : shop.rng.between(2, 4));
             if (isReturn) qty = -qty;
             const double discount = shop.rng.chance(0.7) ? 1 : 0.9;
             const double actual = round2(p.price * discount);
-            bindCopied(line, p, shop.pickSku(p));
-            line.text(number)
+            bindCopied(line_, p, shop.pickSku(p));
+            line_.text(number)
                 .real(qty)
                 .real(p.price)
                 .real(actual)
@@ -137,35 +145,106 @@ void writeSales(Shop& shop, int lines) {
                 .text(shop.days[day])
                 .text(time)
                 .text(account)
-                .integer(posted ? -1 : 0)
+                .integer(state.posted ? -1 : 0)
                 .run();
             total += actual * qty;
             profit += (actual - p.cost) * qty;
         }
         const double discount = discounted && total > 0 ? round2(total * 0.02) : 0;
         const double due = round2(total) - discount;
-        header.text(number)
-            .text(shop.days[day])
-            .text(time)
-            .text(op.name)
-            .text(customer.code)
-            .text(customer.name)
-            .text(op.name)
-            .text(store)
-            .text(account)
-            .text("单价")
-            .real(freight)
+        header_.text(number).text(shop.days[day]).text(time).text(op.name).text(customer.code).text(customer.name);
+        header_.text(op.name).text(store).text(account).text("单价");
+        if (state.summary.empty()) header_.null(); else header_.text(state.summary);
+        if (state.note.empty()) header_.null(); else header_.text(state.note);
+        header_.real(freight)
             .real(1)
             .real(discount)
             .real(due)
             .real(due)
             .integer(-1)
             .real(round2(profit) - discount)
-            .integer(posted ? -1 : 0)
+            .integer(state.posted && state.settled ? -1 : 0)
+            .integer(state.left ? -1 : 0)
+            .integer(state.posted ? -1 : 0)
             .run();
-        if (due != 0)
-            writePayment(payment, number, store, due, shop.days[day], nextDay(time), account, op, customer);
-        written += n;
+        if (state.paid && due != 0)
+            writePayment(payment_, number, store, due, shop.days[day], nextDay(time), account, op, customer);
+        return lineCount;
+    }
+
+private:
+    RowInsert header_, line_, payment_;
+};
+
+}  // namespace
+
+void writeSales(Shop& shop, int lines) {
+    SaleRows rows(shop.db);
+    const Person walkIn{"", "散客"};
+    // One account buys very often: some 5,000 documents over the years.
+    const Person& bigAccount = shop.customers.front();
+    int written = 0;
+    while (written < lines) {
+        const int day = dayOf(written, lines);
+        const int n = std::min(lines - written, shop.rng.between(1, 5));
+        SaleState state;
+        state.posted = !shop.rng.chance(0.02);  // the rest are held sales and drafts
+        const Person& op = shop.rng.chance(0.7) ? kCashier : kAdmin;
+        const double who = shop.rng.unit();
+        const Person& customer = who < 0.8     ? walkIn
+                                 : who < 0.8125 ? bigAccount
+                                                : shop.customers[shop.rng.below(int(shop.customers.size()))];
+        written += rows.write(shop, day, n, op, customer, state);
+    }
+}
+
+QStringList shopTableNames() {
+    QStringList names;
+    for (int floor = 1; floor <= 3; ++floor)
+        for (int table = 1; table <= kTablesPerFloor; ++table)
+            names << QStringLiteral("%1%2").arg(floor).arg(table, 2, 10, QLatin1Char('0'));
+    return names;
+}
+
+void writeTillSales(Shop& shop) {
+    SaleRows rows(shop.db);
+    const Person walkIn{"", "散客"};
+    const int today = kDays - 1;
+    const auto sales = [&](int count, const Person& op, const SaleState& state) {
+        for (int i = 0; i < count; ++i) rows.write(shop, today, shop.rng.between(1, 5), op, walkIn, state);
+    };
+    // The shift not yet ended, opened this morning: the cashier's many
+    // sales, the other's few.
+    RowInsert shifts(shop.db, QStringLiteral("上班表"), {QStringLiteral("上班时间"), QStringLiteral("操作员")});
+    for (const Person* op : {&kCashier, &kAdmin}) shifts.text(shop.days[today] + " 08:00:00").text(op->name).run();
+    SaleState open;
+    open.settled = false;
+    open.summary = "Kessup";
+    sales(kCashierUnsettledSales, kCashier, open);
+    sales(60, kAdmin, open);
+    // Sales the cashier holds.
+    SaleState held;
+    held.posted = false;
+    held.paid = false;
+    held.settled = false;
+    held.summary = "Kessup";
+    held.note = "Kessup挂单";
+    sales(kHeldSales, kCashier, held);
+    // The restaurant's tables: ten sales a day, left long since, over the
+    // days before, and half of every floor seated now, some at two sales.
+    const QStringList tables = shopTableNames();
+    SaleState seated;
+    seated.left = true;
+    for (int day = today - 200; day < today; ++day)
+        for (int i = 0; i < 10; ++i) {
+            seated.summary = tables[shop.rng.below(int(tables.size()))].toStdString();
+            rows.write(shop, day, shop.rng.between(1, 6), kAdmin, walkIn, seated);
+        }
+    seated.left = false;
+    for (int k = 0; k < int(tables.size()); k += 2) {
+        seated.summary = tables[k].toStdString();
+        rows.write(shop, today, shop.rng.between(1, 6), kAdmin, walkIn, seated);
+        if (k % 3 == 0) rows.write(shop, today, 2, kAdmin, walkIn, seated);
     }
 }
 

@@ -13,7 +13,7 @@ namespace shopgen {
 namespace {
 
 // Raise when the generated rows change, so cached files are made anew.
-constexpr char kGeneratorVersion[] = "shop-4";
+constexpr char kGeneratorVersion[] = "shop-5";
 
 // Slow sellers deleted after years of trade: their SKU rows go with them,
 // their document lines stay.
@@ -69,6 +69,7 @@ void fillShop(const QString& connStr, const ShopSize& size, unsigned long long s
     const int sales = lines * 60 / 100, purchases = lines * 20 / 100;
     const int stocktakes = lines * 75 / 1000, transfers = lines * 75 / 1000;
     writeSales(shop, sales);
+    writeTillSales(shop);
     writePurchases(shop, purchases);
     writeStocktakes(shop, stocktakes);
     writeTransfers(shop, transfers);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // A realistic shop in a database made from the delivered schema, for
 // benchmarks and for tests that compare statements over many rows: master
@@ -10,6 +11,17 @@
 // and of income and expense vouchers. The same size and seed always give
 // the same rows.
 namespace shopgen {
+
+// The till's day at the end of the years, whatever the size: the cashier
+// 张敏 and 管理员 have their shifts open since 08:00; 张敏 has kCashierUnsettledSales posted sales not yet settled (the other
+// operator 60), kHeldSales held sales ("Kessup挂单", 有效 0), and the
+// restaurant's tables (shopTableNames) have sales, half of each floor's
+// tables seated now. Every earlier posted sale is settled.
+inline constexpr int kCashierUnsettledSales = 3000;
+inline constexpr int kHeldSales = 20;
+inline constexpr int kTablesPerFloor = 40;
+// The tables of the three floors: 101–140, 201–240, 301–340.
+QStringList shopTableNames();
 
 struct ShopSize {
     int products = 20000;

@@ -81,6 +81,7 @@ struct Shop {
     std::vector<Sku> skus;
     std::vector<Person> customers, suppliers;
     std::vector<std::string> days;  // "yyyy-MM-dd" of each day
+    int salesSequence = 0;          // the last sales document number drawn
 
     // A product as sales pick them: a few sell often, most rarely.
     const Product& pickProduct() {
@@ -110,6 +111,9 @@ std::string documentNumber(const char* prefix, const std::string& operatorNo, in
 
 void writeMasterData(Shop& shop, int productCount, int skuRows);
 void writeSales(Shop& shop, int lines);
+// The till's day at the end of the years: the cashier's unsettled sales, the
+// other operator's few, held sales and the restaurant's tables.
+void writeTillSales(Shop& shop);
 void writePurchases(Shop& shop, int lines);
 void writeStocktakes(Shop& shop, int lines);
 void writeTransfers(Shop& shop, int lines);

@@ -89,6 +89,7 @@ Tform1::Tform1(QWidget* parent) : QMainWindow(parent) {
     connectCheckout();
     connectHeld();
     connectLock();
+    connectShiftEnd();
     qApp->installEventFilter(this);
     setMinimumSize(800, 560);
     resize(1024, 700);
@@ -129,6 +130,7 @@ void Tform1::buildLayout() {
     StatusPanels[0]->setText(QStringLiteral("提示：在商品列表按右键有更多功能。"));
     buildPanels();
     buildPopupMenu();
+    buildTablePanel();
     connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(at)); });
 }

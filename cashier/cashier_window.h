@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -20,6 +21,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTableWidget;
 class QTimer;
 class QToolButton;
 namespace ui {
@@ -242,6 +244,18 @@ public:
     void showUnlock();             // Esc while locked: the unlock window
     void unlock();                 // the operator's password was given
     void endSession();
+    // Shift end (下班, Alt+X) and restaurant tables.
+    void RzBitBtn3Click();            // 下班: the settlement, then the till closes
+    QFrame* Panel12;                  // the table panel at the bottom of the sale area
+    QTableWidget* AdvStringGrid1;     // a floor's tables, 8 rows of 5
+    QPushButton* TableFloorButtons[3];  // "一楼", "二楼", "三楼"
+    QPushButton* ClearTablesButton;   // "一键清场"
+    QPushButton* Panel12Close;        // "关闭"
+    void FlatButton18Click();         // "↑": the table panel shown or hidden
+    void loadFloor(QChar floor);      // fills the grid with floor '1', '2' or '3'
+    void AdvStringGrid1DblClick();    // the selected table into the "桌号:" box
+    void AdvStringGrid1RightClick();  // the selected table marked as left
+    void ClearTablesButtonClick();    // 一键清场
 
 signals:
     // The window has closed: the run ends.
@@ -293,6 +307,13 @@ private:
     SaleBoxes saleBoxes() const;
     ReceiptSetup receiptSetup() const;
     void logDrawer();
+    // The shift end and the restaurant tables.
+    void connectShiftEnd();
+    void previewSettlement(const std::vector<qint64>& counted);
+    void buildTablePanel();
+    void hideTablePanel();
+    // The table of the grid's selected cell; empty when the cell is.
+    QString selectedTable() const;
 
     // Held sales and the screen lock.
     void connectHeld();

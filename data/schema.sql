@@ -2058,6 +2058,11 @@ CREATE INDEX "供应商余额明细账_付款日期" ON "供应商余额明细�
 CREATE INDEX "销售记录明细表_客户编号" ON "销售记录明细表" ("客户编号", "单号", "客户名", "实价", "数量", "特价", "短日期", "录入员", "备注", "有效") WHERE "有效" = -1;
 -- Their documents' discounts, looked up by number, from the index alone.
 CREATE INDEX "销售记录表_单号_优惠" ON "销售记录表" ("单号", "优惠金额");
+-- The till's shift end sums an operator's posted sales not yet settled, and
+-- the restaurant tables find a table's open sales by its name; the literal
+-- 有效 and 已结算 or 已离开 of their statements select these.
+CREATE INDEX "销售记录表_操作员_未结算" ON "销售记录表" ("操作员", "单号") WHERE "有效" = -1 AND "已结算" = 0;
+CREATE INDEX "销售记录表_摘要_在座" ON "销售记录表" ("摘要", "时间", "单号") WHERE "有效" = -1 AND "已离开" = 0;
 CREATE INDEX "采购明细记录表_商号" ON "采购明细记录表" ("商号", "单号", "商名", "实价", "数量", "有效") WHERE "有效" = -1;
 -- A new purchase line's last cost from its supplier: the product's newest
 -- line from that supplier, without reading the product's other lines.

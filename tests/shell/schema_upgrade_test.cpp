@@ -658,12 +658,12 @@ TEST_F(ToolkitTest, BitAndDateTriggersAreTheDeliveredOnes) {
 
 TEST_F(ToolkitTest, AddingAndDroppingYesNoColumnsKeepsTheirTriggers) {
     shell::AddZiduan(cs(), "现金银行表", "停用", "bit");  // its first yes/no column
-    shell::dropColumn(cs(), "销售记录表", "已结算");
+    shell::dropColumn(cs(), "销售记录表", "已对账");      // one of several, in no index
     shell::dropColumn(cs(), "盘点记录表", "有效");        // its only one
     shell::dropColumn(cs(), "销售记录表", "没有这列");
     shell::AddZiduan(cs(), "没有这表", "列", "bit");
 
-    EXPECT_FALSE(shell::hasColumn(cs(), "销售记录表", "已结算"));
+    EXPECT_FALSE(shell::hasColumn(cs(), "销售记录表", "已对账"));
     EXPECT_FALSE(shell::hasColumn(cs(), "盘点记录表", "有效"));
     pf.exec("insert into 现金银行表(帐号名称, 停用) values('银行', 3)");
     pf.exec("insert into 销售记录表(单号, 有效, 已清款) values('X1', 1, NULL)");
