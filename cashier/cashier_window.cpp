@@ -87,6 +87,7 @@ Tform1::Tform1(QWidget* parent) : QMainWindow(parent) {
     buildLayout();
     connectSale();
     connectCheckout();
+    connectPanels();
     qApp->installEventFilter(this);
     setMinimumSize(800, 560);
     resize(1024, 700);

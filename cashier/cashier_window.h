@@ -228,6 +228,17 @@ public:
     void N7Click();            // 直接打印小票
     void N17Click();           // 打印预览
 
+    // Held sales, shift end and the lock.
+    void RzBitBtn9Click();     // 挂单 (F7, Insert)
+    void RzBitBtn10Click();    // 取单 (F8, Page Down)
+    void RzBitBtn3Click();     // 下班 (Alt+X in the sale grid)
+    void N19Click();           // 锁屏 (Alt+L, Alt+K)
+
+    // Keys, the help bar, hot products and the panels.
+    void toggleHotProducts();  // Alt+A: hides the right-hand panel, or shows it reloaded
+    void editLastQuantity();   // F5
+    void askToClear();         // End: 清空 after a question
+
 signals:
     // The window has closed: the run ends.
     void closed();
@@ -245,6 +256,9 @@ protected:
 private:
     bool keyPressed(int key, Qt::KeyboardModifiers modifiers);
     void keyReleased(int key);
+    bool deletePressed();
+    // The help bar, the menu's and buttons' commands, the hot products' entry.
+    void connectPanels();
     void buildLayout();
     QWidget* buildHeader();
     QWidget* buildSaleBoxes();
@@ -276,6 +290,9 @@ private:
     void connectCheckout();
     bool checkoutKeyReleased(int key);
     SaleBoxes saleBoxes() const;
+    // One entry of the barcode box; with a product name (a hot product) its
+    // code is looked up as that product's.
+    void enterBarcode(const QString& productName);
     ReceiptSetup receiptSetup() const;
     void logDrawer();
 

@@ -44,6 +44,7 @@ enum class SearchMode {
     Like,     // the search text anywhere in code, name, notes, 规格, mnemonic, brand or barcode
     Barcode,  // "条码查询": exactly the barcode
     Exact,    // "精确查询": exactly one SKU: code, colour, size, barcode and batch
+    CodeAndName,  // "品名条码": the SKUs of the product whose code is the text and whose name is `name`
 };
 SearchMode searchModeOf(const QString& helpKeyword);
 
@@ -52,6 +53,7 @@ struct PickerSearch {
     SearchMode mode = SearchMode::Like;
     QString text;  // the search text (the code in Exact mode); trimmed here
     QString colour, size, barcode, batch;
+    QString name;  // the product's 品名 in CodeAndName mode
     QString category;        // empty: every category
     bool hideZero = false;   // keep only rows with stock above 0
     bool costByBatch = false;  // one row per cost as well
