@@ -69,7 +69,6 @@ const CallerKind* findCallerKind(const QString& name) {
 SearchMode searchModeOf(const QString& helpKeyword) {
     if (helpKeyword == u"条码查询") return SearchMode::Barcode;
     if (helpKeyword == u"精确查询") return SearchMode::Exact;
-    if (helpKeyword == u"品名条码") return SearchMode::CodeAndName;
     return SearchMode::Like;
 }
 
