@@ -277,6 +277,9 @@ private:
     void showDefaultCustomer(const DefaultCustomer& customer);
     void arrangeGrid();
     void chooseHotProduct(const QListWidgetItem* item);
+    // One entry of the barcode box; with a product name (a hot product) its
+    // code is looked up as that product's.
+    void enterBarcode(const QString& productName);
     // The sale's handlers, and its settings once read.
     void connectSale();
     void startSale();
@@ -290,9 +293,6 @@ private:
     void connectCheckout();
     bool checkoutKeyReleased(int key);
     SaleBoxes saleBoxes() const;
-    // One entry of the barcode box; with a product name (a hot product) its
-    // code is looked up as that product's.
-    void enterBarcode(const QString& productName);
     ReceiptSetup receiptSetup() const;
     void logDrawer();
 

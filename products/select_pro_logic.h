@@ -66,7 +66,8 @@ struct PickerStatement {
 
 // One row per SKU of the warehouse (and per cost when split by cost), with
 // the product's columns and the stock figures of the derived stock, ordered
-// by code (by stock in the Barcode and Exact modes). Every value is bound.
+// by code (by stock in the Barcode, Exact and CodeAndName modes). Every
+// value is bound.
 PickerStatement pickerStatement(const PickerSearch& search);
 
 // Opens `q` on the statement, reading its first `firstRows` rows (the rest
