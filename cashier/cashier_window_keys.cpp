@@ -1,6 +1,5 @@
 #include "cashier/cashier_window.h"
 #include "platform/ui/grid_edit.h"
-#include "platform/ui/mem_table.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -59,8 +58,7 @@ bool Tform1::keyPressed(int key, Qt::KeyboardModifiers modifiers) {
 bool Tform1::deletePressed() {
     const QWidget* focus = QApplication::focusWidget();
     if (focus && focus != DBGridEh1 && DBGridEh1->isAncestorOf(focus)) return false;
-    if (MemTableEh1->isEmpty()) focusBarcode();
-    else N011Click();
+    N011Click();
     return focus == DBGridEh1;
 }
 
