@@ -249,7 +249,8 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     // The window sees every key before the focused control does: keys with
-    // Alt act when pressed, function and editing keys when released.
+    // Alt or Ctrl, and Delete, act when pressed, function and editing keys
+    // when released.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
