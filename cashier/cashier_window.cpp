@@ -90,6 +90,7 @@ Tform1::Tform1(QWidget* parent) : QMainWindow(parent) {
     connectHeld();
     connectLock();
     connectShiftEnd();
+    connectPanels();
     qApp->installEventFilter(this);
     setMinimumSize(800, 560);
     resize(1024, 700);

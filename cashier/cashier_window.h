@@ -257,6 +257,11 @@ public:
     void AdvStringGrid1RightClick();  // the selected table marked as left
     void ClearTablesButtonClick();    // 一键清场
 
+    // Keys, the help bar, hot products and the panels.
+    void toggleHotProducts();  // Alt+A: hides the right-hand panel, or shows it reloaded
+    void editLastQuantity();   // F5
+    void askToClear();         // End: 清空 after a question
+
 signals:
     // The window has closed: the run ends.
     void closed();
@@ -267,13 +272,17 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     // The window sees every key before the focused control does: keys with
-    // Alt act when pressed, function and editing keys when released.
+    // Alt or Ctrl, and Delete, act when pressed, function and editing keys
+    // when released.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     bool keyPressed(int key, Qt::KeyboardModifiers modifiers);
     void keyReleased(int key);
+    bool deletePressed();
+    // The help bar, the menu's and buttons' commands, the hot products' entry.
+    void connectPanels();
     void buildLayout();
     QWidget* buildHeader();
     QWidget* buildSaleBoxes();
@@ -292,6 +301,9 @@ private:
     void showDefaultCustomer(const DefaultCustomer& customer);
     void arrangeGrid();
     void chooseHotProduct(const QListWidgetItem* item);
+    // One entry of the barcode box; with a product name (a hot product) its
+    // code is looked up as that product's.
+    void enterBarcode(const QString& productName);
     // The sale's handlers, and its settings once read.
     void connectSale();
     void startSale();
@@ -317,7 +329,6 @@ private:
 
     // Held sales and the screen lock.
     void connectHeld();
-    bool heldKeyReleased(int key);
     void connectLock();
     // Every key while locked: Esc released asks for the password, the rest
     // go nowhere.

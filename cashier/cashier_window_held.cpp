@@ -32,16 +32,6 @@ void Tform1::connectHeld() {
     onHelpPair(QStringLiteral("F8"), [this] { RzBitBtn10Click(); });
 }
 
-bool Tform1::heldKeyReleased(int key) {
-    switch (key) {
-    case Qt::Key_Insert:
-    case Qt::Key_F7: RzBitBtn9Click(); return true;
-    case Qt::Key_PageDown:
-    case Qt::Key_F8: RzBitBtn10Click(); return true;
-    default: return false;
-    }
-}
-
 void Tform1::RzBitBtn9Click() {
     if (MemTableEh1->state() != ui::MemTable::State::Browse) MemTableEh1->post();
     entry_->reset();

@@ -1,9 +1,12 @@
 #include "cashier/cashier_window.h"
+#include "platform/ui/grid_edit.h"
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace cashier {
 
@@ -19,48 +22,66 @@ bool Tform1::eventFilter(QObject* watched, QEvent* event) {
     if (key->isAutoRepeat()) return false;
     if (type == QEvent::KeyPress)
         return saleKeyPressed(key->key(), key->modifiers()) || keyPressed(key->key(), key->modifiers());
-    if (!saleKeyReleased(key->key()) && !checkoutKeyReleased(key->key()) && !heldKeyReleased(key->key()))
+    if (!saleKeyReleased(key->key()) && !checkoutKeyReleased(key->key()))
         keyReleased(key->key());
     return false;
 }
 
+// Each key runs its menu command or button where there is one, so that a
+// command disabled for the operator (printing without right 26, the
+// wholesale and member levels without flag 30) is as dead by key.
 bool Tform1::keyPressed(int key, Qt::KeyboardModifiers modifiers) {
-    // Alt alone: Alt+Shift+C is no command.
-    if ((modifiers & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
-    switch (key) {
-    case Qt::Key_C:
-        togglePanel(Panel7, FlatComboBox2);
+    const Qt::KeyboardModifiers plain = modifiers & ~Qt::KeypadModifier;
+    if (plain == Qt::NoModifier && key == Qt::Key_Delete) return deletePressed();
+    if (plain == Qt::ControlModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        N7->trigger();
         return true;
-    case Qt::Key_L:
-        N19Click();
-        return true;
-    default:
-        return false;
     }
+    // Alt alone: Alt+Shift+C is no command.
+    if (plain != Qt::AltModifier) return false;
+    switch (key) {
+    case Qt::Key_A: toggleHotProducts(); return true;
+    case Qt::Key_B: N6->trigger(); return true;
+    case Qt::Key_C: togglePanel(Panel7, FlatComboBox2); return true;
+    case Qt::Key_K:
+    case Qt::Key_L: N19->trigger(); return true;
+    case Qt::Key_P: N17->trigger(); return true;
+    case Qt::Key_Q: RadioButton2->click(); return true;
+    case Qt::Key_W: RadioButton1->click(); return true;
+    case Qt::Key_E: RadioButton3->click(); return true;
+    default: return false;
+    }
+}
+
+// Delete takes the current line from any box of the window, the barcode
+// box too, where the key then still deletes a character; only an open cell
+// of the sale grid keeps it, being that line's own value. The grid itself
+// takes no key for it.
+bool Tform1::deletePressed() {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != DBGridEh1 && DBGridEh1->isAncestorOf(focus)) return false;
+    N011Click();
+    return focus == DBGridEh1;
 }
 
 void Tform1::keyReleased(int key) {
     switch (key) {
-    case Qt::Key_F3:
-        FlatEdit3->setFocus();
-        break;
-    case Qt::Key_F4:
-        togglePanel(Panel3, RzEdit2);
-        break;
-    case Qt::Key_F6:
-        togglePanel(Panel5, edit1);
-        break;
-    case Qt::Key_Home:
-        N5Click();
-        break;
-    case Qt::Key_Pause:
-        RzBitBtn12Click();
-        break;
+    case Qt::Key_F3: FlatEdit3->setFocus(); break;
+    case Qt::Key_F4: togglePanel(Panel3, RzEdit2); break;
+    case Qt::Key_F5: editLastQuantity(); break;
+    case Qt::Key_F6: togglePanel(Panel5, edit1); break;
+    case Qt::Key_F7:
+    case Qt::Key_Insert: RzBitBtn9->click(); break;
+    case Qt::Key_F8:
+    case Qt::Key_PageDown: RzBitBtn10->click(); break;
+    case Qt::Key_End: askToClear(); break;
+    case Qt::Key_Home: N5Click(); break;
+    case Qt::Key_Pause: RzBitBtn12Click(); break;
     case Qt::Key_Escape:
-        focusBarcode();
+        if (QApplication::focusWidget() == FlatComboBox3) closePanel(PrintFormatPanel);
+        else focusBarcode();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -126,6 +126,10 @@ void Tform1::showSale() {
 
 // One entry of the barcode box (also its button).
 void Tform1::SpeedButton2Click() {
+    enterBarcode({});
+}
+
+void Tform1::enterBarcode(const QString& productName) {
     const QString entered = RzButtonEdit2->text();
     if (entered.trimmed().isEmpty()) return;
     EntrySettings settings;
@@ -135,6 +139,7 @@ void Tform1::SpeedButton2Click() {
         settings.rules.scale = sales::ScaleBarcodeFormat{ScalePrefix, CodeDigits.toInt(), *mode};
     settings.lookup.warehouse = FlatComboBox2->currentText();
     settings.lookup.costByBatch = CostByBatch;
+    settings.productName = productName;
     auto* shown = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::peek(kPickerName));
     settings.lookup.filters = shown ? shown->filters() : products::PickerFilters{HideZeroStock, {}};
     db::Query found;
@@ -326,7 +331,6 @@ bool Tform1::saleKeyPressed(int key, Qt::KeyboardModifiers modifiers) {
         focusBarcode();
         return true;
     case Qt::Key_Plus: N2Click(); return true;
-    case Qt::Key_Delete: N011Click(); return true;
     default: return false;
     }
 }

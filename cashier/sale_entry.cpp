@@ -38,7 +38,7 @@ EntryOutcome SaleEntry::enter(const QString& entry, const EntrySettings& setting
     products::ScanLookup lookup = settings.lookup;
     lookup.code = step.code;
     try {
-        products::openScanMatches(found, connStr, lookup);
+        products::openScanMatches(found, connStr, lookup, settings.productName);
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("till scan failed: ") + e.message());
         entry_.reset();

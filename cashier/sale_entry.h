@@ -28,6 +28,9 @@ products::TouchedLine addToSale(SaleList& sale, const QVariantMap& row, products
 struct EntrySettings {
     sales::BarcodeEntryRules rules;
     products::ScanLookup lookup;
+    // A product chosen by name (a hot product): its code is looked up as
+    // that product's instead of as a barcode.
+    QString productName;
 };
 
 // What one entry did, and what the barcode box shows afterwards.

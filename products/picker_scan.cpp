@@ -32,8 +32,15 @@ PickerSearch textSearch(const ScanLookup& scan) {
     return searchIn(scan);
 }
 
-void openScanMatches(db::Query& q, const QString& connStr, const ScanLookup& scan) {
-    openPicker(q, connStr, barcodeSearch(scan));
+PickerSearch productSearch(const ScanLookup& scan, const QString& name) {
+    PickerSearch search = searchIn(scan);
+    search.mode = SearchMode::CodeAndName;
+    search.name = name;
+    return search;
+}
+
+void openScanMatches(db::Query& q, const QString& connStr, const ScanLookup& scan, const QString& productName) {
+    openPicker(q, connStr, productName.isEmpty() ? barcodeSearch(scan) : productSearch(scan, productName));
     if (q.recordCount() == 0) openPicker(q, connStr, textSearch(scan));
 }
 

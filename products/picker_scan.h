@@ -40,10 +40,16 @@ PickerSearch barcodeSearch(const ScanLookup& scan);
 // barcode hold the code anywhere.
 PickerSearch textSearch(const ScanLookup& scan);
 
-// Opens `q` on the barcode's SKUs, or, when it names none, on the SKUs the
+// The picker's search for a product chosen by name (the till's hot
+// products): the SKUs whose 商品编号 is the code and whose 品名 is `name`.
+PickerSearch productSearch(const ScanLookup& scan, const QString& name);
+
+// Opens `q` on the barcode's SKUs, or with a product name on the SKUs of
+// that product (productSearch), or, when these are none, on the SKUs the
 // code finds as typed text, every row read. Every value is bound. Throws
 // db::DbError.
-void openScanMatches(db::Query& q, const QString& connStr, const ScanLookup& scan);
+void openScanMatches(db::Query& q, const QString& connStr, const ScanLookup& scan,
+                     const QString& productName = {});
 
 // How a picked row meets a line of the same SKU already listed.
 enum class Listed {

@@ -112,6 +112,7 @@ PickerStatement pickerStatement(const PickerSearch& search) {
             .where(StockKey::Barcode, search.barcode)
             .where(StockKey::Batch, search.batch);
     if (scanned) stock.where(StockKey::Barcode, search.barcode);
+    if (search.mode == SearchMode::CodeAndName) stock.where(StockKey::Product, text);
     PickerStatement s;
     if (likeSearch || scanned) {
         stock.whereProductIn(QStringLiteral("候选"));
@@ -129,6 +130,10 @@ PickerStatement pickerStatement(const PickerSearch& search) {
     }
     // A scan of nothing finds nothing, not every SKU without a barcode.
     if (search.mode == SearchMode::Barcode && !scanned) where << "0";
+    if (search.mode == SearchMode::CodeAndName) {
+        where << QStringLiteral("品名 = :pk_name");
+        s.params.insert(QStringLiteral("pk_name"), search.name);
+    }
     if (likeSearch) {
         QStringList any;
         for (const QString& column : searchedColumns())

@@ -44,6 +44,7 @@ enum class SearchMode {
     Like,     // the search text anywhere in code, name, notes, 规格, mnemonic, brand or barcode
     Barcode,  // "条码查询": exactly the barcode
     Exact,    // "精确查询": exactly one SKU: code, colour, size, barcode and batch
+    CodeAndName,  // "品名条码": the SKUs of the product whose code is the text and whose name is `name`
 };
 SearchMode searchModeOf(const QString& helpKeyword);
 
@@ -52,6 +53,7 @@ struct PickerSearch {
     SearchMode mode = SearchMode::Like;
     QString text;  // the search text (the code in Exact mode); trimmed here
     QString colour, size, barcode, batch;
+    QString name;  // the product's 品名 in CodeAndName mode
     QString category;        // empty: every category
     bool hideZero = false;   // keep only rows with stock above 0
     bool costByBatch = false;  // one row per cost as well
@@ -64,7 +66,8 @@ struct PickerStatement {
 
 // One row per SKU of the warehouse (and per cost when split by cost), with
 // the product's columns and the stock figures of the derived stock, ordered
-// by code (by stock in the Barcode and Exact modes). Every value is bound.
+// by code (by stock in the Barcode, Exact and CodeAndName modes). Every
+// value is bound.
 PickerStatement pickerStatement(const PickerSearch& search);
 
 // Opens `q` on the statement, reading its first `firstRows` rows (the rest
