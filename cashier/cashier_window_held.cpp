@@ -28,8 +28,8 @@ QString headerText(const QVariantMap& header, const char* column) {
 void Tform1::connectHeld() {
     connect(RzBitBtn9, &QPushButton::clicked, this, &Tform1::RzBitBtn9Click);
     connect(RzBitBtn10, &QPushButton::clicked, this, &Tform1::RzBitBtn10Click);
-    onHelpPair(QStringLiteral("F7"), [this] { RzBitBtn9Click(); });
-    onHelpPair(QStringLiteral("F8"), [this] { RzBitBtn10Click(); });
+    onHelpPair(QStringLiteral("F7"), [this] { RzBitBtn9->click(); });
+    onHelpPair(QStringLiteral("F8"), [this] { RzBitBtn10->click(); });
 }
 
 void Tform1::RzBitBtn9Click() {

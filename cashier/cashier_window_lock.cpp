@@ -19,7 +19,7 @@ const QString kUnlockName = QStringLiteral("Tjiesuo");
 
 void Tform1::connectLock() {
     connect(N19, &QAction::triggered, this, &Tform1::N19Click);
-    onHelpPair(QStringLiteral("Alt+L"), [this] { N19Click(); });
+    onHelpPair(QStringLiteral("Alt+L"), [this] { N19->trigger(); });
 }
 
 void Tform1::N19Click() {

@@ -73,6 +73,14 @@ protected:
         return out;
     }
     void keysReachTheirCommands(bool allowed);
+    // The commands themselves are tested with their windows (printing, the
+    // hold and its list, the shift end, the lock): here only whether a key
+    // or a label reaches them.
+    void disconnectCommands() {
+        for (QObject* command : std::initializer_list<QObject*>{window.N7, window.N17, window.N6, window.N19, window.N4,
+                                                                window.RzBitBtn9, window.RzBitBtn10, window.RzBitBtn3})
+            QObject::disconnect(command, nullptr, &window, nullptr);
+    }
     // A cell of the sale grid is open for typing, its editor focused.
     bool cellOpen() const {
         const QWidget* focus = QApplication::focusWidget();
@@ -91,9 +99,7 @@ const QString kNoPrinting = QString(25, QLatin1Char('1')) + u'0' + QString(74, Q
 // without right 26 and with flag 30 off.
 void CashierKeysTest::keysReachTheirCommands(bool allowed) {
     start(allowed ? kAllRights : kNoPrinting, allowed);
-    // The commands themselves are tested with their windows: here only
-    // whether the key reaches them.
-    for (QAction* a : {window.N7, window.N17, window.N6}) QObject::disconnect(a, nullptr, &window, nullptr);
+    disconnectCommands();
     scan(u("690001"));
 
     struct Case {
@@ -155,6 +161,7 @@ TEST_F(CashierKeysTest, KeysOfWithheldCommandsDoNothing) { keysReachTheirCommand
 
 TEST_F(CashierKeysTest, HelpBarLabelsRunTheirKeysCommands) {
     start(kAllRights, false);
+    disconnectCommands();
     struct Case {
         const char* key;
         QObject* sender;
