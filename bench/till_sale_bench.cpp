@@ -24,6 +24,7 @@
 #include "cashier/select_kehu_form.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/os/process_setup.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -206,6 +207,7 @@ double residentMegabytes(const char* entry = "VmRSS") {
 }
 
 void TillFiveHundredSales(benchmark::State& state) {
+    os::keepOneMemoryPool();  // as the till's main does
     Till till;
     const QStringList codes = till.barcodes(20);
     // The benchmark's own search for barcodes read the whole SKU table

@@ -1,4 +1,5 @@
 #include "cashier/cashier_window.h"
+#include "cashier/held_sales.h"
 #include "cashier/till_skins.h"
 #include "cashier/sale_commit.h"
 #include "platform/db/error.h"

@@ -128,6 +128,18 @@ HoldResult holdSale(const QString& connStr, const QString& operatorName, const T
     return HoldResult::Held;
 }
 
+// From the few held headers (a partial index holds them) to their lines,
+// never from the operator's unposted lines, which back-office drafts swell.
+int heldSaleCount(const QString& connStr, const QString& operatorName) {
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("select count(*) from 销售记录表 h where ") + kHeldWhere +
+             QStringLiteral(" and exists (select 1 from 销售记录明细表 d where d.单号=h.单号 and d.有效=0 "
+                            "and d.录入员=:op and ccur(d.数量)>0)"));
+    q.bind(QStringLiteral("op"), operatorName);
+    q.open();
+    return q.eof() ? 0 : int(q.field(0).asInteger());
+}
+
 void listHeldSales(db::Query& q, const QString& connStr, const QString& operatorName) {
     q.setConnectionString(connStr);
     q.setSql(QStringLiteral("select *,(select sum(d.实价*d.数量) from 销售记录明细表 d where d.单号=h.单号 and d.有效=0) "

@@ -38,6 +38,10 @@ enum class HoldResult {
 HoldResult holdSale(const QString& connStr, const QString& operatorName, const TillSale& sale,
                     const ui::MemTable& lines);
 
+// The operator's held sales that hold a line of positive quantity: the
+// count the counter shows after every sale.
+int heldSaleCount(const QString& connStr, const QString& operatorName);
+
 // Opens `q` on the operator's held sales, newest first, each with its
 // 本次总额 and 件数 (empty when it has no lines).
 void listHeldSales(db::Query& q, const QString& connStr, const QString& operatorName);

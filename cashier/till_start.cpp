@@ -73,16 +73,6 @@ DefaultCustomer readDefaultCustomer(const QString& connStr) {
     return c;
 }
 
-int heldSaleCount(const QString& connStr, const QString& operatorName) {
-    db::Query q(connStr);
-    q.setSql(QStringLiteral("select count(*) from (select d.单号 from 销售记录明细表 d join 销售记录表 h on h.单号=d.单号 "
-                            "where ccur(d.数量)>0 and d.有效=0 and d.录入员=:op and h.有效=0 and h.操作员=:op "
-                            "and h.运费 is not null and h.备注='Kessup挂单' group by d.单号)"));
-    q.bind(QStringLiteral("op"), operatorName);
-    q.open();
-    return q.eof() ? 0 : int(q.field(0).asInteger());
-}
-
 QString heldSaleCaption(int count) {
     return QStringLiteral("挂单[%1]").arg(count, 2, 10, QLatin1Char('0'));
 }

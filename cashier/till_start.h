@@ -62,9 +62,7 @@ struct DefaultCustomer {
 };
 DefaultCustomer readDefaultCustomer(const QString& connStr);
 
-// The operator's held sales made at the till that hold a line of positive
-// quantity, and the counter's caption for them: "挂单[03]".
-int heldSaleCount(const QString& connStr, const QString& operatorName);
+// The counter's caption for the operator's held sales: "挂单[03]".
 QString heldSaleCaption(int count);
 
 // The window's caption: the warehouse the sale ships from and the account

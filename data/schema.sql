@@ -2063,6 +2063,9 @@ CREATE INDEX "销售记录表_单号_优惠" ON "销售记录表" ("单号", "�
 -- 有效 and 已结算 or 已离开 of their statements select these.
 CREATE INDEX "销售记录表_操作员_未结算" ON "销售记录表" ("操作员", "单号") WHERE "有效" = -1 AND "已结算" = 0;
 CREATE INDEX "销售记录表_摘要_在座" ON "销售记录表" ("摘要", "时间", "单号") WHERE "有效" = -1 AND "已离开" = 0;
+-- The till's held sales of an operator, counted after every sale: the few
+-- headers its statements select by their literal 有效 and 备注.
+CREATE INDEX "销售记录表_挂单" ON "销售记录表" ("操作员", "单号") WHERE "有效" = 0 AND "备注" = 'Kessup挂单';
 CREATE INDEX "采购明细记录表_商号" ON "采购明细记录表" ("商号", "单号", "商名", "实价", "数量", "有效") WHERE "有效" = -1;
 -- A new purchase line's last cost from its supplier: the product's newest
 -- line from that supplier, without reading the product's other lines.

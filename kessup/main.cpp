@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv) {
     os::restrictNewFilesToOwner();
+    os::keepOneMemoryPool();
     QApplication app(argc, argv);
     os::installChineseTranslations(app);
     ui::refuseControlCharacters(app);

@@ -5,11 +5,14 @@
 #include <QLocale>
 #include <QSysInfo>
 #include <QTranslator>
+#include <malloc.h>
 #include <sys/stat.h>
 
 namespace os {
 
 void restrictNewFilesToOwner() { ::umask(S_IRWXG | S_IRWXO); }
+
+void keepOneMemoryPool() { ::mallopt(M_ARENA_MAX, 1); }
 
 bool installChineseTranslations(QCoreApplication& app) {
     // Dates and numbers that Qt itself shows (the file dialogs' columns, the

@@ -11,6 +11,11 @@ namespace os {
 // data folder's .ini files hold the staff's password digests.
 void restrictNewFilesToOwner();
 
+// Keeps the memory the C library's allocator holds to one pool: a program
+// that runs all day (the till) must not keep the freed memory of every
+// short-lived helper thread resident in a pool of its own.
+void keepOneMemoryPool();
+
 // Makes Chinese (China) the default locale and loads Qt's own Chinese texts
 // (the standard buttons of message boxes, the print and file dialogs) into
 // the application. False when the texts are not installed; the program then

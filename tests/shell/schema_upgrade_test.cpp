@@ -697,9 +697,10 @@ TEST_F(ToolkitTest, AddingAndDroppingDateColumnsKeepsTheirTriggers) {
 }
 
 TEST_F(ToolkitTest, RenamedColumnTakesTheValuesOfTheOldOne) {
-    pf.exec("insert into 销售记录表(单号, 备注) values('X1', '留言')");
-    shell::changeziduanname(cs(), "销售记录表", "备注", "说明", "varchar(50)");
-    EXPECT_FALSE(shell::hasColumn(cs(), "销售记录表", "备注"));
+    // A column no index names: the engine drops no indexed column.
+    pf.exec("insert into 销售记录表(单号, 附加说明) values('X1', '留言')");
+    shell::changeziduanname(cs(), "销售记录表", "附加说明", "说明", "varchar(50)");
+    EXPECT_FALSE(shell::hasColumn(cs(), "销售记录表", "附加说明"));
     EXPECT_EQ(scalar(cs(), "select 说明 from 销售记录表").toString(), "留言");
 
     // An old column that is not there gives an empty new one, not its name.
