@@ -91,7 +91,7 @@ void openAssetSearch(db::Query& q, const QString& connStr, const AssetSearch& se
     // The first two boxes are searched as typed, the others trimmed.
     const std::pair<const char*, QString> boxes[] = {
         {"资产编号", search.code},           {"资产名称", search.name},
-        {"资产规格", search.spec.trimmed()}, {"厂家名称", search.maker.trimmed()},
+        {"资产规格", search.model.trimmed()}, {"厂家名称", search.manufacturer.trimmed()},
         {"厂家电话", search.phone.trimmed()}, {"资产备注", search.note.trimmed()}};
     QStringList conditions;
     QVariantHash params;

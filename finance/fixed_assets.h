@@ -33,7 +33,7 @@ void openAssetList(db::Query& q, const QString& connStr, AssetList list);
 // The six search boxes, in order; a blank box adds no condition, the others
 // must all be contained in their columns. No order.
 struct AssetSearch {
-    QString code, name, spec, maker, phone, note;
+    QString code, name, model, manufacturer, phone, note;
 };
 void openAssetSearch(db::Query& q, const QString& connStr, const AssetSearch& search);
 
