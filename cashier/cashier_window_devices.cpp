@@ -46,7 +46,7 @@ void Tform1::logDrawer() {
                       QStringLiteral("开钱箱,") + CurUserName + QStringLiteral(",单号:") + RzEdit1->text(),
                       shell::LogFailure::Throw);
     } catch (const db::DbError& e) {
-        ui::showMessage(e.message());
+        ui::showFailure(e.forPerson(QStringLiteral("开钱箱的日志没有写入。")), e.message());
     }
 }
 

@@ -42,7 +42,7 @@ bool Tform1::FormShow() {
     try {
         return start();
     } catch (const db::DbError& e) {
-        ui::showMessage(e.message());
+        ui::showFailure(e.forPerson(QStringLiteral("Kessup无法读取数据库，不能启动。")), e.message());
         closeWithoutAsking();
         return false;
     }
@@ -242,7 +242,7 @@ void Tform1::chooseSkin(int number) {
         q.bind(QStringLiteral("skin"), number < 0 ? QStringLiteral("无") : QString::number(number));
         q.exec();
     } catch (const db::DbError& e) {
-        ui::showMessage(e.message());
+        ui::showFailure(e.forPerson(QStringLiteral("皮肤风格没有保存，下次启动仍用原来的风格。")), e.message());
     }
     focusBarcode();
 }

@@ -129,7 +129,7 @@ void TLoginForm::FlatButton1Click() {
     try {
         outcome = tillLogin(form1_->ConnStr, ComboBox1->currentText(), Edit2->text(), os::now());
     } catch (const db::DbError& e) {
-        ui::showMessage(e.message());
+        ui::showFailure(e.forPerson(QStringLiteral("登录失败，无法读取操作员资料，请检查数据库后重试。")), e.message());
         return;
     }
     if (!outcome.loggedIn) {
