@@ -138,7 +138,7 @@ bool reprintLastSale(const ReceiptSetup& setup) {
     sale.note = text("附加说明");
     sale.summary = text("摘要");
     sale.discountText = text("折扣");
-    sale.balanceText = QStringLiteral("0");
+    sale.balance = 0;  // the stored rows keep no balance
     ui::MemTable lines;
     lines.setFields(sales::salesLineFields());
     readStoredLines(connStr, sale.number, lines);

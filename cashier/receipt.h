@@ -21,8 +21,8 @@ struct ReceiptSale {
     QString customerCode, customerName, contact, address, phone, priceType;
     QString warehouse, account, salesperson, note, summary;
     QString discountText;  // the uniform discount box
-    QString pointsText;    // the customer's points as shown
-    QString balanceText;   // the customer's balance as shown, a prepaid credit positive
+    double points = 0;     // the customer's points before this sale
+    double balance = 0;    // the customer's balance, a prepaid credit positive
     double gross = 0;           // 原价总额
     double due = 0;             // 本次总额
     double discountAmount = 0;  // 优惠金额

@@ -82,8 +82,6 @@ const QHash<QString, Var>& variables() {
     return table;
 }
 
-double shownNumber(const QString& shown) { return text::parseShownAmount(shown).value_or(0); }
-
 QString sumText(const ui::MemTable& lines, const char* field) {
     return money::formatCurrency(lines.sum(QString::fromUtf8(field)));
 }
@@ -124,7 +122,8 @@ report::ValueCallback receiptValues(const ReceiptSale& sale, const ui::MemTable&
     return [sale, &lines, setup](const QString& name) -> QVariant {
         const auto it = variables().constFind(name);
         if (it == variables().constEnd()) return {};
-        const double balance = shownNumber(sale.balanceText);
+        const double balance = sale.balance;
+        const QString balanceText = money::formatCurrency(balance);
         const bool credit = money::currency(balance) > 0;
         const QString kCredit = QStringLiteral("有预存");
         const double earned = money::currency(sale.due * setup.print.pointsRate);
@@ -150,11 +149,11 @@ report::ValueCallback receiptValues(const ReceiptSale& sale, const ui::MemTable&
             case Var::Paid: return sale.paid;
             case Var::Change: return credit ? QVariant(QString()) : QVariant(sale.change);
             case Var::PaidOrCredit: return credit ? QVariant(kCredit) : QVariant(sale.paid);
-            case Var::BalanceOrCredit: return credit ? kCredit : sale.balanceText;
-            case Var::Balance: return sale.balanceText;
+            case Var::BalanceOrCredit: return credit ? kCredit : balanceText;
+            case Var::Balance: return balanceText;
             case Var::OwedOrCredit: return credit ? QVariant(kCredit) : QVariant(money::currency(sale.due - sale.paid));
             case Var::Remaining:
-                return sale.balanceText == u"0" ? QVariant(QStringLiteral("0"))
+                return money::sameCurrency(balance, 0) ? QVariant(QStringLiteral("0"))
                                                 : QVariant(money::currency(balance - sale.paid));
             case Var::OwedTotal: return money::currency(sale.due - sale.paid - balance);
             case Var::Saving:
@@ -163,9 +162,9 @@ report::ValueCallback receiptValues(const ReceiptSale& sale, const ui::MemTable&
             case Var::Discount: return sale.discountText;
             case Var::Note: return sale.note;
             case Var::Summary: return sale.summary;
-            case Var::Points: return sale.pointsText;
+            case Var::Points: return money::formatCurrency(sale.points);
             case Var::EarnedPoints: return earned;
-            case Var::TotalPoints: return money::currency(shownNumber(sale.pointsText) + earned);
+            case Var::TotalPoints: return money::currency(sale.points + earned);
             case Var::Quantity: return sumText(lines, "shuliang");
             case Var::Subtotal: return sumText(lines, "xiaoji");
             case Var::Capitals: return shell::MaxtoMin(sale.due);

@@ -48,8 +48,8 @@ ReceiptSale receiptSaleOf(const SaleList& sale, const SaleBoxes& boxes) {
     r.note = boxes.note;
     r.summary = boxes.summary;
     r.discountText = money::formatCurrency(sale.uniformDiscount());
-    r.pointsText = money::formatCurrency(c.points);
-    r.balanceText = money::formatCurrency(c.balance);
+    r.points = c.points;
+    r.balance = c.balance;
     r.gross = totals.lineSum;
     r.due = totals.total;
     r.discountAmount = totals.discountAmount;

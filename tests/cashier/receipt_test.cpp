@@ -198,28 +198,28 @@ TEST_F(ReceiptTest, VariablesOfACustomerWithPrepaidCredit) {
     pf.exec(u("insert into 上班表(上班时间,操作员) values(datetime('now','localtime','-1 hours'),'收银员')"));
     addTillLine(lines, {"P1", "衬衫", 2, 25});
     sale.address = u("东街1号");
-    sale.pointsText = u("100");
+    sale.points = 100;
     sale.discountText = u("0.9");
     sale.due = 48;
     sale.paid = 30;
     sale.change = 0;
     setup.print.pointsRate = 2;
     struct Case {
-        const char* balance;
+        double balance;
         const char* name;
         QVariant value;
     } cases[] = {
-        {"80", "已付金额", u("有预存")},   {"80", "往来余额", u("有预存")}, {"80", "欠款余额", u("有预存")},
-        {"80", "应找金额", QString()},     {"80", "余额", u("80")},        {"80", "剩余余额", 50.0},
-        {"80", "欠款总额", -62.0},         {"0", "已付金额", 30.0},        {"0", "欠款余额", 18.0},
-        {"0", "剩余余额", u("0")},         {"0", "应找金额", 0.0},         {"0", "客户类型", u("东街1号")},
-        {"0", "总折", u("0.9")},           {"0", "本次积分", 96.0},        {"0", "累计积分", 196.0},
-        {"0", "件数", u("2")},             {"0", "单价小计", u("50")},     {"0", "大写金额", u("肆拾捌元整")},
-        {"0", "发运方式", u(" ")},         {"0", "库存数", u("15.00")},    {"0", "当班单数", 0},
-        {"0", "不认识", QVariant()},
+        {80, "已付金额", u("有预存")},   {80, "往来余额", u("有预存")}, {80, "欠款余额", u("有预存")},
+        {80, "应找金额", QString()},     {80, "余额", u("80")},        {80, "剩余余额", 50.0},
+        {80, "欠款总额", -62.0},         {0, "已付金额", 30.0},        {0, "欠款余额", 18.0},
+        {0, "剩余余额", u("0")},         {0, "应找金额", 0.0},         {0, "客户类型", u("东街1号")},
+        {0, "总折", u("0.9")},           {0, "本次积分", 96.0},        {0, "累计积分", 196.0},
+        {0, "件数", u("2")},             {0, "单价小计", u("50")},     {0, "大写金额", u("肆拾捌元整")},
+        {0, "发运方式", u(" ")},         {0, "库存数", u("15.00")},    {0, "当班单数", 0},
+        {0, "不认识", QVariant()},
     };
     for (const Case& k : cases) {
-        sale.balanceText = u(k.balance);
+        sale.balance = k.balance;
         const QVariant value = cashier::receiptValues(sale, lines, setup)(u(k.name));
         EXPECT_EQ(value.toString(), k.value.toString()) << k.name << " balance " << k.balance;
         EXPECT_EQ(value.isValid(), k.value.isValid()) << k.name;
