@@ -78,9 +78,10 @@ protected:
         add->SpeedButton1Click();
         return number;
     }
-    QStringList rows(const QString& sql) const {
+    QStringList rows(const QString& sql, const QVariantHash& params = {}) const {
         db::Query q(pf.connectionString());
         q.setSql(sql);
+        for (auto it = params.cbegin(); it != params.cend(); ++it) q.bind(it.key(), it.value());
         q.open();
         QStringList all;
         for (; !q.eof(); q.next()) {
@@ -286,7 +287,7 @@ TEST_F(VoucherFormsTest, ListPostsAndDeletesWithRight73AndLogs) {
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_TRUE(rows("select 单号 from 临时收支明细记录").isEmpty());
     EXPECT_EQ(rows("select 单号 from 临时收支表"), QStringList{add->RzEdit1->text()});  // the reservation stays
-    EXPECT_EQ(rows("select 操作 from 日志表 where 操作 like '%" + number + "'"),
+    EXPECT_EQ(rows("select 操作 from 日志表 where 操作 like '%'||:n", {{"n", number}}),
               (QStringList{"收支单，单号：" + number, "收支单确认有效，单号：" + number, "删除收支单，单号：" + number}));
 }
 
@@ -327,9 +328,9 @@ TEST_F(VoucherFormsTest, ViewOpensLockedAndSavesEditsWithRight73) {
     look->FlatButton2Click();
     EXPECT_EQ(script.texts().mid(script.texts().size() - 2),
               (QStringList{"收入总额为：0元，支出总额为：14元，确定吗?", "操作完成!"}));
-    EXPECT_EQ(rows("select 收支类别,支出总额,有效,操作员 from 临时收支表 where 单号='" + first + "'"),
+    EXPECT_EQ(rows("select 收支类别,支出总额,有效,操作员 from 临时收支表 where 单号=:n", {{"n", first}}),
               QStringList{"工资|14|0|管理员"});
-    EXPECT_EQ(rows("select 支出金额,有效,录入员,时间 from 临时收支明细记录 where 单号='" + first + "' order by 编号"),
+    EXPECT_EQ(rows("select 支出金额,有效,录入员,时间 from 临时收支明细记录 where 单号=:n order by 编号", {{"n", first}}),
               (QStringList{"10|0|王五|2026-03-05 10:00:00", "4|0|王五|2026-03-06 09:00:00"}));
     // On to the next voucher, locked.
     EXPECT_EQ(look->RzEdit1->text(), second);
@@ -346,7 +347,7 @@ TEST_F(VoucherFormsTest, ViewRefusesAVoucherChangedSinceItWasOpened) {
     look->FlatComboBox2->setEditText(QStringLiteral("改"));
     look->FlatButton2Click();
     EXPECT_EQ(script.lastText(), QStringLiteral("该收支单在打开后已被修改或删除，请重新打开后再修改。"));
-    EXPECT_EQ(rows("select 摘要 from 临时收支表 where 单号='" + number + "'"), QStringList{"摘要一"});
+    EXPECT_EQ(rows("select 摘要 from 临时收支表 where 单号=:n", {{"n", number}}), QStringList{"摘要一"});
     EXPECT_EQ(rows("select 支出金额 from 临时收支明细记录"), QStringList{"11"});
 }
 
