@@ -6,6 +6,7 @@
 // of the shop kept between runs.
 #include "bench/bench_operator.h"
 #include "bench/bench_shop.h"
+#include "bench/floor_copy.h"
 #include "finance/account_balances.h"
 #include "finance/account_changes.h"
 #include "finance/account_transfers.h"
@@ -145,24 +146,14 @@ BENCHMARK(RenameBusiestAccount)->Unit(benchmark::kMillisecond)->Iterations(2)->U
 // The same rename on a fresh copy of the shop without the indexes that hold
 // an account column: the rewrite of the rows alone, which no rename can beat.
 void RenameAccountWithNoIndexToKeep(benchmark::State& state) {
-    const QString conn = QStringLiteral(SHOP_BENCH_FOLDER "/account-rename-floor.mdb");
-    const auto removeCopy = [&] {
-        db::Connection::closeAll();
-        for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(conn + QLatin1String(suffix));
-    };
+    ShopCopyWithoutIndexes copy(QStringLiteral(SHOP_BENCH_FOLDER "/account-rename-floor.mdb"));
     for (auto _ : state) {
         state.PauseTiming();
-        removeCopy();
-        QFile::copy(benchShopFile(), conn);
-        for (const products::CarryingColumn& c : finance::accountColumns())
-            for (const db::SchemaObject& index :
-                 db::indexesHolding(conn, QString::fromUtf8(c.table), QString::fromUtf8(c.column)))
-                db::Connection::shared(conn)->execScript(QStringLiteral("DROP INDEX ") + db::quotedName(index.name));
+        copy.make(finance::accountColumns());
         state.ResumeTiming();
-        if (finance::renameAccount(conn, kBusiest, QStringLiteral("现金改名")))
+        if (finance::renameAccount(copy.path(), kBusiest, QStringLiteral("现金改名")))
             throw std::runtime_error("rename refused");
     }
-    removeCopy();
 }
 BENCHMARK(RenameAccountWithNoIndexToKeep)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "bench/shop_generator.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -27,4 +28,18 @@ inline QString benchShopCopy(const QString& prefix) {
     const QString copy = QStringLiteral(SHOP_BENCH_FOLDER "/") + prefix + QFileInfo(shared).fileName();
     if (!QFile::exists(copy)) QFile::copy(shared, copy);
     return copy;
+}
+
+// A program folder beside the generated shop, named `prefix` and the shop's
+// name, its data/data.mdb a copy of the shop kept between runs (a new shop
+// gets a new folder).
+inline QString benchProgramFolder(const QString& prefix) {
+    const QString folder =
+        QStringLiteral(SHOP_BENCH_FOLDER "/") + prefix + QFileInfo(benchShopFile()).completeBaseName();
+    const QString database = folder + QStringLiteral("/data/data.mdb");
+    if (!QFile::exists(database)) {
+        QDir().mkpath(folder + QStringLiteral("/data"));
+        QFile::copy(benchShopFile(), database);
+    }
+    return folder;
 }

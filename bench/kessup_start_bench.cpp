@@ -10,6 +10,7 @@
 // One start per process, as a person meets it:
 //   kessup_start_bench --benchmark_filter=KessupOnTheShop
 #include "bench/bench_shop.h"
+#include "bench/counted_messages.h"
 #include "cashier/cashier_window.h"
 #include "cashier/kessup_start.h"
 #include "cashier/login_form.h"
@@ -34,32 +35,11 @@
 
 namespace {
 
-// Answers every message at once and counts them.
-class CountedMessages final : public ui::Dialogs {
-public:
-    int shown = 0;
-    ui::Answer message(const QString&, const QString&, ui::Buttons, ui::Icon) override {
-        ++shown;
-        return ui::Answer::Ok;
-    }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&, const QString&, int*) override { return {}; }
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
-
 // A program folder beside the generated shop, its data/data.mdb a copy of
 // the shop kept between runs (a new shop gets a new folder), with the
 // data.ini the back office would have written.
 QString tillProgramFolder() {
-    const QString folder =
-        QStringLiteral(SHOP_BENCH_FOLDER "/kessup-") + QFileInfo(benchShopFile()).completeBaseName();
-    const QString database = folder + QStringLiteral("/data/data.mdb");
-    if (!QFile::exists(database)) {
-        QDir().mkpath(folder + QStringLiteral("/data"));
-        QFile::copy(benchShopFile(), database);
-    }
+    const QString folder = benchProgramFolder(QStringLiteral("kessup-"));
     os::setProgramFolder(folder, folder + QStringLiteral("/Kessup"));
     shell::DataIni ini;
     ini.KessupAccount = QStringLiteral("现金");

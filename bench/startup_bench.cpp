@@ -16,6 +16,7 @@
 // process, as a person meets it:
 //   startup_bench --benchmark_filter=OstrandOnTheShop
 #include "bench/bench_shop.h"
+#include "bench/counted_messages.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/os/process_setup.h"
@@ -59,36 +60,8 @@ void StartToLoginWindow(benchmark::State& state) {
 }
 BENCHMARK(StartToLoginWindow)->Unit(benchmark::kMillisecond);
 
-// Answers every message at once and counts them.
-class CountedMessages final : public ui::Dialogs {
-public:
-    int shown = 0;
-    ui::Answer message(const QString&, const QString&, ui::Buttons, ui::Icon) override {
-        ++shown;
-        return ui::Answer::Ok;
-    }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&, const QString&, int*) override { return {}; }
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
-
-// A program folder beside the generated shop, its data/data.mdb a copy of
-// the shop kept between runs (a new shop gets a new folder).
-QString shopProgramFolder() {
-    const QString folder =
-        QStringLiteral(SHOP_BENCH_FOLDER "/startup-") + QFileInfo(benchShopFile()).completeBaseName();
-    const QString database = folder + QStringLiteral("/data/data.mdb");
-    if (!QFile::exists(database)) {
-        QDir().mkpath(folder + QStringLiteral("/data"));
-        QFile::copy(benchShopFile(), database);
-    }
-    return folder;
-}
-
 void OstrandOnTheShop(benchmark::State& state) {
-    const QString folder = shopProgramFolder();
+    const QString folder = benchProgramFolder(QStringLiteral("startup-"));
     os::setProgramFolder(folder, folder + QStringLiteral("/Ostrand"));
     QTemporaryDir runtime;
     os::setInstanceFolder(runtime.path());

@@ -18,6 +18,7 @@
 // on), then the process's resident memory in MB: all of it, its own and
 // the mapped files' (the database is mapped), and all of it when ready.
 #include "bench/bench_shop.h"
+#include "bench/counted_messages.h"
 #include "cashier/cashier_forms.h"
 #include "cashier/cashier_window.h"
 #include "cashier/sale_list.h"
@@ -43,27 +44,12 @@
 
 namespace {
 
-class QuietMessages final : public ui::Dialogs {
-public:
-    ui::Answer message(const QString&, const QString&, ui::Buttons, ui::Icon) override { return ui::Answer::Ok; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&, const QString&, int*) override { return {}; }
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-};
-
 // A program folder with a copy of the shop (kept between runs, anew for a
 // new shop), a data.ini naming the display's port, and that port mapped to
 // the pseudo-terminal.
 QString tillFolder(const QString& displayDevice) {
-    const QString folder =
-        QStringLiteral(SHOP_BENCH_FOLDER "/till-sale-") + QFileInfo(benchShopFile()).completeBaseName();
+    const QString folder = benchProgramFolder(QStringLiteral("till-sale-"));
     const QString database = folder + QStringLiteral("/data/data.mdb");
-    if (!QFile::exists(database)) {
-        QDir().mkpath(folder + QStringLiteral("/data"));
-        QFile::copy(benchShopFile(), database);
-    }
     os::setProgramFolder(folder, folder + QStringLiteral("/Kessup"));
     shell::DataIni ini;
     ini.KessupAccount = QStringLiteral("现金");
@@ -83,7 +69,7 @@ QString scalar(const QString& database, const QString& sql) {
 // selling from the warehouse with the most SKU rows.
 struct Till {
     PtyPair display;
-    QuietMessages messages;
+    CountedMessages messages;
     ui::Dialogs* before = &ui::Dialogs::current();
     shell::PoleDisplays displays;
     QString database = tillFolder(display.slave());

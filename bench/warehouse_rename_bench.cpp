@@ -4,6 +4,7 @@
 // shop file, kept between runs: each iteration renames the warehouse and
 // the next gives it its name back, so the copy ends as it began.
 #include "bench/bench_shop.h"
+#include "bench/floor_copy.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/schema_objects.h"
@@ -48,24 +49,14 @@ BENCHMARK(RenameBusiestWarehouse)->Unit(benchmark::kMillisecond)->Iterations(2);
 // and checkpoint included, when no index needs keeping in step. No rename
 // of the real shop can take less. Each iteration starts from a fresh copy.
 void RenameWithNoIndexToKeep(benchmark::State& state) {
-    const QString conn = QStringLiteral(SHOP_BENCH_FOLDER "/rename-floor.mdb");
-    const auto removeCopy = [&] {
-        db::Connection::closeAll();
-        for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(conn + QLatin1String(suffix));
-    };
+    ShopCopyWithoutIndexes copy(QStringLiteral(SHOP_BENCH_FOLDER "/rename-floor.mdb"));
     for (auto _ : state) {
         state.PauseTiming();
-        removeCopy();
-        QFile::copy(benchShopFile(), conn);
-        for (const products::CarryingColumn& c : products::warehouseColumns())
-            for (const db::SchemaObject& index :
-                 db::indexesHolding(conn, QString::fromUtf8(c.table), QString::fromUtf8(c.column)))
-                db::Connection::shared(conn)->execScript(QStringLiteral("DROP INDEX ") + db::quotedName(index.name));
+        copy.make(products::warehouseColumns());
         state.ResumeTiming();
-        if (products::renameWarehouse(conn, QStringLiteral("总仓库"), QStringLiteral("总仓库改名")))
+        if (products::renameWarehouse(copy.path(), QStringLiteral("总仓库"), QStringLiteral("总仓库改名")))
             throw std::runtime_error("rename refused");
     }
-    removeCopy();
 }
 BENCHMARK(RenameWithNoIndexToKeep)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
