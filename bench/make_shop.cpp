@@ -1,6 +1,7 @@
 // Writes the benchmark shop into a new database file:
 //   make_shop <file.mdb> [movement lines]
-// The file is made from the delivered schema; an existing file is refused.
+// The file is made from the delivered schema; an existing file is refused,
+// and so is a first argument that looks like an option.
 // A smaller number of lines makes a smaller shop of the same kind (a
 // product per 100 lines), for trying a benchmark's statements quickly.
 #include "bench/shop_generator.h"
@@ -20,7 +21,10 @@ int main(int argc, char** argv) {
         size.products = std::max(100, size.movementLines / 100);
         size.skuRows = 3 * size.products;
     }
-    if ((args.size() != 2 && args.size() != 3) || size.movementLines <= 0) {
+    // It takes no options: "--help" or "-n" is no file name to write a shop
+    // into (a file named so is written as ./-n).
+    const bool option = args.size() > 1 && args[1].startsWith(u'-');
+    if ((args.size() != 2 && args.size() != 3) || option || size.movementLines <= 0) {
         std::fprintf(stderr, "usage: make_shop <file.mdb> [movement lines]\n");
         return 2;
     }

@@ -54,7 +54,7 @@ public:
     QString ConnStr;
     QString OemCompanyName;
 
-    // Read at the start (Part of the window's state the sale relies on).
+    // Read at the start and kept for the run: what every sale relies on.
     TillFlags Flags;
     bool HasDisplay = false;       // a pole display port is set
     bool RestaurantMode = false;   // data/zhuohao.ini is there

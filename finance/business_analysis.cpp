@@ -6,7 +6,6 @@
 #include "platform/db/values.h"
 #include "platform/os/locale_formats.h"
 #include "platform/text/money.h"
-#include "platform/text/number_format.h"
 
 namespace finance {
 
@@ -180,10 +179,6 @@ QString plain(double value) {
     return money::formatCurrency(money::currency(value));
 }
 
-QString twoDecimals(double value) {
-    return text::formatFloat(QStringLiteral("0.00"), value);
-}
-
 }  // namespace
 
 double BusinessFigures::cashFlow() const {
@@ -242,11 +237,11 @@ FigureTexts figureTexts(const std::optional<BusinessFigures>& figures) {
     t.scrappedAssets = plain(f.scrappedAssets);
     t.payables = plain(f.payables);
     t.receivables = plain(f.receivables);
-    t.stockQuantity = twoDecimals(f.stockQuantity);
-    t.stockCost = twoDecimals(f.stockCost);
-    t.stockValue = twoDecimals(f.stockValue);
-    t.funds = twoDecimals(f.funds);
-    t.openingFunds = twoDecimals(f.openingFunds);
+    t.stockQuantity = money::formatTwoDecimals(f.stockQuantity);
+    t.stockCost = money::formatTwoDecimals(f.stockCost);
+    t.stockValue = money::formatTwoDecimals(f.stockValue);
+    t.funds = money::formatTwoDecimals(f.funds);
+    t.openingFunds = money::formatTwoDecimals(f.openingFunds);
     t.cashFlow = plain(f.cashFlow());
     return t;
 }

@@ -2,6 +2,7 @@
 #include "inventory/transfer_assembly_common.h"
 #include "platform/db/query.h"
 #include "platform/ui/mem_table.h"
+#include "platform/ui/model_watch.h"
 #include "products/select_pro_logic.h"
 #include "shell/main_window.h"
 #include <QGridLayout>
@@ -65,6 +66,17 @@ AssemblyPage buildAssemblyPage(QWidget* parent, AssemblyKind kind, ui::MemTable*
                               {"fzshuliang", QStringLiteral("辅助数量")},
                               {"kcshuliang", QStringLiteral("库存数"), true, !view}});
 
+    // The grid's footer, as the other stock documents have it: the sums of the
+    // list, the same on both pages.
+    page.footer = new QLabel(page.widget);
+    page.footer->setObjectName(breaking ? QStringLiteral("C_FooterLabel") : QStringLiteral("Z_FooterLabel"));
+    const auto refreshFooter = [footer = page.footer, parts, quantity] {
+        footer->setText(QStringLiteral("合计：  %1 %2    单价小计 %3")
+                            .arg(quantity, sumText(*parts, "shuliang"), sumText(*parts, "xiaoji")));
+    };
+    refreshFooter();
+    ui::onContentChanged(parts, page.footer, refreshFooter);
+
     auto* grid = new QGridLayout;
     const auto caption = [&](const char* text) { return new QLabel(QString::fromUtf8(text), page.widget); };
     grid->addWidget(caption(breaking ? "拆开商品：" : "组装成品："), 0, 0);
@@ -94,6 +106,7 @@ AssemblyPage buildAssemblyPage(QWidget* parent, AssemblyKind kind, ui::MemTable*
                                           : QStringLiteral("下面是组装成品所需要的库存列表↓"),
                                  page.widget));
     layout->addWidget(page.grid, 1);
+    layout->addWidget(page.footer);
     return page;
 }
 

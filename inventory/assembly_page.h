@@ -24,6 +24,7 @@ struct AssemblyPage {
     QHash<QString, QLineEdit*> boxes;  // by the picker's column names, the code included
     QLabel* hint = nullptr;            // RzLabel1 / RzLabel2: no earlier document
     QTableView* grid = nullptr;        // C_DBGridEh / Z_DBGridEh
+    QLabel* footer = nullptr;          // under the grid: "合计：" and the sums of the quantity and 单价小计
 };
 
 namespace inventory {

@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/text/gbk.h"
+#include "platform/text/money.h"
 #include "products/add_product_logic.h"
 #include "products/category_logic.h"
 #include "products/product_rules.h"
@@ -200,7 +201,7 @@ void settleRow(ui::MemTable& rows, const RowRules& rules) {
                 {"pifajia", &rules.pifajiaFormula},
                 {"huiyuanjia", &rules.huiyuanjiaFormula}};
             for (const auto& [field, formula] : prices)
-                if (const auto price = applyPriceFormula(*formula, *cost)) rows.setValue(f(field), formatPrice(*price));
+                if (const auto price = applyPriceFormula(*formula, *cost)) rows.setValue(f(field), money::formatTwoDecimals(*price));
         }
     if (empty("zhekou") || parseNumber(rows.text(f("zhekou"))) == 0.0) rows.setValue(f("zhekou"), f("1"));
     if (empty("kucun_top")) rows.setValue(f("kucun_top"), QString::number(rules.stockTop));

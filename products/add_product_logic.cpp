@@ -2,6 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/text/gbk.h"
+#include "platform/text/money.h"
 #include "products/category_logic.h"
 #include "products/product_cascade.h"
 #include "products/product_rules.h"
@@ -120,7 +121,7 @@ PriceUpdate pricesForCost(const QString& costText, const PriceFormulas& formulas
     const std::optional<double> cost = parseNumber(costText);
     if (!cost || *cost <= 0) return update;
     const auto price = [&](const QString& formula) -> std::optional<QString> {
-        if (const auto p = applyPriceFormula(formula, *cost)) return formatPrice(*p);
+        if (const auto p = applyPriceFormula(formula, *cost)) return money::formatTwoDecimals(*p);
         return std::nullopt;
     };
     update.danjia = price(formulas.danjia);

@@ -80,8 +80,6 @@ QStringList commandList() {
             QStringLiteral("全部商品取消特价")};
 }
 
-double twoDecimals(double price) { return QString::number(price, 'f', 2).toDouble(); }
-
 void changeListed(const QString& connStr, const std::vector<Listed>& listed, Column column, const PriceRule& rule,
                   const Progress& progress) {
     db::Transaction transaction(connStr);

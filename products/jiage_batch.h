@@ -38,9 +38,6 @@ enum class Column { Danjia, Pifajia, Huiyuanjia, Jinjia, StockMin, Discount };
 void changeListed(const QString& connStr, const std::vector<Listed>& listed, Column column, const PriceRule& rule,
                   const Progress& progress = {});
 
-// A computed price, kept with two decimals as the price boxes show it.
-double twoDecimals(double price);
-
 // The colour, size and batch of the listed products' SKU rows and of every
 // document line of theirs become one blank each.
 void blankSkuValues(const QString& connStr, const std::vector<Listed>& listed, const Progress& progress = {});

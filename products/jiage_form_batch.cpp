@@ -2,6 +2,7 @@
 // what each of its commands asks before it changes the listed products or
 // whole tables.
 #include "platform/db/error.h"
+#include "platform/text/money.h"
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "products/jiage_batch.h"
@@ -44,7 +45,7 @@ std::optional<double> typedNumber(const QString& caption, const QString& prompt,
 // A price formula applied to the cost; nothing when the formula applies none.
 PriceRule formulaRule(const QString& formula) {
     return [formula](const Prices& p) -> std::optional<double> {
-        if (const auto price = products::applyPriceFormula(formula, p.jinjia)) return twoDecimals(*price);
+        if (const auto price = products::applyPriceFormula(formula, p.jinjia)) return money::roundTwoDecimals(*price);
         return std::nullopt;
     };
 }
@@ -55,7 +56,7 @@ PriceRule raiseRule(Column column, double rate) {
                              : column == Column::Pifajia ? p.pifajia
                              : column == Column::Jinjia  ? p.jinjia
                                                          : p.huiyuanjia;
-        return twoDecimals(price + price * rate);
+        return money::roundTwoDecimals(price + price * rate);
     };
 }
 
@@ -127,7 +128,7 @@ std::optional<TJiaGeForm::BatchPlan> TJiaGeForm::batchPlan(const QString& comman
          {QStringLiteral("确定进行列表进价根据%1计算吗？即(进价=%1*0.5)，其中0.5可以自己定义。").arg(f->DanjiaCaption),
           s("提示"), s("请输入,如:0.5 就是销售单价乘以0.5") + blanks10, s("列表进价按销售单价计算"), Column::Jinjia,
           [](double v) {
-              return PriceRule([v](const Prices& p) -> std::optional<double> { return twoDecimals(p.danjia * v); });
+              return PriceRule([v](const Prices& p) -> std::optional<double> { return money::roundTwoDecimals(p.danjia * v); });
           }}},
         {s("列表单价涨价按百分比"),
          {s("确定执行，列表商品单价涨价按百分比?建议先备份数据库."), s("请输入"), s("如：0.5即涨50%,负数为降价") + blanks11,

@@ -38,8 +38,6 @@ std::optional<double> applyPriceFormula(const QString& formula, double cost) {
     return std::nullopt;
 }
 
-QString formatPrice(double price) { return QString::number(price, 'f', 2); }
-
 void StagedPicture::choose(const QString& sourceFile) {
     action_ = Action::Replace;
     source_ = sourceFile;

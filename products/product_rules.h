@@ -30,9 +30,6 @@ using text::parseNumber;
 // is, so the result is empty.
 std::optional<double> applyPriceFormula(const QString& formula, double cost);
 
-// A price as the price boxes show it: two decimals.
-QString formatPrice(double price);
-
 // A picture chosen in a product window waits here until the product is saved:
 // choosing or clearing a picture must not touch the file of a product whose
 // save has not happened (the code box may still hold another product's code).

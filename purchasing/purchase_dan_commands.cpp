@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "documents/line_commands.h"
 #include "platform/os/debug_log.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -261,7 +262,7 @@ void TJinHuoDan::N4Click() {
         for (const auto& [field, formula] : {std::pair{QStringLiteral("pifajia"), f->PifajiaFormula},
                                              std::pair{QStringLiteral("huiyuanjia"), f->HuiyuanjiaFormula}})
             if (const auto price = products::applyPriceFormula(formula, cost))
-                MemTableEh1->setValue(field, text::formatFloat(QStringLiteral("0.00"), *price));
+                MemTableEh1->setValue(field, money::formatTwoDecimals(*price));
         MemTableEh1->post();
     }
     MemTableEh1->first();
@@ -287,7 +288,7 @@ void TJinHuoDan::N11Click() {
         const double quantity = MemTableEh1->number(kShuliang);
         if (quantity == 0) return false;
         MemTableEh1->edit();
-        MemTableEh1->setValue(QStringLiteral("shijia"), text::formatFloat(QStringLiteral("0.00"), subtotal / quantity));
+        MemTableEh1->setValue(QStringLiteral("shijia"), money::formatTwoDecimals(subtotal / quantity));
         MemTableEh1->post();
         return true;
     });

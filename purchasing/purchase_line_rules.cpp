@@ -145,7 +145,7 @@ void PurchaseLineRules::beforePost() {
             {"danjia", &s.danjiaFormula}, {"pifajia", &s.pifajiaFormula}, {"huiyuanjia", &s.huiyuanjiaFormula}};
         for (const auto& [field, formula] : formulas)
             if (const auto price = products::applyPriceFormula(*formula, cost))
-                lines_.setValue(QString::fromUtf8(field), products::formatPrice(*price));
+                lines_.setValue(QString::fromUtf8(field), money::formatTwoDecimals(*price));
     }
     if (lines_.state() == ui::MemTable::State::Insert) {
         if (s.costRight && !pasting_) {

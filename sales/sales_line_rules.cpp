@@ -21,8 +21,6 @@ const QString kFzshuliang = QStringLiteral("fzshuliang");
 constexpr double kSavedQuantityMin = -99999;
 constexpr double kSavedQuantityMax = 99999999;
 
-QString twoDecimals(double v) { return text::formatFloat(QStringLiteral("0.00"), v); }
-
 }  // namespace
 
 std::vector<ui::MemField> salesLineFields() {
@@ -108,7 +106,7 @@ void SalesLineRules::savedQuantityChanged() {
 // put just below 57, stays 57.
 QVariant SalesLineRules::discountedPrice(double listPrice, double discount, bool wholeUnits) const {
     const double price = listPrice * discount;
-    if (doc_.policy.discountPricing == LinePolicy::DiscountPricing::TwoDecimalsOnPriceType) return twoDecimals(price);
+    if (doc_.policy.discountPricing == LinePolicy::DiscountPricing::TwoDecimalsOnPriceType) return money::formatTwoDecimals(price);
     if (wholeUnits && discount < 1) return std::trunc(money::currency(price));
     return price;
 }
@@ -125,9 +123,9 @@ void SalesLineRules::discountChanged() {
     const double list = lines_.number(kYuanjia);
     const auto tierPrice = [&](double factor) {
         if (base == PriceBase::Wholesale)
-            assign(kShijia, twoDecimals(lines_.number(QStringLiteral("pifajia")) * factor));
+            assign(kShijia, money::formatTwoDecimals(lines_.number(QStringLiteral("pifajia")) * factor));
         else if (base == PriceBase::Member)
-            assign(kShijia, twoDecimals(lines_.number(QStringLiteral("huiyuanjia")) * factor));
+            assign(kShijia, money::formatTwoDecimals(lines_.number(QStringLiteral("huiyuanjia")) * factor));
     };
     const double discount = lines_.number(kZhekou);
     if (money::currency(min) > money::currency(discount)) {
@@ -150,7 +148,7 @@ void SalesLineRules::priceChanged() {
     const QString minText = doc_.settings().minDiscount;
     const double min = minDiscount();
     const double list = lines_.number(kYuanjia);
-    QString ratio = list != 0 ? twoDecimals(lines_.number(kShijia) / list) : QStringLiteral("1");
+    QString ratio = list != 0 ? money::formatTwoDecimals(lines_.number(kShijia) / list) : QStringLiteral("1");
     if (ratio == u"1.00") ratio = QStringLiteral("1");
     if (money::currency(ratio.toDouble()) >= money::currency(min)) {
         if (lines_.text(kZhekou) != ratio) assignQuiet(kZhekou, ratio);
@@ -348,7 +346,7 @@ bool SalesLineRules::spreadSubtotal(double subtotal) {
     const double quantity = lines_.number(kShuliang);
     if (quantity == 0) return false;
     lines_.edit();
-    assign(kShijia, twoDecimals(subtotal / quantity));
+    assign(kShijia, money::formatTwoDecimals(subtotal / quantity));
     lines_.post();
     return true;
 }

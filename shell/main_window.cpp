@@ -27,6 +27,8 @@
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -109,6 +111,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     TixingTimer = new QTimer(this);
     TixingTimer->setInterval(1000);
     connect(TixingTimer, &QTimer::timeout, this, &TForm1::TixingTimerTimer);
+    DayTimer = new QTimer(this);
+    DayTimer->setSingleShot(true);
+    // A coarse timer may fire up to 5% early: an hour before a midnight a day away.
+    DayTimer->setTimerType(Qt::PreciseTimer);
+    connect(DayTimer, &QTimer::timeout, this, &TForm1::RefreshSalesInfo);
 
     // The end of the desktop session closes the window like the close box.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { close(); });
@@ -232,10 +239,7 @@ void TForm1::FormShow() {
     Panel3->setVisible(true);
     DogTimer->start();
 
-    StatusPanels[0]->setText(shell::todayText(os::formatDate(os::now().date()), shell::GetWeek()));
-    // Past the years the lunar table covers the pane stays empty.
-    const QString lunar = shell::NongliText(os::now().date());
-    RzStatusPane1->setText(lunar.isEmpty() ? QString() : QStringLiteral("农历") + lunar);
+    showToday();
     StatusPanels[1]->setText(QStringLiteral("欢迎 %1 %2 %3 登陆本系统")
                                  .arg(DefaultWarehouse, CurUserName, CurUserPosition));
     StatusPanels[2]->setText(QStringLiteral("您上次登陆时间是：") + CurUserLastOnline);
@@ -279,6 +283,17 @@ void TForm1::FormShow() {
         RzTrayIcon1->show();
     }
     shown_ = true;
+}
+
+void TForm1::showToday() {
+    const QDateTime now = os::now();
+    StatusPanels[0]->setText(shell::todayText(os::formatDate(now.date()), shell::GetWeek()));
+    // Past the years the lunar table covers the pane stays empty.
+    const QString lunar = shell::NongliText(now.date());
+    RzStatusPane1->setText(lunar.isEmpty() ? QString() : QStringLiteral("农历") + lunar);
+    // A timer that fires a moment early finds the same day and comes back at
+    // once for the rest.
+    DayTimer->start(std::chrono::milliseconds(std::max<qint64>(now.msecsTo(now.date().addDays(1).startOfDay()), 0)));
 }
 
 void TForm1::FormActivate() {
@@ -375,6 +390,7 @@ void TForm1::FormClose() {
         os::setTimeFormat(SavedTimeFormat);
     }
     DogTimer->stop();
+    DayTimer->stop();
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -70,6 +70,9 @@ public:
     QTimer* DogTimer;
     QTimer* Timer1;
     QTimer* TixingTimer;
+    // Fires at the next midnight: the date panes and the day's sales figures
+    // follow the clock while the back office runs for days.
+    QTimer* DayTimer;
     QSystemTrayIcon* RzTrayIcon1 = nullptr;
 
     void SaveLocaleFormat();
@@ -114,6 +117,9 @@ private:
     bool offerCompaction();
     void makeDailyBackup();
     void showLoginProgress(int marks);
+    // Today's date and weekday and the lunar date in the status bar, shown
+    // again by DayTimer at the next midnight.
+    void showToday();
     void releaseOpenReservations();
     void loadBanner(const QString& file);
     bool shown_ = false;

@@ -213,9 +213,11 @@ void TForm1::connectMenuItem(QAction* item) {
             connect(item, &QAction::triggered, this, [this, &rename] { renameCaption(rename); });
             return;
         }
-    // Cancel only closes the menu; any other item is a function this program
-    // does not offer, and says so.
-    if (!caption.startsWith(QStringLiteral("取消"))) connect(item, &QAction::triggered, this, &TForm1::sayNotProvided);
+    // Cancel only closes the menu, and 客户账号 has no list of its own to
+    // edit: both do nothing. Any other item is a function this program does
+    // not offer, and says so.
+    if (caption.startsWith(QStringLiteral("取消")) || caption == QStringLiteral("客户账号")) return;
+    connect(item, &QAction::triggered, this, &TForm1::sayNotProvided);
 }
 
 void TForm1::openDropdownList(const shell::DropdownItem& item) {
@@ -376,4 +378,9 @@ void TForm1::UpdateLabel() {
     }
 }
 
-void TForm1::RefreshSalesInfo() { UpdateLabel(); }
+// The day's figures count the day the clock shows, and so does the date
+// beside them.
+void TForm1::RefreshSalesInfo() {
+    showToday();
+    UpdateLabel();
+}

@@ -24,4 +24,8 @@ QString formatCurrency(double value) {
     return s;
 }
 
+QString formatTwoDecimals(double value) { return text::formatFloat(QStringLiteral("0.00"), value); }
+
+double roundTwoDecimals(double value) { return text::roundHalfAway(value, 2); }
+
 }  // namespace money

@@ -28,4 +28,12 @@ bool sameCurrency(double a, double b);
 // four decimals, no trailing zeros, "0" for zero ("12.5", "-3", "0.0001").
 QString formatCurrency(double value);
 
+// A number at two decimals ("0.00"): how prices and the other two-decimal
+// figures are shown, and how a computed price is kept. A tie is rounded away
+// from zero on the decimal text the number reads as, as currency() rounds:
+// 2.01 × 0.5, stored as 1.00499999..., gives 1.01, and 2.675 gives 2.68.
+// The text and the number always agree.
+QString formatTwoDecimals(double value);  // "1.01", "-3.00", "0.00"
+double roundTwoDecimals(double value);
+
 }  // namespace money

@@ -214,6 +214,31 @@ TEST_F(AssemblyTest, ViewWarnsWhenTheCountChangesAloneAndRewritesInOneStep) {
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 日志表 where 操作='修改拆装单，单号：%1'").arg(number)).asInteger(), 1);
 }
 
+// Under each parts grid "合计：" with the sums of the quantity and of
+// 单价小计 (P3 at 8, P2 at 50), following every change of the list.
+TEST_F(AssemblyTest, PartsGridsFootersSumTheList) {
+    EXPECT_EQ(form->breakPage.footer->text(), QStringLiteral("合计：  生成数量 0    单价小计 0"));
+    enter(form->breakPage, QStringLiteral("2"), {{QStringLiteral("690004"), 3}, {QStringLiteral("690003"), 1}});
+    EXPECT_EQ(form->breakPage.footer->text(), QStringLiteral("合计：  生成数量 4    单价小计 74"));
+    EXPECT_EQ(form->assemblePage.footer->text(), QStringLiteral("合计：  材料数量 4    单价小计 74"));
+    form->MemTableEh1->first();
+    form->ToolButton8Click();
+    EXPECT_EQ(form->breakPage.footer->text(), QStringLiteral("合计：  生成数量 1    单价小计 50"));
+    form->ToolButton9Click();
+    pick(QStringLiteral("690004"));
+    const QString number = form->RzEdit1->text();
+    form->SpeedButton1Click();
+
+    // The saved document's view sums the stored quantities, two of each.
+    ASSERT_TRUE(look->openDocument(number));
+    EXPECT_EQ(look->breakPage.footer->text(), QStringLiteral("合计：  数量 4    单价小计 116"));
+    EXPECT_EQ(look->assemblePage.footer->text(), QStringLiteral("合计：  数量 4    单价小计 116"));
+    look->ToolButton6Click();
+    look->MemTableEh1->first();
+    look->ToolButton8->click();
+    EXPECT_EQ(look->breakPage.footer->text(), QStringLiteral("合计：  数量 2    单价小计 100"));
+}
+
 TEST_F(AssemblyTest, PartsGridsChoosersKeepEachPagesLayout) {
     const QStringList designed{"商品编号✓", "品名✓", "规格✓", "单位✓", "销售单价✓", "生成数量✓", "品牌", "商品备注",
                                "条码", "单价小计✓", "颜色✓", "尺码✓", "批次", "辅助数量✓", "库存数✓"};

@@ -57,7 +57,6 @@ TEST(ProductRules, PriceFormulas) {
     EXPECT_FALSE(applyPriceFormula("1.3", 10));
     EXPECT_FALSE(applyPriceFormula("", 10));
     EXPECT_FALSE(applyPriceFormula("*x", 10));
-    EXPECT_EQ(formatPrice(12.345), "12.35");
 }
 
 TEST(ProductRules, StagedPictureTouchesTheFileOnlyWhenApplied) {

@@ -10,6 +10,7 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +87,33 @@ TEST_F(MainWindowTest, TheStatusBarShowsTodaysLunarDate) {
         ui::FormRegistry::clear();
     }
     os::setFixedNow({});
+}
+
+// A back office left running over midnight shows the new day and counts
+// its sales as the new day's, once its day timer fires at midnight.
+TEST_F(MainWindowTest, TheDateAndTheDaysFiguresFollowTheClockPastMidnight) {
+    pf.exec(QStringLiteral("insert into 销售记录表(单号,日期,有效) values('XS1','2026-03-01',-1)"));
+    const auto followTheClockAgain = qScopeGuard([] { os::setFixedNow({}); });
+    os::setFixedNow(QDateTime(QDate(2026, 3, 1), QTime(23, 59, 30)));
+    auto f = loggedIn();
+    shell::loadLoginSettings(pf.connectionString(), *f);
+    f->show();
+    f->RefreshSalesInfo();
+    EXPECT_EQ(f->StatusPanels[0]->text(), shell::todayText(os::formatDate(QDate(2026, 3, 1)), QStringLiteral("星期日")));
+    EXPECT_EQ(f->Label2->text(), QStringLiteral("今天有效销售单共：1 张"));
+    EXPECT_EQ(f->Label6->text(), QStringLiteral("昨天有效销售单共：0 张"));
+    EXPECT_TRUE(f->DayTimer->isActive());
+    EXPECT_EQ(f->DayTimer->interval(), 30'000);
+    const QString lunarBefore = f->RzStatusPane1->text();
+
+    os::setFixedNow(QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
+    QMetaObject::invokeMethod(f->DayTimer, "timeout");
+    EXPECT_EQ(f->StatusPanels[0]->text(), shell::todayText(os::formatDate(QDate(2026, 3, 2)), QStringLiteral("星期一")));
+    EXPECT_NE(f->RzStatusPane1->text(), lunarBefore);
+    EXPECT_EQ(f->Label2->text(), QStringLiteral("今天有效销售单共：0 张"));
+    EXPECT_EQ(f->Label6->text(), QStringLiteral("昨天有效销售单共：1 张"));
+    EXPECT_TRUE(f->DayTimer->isActive());
+    EXPECT_EQ(f->DayTimer->interval(), 86'400'000);
 }
 
 // A database of an earlier build that lacks only the kept stock totals is

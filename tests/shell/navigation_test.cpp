@@ -382,12 +382,15 @@ TEST_F(NavigationTest, OpeningAnOpenWindowAgainPutsItInFront) {
 
 // The other programs are looked for in the program folder alone; a fresh
 // one holds neither the restore tool nor the till, and the update checker is
-// no part of the system.
-TEST_F(NavigationTest, EntriesForOtherProgramsSayWhatIsMissingAndCancelStaysQuiet) {
+// no part of the system. Cancel and 客户账号 do nothing.
+TEST_F(NavigationTest, EntriesForOtherProgramsSayWhatIsMissingAndItemsWithoutActionStayQuiet) {
     menuItem(QStringLiteral("Kastrel(&K)"))->trigger();
     menuItem(QStringLiteral("更新软件主程序(&C)"))->trigger();
     f.FlatButton30->click();  // the till, after its question
     menuItem(QStringLiteral("取消(&Q)"))->trigger();
+    QAction* accountItem = menuItem(QStringLiteral("客户账号"));
+    ASSERT_NE(accountItem, nullptr);
+    accountItem->trigger();
     const QString kessupMissing =
         QStringLiteral("Kessup程序文件不存在，请运行【Tovrel】，可以通过更新来修复。");
     EXPECT_EQ(dialogs.texts(),

@@ -108,3 +108,22 @@ TEST(Money, ComparesAndShowsAtCurrencyScale) {
 }
 
 }  // namespace
+
+// Every price and two-decimal figure is shown and kept by one rule: the text
+// and the number agree, and a tie the person typed goes away from zero even
+// where the double lies just below it.
+TEST(Money, TwoDecimalPrices) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2.01 * 0.5, "1.01"}, {2.675, "2.68"},   {1.115, "1.12"},     {-2.675, "-2.68"}, {1.005, "1.01"},
+        {20 + 20 * 0.00025, "20.01"}, {12.345, "12.35"}, {12.344999, "12.34"}, {0.0, "0.00"}, {-0.0, "0.00"},
+        {-0.004, "0.00"}, {-0.005, "-0.01"}, {30, "30.00"}, {99999.995, "100000.00"}, {1e12, "1000000000000.00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(money::formatTwoDecimals(c.value), QString::fromUtf8(c.text)) << c.value;
+        EXPECT_EQ(bits(money::roundTwoDecimals(c.value)), bits(QString::fromUtf8(c.text).toDouble() + 0.0)) << c.value;
+    }
+}
