@@ -5,6 +5,7 @@
 #include "platform/ui/line_columns.h"
 #include "platform/ui/mem_table.h"
 #include "platform/ui/named_controls.h"
+#include "platform/ui/typed_cells.h"
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -110,6 +111,7 @@ void Tform1::buildLayout() {
     SaleColumns = new ui::LineColumns(this);
     SaleColumns->setSourceModel(MemTableEh1);
     DBGridEh1->setModel(SaleColumns);
+    ui::typeCellsAsText(DBGridEh1);
     DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
     QFont gridFont = DBGridEh1->font();
     gridFont.setPointSize(gridFont.pointSize() + 2);

@@ -1,13 +1,13 @@
 #include "finance/account_transfers.h"
 #include "finance/account_balances.h"
 #include "platform/text/money.h"
+#include "platform/text/number_format.h"
 #include "shell/document_numbers.h"
 
 namespace finance {
 
 namespace {
 
-const QString kTransfer = QStringLiteral("资金调拨");
 const QString kCorrection = QStringLiteral("资金修改");
 
 Voucher accountVoucher(const shell::Numbering& who, const QString& category, const QString& account,
@@ -27,6 +27,7 @@ Voucher accountVoucher(const shell::Numbering& who, const QString& category, con
 std::optional<QString> transferRefusal(const QString& source, const QString& target, double amount) {
     if (target.trimmed().isEmpty()) return QStringLiteral("目标帐号不能为空。");
     if (source.compare(target, Qt::CaseInsensitive) == 0) return QStringLiteral("来源帐号和目标帐号不能相同。");
+    if (!text::isTypedNumber(amount)) return QStringLiteral("调拨金额必须为数字。");
     if (money::currency(amount) < 0) return QStringLiteral("调拨金额不能为负数。");
     return std::nullopt;
 }
@@ -36,9 +37,9 @@ AccountSaveResult transferMoney(const shell::Numbering& who, const QString& sour
                                 const std::function<void()>& afterCommit) {
     if (auto refusal = transferRefusal(source, target, amount))
         return {{VoucherSaveStatus::Refused, *refusal, {}}, 0};
-    Voucher v = accountVoucher(who, kTransfer, target, summary, date);
+    Voucher v = accountVoucher(who, kTransferCategory, target, summary, date);
     const double moved = money::currency(amount);
-    v.lines = {{kTransfer, 0, moved, {}, source, {}}, {kTransfer, moved, 0, {}, target, {}}};
+    v.lines = {{kTransferCategory, 0, moved, {}, source, {}}, {kTransferCategory, moved, 0, {}, target, {}}};
     double before = 0;
     VoucherSaveOptions options;
     options.logPrefix = QStringLiteral("资金调拨，单号：");
@@ -54,6 +55,8 @@ AccountSaveResult transferMoney(const shell::Numbering& who, const QString& sour
 
 AccountSaveResult correctBalance(const shell::Numbering& who, const QString& account, double newBalance,
                                  QDate date, const std::function<void()>& afterCommit) {
+    if (!text::isTypedNumber(newBalance))
+        return {{VoucherSaveStatus::Refused, QStringLiteral("新的金额必须为数字。"), {}}, 0};
     Voucher v = accountVoucher(who, kCorrection, account, QStringLiteral("修改资金银行"), date);
     v.lines = {{kCorrection, 0, 0, {}, account, {}}};
     const double wanted = money::currency(newBalance);

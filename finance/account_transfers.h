@@ -11,8 +11,13 @@
 // now (finance/account_balances.h) under the save's write lock.
 namespace finance {
 
+// The 收支类别 of a transfer's voucher. Its lines move money between two
+// accounts, so it is no income or expense of the shop.
+inline const QString kTransferCategory = QStringLiteral("资金调拨");
+
 // Why moving `amount` from `source` to `target` is refused, or nothing:
-// no target, the same account twice, a negative amount.
+// no target, the same account twice, an amount that is no typed number
+// (inf, nan, 1e308), a negative amount.
 std::optional<QString> transferRefusal(const QString& source, const QString& target, double amount);
 
 struct AccountSaveResult {
@@ -30,8 +35,9 @@ AccountSaveResult transferMoney(const shell::Numbering& who, const QString& sour
 
 // Writes the correction voucher of 收支类别 "资金修改" that brings the
 // account's balance now to `newBalance`: one line with the difference as
-// income or expense, and logs it. Throws db::DbError; then nothing is
-// written.
+// income or expense, and logs it. A `newBalance` that is no typed number
+// (inf, nan, 1e308) is refused as VoucherSaveStatus::Refused. Throws
+// db::DbError; then nothing is written.
 AccountSaveResult correctBalance(const shell::Numbering& who, const QString& account, double newBalance,
                                  QDate date, const std::function<void()>& afterCommit = {});
 

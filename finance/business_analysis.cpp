@@ -1,5 +1,6 @@
 #include "finance/business_analysis.h"
 #include "finance/account_balances.h"
+#include "finance/account_transfers.h"
 #include "inventory/stock_view_logic.h"
 #include "partners/partner_balance.h"
 #include "platform/db/query.h"
@@ -123,10 +124,14 @@ void addStocktakes(BusinessFigures& f, const QString& connStr, const AnalysisRan
 
 void addVouchersAndAssets(BusinessFigures& f, const QString& connStr, const AnalysisRange& range) {
     const QVariantHash params = periodParams(range);
+    // A transfer moves money between the shop's own accounts: its voucher is
+    // neither income nor expense.
+    QVariantHash voucherParams = params;
+    voucherParams.insert(QStringLiteral("transfer"), kTransferCategory);
     db::Query vouchers = sums(connStr,
                               QStringLiteral("select total(收入总额),total(支出总额) from 临时收支表 "
-                                             "where 有效=-1 and 日期>=:d1 and 日期<=:d2"),
-                              params);
+                                             "where 有效=-1 and 日期>=:d1 and 日期<=:d2 and 收支类别 is not :transfer"),
+                              voucherParams);
     f.otherIncome = number(vouchers, 0);
     f.otherExpense = number(vouchers, 1);
     db::Query assets = sums(connStr,

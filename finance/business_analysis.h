@@ -36,7 +36,7 @@ struct BusinessFigures {
     DocumentFigures purchases, sales;
     int transferCount = 0;
     double transferredOut = 0, transferredIn = 0;
-    double otherIncome = 0, otherExpense = 0;  // posted vouchers
+    double otherIncome = 0, otherExpense = 0;  // posted vouchers, transfers left out
     int stocktakeCount = 0;                    // posted or not, as saved
     double lossQuantity = 0, lossAmount = 0, gainQuantity = 0, gainAmount = 0;
     // Assets kept (all dates), bought and scrapped in the period, at price

@@ -1,6 +1,8 @@
 #include "finance/fixed_assets.h"
+#include "finance/record_fields.h"
 #include "platform/db/query.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/text_limit.h"
 #include "shell/grid_helpers.h"
 
 namespace finance {
@@ -147,9 +149,11 @@ QString assetRowRefusal(const AssetRow& row) {
         const QString text = row.values.value(c).trimmed();
         if (text.isEmpty()) continue;
         if (isNumberColumn(columns[c]) && !text::parseNumber(text))
-            return columns[c] + QStringLiteral("必须是数字。");
+            return columns[c] + QStringLiteral("必须为数字。");
         if (columns[c] == QStringLiteral("购置日期") && !typedDate(text).isValid())
             return QStringLiteral("购置日期不是有效的日期（例如 2024-03-05）。");
+        if (const int width = columnWidth(kAssetTable, columns[c]); width > 0)
+            if (const auto tooLong = ui::tooLong(columns[c], row.values.value(c), width)) return *tooLong;
     }
     return {};
 }

@@ -54,7 +54,7 @@ struct AssetRow {
 };
 
 // Why the row cannot be stored (a quantity or price that is no number, a
-// date that is no date), empty when it can.
+// date that is no date, a text longer than its column), empty when it can.
 QString assetRowRefusal(const AssetRow& row);
 
 // Stores the row as the grid writes it: a blank code becomes "001", a blank

@@ -18,9 +18,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -107,7 +109,7 @@ TMoneyATMForm::TMoneyATMForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addLayout(top);
     layout->addWidget(DBGrideh1);
     layout->addLayout(bottom);
-    setFixedSize(792, 349);
+    resize(792, 349);
     ui::FormRegistry::add(QStringLiteral("TMoneyATMForm"), this);
 }
 
@@ -148,6 +150,14 @@ void TMoneyATMForm::showBalances(QDate from, QDate to) {
     QStringList fields = {QStringLiteral("序号"), QStringLiteral("帐号名称")};
     fields << kAmountFields;
     DBGrideh1->setRows(fields, std::move(rows));
+    fitColumns();
+}
+
+// The window is never narrower than its columns, so 资金余额 shows beside
+// 帐号名称 without scrolling; room for a vertical scroll bar is kept.
+void TMoneyATMForm::fitColumns() {
+    DBGrideh1->setMinimumWidth(DBGrideh1->horizontalHeader()->length() + 2 * DBGrideh1->frameWidth() +
+                               DBGrideh1->verticalScrollBar()->sizeHint().width());
 }
 
 const finance::AccountBalance* TMoneyATMForm::selected() const {
@@ -233,6 +243,7 @@ void TMoneyATMForm::FlatButton3Click() {
     if (!window) return;
     window->RzPanel1->setText(QStringLiteral("所选帐号钱流明细账"));
     window->setSqlText(finance::moneyLedgerSql());
+    window->UnsummedColumns = finance::moneyLedgerUnsummed();
     window->SQLParams =
         finance::moneyLedgerParams(account->name, RzDateTimeEdit1->date(), RzDateTimeEdit2->date());
     ui::bringUp(window);

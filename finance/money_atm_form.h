@@ -61,6 +61,7 @@ protected:
 
 private:
     void showBalances(QDate from, QDate to);
+    void fitColumns();
     // The current row's account; nothing when the grid is empty.
     const finance::AccountBalance* selected() const;
 

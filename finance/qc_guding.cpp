@@ -274,25 +274,23 @@ void TQCGuDing::copyCells() {
     QApplication::clipboard()->setText(text);
 }
 
+// Each pasted row is a new asset after the last, its cells in the paste
+// layout from the first column on: a paste never overwrites a kept asset.
 void TQCGuDing::paste(const QString& clipboardText) {
     if (!canEnter()) return ui::showMessage(QStringLiteral("只读状态无法粘贴。"));
     if (!storeChanged()) return;
-    const QModelIndex current = DBGrideh1->currentIndex();
-    int row = current.isValid() ? current.row() : Rows->rowCount();
-    const int firstColumn = current.isValid() ? current.column() : 0;
     for (const QStringList& cells : ui::pastedRows(clipboardText)) {
+        QList<QStandardItem*> items;
+        for (int c = 0; c < Rows->columnCount(); ++c) items << new QStandardItem(cells.value(c));
         loading_ = true;
-        if (row >= Rows->rowCount()) {
-            QList<QStandardItem*> items;
-            for (int c = 0; c < Rows->columnCount(); ++c) items << new QStandardItem;
-            Rows->appendRow(items);
-        }
-        for (int c = 0; c < cells.size() && firstColumn + c < Rows->columnCount(); ++c)
-            Rows->item(row, firstColumn + c)->setText(cells[c]);
+        Rows->appendRow(items);
         loading_ = false;
+        const int row = Rows->rowCount() - 1;
         markChanged(row, true);
-        if (!storeRow(row)) break;
-        ++row;
+        if (!storeRow(row)) {
+            DBGrideh1->setCurrentIndex(Rows->index(row, 0));
+            break;
+        }
     }
     showTotals();
 }

@@ -33,8 +33,9 @@ public:
     void FlatButton3Click();  // 保存
     void FlatButton5Click();  // 刷新
     void copyCells();
-    // Spreadsheet rows written from the current cell on, rows past the end
-    // appended; each pasted row is stored.
+    // Spreadsheet rows appended as new assets, their cells in the paste
+    // layout; each pasted row is stored, and the first that cannot be stays
+    // unstored, the rest left out.
     void paste(const QString& clipboardText);
     // Stores every row changed since it was last written; false when one
     // could not be (said), which stays unstored.

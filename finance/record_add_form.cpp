@@ -68,6 +68,7 @@ void TAdd_Data_Form::refuse(int line, const QString& text) {
 void TAdd_Data_Form::FlatButton6Click() {
     if (!controls) return;
     const TForm1* f = Form1();
+    if (const auto refusal = controls->refusal()) return refuse(refusal->line, refusal->message);
     try {
         // The first two lines identify the row: neither may be blank or
         // repeat a row already kept.

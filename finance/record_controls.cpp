@@ -2,13 +2,14 @@
 #include "platform/db/query.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/text_limit.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <cmath>
 
 namespace finance {
 namespace {
@@ -60,13 +61,10 @@ void RecordControls::build(QWidget* panel, Form form,
         case FieldType::Text:
         case FieldType::Integer:
         case FieldType::Decimal: {
+            // A number box takes any text: the save reads it as the one
+            // reader of typed numbers does and refuses what it cannot read,
+            // rather than dropping a typed character without a word.
             line.edit = static_cast<QLineEdit*>(keep(new QLineEdit(panel)));
-            if (field.type == FieldType::Integer)
-                line.edit->setValidator(new QRegularExpressionValidator(
-                    QRegularExpression(QStringLiteral("-?[0-9]*")), line.edit));
-            if (field.type == FieldType::Decimal)
-                line.edit->setValidator(new QRegularExpressionValidator(
-                    QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), line.edit));
             line.control = line.edit;
             break;
         }
@@ -111,6 +109,23 @@ void RecordControls::build(QWidget* panel, Form form,
         lines_.push_back(line);
     }
     for (const QPointer<QWidget>& widget : built_) widget->show();
+}
+
+std::optional<RecordControls::Refusal> RecordControls::refusal() const {
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const RecordField& field = fields_[i];
+        const int line = int(i);
+        if (field.type == FieldType::Integer || field.type == FieldType::Decimal) {
+            const std::optional<double> number = text::parseNumber(lines_[i].edit->text());
+            if (!number) return Refusal{line, field.name + QStringLiteral("必须为数字。")};
+            if (field.type == FieldType::Integer && *number != std::trunc(*number))
+                return Refusal{line, field.name + QStringLiteral("必须为整数。")};
+        }
+        if (field.width > 0)
+            if (const auto tooLong = ui::tooLong(field.name, value(line).toString(), field.width))
+                return Refusal{line, *tooLong};
+    }
+    return std::nullopt;
 }
 
 QVariant RecordControls::value(int line) const {

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -34,6 +35,15 @@ public:
     QWidget* control(int line) const { return lines_.at(line).control; }
     // The "设定" button of a `stringlist` line; null for other types.
     QPushButton* setButton(int line) const { return lines_.at(line).setButton; }
+    // The first value a save must not write, as its line and the message
+    // naming its field: a number box that holds no number (blank, "-", a
+    // fraction in a whole-number box, one past text::kMaxTypedNumber), a
+    // text longer than its column. Nothing when every value can be written.
+    struct Refusal {
+        int line;
+        QString message;
+    };
+    std::optional<Refusal> refusal() const;
     // The value as a save writes it: text, whole or decimal number, 1 or 0,
     // "yyyy-MM-dd"; null for a blank number or date.
     QVariant value(int line) const;

@@ -5,9 +5,14 @@
 namespace finance {
 namespace {
 
+struct KeptColumn {
+    const char* name;
+    int width;  // the characters a text column holds; 0 for any other
+};
+
 struct KeptTable {
     const char* table;
-    std::vector<const char*> columns;
+    std::vector<KeptColumn> columns;
 };
 
 // The tables kept through the generic forms and the columns they may write:
@@ -15,8 +20,9 @@ struct KeptTable {
 const std::vector<KeptTable>& keptTables() {
     static const std::vector<KeptTable> tables = {
         {"固定资产表",
-         {"资产编号", "资产名称", "资产规格", "资产数量", "资产单位", "资产原价", "资产现价", "购置日期",
-          "保修信息", "厂家名称", "厂家电话", "资产备注", "已报废", "报废日期", "维修记录"}},
+         {{"资产编号", 255}, {"资产名称", 255}, {"资产规格", 255}, {"资产数量", 0}, {"资产单位", 255},
+          {"资产原价", 0}, {"资产现价", 0}, {"购置日期", 0}, {"保修信息", 255}, {"厂家名称", 255},
+          {"厂家电话", 255}, {"资产备注", 255}, {"已报废", 0}, {"报废日期", 0}, {"维修记录", 0}}},
     };
     return tables;
 }
@@ -29,13 +35,17 @@ const KeptTable& keptTable(const QString& table) {
 
 QString quoted(const QString& name) { return u'"' + name + u'"'; }
 
-}  // namespace
-
-void checkColumn(const QString& table, const QString& column) {
-    for (const char* name : keptTable(table).columns)
-        if (column == QString::fromUtf8(name)) return;
+const KeptColumn& keptColumn(const QString& table, const QString& column) {
+    for (const KeptColumn& kept : keptTable(table).columns)
+        if (column == QString::fromUtf8(kept.name)) return kept;
     throw FieldListError("the table " + table.toStdString() + " has no column " + column.toStdString());
 }
+
+}  // namespace
+
+void checkColumn(const QString& table, const QString& column) { keptColumn(table, column); }
+
+int columnWidth(const QString& table, const QString& column) { return keptColumn(table, column).width; }
 
 std::vector<RecordField> parseFieldList(const QString& table, const QStringList& lines) {
     static const std::pair<const char*, FieldType> types[] = {
@@ -52,8 +62,7 @@ std::vector<RecordField> parseFieldList(const QString& table, const QStringList&
         });
         if (known == std::end(types))
             throw FieldListError("unknown field type in the line " + line.toStdString());
-        checkColumn(table, name);
-        fields.push_back({name, known->second});
+        fields.push_back({name, known->second, columnWidth(table, name)});
     }
     return fields;
 }

@@ -16,6 +16,7 @@ enum class FieldType { Text, TextList, Integer, Decimal, Boolean, Date };
 struct RecordField {
     QString name;  // the column; also the control's label and its value list's category
     FieldType type;
+    int width = 0;  // the characters its text column holds; 0 for any other
 };
 
 // A field list the forms cannot build: a line of an unknown type, or a table
@@ -32,6 +33,10 @@ std::vector<RecordField> parseFieldList(const QString& table, const QStringList&
 
 // Throws FieldListError unless the table's `column` may be written here.
 void checkColumn(const QString& table, const QString& column);
+
+// The characters the table's text `column` holds; 0 for a column of any
+// other kind. Throws FieldListError as checkColumn does.
+int columnWidth(const QString& table, const QString& column);
 
 // The code proposed for a new row: the table's row count + 1, with at least
 // three digits ("008", "2048"). It can equal a code kept after deletions;

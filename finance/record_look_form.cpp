@@ -84,6 +84,11 @@ void TLOOK_DataForm::FlatButton1Click() {
         controls->control(1)->setFocus();
         return;
     }
+    if (const auto refusal = controls->refusal()) {
+        ui::showMessage(refusal->message);
+        controls->control(refusal->line)->setFocus();
+        return;
+    }
     try {
         finance::updateRecord(Form1()->ConnStr, TableName, RecordID, controls->fields(), controls->values());
     } catch (const db::DbError& e) {

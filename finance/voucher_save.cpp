@@ -5,10 +5,14 @@
 #include "platform/os/program_folder.h"
 #include "platform/text/gbk.h"
 #include "platform/text/money.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/text_limit.h"
 #include "shell/document_numbers.h"
 #include "shell/oplog.h"
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <initializer_list>
+#include <tuple>
 
 namespace finance {
 
@@ -20,6 +24,29 @@ namespace {
 
 // The widest note or summary a voucher keeps, in GBK bytes.
 constexpr int kTextBytes = 200;
+
+// A text too long for its column, as "<label>不能超过N个字符。"; empty when
+// each fits. The widths are those of the header's and the lines' columns.
+QString tooLongText(std::initializer_list<std::tuple<const char*, const QString&, int>> texts) {
+    for (const auto& [label, text, width] : texts)
+        if (const auto refusal = ui::tooLong(QString::fromUtf8(label), text, width)) return *refusal;
+    return {};
+}
+
+// The first account of the lines that 现金银行表 does not hold: its money
+// would count in no balance. Empty when every account is kept.
+QString unknownAccount(const QString& connStr, const Voucher& v) {
+    QStringList known;
+    for (const VoucherLine& l : v.lines) {
+        if (known.contains(l.account, Qt::CaseInsensitive)) continue;
+        if (db::Query::scalar(connStr, QStringLiteral("select 1 from 现金银行表 where 帐号名称=:n"),
+                              {{QStringLiteral("n"), l.account}})
+                .isNull())
+            return QStringLiteral("操作账户“%1”不存在!").arg(l.account);
+        known << l.account;
+    }
+    return {};
+}
 
 const QStringList kLineColumns{"单号", "费用名称", "收入金额", "支出金额", "费用备注",
                                "有效", "录入员",   "操作账户", "短日期",   "时间"};
@@ -128,9 +155,22 @@ QString voucherProblem(const Voucher& v) {
     if (v.category.trimmed().isEmpty()) return QStringLiteral("收支类别不能为空!");
     if (text::toGbk(v.note).size() > kTextBytes) return QStringLiteral("附加说明的长度过长!");
     if (text::toGbk(v.summary).size() > kTextBytes) return QStringLiteral("摘要的长度过长!");
+    if (QString problem = tooLongText({{"收支类别", v.category, 255},
+                                       {"收支单位", v.unit, 255},
+                                       {"使用人", v.user, 255},
+                                       {"经手人", v.handler, 50},
+                                       {"所属仓库", v.warehouse, 100}});
+        !problem.isEmpty())
+        return problem;
     for (const VoucherLine& l : v.lines) {
+        if (!text::isTypedNumber(l.income)) return QStringLiteral("收入金额必须为数字。");
+        if (!text::isTypedNumber(l.expense)) return QStringLiteral("支出金额必须为数字。");
         if (money::currency(l.expense) < 0) return QStringLiteral("支出金额不能为负数，填数字就是支出了");
         if (l.account.trimmed().isEmpty()) return QStringLiteral("操作账户不能为空!");
+        if (QString problem =
+                tooLongText({{"费用名称", l.name, 255}, {"费用备注", l.note, 255}, {"操作账户", l.account, 50}});
+            !problem.isEmpty())
+            return problem;
     }
     return {};
 }
@@ -147,6 +187,9 @@ VoucherSaveResult saveVoucher(const shell::Numbering& who, const Voucher& vouche
         return {VoucherSaveStatus::Refused, problem, voucher.number};
     Voucher v = voucher;
     db::Transaction t(connStr);
+    // Inside the transaction, so no account goes before the commit.
+    if (QString problem = unknownAccount(connStr, v); !problem.isEmpty())
+        return {VoucherSaveStatus::Refused, problem, v.number};
     qint64 key = 0;
     switch (kind) {
     case VoucherSaveKind::Reserved:

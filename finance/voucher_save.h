@@ -100,14 +100,17 @@ struct VoucherSaveOptions {
 
 // The first problem that refuses a voucher, as its message; empty when
 // none. In order: no line, a blank 收支类别, 附加说明 or 摘要 over 200 GBK
-// bytes, then line by line a negative 支出金额 or a blank account.
+// bytes, a header text longer than its column, then line by line an amount
+// that is no typed number (text::isTypedNumber: inf, nan, 1e308), a negative
+// 支出金额, a blank account or a line text longer than its column.
 QString voucherProblem(const Voucher& voucher);
 
 // The question before a save: "收入总额为：…元，支出总额为：…元，确定吗?".
 QString voucherSaveQuestion(const Voucher& voucher);
 
 // Saves the voucher as `kind` says, for the operator and number settings of
-// `who`: checks (voucherProblem), number or stored state, header, lines
+// `who`: checks (voucherProblem, and inside the transaction that every
+// line's account is one of 现金银行表), number or stored state, header, lines
 // (new lines stamped now, in order) and the log row in one transaction;
 // then `afterCommit`. Throws db::DbError; then nothing is written.
 VoucherSaveResult saveVoucher(const shell::Numbering& who, const Voucher& voucher, VoucherSaveKind kind,

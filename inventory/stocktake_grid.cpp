@@ -6,6 +6,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
+#include "platform/ui/typed_cells.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include <QComboBox>
@@ -73,6 +74,7 @@ void setUpStocktakeGrid(QTableView* grid, ui::MemTable& lines, std::initializer_
     auto* columns = new ui::LineColumns(grid);
     columns->setSourceModel(&lines);
     grid->setModel(columns);
+    ui::typeCellsAsText(grid);
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, &lines,
                      [&lines](const QModelIndex& current) {
                          if (current.isValid() && lines.state() == ui::MemTable::State::Browse)

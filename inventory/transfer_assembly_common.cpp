@@ -12,6 +12,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/mem_table.h"
+#include "platform/ui/typed_cells.h"
 #include "shell/document_grid.h"
 #include "shell/document_numbers.h"
 #include "shell/grid_helpers.h"
@@ -178,6 +179,7 @@ QTableView* makeLineGrid(QWidget* parent, const char* name, ui::MemTable* lines,
     grid->setObjectName(QString::fromLatin1(name));
     auto* model = new ui::LineColumns(grid);
     model->setSourceModel(lines);
+    ui::typeCellsAsText(grid);
     QStringList captions;
     for (const LineColumn& c : columns) {
         const int index = lines->fieldIndex(QString::fromUtf8(c.field));

@@ -2,6 +2,7 @@
 #include "partners/settlement_form.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
+#include "platform/ui/typed_cells.h"
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -127,6 +128,7 @@ void SettlementForm::buildLayout() {
     columns->setSourceModel(MemTable1);
     DBGridEh5 = named(new QTableView(this), "DBGridEh5");
     DBGridEh5->setModel(columns);
+    ui::typeCellsAsText(DBGridEh5);
     DBGridEh5->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridEh5->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridEh5->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -6,6 +6,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
+#include "platform/ui/typed_cells.h"
 #include "purchasing/purchase_line_rules.h"
 #include "shell/balloon.h"
 #include "shell/main_window.h"
@@ -193,6 +194,7 @@ void TJinHuoDan::buildLines() {
     columns->setSourceModel(MemTableEh1);
     for (const char* field : kEditable) columns->editable.insert(MemTableEh1->fieldIndex(QString::fromUtf8(field)));
     DBGridEh1->setModel(columns);
+    ui::typeCellsAsText(DBGridEh1);
     DBGridEh1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The grid's current row is the table's current line.
     connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, MemTableEh1,

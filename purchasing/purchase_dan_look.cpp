@@ -10,6 +10,7 @@
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
 #include "platform/ui/pick_list.h"
+#include "platform/ui/typed_cells.h"
 #include "purchasing/purchase_line_rules.h"
 #include "purchasing/purchase_look_logic.h"
 #include "shell/login_logic.h"
@@ -178,6 +179,7 @@ void TJinHuoDan_Look::buildLines() {
     for (const char* field : kEditableColumns)
         columns->editable.insert(MemTableEh1->fieldIndex(QString::fromUtf8(field)));
     DBGridEh1->setModel(columns);
+    ui::typeCellsAsText(DBGridEh1);
     DBGridEh1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, MemTableEh1,
             [this](const QModelIndex& current) {

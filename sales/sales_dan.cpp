@@ -8,6 +8,7 @@
 #include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
 #include "platform/ui/pick_list.h"
+#include "platform/ui/typed_cells.h"
 #include "shell/balloon.h"
 #include "shell/document_grid.h"
 #include "shell/main_window.h"
@@ -207,6 +208,7 @@ void TSales_Dan::buildLines() {
     auto* columns = new ui::LineColumns(DBGridEh1);
     columns->setSourceModel(MemTableEh1);
     DBGridEh1->setModel(columns);
+    ui::typeCellsAsText(DBGridEh1);
     setEditableColumns(false);
     offerLineChoices();
     // The grid's current row is the table's current line.

@@ -6,6 +6,7 @@
 #include "platform/ui/line_columns.h"
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
+#include "platform/ui/typed_cells.h"
 #include "sales/main_window_print_setup.h"
 #include "sales/sales_dan_look.h"
 #include "sales/sales_form_rules.h"
@@ -206,6 +207,7 @@ void TSales_Dan_Look::buildLines() {
     for (const char* field : kEditableColumns)
         columns->editable.insert(MemTableEh1->fieldIndex(QString::fromUtf8(field)));
     DBGridEh1->setModel(columns);
+    ui::typeCellsAsText(DBGridEh1);
     connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, MemTableEh1,
             [this](const QModelIndex& current) {
                 if (current.isValid() && MemTableEh1->state() == ui::MemTable::State::Browse)

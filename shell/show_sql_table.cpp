@@ -81,6 +81,7 @@ TShowSQLTable::TShowSQLTable(QWidget* parent) : QWidget(parent, Qt::Window) {
 void TShowSQLTable::setSqlText(const QString& sql) {
     sqlText_ = sql;
     SQLParams.clear();
+    UnsummedColumns.clear();
 }
 
 void TShowSQLTable::setVisible(bool visible) {
@@ -120,7 +121,7 @@ void TShowSQLTable::showColumns() {
     const bool wide = fields.size() > shell::kMaxColumnsAtNormalSize;
     DBGridEh1->setAutoFitColumns(!wide);
     setWindowState(wide ? Qt::WindowMaximized : Qt::WindowNoState);
-    for (const shell::ResultColumn& c : shell::resultColumns(ADOQuery1, *Form1(), AvgCol1, AvgCol2)) {
+    for (const shell::ResultColumn& c : shell::resultColumns(ADOQuery1, *Form1(), AvgCol1, AvgCol2, UnsummedColumns)) {
         DBGridEh1->setColumnWidth(c.field, 62);
         DBGridEh1->setColumnTitle(c.field, c.title);
         DBGridEh1->setColumnVisible(c.field, c.visible);

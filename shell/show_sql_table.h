@@ -18,16 +18,21 @@ class TShowSQLTable : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString SQLText READ sqlText WRITE setSqlText)
     Q_PROPERTY(QVariantMap SQLParams MEMBER SQLParams)
+    Q_PROPERTY(QStringList UnsummedColumns MEMBER UnsummedColumns)
     Q_PROPERTY(int AvgCol1 MEMBER AvgCol1)
     Q_PROPERTY(int AvgCol2 MEMBER AvgCol2)
 public:
     explicit TShowSQLTable(QWidget* parent = nullptr);
 
     const QString& sqlText() const { return sqlText_; }
-    // Forgets the parameters of the previous statement.
+    // Forgets the parameters and the unsummed columns of the previous
+    // statement.
     void setSqlText(const QString& sql);
 
     QVariantMap SQLParams;
+    // Columns whose footer stays empty, such as a running balance, whose sum
+    // means nothing. Setting the statement clears them.
+    QStringList UnsummedColumns;
     // Above 0: the 0-based column whose footer shows the average.
     int AvgCol1 = 0;
     int AvgCol2 = 0;

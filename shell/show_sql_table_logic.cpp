@@ -30,7 +30,7 @@ bool numericColumn(const db::Query& result, int field) {
 }
 
 std::vector<ResultColumn> resultColumns(const db::Query& result, const SettingsState& s,
-                                        int avgCol1, int avgCol2) {
+                                        int avgCol1, int avgCol2, const QStringList& unsummed) {
     const QStringList& fields = result.fieldNames();
     std::vector<ResultColumn> columns;
     columns.reserve(fields.size());
@@ -43,7 +43,7 @@ std::vector<ResultColumn> resultColumns(const db::Query& result, const SettingsS
             c.footerText = QStringLiteral("合计：");
         else if (i == avgCol1 || i == avgCol2)
             c.footer = ui::Footer::Average;
-        else if (numericColumn(result, i))
+        else if (!unsummed.contains(fields[i], Qt::CaseInsensitive) && numericColumn(result, i))
             c.footer = ui::Footer::Sum;
         columns.push_back(c);
     }

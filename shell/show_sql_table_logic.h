@@ -31,9 +31,10 @@ bool numericColumn(const db::Query& result, int field);
 constexpr int kMaxColumnsAtNormalSize = 12;
 
 // The setup of every column of a result: renamed, hidden, summed when it
-// holds figures; the first column's footer reads "合计：" and the columns at
-// the 0-based indexes avgCol1 and avgCol2 (when above 0) show the average.
+// holds figures and is not one of `unsummed`; the first column's footer
+// reads "合计：" and the columns at the 0-based indexes avgCol1 and avgCol2
+// (when above 0) show the average.
 std::vector<ResultColumn> resultColumns(const db::Query& result, const SettingsState& s,
-                                        int avgCol1, int avgCol2);
+                                        int avgCol1, int avgCol2, const QStringList& unsummed = {});
 
 }  // namespace shell

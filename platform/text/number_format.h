@@ -21,6 +21,11 @@ double roundHalfAway(double value, int decimals);
 // amount in words stay exact and finite.
 inline constexpr double kMaxTypedNumber = 1e12;
 
+// Whether `value` is a number a person could have typed: finite and no
+// larger than kMaxTypedNumber. A save that takes a number from anywhere but
+// a box checks it with this, so no "inf", "nan" or 1e308 reaches a table.
+bool isTypedNumber(double value);
+
 // A typed number read as a whole: surrounding blanks allowed, nothing else
 // ("12a", "" and "1,5" give nothing); "inf", "nan" and magnitudes above
 // kMaxTypedNumber give nothing either, and a subnormal reads as 0. The one

@@ -1,4 +1,5 @@
 #include "finance/account_balances.h"
+#include "finance/account_transfers.h"
 #include "finance/business_analysis.h"
 #include "finance/business_analysis_form.h"
 #include "partners/sms_form.h"
@@ -6,6 +7,7 @@
 #include "platform/os/locale_formats.h"
 #include "platform/report/paged_document.h"
 #include "platform/ui/form_registry.h"
+#include "shell/document_numbers.h"
 #include "shell/main_window.h"
 #include "shell/show_sql_table.h"
 #include "tests/fixtures/program_folder.h"
@@ -109,6 +111,7 @@ protected:
         form1.ConnStr = pf.connectionString();
         form1.CurUserName = QStringLiteral("管理员");
         form1.CurUserRights = QString(100, u'1');
+        form1.DanhaoDigits = QStringLiteral("4");
         form1.FlatComboBox2->addItems({QStringLiteral("总仓"), QStringLiteral("分仓")});
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
         results = std::make_unique<TShowSQLTable>();
@@ -181,6 +184,21 @@ TEST_F(BusinessAnalysisTest, FiguresOfAPeriodAreTheHandComputedOnes) {
     EXPECT_EQ(shown(kPurchaseLabels), (QStringList{"1", "1", "4", "1", "-1", "-5", "0", "0"}));
     EXPECT_EQ(shown({"Label22", "Label21", "Label29", "Label44", "Label46", "Label51", "Label54", "Label56"}),
               (QStringList{"0", "0", "0", "0", "3", "0", "7.00", "50.00"}));
+}
+
+// A transfer moves money between the shop's own accounts: it is neither
+// other income nor other expense, and the funds and the flow stay as they
+// were.
+TEST_F(BusinessAnalysisTest, ATransferIsNeitherIncomeNorExpense) {
+    const shell::Numbering who =
+        shell::numberingFor(pf.connectionString(), form1, QStringLiteral("管理员"), QStringLiteral("01"));
+    ASSERT_EQ(finance::transferMoney(who, QStringLiteral("现金"), QStringLiteral("银行"), 1000, QStringLiteral("转存"),
+                                     QDate(2025, 3, 18))
+                  .save.status,
+              finance::VoucherSaveStatus::Saved);
+    analyse(QDate(2025, 3, 1), QDate(2025, 3, 31));
+    EXPECT_EQ(shown({"Label67", "Label71", "Label76", "Label10", "Label78"}),
+              (QStringList{"100", "20", "222.00", "150.00", "215"}));
 }
 
 TEST_F(BusinessAnalysisTest, APeriodWithoutDocumentsKeepsTheAllTimeFigures) {

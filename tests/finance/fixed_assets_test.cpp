@@ -123,7 +123,7 @@ TEST_F(OpeningAssetTest, PastedRowsAreStoredInThePasteLayout) {
                      "\t\t\t\t1\r\n"
                      "P3\t\t\t\t两台\r\n"
                      "P4\t不会粘贴\r\n"));
-    EXPECT_EQ(script.lastText(), u("第3行没有保存：资产数量必须是数字。"));
+    EXPECT_EQ(script.lastText(), u("第3行没有保存：资产数量必须为数字。"));
     EXPECT_EQ(rows("select 资产编号,coalesce(资产名称,'-'),资产规格,资产数量,资产现价,购置日期,资产备注 from 固定资产表 order by ID"),
               u("001/电脑/15寸/2/2500/2024-03-05/'旧' 001/-//1///"));
     EXPECT_EQ(opening->Rows->rowCount(), 3);
@@ -140,6 +140,25 @@ TEST_F(OpeningAssetTest, PastedRowsAreStoredInThePasteLayout) {
     EXPECT_EQ(scalar(u("select 资产名称 from 固定资产表 where ID=:id"), {{u("id"), second}}).asString(),
               QString::number(second));
     EXPECT_EQ(opening->Label1->text(), u("记录总数：3"));
+}
+
+// A paste never overwrites: whatever cell is current, each pasted row is a
+// new asset after the last, its cells from the first column on, and the
+// kept asset keeps its values, its scrapped flag and its date.
+TEST_F(OpeningAssetTest, PastedRowsAreNewAssets) {
+    const qint64 kept = asset("001", "电脑", "2024-01-01", -1);
+    pf.exec(u("update 固定资产表 set 报废日期='2024-06-01' where ID=:id"), {{u("id"), kept}});
+    opening->show();
+    opening->DBGrideh1->setCurrentIndex(opening->Rows->index(0, 2));
+    opening->paste(u("P2\t打印机\t\t\t1\r\nP3\t扫描枪\r\n"));
+    EXPECT_TRUE(script.shown.empty());
+    EXPECT_EQ(tableRows(connStr(), u("select ID=%1,资产编号,资产名称,coalesce(资产规格,'-'),已报废,"
+                                     "coalesce(报废日期,'-') from 固定资产表 order by ID")
+                                      .arg(kept)),
+              u("1/001/电脑/-/-1/2024-06-01 0/P2/打印机/-/0/- 0/P3/扫描枪/-/0/-"));
+    EXPECT_EQ(opening->Rows->rowCount(), 3);
+    EXPECT_EQ(cell(0, "资产名称"), u("电脑"));
+    EXPECT_EQ(cell(2, "资产编号"), u("P3"));
 }
 
 TEST_F(OpeningAssetTest, NewRowCopiesTheCurrentRowWhenAsked) {

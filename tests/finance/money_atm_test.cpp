@@ -1,7 +1,11 @@
 #include "finance/money_ledger.h"
 #include "finance/money_set_form.h"
 #include "platform/db/values.h"
+#include "sales/sales_line_rules.h"
+#include "sales/sales_save.h"
+#include "shell/document_numbers.h"
 #include "tests/finance/money_atm_fixture.h"
+#include <QHeaderView>
 #include <QLineEdit>
 
 namespace {
@@ -73,6 +77,71 @@ TEST_F(MoneyWindowTest, LedgerEndsAtTheWindowsBalanceWithTheWholeEndDay) {
         EXPECT_EQ(q.recordCount() ? q.field("当时余额").asNumber() : 0, b.balance) << b.name.toStdString();
     }
     EXPECT_EQ(shownBalance("现金"), AccountScenario::kCashNow + 7);
+}
+
+// A sale saved in the back office stamps its payment a day after the save.
+// The ledger shows and orders that payment on the sale's day, at the time of
+// day of its stamp, between the day's other movements, so every running
+// balance is one the account had. An account that opens at 0 still shows
+// its opening row; the footer sums the movements, never the balances.
+TEST_F(MoneyWindowTest, LedgerShowsABackOfficeSaleOnItsDayInOrder) {
+    pf.exec("insert into 现金银行表(帐号名称,期初金额) values('收银台',0)");
+    pf.exec("insert into 客户表(客户编号,客户名称,客户类型) values('K1','甲','客户')");
+    const shell::Numbering who = shell::numberingFor(conn(), form1, form1.CurUserName, form1.CurUserEmpNo);
+    sales::SalesHeader sale;
+    sale.number = shell::Makenewdanhao(who, "销售记录表", QDate(2024, 5, 10), "运费", "日期");
+    sale.date = "2024-05-10";
+    sale.customerName = "甲";
+    sale.customerCode = "K1";
+    sale.warehouse = "总仓";
+    sale.account = "收银台";
+    sale.total = sale.paid = 1000;
+    ui::MemTable lines;
+    lines.setFields(sales::salesLineFields());
+    lines.append();
+    for (const auto& [field, value] : std::initializer_list<std::pair<const char*, QVariant>>{
+             {"商品编号", "P1"}, {"pinming", "衬衫"}, {"shuliang", 1}, {"shijia", 1000}, {"danjia", 1000},
+             {"jinjia", 600}, {"zhekou", 1}, {"cangku", "总仓"}, {"fandian", 0}})
+        lines.setValue(QString::fromUtf8(field), value);
+    lines.post();
+    ASSERT_EQ(sales::saveSalesDocument(who, sale, lines, std::nullopt), sales::SaveResult::Saved);
+    // Stamped as if saved at 14:00 on the sale's day, so the test does not
+    // hang on the clock: the stamp lies on the next day.
+    pf.exec("update 客户余额明细账 set 时间='2024-05-11 14:00:00' where 销售单号=:n", {{"n", sale.number}});
+    pf.exec("insert into 临时收支明细记录(单号,收入金额,支出金额,操作账户,短日期,时间,有效) values"
+            "('SZ11',0,200,'收银台','2024-05-10','2024-05-10 09:00:00',-1),"
+            "('SZ12',0,20,'收银台','2024-05-10','2024-05-10 18:00:00',-1)");
+    pf.exec("insert into 客户余额明细账(销售单号,付款金额,付款日期,付款方式,时间) values"
+            "('XS9',50,'2024-05-11','收银台','2024-05-11 08:00:00')");
+
+    window->FormShow();
+    select("收银台");
+    window->RzDateTimeEdit1->setDate(QDate(2024, 5, 1));
+    window->RzDateTimeEdit2->setDate(QDate(2024, 5, 31));
+    window->FlatButton3Click();
+    ASSERT_TRUE(results->lastRunSucceeded());
+    QStringList ledger;
+    ui::DataGrid* grid = results->DBGridEh1;
+    for (int r = 0; r < grid->recordCount(); ++r)
+        ledger << QStringList{grid->value(r, "短日期").toString(), grid->value(r, "单号").toString(),
+                              grid->value(r, "操作资金").toString(), grid->value(r, "当时余额").toString()}
+                      .join(u'|');
+    EXPECT_EQ(ledger, (QStringList{"2001-01-01 00:00:01||0|0",
+                                   "2024-05-10 09:00:00|SZ11|-200|-200",
+                                   "2024-05-10 14:00:00|" + sale.number + "|1000|800",
+                                   "2024-05-10 18:00:00|SZ12|-20|780",
+                                   "2024-05-11 08:00:00|XS9|50|830"}));
+    EXPECT_EQ(grid->footerValue("操作资金"), "830");
+    EXPECT_EQ(grid->footerValue("当时余额"), "");
+}
+
+// The window is as wide as its columns: 资金余额 shows beside 帐号名称
+// without scrolling.
+TEST_F(MoneyWindowTest, TheWindowIsAsWideAsItsColumns) {
+    window->show();
+    ui::DataGrid* grid = window->DBGrideh1;
+    EXPECT_GE(grid->viewport()->width(), grid->horizontalHeader()->length());
+    EXPECT_LT(window->minimumWidth(), window->maximumWidth());
 }
 
 TEST_F(MoneyWindowTest, AddRenameAndDeleteNeedRight78AndAreLogged) {

@@ -1,9 +1,12 @@
 #include "finance/account_balances.h"
+#include "finance/account_transfers.h"
 #include "finance/money_change_form.h"
 #include "finance/money_transfer_form.h"
+#include "shell/document_numbers.h"
 #include "tests/finance/money_atm_fixture.h"
 #include <QComboBox>
 #include <QLineEdit>
+#include <limits>
 
 namespace {
 
@@ -85,6 +88,44 @@ TEST_F(TransferTest, TransferRefusals) {
         EXPECT_EQ(script.texts(), c.said) << c.target << c.amount;
     }
     EXPECT_TRUE(voucherRows().isEmpty());
+}
+
+// The transfer and the correction refuse, in the functions themselves,
+// what no box lets through: an amount that is no number, and an account
+// that does not exist. Nothing is written and no balance moves.
+TEST_F(TransferTest, TransferAndCorrectionRefuseWhatIsNoAmountOrNoAccount) {
+    const shell::Numbering who =
+        shell::numberingFor(conn(), form1, form1.CurUserName, form1.CurUserEmpNo);
+    const QDate day(2024, 3, 20);
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct Case {
+        const char* source;
+        const char* target;
+        double amount;
+        const char* transferRefusal;    // the correction of `source` to `amount`
+        const char* correctionRefusal;  // is refused with the second text
+    } cases[] = {
+        {"现金", "银行", kInf, "调拨金额必须为数字。", "新的金额必须为数字。"},
+        {"现金", "银行", -kInf, "调拨金额必须为数字。", "新的金额必须为数字。"},
+        {"现金", "银行", std::numeric_limits<double>::quiet_NaN(), "调拨金额必须为数字。", "新的金额必须为数字。"},
+        {"现金", "银行", 1e308, "调拨金额必须为数字。", "新的金额必须为数字。"},
+        {"现金", "储蓄卡", 10, "操作账户“储蓄卡”不存在!", nullptr},
+        {"储蓄卡", "现金", 10, "操作账户“储蓄卡”不存在!", "操作账户“储蓄卡”不存在!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " " + c.target + " " + std::to_string(c.amount));
+        const auto moved = finance::transferMoney(who, c.source, c.target, c.amount, {}, day);
+        EXPECT_EQ(moved.save.status, finance::VoucherSaveStatus::Refused);
+        EXPECT_EQ(moved.save.problem, QString::fromUtf8(c.transferRefusal));
+        if (!c.correctionRefusal) continue;
+        const auto corrected = finance::correctBalance(who, c.source, c.amount, day);
+        EXPECT_EQ(corrected.save.status, finance::VoucherSaveStatus::Refused);
+        EXPECT_EQ(corrected.save.problem, QString::fromUtf8(c.correctionRefusal));
+    }
+    EXPECT_TRUE(voucherRows().isEmpty());
+    EXPECT_TRUE(reservationKept());
+    EXPECT_EQ(finance::accountBalance(conn(), "现金"), AccountScenario::kCashNow);
+    EXPECT_EQ(finance::accountBalance(conn(), "银行"), AccountScenario::kBankNow);
 }
 
 TEST_F(TransferTest, CorrectionPressedTwiceLeavesTheTypedBalance) {

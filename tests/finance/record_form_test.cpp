@@ -117,7 +117,7 @@ TEST_F(RecordFormTest, AFieldListItCannotBuildIsRefused) {
 // lacks stays absent.
 TEST_F(RecordFormTest, ViewFormStepsThroughTheListAndWritesTheRowShown) {
     const qint64 first = asset("001", "电脑", "2024-01-01");
-    pf.exec(u("insert into 固定资产表 (资产编号,资产名称) values ('002','打印机')"));
+    pf.exec(u("insert into 固定资产表 (资产编号,资产名称,资产数量,资产原价,资产现价) values ('002','打印机',1,0,0)"));
     const qint64 second = scalar(u("select max(ID) from 固定资产表")).asInteger();
     list->show();
     list->DBGrideh1->selectRow(0);
@@ -152,6 +152,64 @@ TEST_F(RecordFormTest, ViewFormStepsThroughTheListAndWritesTheRowShown) {
     EXPECT_EQ(rows("select 资产名称,资产规格,coalesce(购置日期,'无'),已报废 from 固定资产表 order by ID"),
               u("电脑//2024-01-01/0 激光打印机/A4 'L'/无/-1"));
     EXPECT_FALSE(look->controls);
+}
+
+// The add and view forms refuse, naming the field, what its column cannot
+// hold, and write nothing: a number box without a number (blank included),
+// a fraction where a whole number goes, a text longer than its column.
+TEST_F(RecordFormTest, WhatTheTableCannotHoldIsRefusedByItsName) {
+    list->ToolButton3Click();
+    ASSERT_TRUE(add->controls);
+    const auto reset = [&] {
+        combo(add.get(), "资产名称")->setEditText(u("电脑"));
+        combo(add.get(), "资产规格")->setEditText(QString());
+        edit(add.get(), "厂家电话")->setText(QString());
+        for (const char* box : {"资产数量", "资产原价", "资产现价"}) edit(add.get(), box)->setText(u("1"));
+    };
+    const struct Case {
+        const char* box;
+        QString typed;
+        const char* message;
+    } cases[] = {
+        {"资产原价", u(""), "资产原价必须为数字。"},
+        {"资产原价", u("-"), "资产原价必须为数字。"},
+        {"资产原价", u("."), "资产原价必须为数字。"},
+        {"资产原价", QString(400, u'9'), "资产原价必须为数字。"},
+        {"资产现价", u("1,5"), "资产现价必须为数字。"},
+        {"资产数量", u(" "), "资产数量必须为数字。"},
+        {"资产数量", u("1.5"), "资产数量必须为整数。"},
+        {"资产名称", QString(300, u'名'), "资产名称不能超过255个字符。"},
+        {"资产规格", QString(256, u'a'), "资产规格不能超过255个字符。"},
+        {"厂家电话", QString(256, u'1'), "厂家电话不能超过255个字符。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        reset();
+        if (QComboBox* box = combo(add.get(), c.box)) box->setEditText(c.typed);
+        else edit(add.get(), c.box)->setText(c.typed);
+        add->FlatButton6Click();
+        EXPECT_EQ(script.lastText(), u(c.message));
+    }
+    EXPECT_EQ(scalar(u("select count(*) from 固定资产表")).asInteger(), 0);
+    reset();
+    combo(add.get(), "资产名称")->setEditText(QString(255, u'名'));
+    add->FlatButton6Click();
+    EXPECT_EQ(script.lastText(), u("保存成功!"));
+
+    // The view form refuses the same way and leaves the row as it was.
+    list->ToolButton14Click();
+    list->DBGrideh1->selectRow(0);
+    list->FlatButton7Click();
+    ASSERT_TRUE(look->controls);
+    edit(look.get(), "资产现价")->setText(u("-"));
+    look->FlatButton1Click();
+    EXPECT_EQ(script.lastText(), u("资产现价必须为数字。"));
+    ASSERT_TRUE(look->controls);  // still open on the asset
+    edit(look.get(), "资产现价")->setText(u("2"));
+    combo(look.get(), "资产名称")->setEditText(QString(256, u'名'));
+    look->FlatButton1Click();
+    EXPECT_EQ(script.lastText(), u("资产名称不能超过255个字符。"));
+    EXPECT_EQ(rows("select length(资产名称),资产现价 from 固定资产表"), u("255/1"));
 }
 
 TEST_F(RecordFormTest, RepairRecordIsWrittenAsTyped) {

@@ -29,6 +29,7 @@ protected:
                                "('收支单位','房东'),('收支单费用名称','水费'),('收支单费用名称','电费'),"
                                "('收支单费用备注','月结'),('收支单摘要','摘要一'),('收支单附加说明','说明一'),"
                                "('费用名称','旧名称')"));
+        pf.exec(QStringLiteral("insert into 现金银行表(帐号名称,期初金额) values('银行',0)"));
         form1.ConnStr = pf.connectionString();
         form1.CurUserName = QStringLiteral("管理员");
         form1.CurUserEmpNo = QStringLiteral("01");

@@ -6,6 +6,7 @@
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -14,12 +15,14 @@ using finance::VoucherLine;
 using finance::VoucherSaveKind;
 using finance::VoucherSaveStatus;
 
-// A fresh database, operator 管理员 with employee number 01, numbers of 4
-// digits without the date, and the clock at 2026-03-05 10:00:00.
+// A fresh database with the accounts 现金 and 银行, operator 管理员 with
+// employee number 01, numbers of 4 digits without the date, and the clock at
+// 2026-03-05 10:00:00.
 class VoucherSaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
         os::setFixedNow(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        pf.exec(QStringLiteral("insert into 现金银行表(帐号名称,期初金额) values('银行',0)"));
         who = {.connStr = pf.connectionString(), .operatorName = QStringLiteral("管理员"), .employeeNo = QStringLiteral("01"),
                .danhaoDigits = QStringLiteral("4"), .withDate = false, .codeBase = QStringLiteral("0"),
                .codeDigits = QStringLiteral("4")};
@@ -103,6 +106,13 @@ TEST_F(VoucherSaveTest, ARefusedVoucherWritesNothing) {
         v.lines = std::move(l);
         return v;
     };
+    const auto withText = [&](QString Voucher::*text) {
+        Voucher v = voucher(number);
+        v.*text = QString(256, u'长');
+        return v;
+    };
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     Voucher blankCategory = voucher(number), longNote = voucher(number), longSummary = voucher(number);
     blankCategory.category = QStringLiteral("  ");
     longNote.note = QString(101, QChar(0x4E2D));  // 202 GBK bytes
@@ -116,6 +126,20 @@ TEST_F(VoucherSaveTest, ARefusedVoucherWritesNothing) {
         {withLines({{"a", 0, -5, {}, "现金", {}}, {"b", 0, 10, {}, "现金", {}}}),
          QStringLiteral("支出金额不能为负数，填数字就是支出了")},
         {withLines({{"a", 0, 5, {}, " ", {}}}), QStringLiteral("操作账户不能为空!")},
+        // No amount anyone types, wherever the voucher comes from.
+        {withLines({{"a", kInf, 0, {}, "现金", {}}}), QStringLiteral("收入金额必须为数字。")},
+        {withLines({{"a", -1e308, 0, {}, "现金", {}}}), QStringLiteral("收入金额必须为数字。")},
+        {withLines({{"a", 0, kNaN, {}, "现金", {}}}), QStringLiteral("支出金额必须为数字。")},
+        {withLines({{"a", 0, 1e308, {}, "现金", {}}}), QStringLiteral("支出金额必须为数字。")},
+        // Its money would count in no balance.
+        {withLines({{"a", 0, 5, {}, "现金", {}}, {"b", 0, 5, {}, "储蓄卡", {}}}),
+         QStringLiteral("操作账户“储蓄卡”不存在!")},
+        // Texts longer than their columns, named with their width.
+        {withText(&Voucher::category), QStringLiteral("收支类别不能超过255个字符。")},
+        {withText(&Voucher::unit), QStringLiteral("收支单位不能超过255个字符。")},
+        {withText(&Voucher::user), QStringLiteral("使用人不能超过255个字符。")},
+        {withLines({{QString(256, u'费'), 0, 5, {}, "现金", {}}}), QStringLiteral("费用名称不能超过255个字符。")},
+        {withLines({{"a", 0, 5, QString(256, u'注'), "现金", {}}}), QStringLiteral("费用备注不能超过255个字符。")},
     };
     for (const auto& [v, message] : cases) {
         SCOPED_TRACE(message.toStdString());

@@ -1,0 +1,55 @@
+#include "platform/ui/typed_cells.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/numeric_value.h"
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace ui {
+
+namespace {
+
+// The text a number cell's editor starts from, to tell an unchanged cell.
+constexpr const char* kShownProperty = "shownText";
+
+class TypedCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        if (!isNumericValue(index.data(Qt::EditRole))) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* box = new QLineEdit(parent);
+        box->setFrame(false);
+        return box;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* box = qobject_cast<QLineEdit*>(editor);
+        if (!box || !isNumericValue(index.data(Qt::EditRole))) return QStyledItemDelegate::setEditorData(editor, index);
+        const QString shown = index.data(Qt::DisplayRole).toString();
+        box->setText(shown);
+        box->setProperty(kShownProperty, shown);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        auto* box = qobject_cast<QLineEdit*>(editor);
+        if (!box) return QStyledItemDelegate::setModelData(editor, model, index);
+        const QString typed = box->text();
+        // The number as shown may be rounded: written back, it would change.
+        if (const QVariant shown = box->property(kShownProperty); shown.isValid() && shown.toString() == typed) return;
+        if (model->setData(index, typed, Qt::EditRole)) return;
+        const QString title = model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+        // The cell's value is shown again before the message: the message
+        // takes the focus, which may end the editing again, and must find
+        // nothing to write.
+        box->setText(box->property(kShownProperty).toString());
+        showMessage(title + QStringLiteral("必须为数字。"));
+    }
+};
+
+}  // namespace
+
+void typeCellsAsText(QAbstractItemView* grid) { grid->setItemDelegate(new TypedCells(grid)); }
+
+}  // namespace ui
