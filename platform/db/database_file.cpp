@@ -271,18 +271,37 @@ void HeldDatabase::copyInto(const QString& dest) const {
 
 // Writes what the write-ahead log holds into the file itself and removes
 // the journal files beside it, which no other connection can be using.
-void HeldDatabase::foldLog() {
-    // Fully synchronous again after a compaction's copy: the file may stay
-    // the database.
-    if (db_ && sqlite3_exec(db_, "PRAGMA synchronous=FULL; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
-                            nullptr) != SQLITE_OK)
-        throw engineError(db_, path_);
+// `leaveWal` also takes the file out of WAL mode, for the swap:
+//
+// another program's connection may have the file open without a lock (it
+// has read nothing yet) and wait for it; once the file is replaced, its turn
+// comes on the old file while the journal files it finds by name are the
+// new file's. In WAL mode it would write its log under the live name, pages
+// of the old file that the new one would take for its own; in rollback mode
+// the engine refuses its save, as it writes no journal for a file that its
+// name no longer names.
+void HeldDatabase::foldLog(bool leaveWal) {
+    if (db_) {
+        // Fully synchronous again after a compaction's copy: the file may
+        // stay the database.
+        if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw engineError(db_, path_);
+        sqlite3_stmt* stmt = nullptr;
+        const char* sql = leaveWal ? "PRAGMA journal_mode=DELETE" : "PRAGMA wal_checkpoint(TRUNCATE)";
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) throw engineError(db_, path_);
+        const bool stepped = sqlite3_step(stmt) == SQLITE_ROW;
+        const QByteArray mode = stepped ? QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))
+                                        : QByteArray();
+        sqlite3_finalize(stmt);
+        if (!stepped) throw engineError(db_, path_);
+        if (leaveWal && mode != "delete") throw DbError(QStringLiteral("The file stays in WAL mode.\n") + path_);
+    }
     // Of a file that is no database, they are of no use to anything.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(path_ + QLatin1String(suffix));
 }
 
 bool HeldDatabase::keepUnderSecondName(const QString& keep) {
-    foldLog();
+    foldLog(false);
     const QString part = keep + QStringLiteral(".part");
     QFile::remove(part);
     if (::link(QFile::encodeName(path_).constData(), QFile::encodeName(part).constData()) != 0) return false;
@@ -295,7 +314,7 @@ bool HeldDatabase::keepUnderSecondName(const QString& keep) {
 }
 
 void HeldDatabase::replaceWith(const QString& replacement) {
-    foldLog();
+    foldLog(true);
     if (::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(path_).constData()) != 0)
         throw DbError(QStringLiteral("Could not replace the file.\n") + path_);
     replaced_ = true;

@@ -84,11 +84,15 @@ public:
 
     // Puts the finished file `replacement` in place of the held file with
     // one rename, so a reader finds either the whole old file or the whole
-    // new one. First the old file's write-ahead log is written into it and
-    // its journal files are removed: left behind, they would be applied to
-    // the new file. Throws DbError when the rename fails; the file is then
-    // the old database, whole. The lock is kept on the old file until the
-    // object goes, so a program that waited for it finds the new one.
+    // new one. First the old file's write-ahead log is written into it, the
+    // file is taken out of WAL mode and its journal files are removed: left
+    // behind, they would be applied to the new file. Throws DbError when the
+    // rename fails; the file is then the old database, whole. The lock is
+    // kept on the old file until the object goes; a program that waited for
+    // it then finds the old file in rollback mode, which the engine refuses
+    // to write once its name is the new file's (this system's programs open
+    // the new one, db::Connection), so no log of the old file is ever
+    // written under the live name.
     void replaceWith(const QString& replacement);
 
 private:
@@ -96,7 +100,7 @@ private:
     sqlite3* db_ = nullptr;  // the connection holding the lock; none for a file that is no database
     QString unreadable_;     // why the engine could not read the file, then
     bool replaced_ = false;
-    void foldLog();
+    void foldLog(bool leaveWal);
 };
 
 // Removes a database file and its journal files.

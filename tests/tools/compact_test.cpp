@@ -155,6 +155,20 @@ TEST_F(CompactTest, AProgramStartedMeanwhileWaitsAndFindsTheCompactedFile) {
     EXPECT_FALSE(marksOf(live).contains(QStringLiteral("mark-lost")));
 }
 
+// Another program that had the database open without reading it yet, or
+// that opens it while it is compacted, finds the old file once its turn
+// comes: its save must not go into that file, nor into a log that the
+// compacted file would take for its own.
+TEST_F(CompactTest, ALateSaveOfAnotherProgramIsRefusedOrInTheCompactedFile) {
+    churn();
+    expectLateSavesRefusedOrKept([](const std::function<void()>& whileHeld) {
+        return compact::compactDatabase([&](const QString& step) {
+                   if (step == QStringLiteral("正在替换数据库文件……")) whileHeld();
+               })
+            .done;
+    });
+}
+
 // A compaction stopped midway leaves its copy behind: the next one clears
 // it. One that cannot be cleared is named.
 TEST_F(CompactTest, ACopyLeftByAStoppedCompactionIsCleared) {

@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/database_file.h"
 #include "platform/files/line_file.h"
 #include "platform/os/single_instance.h"
 #include "shell/programs.h"
@@ -166,6 +167,28 @@ TEST_F(RestoreTest, AnotherProgramWithTheDatabaseOpenKeepsIt) {
         pf.exec(QStringLiteral("delete from 日志表 where 操作 in ('mark-other','mark-after')"));
         db::Connection::closeAll();
     }
+}
+
+// Another program that had the database open without reading it yet, or
+// that opens it while a backup is restored, finds the old file once its
+// turn comes: its save must not go into that file (old.mdb), nor into a log
+// that the restored file would take for its own.
+TEST_F(RestoreTest, ALateSaveOfAnotherProgramIsRefusedOrInTheRestoredFile) {
+    markLive(QStringLiteral("mark-1"));
+    backupAs(QStringLiteral("good.mdb"));
+    // The live file grows apart from the backup, page by page.
+    pf.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i < 5000) "
+                           "insert into 日志表(操作员,操作,时间) select '管理员', printf('row-%05d', i), "
+                           "'2024-05-01 10:00:00' from n"));
+    expectLateSavesRefusedOrKept([this](const std::function<void()>& whileHeld) {
+        db::Connection::closeAll();
+        return restore::restoreBackup(pf.file(QStringLiteral("data/good.mdb")), kAdmin, {},
+                                      [&](const QString& step) {
+                                          if (step == QStringLiteral("正在替换数据库文件……")) whileHeld();
+                                      })
+            .done;
+    });
+    EXPECT_EQ(db::integrityProblems(old(), false), QStringList());
 }
 
 // A restore stopped midway leaves its copy of the backup behind: the next
