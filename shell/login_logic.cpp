@@ -174,10 +174,13 @@ QString databaseRefusal(const QString& path, const QString& shownName) {
     // The table the start reads first; every layout of this program has it.
     if (!probe.tables.contains(QStringLiteral("缺省值设定表"), Qt::CaseInsensitive))
         return QStringLiteral("数据库文件 %1 不是本软件的数据库，不能打开。").arg(shownName);
-    if (probe.readOnly)
-        return QStringLiteral("数据库文件 %1 不能写入（只读或没有写入权限），请去掉文件的只读属性或给予写入权限后再打开软件。")
-            .arg(shownName);
+    if (probe.readOnly) return unwritableDatabaseMessage(shownName);
     return {};
+}
+
+QString unwritableDatabaseMessage(const QString& shownName) {
+    return QStringLiteral("数据库文件 %1 不能写入（只读或没有写入权限），请去掉文件的只读属性或给予写入权限后再打开软件。")
+        .arg(shownName);
 }
 
 }  // namespace shell

@@ -67,6 +67,10 @@ QString databaseRefusal(const QString& path, const QString& shownName);
 QString operatorRefusal(const QString& connStr, const QString& name, const QString& password, int right,
                         const QString& wrongPassword);
 
+// What every program says of the database file `shownName` that it cannot
+// write (the file, or its folder).
+QString unwritableDatabaseMessage(const QString& shownName);
+
 // What every program says when data/data.mdb is not there.
 QString missingDatabaseMessage();
 // What the start says of the database file `shownName` that is there but

@@ -64,22 +64,35 @@ void writeNew(const QString& dest, F make) {
 
 }  // namespace
 
-QStringList integrityProblems(const QString& path, bool quick, int limit) {
-    if (!QFileInfo(path).isFile()) throw DbError(QStringLiteral("No such file.\n") + path);
-    RawFile file(path, SQLITE_OPEN_READONLY);
+namespace {
+
+// What the engine's check finds wrong in the database `db` has open.
+QStringList problemsOf(sqlite3* db, const QString& path, bool quick, int limit) {
     const QByteArray sql = (quick ? "PRAGMA quick_check(" : "PRAGMA integrity_check(") +
                            QByteArray::number(limit) + ')';
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(file.handle(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        throw engineError(file.handle(), path);
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) throw engineError(db, path);
     QStringList problems;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         problems << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) throw engineError(file.handle(), path);
+    if (rc != SQLITE_DONE) throw engineError(db, path);
     if (problems == QStringList{QStringLiteral("ok")}) return {};
     return problems;
+}
+
+}  // namespace
+
+QStringList integrityProblems(const QString& path, bool quick, int limit) {
+    if (!QFileInfo(path).isFile()) throw DbError(QStringLiteral("No such file.\n") + path);
+    RawFile file(path, SQLITE_OPEN_READONLY);
+    return problemsOf(file.handle(), path, quick, limit);
+}
+
+bool writableAsDatabase(const QString& path) {
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 &&
+           ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK | X_OK) == 0;
 }
 
 namespace {
@@ -191,6 +204,12 @@ HeldDatabase::HeldDatabase(const QString& path) : path_(path) {
         unreadable_ = QStringLiteral("No such file.\n") + path;
         return;
     }
+    // The engine takes an empty file for a new database, and its copy for
+    // one made from it.
+    if (QFileInfo(path).size() == 0) {
+        unreadable_ = QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)) + u'\n' + path;
+        return;
+    }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
@@ -216,6 +235,8 @@ HeldDatabase::HeldDatabase(const QString& path) : path_(path) {
         throw busy;
     }
     unreadable_ = QString::fromUtf8(sqlite3_errmsg(db)) + u'\n' + path;
+    // Closed as any last connection closes: the log it began is removed.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_close_v2(db);
 }
 
@@ -257,6 +278,11 @@ void HeldDatabase::compactInto(const QString& dest, const std::function<void()>&
         sqlite3_finalize(stmt);
         if (rc != SQLITE_DONE) throw engineError(db_, path_);
     });
+}
+
+QStringList HeldDatabase::integrityProblems(int limit) const {
+    if (!db_) throw DbError(unreadable_);
+    return problemsOf(db_, path_, false, limit);
 }
 
 void HeldDatabase::copyInto(const QString& dest) const {

@@ -4,6 +4,7 @@
 #include "platform/os/single_instance.h"
 #include "shell/programs.h"
 #include "tests/fixtures/foreign_database.h"
+#include "tests/fixtures/read_only_file.h"
 #include "tests/tools/tools_fixture.h"
 #include "tools/restore/restore_form.h"
 #include "tools/restore/restore_logic.h"
@@ -231,6 +232,29 @@ TEST_F(RestoreTest, NoRestoreWithoutASafetyCopy) {
     EXPECT_EQ(kept, 0);
     EXPECT_EQ(liveBytes(), before);
     EXPECT_FALSE(QFile::exists(pf.file("data/restore.part")));
+}
+
+// A database that cannot be replaced (the file, or the folder it is
+// renamed in, cannot be written) is named so before anything is checked,
+// said or copied.
+TEST_F(RestoreTest, AnUnwritableDatabaseIsRefusedBeforeAnythingIsDone) {
+    markLive(QStringLiteral("mark-live"));
+    backupAs(QStringLiteral("good.mdb"));
+    const QByteArray before = liveBytes();
+    for (const QString& unwritable : {pf.databasePath(), pf.file("data")}) {
+        SCOPED_TRACE(unwritable.toStdString());
+        {
+            const ReadOnlyFile readOnly(unwritable);
+            if (!readOnly.applied()) GTEST_SKIP() << "this process may write whatever it likes here";
+            const restore::Outcome outcome = restoreFile(QStringLiteral("good.mdb"));
+            EXPECT_FALSE(outcome.done);
+            EXPECT_EQ(outcome.message, QStringLiteral("数据库文件 data.mdb 不能写入（只读或没有写入权限），"
+                                                      "请去掉文件的只读属性或给予写入权限后再打开软件。"));
+            EXPECT_EQ(kept, 0);
+        }
+        EXPECT_EQ(liveBytes(), before);
+        EXPECT_EQ(QDir(pf.file("data")).entryList(QDir::Files), (QStringList{"data.mdb", "good.mdb"}));
+    }
 }
 
 // A database that no longer opens is what a restore is for: it is kept as
