@@ -316,11 +316,12 @@ void HeldDatabase::foldLog(bool leaveWal) {
         const char* sql = leaveWal ? "PRAGMA journal_mode=DELETE" : "PRAGMA wal_checkpoint(TRUNCATE)";
         if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) throw engineError(db_, path_);
         const bool stepped = sqlite3_step(stmt) == SQLITE_ROW;
-        const QByteArray mode = stepped ? QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))
-                                        : QByteArray();
+        // The mode the file is in now; the engine keeps WAL mode where it cannot leave it.
+        const bool stillWal = leaveWal && stepped &&
+                              qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "delete") != 0;
         sqlite3_finalize(stmt);
         if (!stepped) throw engineError(db_, path_);
-        if (leaveWal && mode != "delete") throw DbError(QStringLiteral("The file stays in WAL mode.\n") + path_);
+        if (stillWal) throw DbError(QStringLiteral("The file stays in WAL mode.\n") + path_);
     }
     // Of a file that is no database, they are of no use to anything.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(path_ + QLatin1String(suffix));
