@@ -9,7 +9,6 @@
 #include "shell/main_window.h"
 #include "shell/settings.h"
 #include "shell/settings_store.h"
-#include "shell/sql_helpers.h"
 #include "shell/startup_tasks.h"
 #include <QAction>
 #include <QCloseEvent>
@@ -123,16 +122,7 @@ bool TLoginForm::FormCreate() {
     try {
         softwareName = oem(QStringLiteral("OEM软件名称"));
     } catch (const db::DbError& e) {
-        RzLabel1->setText(QStringLiteral("加载中..."));
-        ui::setApplicationTitle(QStringLiteral("无法连接..."));
-        if (!QFileInfo::exists(accountSetPath_))
-            ui::showMessage(shell::missingDatabaseMessage());
-        else
-            // The file is there but cannot be read (locked, damaged, not a
-            // database): nothing can be done with it, so say so and end.
-            ui::showMessage(shell::unopenedDatabaseMessage(kDeliveredDatabase, e));
-        form1_->close();
-        close();
+        endUnopened(e);
         return false;
     }
     if (softwareName) {
@@ -147,7 +137,14 @@ bool TLoginForm::FormCreate() {
         ui::setApplicationTitle(kDefaultTitle);
     }
 
-    if (!shell::checkopensql(form1_->ConnStr, QStringLiteral("select 尺码 from 款式表"))) {
+    bool oldLayout = false;
+    try {
+        oldLayout = shell::isOldLayout(form1_->ConnStr);
+    } catch (const db::DbError& e) {
+        endUnopened(e);
+        return false;
+    }
+    if (oldLayout) {
         const ui::Answer a = ui::ask(
             QStringLiteral("数据库格式不正确,是否要把数据转接到专业版数据库吗,升级过程请不要有其他操作。"));
         if (a == ui::Answer::Yes) {
@@ -160,6 +157,19 @@ bool TLoginForm::FormCreate() {
         }
     }
     return true;
+}
+
+void TLoginForm::endUnopened(const db::DbError& error) {
+    RzLabel1->setText(QStringLiteral("加载中..."));
+    ui::setApplicationTitle(QStringLiteral("无法连接..."));
+    if (!QFileInfo::exists(accountSetPath_))
+        ui::showMessage(shell::missingDatabaseMessage());
+    else
+        // The file is there but cannot be read (locked, damaged, not a
+        // database): nothing can be done with it, so say so and end.
+        ui::showMessage(shell::unopenedDatabaseMessage(kDeliveredDatabase, error));
+    form1_->close();
+    close();
 }
 
 void TLoginForm::fillOperators() {

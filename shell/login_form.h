@@ -47,6 +47,8 @@ private:
     // database or cannot be written: the account set in use stays.
     bool switchAccountSet(const QString& path);
     void showAccountSetInUse();
+    // Ends the start on a database that cannot be read, saying why.
+    void endUnopened(const db::DbError& error);
     void fillOperators();
     // What the update checker left behind: an installed update, staged files.
     void runUpdateSteps();

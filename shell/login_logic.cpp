@@ -1,10 +1,13 @@
 #include "shell/login_logic.h"
+#include "platform/db/connection.h"
+#include "platform/db/database_file.h"
 #include "platform/db/query.h"
 #include "platform/files/line_file.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "shell/getstr.h"
 #include "shell/md5.h"
+#include "shell/schema_toolkit.h"
 #include "shell/settings_store.h"
 #include <QCryptographicHash>
 #include <QDir>
@@ -174,10 +177,31 @@ QString databaseRefusal(const QString& path, const QString& shownName) {
     // The table the start reads first; every layout of this program has it.
     if (!probe.tables.contains(QStringLiteral("缺省值设定表"), Qt::CaseInsensitive))
         return QStringLiteral("数据库文件 %1 不是本软件的数据库，不能打开。").arg(shownName);
-    if (probe.readOnly)
-        return QStringLiteral("数据库文件 %1 不能写入（只读或没有写入权限），请去掉文件的只读属性或给予写入权限后再打开软件。")
-            .arg(shownName);
+    if (probe.readOnly) return unwritableDatabaseMessage(shownName);
     return {};
+}
+
+bool isOldLayout(const QString& connStr) {
+    // The probe reads the table's rows: a file damaged there fails it
+    // although its layout is current.
+    try {
+        db::Query probe(connStr);
+        probe.setSql(QStringLiteral("select 尺码 from 款式表"));
+        probe.open();
+        return false;
+    } catch (const db::DbError& e) {
+        if (hasColumn(connStr, QStringLiteral("款式表"), QStringLiteral("尺码"))) throw;
+        os::debugLog(QStringLiteral("layout probe failed: ") + e.message());
+    }
+    if (const QStringList problems = db::integrityProblems(db::Connection::dataSourceOf(connStr), true);
+        !problems.isEmpty())
+        throw db::DbError(problems.join(u'\n'));
+    return true;
+}
+
+QString unwritableDatabaseMessage(const QString& shownName) {
+    return QStringLiteral("数据库文件 %1 不能写入（只读或没有写入权限），请去掉文件的只读属性或给予写入权限后再打开软件。")
+        .arg(shownName);
 }
 
 }  // namespace shell

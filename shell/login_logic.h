@@ -67,6 +67,17 @@ QString databaseRefusal(const QString& path, const QString& shownName);
 QString operatorRefusal(const QString& connStr, const QString& name, const QString& password, int right,
                         const QString& wrongPassword);
 
+// Whether the database is one of the earlier layout, which the conversion
+// takes: it lacks the style table's size column that every database of the
+// current layout has, and the engine finds the file sound. Throws
+// db::DbError when the file cannot be read (damaged, or kept by another
+// program past the wait): a damaged file is no old layout to convert.
+bool isOldLayout(const QString& connStr);
+
+// What every program says of the database file `shownName` that it cannot
+// write (the file, or its folder).
+QString unwritableDatabaseMessage(const QString& shownName);
+
 // What every program says when data/data.mdb is not there.
 QString missingDatabaseMessage();
 // What the start says of the database file `shownName` that is there but

@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/database_file.h"
 #include "platform/db/error.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/short_sorts.h"
@@ -13,7 +14,6 @@
 #include <map>
 #include <sqlite3.h>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 
 namespace db {
@@ -218,19 +218,6 @@ QString Connection::dataSourceOf(const QString& connectionString) {
     const qsizetype end = connectionString.indexOf(u';', from);
     return connectionString.mid(from, end < 0 ? -1 : end - from);
 }
-
-namespace {
-
-// Whether the engine can write the file at `path` as a database: the file
-// itself, and its folder, where the journal files are made. Asked of the
-// kernel, which knows what the permission bits leave out (a read-only file
-// system, an immutable file, an owner's rights).
-bool writableAsDatabase(const QString& path) {
-    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 &&
-           ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK | X_OK) == 0;
-}
-
-}  // namespace
 
 Connection::Probe Connection::probe(const QString& path) {
     if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)

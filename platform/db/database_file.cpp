@@ -64,22 +64,35 @@ void writeNew(const QString& dest, F make) {
 
 }  // namespace
 
-QStringList integrityProblems(const QString& path, bool quick, int limit) {
-    if (!QFileInfo(path).isFile()) throw DbError(QStringLiteral("No such file.\n") + path);
-    RawFile file(path, SQLITE_OPEN_READONLY);
+namespace {
+
+// What the engine's check finds wrong in the database `db` has open.
+QStringList problemsOf(sqlite3* db, const QString& path, bool quick, int limit) {
     const QByteArray sql = (quick ? "PRAGMA quick_check(" : "PRAGMA integrity_check(") +
                            QByteArray::number(limit) + ')';
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(file.handle(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        throw engineError(file.handle(), path);
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) throw engineError(db, path);
     QStringList problems;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         problems << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) throw engineError(file.handle(), path);
+    if (rc != SQLITE_DONE) throw engineError(db, path);
     if (problems == QStringList{QStringLiteral("ok")}) return {};
     return problems;
+}
+
+}  // namespace
+
+QStringList integrityProblems(const QString& path, bool quick, int limit) {
+    if (!QFileInfo(path).isFile()) throw DbError(QStringLiteral("No such file.\n") + path);
+    RawFile file(path, SQLITE_OPEN_READONLY);
+    return problemsOf(file.handle(), path, quick, limit);
+}
+
+bool writableAsDatabase(const QString& path) {
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0 &&
+           ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK | X_OK) == 0;
 }
 
 namespace {
@@ -191,6 +204,12 @@ HeldDatabase::HeldDatabase(const QString& path) : path_(path) {
         unreadable_ = QStringLiteral("No such file.\n") + path;
         return;
     }
+    // The engine takes an empty file for a new database, and its copy for
+    // one made from it.
+    if (QFileInfo(path).size() == 0) {
+        unreadable_ = QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)) + u'\n' + path;
+        return;
+    }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
@@ -216,6 +235,8 @@ HeldDatabase::HeldDatabase(const QString& path) : path_(path) {
         throw busy;
     }
     unreadable_ = QString::fromUtf8(sqlite3_errmsg(db)) + u'\n' + path;
+    // Closed as any last connection closes: the log it began is removed.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_close_v2(db);
 }
 
@@ -259,6 +280,11 @@ void HeldDatabase::compactInto(const QString& dest, const std::function<void()>&
     });
 }
 
+QStringList HeldDatabase::integrityProblems(int limit) const {
+    if (!db_) throw DbError(unreadable_);
+    return problemsOf(db_, path_, false, limit);
+}
+
 void HeldDatabase::copyInto(const QString& dest) const {
     writeNew(dest, [&] {
         if (db_)
@@ -271,18 +297,38 @@ void HeldDatabase::copyInto(const QString& dest) const {
 
 // Writes what the write-ahead log holds into the file itself and removes
 // the journal files beside it, which no other connection can be using.
-void HeldDatabase::foldLog() {
-    // Fully synchronous again after a compaction's copy: the file may stay
-    // the database.
-    if (db_ && sqlite3_exec(db_, "PRAGMA synchronous=FULL; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
-                            nullptr) != SQLITE_OK)
-        throw engineError(db_, path_);
+// `leaveWal` also takes the file out of WAL mode, for the swap:
+//
+// another program's connection may have the file open without a lock (it
+// has read nothing yet) and wait for it; once the file is replaced, its turn
+// comes on the old file while the journal files it finds by name are the
+// new file's. In WAL mode it would write its log under the live name, pages
+// of the old file that the new one would take for its own; in rollback mode
+// the engine refuses its save, as it writes no journal for a file that its
+// name no longer names.
+void HeldDatabase::foldLog(bool leaveWal) {
+    if (db_) {
+        // Fully synchronous again after a compaction's copy: the file may
+        // stay the database.
+        if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw engineError(db_, path_);
+        sqlite3_stmt* stmt = nullptr;
+        const char* sql = leaveWal ? "PRAGMA journal_mode=DELETE" : "PRAGMA wal_checkpoint(TRUNCATE)";
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) throw engineError(db_, path_);
+        const bool stepped = sqlite3_step(stmt) == SQLITE_ROW;
+        // The mode the file is in now; the engine keeps WAL mode where it cannot leave it.
+        const bool stillWal = leaveWal && stepped &&
+                              qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "delete") != 0;
+        sqlite3_finalize(stmt);
+        if (!stepped) throw engineError(db_, path_);
+        if (stillWal) throw DbError(QStringLiteral("The file stays in WAL mode.\n") + path_);
+    }
     // Of a file that is no database, they are of no use to anything.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(path_ + QLatin1String(suffix));
 }
 
 bool HeldDatabase::keepUnderSecondName(const QString& keep) {
-    foldLog();
+    foldLog(false);
     const QString part = keep + QStringLiteral(".part");
     QFile::remove(part);
     if (::link(QFile::encodeName(path_).constData(), QFile::encodeName(part).constData()) != 0) return false;
@@ -295,7 +341,7 @@ bool HeldDatabase::keepUnderSecondName(const QString& keep) {
 }
 
 void HeldDatabase::replaceWith(const QString& replacement) {
-    foldLog();
+    foldLog(true);
     if (::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(path_).constData()) != 0)
         throw DbError(QStringLiteral("Could not replace the file.\n") + path_);
     replaced_ = true;

@@ -15,6 +15,12 @@ namespace db {
 // file cannot be opened or is no database.
 QStringList integrityProblems(const QString& path, bool quick, int limit = 10);
 
+// Whether the engine can write the file at `path` as a database, and a
+// rename can replace it: the file itself, and its folder, where the journal
+// files are made. Asked of the kernel, which knows what the permission bits
+// leave out (a read-only file system, an immutable file, an owner's rights).
+bool writableAsDatabase(const QString& path);
+
 // Copies the database file `source` (with what its write-ahead log holds)
 // as the new file `dest`: byte for byte when no log is beside it, else page
 // by page through the engine. Throws DbError; a failed copy leaves no file
@@ -56,8 +62,8 @@ public:
     // Takes the database file `path`. Throws DbError, busy(), when another
     // connection, of this program or another, has the file open: a program
     // keeps it open, reading or not, for as long as it works on it. A file
-    // that is missing, or that the engine cannot read as a database, is held
-    // without a lock: no program can be using it as one.
+    // that is missing, empty, or that the engine cannot read as a database,
+    // is held without a lock: no program can be using it as one.
     explicit HeldDatabase(const QString& path);
     ~HeldDatabase();
     HeldDatabase(const HeldDatabase&) = delete;
@@ -69,6 +75,11 @@ public:
     // be read); a failed copy leaves no file behind. The copy is not yet on
     // disk: flushAndCheck.
     void compactInto(const QString& dest, const std::function<void()>& whileWorking = {}) const;
+
+    // What the engine's integrity check finds wrong in the held file, at
+    // most `limit` lines; empty when it is sound. Throws DbError when the
+    // file is no database, or the check cannot read it.
+    QStringList integrityProblems(int limit = 10) const;
 
     // Writes a copy of the file, as it is, as the new file `dest`, on disk:
     // of a database every committed page, of any other file its bytes.
@@ -84,11 +95,15 @@ public:
 
     // Puts the finished file `replacement` in place of the held file with
     // one rename, so a reader finds either the whole old file or the whole
-    // new one. First the old file's write-ahead log is written into it and
-    // its journal files are removed: left behind, they would be applied to
-    // the new file. Throws DbError when the rename fails; the file is then
-    // the old database, whole. The lock is kept on the old file until the
-    // object goes, so a program that waited for it finds the new one.
+    // new one. First the old file's write-ahead log is written into it, the
+    // file is taken out of WAL mode and its journal files are removed: left
+    // behind, they would be applied to the new file. Throws DbError when the
+    // rename fails; the file is then the old database, whole. The lock is
+    // kept on the old file until the object goes; a program that waited for
+    // it then finds the old file in rollback mode, which the engine refuses
+    // to write once its name is the new file's (this system's programs open
+    // the new one, db::Connection), so no log of the old file is ever
+    // written under the live name.
     void replaceWith(const QString& replacement);
 
 private:
@@ -96,7 +111,7 @@ private:
     sqlite3* db_ = nullptr;  // the connection holding the lock; none for a file that is no database
     QString unreadable_;     // why the engine could not read the file, then
     bool replaced_ = false;
-    void foldLog();
+    void foldLog(bool leaveWal);
 };
 
 // Removes a database file and its journal files.

@@ -174,6 +174,17 @@ TEST_F(LoginTest, UnreadableDatabaseEndsWithoutOfferingConversion) {
     }
     QByteArray catalogueLost = delivered;
     catalogueLost.replace(100, 3996, QByteArray(3996, '\x5a'));
+    // Its catalogue reads, the table the layout probe reads does not: no old layout.
+    QByteArray twoPagesZeroed = delivered;
+    twoPagesZeroed.replace(5 * 4096, 2 * 4096, QByteArray(2 * 4096, '\0'));
+    // The old layout, damaged where the start does not read: nothing to convert.
+    pf.exec(QStringLiteral("drop table 款式表"));
+    const qint64 logRoot = db::Query::scalar(pf.connectionString(),
+                                             QStringLiteral("select rootpage from sqlite_master where name='日志表'"))
+                               .asInteger();
+    db::Connection::closeAll();
+    QByteArray oldLayoutDamaged = bytesOf(pf.databasePath());
+    oldLayoutDamaged.replace((logRoot - 1) * 4096, 4096, QByteArray(4096, '\0'));
     const struct {
         const char* what;
         QByteArray bytes;
@@ -181,6 +192,8 @@ TEST_F(LoginTest, UnreadableDatabaseEndsWithoutOfferingConversion) {
         {"a text file", QStringLiteral("这不是数据库，只是一段文字。\n").toUtf8()},
         {"a page of noise", QByteArray(4096, 'x')},
         {"a database whose catalogue is lost", catalogueLost},
+        {"a database with two pages zeroed", twoPagesZeroed},
+        {"an old layout with a page zeroed", oldLayoutDamaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

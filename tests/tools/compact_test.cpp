@@ -155,6 +155,20 @@ TEST_F(CompactTest, AProgramStartedMeanwhileWaitsAndFindsTheCompactedFile) {
     EXPECT_FALSE(marksOf(live).contains(QStringLiteral("mark-lost")));
 }
 
+// Another program that had the database open without reading it yet, or
+// that opens it while it is compacted, finds the old file once its turn
+// comes: its save must not go into that file, nor into a log that the
+// compacted file would take for its own.
+TEST_F(CompactTest, ALateSaveOfAnotherProgramIsRefusedOrInTheCompactedFile) {
+    churn();
+    expectLateSavesRefusedOrKept([](const std::function<void()>& whileHeld) {
+        return compact::compactDatabase([&](const QString& step) {
+                   if (step == QStringLiteral("正在替换数据库文件……")) whileHeld();
+               })
+            .done;
+    });
+}
+
 // A compaction stopped midway leaves its copy behind: the next one clears
 // it. One that cannot be cleared is named.
 TEST_F(CompactTest, ACopyLeftByAStoppedCompactionIsCleared) {
@@ -179,7 +193,7 @@ TEST_F(CompactTest, ACopyLeftByAStoppedCompactionIsCleared) {
 }
 
 // A file whose rows cannot all be read is not put in place of anything; the
-// check says what is wrong.
+// check says what is wrong, and nothing is left beside the file.
 TEST_F(CompactTest, DamageIsReportedAndNothingReplaced) {
     churn();
     const QString cs = pf.connectionString();
@@ -187,42 +201,57 @@ TEST_F(CompactTest, DamageIsReportedAndNothingReplaced) {
     const qint64 root = db::Query::scalar(cs, QStringLiteral("select rootpage from sqlite_master where name='日志表'"))
                             .asInteger();
     db::Connection::closeAll();
-    {
-        QFile live(pf.databasePath());
-        ASSERT_TRUE(live.open(QIODevice::ReadWrite));
-        live.seek((root - 1) * pageSize);
-        live.write(QByteArray(pageSize, '\x5a'));
+    const QByteArray sound = bytesOf(pf.databasePath());
+    QByteArray pageLost = sound;
+    pageLost.replace((root - 1) * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a table's page overwritten", pageLost},
+        {"cut short", sound.left(sound.size() / 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile live(pf.databasePath());
+            ASSERT_TRUE(live.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            live.write(c.bytes);
+        }
+        const compact::Outcome outcome = compact::compactDatabase();
+        EXPECT_FALSE(outcome.done);
+        EXPECT_EQ(outcome.message, kFailed);
+        EXPECT_FALSE(outcome.damage.isEmpty());
+        EXPECT_EQ(bytesOf(pf.databasePath()), c.bytes);
+        EXPECT_EQ(QDir(pf.file("data")).entryList({QStringLiteral("data.mdb*"), QStringLiteral("temp.mdb*")}, QDir::Files),
+                  QStringList{QStringLiteral("data.mdb")});
     }
-    const QByteArray damaged = bytesOf(pf.databasePath());
-    const compact::Outcome outcome = compact::compactDatabase();
-    EXPECT_FALSE(outcome.done);
-    EXPECT_EQ(outcome.message, kFailed);
-    EXPECT_FALSE(outcome.damage.isEmpty());
-    EXPECT_EQ(bytesOf(pf.databasePath()), damaged);
-    EXPECT_FALSE(QFile::exists(copy()));
 
     QFile::remove(pf.databasePath());
     EXPECT_EQ(compact::compactDatabase().message, shell::missingDatabaseMessage());
 }
 
-// A text file in place of the database, or one that cannot be written, is
-// refused in plain words, with nothing made beside it.
+// A text file or an empty file in place of the database, or one that
+// cannot be written, is refused in plain words, with nothing made beside it.
 TEST_F(CompactTest, ATextFileOrAnUnwritableFileIsRefusedInPlainWords) {
-    db::Connection::closeAll();
-    const QByteArray text = QStringLiteral("这不是数据库，只是一段文字。\n").toUtf8();
-    {
-        QFile live(pf.databasePath());
-        ASSERT_TRUE(live.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        live.write(text);
+    for (const QByteArray& bytes : {QStringLiteral("这不是数据库，只是一段文字。\n").toUtf8(), QByteArray()}) {
+        SCOPED_TRACE(bytes.size());
+        db::Connection::closeAll();
+        {
+            QFile live(pf.databasePath());
+            ASSERT_TRUE(live.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            live.write(bytes);
+        }
+        dialogs.shown.clear();
+        compact::TForm1 form;
+        form.FlatButton1->click();
+        EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("开始压缩数据库吗？建议您先备份数据库。"), kFailed,
+                                                QStringLiteral("数据库检查发现文件已损坏，无法修复，请用备份恢复数据库：\n"
+                                                               "数据库文件无法打开，文件已损坏或不是数据库文件。")}));
+        EXPECT_EQ(bytesOf(pf.databasePath()), bytes);
+        EXPECT_EQ(QDir(pf.file("data")).entryList({QStringLiteral("data.mdb*"), QStringLiteral("temp.mdb*")}, QDir::Files),
+                  QStringList{QStringLiteral("data.mdb")});
     }
-    compact::TForm1 form;
-    form.FlatButton1->click();
-    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("开始压缩数据库吗？建议您先备份数据库。"), kFailed,
-                                            QStringLiteral("数据库检查发现文件已损坏，无法修复，请用备份恢复数据库：\n"
-                                                           "数据库文件无法打开，文件已损坏或不是数据库文件。")}));
-    EXPECT_EQ(bytesOf(pf.databasePath()), text);
-    EXPECT_EQ(QDir(pf.file("data")).entryList({QStringLiteral("data.mdb*"), QStringLiteral("temp.mdb*")}, QDir::Files),
-              QStringList{QStringLiteral("data.mdb")});
 
     ProgramFolder other;
     db::Connection::closeAll();

@@ -1,8 +1,10 @@
 #include "platform/db/connection.h"
+#include "platform/db/database_file.h"
 #include "platform/files/line_file.h"
 #include "platform/os/single_instance.h"
 #include "shell/programs.h"
 #include "tests/fixtures/foreign_database.h"
+#include "tests/fixtures/read_only_file.h"
 #include "tests/tools/tools_fixture.h"
 #include "tools/restore/restore_form.h"
 #include "tools/restore/restore_logic.h"
@@ -168,6 +170,28 @@ TEST_F(RestoreTest, AnotherProgramWithTheDatabaseOpenKeepsIt) {
     }
 }
 
+// Another program that had the database open without reading it yet, or
+// that opens it while a backup is restored, finds the old file once its
+// turn comes: its save must not go into that file (old.mdb), nor into a log
+// that the restored file would take for its own.
+TEST_F(RestoreTest, ALateSaveOfAnotherProgramIsRefusedOrInTheRestoredFile) {
+    markLive(QStringLiteral("mark-1"));
+    backupAs(QStringLiteral("good.mdb"));
+    // The live file grows apart from the backup, page by page.
+    pf.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i < 5000) "
+                           "insert into 日志表(操作员,操作,时间) select '管理员', printf('row-%05d', i), "
+                           "'2024-05-01 10:00:00' from n"));
+    expectLateSavesRefusedOrKept([this](const std::function<void()>& whileHeld) {
+        db::Connection::closeAll();
+        return restore::restoreBackup(pf.file(QStringLiteral("data/good.mdb")), kAdmin, {},
+                                      [&](const QString& step) {
+                                          if (step == QStringLiteral("正在替换数据库文件……")) whileHeld();
+                                      })
+            .done;
+    });
+    EXPECT_EQ(db::integrityProblems(old(), false), QStringList());
+}
+
 // A restore stopped midway leaves its copy of the backup behind: the next
 // one clears it. One that cannot be cleared is named.
 TEST_F(RestoreTest, ACopyLeftByAStoppedRestoreIsCleared) {
@@ -208,6 +232,29 @@ TEST_F(RestoreTest, NoRestoreWithoutASafetyCopy) {
     EXPECT_EQ(kept, 0);
     EXPECT_EQ(liveBytes(), before);
     EXPECT_FALSE(QFile::exists(pf.file("data/restore.part")));
+}
+
+// A database that cannot be replaced (the file, or the folder it is
+// renamed in, cannot be written) is named so before anything is checked,
+// said or copied.
+TEST_F(RestoreTest, AnUnwritableDatabaseIsRefusedBeforeAnythingIsDone) {
+    markLive(QStringLiteral("mark-live"));
+    backupAs(QStringLiteral("good.mdb"));
+    const QByteArray before = liveBytes();
+    for (const QString& unwritable : {pf.databasePath(), pf.file("data")}) {
+        SCOPED_TRACE(unwritable.toStdString());
+        {
+            const ReadOnlyFile readOnly(unwritable);
+            if (!readOnly.applied()) GTEST_SKIP() << "this process may write whatever it likes here";
+            const restore::Outcome outcome = restoreFile(QStringLiteral("good.mdb"));
+            EXPECT_FALSE(outcome.done);
+            EXPECT_EQ(outcome.message, QStringLiteral("数据库文件 data.mdb 不能写入（只读或没有写入权限），"
+                                                      "请去掉文件的只读属性或给予写入权限后再打开软件。"));
+            EXPECT_EQ(kept, 0);
+        }
+        EXPECT_EQ(liveBytes(), before);
+        EXPECT_EQ(QDir(pf.file("data")).entryList(QDir::Files), (QStringList{"data.mdb", "good.mdb"}));
+    }
 }
 
 // A database that no longer opens is what a restore is for: it is kept as

@@ -15,10 +15,12 @@ namespace {
 
 const QString kFailed = QStringLiteral("出错了，无法压缩！");
 
-// What the engine finds wrong in a database that could not be compacted.
-QStringList damageOf(const QString& path) {
+// What the engine finds wrong in a database that could not be compacted,
+// read while it is still held: a connection of its own would leave its
+// journal files beside the file.
+QStringList damageOf(const db::HeldDatabase& held) {
     try {
-        return db::integrityProblems(path, false);
+        return held.integrityProblems();
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("not checked: ") + e.message());
         return {QStringLiteral("数据库文件无法打开，文件已损坏或不是数据库文件。")};
@@ -64,8 +66,7 @@ Outcome compactDatabase(const tools::Progress& progress) {
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("not compacted: ") + e.message());
         db::removeDatabaseFile(copy);
-        held.reset();  // the integrity check reads the file on a connection of its own
-        return {false, kFailed, damageOf(live)};
+        return {false, kFailed, damageOf(*held)};
     }
     progress(QStringLiteral("正在替换数据库文件……"));
     try {

@@ -20,8 +20,9 @@ struct Outcome {
 // replaced. A data/temp.mdb left by a compaction stopped midway is removed.
 // Any failure leaves the database as it was. The copy holds every row the
 // engine can read (lost free pages are repaired so); when a row cannot be
-// read, nothing is compacted, and the database's full integrity check says
-// what is wrong. `progress` hears each step.
+// read (or the file is no database, an empty one included), nothing is
+// compacted, and the database's full integrity check says what is wrong;
+// nothing is left beside the file. `progress` hears each step.
 Outcome compactDatabase(const tools::Progress& progress = [](const QString&) {});
 
 }  // namespace compact

@@ -115,6 +115,11 @@ Outcome restoreBackup(const QString& backupFile, const Operator& who,
         "操作失败，请尝试重启电脑再操作，或参考软件[帮助信息]菜单->[在线帮助]的手动Kastrel办法。");
     const QString inUse = QStringLiteral("数据库文件正在使用中,请检查软件是否仍未关闭,操作失败！");
     const QString live = livePath();
+    // The database is replaced by a rename in its folder, which an immutable
+    // file or an unwritable folder does not allow: said before anything is
+    // checked, said or copied.
+    if (QFileInfo::exists(live) && !db::writableAsDatabase(live))
+        return {false, shell::unwritableDatabaseMessage(QStringLiteral("data.mdb"))};
     // The operator answers to the database in use; only where that is gone
     // or broken, to the copy that replaces it.
     const bool liveUsable = isOurs(live);

@@ -47,8 +47,10 @@ struct Outcome {
     QString message;  // what the person is told at the end
 };
 
-// Restores `backupFile` over data/data.mdb. The back office and the till are
-// asked to close first, and nothing is done while either still runs, nor
+// Restores `backupFile` over data/data.mdb. A database that cannot be
+// written (the file, or its folder) is refused before anything else is
+// checked, said or copied. The back office and the till are asked to close
+// first, and nothing is done while either still runs, nor
 // while any other program has the database open: the database is held for
 // this tool alone from that check until the copy is in place, so no program
 // writes to the file being replaced. The chosen file is copied into the
