@@ -197,7 +197,8 @@ void TSales_SelectPro::FlatButton7Click() {
     if (isVisible() && ADOQuery1.recordCount() > 0) DBGrideh1->setFocus();
 }
 
-void TSales_SelectPro::showFound(db::Query& found) {
+void TSales_SelectPro::showFound(db::Query& found, const QString& code) {
+    FlatComboBox4->setEditText(code);
     ADOQuery1 = std::move(found);
     showResult();
     ui::bringUp(this);
