@@ -18,24 +18,27 @@ namespace {
 const QString kGridSection = QStringLiteral("Kessup-EXE");
 
 // The sale grid's columns in their designed order with their designed
-// titles; the sale list's other fields (costs, keys, the picker's own) have
-// no column. pici and beizhu2 take their titles from the shop's names.
+// titles and widths (0: the grid's default); the sale list's other fields
+// (costs, keys, the picker's own) have no column. pici and beizhu2 take
+// their titles from the shop's names. The first eight, 数量 and 小计 among
+// them, fit beside the hot products on the smallest counter screen.
 struct SaleColumn {
     const char* field;
     const char* title;
     bool shown;
+    int width;
 };
 constexpr SaleColumn kSaleColumns[] = {
-    {"Xuhao", "序号", true},         {"商品编号", "商品编号", true}, {"tiaoma", "条码", false},
-    {"pinming", "品名", true},       {"guige", "规格", true},       {"danwei", "单位", true},
-    {"yuanjia", "原价", false},      {"danjia", "单价", false},     {"shijia", "销售实价", true},
-    {"shuliang", "数量", true},      {"tejia", "特价", false},      {"zhekou", "折扣", false},
-    {"xiaoji", "小计", true},        {"yuanxiaoji", "原价小计", false}, {"leibie", "商品类别", true},
-    {"pinpai", "品牌", true},        {"SPbeizhu", "商品备注", true}, {"beizhu", "备注行", true},
-    {"pifajia", "批发价", true},     {"huiyuanjia", "会员价", true}, {"scdanjia", "上次单价", true},
-    {"cangku", "仓库", true},        {"yanse", "颜色", true},       {"chima", "尺码", true},
-    {"pici", "", false},             {"beizhu2", "", false},        {"kcshuliang", "库存数", false},
-    {"bujifen", "不积分", false},
+    {"Xuhao", "序号", true, 40},       {"商品编号", "商品编号", true, 90}, {"tiaoma", "条码", false, 110},
+    {"pinming", "品名", true, 150},    {"guige", "规格", true, 80},       {"danwei", "单位", true, 45},
+    {"yuanjia", "原价", false, 70},    {"danjia", "单价", false, 70},     {"shijia", "销售实价", true, 80},
+    {"shuliang", "数量", true, 60},    {"tejia", "特价", false, 45},      {"zhekou", "折扣", false, 50},
+    {"xiaoji", "小计", true, 80},      {"yuanxiaoji", "原价小计", false, 80}, {"leibie", "商品类别", true, 0},
+    {"pinpai", "品牌", true, 0},       {"SPbeizhu", "商品备注", true, 0}, {"beizhu", "备注行", true, 0},
+    {"pifajia", "批发价", true, 0},    {"huiyuanjia", "会员价", true, 0}, {"scdanjia", "上次单价", true, 0},
+    {"cangku", "仓库", true, 0},       {"yanse", "颜色", true, 0},        {"chima", "尺码", true, 0},
+    {"pici", "", false, 0},            {"beizhu2", "", false, 0},         {"kcshuliang", "库存数", false, 0},
+    {"bujifen", "不积分", false, 0},
 };
 
 }  // namespace
@@ -46,7 +49,7 @@ void Tform1::arrangeGrid() {
     std::vector<ui::DesignedColumn> design;
     QStringList captions;
     for (const SaleColumn& c : kSaleColumns) {
-        design.push_back({QString::fromUtf8(c.field), c.shown});
+        design.push_back({QString::fromUtf8(c.field), c.shown, c.width});
         if (*c.title) captions << QString::fromUtf8(c.field) << QString::fromUtf8(c.title);
     }
     // The shop's names for its prices and product texts replace the designed titles.

@@ -56,7 +56,9 @@ void layOutAsDesigned(QTableView* view, const QStringList& fields, const std::ve
     int visual = 0;
     for (const DesignedColumn& d : design) {
         const int c = int(fields.indexOf(d.field));
-        if (c >= 0 && c < header->count()) header->moveSection(header->visualIndex(c), visual++);
+        if (c < 0 || c >= header->count()) continue;
+        header->moveSection(header->visualIndex(c), visual++);
+        if (d.width > 0) view->setColumnWidth(c, d.width);
     }
     showAsDesigned(view, fields, design);
 }
