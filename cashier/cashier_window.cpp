@@ -6,6 +6,7 @@
 #include "platform/ui/mem_table.h"
 #include "platform/ui/named_controls.h"
 #include "platform/ui/typed_cells.h"
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -87,6 +88,7 @@ Tform1::Tform1(QWidget* parent) : QMainWindow(parent) {
     connect(Timer2, &QTimer::timeout, this, &Tform1::Timer2Timer);
     buildLayout();
     connectSale();
+    connectGrid();
     connectCheckout();
     connectHeld();
     connectLock();
@@ -97,7 +99,13 @@ Tform1::Tform1(QWidget* parent) : QMainWindow(parent) {
     resize(1024, 700);
 }
 
-Tform1::~Tform1() = default;
+// A cell still open when the window goes writes its value into the lines
+// as its editor closes; the footers of a window being destroyed are not
+// kept any more.
+Tform1::~Tform1() {
+    MemTableEh1->disconnect(this);
+    DBGridEh1->itemDelegate()->disconnect(this);
+}
 
 void Tform1::buildLayout() {
     auto* central = new QWidget(this);
@@ -315,7 +323,8 @@ void Tform1::buildPanels() {
     RzEdit2 = named(new QLineEdit(QStringLiteral("1")), "RzEdit2");
     SpeedButton4 = closeButton(nullptr, "SpeedButton4");
     Panel3 = panel("Panel3", QStringLiteral("统一折扣："), RzEdit2, SpeedButton4);
-    edit1 = ui::editableCombo(nullptr, "edit1");
+    // The payment goes to one of the shop's accounts: nothing else is typed here.
+    edit1 = named(new QComboBox, "edit1");
     SpeedButton3 = closeButton(nullptr, "SpeedButton3");
     Panel5 = panel("Panel5", QStringLiteral("付款方式："), edit1, SpeedButton3);
     FlatComboBox2 = ui::editableCombo(nullptr, "FlatComboBox2");

@@ -299,7 +299,11 @@ private:
     void applySettings(const TillSettingsRead& read);
     void fillLists();
     void showDefaultCustomer(const DefaultCustomer& customer);
+    // The sale grid: its design, kept layout and editing rights; its footers.
     void arrangeGrid();
+    void connectGrid();
+    void showFooters();
+    void saveGridLayout();
     void chooseHotProduct(const QListWidgetItem* item);
     // One entry of the barcode box; with a product name (a hot product) its
     // code is looked up as that product's.

@@ -94,6 +94,7 @@ void Tform1::SpeedButton1Click() {
     connect(checkout, &TShowPrice::commitRequested, this, &Tform1::N18Click, Qt::UniqueConnection);
     const bool discountAllowed =
         CurUserRights.size() < kDiscountAmountRight || CurUserRights.at(kDiscountAmountRight - 1) != u'0';
+    checkout->placeOver(this);
     checkout->openFor(*Sale, discountAllowed);
     if (shell::flagOn(SysSetFlags, 16)) {
         RzBitBtn12Click();

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QWindow>
 
 // The screen lock of the cashier window: locked, the window is disabled and
 // receives no keys, so its keys are caught for the whole application; Esc
@@ -14,6 +15,17 @@ namespace cashier {
 namespace {
 
 const QString kUnlockName = QStringLiteral("Tjiesuo");
+
+// The window a key is on its way to. Under a window system a key passes the
+// application's filter twice: first at the window system's window, then at
+// the focused widget.
+QWidget* windowOf(QObject* watched) {
+    if (auto* widget = qobject_cast<QWidget*>(watched)) return widget->window();
+    if (auto* window = qobject_cast<QWindow*>(watched))
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == window) return top;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -32,9 +44,8 @@ void Tform1::N19Click() {
 }
 
 bool Tform1::lockedKey(QObject* watched, QEvent* event) {
-    auto* target = qobject_cast<QWidget*>(watched);
     // The unlock window takes its password, and a message its answer.
-    if (QApplication::activeModalWidget() || (target && qobject_cast<Tjiesuo*>(target->window()))) return false;
+    if (QApplication::activeModalWidget() || qobject_cast<Tjiesuo*>(windowOf(watched))) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (event->type() == QEvent::KeyRelease && key->key() == Qt::Key_Escape && !key->isAutoRepeat()) showUnlock();
     return true;

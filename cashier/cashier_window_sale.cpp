@@ -50,7 +50,6 @@ void Tform1::connectSale() {
             [this] { WarehouseKeyPress(Qt::Key_Return); });
     connect(FlatComboBox2, &QComboBox::currentTextChanged, this, &Tform1::edit1Change);
     connect(edit1, &QComboBox::currentTextChanged, this, &Tform1::edit1Change);
-    connect(edit1->lineEdit(), &QLineEdit::returnPressed, this, [this] { closePanel(Panel5); });
     connect(FlatEdit1, &QLineEdit::returnPressed, this, &Tform1::loadmember);
     connect(N2, &QAction::triggered, this, &Tform1::N2Click);
     connect(N3, &QAction::triggered, this, &Tform1::N3Click);
@@ -120,8 +119,7 @@ void Tform1::showSale() {
     N8->setChecked(level == 0);
     N9->setChecked(level == 1);
     N10->setChecked(level == 2);
-    DBGridEh1->setFooterText(MemTableEh1->fieldIndex(QStringLiteral("pinming")),
-                             u'[' + Sale->levelCaption() + QStringLiteral("]模式"));
+    showFooters();
 }
 
 // One entry of the barcode box (also its button).
@@ -157,7 +155,7 @@ void Tform1::enterBarcode(const QString& productName) {
         QApplication::beep();
         RzButtonEdit2AltBtnClick();
         if (auto* picker = ui::FormRegistry::get<TSales_SelectPro>(kPickerName); picker && picker->isVisible())
-            picker->showFound(found);
+            picker->showFound(found, out.code);
         return;
     default:
         break;
@@ -319,6 +317,10 @@ bool Tform1::saleKeyPressed(int key, Qt::KeyboardModifiers modifiers) {
     }
     if (plain != Qt::NoModifier) return false;
     const QWidget* focus = QApplication::focusWidget();
+    if (within(focus, edit1) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        closePanel(Panel5);
+        return true;
+    }
     if (focus == RzButtonEdit2 && key == Qt::Key_Down) {
         if (!MemTableEh1->isEmpty()) DBGridEh1->setCurrentIndex(DBGridEh1->model()->index(MemTableEh1->recNo(), 0));
         DBGridEh1->setFocus();

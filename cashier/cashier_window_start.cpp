@@ -7,10 +7,6 @@
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/grid_edit.h"
-#include "platform/ui/line_columns.h"
-#include "platform/ui/mem_table.h"
-#include "shell/document_grid.h"
 #include "shell/document_numbers.h"
 #include "shell/login_logic.h"
 #include "shell/lookup_lists.h"
@@ -33,7 +29,6 @@
 
 namespace cashier {
 namespace {
-const QString kGridSection = QStringLiteral("Kessup-EXE");
 const QString kSalesTable = QStringLiteral("销售记录表");
 const QString kMarker = QStringLiteral("运费");
 }  // namespace
@@ -81,7 +76,7 @@ bool Tform1::start() {
     arrangeGrid();
     startSale();
     FlatEdit3->setEditText(CurUserName);
-    setWindowTitle(tillCaption(DefaultWarehouse, KessupAccount));
+    setWindowTitle(tillCaption(DefaultWarehouse, edit1->currentText()));
     if (edit1->currentText().isEmpty()) ui::showMessage(QStringLiteral("Kessup的付款方式，有错误。"));
     RzDateTimeEdit1->setDate(os::now().date());
     reserveNumber();
@@ -129,7 +124,7 @@ void Tform1::fillLists() {
 
     edit1->clear();
     edit1->addItems(shell::accountNames(ConnStr));
-    edit1->setEditText(KessupAccount);
+    edit1->setCurrentIndex(edit1->findText(KessupAccount));
 
     FlatComboBox3->clear();
     FlatComboBox3->addItems(shell::templateFiles(QStringLiteral("销售单格式")));
@@ -170,39 +165,6 @@ void Tform1::showDefaultCustomer(const DefaultCustomer& customer) {
     RadioButton3->setEnabled(Flags.PriceTiers);
     N9->setEnabled(Flags.PriceTiers);
     N10->setEnabled(Flags.PriceTiers);
-}
-
-// Captions, hidden columns, the kept layout and who may edit what.
-void Tform1::arrangeGrid() {
-    SaleColumns->setCaptions({QStringLiteral("danjia"), DanjiaCaption, QStringLiteral("shijia"),
-                              QStringLiteral("销售实价"), QStringLiteral("pifajia"), PifajiaCaption,
-                              QStringLiteral("huiyuanjia"), HuiyuanjiaCaption, QStringLiteral("pinming"),
-                              PinmingCaption, QStringLiteral("guige"), GuigeCaption, QStringLiteral("SPbeizhu"),
-                              BeizhuCaption, QStringLiteral("yanse"), YanseCaption, QStringLiteral("chima"),
-                              ChimaCaption, QStringLiteral("tiaoma"), TiaomaCaption, QStringLiteral("beizhu2"),
-                              Beizhu2Caption, QStringLiteral("pici"), PiciCaption});
-    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kGridSection);
-    const auto hide = [this](const char* field, bool hidden) {
-        const int column = MemTableEh1->fieldIndex(QString::fromUtf8(field));
-        if (column >= 0 && hidden) DBGridEh1->setColumnHidden(column, true);
-    };
-    hide("pifajia", !Flags.PriceTiers);
-    hide("huiyuanjia", !Flags.PriceTiers);
-    hide("yanse", HideColorSize);
-    hide("chima", HideColorSize);
-    hide("pici", HideBatch);
-
-    const SaleGridRights rights = saleGridRights(Flags, CurUserRights);
-    SaleColumns->editable.clear();
-    if (rights.editLines)
-        for (const char* field : {"shijia", "shuliang"})
-            if (const int column = MemTableEh1->fieldIndex(QString::fromUtf8(field)); column >= 0)
-                SaleColumns->editable.insert(column);
-    DBGridEh1->setEditTriggers(rights.editLines ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                                      QAbstractItemView::AnyKeyPressed
-                                                : QAbstractItemView::NoEditTriggers);
-    DBGridEh1->verticalHeader()->setVisible(rights.indicator);
-    RzEdit2->setEnabled(rights.uniformDiscount);
 }
 
 void Tform1::loadHotProducts() {
@@ -305,7 +267,7 @@ void Tform1::closeEvent(QCloseEvent* event) {
             os::debugLog(QStringLiteral("online stamp not cleared: ") + e.message());
         }
         shell::ClearEmptyDan(ConnStr, CurUserName, kSalesTable, kMarker);
-        if (Started) shell::saveLineGrid(DBGridEh1, *MemTableEh1, kGridSection);
+        if (Started) saveGridLayout();
     }
     emit closed();
 }

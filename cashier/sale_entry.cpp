@@ -3,8 +3,24 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
+#include <algorithm>
 
 namespace cashier {
+namespace {
+
+// Whether an entry is a scanner's barcode rather than a typed quantity:
+// eight digits or more and nothing else. Every barcode a shop scans (EAN-8,
+// UPC-A, EAN-13, a scale's label) has at least eight digits, while no till
+// sells ten million of anything, and a quantity with a decimal point or a
+// sign is typed, never scanned.
+bool isScannedBarcode(const QString& entry) {
+    constexpr int kShortestBarcode = 8;
+    const QString t = entry.trimmed();
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    return t.size() >= kShortestBarcode && std::all_of(t.begin(), t.end(), digit);
+}
+
+}  // namespace
 
 products::TouchedLine addToSale(SaleList& sale, const QVariantMap& row, products::Listed listed) {
     const sales::PricingSettings& s = sale.settings();
@@ -18,6 +34,9 @@ products::TouchedLine addToSale(SaleList& sale, const QVariantMap& row, products
 EntryOutcome SaleEntry::enter(const QString& entry, const EntrySettings& settings, const QString& connStr,
                               db::Query& found) {
     EntryOutcome out;
+    // The cashier scanned the next product instead of typing the quantity:
+    // the line keeps the quantity it has.
+    if (entry_.awaitingQuantity() && isScannedBarcode(entry)) entry_.reset();
     const sales::BarcodeStep step = entry_.read(entry, settings.rules);
     switch (step.kind) {
     case sales::BarcodeStep::Kind::Nothing:
@@ -49,6 +68,7 @@ EntryOutcome SaleEntry::enter(const QString& entry, const EntrySettings& setting
     if (found.recordCount() != 1) {
         entry_.reset();
         out.kind = EntryOutcome::Kind::Choose;
+        out.code = step.code;
         return out;
     }
     const bool label = step.scale.has_value();

@@ -45,6 +45,7 @@ struct EntryOutcome {
     };
     Kind kind = Kind::Nothing;
     int row = -1;
+    QString code;            // Choose: the code looked up, the picker's search text
     QString boxText;         // the box's text afterwards
     bool selectBox = false;  // a prefilled quantity, to be typed over
 };
@@ -54,7 +55,9 @@ public:
     explicit SaleEntry(SaleList& sale) : sale_(sale) {}
 
     // One entry as typed or scanned. `found` is opened on the code's
-    // matches; with Choose it holds what the picker is to show.
+    // matches; with Choose it holds what the picker is to show. While a
+    // quantity is awaited, an entry of eight digits or more is still a
+    // code: a scanned barcode, not a quantity.
     EntryOutcome enter(const QString& entry, const EntrySettings& settings, const QString& connStr,
                        db::Query& found);
     // The person left the box: the next entry is a code again.

@@ -63,6 +63,7 @@ TSales_SelectPro::TSales_SelectPro(QWidget* parent) : QWidget(parent, Qt::Window
     DBGrideh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrideh1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrideh1->installEventFilter(this);
+    FlatComboBox4->installEventFilter(this);
     auto* splitter = new QSplitter(this);
     splitter->addWidget(TreeView1);
     splitter->addWidget(DBGrideh1);
@@ -123,6 +124,13 @@ void TSales_SelectPro::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool TSales_SelectPro::eventFilter(QObject* watched, QEvent* event) {
+    // The search box keeps the key's release to itself: Esc there is caught
+    // before it.
+    if (watched == FlatComboBox4 && event->type() == QEvent::KeyRelease &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        if (isVisible()) closePicker();
+        return true;
+    }
     if (watched == DBGrideh1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -197,7 +205,8 @@ void TSales_SelectPro::FlatButton7Click() {
     if (isVisible() && ADOQuery1.recordCount() > 0) DBGrideh1->setFocus();
 }
 
-void TSales_SelectPro::showFound(db::Query& found) {
+void TSales_SelectPro::showFound(db::Query& found, const QString& code) {
+    FlatComboBox4->setEditText(code);
     ADOQuery1 = std::move(found);
     showResult();
     ui::bringUp(this);

@@ -52,8 +52,9 @@ public:
     // The filters a scan in the cashier window looks up with: stock below
     // 1 hidden as set, and the category chosen while the picker is shown.
     products::PickerFilters filters() const;
-    // Shows what a scan found (taken from `found`) for the person to choose.
-    void showFound(db::Query& found);
+    // Shows what a scan of `code` found (taken from `found`) for the person
+    // to choose; the search box holds the code, as if it had been searched.
+    void showFound(db::Query& found, const QString& code);
     // The category tree from 类别表, under "所有类别", once loaded.
     void loadCategories();
     bool categoriesLoaded() const { return TreeView1->topLevelItemCount() > 0; }

@@ -6,8 +6,9 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QShowEvent>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -214,14 +215,27 @@ void TShowPrice::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void TShowPrice::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // The window first stands a little higher than its place, clear of the
-    // sale's last lines.
-    if (!movedUp_) {
-        movedUp_ = true;
-        move(x(), y() - 65);
+// Where the cashier looks: over the cashier window, never off the screen
+// (the title bar and the totals at its top stay in sight). The window
+// system frames this window as it frames the cashier window, whose frame
+// is known already.
+void TShowPrice::placeOver(const QWidget* window) {
+    if (!testAttribute(Qt::WA_Resized)) adjustSize();
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    const QMargins frameMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                                outer.bottom() - inner.bottom());
+    QRect frame(QPoint(), size());
+    frame.moveCenter(inner.center());
+    frame = frame.marginsAdded(frameMargins);
+    if (const QScreen* screen = window->screen()) {
+        const QRect available = screen->availableGeometry();
+        frame.moveRight(std::min(frame.right(), available.right()));
+        frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+        frame.moveLeft(std::max(frame.left(), available.left()));
+        frame.moveTop(std::max(frame.top(), available.top()));
     }
+    move(frame.topLeft());
 }
 
 void TShowPrice::changeEvent(QEvent* event) {

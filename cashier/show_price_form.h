@@ -34,6 +34,8 @@ public:
     // payment set to the amount due, no change. `discountAllowed`: the
     // operator may give a discount amount here.
     void openFor(cashier::SaleList& sale, bool discountAllowed);
+    // Stands centred on `window` (the cashier window), within its screen.
+    void placeOver(const QWidget* window);
     // The password state of the sale's customer; the commit resets it.
     const cashier::CustomerPassword& password() const { return password_; }
     void resetPassword();
@@ -50,7 +52,6 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -62,5 +63,4 @@ private:
     cashier::SaleList* sale_ = nullptr;
     cashier::CustomerPassword password_;
     bool committing_ = false;  // OK runs; Enter held down does not start it again
-    bool movedUp_ = false;
 };

@@ -41,6 +41,16 @@ void restoreLineGrid(QTableView* grid, const ui::MemTable& lines, const QString&
     }
 }
 
+void layOutLineGrid(QTableView* grid, const ui::MemTable& lines, const std::vector<ui::DesignedColumn>& design) {
+    ui::layOutAsDesigned(grid, fieldNames(lines), design);
+}
+
+void restoreLineGrid(QTableView* grid, const ui::MemTable& lines, const QString& section,
+                     const std::vector<ui::DesignedColumn>& design) {
+    restoreLineGrid(grid, lines, section);
+    ui::showAsDesigned(grid, fieldNames(lines), design);
+}
+
 bool saveLineGrid(const QTableView* grid, const ui::MemTable& lines, const QString& section) {
     return ui::saveColumnLayout(grid, section, fieldNames(lines));
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include "platform/ui/column_layout.h"
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class QTableView;
 namespace ui {
@@ -18,6 +20,13 @@ namespace shell {
 // the section and says whether the file was written.
 void restoreLineGrid(QTableView* grid, const ui::MemTable& lines, const QString& section);
 bool saveLineGrid(const QTableView* grid, const ui::MemTable& lines, const QString& section);
+
+// A line grid laid out as designed (ui::layOutAsDesigned), and the kept
+// order and widths restored over the design, for a grid that offers no
+// choice of columns: which columns show stays the design's.
+void layOutLineGrid(QTableView* grid, const ui::MemTable& lines, const std::vector<ui::DesignedColumn>& design);
+void restoreLineGrid(QTableView* grid, const ui::MemTable& lines, const QString& section,
+                     const std::vector<ui::DesignedColumn>& design);
 
 // The columns of a line grid that show what goods cost.
 struct CostColumns {

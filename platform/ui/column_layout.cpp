@@ -3,6 +3,7 @@
 #include "platform/os/program_folder.h"
 #include <QHeaderView>
 #include <QTableView>
+#include <algorithm>
 
 namespace ui {
 
@@ -47,6 +48,27 @@ void restoreColumnLayout(QTableView* view, const QString& section, const QString
         view->setColumnHidden(c, parts[2].trimmed() == u'0');
         if (width > 0) view->setColumnWidth(c, width);
         if (position >= 0 && position < header->count()) header->moveSection(header->visualIndex(c), position);
+    }
+}
+
+void layOutAsDesigned(QTableView* view, const QStringList& fields, const std::vector<DesignedColumn>& design) {
+    QHeaderView* header = view->horizontalHeader();
+    int visual = 0;
+    for (const DesignedColumn& d : design) {
+        const int c = int(fields.indexOf(d.field));
+        if (c < 0 || c >= header->count()) continue;
+        header->moveSection(header->visualIndex(c), visual++);
+        if (d.width > 0) view->setColumnWidth(c, d.width);
+    }
+    showAsDesigned(view, fields, design);
+}
+
+void showAsDesigned(QTableView* view, const QStringList& fields, const std::vector<DesignedColumn>& design) {
+    const int count = view->horizontalHeader()->count();
+    for (int c = 0; c < fields.size() && c < count; ++c) {
+        const auto d = std::find_if(design.begin(), design.end(),
+                                    [&](const DesignedColumn& column) { return column.field == fields[c]; });
+        view->setColumnHidden(c, d == design.end() || !d->shown);
     }
 }
 

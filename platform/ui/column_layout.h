@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class QTableView;
 
@@ -16,5 +17,21 @@ namespace ui {
 bool saveColumnLayout(const QTableView* view, const QString& section, const QStringList& fields,
                       const QStringList& keptAsStored = {});
 void restoreColumnLayout(QTableView* view, const QString& section, const QStringList& fields);
+
+// A column of a grid's design, named by its field; a width of 0 leaves the
+// view's default.
+struct DesignedColumn {
+    QString field;
+    bool shown = true;
+    int width = 0;
+};
+// Lays `view` out as designed, before any kept layout: the designed
+// columns first, in their order and widths, each shown or hidden; a column
+// the design has none for is hidden.
+void layOutAsDesigned(QTableView* view, const QStringList& fields, const std::vector<DesignedColumn>& design);
+// Shows and hides the columns as designed, leaving their order and widths:
+// for a grid that offers no choice of columns, over a kept layout that may
+// show any field (a cost, an internal key).
+void showAsDesigned(QTableView* view, const QStringList& fields, const std::vector<DesignedColumn>& design);
 
 }  // namespace ui

@@ -5,15 +5,27 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <algorithm>
 
 namespace ui {
 namespace {
+
+// A message blocks every window of the program, so none of them may hide
+// it: while one that stays on top is shown (a till's checkout), the
+// message stays on top too, in front of it.
+bool onTopWindowShown() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+        return w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+}
 
 class ScreenDialogs : public Dialogs {
 public:
     Answer message(const QString& caption, const QString& text, Buttons buttons,
                    Icon icon) override {
         QMessageBox box(toQt(icon), caption, text, toQt(buttons), QApplication::activeWindow());
+        if (onTopWindowShown()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
         switch (box.exec()) {
         case QMessageBox::Yes: return Answer::Yes;
         case QMessageBox::No: return Answer::No;

@@ -284,6 +284,41 @@ TEST_F(CashierKeysTest, EndAsksBeforeClearingAndF5IgnoresAnEmptySale) {
     EXPECT_EQ(shop.script.shown[0].text, u("确认清空此单吗?"));
 }
 
+// A scanner types into whatever has the focus: once the quantity F5 opened
+// is entered, the next scan goes to the barcode box, not into the grid.
+TEST_F(CashierKeysTest, F5sQuantityEnteredGivesTheFocusBackToTheBarcodeBox) {
+    start(kAllRights, false);
+    scan(u("690001"));
+    QTest::keyClick(window.RzButtonEdit2, Qt::Key_F5);
+    ASSERT_TRUE(cellOpen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), u("2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();  // the cell's editor commits once its Enter is through
+    EXPECT_EQ(lines(), QStringList{u("P1x2")});
+    ASSERT_EQ(QApplication::focusWidget(), window.RzButtonEdit2);
+    QTest::keyClicks(window.RzButtonEdit2, u("690004"));
+    QTest::keyClick(window.RzButtonEdit2, Qt::Key_Return);
+    EXPECT_EQ(lines(), (QStringList{u("P1x2"), u("P3x1")}));
+    EXPECT_TRUE(shop.script.shown.empty());
+}
+
+// The payment goes to one of the shop's accounts: typing picks none that
+// is not one, and Enter closes the panel.
+TEST_F(CashierKeysTest, PaymentAccountBoxOffersTheAccountsOnly) {
+    start(kAllRights, false);
+    const QString caption = window.windowTitle();
+    QTest::keyClick(window.RzButtonEdit2, Qt::Key_F6);
+    ASSERT_TRUE(window.Panel5->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), window.edit1);
+    QTest::keyClicks(window.edit1, u("957351"));
+    EXPECT_EQ(window.edit1->currentText(), u("现金"));
+    EXPECT_EQ(window.windowTitle(), caption);
+    QTest::keyClick(window.edit1, Qt::Key_Return);
+    EXPECT_FALSE(window.Panel5->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), window.RzButtonEdit2);
+}
+
 TEST_F(CashierKeysTest, PrintFormatPanelClosesOnEscOrWhenLeft) {
     start(kAllRights, false);
     window.N11->trigger();

@@ -125,6 +125,45 @@ TEST_F(CashierSaleTest, TheCustomerBoxSearchesAndTheChosenCustomerPricesTheSale)
     EXPECT_TRUE(shop.script.shown.empty());
 }
 
+// What a cashier reads under the lines, kept with every change of the sale.
+TEST_F(CashierSaleTest, FootersSumQuantitiesAndSubtotalsAndNameTheLevel) {
+    const auto footers = [this] {
+        QStringList texts;
+        for (const char* field : {"pinming", "shuliang", "xiaoji"})
+            texts << window.DBGridEh1->footerText(window.MemTableEh1->fieldIndex(u(field)));
+        return texts.join(u'|');
+    };
+    EXPECT_EQ(footers(), u("[单价]模式|0|0"));
+    scan(u("690001"));
+    scan(u("690001"));
+    scan(u("690004"));
+    EXPECT_EQ(footers(), u("[单价]模式|3|44"));  // 2 × 18 + 8
+    window.MemTableEh1->moveTo(1);
+    window.N3Click();
+    EXPECT_EQ(footers(), u("[单价]模式|2|36"));
+    window.MemTableEh1->moveTo(0);
+    window.N011Click();
+    EXPECT_EQ(footers(), u("[单价]模式|0|0"));  // the line of 0 left
+    scan(u("690004"));
+    EXPECT_EQ(footers(), u("[单价]模式|1|8"));
+    window.FlatButton1Click();
+    EXPECT_EQ(footers(), u("[单价]模式|0|0"));
+}
+
+TEST_F(CashierSaleTest, AnUnknownBarcodeOpensThePickerOnThatCode) {
+    window.RzButtonEdit2AltBtnClick();
+    auto* picker = qobject_cast<cashier::TSales_SelectPro*>(ui::FormRegistry::peek(u("TSales_SelectPro")));
+    ASSERT_NE(picker, nullptr);
+    picker->FlatComboBox4->setEditText(u("kl"));
+    picker->FlatButton7Click();
+    picker->close();
+    scan(u("6900000000000"));
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->FlatComboBox4->currentText(), u("6900000000000"));
+    EXPECT_EQ(picker->DBGrideh1->recordCount(), 0);
+    EXPECT_TRUE(lines().isEmpty());
+}
+
 TEST_F(CashierSaleTest, OnlyAnotherWarehouseClearsTheSale) {
     scan(u("690001"));
     window.FlatComboBox2Exit();

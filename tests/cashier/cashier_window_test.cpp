@@ -3,12 +3,15 @@
 #include "cashier/till_skins.h"
 #include "cashier/till_start.h"
 #include "platform/files/line_file.h"
+#include "platform/ui/grid_edit.h"
+#include "platform/ui/mem_table.h"
 #include "tests/cashier/till_fixture.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -195,6 +198,45 @@ TEST_F(CashierWindowTest, HeartbeatRedrawsTheNumberAndStampsOnline) {
     // Stamped by the database's clock.
     EXPECT_GT(shop.scalar(QStringLiteral("select 上线时间 from 员工资料表 where 姓名='小林'")).asDateTime(),
               QDateTime(QDate(2026, 3, 14), QTime(9, 0)));
+}
+
+// The sale grid's columns as the cashier sees them, left to right: the
+// title of each shown one.
+QStringList shownColumns(const cashier::Tform1& w) {
+    QStringList titles;
+    const QHeaderView* header = w.DBGridEh1->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!w.DBGridEh1->isColumnHidden(column))
+            titles << w.DBGridEh1->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    return titles;
+}
+
+TEST_F(CashierWindowTest, SaleGridShowsItsDesignedColumnsUnderTheShopsNames) {
+    shop.pf.exec(QStringLiteral("update 缺省值设定表 set 默认值='货品' where 类别='品名设定'"));
+    ASSERT_TRUE(start());
+    // No cost, no internal field; 数量 and 小计 among the first.
+    EXPECT_EQ(shownColumns(window), QStringList({"序号", "商品编号", "货品", "规格", "单位", "销售实价", "数量", "小计",
+                                                 "商品类别", "品牌", "备注", "备注行", "上次单价", "仓库", "颜色",
+                                                 "尺码"}));
+}
+
+TEST_F(CashierWindowTest, KeptOrderAndWidthsApplyOverTheDesignButNotWhatShows) {
+    // Wholesale and member prices sold here (30), colour and size hidden (43).
+    QString flags(43, QLatin1Char('0'));
+    flags[29] = u'1';
+    flags[42] = u'1';
+    shop.pf.exec(QStringLiteral("update 缺省值设定表 set 默认值=:f where 类别='系统设置'"), {{QStringLiteral("f"), flags}});
+    // A layout kept by an earlier till that showed every field.
+    files::writeGbkLines(shop.pf.file(QStringLiteral("data/dbgirdset.ini")),
+                         {QStringLiteral("[Kessup-EXE]"), QStringLiteral("xiaoji=0,90,1"), QStringLiteral("jinjia=1,80,1"),
+                          QStringLiteral("tiaoma=2,80,1"), QStringLiteral("yanse=3,80,1")});
+    ASSERT_TRUE(start());
+    EXPECT_EQ(shownColumns(window), QStringList({"小计", "序号", "商品编号", "品名", "规格", "单位", "销售实价", "数量",
+                                                 "商品类别", "品牌", "备注", "备注行", "批发价", "会员价", "上次单价",
+                                                 "仓库"}));
+    EXPECT_EQ(window.DBGridEh1->columnWidth(window.MemTableEh1->fieldIndex(QStringLiteral("xiaoji"))), 90);
 }
 
 TEST(SaleGridRights, RightFortyDecidesEditingAndFlagEightTheDiscount) {

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -94,6 +95,29 @@ TEST_F(CheckoutWindowTest, F12ChecksOutAndOkCommitsIntoTheNextSale) {
     EXPECT_FALSE(window.RzEdit1->text().isEmpty());
     EXPECT_EQ(window.StatusPanels[0]->text(), u("上次应找：14  上次总额：36  上次件数：2"));
     EXPECT_TRUE(receipt().contains(u("单号：") + number)) << "the receipt after the sale";
+}
+
+// The checkout stands over the cashier window, its title bar and totals on
+// the screen, wherever the cashier window is.
+TEST_F(CheckoutWindowTest, TheCheckoutOpensCentredOnTheCashierWindow) {
+    scan("690001");
+    const QRect screen = window.screen()->availableGeometry();
+    const auto checkOut = [this] {
+        press(Qt::Key_F12);
+        auto* checkout = qobject_cast<TShowPrice*>(ui::FormRegistry::peek(u("TShowPrice")));
+        EXPECT_TRUE(checkout && checkout->isVisible());
+        const QRect frame = checkout ? checkout->frameGeometry() : QRect();
+        if (checkout) checkout->close();
+        return frame;
+    };
+    window.setGeometry(QRect(0, 0, 800, 560));
+    QRect frame = checkOut();
+    EXPECT_LE((frame.center() - window.frameGeometry().center()).manhattanLength(), 1);
+    EXPECT_TRUE(screen.contains(frame));
+    // A cashier window partly off the screen: the checkout stays on it.
+    window.setGeometry(QRect(-500, 40, 800, 560));
+    frame = checkOut();
+    EXPECT_TRUE(screen.contains(frame));
 }
 
 TEST_F(CheckoutWindowTest, F10ReprintsTheLastSaleAndKeepsTheSaleInProgress) {

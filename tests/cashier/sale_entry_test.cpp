@@ -110,6 +110,27 @@ TEST_F(SaleEntryTest, ASecondEntryIsTheQuantityOfTheLineTheCodeTouched) {
     EXPECT_EQ(enter(QStringLiteral("   ")).kind, Kind::Nothing);
 }
 
+// The cashier scans the next product instead of typing a quantity: the
+// barcode is a code, not the quantity of the line before it.
+TEST_F(SaleEntryTest, AScannedBarcodeIsNoQuantity) {
+    pf.exec(QStringLiteral("INSERT INTO 商品表 (商品编号,品名,单位,进价,单价,默认折扣,单位系数) VALUES "
+                           "('E13','矿泉水','瓶',1,2,1,0),('E8','口香糖','盒',3,5,1,0)"));
+    pf.exec(QStringLiteral("INSERT INTO 颜色尺码表 (商品编号,颜色,尺码,条码,批次,期初仓库,期初数量,期初进价) VALUES "
+                           "('E13','','','6902088110011','','总仓',50,1),('E8','','','69012345','','总仓',50,3)"));
+    settings.rules.secondEntryIsQuantity = true;
+    enter(QStringLiteral("690001"));
+    // EAN-13 (no typed number that large) and EAN-8 (a number a quantity
+    // could be) alike.
+    for (const char* barcode : {"6902088110011", "69012345"}) {
+        const cashier::EntryOutcome out = enter(QString::fromUtf8(barcode));
+        EXPECT_EQ(out.kind, Kind::Added) << barcode;
+        EXPECT_EQ(out.boxText, QStringLiteral("1")) << barcode;
+    }
+    // Seven digits are still typed: a quantity.
+    EXPECT_EQ(enter(QStringLiteral("1234567")).kind, Kind::QuantitySet);
+    EXPECT_EQ(lines(), (QStringList{"P1x1@18", "E13x1@2", "E8x1234567@5"}));
+}
+
 TEST_F(SaleEntryTest, ACodeWithSeveralMatchesIsLeftToThePicker) {
     db::Query found;
     // P1 has two SKUs in 总仓; a typed quote is just text.

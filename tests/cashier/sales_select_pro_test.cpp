@@ -3,6 +3,7 @@
 #include "platform/ui/mem_table.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/products/picker_shop.h"
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -103,6 +104,22 @@ TEST_F(TillPickerTest, AddsMergeTheSameSkuAndAddTwiceGivesASecondLine) {
     EXPECT_FALSE(picker.isVisible());
     EXPECT_TRUE(caller.isVisible());
     EXPECT_EQ(lines().last(), QStringLiteral("P1/黑x1@10"));
+}
+
+// Esc closes the picker from its search box as from its list, typed
+// through the window system as a keyboard types it.
+TEST_F(TillPickerTest, EscClosesThePickerFromTheSearchBoxAndTheList) {
+    for (QWidget* box : {static_cast<QWidget*>(picker.FlatComboBox4), static_cast<QWidget*>(picker.DBGrideh1)}) {
+        picker.show();
+        picker.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+        search(QStringLiteral("kl"));
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(picker.windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(picker.isVisible()) << box->objectName().toStdString();
+        EXPECT_TRUE(caller.isVisible());
+    }
 }
 
 TEST_F(TillPickerTest, ListAddAddsEveryRowAndCloses) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 // The screen lock: the cashier window locked until the password of the
@@ -92,6 +93,28 @@ TEST_F(ScreenLockTest, OnlyTheOperatorsPasswordUnlocks) {
     EXPECT_TRUE(window.RzEdit1->isVisible());
     EXPECT_EQ(window.RzEdit1->text(), number) << "the sale in progress is untouched";
     EXPECT_EQ(log(), u("Kessup解锁，密码错误|Kessup解锁，密码错误|Kessup解锁，密码错误|Kessup解锁，密码正确"));
+}
+
+// Under a window system a key reaches the window system's window first,
+// then the focused widget: the password is typed through the unlock
+// window's QWindow, as a keyboard types it.
+TEST_F(ScreenLockTest, KeysThroughTheWindowSystemReachThePasswordAndNothingElse) {
+    window.N19Click();
+    QWindow* cashierWindow = window.windowHandle();
+    ASSERT_NE(cashierWindow, nullptr);
+    QTest::keyClick(cashierWindow, Qt::Key_F8);
+    EXPECT_TRUE(shop.script.texts().isEmpty()) << "no held-sale list while locked";
+    QTest::keyClick(cashierWindow, Qt::Key_Escape);
+    ASSERT_NE(unlockWindow(), nullptr);
+    ASSERT_TRUE(unlockWindow()->isVisible());
+    QWindow* unlockHandle = unlockWindow()->windowHandle();
+    ASSERT_NE(unlockHandle, nullptr);
+    for (const char typed : {'A', 'b', 'c', '9'}) QTest::keyClick(unlockHandle, typed);
+    EXPECT_EQ(unlockWindow()->Edit2->text(), u("Abc9"));
+    QTest::keyClick(unlockHandle, Qt::Key_Return);
+    EXPECT_FALSE(window.Locked);
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_TRUE(shop.script.texts().isEmpty()) << shop.script.texts().join(u'|').toStdString();
 }
 
 TEST_F(ScreenLockTest, ALockedTillClosesOnlyWithTheSession) {

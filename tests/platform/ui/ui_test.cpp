@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -32,6 +34,29 @@ TEST(Dialogs, PlainMessagesCarryTheApplicationTitle) {
     EXPECT_EQ(script.shown[0].caption, QStringLiteral("进销存系统"));
     EXPECT_EQ(script.shown[0].buttons, ui::Buttons::Ok);
     EXPECT_EQ(script.shown[1].caption, QStringLiteral("提示"));
+}
+
+// A message blocks every window of the program, so a window that stays on
+// top (a till's checkout) must not hide it.
+TEST(Dialogs, AMessageStaysInFrontOfAWindowThatStaysOnTop) {
+    const auto shownOnTop = [] {
+        bool onTop = false;
+        QTimer::singleShot(0, [&onTop] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                    box->done(0);
+                }
+        });
+        ui::showMessage(QStringLiteral("客户名称：散客，本次总额为：36 应找：14 ，确定吗?"));
+        return onTop;
+    };
+    EXPECT_FALSE(shownOnTop());
+    QWidget checkout(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    checkout.show();
+    EXPECT_TRUE(shownOnTop());
+    checkout.hide();
+    EXPECT_FALSE(shownOnTop());
 }
 
 TEST(FormRegistry, BringUpRestoresAMinimisedWindowAndForgetsDeletedOnes) {
