@@ -6,6 +6,7 @@
 #include "platform/text/number_format.h"
 #include "products/select_pro_logic.h"
 #include "shell/text_helpers.h"
+#include <QScopedValueRollback>
 #include <cmath>
 
 namespace sales {
@@ -71,13 +72,11 @@ void SalesLineRules::assign(const QString& field, const QVariant& value) {
 }
 
 // A change rule sets the other field without that field's rule running
-// again; the exemption covers this one assignment only, so no later change
-// typed by the person is ever swallowed.
+// again; the exemption covers this one assignment only, refused or not, so
+// no later change typed by the person is ever swallowed.
 void SalesLineRules::assignQuiet(const QString& field, const QVariant& value) {
-    const QString before = quiet_;
-    quiet_ = field;
+    const QScopedValueRollback<QString> exempt(quiet_, field);
     lines_.setValue(field, value);
-    quiet_ = before;
 }
 
 void SalesLineRules::fieldChanged(const QString& field) {
@@ -160,9 +159,8 @@ void SalesLineRules::priceChanged() {
     // The minimum price sets the discount once more; a minimum with more
     // decimals than the discount shows must not raise the price again.
     if (list != 0 && !clamping_) {
-        clamping_ = true;
+        const QScopedValueRollback<bool> clamping(clamping_, true);
         assign(kShijia, list * min);
-        clamping_ = false;
     }
 }
 

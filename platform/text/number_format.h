@@ -27,6 +27,11 @@ inline constexpr double kMaxTypedNumber = 1e12;
 // reader of typed numbers.
 std::optional<double> parseNumber(const QString& text);
 
+// The same range for a number that comes as a number (a grid's number
+// editor, a product of two typed numbers): nothing when it is not finite or
+// its magnitude is above kMaxTypedNumber, 0 for a subnormal.
+std::optional<double> numberInRange(double value);
+
 // An amount as an amount box shows it or a person types it: a typed number,
 // with or without the currency sign "￥" (a negative one shows as "-￥18"),
 // rounded to currency scale (4 decimals) as the database keeps amounts.
