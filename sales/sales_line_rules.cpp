@@ -6,6 +6,7 @@
 #include "platform/text/number_format.h"
 #include "products/select_pro_logic.h"
 #include "shell/text_helpers.h"
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <cmath>
 
@@ -249,17 +250,19 @@ shell::Totals SalesLineRules::documentTotal(double discountAmount) const {
                                 doc_.policy.totalRounding);
 }
 
+// A line refused on the way keeps what it had and stops the command; the
+// grid shows the lines again however it ends.
 template <class F>
 void SalesLineRules::eachLine(F&& change) {
     if (lines_.isEmpty()) return;
     lines_.disableControls();
+    const auto shown = qScopeGuard([this] { lines_.enableControls(); });
     for (lines_.first(); !lines_.eof(); lines_.next()) {
         lines_.edit();
         change();
         lines_.post();
     }
     lines_.first();
-    lines_.enableControls();
 }
 
 QString SalesLineRules::applyDocumentDiscount(const QString& discountText) {
