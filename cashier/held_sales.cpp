@@ -8,6 +8,7 @@
 #include "sales/sales_save.h"
 #include "shell/oplog.h"
 #include <QDateTime>
+#include <QScopeGuard>
 
 namespace cashier {
 namespace {
@@ -193,23 +194,29 @@ void restoreHeldSale(SaleList& sale, const HeldSale& held, const SaleCustomer& c
     ui::MemTable& lines = sale.lines();
     // Handed over, no rule re-prices a line; a special-price line is
     // marked to keep its price through later posts.
-    sale.rules().setHandingOver(true);
-    lines.disableControls();
-    for (const QVariantMap& line : held.lines) {
-        lines.append();
-        lines.setValue(QStringLiteral("ID"), 0);
-        for (const auto& [field, column] : kHeldLineFields) {
-            const QVariant value = line.value(QString::fromUtf8(column));
-            if (!value.isNull()) lines.setValue(QString::fromUtf8(field), value);
+    {
+        // However it ends, the rules price the lines to come again and the
+        // grid shows the lines.
+        sale.rules().setHandingOver(true);
+        lines.disableControls();
+        const auto restored = qScopeGuard([&] {
+            lines.enableControls();
+            sale.rules().setHandingOver(false);
+        });
+        for (const QVariantMap& line : held.lines) {
+            lines.append();
+            lines.setValue(QStringLiteral("ID"), 0);
+            for (const auto& [field, column] : kHeldLineFields) {
+                const QVariant value = line.value(QString::fromUtf8(column));
+                if (!value.isNull()) lines.setValue(QString::fromUtf8(field), value);
+            }
+            const bool special = db::Field(line.value(QStringLiteral("特价"))).asBool();
+            lines.setValue(QStringLiteral("tejia"), special);
+            lines.setValue(QStringLiteral("bujifen"), special);
+            lines.setValue(QStringLiteral("diaoyong"), special);
+            lines.post();
         }
-        const bool special = db::Field(line.value(QStringLiteral("特价"))).asBool();
-        lines.setValue(QStringLiteral("tejia"), special);
-        lines.setValue(QStringLiteral("bujifen"), special);
-        lines.setValue(QStringLiteral("diaoyong"), special);
-        lines.post();
     }
-    lines.enableControls();
-    sale.rules().setHandingOver(false);
     lines.first();
 }
 

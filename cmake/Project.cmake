@@ -44,13 +44,17 @@ function(shop_library name)
   endif()
 endfunction()
 
-# shop_test(name SOURCES ... DEPS ...): one GoogleTest executable, run offscreen
-# from a folder of its own so tests never share files.
+# shop_test(name SOURCES ... DEPS ... [OWN_MAIN]): one GoogleTest executable,
+# run offscreen from a folder of its own so tests never share files. With
+# OWN_MAIN its sources hold their own main() instead of the shared one.
 function(shop_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_fixtures GTest::gtest Qt6::Test)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE test_main)
+  endif()
   shop_use_pch(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

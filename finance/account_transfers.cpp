@@ -27,7 +27,7 @@ Voucher accountVoucher(const shell::Numbering& who, const QString& category, con
 std::optional<QString> transferRefusal(const QString& source, const QString& target, double amount) {
     if (target.trimmed().isEmpty()) return QStringLiteral("目标帐号不能为空。");
     if (source.compare(target, Qt::CaseInsensitive) == 0) return QStringLiteral("来源帐号和目标帐号不能相同。");
-    if (!text::isTypedNumber(amount)) return QStringLiteral("调拨金额必须为数字。");
+    if (!text::numberInRange(amount)) return QStringLiteral("调拨金额必须为数字。");
     if (money::currency(amount) < 0) return QStringLiteral("调拨金额不能为负数。");
     return std::nullopt;
 }
@@ -55,7 +55,7 @@ AccountSaveResult transferMoney(const shell::Numbering& who, const QString& sour
 
 AccountSaveResult correctBalance(const shell::Numbering& who, const QString& account, double newBalance,
                                  QDate date, const std::function<void()>& afterCommit) {
-    if (!text::isTypedNumber(newBalance))
+    if (!text::numberInRange(newBalance))
         return {{VoucherSaveStatus::Refused, QStringLiteral("新的金额必须为数字。"), {}}, 0};
     Voucher v = accountVoucher(who, kCorrection, account, QStringLiteral("修改资金银行"), date);
     v.lines = {{kCorrection, 0, 0, {}, account, {}}};

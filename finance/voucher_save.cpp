@@ -163,8 +163,8 @@ QString voucherProblem(const Voucher& v) {
         !problem.isEmpty())
         return problem;
     for (const VoucherLine& l : v.lines) {
-        if (!text::isTypedNumber(l.income)) return QStringLiteral("收入金额必须为数字。");
-        if (!text::isTypedNumber(l.expense)) return QStringLiteral("支出金额必须为数字。");
+        if (!text::numberInRange(l.income)) return QStringLiteral("收入金额必须为数字。");
+        if (!text::numberInRange(l.expense)) return QStringLiteral("支出金额必须为数字。");
         if (money::currency(l.expense) < 0) return QStringLiteral("支出金额不能为负数，填数字就是支出了");
         if (l.account.trimmed().isEmpty()) return QStringLiteral("操作账户不能为空!");
         if (QString problem =

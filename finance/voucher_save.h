@@ -101,7 +101,7 @@ struct VoucherSaveOptions {
 // The first problem that refuses a voucher, as its message; empty when
 // none. In order: no line, a blank 收支类别, 附加说明 or 摘要 over 200 GBK
 // bytes, a header text longer than its column, then line by line an amount
-// that is no typed number (text::isTypedNumber: inf, nan, 1e308), a negative
+// that is no typed number (text::numberInRange: inf, nan, 1e308), a negative
 // 支出金额, a blank account or a line text longer than its column.
 QString voucherProblem(const Voucher& voucher);
 

@@ -14,6 +14,7 @@
 #include "shell/main_window.h"
 #include "shell/oplog.h"
 #include "shell/text_helpers.h"
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -197,11 +198,15 @@ void TPandian_add::ToolButton5Click() {
     ui::showMessage(QStringLiteral("已清空盘点草稿，现在可以添加或者修改盘点内容，修改后按【确定保存】来生效保存"));
 }
 
+// A count refused on the way stops the command; the grid shows the lines
+// again however it ends.
 void TPandian_add::RzBitBtn2Click() {
-    MemTableEh1->disableControls();
-    for (int r = 0; r < MemTableEh1->recordCount(); ++r)
-        setCount(r, MemTableEh1->value(r, QStringLiteral("kcshuliang")).toDouble());
-    MemTableEh1->enableControls();
+    {
+        MemTableEh1->disableControls();
+        const auto shown = qScopeGuard([this] { MemTableEh1->enableControls(); });
+        for (int r = 0; r < MemTableEh1->recordCount(); ++r)
+            setCount(r, MemTableEh1->value(r, QStringLiteral("kcshuliang")).toDouble());
+    }
     MemTableEh1->first();
 }
 
@@ -209,8 +214,8 @@ void TPandian_add::N01Click() {
     if (MemTableEh1->isEmpty()) return;
     const double first = MemTableEh1->value(0, kCount).toDouble();
     MemTableEh1->disableControls();
+    const auto shown = qScopeGuard([this] { MemTableEh1->enableControls(); });
     for (int r = 0; r < MemTableEh1->recordCount(); ++r) setCount(r, first);
-    MemTableEh1->enableControls();
 }
 
 void TPandian_add::N1Click() {

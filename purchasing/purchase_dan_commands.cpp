@@ -254,7 +254,10 @@ void TJinHuoDan::N1Click() {
 void TJinHuoDan::N4Click() {
     if (MemTableEh1->isEmpty()) return;
     const TForm1* f = Form1();
+    // A price refused on the way stops the command; the grid shows the
+    // lines again however it ends.
     MemTableEh1->disableControls();
+    const auto shown = qScopeGuard([this] { MemTableEh1->enableControls(); });
     for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
         MemTableEh1->moveTo(r);
         MemTableEh1->edit();
@@ -266,7 +269,6 @@ void TJinHuoDan::N4Click() {
         MemTableEh1->post();
     }
     MemTableEh1->first();
-    MemTableEh1->enableControls();
 }
 
 void TJinHuoDan::N12Click() {
@@ -311,13 +313,13 @@ void TJinHuoDan::N6Click() {
     if (MemTableEh1->isEmpty()) return;
     const QVariant first = MemTableEh1->value(0, kShuliang);
     MemTableEh1->disableControls();
+    const auto shown = qScopeGuard([this] { MemTableEh1->enableControls(); });
     for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
         MemTableEh1->moveTo(r);
         MemTableEh1->edit();
         MemTableEh1->setValue(kShuliang, first);
         MemTableEh1->post();
     }
-    MemTableEh1->enableControls();
 }
 
 void TJinHuoDan::N5Click() {

@@ -11,6 +11,7 @@
 #include "sales/sales_form_rules.h"
 #include "shell/grid_helpers.h"
 #include "shell/main_window.h"
+#include <QScopeGuard>
 
 namespace {
 
@@ -131,10 +132,13 @@ void TSales_Dan::importFile(const QString& title, const QString& separator) {
         return;
     }
     ToolButton2Click();
-    MemTableEh1->disableControls();
-    const QStringList unknown = documents::enterTerminalItems(
-        *MemTableEh1, read.items, [this](const QString& barcode) { return scanCode(*this, barcode, false); });
-    MemTableEh1->enableControls();
+    QStringList unknown;
+    {
+        MemTableEh1->disableControls();
+        const auto shown = qScopeGuard([this] { MemTableEh1->enableControls(); });
+        unknown = documents::enterTerminalItems(
+            *MemTableEh1, read.items, [this](const QString& barcode) { return scanCode(*this, barcode, false); });
+    }
     barcodeEntry_.reset();
     if (!unknown.isEmpty())
         ui::showMessage(documents::unknownBarcodesMessage(unknown));

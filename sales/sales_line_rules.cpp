@@ -6,6 +6,8 @@
 #include "platform/text/number_format.h"
 #include "products/select_pro_logic.h"
 #include "shell/text_helpers.h"
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <cmath>
 
 namespace sales {
@@ -69,13 +71,11 @@ void SalesLineRules::assign(const QString& field, const QVariant& value) {
 }
 
 // A change rule sets the other field without that field's rule running
-// again; the exemption covers this one assignment only, so no later change
-// typed by the person is ever swallowed.
+// again; the exemption covers this one assignment only, refused or not, so
+// no later change typed by the person is ever swallowed.
 void SalesLineRules::assignQuiet(const QString& field, const QVariant& value) {
-    const QString before = quiet_;
-    quiet_ = field;
+    const QScopedValueRollback<QString> exempt(quiet_, field);
     lines_.setValue(field, value);
-    quiet_ = before;
 }
 
 void SalesLineRules::fieldChanged(const QString& field) {
@@ -158,9 +158,8 @@ void SalesLineRules::priceChanged() {
     // The minimum price sets the discount once more; a minimum with more
     // decimals than the discount shows must not raise the price again.
     if (list != 0 && !clamping_) {
-        clamping_ = true;
+        const QScopedValueRollback<bool> clamping(clamping_, true);
         assign(kShijia, list * min);
-        clamping_ = false;
     }
 }
 
@@ -249,17 +248,19 @@ shell::Totals SalesLineRules::documentTotal(double discountAmount) const {
                                 doc_.policy.totalRounding);
 }
 
+// A line refused on the way keeps what it had and stops the command; the
+// grid shows the lines again however it ends.
 template <class F>
 void SalesLineRules::eachLine(F&& change) {
     if (lines_.isEmpty()) return;
     lines_.disableControls();
+    const auto shown = qScopeGuard([this] { lines_.enableControls(); });
     for (lines_.first(); !lines_.eof(); lines_.next()) {
         lines_.edit();
         change();
         lines_.post();
     }
     lines_.first();
-    lines_.enableControls();
 }
 
 QString SalesLineRules::applyDocumentDiscount(const QString& discountText) {

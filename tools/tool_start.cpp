@@ -4,15 +4,15 @@
 #include "platform/os/single_instance.h"
 #include "platform/ui/control_characters.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/guarded_application.h"
 #include "shell/login_logic.h"
-#include <QApplication>
 
 namespace tools {
 
 int runTool(int argc, char** argv, const QString& title, const QString& instance,
             const std::function<std::unique_ptr<QWidget>()>& makeWindow) {
     os::restrictNewFilesToOwner();
-    QApplication app(argc, argv);
+    ui::GuardedApplication app(argc, argv);
     os::installChineseTranslations(app);
     ui::refuseControlCharacters(app);
     ui::setApplicationTitle(title);

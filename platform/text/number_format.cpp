@@ -255,15 +255,15 @@ double roundHalfAway(double value, int decimals) {
     return value < 0 && magnitude != 0 ? -magnitude : magnitude;
 }
 
-
-bool isTypedNumber(double value) {
-    return std::isfinite(value) && std::fabs(value) <= kMaxTypedNumber;
-}
-
 std::optional<double> parseNumber(const QString& text) {
     bool ok = false;
     const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !isTypedNumber(value)) return std::nullopt;
+    if (!ok) return std::nullopt;
+    return numberInRange(value);
+}
+
+std::optional<double> numberInRange(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > kMaxTypedNumber) return std::nullopt;
     // A subnormal is no quantity anyone means, and it would pass "> 0" while
     // every reader shows it as 0.
     return std::fpclassify(value) == FP_SUBNORMAL ? 0.0 : value;

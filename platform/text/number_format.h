@@ -21,16 +21,18 @@ double roundHalfAway(double value, int decimals);
 // amount in words stay exact and finite.
 inline constexpr double kMaxTypedNumber = 1e12;
 
-// Whether `value` is a number a person could have typed: finite and no
-// larger than kMaxTypedNumber. A save that takes a number from anywhere but
-// a box checks it with this, so no "inf", "nan" or 1e308 reaches a table.
-bool isTypedNumber(double value);
-
 // A typed number read as a whole: surrounding blanks allowed, nothing else
 // ("12a", "" and "1,5" give nothing); "inf", "nan" and magnitudes above
 // kMaxTypedNumber give nothing either, and a subnormal reads as 0. The one
 // reader of typed numbers.
 std::optional<double> parseNumber(const QString& text);
+
+// The same range for a number that comes as a number (a grid's number
+// editor, a product of two typed numbers, an amount handed to a save):
+// nothing when it is not finite or its magnitude is above kMaxTypedNumber,
+// 0 for a subnormal. A save that takes a number from anywhere but a box
+// checks it with this, so no "inf", "nan" or 1e308 reaches a table.
+std::optional<double> numberInRange(double value);
 
 // An amount as an amount box shows it or a person types it: a typed number,
 // with or without the currency sign "￥" (a negative one shows as "-￥18"),

@@ -31,6 +31,12 @@ public:
         const Qt::ItemFlags f = QIdentityProxyModel::flags(index);
         return editable.contains(index.column()) ? f : f & ~Qt::ItemIsEditable;
     }
+    // A refused value is said under the column's caption, as the grid shows it.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override {
+        if (role != Qt::EditRole) return QIdentityProxyModel::setData(index, value, role);
+        return static_cast<MemTable*>(sourceModel())
+            ->editCell(mapToSource(index), value, headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString());
+    }
 };
 
 }  // namespace ui

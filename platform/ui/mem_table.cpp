@@ -1,16 +1,30 @@
 #include "platform/ui/mem_table.h"
 #include "platform/db/query.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/numeric_value.h"
+#include <QLocale>
 #include <algorithm>
 
 namespace ui {
+
+QString MemTableError::forPerson(const QString& title) const {
+    switch (kind_) {
+    case Kind::OutOfRange:
+        return title.isEmpty() ? QStringLiteral("数值超出范围。") : QStringLiteral("数值超出范围：") + title;
+    case Kind::NotANumber:
+        return title.isEmpty() ? QStringLiteral("请输入数字。") : title + QStringLiteral("必须为数字。");
+    case Kind::NoField:
+        break;
+    }
+    return QStringLiteral("程序出错，本次修改没有保存。");
+}
+
 namespace {
 
-[[noreturn]] void refuse(const QVariant& value, const MemField& field) {
-    throw MemTableError(QStringLiteral("'%1' is not a valid value for the field %2.")
-                            .arg(value.toString(), field.name)
-                            .toStdString());
+[[noreturn]] void refuse(MemTableError::Kind kind, const QVariant& value, const MemField& field) {
+    throw MemTableError(kind,
+                        QStringLiteral("'%1' is not a valid value for the field %2.").arg(value.toString(), field.name));
 }
 
 // Blank text counts as no value in a numeric or yes/no field, as a cleared
@@ -20,12 +34,21 @@ bool isBlank(const QVariant& value) {
            (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
 }
 
+// A number given as a number and one given as text have the same range.
 double toNumber(const QVariant& value, const MemField& field) {
+    using Kind = MemTableError::Kind;
     if (value.typeId() == QMetaType::Bool) return value.toBool() ? -1 : 0;
-    if (isNumericValue(value)) return value.toDouble();
+    if (isNumericValue(value)) {
+        const auto number = text::numberInRange(value.toDouble());
+        if (!number) refuse(Kind::OutOfRange, value, field);
+        return *number;
+    }
     const auto number = text::parseNumber(value.toString());
-    if (!number) refuse(value, field);
-    return number.value_or(0);
+    if (number) return *number;
+    // Only to say which: the number read is refused either way.
+    bool readsAsNumber = false;
+    QLocale::c().toDouble(value.toString().trimmed(), &readsAsNumber);
+    refuse(readsAsNumber ? Kind::OutOfRange : Kind::NotANumber, value, field);
 }
 
 QVariant convert(const QVariant& value, const MemField& field) {
@@ -71,7 +94,7 @@ int MemTable::fieldIndex(const QString& name) const {
 
 int MemTable::requireField(const QString& name) const {
     const int i = fieldIndex(name);
-    if (i < 0) throw MemTableError(QStringLiteral("No field %1.").arg(name).toStdString());
+    if (i < 0) throw MemTableError(MemTableError::Kind::NoField, QStringLiteral("No field %1.").arg(name));
     return i;
 }
 
@@ -136,7 +159,12 @@ void MemTable::edit() {
 
 void MemTable::post() {
     if (state_ == State::Browse) return;
-    emit beforePost();
+    try {
+        emit beforePost();
+    } catch (...) {
+        cancel();
+        throw;
+    }
     if (state_ == State::Insert) {
         const int row = int(rows_.size());
         if (reporting()) beginInsertRows({}, row, row);
@@ -223,11 +251,16 @@ double MemTable::number(const QString& field) const {
 }
 
 void MemTable::setValue(const QString& field, const QVariant& value) {
-    const int i = requireField(field);
-    const QVariant converted = convert(value, fields_[i]);
-    edit();
-    buffer_[i] = converted;
-    emit fieldChanged(fields_[i].name);
+    try {
+        const int i = requireField(field);
+        const QVariant converted = convert(value, fields_[i]);
+        edit();
+        buffer_[i] = converted;
+        emit fieldChanged(fields_[i].name);
+    } catch (...) {
+        cancel();
+        throw;
+    }
 }
 
 QVariant MemTable::value(int row, const QString& field) const {
@@ -302,16 +335,21 @@ Qt::ItemFlags MemTable::flags(const QModelIndex& index) const {
 }
 
 bool MemTable::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole) return false;
-    moveTo(index.row());
+    if (role != Qt::EditRole) return false;
+    return editCell(index, value, headerData(index.column(), Qt::Horizontal).toString());
+}
+
+bool MemTable::editCell(const QModelIndex& index, const QVariant& value, const QString& title) {
+    if (!index.isValid() || index.model() != this) return false;
     try {
+        moveTo(index.row());
         setValue(fields_[index.column()].name, value);
-    } catch (const MemTableError&) {
-        cancel();
+        post();
+        return true;
+    } catch (const MemTableError& e) {
+        showFailure(e.forPerson(title), QString::fromStdString(e.what()));
         return false;
     }
-    post();
-    return true;
 }
 
 }  // namespace ui

@@ -17,10 +17,21 @@ struct MemField {
     FieldType type = FieldType::Text;
 };
 
-// A value that its field cannot hold ("abc" into a number).
+// A value that its field cannot hold: text that is no number where a
+// number goes ("abc"), a number beyond text::kMaxTypedNumber (typed, or what
+// a line's rules make of a typed one), or a field the table lacks. what()
+// says it for the debug log; forPerson() for the person.
 class MemTableError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind { NotANumber, OutOfRange, NoField };
+    MemTableError(Kind kind, const QString& detail) : std::runtime_error(detail.toStdString()), kind_(kind) {}
+    Kind kind() const { return kind_; }
+    // In Chinese, naming the column by `title` (a grid column's caption)
+    // when there is one.
+    QString forPerson(const QString& title = {}) const;
+
+private:
+    Kind kind_;
 };
 
 // The line table of a document window: rows held in memory only, until the
@@ -63,6 +74,10 @@ public:
     // edit() a change of the current row; setValue() on a row not being
     // changed starts edit() itself. post() emits beforePost() (whose
     // handlers may still set values) and then writes the row.
+    // A value refused, by its field or by the rules its change runs (the
+    // handlers of fieldChanged and beforePost), drops the whole change in
+    // progress before the error goes on: the table is back to browsing, its
+    // rows as they were, so nothing half-changed is ever posted later.
     State state() const { return state_; }
     void append();
     void edit();
@@ -105,7 +120,11 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // An edit in the grid: edits that row, sets the value and posts it.
+    // A value the line refuses is said to the person, naming the column by
+    // its title, and the row stays exactly as it was (false).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // The same, for a grid that shows the column under `title`.
+    bool editCell(const QModelIndex& index, const QVariant& value, const QString& title);
 
 signals:
     void beforePost();

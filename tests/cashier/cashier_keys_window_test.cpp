@@ -5,6 +5,7 @@
 #include "platform/ui/grid_edit.h"
 #include "platform/ui/mem_table.h"
 #include "tests/cashier/till_fixture.h"
+#include "tests/fixtures/number_cells.h"
 #include "tests/products/picker_shop.h"
 #include <QAction>
 #include <QApplication>
@@ -266,6 +267,29 @@ TEST_F(CashierKeysTest, DeleteTakesTheLineFromAnyBoxButAnOpenCell) {
     QTest::keyClick(window.RzButtonEdit2, Qt::Key_F5);
     ASSERT_TRUE(cellOpen());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(lines(), QStringList{u("P3x1")});
+}
+
+// A scanner's code typed into the quantity cell F5 opened is refused with a
+// message, and the sale keeps its line as it was: the till once ended
+// there, and the sale with it.
+TEST_F(CashierKeysTest, ABarcodeTypedIntoTheQuantityCellIsRefusedAndTheSaleStays) {
+    start(kAllRights, false);
+    scan(u("690004"));
+    QTest::keyClick(window.RzButtonEdit2, Qt::Key_F5);
+    ASSERT_TRUE(cellOpen());
+    EXPECT_NO_THROW({
+        QTest::keyClicks(QApplication::focusWidget(), kBarcodeTypedIntoACell);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::sendPostedEvents();
+    });
+    // The message names the column as the grid titles it.
+    const QString quantity = window.DBGridEh1->model()
+                                 ->headerData(window.MemTableEh1->fieldIndex(u("shuliang")), Qt::Horizontal)
+                                 .toString();
+    EXPECT_EQ(shop.script.texts(), QStringList{u("数值超出范围：") + quantity});
+    EXPECT_EQ(lines(), QStringList{u("P3x1")});
+    EXPECT_TRUE(typeIntoEveryNumberCell(window.DBGridEh1, shop.script).contains(quantity));
     EXPECT_EQ(lines(), QStringList{u("P3x1")});
 }
 

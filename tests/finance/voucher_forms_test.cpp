@@ -10,6 +10,7 @@
 #include "shell/pub_date_search.h"
 #include "shell/show_sql_table.h"
 #include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/number_cells.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -290,6 +291,20 @@ TEST_F(VoucherFormsTest, ListPostsAndDeletesWithRight73AndLogs) {
     EXPECT_EQ(rows("select 单号 from 临时收支表"), QStringList{add->RzEdit1->text()});  // the reservation stays
     EXPECT_EQ(rows("select 操作 from 日志表 where 操作 like '%'||:n", {{"n", number}}),
               (QStringList{"收支单，单号：" + number, "收支单确认有效，单号：" + number, "删除收支单，单号：" + number}));
+}
+
+TEST_F(VoucherFormsTest, ABarcodeTypedIntoANumberCellIsRefused) {
+    const QString number = saveVoucher({{QStringLiteral("水费"), 0, 10}});
+    addLine(QStringLiteral("电费"), 0, 2);
+    EXPECT_EQ(typeIntoEveryNumberCell(add->DBGridEh1, script), (QStringList{"收入金额", "支出金额"}));
+    EXPECT_EQ(lineTexts(*add->MemTableEh1), (QStringList{"|0|0|现金", "电费|0|2|现金"}));
+    list->show();
+    selectListed(0);
+    list->FlatButton8Click();
+    ASSERT_TRUE(look->isVisible());
+    look->ToolButton6Click();
+    EXPECT_EQ(typeIntoEveryNumberCell(look->DBGridEh1, script), (QStringList{"收入金额", "支出金额"}));
+    EXPECT_EQ(lineTexts(*look->MemTableEh1), QStringList{"水费|0|10|现金"});
 }
 
 TEST_F(VoucherFormsTest, ViewOpensLockedAndSavesEditsWithRight73) {

@@ -2,6 +2,7 @@
 #include "inventory/assembly_logic.h"
 #include "inventory/assembly_look.h"
 #include "inventory/assembly_manger.h"
+#include "tests/fixtures/number_cells.h"
 #include "tests/inventory/transfer_assembly_fixture.h"
 
 namespace {
@@ -162,6 +163,20 @@ TEST_F(AssemblyTest, ProductAndPartsAreWrittenTogetherOrNotAtAll) {
     EXPECT_EQ(documentRows(number), QStringList());
     EXPECT_TRUE(scalar(QStringLiteral("select 拆装数量 from 拆装记录表 where 单号='%1'").arg(number)).isNull());
     EXPECT_EQ(stock("P1", "总仓"), 33.5);
+}
+
+TEST_F(AssemblyTest, ABarcodeTypedIntoANumberCellIsRefused) {
+    const QString number = saveBreakdown();
+    open();
+    enter(form->breakPage, QStringLiteral("2"), {{QStringLiteral("690004"), 3}});
+    EXPECT_EQ(typeIntoEveryNumberCell(form->breakPage.grid, script),
+              (QStringList{QStringLiteral("生成数量"), QStringLiteral("销售单价"), QStringLiteral("库存数")}));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("P3x3")});
+    ASSERT_TRUE(look->openDocument(number));
+    look->show();
+    look->ToolButton6Click();
+    EXPECT_EQ(typeIntoEveryNumberCell(look->breakPage.grid, script),
+              (QStringList{QStringLiteral("数量"), QStringLiteral("销售单价")}));
 }
 
 TEST_F(AssemblyTest, ViewSaveNeedsRight55AndAProduct) {

@@ -1,5 +1,6 @@
 #include "inventory/stocktake_logic.h"
 #include "tests/inventory/stocktake_fixture.h"
+#include "tests/fixtures/number_cells.h"
 
 namespace {
 
@@ -51,6 +52,15 @@ TEST_F(StocktakeSavedTest, ViewOpensLockedAndRefusesToSaveWithoutRight58) {
     look->FlatButton2Click();
     EXPECT_EQ(script.lastText(), u("您没有58号权限!"));
     EXPECT_EQ(scalar(u("select 时间 from 盘点记录表 where 单号=:n"), {{u("n"), number}}).asString(), savedAt);
+}
+
+TEST_F(StocktakeSavedTest, ABarcodeTypedIntoANumberCellIsRefused) {
+    savePosted();
+    openFirstListed();
+    look->ToolButton8Click();
+    ASSERT_TRUE(look->unlocked());
+    EXPECT_EQ(typeIntoEveryNumberCell(look->DBGridEh1, script), (QStringList{u("盘点数"), u("库存数")}));
+    EXPECT_EQ(lines(*look->MemTableEh1), (QStringList{u("P1/黑 31→30 (-1)"), u("P3/灰 3→7 (4)")}));
 }
 
 // An edited count moves the stock by the change; kept lines keep their

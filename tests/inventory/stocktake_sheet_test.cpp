@@ -1,5 +1,6 @@
 #include "inventory/stocktake_logic.h"
 #include "tests/inventory/stocktake_fixture.h"
+#include "tests/fixtures/number_cells.h"
 
 namespace {
 
@@ -83,6 +84,13 @@ TEST(StocktakeLineRulesTest, TotalsSplitLossFromGain) {
     EXPECT_DOUBLE_EQ(totals.lossAmount, -5);
     EXPECT_DOUBLE_EQ(totals.gainQuantity, 1);  // the line without a difference counts as a gain
     EXPECT_DOUBLE_EQ(totals.gainAmount, 2);
+}
+
+TEST_F(StocktakeTest, ABarcodeTypedIntoANumberCellIsRefused) {
+    sheet->show();
+    scan(u("690004"));
+    EXPECT_EQ(typeIntoEveryNumberCell(sheet->DBGridEh1, script), QStringList{u("盘点数")});
+    EXPECT_EQ(lines(*sheet->MemTableEh1), QStringList{u("P3/灰 3→1 (-2)")});
 }
 
 TEST_F(StocktakeTest, ScansCountUpAndAPostedSaveMakesTheStockTheCount) {

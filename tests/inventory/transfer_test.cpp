@@ -3,6 +3,7 @@
 #include "inventory/transfer_look.h"
 #include "inventory/transfer_manger.h"
 #include "platform/text/gbk.h"
+#include "tests/fixtures/number_cells.h"
 #include "tests/inventory/transfer_assembly_fixture.h"
 
 namespace {
@@ -203,6 +204,18 @@ TEST_F(TransferTest, ViewEditsNeedRight60AndMoveStock) {
 // Every line is written in table order with its values as they are:
 // empty numbers stay NULL, texts keep quotes and backslashes, decimals keep
 // their digits, and the kept totals count each posted line once.
+TEST_F(TransferTest, ABarcodeTypedIntoANumberCellIsRefused) {
+    const QString number = saveTransfer(5);
+    scan(QStringLiteral("690004"));
+    EXPECT_EQ(typeIntoEveryNumberCell(add->DBGridEh1, script), (QStringList{QStringLiteral("单价"), QStringLiteral("移动数量")}));
+    ASSERT_TRUE(look->openDocument(number));
+    look->show();
+    look->ToolButton11Click();
+    EXPECT_EQ(typeIntoEveryNumberCell(look->DBGridEh1, script),
+              (QStringList{QStringLiteral("单价"), QStringLiteral("库存数"), QStringLiteral("移动数量")}));
+    EXPECT_EQ(lines(number), QStringLiteral("P1|黑|总仓|分仓|5|31|-1"));
+}
+
 TEST_F(TransferTest, SavedLinesKeepTheirValuesAndOrder) {
     ui::MemTable table;
     table.setFields(inventory::transferLineFields());

@@ -2,6 +2,7 @@
 #include "partners/settlement.h"
 #include "platform/text/money.h"
 #include "tests/partners/settlement_fixture.h"
+#include "tests/fixtures/number_cells.h"
 #include <cmath>
 #include <random>
 
@@ -99,6 +100,13 @@ TEST_F(CustomerSettlementTest, OpensOnTheCustomerWithTheAmountOwedAllocated) {
     EXPECT_EQ(ticks(form), u8("TT"));
     EXPECT_TRUE(form->RzEdit1->text().startsWith(u8("FK")));
     EXPECT_EQ(scalar("select count(*) from 客户余额明细账 where 付款金额 is null"), u8("1"));
+}
+
+TEST_F(CustomerSettlementTest, ABarcodeTypedIntoANumberCellIsRefused) {
+    open(form, "C1", "甲");
+    EXPECT_EQ(typeIntoEveryNumberCell(form->DBGridEh5, script), (QStringList{u8("本次总额"), u8("本次支付")}));
+    EXPECT_EQ(column(form, u8("利润")), u8("100,50"));
+    EXPECT_EQ(form->RzNumericEdit2->text(), u8("150"));
 }
 
 TEST_F(CustomerSettlementTest, EnterCommitsWithTheSurplusAsAPrepaymentInOneNumber) {

@@ -5,6 +5,7 @@
 #include "platform/files/gbk_ini.h"
 #include "shell/balloon.h"
 #include "shell/main_window.h"
+#include "tests/fixtures/number_cells.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <gtest/gtest.h>
@@ -110,6 +111,14 @@ TEST_F(PurchaseDanTest, APurchaseFromTheSupplierSearchToTheSavedRows) {
     EXPECT_EQ(dan->FlatComboBox4->currentText(), "0");
     EXPECT_NE(dan->RzEdit1->text(), number);
     EXPECT_TRUE(dan->SpeedButton1->isEnabled());
+}
+
+TEST_F(PurchaseDanTest, ABarcodeTypedIntoANumberCellIsRefused) {
+    dan->show();
+    chooseSupplier(u("O'Br"));
+    ASSERT_EQ(dan->addOrCountSku(product(), sku("红", "6901")), 0);
+    EXPECT_EQ(typeIntoEveryNumberCell(dan->DBGridEh1, script), (QStringList{u("数量"), u("单价"), u("进货实价")}));
+    EXPECT_EQ(dan->RzNumericEdit1->text(), "20");
 }
 
 // The amount boxes hold numbers: what is typed is read once, "￥" and a

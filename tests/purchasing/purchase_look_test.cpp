@@ -9,6 +9,7 @@
 #include "sales/sales_dan.h"
 #include "shell/document_money.h"
 #include "shell/main_window.h"
+#include "tests/fixtures/number_cells.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/purchasing/saved_purchase_shop.h"
 #include <gtest/gtest.h>
@@ -115,6 +116,14 @@ TEST_F(PurchaseLookTest, OpensLockedWithTheHeaderAndTheLinesInTheirStoredOrder) 
 
     EXPECT_FALSE(look->openDocument(QStringLiteral("JH9")));
     EXPECT_EQ(script.lastText(), "找不到进货单：JH9");
+}
+
+TEST_F(PurchaseLookTest, ABarcodeTypedIntoANumberCellIsRefused) {
+    ASSERT_TRUE(look->openDocument(QStringLiteral("JH1")));
+    look->show();
+    look->ToolButton8Click();
+    EXPECT_EQ(typeIntoEveryNumberCell(look->DBGridEh1, script), (QStringList{"数量", "进货实价"}));
+    EXPECT_EQ(look->DBNumberEditEh2->text(), "185");
 }
 
 TEST_F(PurchaseLookTest, PaidFromPaymentsSumsTheSuppliersRowsAndCostsFollowTheRight) {

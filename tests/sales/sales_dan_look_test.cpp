@@ -3,6 +3,7 @@
 #include "platform/ui/form_registry.h"
 #include "sales/sales_dan_look.h"
 #include "shell/main_window.h"
+#include "tests/fixtures/number_cells.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/sales/saved_sale_shop.h"
 #include <QTest>
@@ -298,6 +299,14 @@ TEST_F(SalesDanLookTest, ALineQuantityStaysWithinItsRange) {
         EXPECT_EQ(script.texts(), k.refused ? QStringList{"数量必须在-99999到99999999之间。"} : QStringList())
             << k.typed;
     }
+}
+
+TEST_F(SalesDanLookTest, ABarcodeTypedIntoANumberCellIsRefused) {
+    ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
+    look->show();
+    look->ToolButton8Click();
+    EXPECT_EQ(typeIntoEveryNumberCell(look->DBGridEh1, script), (QStringList{"数量", "销售实价"}));
+    EXPECT_EQ(column("shuliang"), "2,1,1,1");
 }
 
 TEST_F(SalesDanLookTest, PaymentsAreAddedChangedAndDeletedWithTheirChecks) {

@@ -1,4 +1,5 @@
 #include "tests/sales/sales_dan_fixture.h"
+#include "tests/fixtures/number_cells.h"
 #include "products/select_pro_logic.h"
 #include "partners/partner_balance.h"
 #include "platform/files/gbk_ini.h"
@@ -467,4 +468,22 @@ TEST_F(SalesDanTest, TheSaveRefusesWhatItsRowsCannotHold) {
     EXPECT_EQ(script.lastText(), "购货单位不能超过255个字符。");
     EXPECT_EQ(one(QStringLiteral("select count(*) from 销售记录明细表 where 单号=:n"), {{QStringLiteral("n"), number}}),
               "0");
+}
+
+// A scanner's code typed into a number cell (the focus left in the grid) is
+// refused with a message and the line keeps its values: the subtotals the
+// line would make of it (price × 6900000000011) once ended the program.
+TEST_F(SalesDanTest, ABarcodeTypedIntoANumberCellIsRefused) {
+    dan->show();
+    chooseCustomer(QStringLiteral("O'Neil"));
+    enter(QStringLiteral("690004"));
+    ASSERT_EQ(dan->MemTableEh1->recordCount(), 1);
+    EXPECT_EQ(typeIntoEveryNumberCell(dan->DBGridEh1, script), (QStringList{"数量", "销售实价"}));
+    // A quantity in range whose subtotals are not (7 × 690000000001).
+    script.shown.clear();
+    EXPECT_FALSE(dan->DBGridEh1->model()->setData(cell(0, "shuliang"), 690000000001.0));
+    EXPECT_EQ(script.texts(), QStringList{"数值超出范围：数量"});
+    EXPECT_EQ(line(0, "shuliang"), "1");
+    EXPECT_EQ(line(0, "xiaoji"), "7");
+    EXPECT_EQ(dan->RzNumericEdit1->text(), "￥7");
 }

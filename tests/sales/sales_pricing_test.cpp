@@ -2,6 +2,7 @@
 #include "sales/sales_line_rules.h"
 #include "shell/document_money.h"
 #include "tests/fixtures/program_folder.h"
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using sales::PricingSettings;
@@ -196,3 +197,24 @@ TEST_F(PricingTest, PriceCommands) {
 }
 
 }  // namespace
+
+// A change the line refuses leaves the rules and the grid as they were for
+// the next one: a price the discount rule could not write does not swallow
+// the next typed price, and a command refused halfway shows the lines again.
+TEST_F(PricingTest, ARefusedChangeLeavesTheRulesAndTheGridAsTheyWere) {
+    add({100, 80, 90, 50});
+    EXPECT_THROW(type("zhekou", 6e10), ui::MemTableError);  // a price of 6e12
+    EXPECT_EQ(text("zhekou"), "1");
+    EXPECT_EQ(text("shijia"), "100");
+    type("shijia", 85);
+    EXPECT_EQ(text("zhekou"), "0.85");
+
+    lines.first();
+    type("shuliang", 1e10);
+    add({1000, 800, 900, 500});  // 1000 × 1e10 is no subtotal
+    EXPECT_THROW(rules->quantitiesFromFirst(), ui::MemTableError);
+    EXPECT_EQ(lines.value(1, QStringLiteral("shuliang")).toDouble(), 1);
+    QSignalSpy inserted(&lines, &QAbstractItemModel::rowsInserted);
+    add({10, 8, 9, 5});
+    EXPECT_EQ(inserted.size(), 1);
+}

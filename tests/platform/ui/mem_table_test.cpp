@@ -1,7 +1,10 @@
+#include "platform/ui/line_columns.h"
 #include "platform/ui/mem_table.h"
+#include "tests/fixtures/scripted_dialogs.h"
 #include <QSignalSpy>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <limits>
 
 using ui::FieldType;
 using ui::MemTable;
@@ -111,14 +114,107 @@ TEST_F(MemTableTest, ValuesAreConvertedToTheFieldTypeOrRefused) {
         EXPECT_EQ(table.value(field), c.stored) << c.field << " " << c.in.toString().toStdString();
         EXPECT_EQ(table.text(field), c.text) << c.field;
     }
+    // Typed infinity or NaN would poison every sum of the column; a number
+    // past the typed range is refused as text or as a number alike.
+    using Kind = ui::MemTableError::Kind;
+    const struct {
+        const char* field;
+        QVariant in;
+        Kind kind;
+    } refused[] = {
+        {"shuliang", QStringLiteral("abc"), Kind::NotANumber},
+        {"shuliang", QStringLiteral("inf"), Kind::OutOfRange},
+        {"shuliang", QStringLiteral("nan"), Kind::OutOfRange},
+        {"shuliang", QStringLiteral("1e308"), Kind::OutOfRange},
+        {"shuliang", QStringLiteral("69000000000110.0"), Kind::OutOfRange},
+        {"shuliang", 6900000000011.0, Kind::OutOfRange},
+        {"shuliang", -1e12 - 1, Kind::OutOfRange},
+        {"shuliang", std::numeric_limits<double>::infinity(), Kind::OutOfRange},
+        {"SHday", qlonglong(6900000000011), Kind::OutOfRange},
+        {"tejia", QStringLiteral("yes"), Kind::NotANumber},
+        {"nosuch", 1, Kind::NoField},
+    };
+    const int rows = table.recordCount();
+    for (const auto& r : refused) {
+        table.append();
+        table.setValue(QStringLiteral("商品编号"), QStringLiteral("X"));
+        try {
+            table.setValue(QString::fromUtf8(r.field), r.in);
+            ADD_FAILURE() << r.field << " took " << r.in.toString().toStdString();
+        } catch (const ui::MemTableError& e) {
+            EXPECT_EQ(e.kind(), r.kind) << r.in.toString().toStdString();
+        }
+        // The refusal dropped the new row: nothing half-made is posted later.
+        EXPECT_EQ(table.state(), MemTable::State::Browse);
+        table.last();
+        EXPECT_EQ(table.recordCount(), rows) << r.in.toString().toStdString();
+    }
     table.append();
-    EXPECT_THROW(table.setValue(QStringLiteral("shuliang"), QStringLiteral("abc")), ui::MemTableError);
-    // Typed infinity or NaN would poison every sum of the column.
-    for (const char* bad : {"inf", "nan", "1e308"})
-        EXPECT_THROW(table.setValue(QStringLiteral("shuliang"), QString::fromLatin1(bad)), ui::MemTableError) << bad;
-    EXPECT_THROW(table.setValue(QStringLiteral("tejia"), QStringLiteral("yes")), ui::MemTableError);
-    EXPECT_THROW(table.setValue(QStringLiteral("nosuch"), 1), ui::MemTableError);
+    table.setValue(QStringLiteral("shuliang"), 1e12);  // the largest typed number
+    table.setValue(QStringLiteral("shuliang"), QVariant());
     EXPECT_EQ(table.number(QStringLiteral("shuliang")), 0);  // null reads as 0
+}
+
+// What the line's rules write is held to the same range: a rule refused
+// while posting, or while a field changes, drops the whole change.
+TEST_F(MemTableTest, ARuleRefusedDropsTheChangeInProgress) {
+    addLine(QStringLiteral("A"), 2);
+    QObject::connect(&table, &MemTable::beforePost, [this] {
+        table.setValue(QStringLiteral("SHday"), table.text(QStringLiteral("shuliang")) + QStringLiteral("0000000"));
+    });
+    table.edit();
+    table.setValue(QStringLiteral("商品编号"), QStringLiteral("B"));
+    table.setValue(QStringLiteral("shuliang"), 1000000);
+    EXPECT_THROW(table.post(), ui::MemTableError);
+    EXPECT_EQ(table.state(), MemTable::State::Browse);
+    EXPECT_EQ(codes(), QStringList{"A"});
+    EXPECT_EQ(table.value(0, QStringLiteral("shuliang")).toDouble(), 2);
+    table.next();  // nothing pending any more to post
+    EXPECT_EQ(codes(), QStringList{"A"});
+
+    QObject::connect(&table, &MemTable::fieldChanged, [this](const QString& field) {
+        if (field == u"tejia") table.setValue(QStringLiteral("shuliang"), QStringLiteral("x"));
+    });
+    table.edit();
+    table.setValue(QStringLiteral("商品编号"), QStringLiteral("C"));
+    EXPECT_THROW(table.setValue(QStringLiteral("tejia"), true), ui::MemTableError);
+    EXPECT_EQ(table.state(), MemTable::State::Browse);
+    EXPECT_EQ(codes(), QStringList{"A"});
+}
+
+// A grid's edit the line refuses is said, under the column's title, and
+// the line stays as it was.
+TEST_F(MemTableTest, AGridEditTheLineRefusesIsSaidAndTheLineStays) {
+    ScriptedDialogs script;
+    addLine(QStringLiteral("A"), 3);
+    QObject::connect(&table, &MemTable::beforePost, [this] {
+        table.setValue(QStringLiteral("SHday"), table.number(QStringLiteral("shuliang")) * 10);
+    });
+    ui::LineColumns columns;
+    columns.setSourceModel(&table);
+    columns.setCaptions({QStringLiteral("shuliang"), QStringLiteral("数量")});
+    columns.editable.insert(1);
+    const QModelIndex quantity = columns.index(0, 1);
+    const struct {
+        QVariant typed;
+        QString said;
+    } cases[] = {
+        {6900000000011.0, "数值超出范围：数量"},   // refused by the field
+        {690000000001.0, "数值超出范围：数量"},    // by what the rule makes of it
+        {QStringLiteral("1,5"), "数量必须为数字。"},
+    };
+    for (const auto& c : cases) {
+        script.shown.clear();
+        EXPECT_FALSE(columns.setData(quantity, c.typed)) << c.said.toStdString();
+        EXPECT_EQ(script.texts(), QStringList{c.said});
+        EXPECT_EQ(table.state(), MemTable::State::Browse);
+        EXPECT_EQ(table.value(0, QStringLiteral("shuliang")).toDouble(), 3);
+        EXPECT_EQ(table.value(0, QStringLiteral("SHday")).toLongLong(), 0);
+    }
+    script.shown.clear();
+    EXPECT_TRUE(columns.setData(quantity, 69000000000.0));
+    EXPECT_EQ(table.value(0, QStringLiteral("SHday")).toLongLong(), 690000000000);
+    EXPECT_TRUE(script.texts().isEmpty());
 }
 
 TEST_F(MemTableTest, LocateComparesTextAndLeavesTheRowWhenNothingMatches) {
@@ -152,10 +248,13 @@ TEST_F(MemTableTest, IsTheGridsModelAndReportsChangesOnlyWhenControlsAreEnabled)
     EXPECT_EQ(table.headerData(1, Qt::Horizontal).toString(), QStringLiteral("shuliang"));
     EXPECT_EQ(view.model()->index(0, 1).data().toString(), QStringLiteral("1.5"));
 
-    // An edit in the grid posts the row; a value the field cannot hold is refused.
+    // An edit in the grid posts the row; a value the field cannot hold is
+    // refused, said under the column's title.
+    ScriptedDialogs script;
     EXPECT_TRUE(table.setData(table.index(0, 1), QStringLiteral("4")));
     EXPECT_EQ(table.value(0, QStringLiteral("shuliang")).toDouble(), 4);
     EXPECT_FALSE(table.setData(table.index(0, 1), QStringLiteral("x")));
+    EXPECT_EQ(script.texts(), QStringList{"shuliang必须为数字。"});
     EXPECT_EQ(table.state(), MemTable::State::Browse);
     EXPECT_EQ(table.value(0, QStringLiteral("shuliang")).toDouble(), 4);
 

@@ -1,0 +1,54 @@
+#include "platform/ui/guarded_application.h"
+#include "platform/db/error.h"
+#include "platform/os/debug_log.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/mem_table.h"
+#include <QEvent>
+#include <QScopedValueRollback>
+#include <exception>
+
+namespace ui {
+namespace {
+
+const QString kNotDone = QStringLiteral("程序出错，本次操作没有完成。");
+const QString kDatabaseFailed = QStringLiteral("读写数据库失败，本次操作没有完成。");
+
+}  // namespace
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    // Read before the handler runs, which may delete the receiver.
+    const char* receiverClass = receiver ? receiver->metaObject()->className() : "";
+    QString text;
+    QString detail;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const db::DbError& e) {
+        // A busy or unwritable database is said in its own plain words;
+        // any other failure's text is the engine's.
+        text = e.kind() == db::DbError::Kind::Other ? kDatabaseFailed : e.message();
+        detail = e.message();
+    } catch (const MemTableError& e) {
+        text = e.forPerson();
+        detail = QString::fromStdString(e.what());
+    } catch (const std::exception& e) {
+        text = kNotDone;
+        detail = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        text = kNotDone;
+        detail = QStringLiteral("an exception of unknown type");
+    }
+    os::debugLog(QStringLiteral("An exception left the handler of event %1 sent to a %2: %3")
+                     .arg(int(event->type()))
+                     .arg(QString::fromLatin1(receiverClass), detail));
+    // A failure while the message is up (its painting, a timer) is logged
+    // only: one message at a time, never a cascade of them.
+    if (!telling_) {
+        const QScopedValueRollback<bool> telling(telling_, true);
+        showMessage(text);
+    }
+    return false;
+}
+
+}  // namespace ui
