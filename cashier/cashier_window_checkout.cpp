@@ -117,6 +117,7 @@ void Tform1::N18Click() {
     const CommitOutcome outcome = confirmAndCommit(flow, tillSaleOf(*Sale, boxes, password), *MemTableEh1,
                                                    receiptSaleOf(*Sale, boxes), receiptSetup());
     if (outcome.lastSale) StatusPanels[0]->setText(outcome.lastSale->join(QStringLiteral("  ")));
+    if (outcome.balanceNow) Sale->setCustomerBalance(*outcome.balanceNow);
     if (outcome.numberTaken) {
         // A held sale deleted meanwhile goes on as a new sale.
         EditingHeldSale = false;

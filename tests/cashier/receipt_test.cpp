@@ -138,7 +138,6 @@ TEST_F(ReceiptTest, ReprintPrintsTheLastPostedSaleAsSold) {
         addTillLine(sold, {"P1", "衬衫", 1, 25});
         addTillLine(sold, {"P2", "裤子", 2, price});
         cashier::TillSale s = tillSale(n);
-        s.discountAmount = 0.6;
         s.due = 25 + 2 * price - 0.6;
         s.paidText = u("100");
         ASSERT_EQ(cashier::commitSale(settings, s, sold), cashier::CommitResult::Committed);
