@@ -145,7 +145,7 @@ void Tform1::FlatButton1Click() {
 
 void Tform1::RzBitBtn13Click() {
     try {
-        reprintLastSale(receiptSetup());
+        reprintLastSale(receiptSetup(), Sale->settings());
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("上一单没有打印。")), e.message());
     }
