@@ -118,6 +118,7 @@ void Tform1::N18Click() {
     const CommitOutcome outcome = confirmAndCommit(flow, tillSaleOf(*Sale, boxes, password), *MemTableEh1,
                                                    receiptSaleOf(*Sale, boxes), receiptSetup());
     if (outcome.lastSale) StatusPanels[0]->setText(outcome.lastSale->join(QStringLiteral("  ")));
+    if (outcome.balanceNow) Sale->setCustomerBalance(*outcome.balanceNow);
     if (outcome.numberTaken) {
         // A held sale deleted meanwhile goes on as a new sale.
         EditingHeldSale = false;
@@ -145,7 +146,7 @@ void Tform1::FlatButton1Click() {
 
 void Tform1::RzBitBtn13Click() {
     try {
-        reprintLastSale(receiptSetup());
+        reprintLastSale(receiptSetup(), Sale->settings());
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("上一单没有打印。")), e.message());
     }

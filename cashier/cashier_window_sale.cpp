@@ -76,6 +76,7 @@ void Tform1::connectSale() {
     connect(Sale, &SaleList::saleChanged, this, &Tform1::showSale);
     connect(Sale, &SaleList::newLinePriced, this,
             [this](double price) { ShowMoney(money::formatCurrency(price)); });
+    connect(Sale, &SaleList::refused, this, [](const QString& message) { ui::showMessage(message); });
     // Leaving a box is what its exit handler answers; a message box or
     // another window taking the focus for a moment is no leaving.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {

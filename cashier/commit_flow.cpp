@@ -29,8 +29,14 @@ CommitOutcome confirmAndCommit(const CommitFlowSettings& settings, const TillSal
                 ui::Buttons::OkCancel) != ui::Answer::Ok)
         return outcome;
     try {
-        switch (commitSale(settings.commit, sale, lines)) {
+        double balanceNow = 0;
+        switch (commitSale(settings.commit, sale, lines, &balanceNow)) {
         case CommitResult::Committed: break;
+        case CommitResult::BalanceChanged:
+            ui::showMessage(QStringLiteral("客户余额已变为%1，交易没有保存，请重新确认。")
+                                .arg(money::formatCurrency(balanceNow)));
+            outcome.balanceNow = balanceNow;
+            return outcome;
         case CommitResult::PasswordRequired:
             ui::showMessage(QStringLiteral("提示：客户有预存余额，请输入客户密码"));
             return outcome;

@@ -20,6 +20,10 @@ struct CommitOutcome {
     // The reservation was lost: the window reserves a new number and the
     // operator confirms again.
     bool numberTaken = false;
+    // The customer's balance as the commit found it, when it no longer
+    // pays as the balance shown did: the sale shows it and the operator
+    // confirms again.
+    std::optional<double> balanceNow;
     // What the status bar keeps of the last sale confirmed (the change, the
     // total and the quantity), set once the amounts were accepted.
     std::optional<QStringList> lastSale;

@@ -2,12 +2,12 @@
 #include "cashier/customer_logic.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/os/program_folder.h"
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/mem_table.h"
 #include "sales/sales_save.h"
 #include "shell/oplog.h"
-#include <QDateTime>
 #include <QScopeGuard>
 
 namespace cashier {
@@ -49,7 +49,7 @@ sales::ColumnValues heldHeaderValues(const TillSale& sale) {
             v("联系方式", sale.phone),
             v("日期", sale.date),
             v("运费", 0),
-            v("时间", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+            v("时间", os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
             v("客户联系人", sale.contact),
             v("备注", kHeldMark),
             v("折扣", text::parseNumber(sale.discountText).value_or(1)),
@@ -192,8 +192,9 @@ SaleCustomer heldSaleCustomer(const QString& connStr, const QVariantMap& header,
 void restoreHeldSale(SaleList& sale, const HeldSale& held, const SaleCustomer& customer) {
     sale.chooseCustomer(customer);
     ui::MemTable& lines = sale.lines();
-    // Handed over, no rule re-prices a line; a special-price line is
-    // marked to keep its price through later posts.
+    // Handed over, no rule re-prices a line; a special-price line and a
+    // scale label's line are marked to keep their price through later
+    // posts, and a label's line is paid as its label reads.
     {
         // However it ends, the rules price the lines to come again and the
         // grid shows the lines.
@@ -211,9 +212,11 @@ void restoreHeldSale(SaleList& sale, const HeldSale& held, const SaleCustomer& c
                 if (!value.isNull()) lines.setValue(QString::fromUtf8(field), value);
             }
             const bool special = db::Field(line.value(QStringLiteral("特价"))).asBool();
+            const bool label = db::Field(line.value(QStringLiteral("付款说明"))).asString() == kHeldLabelMark;
             lines.setValue(QStringLiteral("tejia"), special);
             lines.setValue(QStringLiteral("bujifen"), special);
-            lines.setValue(QStringLiteral("diaoyong"), special);
+            lines.setValue(QStringLiteral("diaoyong"), special || label);
+            lines.setValue(kLabelLine, label);
             lines.post();
         }
     }

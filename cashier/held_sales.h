@@ -61,7 +61,8 @@ SaleCustomer heldSaleCustomer(const QString& connStr, const QVariantMap& header,
 
 // Puts the held sale back into `sale` exactly as it was held: its customer
 // and lines, none re-priced, a special-price line keeping its price and
-// earning no points. `sale` was cleared before.
+// earning no points, a scale label's line paid as its label reads. `sale`
+// was cleared before.
 void restoreHeldSale(SaleList& sale, const HeldSale& held, const SaleCustomer& customer);
 
 // Deletes the operator's held sale `number` (header and lines) with its log

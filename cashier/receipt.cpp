@@ -1,8 +1,10 @@
 #include "cashier/receipt.h"
 #include "cashier/receipt_values.h"
+#include "cashier/sale_list.h"
 #include "documents/document_templates.h"
 #include "platform/db/query.h"
 #include "platform/os/locale_formats.h"
+#include "platform/os/program_folder.h"
 #include "platform/report/report.h"
 #include "platform/text/gbk.h"
 #include "platform/text/money.h"
@@ -23,11 +25,19 @@ QString lineText(const ui::MemTable& lines, int row, const char* field) {
     return db::Field(lines.value(row, QString::fromUtf8(field))).asString();
 }
 
-// The stored lines of the sale `number`, newest first, as the sale list
-// holds lines; prices, quantities and subtotals as they were sold.
-void readStoredLines(const QString& connStr, const QString& number, ui::MemTable& lines) {
+// The stored lines of the sale `number`, in the order they were sold, as
+// the sale list held them: the subtotals by the till's rule, as the
+// receipt showed them.
+void readStoredLines(const QString& connStr, const QString& number, const sales::PricingSettings& pricing,
+                     ui::MemTable& lines) {
+    sales::SalesLineRules::Document document{[&pricing] { return pricing; }, [] { return QString(); },
+                                             [] { return QString(); }, [&connStr] { return connStr; }};
+    document.saved = true;
+    document.policy = sales::kTillLines;
+    sales::SalesLineRules rules(lines, std::move(document));
+    rules.setHandingOver(true);
     db::Query q(connStr);
-    q.setSql(QStringLiteral("select * from 销售记录明细表 where 单号=:n order by 编号 desc"));
+    q.setSql(QStringLiteral("select * from 销售记录明细表 where 单号=:n order by 编号"));
     q.bind(QStringLiteral("n"), number);
     q.open();
     static const std::pair<const char*, const char*> fields[] = {
@@ -36,17 +46,26 @@ void readStoredLines(const QString& connStr, const QString& number, ui::MemTable
         {"shuliang", "数量"},    {"shijia", "实价"},     {"pifajia", "批发价"},   {"huiyuanjia", "会员价"},
         {"leibie", "商品类别"},  {"zjma", "助记码"},     {"pinpai", "品牌"},      {"SPbeizhu", "商品备注"},
         {"beizhu", "备注"},      {"cangku", "发货仓库"}, {"zhekou", "折扣"},      {"tejia", "特价"},
-        {"yanse", "颜色"},       {"chima", "尺码"},      {"Beizhu2", "备注行二"}, {"pici", "批次"}};
+        {"yanse", "颜色"},       {"chima", "尺码"},      {"beizhu2", "备注行二"}, {"pici", "批次"}};
     for (; !q.eof(); q.next()) {
         lines.append();
         for (const auto& [field, column] : fields)
             lines.setValue(QString::fromUtf8(field), q.field(QString::fromUtf8(column)).value());
-        const double subtotal = money::currency(q.field(QStringLiteral("实价")).asNumber() *
-                                                q.field(QStringLiteral("数量")).asNumber());
-        lines.setValue(QStringLiteral("xiaoji"), subtotal);
-        lines.setValue(QStringLiteral("yuanxiaoji"), money::currency(q.field(QStringLiteral("单价")).asNumber() *
-                                                                     q.field(QStringLiteral("数量")).asNumber()));
         lines.post();
+    }
+}
+
+// The operator's sale committed last, which a held sale taken back is
+// although its number is older. The sales no shift end has counted yet
+// are few (an index holds them): the others are searched only when there
+// are none.
+void openLastPostedSale(db::Query& header, const QString& operatorName) {
+    for (const QString& unsettled : {QStringLiteral(" and 已结算=0"), QString()}) {
+        header.setSql(QStringLiteral("select * from 销售记录表 where 操作员=:op and 有效=-1") + unsettled +
+                      QStringLiteral(" order by 时间 desc, 编号 desc limit 1"));
+        header.bind(QStringLiteral("op"), operatorName);
+        header.open();
+        if (!header.eof()) return;
     }
 }
 
@@ -84,7 +103,7 @@ QByteArray rawReceipt(const ReceiptSale& sale, const ReceiptSetup& setup, const 
 bool printRawReceipt(const ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup) {
     if (!setup.displayPort.trimmed().isEmpty())
         shell::ShowMoney(setup.displayPort, money::formatCurrency(sale.due));
-    const QByteArray bytes = rawReceipt(sale, setup, lines, QDateTime::currentDateTime());
+    const QByteArray bytes = rawReceipt(sale, setup, lines, os::now());
     const QString failed = QStringLiteral("打印小票出错，错误号：");
     return sales::sendRawReceipt(bytes, setup.print.receiptPort, {failed + u'1', failed + u'2'});
 }
@@ -112,12 +131,10 @@ void previewReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptS
     if (loadReceiptTemplate(report, lines, sale, setup)) report.showPreview(parent);
 }
 
-bool reprintLastSale(const ReceiptSetup& setup) {
+bool reprintLastSale(const ReceiptSetup& setup, const sales::PricingSettings& pricing) {
     const QString& connStr = setup.print.connStr;
     db::Query header(connStr);
-    header.setSql(QStringLiteral("select * from 销售记录表 where 操作员=:op and 有效=-1 order by 编号 desc limit 1"));
-    header.bind(QStringLiteral("op"), setup.print.operatorName);
-    header.open();
+    openLastPostedSale(header, setup.print.operatorName);
     if (header.eof()) {
         ui::showMessage(QStringLiteral("没有上一单数据。"));
         return false;
@@ -140,13 +157,16 @@ bool reprintLastSale(const ReceiptSetup& setup) {
     sale.discountText = text("折扣");
     sale.balance = 0;  // the stored rows keep no balance
     ui::MemTable lines;
-    lines.setFields(sales::salesLineFields());
-    readStoredLines(connStr, sale.number, lines);
-    sale.discountAmount = header.field(QStringLiteral("优惠金额")).asNumber();
-    sale.paid = header.field(QStringLiteral("客户支付")).asNumber();
+    lines.setFields(saleLineFields());
+    readStoredLines(connStr, sale.number, pricing, lines);
+    // The total charged is what the books hold: the lines at their prices
+    // less the kept discount amount; the discount shown took the rounded
+    // subtotals down to it.
     sale.gross = money::currency(lines.sum(QStringLiteral("xiaoji")));
-    sale.due = money::currency(sale.gross - sale.discountAmount);
-    sale.change = money::currency(sale.paid - sale.due);
+    sale.due = money::currency(sales::amountAtPrices(lines) - header.field(QStringLiteral("优惠金额")).asNumber());
+    sale.discountAmount = money::currency(sale.gross - sale.due);
+    sale.paid = header.field(QStringLiteral("客户支付")).asNumber();
+    sale.change = changeOf(sale.paid, sale.due);
     sale.paidText = money::formatCurrency(sale.paid);
     sale.changeText = money::formatCurrency(sale.change);
     const bool printed = printReceipt(lines, sale, setup);

@@ -1,5 +1,6 @@
 #pragma once
 #include "sales/print_setup.h"
+#include "sales/sales_line_rules.h"
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -68,8 +69,11 @@ void previewReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptS
                     QWidget* parent = nullptr);
 
 // Prints the operator's last posted sale again from its stored rows, as it
-// was sold, whatever sale is in progress; "没有上一单数据。" when there is
-// none. Logged. Throws db::DbError when the sale cannot be read.
-bool reprintLastSale(const ReceiptSetup& setup);
+// was sold, whatever sale is in progress: its lines in their order with
+// their subtotals as `pricing` rounds them, and the total, the payment and
+// the change its rows hold, so the receipt is the one printed at the sale.
+// "没有上一单数据。" when there is none. Logged. Throws db::DbError when the
+// sale cannot be read.
+bool reprintLastSale(const ReceiptSetup& setup, const sales::PricingSettings& pricing);
 
 }  // namespace cashier

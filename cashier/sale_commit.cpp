@@ -1,16 +1,21 @@
 #include "cashier/sale_commit.h"
+#include "cashier/sale_list.h"
+#include "partners/partner_balance.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/os/program_folder.h"
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/mem_table.h"
+#include "platform/ui/text_limit.h"
+#include "sales/sales_line_rules.h"
 #include "sales/sales_save.h"
 #include "shell/document_money.h"
 #include "shell/document_numbers.h"
 #include "shell/md5.h"
 #include "shell/oplog.h"
-#include <QDateTime>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace cashier {
@@ -41,9 +46,26 @@ QString emptyLineField(const ui::MemTable& lines, int row) {
     return {};
 }
 
+// The first text of the sale longer than the narrowest column it goes
+// into, as "<label>不能超过N个字符。": the customer's name also goes into the
+// payment row, the salesperson into every line as 销售员, the warehouse and
+// the account into the payment row.
+QString tooLongText(const TillSale& sale) {
+    const std::tuple<const char*, const QString&, int> widths[] = {
+        {"客户名称", sale.customerName, 50}, {"客户地址", sale.address, 255}, {"联系方式", sale.phone, 255},
+        {"联系人", sale.contact, 50},        {"业务员", sale.salesperson, 20}, {"摘要", sale.summary, 255},
+        {"发货仓库", sale.warehouse, 50},    {"付款方式", sale.account, 50}};
+    for (const auto& [label, value, width] : widths)
+        if (const auto refusal = ui::tooLong(QString::fromUtf8(label), value, width)) return *refusal;
+    return {};
+}
+
+QString nowStamp() { return os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
 // The sale's header columns, as the back office's sales document has them,
-// settled by the till's rule.
-sales::ColumnValues headerValues(const TillSale& sale, double paid, const shell::SaleSettlement& settlement) {
+// settled by the till's rule; `discountAmount` is the one the books keep.
+sales::ColumnValues headerValues(const TillSale& sale, double paid, const shell::SaleSettlement& settlement,
+                                 double discountAmount) {
     const auto v = [](const char* column, const QVariant& value) {
         return std::pair<QString, QVariant>(QString::fromUtf8(column), value);
     };
@@ -59,7 +81,7 @@ sales::ColumnValues headerValues(const TillSale& sale, double paid, const shell:
             v("联系方式", sale.phone),
             v("日期", sale.date),
             v("运费", 0),
-            v("时间", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+            v("时间", nowStamp()),
             v("客户联系人", sale.contact),
             v("备注", settlement.documentNote),
             v("折扣", text::parseNumber(sale.discountText).value_or(1)),
@@ -68,7 +90,16 @@ sales::ColumnValues headerValues(const TillSale& sale, double paid, const shell:
             v("已清款", settlement.settled ? 1 : 0),
             v("利润", 0),
             v("已付金额", settlement.credited),
-            v("优惠金额", sale.discountAmount)};
+            v("优惠金额", discountAmount)};
+}
+
+// Whether the balance read inside the commit pays a sale otherwise than the
+// one the cashier saw: it is (or is no longer) paid or settled from the
+// customer's credit. A return spends no credit.
+bool creditChanged(double due, const shell::SaleSettlement& shown, const shell::SaleSettlement& now) {
+    if (money::currency(due) <= 0) return false;
+    return shown.paidFromCredit != now.paidFromCredit || shown.settled != now.settled ||
+           !money::sameCurrency(shown.credited, now.credited);
 }
 
 }  // namespace
@@ -90,8 +121,10 @@ std::vector<QVariant> tillLineValues(const TillSale& sale, const ui::MemTable& l
     const auto text = [&](const char* field) { return QVariant(lineText(lines, row, field)); };
     const auto number = [&](const char* field) {
         const QVariant value = lines.value(row, QString::fromUtf8(field));
-        return value.isNull() ? QVariant() : QVariant(value.toDouble());
+        return value.isNull() ? QVariant() : QVariant(money::currency(value.toDouble()));
     };
+    const bool label = lines.hasField(kLabelLine) && lines.value(row, kLabelLine).toBool();
+    const QString payment = !held ? QStringLiteral("新建销售单录入") : label ? kHeldLabelMark : kHeldMark;
     return {sale.number,        text("商品编号"),  text("pinming"),   text("guige"),      text("danwei"),
             text("tiaoma"),     number("yuanjia"), number("shuliang"), held ? 0 : 1,      sale.warehouse,
             number("shijia"),   sale.date,         text("leibie"),    text("zjma"),       sale.customerCode,
@@ -99,7 +132,7 @@ std::vector<QVariant> tillLineValues(const TillSale& sale, const ui::MemTable& l
             number("zhekou"),   text("SPbeizhu"),
             lines.value(row, held ? QStringLiteral("tejia") : QStringLiteral("bujifen")).toBool() ? 1 : 0,
             number("huiyuanjia"), operatorName,   sale.customerName, text("yanse"),      text("chima"),
-            text("fzdanwei"),   number("fzxishu"), sale.account,     held ? kHeldMark : QStringLiteral("新建销售单录入"),
+            text("fzdanwei"),   number("fzxishu"), sale.account,     payment,
             text("beizhu2"),    text("pici"),      number("jinjia")};
 }
 
@@ -149,6 +182,8 @@ SaleCheck checkSale(const TillSale& sale, const ui::MemTable& lines, const Commi
     if (blank(sale.customerCode)) return refuse("卡号不能为空，如果没有，请填写为0。");
     if (!text::parseNumber(sale.discountText)) return refuse("统一折扣只能为数字!");
     if (!text::parseNumber(sale.paidText)) return refuse("客户支付只能为数字!");
+    check.refusal = tooLongText(sale);
+    if (!check.refusal.isEmpty()) return check;
     for (int r = 0; r < lines.recordCount(); ++r) {
         if (!settings.lossWarningOff &&
             money::currency(lineNumber(lines, r, "shijia")) < money::currency(lineNumber(lines, r, "jinjia")))
@@ -181,20 +216,32 @@ bool passwordMatches(const QString& typed, const QString& storedDigest) {
     return shell::Md5ToHex(shell::Md5OfStr(typed)) == storedDigest;
 }
 
-CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, const ui::MemTable& lines) {
+CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, const ui::MemTable& lines,
+                        double* balanceNow) {
     const QString& connStr = settings.connStr;
     db::Transaction t(connStr);
+    // The balance as it stands, under the write lock: another till may have
+    // spent the credit the cashier saw since the customer was chosen.
+    const partners::Figure figure = partners::customerBalance(connStr, sale.customerCode);
+    TillSale now = sale;
+    now.balance = figure ? money::currency(figure->asNumber()) : 0;
+    const double paid = paidOf(sale);
+    const shell::SaleSettlement settlement =
+        shell::settleSale(shell::SettlementRule::Till, sale.due, paid, now.balance);
+    if (creditChanged(sale.due, shell::settleSale(shell::SettlementRule::Till, sale.due, paid, sale.balance),
+                      settlement)) {
+        if (balanceNow) *balanceNow = now.balance;
+        return CommitResult::BalanceChanged;
+    }
     // Checked here, whichever route reached the commit.
     const QString digest = customerPasswordDigest(connStr, sale.customerCode);
-    if (needsPassword(sale, digest) && !passwordMatches(sale.customerPassword, digest))
+    if (needsPassword(now, digest) && !passwordMatches(sale.customerPassword, digest))
         return CommitResult::PasswordRequired;
     const std::optional<qint64> headerRow =
         sale.editingHeldSale ? heldHeaderRow(connStr, sale.number) : sales::claimReservedHeader(connStr, sale.number);
     if (!headerRow) return CommitResult::NumberTaken;
-    const double paid = paidOf(sale);
-    const shell::SaleSettlement settlement =
-        shell::settleSale(shell::SettlementRule::Till, sale.due, paid, sale.balance);
-    if (sales::updateHeader(connStr, *headerRow, headerValues(sale, paid, settlement)) != 1)
+    const double discountAmount = shell::keptDiscount(sales::amountAtPrices(lines), sale.due);
+    if (sales::updateHeader(connStr, *headerRow, headerValues(sale, paid, settlement, discountAmount)) != 1)
         return CommitResult::NumberTaken;
     // A held sale's stored lines give way to the lines committed.
     if (sale.editingHeldSale) deleteHeldLines(connStr, sale.number);

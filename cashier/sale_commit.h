@@ -29,7 +29,6 @@ struct TillSale {
     QString discountText;  // the uniform discount box, as typed
     QString paidText;      // 客户支付, as typed
     double due = 0;             // 本次总额
-    double discountAmount = 0;  // 优惠金额
     double balance = 0;         // the customer's balance as shown, a prepaid credit positive
     // A held sale read back: its own header is posted, no reservation.
     bool editingHeldSale = false;
@@ -47,7 +46,9 @@ struct CommitSettings {
 };
 
 // What the checks found: the warnings the operator reads before the sale
-// goes on, in line order, and the refusal that stops it (empty when none).
+// goes on, in line order, and the refusal that stops it (empty when none):
+// a text of the sale too long for a column it goes into is named with its
+// limit.
 struct SaleCheck {
     QStringList warnings;
     QString refusal;
@@ -78,20 +79,33 @@ enum class CommitResult {
     // The customer's password was needed and not given rightly; nothing
     // was written.
     PasswordRequired,
+    // The customer's balance, read inside the commit, no longer pays what
+    // the balance shown paid (another till or the back office spent or
+    // added to it meanwhile); nothing was written. The cashier is told the
+    // balance and confirms again.
+    BalanceChanged,
 };
 
 // Posts the sale under its number in one transaction: the customer's
-// password checked against the stored one, the header claimed (the
-// reservation, or exactly the held sale's unposted header), the header,
-// the lines, the payment row and the log row. The sale must have passed
-// checkSale. Throws db::DbError; then nothing of the sale is written.
-CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, const ui::MemTable& lines);
+// balance read as it stands, the customer's password checked against the
+// stored one, the header claimed (the reservation, or exactly the held
+// sale's unposted header), the header, the lines, the payment row and the
+// log row. The header's 优惠金额 is what takes the lines at their prices
+// down to the total charged, so that every figure of the books comes to
+// it. The sale must have passed checkSale. With BalanceChanged,
+// `balanceNow` receives the balance read. Throws db::DbError; then nothing
+// of the sale is written.
+CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, const ui::MemTable& lines,
+                        double* balanceNow = nullptr);
 
 // The line rows of a till sale: their columns, and a line's values in
-// their order, posted or held. A held line is unposted (有效 0), keeps the
-// special-price flag in 特价 and is marked "Kessup挂单" in 付款说明.
+// their order, posted or held, numbers at currency scale as the database
+// keeps them. A held line is unposted (有效 0), keeps the special-price
+// flag in 特价 and is marked "Kessup挂单" in 付款说明, a scale label's
+// line "Kessup挂单条码称", so that it is read back as a label.
 enum class LineKind { Posted, Held };
 inline const QString kHeldMark = QStringLiteral("Kessup挂单");
+inline const QString kHeldLabelMark = QStringLiteral("Kessup挂单条码称");
 const QStringList& tillLineColumns();
 std::vector<QVariant> tillLineValues(const TillSale& sale, const ui::MemTable& lines, int row,
                                      const QString& operatorName, LineKind kind);

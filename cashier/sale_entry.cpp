@@ -72,21 +72,20 @@ EntryOutcome SaleEntry::enter(const QString& entry, const EntrySettings& setting
         return out;
     }
     const bool label = step.scale.has_value();
-    const products::TouchedLine touched = addToSale(
-        sale_, products::currentPickedRow(found), label ? products::Listed::NewLine : products::Listed::AddOne);
-    out.row = touched.row;
-    if (touched.row < 0) return out;
-    out.kind = EntryOutcome::Kind::Added;
-    if (label) {
-        if (settings.rules.scale->mode == sales::ScaleMode::Amount)
-            sale_.chargeLabelAmount(touched.row, step.scale->value);
-        else
-            sale_.setQuantity(touched.row, step.scale->value);
+    const QVariantMap picked = products::currentPickedRow(found);
+    if (label && settings.rules.scale->mode == sales::ScaleMode::Amount) {
+        out.row = sale_.addLabelLine([&] { return addToSale(sale_, picked, products::Listed::NewLine).row; },
+                                     step.scale->value);
+    } else {
+        out.row = addToSale(sale_, picked, label ? products::Listed::NewLine : products::Listed::AddOne).row;
+        if (label && out.row >= 0) sale_.setQuantity(out.row, step.scale->value);
     }
+    if (out.row < 0) return out;
+    out.kind = EntryOutcome::Kind::Added;
     // A label carries its own quantity or amount; a typed quantity would
     // only overwrite the weight.
     const bool awaitQuantity = settings.rules.secondEntryIsQuantity && !label;
-    entry_.codeTouched(touched.row, awaitQuantity);
+    entry_.codeTouched(out.row, awaitQuantity);
     if (awaitQuantity) {
         out.boxText = QStringLiteral("1");
         out.selectBox = true;

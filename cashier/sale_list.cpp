@@ -1,6 +1,8 @@
 #include "cashier/sale_list.h"
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
+#include "shell/document_money.h"
+#include <QScopedValueRollback>
 
 namespace cashier {
 namespace {
@@ -26,7 +28,13 @@ std::vector<ui::MemField> saleLineFields() {
             {"yuanxiaoji", N},  {"Xuhao", S},
             // Filled by the rules every sales line shares and by the picker.
             {"fandian", N},     {"scdate", S},     {"SHday", I},      {"pifaxiaoji", N}, {"huiyuanxiaoji", N},
-            {"jinjiaxiaoji", N}};
+            {"jinjiaxiaoji", N},
+            // The till's own: the line of a scale label that reads an amount.
+            {kLabelLine, B}};
+}
+
+double changeOf(double paid, double total) {
+    return money::currency(text::roundHalfAway(paid, 2) - total);
 }
 
 SaleList::SaleList(QString connStr, sales::PricingSettings settings, QObject* parent)
@@ -38,6 +46,7 @@ SaleList::SaleList(QString connStr, sales::PricingSettings settings, QObject* pa
     rules_ = std::make_unique<sales::SalesLineRules>(lines_, std::move(document));
     // After the rules' own handler, so the price is the one posted.
     connect(&lines_, &ui::MemTable::beforePost, this, &SaleList::beforePost);
+    connect(rules_.get(), &sales::SalesLineRules::refused, this, &SaleList::refused);
     priceType_ = settings_.danjiaCaption;
 }
 
@@ -50,7 +59,8 @@ void SaleList::configure(const QString& connStr, const sales::PricingSettings& s
 }
 
 void SaleList::beforePost() {
-    if (lines_.state() == ui::MemTable::State::Insert) emit newLinePriced(lines_.number(QStringLiteral("shijia")));
+    if (lines_.state() == ui::MemTable::State::Insert && !labelComing_)
+        emit newLinePriced(lines_.number(QStringLiteral("shijia")));
 }
 
 void SaleList::setDefaultCustomer(const SaleCustomer& customer) {
@@ -64,7 +74,7 @@ void SaleList::chooseCustomer(const SaleCustomer& customer) {
     if (const auto tier = levelOf(customer.priceType)) level_ = *tier;
     uniformDiscount_ = customer.discount;
     if (customer.discount != 1) applyUniformDiscount(customer.discount);
-    discountAmount_ = 0;
+    typedDiscount_.reset();
     emit saleChanged();
 }
 
@@ -146,19 +156,31 @@ bool SaleList::leaveWarehouse(const QString& warehouse) {
     return false;
 }
 
+int SaleList::addLabelLine(const std::function<int()>& add, double amount) {
+    int row = -1;
+    {
+        const QScopedValueRollback<bool> coming(labelComing_, true);
+        row = add();
+    }
+    if (row >= 0 && row < lines_.recordCount()) chargeLabelAmount(row, amount);
+    return row;
+}
+
 // The rules would raise a label's amount below the minimum discount and put
 // a special-price product back to its list price; the customer pays what
 // the label says, so the amount goes in as handed over and the line is
 // marked to keep its price (diaoyong) through later posts.
 void SaleList::chargeLabelAmount(int row, double amount) {
-    if (row < 0 || row >= lines_.recordCount()) return;
     lines_.moveTo(row);
     rules_->setHandingOver(true);
     lines_.edit();
     lines_.setValue(QStringLiteral("shijia"), amount);
+    lines_.setValue(QStringLiteral("zhekou"), sales::discountRatio(amount, lines_.number(QStringLiteral("yuanjia"))));
     lines_.setValue(QStringLiteral("diaoyong"), true);
+    lines_.setValue(kLabelLine, true);
     lines_.post();
     rules_->setHandingOver(false);
+    emit newLinePriced(amount);
 }
 
 void SaleList::setQuantity(int row, double quantity) {
@@ -170,18 +192,33 @@ void SaleList::setQuantity(int row, double quantity) {
 }
 
 SaleTotals SaleList::totals() const {
-    const shell::Totals t = rules_->documentTotal(discountAmount_);
     SaleTotals s;
     s.lineSum = money::currency(lines_.sum(QStringLiteral("xiaoji")));
-    s.discountAmount = t.discountAmount;
+    double labels = 0;  // what the labels read beyond their subtotals
+    for (int row = 0; row < lines_.recordCount(); ++row) {
+        if (!lines_.value(row, kLabelLine).toBool()) continue;
+        const double amount = money::currency(lines_.value(row, QStringLiteral("shijia")).toDouble()) *
+                              money::currency(lines_.value(row, kShuliang).toDouble());
+        labels += money::currency(amount) - lines_.value(row, QStringLiteral("xiaoji")).toDouble();
+    }
+    const bool typed = typedDiscount_.has_value() && !settings_.roundTotal;
+    const shell::Totals t = shell::documentTotal(typed ? s.lineSum : money::currency(s.lineSum + labels),
+                                                 typedDiscount_.value_or(0), settings_.roundTotal,
+                                                 rules_->policy().totalRounding);
     s.total = t.total;
+    s.discountAmount = money::currency(s.lineSum - t.total);
     s.paid = paid_;
-    s.change = money::currency(text::roundHalfAway(paid_, 2) - t.total);
+    s.change = changeOf(paid_, t.total);
     return s;
 }
 
 void SaleList::setDiscountAmount(double amount) {
-    discountAmount_ = amount;
+    typedDiscount_ = amount;
+}
+
+void SaleList::setCustomerBalance(double balance) {
+    customer_.balance = balance;
+    emit saleChanged();
 }
 
 void SaleList::setPaid(double amount) {
@@ -194,7 +231,7 @@ void SaleList::clear() {
     priceType_ = defaultCustomer_.priceType;
     if (const auto tier = levelOf(priceType_)) level_ = *tier;
     uniformDiscount_ = 1;
-    discountAmount_ = 0;
+    typedDiscount_.reset();
     paid_ = 0;
     emit saleChanged();
 }

@@ -3,6 +3,7 @@
 #include "sales/sales_line_rules.h"
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,8 +32,12 @@ struct SaleCustomer {
     bool hasPassword() const { return !passwordDigest.isEmpty(); }
 };
 
+// The field of a line whose price is the amount a scale's label reads.
+inline const QString kLabelLine = QStringLiteral("tiaomacheng");
+
 // The sale's amounts: 原价总额 (the sum of the rounded line subtotals),
-// 优惠金额, 本次总额, 客户支付 and 应找金额.
+// 优惠金额, 本次总额, 客户支付 and 应找金额. The total is always the line
+// sum less the discount amount.
 struct SaleTotals {
     double lineSum = 0;
     double discountAmount = 0;
@@ -40,6 +45,9 @@ struct SaleTotals {
     double paid = 0;
     double change = 0;
 };
+
+// The change of a payment: the payment to two decimals less the total.
+double changeOf(double paid, double total);
 
 class SaleList : public QObject {
     Q_OBJECT
@@ -63,8 +71,8 @@ public:
     const SaleCustomer& customer() const { return customer_; }
     // Chooses a customer for the sale: the uniform discount becomes the
     // customer's (applied to every line when it is not 1), the price level
-    // the one its price type names (kept when it names none), and the
-    // discount amount 0.
+    // the one its price type names (kept when it names none), and no
+    // discount amount is typed any more.
     void chooseCustomer(const SaleCustomer& customer);
 
     // The level a newly added line is charged at (the checked level
@@ -97,32 +105,45 @@ public:
     // window says so); merely leaving the box changes nothing.
     bool leaveWarehouse(const QString& warehouse);
 
-    // Puts a scale label's amount on line `row` as its price, exactly as
-    // the label says: neither the minimum discount nor a special price
-    // changes it. Its discount shows the ratio to the list price.
-    void chargeLabelAmount(int row, double amount);
+    // Adds a line for a scale label that reads an amount: `add` adds it
+    // and gives its row (-1 when none was added), and the amount goes on it
+    // as its price, exactly as the label says: neither the minimum discount
+    // nor a special price changes it. Its discount shows the ratio to the
+    // list price, and the display shows the amount once it is on the line.
+    int addLabelLine(const std::function<int()>& add, double amount);
     // Sets line `row`'s quantity (a second entry, a scale's weight).
     void setQuantity(int row, double quantity);
 
+    // The amounts. A line's subtotal is rounded as the shop shows it, but a
+    // scale label is paid as it reads: what its amount holds beyond its
+    // subtotal is taken into the discount amount, as the rounding of a
+    // total to whole units is, until a discount amount is typed.
     SaleTotals totals() const;
     // The discount amount typed at the checkout (kept unless the total is
     // rounded to whole units) and the amount the customer pays.
     void setDiscountAmount(double amount);
     void setPaid(double amount);
+    // The customer's balance as it stands now, which the commit found
+    // changed since the customer was chosen.
+    void setCustomerBalance(double balance);
 
     // Empties the sale: no lines, the default customer, its level, the
     // uniform discount 1, no discount amount, nothing paid.
     void clear();
 
 signals:
-    // A new line was posted at `price` (the customer display shows it).
+    // A new line was posted at `price`, or a scale label's line came to
+    // its amount (the customer display shows it).
     void newLinePriced(double price);
+    // A value the line rules refused; the line kept what it had.
+    void refused(const QString& message);
     // The sale was cleared or its customer, level or discount changed.
     void saleChanged();
 
 private:
     void beforePost();
     void renumber();
+    void chargeLabelAmount(int row, double amount);
 
     QString connStr_;
     sales::PricingSettings settings_;
@@ -132,8 +153,9 @@ private:
     sales::Tier level_ = sales::Tier::Retail;
     QString priceType_;
     double uniformDiscount_ = 1;
-    double discountAmount_ = 0;
+    std::optional<double> typedDiscount_;  // none until one is typed
     double paid_ = 0;
+    bool labelComing_ = false;  // a label's line is being added: its frame waits for its amount
 };
 
 }  // namespace cashier

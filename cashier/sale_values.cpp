@@ -23,7 +23,6 @@ TillSale tillSaleOf(const SaleList& sale, const SaleBoxes& boxes, const Customer
     s.discountText = money::formatCurrency(sale.uniformDiscount());
     s.paidText = money::formatCurrency(totals.paid);
     s.due = totals.total;
-    s.discountAmount = totals.discountAmount;
     s.balance = c.balance;
     s.editingHeldSale = boxes.editingHeldSale;
     if (password.customerCode == c.code) s.customerPassword = password.given;

@@ -265,7 +265,7 @@ QString TSales_Dan_Look::lineSumText() const {
     return money::formatCurrency(MemTableEh1->sum(QStringLiteral("xiaoji")));
 }
 
-// Every posted line makes the total the line sum less the discount, a
+// Every posted line makes the total the lines less the discount, a
 // negative discount (a rounded return's) included.
 void TSales_Dan_Look::MemTableEh1AfterPost() {
     FooterLabel->setText(QStringLiteral("合计：  数量 %1    小计 %2")
@@ -273,9 +273,12 @@ void TSales_Dan_Look::MemTableEh1AfterPost() {
     deriveTotal();
 }
 
+// The lines count at their prices, as the books, the list and the reports
+// count them: shown subtotals rounded to one decimal would miss what the
+// document was sold for by the rounding, which its discount amount holds.
 void TSales_Dan_Look::deriveTotal() {
     DBNumberEditEh2->setToolTip(lineSumText());
-    setTotal(money::currency(MemTableEh1->sum(QStringLiteral("xiaoji")) - discountAmount_));
+    setTotal(money::currency(sales::amountAtPrices(*MemTableEh1) - discountAmount_));
 }
 
 // A discount typed (or a total typed) derives the total only while the

@@ -20,8 +20,8 @@ const QString kShuliang = QStringLiteral("shuliang");
 const QString kFzshuliang = QStringLiteral("fzshuliang");
 
 // The quantities a saved document's line holds.
-constexpr double kSavedQuantityMin = -99999;
-constexpr double kSavedQuantityMax = 99999999;
+constexpr double kQuantityMin = -99999;
+constexpr double kQuantityMax = 99999999;
 
 }  // namespace
 
@@ -47,6 +47,19 @@ std::vector<ui::MemField> savedSalesLineFields() {
     for (const char* name : {"junjiajinjia", "lirunxiaoji", "junjialirun"})
         fields.push_back({QString::fromUtf8(name), ui::FieldType::Number});
     return fields;
+}
+
+QString discountRatio(double price, double listPrice) {
+    if (listPrice == 0) return QStringLiteral("1");
+    const QString ratio = money::formatTwoDecimals(price / listPrice);
+    return ratio == u"1.00" ? QStringLiteral("1") : ratio;
+}
+
+double amountAtPrices(const ui::MemTable& lines) {
+    double sum = 0;
+    for (int r = 0; r < lines.recordCount(); ++r)
+        sum += money::currency(lines.value(r, kShijia).toDouble()) * money::currency(lines.value(r, kShuliang).toDouble());
+    return sum;
 }
 
 PriceBase priceBaseOf(const QString& priceType, const PricingSettings& s) {
@@ -88,14 +101,21 @@ void SalesLineRules::fieldChanged(const QString& field) {
     if (field == kZhekou) discountChanged();
     else if (field == kShijia) priceChanged();
     else if (field == kFzshuliang) auxQuantityTyped();
-    else if (field == kShuliang && doc_.saved) savedQuantityChanged();
+    else if (field == kShuliang && (doc_.saved || doc_.policy.quantityInRange)) quantityChanged();
 }
 
 // A quantity out of range goes back to what the line held before the
-// change (a new line has none yet).
-void SalesLineRules::savedQuantityChanged() {
+// change (a new line has none yet). One in range is kept at currency scale,
+// as the database keeps and every reader shows it, so a leftover such as a
+// subnormal is no quantity of its own.
+void SalesLineRules::quantityChanged() {
+    if (lines_.text(kShuliang).isEmpty()) return;
     const double quantity = lines_.number(kShuliang);
-    if (quantity >= kSavedQuantityMin && quantity <= kSavedQuantityMax) return;
+    if (quantity >= kQuantityMin && quantity <= kQuantityMax) {
+        const double kept = money::currency(quantity);
+        if (kept != quantity) assignQuiet(kShuliang, kept);
+        return;
+    }
     const bool changing = lines_.state() == ui::MemTable::State::Edit;
     assignQuiet(kShuliang, changing ? lines_.value(lines_.recNo(), kShuliang) : QVariant());
     emit refused(QStringLiteral("数量必须在-99999到99999999之间。"));
@@ -148,8 +168,7 @@ void SalesLineRules::priceChanged() {
     const QString minText = doc_.settings().minDiscount;
     const double min = minDiscount();
     const double list = lines_.number(kYuanjia);
-    QString ratio = list != 0 ? money::formatTwoDecimals(lines_.number(kShijia) / list) : QStringLiteral("1");
-    if (ratio == u"1.00") ratio = QStringLiteral("1");
+    const QString ratio = discountRatio(lines_.number(kShijia), list);
     if (money::currency(ratio.toDouble()) >= money::currency(min)) {
         if (lines_.text(kZhekou) != ratio) assignQuiet(kZhekou, ratio);
         return;
@@ -218,10 +237,12 @@ void SalesLineRules::beforePost() {
 }
 
 // Each subtotal is rounded as shown (one decimal, or the policy's finer
-// decimals with the setting); the document total is their sum.
+// decimals with the setting); the document total is their sum. Prices and
+// quantities count at currency scale, as the saved line gives them back, so
+// a document shows the same subtotals before and after its save.
 void SalesLineRules::computeSubtotals(const PricingSettings& s) {
     if (lines_.text(kShijia).isEmpty() || lines_.text(kShuliang).isEmpty()) return;
-    const double quantity = lines_.number(kShuliang);
+    const double quantity = money::currency(lines_.number(kShuliang));
     if (s.costRight) {
         if (lines_.text(QStringLiteral("jinjia")).isEmpty()) return;
         lines_.setValue(QStringLiteral("jinjiaxiaoji"),
@@ -229,7 +250,7 @@ void SalesLineRules::computeSubtotals(const PricingSettings& s) {
     }
     const QString picture = QStringLiteral("0.") + QString(s.decimals4 ? doc_.policy.finerSubtotalDecimals : 1, u'0');
     if (s.costRight && lines_.hasField(QStringLiteral("lirunxiaoji"))) {
-        const double price = lines_.number(kShijia);
+        const double price = money::currency(lines_.number(kShijia));
         lines_.setValue(QStringLiteral("lirunxiaoji"),
                         text::formatFloat(picture, (price - lines_.number(QStringLiteral("jinjia"))) * quantity));
         lines_.setValue(QStringLiteral("junjialirun"),
@@ -240,7 +261,7 @@ void SalesLineRules::computeSubtotals(const PricingSettings& s) {
         {"huiyuanxiaoji", "huiyuanjia"}};
     for (const auto& [subtotal, price] : subtotals)
         lines_.setValue(QString::fromUtf8(subtotal),
-                        text::formatFloat(picture, lines_.number(QString::fromUtf8(price)) * quantity));
+                        text::formatFloat(picture, money::currency(lines_.number(QString::fromUtf8(price))) * quantity));
 }
 
 shell::Totals SalesLineRules::documentTotal(double discountAmount) const {

@@ -60,6 +60,9 @@ struct LinePolicy {
     shell::TotalRounding totalRounding;
     CommandUnitPrice commandUnitPrice;
     bool pickedLineTakesDocumentDiscount;  // a picked line without a discount of its own
+    // A quantity outside −99999 … 99999999 is refused, as a saved
+    // document's line refuses it, and one inside is kept at currency scale.
+    bool quantityInRange;
 };
 
 inline constexpr LinePolicy kBackOfficeLines{LinePolicy::LastPriceBy::CustomerName,
@@ -67,13 +70,24 @@ inline constexpr LinePolicy kBackOfficeLines{LinePolicy::LastPriceBy::CustomerNa
                                              4,
                                              shell::TotalRounding::Truncate,
                                              LinePolicy::CommandUnitPrice::TierPrice,
-                                             true};
+                                             true,
+                                             false};
 inline constexpr LinePolicy kTillLines{LinePolicy::LastPriceBy::CustomerCode,
                                        LinePolicy::DiscountPricing::WholeUnitsBelowList,
                                        2,
                                        shell::TotalRounding::HalfAwayFromZero,
                                        LinePolicy::CommandUnitPrice::ListPrice,
-                                       false};
+                                       false,
+                                       true};
+
+// The discount a price gives on a list price, as a line shows it: the ratio
+// to two decimals, "1" for the list price itself or a list price of 0.
+QString discountRatio(double price, double listPrice);
+
+// The lines at their prices, Σ 实价 × 数量, each price and quantity at
+// currency scale as the database keeps them: what every figure of the
+// books sums for a document's lines before its discount amount.
+double amountAtPrices(const ui::MemTable& lines);
 
 class SalesLineRules : public QObject {
     Q_OBJECT
@@ -88,7 +102,7 @@ public:
         // edited (empty: always), a discount prices from the list price
         // alone, posting keeps the price as saved (no last price, no
         // special-price reset), and a quantity outside −99999 … 99999999
-        // is refused.
+        // is refused (as the policy may ask of every line).
         std::function<bool()> editing = {};
         bool saved = false;
         LinePolicy policy = kBackOfficeLines;
@@ -144,7 +158,7 @@ private:
     void priceChanged();
     void auxQuantityTyped();
     QVariant discountedPrice(double listPrice, double discount, bool wholeUnits) const;
-    void savedQuantityChanged();
+    void quantityChanged();
     // Sets a price or discount and runs its change rule, or (quiet) not.
     void assign(const QString& field, const QVariant& value);
     void assignQuiet(const QString& field, const QVariant& value);

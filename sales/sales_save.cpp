@@ -1,4 +1,5 @@
 #include "sales/sales_save.h"
+#include "sales/sales_line_rules.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/text/gbk.h"
@@ -82,8 +83,9 @@ ColumnValues columnValues(std::initializer_list<std::pair<const char*, QVariant>
     return result;
 }
 
-// The back office's header: what the window holds, settled by its rule.
-ColumnValues backOfficeHeader(const SalesHeader& h, const shell::SaleSettlement& settlement) {
+// The back office's header: what the window holds, settled by its rule;
+// `discountAmount` is the one the books keep.
+ColumnValues backOfficeHeader(const SalesHeader& h, const shell::SaleSettlement& settlement, double discountAmount) {
     return columnValues({{"客户名称", h.customerName},
                          {"客户编号", h.customerCode},
                          {"业务员", h.salesperson},
@@ -104,7 +106,7 @@ ColumnValues backOfficeHeader(const SalesHeader& h, const shell::SaleSettlement&
                          {"客户支付", h.paid},
                          {"利润", 0},
                          {"已付金额", settlement.credited},
-                         {"优惠金额", h.discountAmount},
+                         {"优惠金额", discountAmount},
                          {"上传", 0},
                          {"发运方式", h.shipping}});
 }
@@ -332,7 +334,8 @@ SaveResult saveSalesDocument(const shell::Numbering& n, SalesHeader& header, con
         if (newCustomer) header.customerCode = createCustomer(n, header, *newCustomer);
         const shell::SaleSettlement settlement =
             shell::settleSale(shell::SettlementRule::BackOffice, header.total, header.paid, header.balance);
-        updateHeader(n.connStr, *headerRow, backOfficeHeader(header, settlement));
+        updateHeader(n.connStr, *headerRow,
+                     backOfficeHeader(header, settlement, shell::keptDiscount(amountAtPrices(lines), header.total)));
         db::Query reminder(n.connStr);
         prepareReminder(reminder);
         SalesLineWriter lineWriter(n.connStr, backOfficeLineColumns());

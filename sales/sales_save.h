@@ -117,7 +117,9 @@ enum class SaveResult { Saved, NumberTaken };
 
 // Posts the document under its reserved number. NumberTaken (nothing
 // written) when the reservation is gone. With `newCustomer`, the customer is
-// created first and header.customerCode receives the new code. Throws
+// created first and header.customerCode receives the new code. The header
+// keeps as 优惠金额 what takes the lines at their prices down to the total,
+// the discount typed and the rounding of the shown subtotals alike. Throws
 // db::DbError; then nothing of the document is written.
 SaveResult saveSalesDocument(const shell::Numbering& n, SalesHeader& header, const ui::MemTable& lines,
                              const std::optional<NewCustomer>& newCustomer);

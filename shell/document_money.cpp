@@ -13,6 +13,8 @@ Totals documentTotal(double lineSum, double discountAmount, bool roundTotal, Tot
     return t;
 }
 
+double keptDiscount(double linesAtPrices, double total) { return money::currency(linesAtPrices - total); }
+
 bool isSettled(double total, double paid, double balance) {
     const double t = money::currency(total), p = money::currency(paid), b = money::currency(balance);
     bool settled = p >= t;

@@ -23,6 +23,13 @@ struct Totals {
 Totals documentTotal(double lineSum, double discountAmount, bool roundTotal,
                      TotalRounding rounding = TotalRounding::Truncate);
 
+// The discount amount a document keeps (优惠金额) for `total` charged on
+// lines worth `linesAtPrices` (Σ 实价 × 数量): everything that takes the one
+// down to the other, a discount typed and subtotals shown rounded alike.
+// Every figure of the books (balances, points, the lists and reports) is
+// the lines less it, and so the total charged.
+double keptDiscount(double linesAtPrices, double total);
+
 // 已清款: paid in full, a return refunded in full, or settled by the
 // partner's credit (a balance that covers the total, or paid + balance
 // equal to the total).

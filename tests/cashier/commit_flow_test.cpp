@@ -89,6 +89,24 @@ TEST_F(CommitFlowTest, AShortPaymentIsAskedAndPrintingFollowsTheSettings) {
     }
 }
 
+// The till showed 乙's credit as 50 (its opening balance) and another till
+// spent 40 of it meanwhile: paying 16 from it is told, nothing is saved,
+// and the sale takes the balance found before the operator confirms again.
+TEST_F(CommitFlowTest, ACreditSpentMeanwhileIsToldAndNothingIsSaved) {
+    pf.exec(u("insert into 客户余额明细账(单号,付款金额,付款日期,单位编号,单位名称) values('FK1',-40,'2024-03-05','C2','乙')"));
+    sale.customerCode = u("C2");
+    sale.customerName = u("乙");
+    sale.balance = 50;
+    sale.paidText = u("0");
+    sale.customerPassword = u("666");
+    const cashier::CommitOutcome outcome = run();
+    EXPECT_FALSE(outcome.committed);
+    EXPECT_EQ(outcome.balanceNow, 10);
+    EXPECT_EQ(script.lastText(), u("客户余额已变为10，交易没有保存，请重新确认。"));
+    EXPECT_EQ(posted(), 0);
+    EXPECT_TRUE(capture.jobs.empty());
+}
+
 TEST_F(CommitFlowTest, ALostReservationIsToldAndARefusalStopsFirst) {
     pf.exec(u("delete from 销售记录表"));
     const cashier::CommitOutcome outcome = run();

@@ -1,8 +1,12 @@
+#include "cashier/held_sales.h"
 #include "cashier/receipt.h"
 #include "cashier/receipt_values.h"
+#include "cashier/sale_list.h"
+#include "cashier/sale_values.h"
 #include "platform/db/query.h"
 #include "platform/devices/raw_print.h"
 #include "platform/os/locale_formats.h"
+#include "platform/os/program_folder.h"
 #include "platform/report/report.h"
 #include "platform/text/gbk.h"
 #include "tests/cashier/till_shop.h"
@@ -127,7 +131,7 @@ TEST_F(ReceiptTest, ReprintPrintsTheLastPostedSaleAsSold) {
     devices::RawPrintCapture capture;
     capture.defaultPrinter = u("小票机");
     setup.print.receiptPort = u("USB");
-    EXPECT_FALSE(cashier::reprintLastSale(setup));
+    EXPECT_FALSE(cashier::reprintLastSale(setup, {}));
     EXPECT_EQ(script.lastText(), u("没有上一单数据。"));
 
     const shell::Numbering n = tillNumbering(pf);
@@ -138,24 +142,90 @@ TEST_F(ReceiptTest, ReprintPrintsTheLastPostedSaleAsSold) {
         addTillLine(sold, {"P1", "衬衫", 1, 25});
         addTillLine(sold, {"P2", "裤子", 2, price});
         cashier::TillSale s = tillSale(n);
-        s.discountAmount = 0.6;
         s.due = 25 + 2 * price - 0.6;
         s.paidText = u("100");
         ASSERT_EQ(cashier::commitSale(settings, s, sold), cashier::CommitResult::Committed);
     }
     // A sale in progress, which the reprint leaves alone.
     addTillLine(lines, {"P1", "衬衫", 3, 25});
-    ASSERT_TRUE(cashier::reprintLastSale(setup));
+    ASSERT_TRUE(cashier::reprintLastSale(setup, {}));
     EXPECT_EQ(lines.recordCount(), 1);
     ASSERT_EQ(capture.jobs.size(), 1u);
     const QString printed = text::fromGbk(capture.jobs[0].bytes);
     EXPECT_TRUE(printed.contains(u("单号：XS070002\r\n"))) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(u("裤子\r\n  加长款式 条  2  18.8  37.6\r\n衬衫\r\n     XL       件  1  25    25\r\n")))
-        << "newest line first, at the price sold: " << printed.toStdString();
+    EXPECT_TRUE(printed.contains(u("衬衫\r\n     XL       件  1  25    25\r\n裤子\r\n  加长款式 条  2  18.8  37.6\r\n")))
+        << "the lines as sold, at the price sold: " << printed.toStdString();
     EXPECT_TRUE(printed.contains(u("客户支付：100 元\r\n应找总额：38 元\r\n"))) << printed.toStdString();
     EXPECT_EQ(db::Query::scalar(pf.connectionString(), u("select count(*) from 日志表 where 操作='Kessup,打印上单'"))
                   .asInteger(),
               1);
+}
+
+// A reprint is the receipt printed at the sale, byte for byte: for a sale
+// whose subtotals are rounded to one decimal, with a scale label paid as
+// it reads, and for a held sale taken back and committed after a newer
+// one, the last sale although its number is older.
+TEST_F(ReceiptTest, AReprintIsTheReceiptOfTheSale) {
+    devices::RawPrintCapture capture;
+    capture.defaultPrinter = u("小票机");
+    setup.print.receiptPort = u("USB");
+    const shell::Numbering n = tillNumbering(pf);
+    const cashier::CommitSettings settings{pf.connectionString(), u("收银员")};
+    sales::PricingSettings pricing;
+    pricing.minDiscount = u("0");
+    cashier::SaleCustomer walkIn;
+    walkIn.code = u("0");
+    walkIn.name = u("散客");
+    const auto boxes = [](const QString& number, bool held) {
+        return cashier::SaleBoxes{number, u("2024-03-05"), u("小王"), u("总仓"), u("现金"), u(""), u(""), held};
+    };
+    // A sale of P1 at 1.25 three times (3.75, shown 3.8) and a label of P2.
+    const auto fill = [&](cashier::SaleList& list, double label) {
+        list.setDefaultCustomer(walkIn);
+        addTillLine(list.lines(), {"P1", "衬衫", 3, 1.25});
+        list.addLabelLine([&] { addTillLine(list.lines(), {"P2", "裤子", 1, 50}); return list.lines().recNo(); }, label);
+    };
+    const auto sell = [&](cashier::SaleList& list, double paid, const QString& number, bool held, const QDateTime& at) {
+        os::setFixedNow(at);
+        list.setPaid(paid);
+        const cashier::TillSale s = cashier::tillSaleOf(list, boxes(number, held), {});
+        EXPECT_EQ(cashier::commitSale(settings, s, list.lines()), cashier::CommitResult::Committed);
+        EXPECT_TRUE(cashier::printReceipt(list.lines(), cashier::receiptSaleOf(list, boxes(number, held)), setup));
+        return capture.jobs.back().bytes;
+    };
+    const QDateTime nine(QDate(2024, 3, 5), QTime(9, 0));
+
+    cashier::SaleList first(pf.connectionString(), pricing);
+    fill(first, 12.34);
+    const QByteArray printed = sell(first, 20, tillSale(n).number, false, nine);
+    EXPECT_TRUE(printed.contains(text::toGbk(u("  加长款式 条  1  12.34 12.3\r\n-------------------------------\r\n"
+                                               "客户支付：20 元\r\n应找总额：3.86 元\r\n"))))
+        << "paid as the label reads: 3.8 + 12.34";
+    ASSERT_TRUE(cashier::reprintLastSale(setup, pricing));
+    EXPECT_EQ(capture.jobs.back().bytes.toHex(' '), printed.toHex(' '));
+
+    cashier::SaleList held(pf.connectionString(), pricing);
+    fill(held, 7.55);
+    const QString heldNumber = tillSale(n).number;
+    os::setFixedNow(nine.addSecs(60));
+    ASSERT_EQ(cashier::holdSale(pf.connectionString(), u("收银员"), cashier::tillSaleOf(held, boxes(heldNumber, false), {}),
+                                held.lines()),
+              cashier::HoldResult::Held);
+    cashier::SaleList newer(pf.connectionString(), pricing);
+    fill(newer, 1);
+    sell(newer, 10, tillSale(n).number, false, nine.addSecs(120));
+    cashier::SaleList back(pf.connectionString(), pricing);
+    back.setDefaultCustomer(walkIn);
+    const std::optional<cashier::HeldSale> stored = cashier::readHeldSale(pf.connectionString(), u("收银员"), heldNumber);
+    ASSERT_TRUE(stored);
+    cashier::restoreHeldSale(back, *stored, walkIn);
+    const QByteArray heldPrinted = sell(back, 60, heldNumber, true, nine.addSecs(180));
+    EXPECT_TRUE(heldPrinted.contains(text::toGbk(u("单号：") + heldNumber)));
+    EXPECT_TRUE(heldPrinted.contains(text::toGbk(u("客户支付：60 元\r\n应找总额：48.65 元\r\n"))))
+        << "the label taken back is still paid as it reads: 3.8 + 7.55";
+    ASSERT_TRUE(cashier::reprintLastSale(setup, pricing));
+    EXPECT_EQ(capture.jobs.back().bytes.toHex(' '), heldPrinted.toHex(' '));
+    os::setFixedNow({});
 }
 
 TEST_F(ReceiptTest, TemplateReceiptPrintsTheTillsVariablesOnBothPrinters) {

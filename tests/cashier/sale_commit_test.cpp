@@ -1,9 +1,12 @@
 #include "cashier/sale_commit.h"
+#include "cashier/sale_list.h"
+#include "cashier/sale_values.h"
 #include "partners/partner_balance.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "shell/stock.h"
 #include "tests/cashier/till_shop.h"
+#include "platform/text/money.h"
 #include "tests/fixtures/printers.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -56,10 +59,17 @@ TEST_F(CommitTest, SettlementOfTheHeaderAndThePaymentRow) {
         {-50, -50, -10, "-1", "-50", "Kessup录入", "-50/销售单付款"},
         {-30, -50, 0, "0", "-30", "Kessup录入", "-30/销售退货"},
     };
+    int customer = 0;
     for (const Case& k : cases) {
+        // A customer whose balance is the one shown.
+        const QString code = QStringLiteral("B%1").arg(++customer);
+        pf.exec(u("insert into 客户表(客户编号,客户名称,客户类型,客户密码,期初余额) values(:c,:c,'会员','',:b)"),
+                {{u("c"), code}, {u("b"), k.balance}});
         lines.emptyTable();
         addTillLine(lines, {"P2", "裤子", k.due < 0 ? -1.0 : 2.0, k.due < 0 ? 50.0 : k.due / 2});
         sale = tillSale(n);
+        sale.customerCode = code;
+        sale.customerName = code;
         sale.due = k.due;
         sale.paidText = QString::number(k.paid);
         sale.balance = k.balance;
@@ -80,7 +90,6 @@ TEST_F(CommitTest, CommitWritesTheSalesDocumentTheBackOfficeSees) {
     sale.customerCode = u("C1");
     sale.customerName = u("甲");
     sale.due = 93;
-    sale.discountAmount = 2;
     sale.paidText = u("100");
     ASSERT_EQ(cashier::commitSale(settings, sale, lines), cashier::CommitResult::Committed);
 
@@ -238,6 +247,152 @@ TEST_F(CommitTest, ChecksRefuseOrWarnBeforeAnythingIsWritten) {
     }
     lines.emptyTable();
     EXPECT_EQ(cashier::checkSale(sale, lines, settings).refusal, u("商品列表不能为空，请添加商品"));
+}
+
+// The till rounds what it charges (subtotals at one decimal without
+// position 41, the total in whole units with position 35); whatever it
+// charged is what the books hold: the header's lines less its discount
+// amount, the payment row, the balance, the points and the kept list
+// totals, for a walk-in customer paying cash and a member paying from
+// prepaid credit alike.
+TEST_F(CommitTest, TheBooksHoldWhatTheTillChargedInEveryRounding) {
+    struct Case {
+        bool twoDecimals, wholeUnits;  // positions 41 and 35
+        double total;                  // charged: 1.25 × 3 and 6.3 × 2 at 0.9
+        double kept;                   // the header's 优惠金额
+    } cases[] = {{false, false, 15.1, -0.01}, {true, false, 15.09, 0}, {false, true, 14, -0.25}, {true, true, 14, -0.25}};
+    pf.exec(u("update 客户表 set 期初余额=500 where 客户编号='C2'"));
+    double charged = 0;
+    for (const Case& k : cases) {
+        for (const char* customer : {"0", "C2"}) {
+            const QString what = QStringLiteral("41 %1, 35 %2, customer %3").arg(k.twoDecimals).arg(k.wholeUnits).arg(u(customer));
+            const double balanceBefore = partners::customerBalance(pf.connectionString(), u(customer))->asNumber();
+            const double pointsBefore = partners::customerPoints(pf.connectionString(), u(customer))->asNumber();
+            sales::PricingSettings pricing;
+            pricing.minDiscount = u("0");
+            pricing.decimals4 = k.twoDecimals;
+            pricing.roundTotal = k.wholeUnits;
+            cashier::SaleList list(pf.connectionString(), pricing);
+            cashier::SaleCustomer c;
+            c.code = u(customer);
+            c.name = u(customer[0] == '0' ? "散客" : "乙");
+            c.balance = balanceBefore;
+            c.passwordDigest = db::Query::scalar(pf.connectionString(), u("select 客户密码 from 客户表 where 客户编号=:c"),
+                                                 {{u("c"), c.code}}).asString();
+            list.chooseCustomer(c);
+            addTillLine(list.lines(), {"P1", "衬衫", 3, 1.25});
+            addTillLine(list.lines(), {"P2", "裤子", 2, 6.3});
+            list.lines().edit();
+            list.lines().setValue(u("yuanjia"), 6.3);
+            list.lines().setValue(u("zhekou"), 0.9);  // the discount prices the line
+            list.lines().post();
+            list.setPaid(customer[0] == '0' ? 20 : 0);
+            ASSERT_DOUBLE_EQ(list.totals().total, k.total) << what.toStdString();
+            cashier::SaleBoxes boxes{tillSale(n).number, u("2024-03-05"), u("小王"), u("总仓"), u("现金"), u(""), u(""), false};
+            cashier::CustomerPassword password{c.code, cashier::PasswordState::Correct, u("666")};
+            sale = cashier::tillSaleOf(list, boxes, password);
+            ASSERT_EQ(cashier::commitSale(settings, sale, list.lines()), cashier::CommitResult::Committed) << what.toStdString();
+            charged += k.total;
+
+            const auto figure = [&](const char* sql) { return db::Query::scalar(pf.connectionString(), u(sql), {{u("n"), sale.number}}).asNumber(); };
+            EXPECT_DOUBLE_EQ(figure("select 优惠金额 from 销售记录表 where 单号=:n"), k.kept) << what.toStdString();
+            EXPECT_DOUBLE_EQ(figure("select ccur(sum(实价*数量)-(select 优惠金额 from 销售记录表 where 单号=:n)) "
+                                    "from 销售记录明细表 where 单号=:n"),
+                             k.total)
+                << what.toStdString();
+            EXPECT_DOUBLE_EQ(figure("select 已付金额 from 销售记录表 where 单号=:n"), k.total) << what.toStdString();
+            EXPECT_DOUBLE_EQ(figure("select coalesce(sum(付款金额),0) from 客户余额明细账 where 单号=:n"),
+                             customer[0] == '0' ? k.total : 0)
+                << what.toStdString();
+            EXPECT_DOUBLE_EQ(partners::customerBalance(pf.connectionString(), u(customer))->asNumber(),
+                             money::currency(balanceBefore - (customer[0] == '0' ? 0 : k.total)))
+                << "the walk-in owes nothing, the member's credit moves by the charge: " << what.toStdString();
+            EXPECT_DOUBLE_EQ(partners::customerPoints(pf.connectionString(), u(customer))->asNumber(),
+                             money::currency(pointsBefore + k.total))
+                << what.toStdString();
+        }
+    }
+    EXPECT_DOUBLE_EQ(db::Query::scalar(pf.connectionString(),
+                                       u("select ccur(金额-优惠) from 单据汇总表 where 单据='销售记录表'")).asNumber(),
+                     money::currency(charged))
+        << "the kept totals of the sales list";
+}
+
+// Two tills sell 200 each to a customer with 300 of prepaid credit, both
+// showing that balance. The commit that comes second reads the balance
+// inside its transaction, finds 100 and saves nothing: its cashier is told
+// and, confirming again, saves the sale on account, a debt the customer's
+// settlement lists.
+TEST_F(CommitTest, TwoTillsNeverSpendOneCreditTwice) {
+    pf.exec(u("update 颜色尺码表 set 期初数量=100000"));
+    const QString worker = QDir(QCoreApplication::applicationDirPath()).filePath(u("till_commit_worker"));
+    const auto count = [&](const QString& code, const char* where) {
+        return db::Query::scalar(pf.connectionString(),
+                                 u("select count(*) from 销售记录表 where 有效=-1 and 客户编号=:c and ") + u(where),
+                                 {{u("c"), code}})
+            .asInteger();
+    };
+    for (int round = 0; round < 20; ++round) {
+        const QString code = QStringLiteral("R%1").arg(round);
+        pf.exec(u("insert into 客户表(客户编号,客户名称,客户类型,客户密码,期初余额) values(:c,:c,'会员','',300)"),
+                {{u("c"), code}});
+        QProcess other;
+        other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        other.start(worker, {pf.databasePath(), u("乙"), u("credit"), code, u("300")});
+        ASSERT_TRUE(other.waitForStarted()) << worker.toStdString();
+        lines.emptyTable();
+        addTillLine(lines, {"P1", "衬衫", 8, 25});
+        sale = tillSale(n);
+        sale.customerCode = code;
+        sale.customerName = code;
+        sale.balance = 300;
+        sale.due = 200;
+        sale.paidText = u("0");
+        double balanceNow = 0;
+        const cashier::CommitResult mine = cashier::commitSale(settings, sale, lines, &balanceNow);
+        ASSERT_TRUE(other.waitForFinished(60000));
+        const int theirs = other.exitCode();
+        ASSERT_TRUE((mine == cashier::CommitResult::Committed && theirs == 3) ||
+                    (mine == cashier::CommitResult::BalanceChanged && theirs == 0))
+            << "round " << round << ": exactly one sale is paid from the credit (" << int(mine) << "/" << theirs << ")";
+        if (mine == cashier::CommitResult::BalanceChanged) {
+            EXPECT_EQ(balanceNow, 100);
+            sale.balance = balanceNow;
+            EXPECT_EQ(cashier::commitSale(settings, sale, lines), cashier::CommitResult::Committed);
+        } else {
+            other.start(worker, {pf.databasePath(), u("乙"), u("credit"), code, u("100")});
+            ASSERT_TRUE(other.waitForFinished(60000));
+            EXPECT_EQ(other.exitCode(), 0);
+        }
+        EXPECT_EQ(count(code, "附加说明='Kessup，用预存付款' and 已清款=-1"), 1) << "round " << round;
+        EXPECT_EQ(count(code, "附加说明='Kessup录入' and 已清款=0 and 已付金额=0"), 1) << "round " << round;
+        EXPECT_EQ(partners::customerBalance(pf.connectionString(), code)->asNumber(), -100) << "round " << round;
+    }
+}
+
+TEST_F(CommitTest, ATextTooLongForItsColumnIsNamedBeforeAnythingIsWritten) {
+    addTillLine(lines, {"P1", "衬衫", 1, 25});
+    sale.due = 25;
+    sale.paidText = u("25");
+    struct Case {
+        QString cashier::TillSale::*text;
+        int length;
+        const char* refusal;
+    } cases[] = {
+        {&cashier::TillSale::customerName, 50, ""},
+        {&cashier::TillSale::customerName, 51, "客户名称不能超过50个字符。"},
+        {&cashier::TillSale::address, 256, "客户地址不能超过255个字符。"},
+        {&cashier::TillSale::summary, 256, "摘要不能超过255个字符。"},
+        {&cashier::TillSale::salesperson, 21, "业务员不能超过20个字符。"},
+    };
+    for (const Case& k : cases) {
+        cashier::TillSale s = sale;
+        s.*k.text = QString(k.length, u'长');
+        EXPECT_EQ(cashier::checkSale(s, lines, settings).refusal, u(k.refusal)) << k.refusal;
+    }
+    sale.customerName = QString(50, u'长');
+    EXPECT_EQ(cashier::commitSale(settings, sale, lines), cashier::CommitResult::Committed)
+        << "a name of 50 fits every row it goes into";
 }
 
 // Two tills of two operators commit at once on one database file, each

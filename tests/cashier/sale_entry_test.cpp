@@ -57,12 +57,17 @@ protected:
 
 TEST_F(SaleEntryTest, AnAmountLabelChargesItsAmountOnANewLine) {
     scales(3, sales::ScaleMode::Amount);
+    QStringList display;
+    QObject::connect(sale.get(), &cashier::SaleList::newLinePriced, [&](double v) { display << QString::number(v); });
     // 12.34 is far below the minimum discount of a special-price product
-    // of 50: the customer pays what the label says.
+    // of 50: the customer pays what the label says, although the shop
+    // shows subtotals at one decimal.
     EXPECT_EQ(enter(QStringLiteral("20456012347")).kind, Kind::Added);
     EXPECT_EQ(enter(QStringLiteral("20456005009")).kind, Kind::Added);
     EXPECT_EQ(lines(), (QStringList{"456x1@12.34", "456x1@5"}));
-    EXPECT_DOUBLE_EQ(sale->totals().total, 17.3);  // subtotals at one decimal: 12.3 + 5
+    EXPECT_DOUBLE_EQ(sale->totals().total, 17.34);
+    EXPECT_EQ(sale->lines().value(0, QStringLiteral("zhekou")).toString(), QStringLiteral("0.25"));
+    EXPECT_EQ(display, QStringList({"12.34", "5"})) << "the display shows the amounts, not the price of 50";
 }
 
 TEST_F(SaleEntryTest, AWeightLabelSetsTheQuantityAtTheProductsPrice) {

@@ -242,20 +242,59 @@ TEST(SaleListTest, ChoosingACustomerSetsDiscountLevelAndClearingBringsTheDefault
     EXPECT_DOUBLE_EQ(sale.list.uniformDiscount(), 1);
 }
 
+// A label is paid as it reads. Its line shows its subtotal as the shop
+// rounds it, and what the amount holds beyond it goes into the discount
+// amount, as the rounding of a total to whole units does; a discount
+// amount typed replaces it.
 TEST(SaleListTest, ALabelsAmountIsChargedAsItStands) {
     ProgramFolder pf;
     Sale sale(pf, {"0.8"});
-    sale.add({"P1", 50, 40, 45, 10});
-    sale.add({"P2", 50, 40, 45, 10, true});
-    sale.list.chargeLabelAmount(0, 12.34);
-    sale.list.chargeLabelAmount(1, 7.5);
+    QStringList shown;
+    QObject::connect(&sale.list, &cashier::SaleList::newLinePriced, [&](double v) { shown << QString::number(v); });
+    const auto label = [&](const Product& p, double amount) {
+        return sale.list.addLabelLine([&] { sale.add(p); return sale.list.lines().recNo(); }, amount);
+    };
+    EXPECT_EQ(label({"P1", 6.8, 6, 6.5, 3}, 12.34), 0);
+    EXPECT_EQ(label({"P2", 50, 40, 45, 10, true}, 7.5), 1);
     ui::MemTable& l = sale.list.lines();
-    EXPECT_EQ(l.value(0, QStringLiteral("shijia")).toString(), QStringLiteral("12.34"));
-    EXPECT_EQ(l.value(1, QStringLiteral("shijia")).toString(), QStringLiteral("7.5"));
+    const auto line = [&](int row, const char* field) { return l.value(row, QString::fromUtf8(field)).toString(); };
+    EXPECT_EQ(line(0, "shijia") + u'/' + line(0, "zhekou") + u'/' + line(0, "xiaoji"), QStringLiteral("12.34/1.81/12.3"))
+        << "the discount is the ratio to the list price";
+    EXPECT_EQ(line(1, "shijia") + u'/' + line(1, "zhekou"), QStringLiteral("7.5/0.15"))
+        << "neither the minimum discount nor the special price changes it";
+    EXPECT_EQ(shown, QStringList({"12.34", "7.5"})) << "the display shows each label's amount, and only that";
     l.moveTo(1);
     sale.list.addOne();  // a later post keeps the label's price
     EXPECT_EQ(sale.text("shijia"), QStringLiteral("7.5"));
     EXPECT_EQ(sale.text("xiaoji"), QStringLiteral("15"));
+    cashier::SaleTotals t = sale.list.totals();
+    EXPECT_EQ(QStringLiteral("%1/%2/%3").arg(t.lineSum).arg(t.discountAmount).arg(t.total), QStringLiteral("27.3/-0.04/27.34"));
+    sale.list.setDiscountAmount(0.3);
+    t = sale.list.totals();
+    EXPECT_EQ(QStringLiteral("%1/%2").arg(t.discountAmount).arg(t.total), QStringLiteral("0.3/27"));
+}
+
+// A line's quantity stays within what a saved document's line holds, and
+// is kept at currency scale.
+TEST(SaleListTest, ALineQuantityStaysWithinItsRange) {
+    ProgramFolder pf;
+    Sale sale(pf, {});
+    QStringList refused;
+    QObject::connect(&sale.list, &cashier::SaleList::refused, [&](const QString& m) { refused << m; });
+    sale.add({"P1", 10, 8, 9, 5}, 2);
+    const struct {
+        double typed;
+        const char* kept;
+        bool refused;
+    } cases[] = {{-1e9, "2", true},        {100000000, "2", true},      {99999999, "99999999", false},
+                 {-100000, "99999999", true}, {-99999, "-99999", false}, {1e-310, "0", false},
+                 {1.23456, "1.2346", false}};
+    for (const auto& k : cases) {
+        refused.clear();
+        sale.list.setQuantity(0, k.typed);
+        EXPECT_EQ(sale.text("shuliang"), QString::fromUtf8(k.kept)) << k.typed;
+        EXPECT_EQ(refused, k.refused ? QStringList{"数量必须在-99999到99999999之间。"} : QStringList()) << k.typed;
+    }
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ inline void fillTillShop(const ProgramFolder& pf) {
                            "('C2','乙','会员','fae0b27c451c728867a567e8c1bb4e53',50)"));
 }
 
-// The till's sale list fields; a line as the sale list holds it once priced.
+// The till's sale list fields; a line as the sale list holds it once priced,
+// its values set in the picker's order (the discount and the price before
+// the list price), so that a sale list's rules keep the price given.
 struct TillLine {
     const char* code;
     const char* name;
@@ -36,12 +38,13 @@ inline void addTillLine(ui::MemTable& lines, const TillLine& l) {
         {"guige", p1 ? "XL" : "加长款式"}, {"danwei", p1 ? "件" : "条"},
         {"tiaoma", p1 ? "690001" : "690002"}, {"yanse", p1 ? "黑" : "蓝"},
         {"chima", p1 ? "M" : "30"}, {"shuliang", l.quantity},
-        {"shijia", l.price},        {"yuanjia", p1 ? 25 : 50},
+        {"zhekou", 1},              {"shijia", l.price},
         {"danjia", p1 ? 25 : 50},   {"jinjia", p1 ? 10 : 30},
-        {"zhekou", 1},              {"pifajia", p1 ? 20 : 40},
+        {"pifajia", p1 ? 20 : 40},
         {"huiyuanjia", p1 ? 22 : 45}, {"cangku", "别的仓"},
         {"kcshuliang", p1 ? 10 : 5}, {"bujifen", l.noPoints},
-        {"xiaoji", l.quantity * l.price}, {"yuanxiaoji", l.quantity * (p1 ? 25 : 50)}};
+        {"xiaoji", l.quantity * l.price}, {"yuanxiaoji", l.quantity * (p1 ? 25 : 50)},
+        {"yuanjia", p1 ? 25 : 50}};
     for (const auto& [field, value] : values) lines.setValue(QString::fromUtf8(field), value);
     lines.post();
 }

@@ -279,6 +279,21 @@ TEST_F(SalesDanLookTest, ANegativeDiscountStillGivesTheTotal) {
     EXPECT_EQ(look->RzNumericEdit4->text(), "-0.5");
 }
 
+// A till sale shown with subtotals at one decimal: 1.25 × 3 was sold for
+// 3.8, which its discount amount of -0.05 holds; the total is what the
+// books and the list read, not the subtotals less the discount.
+TEST_F(SalesDanLookTest, ARoundedSaleShowsTheTotalItWasSoldFor) {
+    pf.exec(QStringLiteral("INSERT INTO 销售记录表 (单号,日期,操作员,客户编号,客户名称,仓库,运费,优惠金额,已付金额,"
+                           "客户支付,有效) VALUES ('XS2','2024-04-02','管理员','C1','甲','总仓',0,-0.05,3.8,5,-1)"));
+    pf.exec(QStringLiteral("INSERT INTO 销售记录明细表 (单号,商品编号,品名,发货仓库,数量,单价,实价,进价,批发价,会员价,折扣,"
+                           "客户编号,客户名,有效,短日期) VALUES ('XS2','P1','衬衫','总仓',3,1.25,1.25,1,1,1,1,'C1','甲',-1,"
+                           "'2024-04-02')"));
+    ASSERT_TRUE(look->openDocument(QStringLiteral("XS2")));
+    EXPECT_EQ(column("xiaoji"), "3.8");
+    EXPECT_EQ(look->RzNumericEdit4->text(), "-0.05");
+    EXPECT_EQ(look->DBNumberEditEh2->text(), "3.8");
+}
+
 // A quantity the line cannot hold is refused as it is typed, and the line
 // keeps the quantity it had.
 TEST_F(SalesDanLookTest, ALineQuantityStaysWithinItsRange) {

@@ -145,7 +145,7 @@ TEST_F(SaveTest, EveryColumnOfTheSavedRows) {
     header.paid = 50;
     header.balance = 5;
     header.freight = 3;
-    header.discountAmount = 2;
+    header.discountAmount = 10;  // the lines come to 65
     header.address = QStringLiteral("北街1号");
     header.phone = QStringLiteral("5550100");
     header.contact = QStringLiteral("乙");
@@ -161,7 +161,7 @@ TEST_F(SaveTest, EveryColumnOfTheSavedRows) {
     EXPECT_EQ(rowsOf(n.connStr, QStringLiteral("销售记录表"), QStringLiteral("单号"), number),
               "单号=XS010001;日期=2024-03-05;操作员=管理员;客户编号=K1;客户名称=甲;客户地址=北街1号;"
               "联系方式=5550100;客户联系人=乙;业务员=丙;部门=;仓库=总仓;收款账户=现金;价格类型=单价;附加说明=说明;"
-              "摘要=摘要;备注=销售单;发运方式=快递;快递名称=;快递单号=;运费=3;折扣=1;优惠金额=2;客户支付=50;"
+              "摘要=摘要;备注=销售单;发运方式=快递;快递名称=;快递单号=;运费=3;折扣=1;优惠金额=10;客户支付=50;"
               "已付金额=50;已清款=-1;付款单号=;付款日期=;利润=0;提成率=;修改人=;修改时间=;已对账=0;已结算=0;"
               "已离开=0;有效=-1;上传=0");
     EXPECT_EQ(rowsOf(n.connStr, QStringLiteral("销售记录明细表"), QStringLiteral("单号"), number),
@@ -187,6 +187,19 @@ TEST_F(SaveTest, EveryColumnOfTheSavedRows) {
 // The steps write the columns and values they are given, nothing of the
 // back office's own: a held sale is a header left unposted, with lines and
 // no payment.
+// Subtotals shown at one decimal: 1.25 × 3 is sold for 3.8. The header
+// keeps what takes the lines down to it, so the customer's balance and the
+// list read the 3.8 paid.
+TEST_F(SaveTest, TheBooksHoldTheTotalOfRoundedSubtotals) {
+    addLine(1.25, 3);
+    header.total = header.paid = 3.8;
+    ASSERT_EQ(sales::saveSalesDocument(n, header, lines, std::nullopt), sales::SaveResult::Saved);
+    EXPECT_EQ(one(QStringLiteral("select 优惠金额||'/'||((select ccur(sum(实价*数量)) from 销售记录明细表 where 单号=:n)-优惠金额) "
+                                 "from 销售记录表 where 单号=:n")),
+              QStringLiteral("-0.05/3.8"));
+    EXPECT_EQ(one(QStringLiteral("select 余额 from 客户余额汇总 where 客户编号='K1'")), QStringLiteral("0"));
+}
+
 TEST_F(SaveTest, StepsWriteWhatTheyAreGivenUnderAClaimTakenOnce) {
     {
         db::Transaction t(n.connStr);
