@@ -1,4 +1,5 @@
 #include "platform/ui/typed_cells.h"
+#include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/numeric_value.h"
 #include <QAbstractItemView>
@@ -36,15 +37,22 @@ public:
         auto* box = qobject_cast<QLineEdit*>(editor);
         if (!box) return QStyledItemDelegate::setModelData(editor, model, index);
         const QString typed = box->text();
+        const QVariant shown = box->property(kShownProperty);
         // The number as shown may be rounded: written back, it would change.
-        if (const QVariant shown = box->property(kShownProperty); shown.isValid() && shown.toString() == typed) return;
-        if (model->setData(index, typed, Qt::EditRole)) return;
-        const QString title = model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
-        // The cell's value is shown again before the message: the message
-        // takes the focus, which may end the editing again, and must find
-        // nothing to write.
-        box->setText(box->property(kShownProperty).toString());
-        showMessage(title + QStringLiteral("必须为数字。"));
+        if (shown.isValid() && shown.toString() == typed) return;
+        // A refusal's message takes the focus, which may end the editing
+        // again: that second end must find nothing to write.
+        box->setText(shown.toString());
+        // A number cell reads what was typed as every amount box does; a
+        // cleared cell goes to the model as no value.
+        if (shown.isValid() && !typed.trimmed().isEmpty() && !text::parseNumber(typed)) {
+            showMessage(model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString() +
+                        QStringLiteral("必须为数字。"));
+            return;
+        }
+        // What the line then refuses (a subtotal it cannot hold, a rule) is
+        // said by the model, which knows why; the cell keeps its value.
+        model->setData(index, typed, Qt::EditRole);
     }
 };
 

@@ -8,9 +8,11 @@ namespace ui {
 // grid's model reads it: a number cell is edited in a plain text box
 // holding the number as shown, and its model reads the text with the one
 // reader of typed numbers (text::parseNumber), so "1,5" is no 15 and no
-// decimal is cut off, whatever the locale. A text the model refuses is
-// said as "<column title>必须为数字。" and the cell keeps its value; a text
-// left as it was shown changes nothing. Columns with a delegate of their
+// decimal is cut off, whatever the locale. A text that is no typed number
+// is said as "<column title>必须为数字。", as every amount box says it; what
+// the model then refuses (a subtotal the line cannot hold) the model says;
+// either way the cell keeps its value. A text left as it was shown changes
+// nothing. Columns with a delegate of their
 // own (pick lists) keep it.
 void typeCellsAsText(QAbstractItemView* grid);
 

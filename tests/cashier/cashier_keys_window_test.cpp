@@ -287,7 +287,7 @@ TEST_F(CashierKeysTest, ABarcodeTypedIntoTheQuantityCellIsRefusedAndTheSaleStays
     const QString quantity = window.DBGridEh1->model()
                                  ->headerData(window.MemTableEh1->fieldIndex(u("shuliang")), Qt::Horizontal)
                                  .toString();
-    EXPECT_EQ(shop.script.texts(), QStringList{u("数值超出范围：") + quantity});
+    EXPECT_EQ(shop.script.texts(), QStringList{quantity + u("必须为数字。")});
     EXPECT_EQ(lines(), QStringList{u("P3x1")});
     EXPECT_TRUE(typeIntoEveryNumberCell(window.DBGridEh1, shop.script).contains(quantity));
     EXPECT_EQ(lines(), QStringList{u("P3x1")});
