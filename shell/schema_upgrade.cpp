@@ -49,9 +49,17 @@ bool upgradeSchema(const QString& connStr, const UpgradeOptions& options) {
     };
     try {
         UpgradeRun(connStr, options).run();
-    } catch (const db::DbError& e) {
+    } catch (const UpgradeStopped& e) {
         stepsDone();
         ui::showMessage(e.message());
+        return false;
+    } catch (const db::DbError& e) {
+        // A busy or unwritable database is said in its own plain words; the
+        // engine's words go to the debug log, never to the person.
+        stepsDone();
+        os::debugLog(QStringLiteral("upgrade failed: %1").arg(e.message()));
+        ui::showMessage(e.kind() == db::DbError::Kind::Other ? QStringLiteral("数据库升级失败，数据库没有改变。")
+                                                             : e.message());
         return false;
     }
     stepsDone();
@@ -277,7 +285,7 @@ void UpgradeRun::changeData(void (UpgradeRun::*steps)()) {
 void UpgradeRun::backUpOnce() {
     if (backedUp_) return;
     const BackupOutcome outcome = Bakdata(connStr_, backupFolder(), QStringLiteral("自动备份"));
-    if (!outcome.ok) throw db::DbError(QStringLiteral("自动备份失败，数据库没有升级。\n%1").arg(outcome.why));
+    if (!outcome.ok) throw UpgradeStopped(QStringLiteral("自动备份失败，数据库没有升级。\n%1").arg(outcome.why));
     backedUp_ = true;
 }
 

@@ -1,9 +1,17 @@
 #pragma once
 #include "shell/schema_upgrade.h"
+#include "platform/db/error.h"
 #include <QStringList>
 #include <QVariantHash>
 
 namespace shell {
+
+// An upgrade that stops before it changed anything, for a reason of its own
+// (no safety copy could be made): its message is plain words for the person.
+class UpgradeStopped : public db::DbError {
+public:
+    using db::DbError::DbError;
+};
 
 // One run of the schema upgrade: its steps and the helpers they share. A step
 // throws DbError when the database cannot be read or written; the run then
