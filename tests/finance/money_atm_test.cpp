@@ -10,6 +10,16 @@
 
 namespace {
 
+// The ledger's rows as date|number|amount|balance.
+QStringList ledgerRows(const ui::DataGrid* grid) {
+    QStringList rows;
+    for (int r = 0; r < grid->recordCount(); ++r)
+        rows << QStringList{grid->value(r, "短日期").toString(), grid->value(r, "单号").toString(),
+                            grid->value(r, "操作资金").toString(), grid->value(r, "当时余额").toString()}
+                    .join(u'|');
+    return rows;
+}
+
 TEST_F(MoneyWindowTest, ShowsEachAccountsBalanceForThePeriod) {
     window->FormShow();  // 2001-01-01 to today: everything so far
     EXPECT_EQ(window->RzDateTimeEdit1->date(), QDate(2001, 1, 1));
@@ -45,12 +55,7 @@ TEST_F(MoneyWindowTest, LedgerEndsAtTheWindowsBalanceWithTheWholeEndDay) {
     window->FlatButton3Click();
     ASSERT_TRUE(results->lastRunSucceeded());
     EXPECT_EQ(results->RzPanel1->text(), "所选帐号钱流明细账");
-    QStringList ledger;
-    ui::DataGrid* grid = results->DBGridEh1;
-    for (int r = 0; r < grid->recordCount(); ++r)
-        ledger << QStringList{grid->value(r, "短日期").toString(), grid->value(r, "单号").toString(),
-                              grid->value(r, "操作资金").toString(), grid->value(r, "当时余额").toString()}
-                      .join(u'|');
+    const QStringList ledger = ledgerRows(results->DBGridEh1);
     EXPECT_EQ(ledger, (QStringList{"2001-01-01 00:00:01||500|500",
                                    "2024-03-08 11:00:00|XS5|100|600",
                                    "2024-03-09 12:00:00|SZ3|-25|575",
@@ -120,19 +125,14 @@ TEST_F(MoneyWindowTest, LedgerShowsABackOfficeSaleOnItsDayInOrder) {
     window->RzDateTimeEdit2->setDate(QDate(2024, 5, 31));
     window->FlatButton3Click();
     ASSERT_TRUE(results->lastRunSucceeded());
-    QStringList ledger;
-    ui::DataGrid* grid = results->DBGridEh1;
-    for (int r = 0; r < grid->recordCount(); ++r)
-        ledger << QStringList{grid->value(r, "短日期").toString(), grid->value(r, "单号").toString(),
-                              grid->value(r, "操作资金").toString(), grid->value(r, "当时余额").toString()}
-                      .join(u'|');
+    const QStringList ledger = ledgerRows(results->DBGridEh1);
     EXPECT_EQ(ledger, (QStringList{"2001-01-01 00:00:01||0|0",
                                    "2024-05-10 09:00:00|SZ11|-200|-200",
                                    "2024-05-10 14:00:00|" + sale.number + "|1000|800",
                                    "2024-05-10 18:00:00|SZ12|-20|780",
                                    "2024-05-11 08:00:00|XS9|50|830"}));
-    EXPECT_EQ(grid->footerValue("操作资金"), "830");
-    EXPECT_EQ(grid->footerValue("当时余额"), "");
+    EXPECT_EQ(results->DBGridEh1->footerValue("操作资金"), "830");
+    EXPECT_EQ(results->DBGridEh1->footerValue("当时余额"), "");
 }
 
 // The window is as wide as its columns: 资金余额 shows beside 帐号名称
