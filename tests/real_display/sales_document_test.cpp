@@ -1,14 +1,7 @@
-#include "ostrand/ostrand_forms.h"
 #include "platform/db/query.h"
-#include "platform/ui/form_registry.h"
 #include "platform/ui/mem_table.h"
 #include "sales/sales_dan.h"
-#include "shell/login_form.h"
-#include "shell/main_window.h"
-#include "shell/startup.h"
-#include "tests/fixtures/program_folder.h"
-#include "tests/real_display/screen_script.h"
-#include "tests/real_display/x_input.h"
+#include "tests/real_display/back_office_desk.h"
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -24,41 +17,8 @@ using xinput::key;
 using xinput::scan;
 using xinput::type;
 
-const QString kShirtCode = QStringLiteral("6928804011111");
-
-class RealDisplayBackOffice : public ::testing::Test {
+class RealDisplayBackOffice : public BackOfficeDesk {
 protected:
-    void SetUp() override {
-        pf.installDefaultTemplates();
-        pf.exec(QStringLiteral("INSERT INTO 商品表 (商品编号,品名,规格,单位,进价,单价,批发价,会员价) VALUES "
-                               "('P1','衬衫','XL','件',10,25,20,22)"));
-        pf.exec(QStringLiteral("INSERT INTO 颜色尺码表 (商品编号,颜色,尺码,条码,批次,期初仓库,期初数量,期初进价) VALUES "
-                               "('P1','黑','M',:a,'','总仓库',100,10)"),
-                {{QStringLiteral("a"), kShirtCode}});
-        pf.exec(QStringLiteral("INSERT INTO 客户表 (客户编号,客户名称,客户类型,客户密码,期初余额) VALUES "
-                               "('C1','Zhang','客户','',0)"));
-        auto& app = *qobject_cast<QApplication*>(QCoreApplication::instance());
-        started = shell::startOstrand(app, ostrand::registerSubsystemForms);
-        ASSERT_TRUE(started);
-    }
-    void TearDown() override {
-        while (QWidget* modal = QApplication::activeModalWidget()) modal->hide();
-        started.reset();
-        ui::FormRegistry::clear();
-    }
-
-    void logIn() {
-        QWidget* login = onGui([this] { return static_cast<QWidget*>(started->loginWindow.get()); });
-        require(QStringLiteral("the login window active"), [login] { return QApplication::activeWindow() == login; });
-        const QWidget* password = onGui([this] { return static_cast<QWidget*>(started->loginWindow->Edit2); });
-        screen::click(password);
-        require(QStringLiteral("the focus in the password box"), [password] { return password->hasFocus(); });
-        key(QStringLiteral("ctrl+a"));
-        scan(QStringLiteral("486"));
-        QWidget* main = onGui([this] { return static_cast<QWidget*>(started->mainWindow.get()); });
-        require(QStringLiteral("the main window active"), [main] { return QApplication::activeWindow() == main; });
-    }
-
     // Answers the message box on screen with `answerKey`; its text.
     QString answer(const QString& answerKey) {
         require(QStringLiteral("a message"), [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); });
@@ -97,8 +57,6 @@ protected:
         });
     }
 
-    ProgramFolder pf;
-    std::unique_ptr<shell::OstrandStart> started;
     TSales_Dan* dan = nullptr;
 };
 

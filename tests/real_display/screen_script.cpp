@@ -1,7 +1,6 @@
 #include "tests/real_display/screen_script.h"
 #include "tests/real_display/x_input.h"
 #include <QApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QDir>
 #include <QImage>
@@ -22,20 +21,20 @@ namespace screen {
 namespace {
 
 // A script that stopped may leave a question open, whose event loop runs
-// inside this one: each is put away, then the script's loop ends.
-void endScript(QEventLoop& loop) {
+// inside the application's: each is put away, then the application's loop
+// ends.
+void endScript() {
     if (QWidget* modal = QApplication::activeModalWidget()) {
         modal->hide();
-        QMetaObject::invokeMethod(&loop, [&loop] { endScript(loop); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(qApp, &endScript, Qt::QueuedConnection);
         return;
     }
-    loop.quit();
+    QCoreApplication::exit(0);
 }
 
 }  // namespace
 
 void runScript(const std::function<void()>& script) {
-    QEventLoop loop;
     std::atomic_bool done = false;
     std::thread worker([&] {
         try {
@@ -43,12 +42,15 @@ void runScript(const std::function<void()>& script) {
         } catch (const Stop&) {
         }
         done = true;
-        QMetaObject::invokeMethod(&loop, [&loop] { endScript(loop); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(qApp, &endScript, Qt::QueuedConnection);
     });
-    // The program may run event loops of its own meanwhile (a question); this
-    // one ends only when the script has.
-    while (!done) loop.exec();
+    // The program runs in the application's loop, as under its main, and may
+    // run loops of its own meanwhile (a question). A program that quits (its
+    // main window closed) ends the loop: the script goes on looking.
+    while (!done) QCoreApplication::exec();
     worker.join();
+    // The script's own end may still wait, for a loop of a later script.
+    QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
 }
 
 namespace detail {

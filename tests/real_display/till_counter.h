@@ -5,6 +5,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/mem_table.h"
 #include "shell/data_ini.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/pty_pair.h"
@@ -48,20 +49,29 @@ protected:
         pf.exec(QStringLiteral("INSERT INTO 客户表 (客户编号,客户名称,客户类型,客户密码,期初余额) VALUES "
                                "('0','散客','客户','',0),('C1','甲','会员','',0)"));
 
+        startTill();
+    }
+
+    void TearDown() override { stopTill(); }
+
+    // The till started as its main starts it: the login window shown.
+    void startTill() {
         auto& app = *qobject_cast<QApplication*>(QCoreApplication::instance());
         started = cashier::startKessup(app, {QStringLiteral("Kessup")}, {});
         ASSERT_TRUE(started);
         till = started->cashierWindow.get();
+        tillClosed = false;
         // The run ends when the till closes; here the test goes on to look.
         QObject::disconnect(till, &cashier::Tform1::closed, &app, nullptr);
         QObject::connect(till, &cashier::Tform1::closed, [this] { tillClosed = true; });
     }
 
-    void TearDown() override {
+    void stopTill() {
         // Whatever a failed step left open goes without a word.
         while (QWidget* modal = QApplication::activeModalWidget()) modal->hide();
         if (till && !tillClosed) till->closeWithoutAsking();
         started.reset();
+        till = nullptr;
         ui::FormRegistry::clear();
     }
 
