@@ -22,13 +22,16 @@ protected:
 
     void SetUp() override {
         pf.installDefaultTemplates();
-        pf.exec(QStringLiteral("INSERT INTO 商品表 (商品编号,品名,规格,单位,进价,单价,批发价,会员价) VALUES "
-                               "('P1','衬衫','XL','件',10,25,20,22)"));
-        pf.exec(QStringLiteral("INSERT INTO 颜色尺码表 (商品编号,颜色,尺码,条码,批次,期初仓库,期初数量,期初进价) VALUES "
-                               "('P1','黑','M',:a,'','总仓库',100,10)"),
-                {{QStringLiteral("a"), kShirtCode}});
-        pf.exec(QStringLiteral("INSERT INTO 客户表 (客户编号,客户名称,客户类型,客户密码,期初余额) VALUES "
-                               "('C1','Zhang','客户','',0)"));
+        pf.exec(
+            QStringLiteral("INSERT INTO 商品表 (商品编号,品名,规格,单位,进价,单价,批发价,会员价) VALUES "
+                           "('P1','衬衫','XL','件',10,25,20,22)"));
+        pf.exec(
+            QStringLiteral("INSERT INTO 颜色尺码表 (商品编号,颜色,尺码,条码,批次,期初仓库,期初数量,期初进价) VALUES "
+                           "('P1','黑','M',:a,'','总仓库',100,10)"),
+            {{QStringLiteral("a"), kShirtCode}});
+        pf.exec(
+            QStringLiteral("INSERT INTO 客户表 (客户编号,客户名称,客户类型,客户密码,期初余额) VALUES "
+                           "('C1','Zhang','客户','',0)"));
         startBackOffice();
     }
     void TearDown() override { stopBackOffice(); }

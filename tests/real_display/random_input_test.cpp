@@ -19,13 +19,13 @@ using namespace screen;
 // The X names of the keys pressed at random: every key the windows know,
 // and letters and digits typed into whatever box has the focus.
 QStringList randomKeys() {
-    QStringList keys = {QStringLiteral("Escape"), QStringLiteral("Return"), QStringLiteral("Tab"),
-                        QStringLiteral("shift+Tab"), QStringLiteral("Up"), QStringLiteral("Down"),
-                        QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Delete"),
+    QStringList keys = {QStringLiteral("Escape"),    QStringLiteral("Return"), QStringLiteral("Tab"),
+                        QStringLiteral("shift+Tab"), QStringLiteral("Up"),     QStringLiteral("Down"),
+                        QStringLiteral("Left"),      QStringLiteral("Right"),  QStringLiteral("Delete"),
                         QStringLiteral("BackSpace"), QStringLiteral("Insert"), QStringLiteral("Home"),
-                        QStringLiteral("End"), QStringLiteral("Prior"), QStringLiteral("Next"),
-                        QStringLiteral("plus"), QStringLiteral("minus"), QStringLiteral("period"),
-                        QStringLiteral("space"), QStringLiteral("Pause"), QStringLiteral("ctrl+Return")};
+                        QStringLiteral("End"),       QStringLiteral("Prior"),  QStringLiteral("Next"),
+                        QStringLiteral("plus"),      QStringLiteral("minus"),  QStringLiteral("period"),
+                        QStringLiteral("space"),     QStringLiteral("Pause"),  QStringLiteral("ctrl+Return")};
     for (int f = 1; f <= 12; ++f) keys << QStringLiteral("F%1").arg(f);
     for (char c = '0'; c <= '9'; ++c) keys << QString(QLatin1Char(c));
     for (char c = 'a'; c <= 'z'; ++c) {
@@ -54,7 +54,10 @@ public:
     };
 
     RandomInput(Program program, std::uint64_t seed, int events)
-        : program_(std::move(program)), seed_(seed), events_(events), random_(seed),
+        : program_(std::move(program)),
+          seed_(seed),
+          events_(events),
+          random_(seed),
           log_(QStringLiteral("random-input-%1-%2.log").arg(program_.name).arg(seed)) {
         log_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text | QIODevice::Unbuffered);
     }
@@ -76,9 +79,7 @@ public:
     }
 
 private:
-    void note(const QString& line) {
-        log_.write((line + u'\n').toUtf8());
-    }
+    void note(const QString& line) { log_.write((line + u'\n').toUtf8()); }
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
@@ -114,13 +115,15 @@ private:
 
     QString scanCode() {
         switch (below(4)) {
-        case 0: {
-            QString digits;
-            for (int i = 0; i < 13; ++i) digits += QChar(u'0' + below(10));
-            return digits;
-        }
-        case 1: return QString::number(below(1000));
-        default: return program_.scans.at(below(int(program_.scans.size())));
+            case 0: {
+                QString digits;
+                for (int i = 0; i < 13; ++i) digits += QChar(u'0' + below(10));
+                return digits;
+            }
+            case 1:
+                return QString::number(below(1000));
+            default:
+                return program_.scans.at(below(int(program_.scans.size())));
         }
     }
 
@@ -238,7 +241,8 @@ TEST_F(RandomInputTill, DISABLED_Run) {
     std::fflush(stdout);
     runScript([&] {
         logIn();
-        RandomInput input({QStringLiteral("Kessup"), [this] { return onGui([this] { return static_cast<QWidget*>(till); }); },
+        RandomInput input({QStringLiteral("Kessup"),
+                           [this] { return onGui([this] { return static_cast<QWidget*>(till); }); },
                            [this] { return onGui([this] { return tillClosed; }); },
                            [this] {
                                onGui([this] {
@@ -266,17 +270,22 @@ TEST_F(RandomInputBackOffice, DISABLED_Run) {
     std::fflush(stdout);
     runScript([&] {
         logIn();
-        RandomInput input({QStringLiteral("Ostrand"), [this] { return onGui([this] { return started ? static_cast<QWidget*>(started->mainWindow.get()) : nullptr; }); },
-                           [this] { return onGui([this] { return !started->mainWindow->isVisible(); }); },
-                           [this] {
-                               onGui([this] {
-                                   stopBackOffice();
-                                   startBackOffice();
-                               });
-                               logIn();
-                           },
-                           {kShirtCode, QStringLiteral("P1"), QStringLiteral("Zhang")}, kPassword},
-                          seed, events);
+        RandomInput input(
+            {QStringLiteral("Ostrand"),
+             [this] {
+                 return onGui([this] { return started ? static_cast<QWidget*>(started->mainWindow.get()) : nullptr; });
+             },
+             [this] { return onGui([this] { return !started->mainWindow->isVisible(); }); },
+             [this] {
+                 onGui([this] {
+                     stopBackOffice();
+                     startBackOffice();
+                 });
+                 logIn();
+             },
+             {kShirtCode, QStringLiteral("P1"), QStringLiteral("Zhang")},
+             kPassword},
+            seed, events);
         report(QStringLiteral("Ostrand"), seed, events, input.run());
     });
 }

@@ -21,7 +21,8 @@ class RealDisplayBackOffice : public BackOfficeDesk {
 protected:
     // Answers the message box on screen with `answerKey`; its text.
     QString answer(const QString& answerKey) {
-        require(QStringLiteral("a message"), [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); });
+        require(QStringLiteral("a message"),
+                [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); });
         auto* box = onGui([] { return QApplication::activeModalWidget(); });
         const QString text = onGui([box] { return static_cast<QMessageBox*>(box)->text(); });
         EXPECT_TRUE(wholeOnScreen(box)) << text.toStdString();

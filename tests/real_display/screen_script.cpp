@@ -144,8 +144,9 @@ bool seenOnScreen(const QWidget* widget) {
         if (!widget->isVisible()) return false;
         const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
         QScreen* shown = widget->screen();
-        const QImage seen = shown->grabWindow(0, area.x() - shown->geometry().x(), area.y() - shown->geometry().y(),
-                                              area.width(), area.height())
+        const QImage seen = shown
+                                ->grabWindow(0, area.x() - shown->geometry().x(), area.y() - shown->geometry().y(),
+                                             area.width(), area.height())
                                 .toImage()
                                 .convertToFormat(QImage::Format_RGB32);
         const QImage painted = const_cast<QWidget*>(widget)->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -41,13 +41,16 @@ protected:
         QSettings program(pf.file(QStringLiteral("data/program.ini")), QSettings::IniFormat);
         program.setValue(QStringLiteral("Devices/COM1"), com1.slave());
         program.sync();
-        pf.exec(QStringLiteral("INSERT INTO 商品表 (商品编号,品名,规格,单位,进价,单价,批发价,会员价) VALUES "
-                               "('P1','衬衫','XL','件',10,25,20,22),('P2','裤子','加长款式','条',5,12.5,10,11)"));
-        pf.exec(QStringLiteral("INSERT INTO 颜色尺码表 (商品编号,颜色,尺码,条码,批次,期初仓库,期初数量,期初进价) VALUES "
-                               "('P1','黑','M',:a,'','总仓库',100,10),('P2','蓝','30',:b,'','总仓库',100,5)"),
-                {{QStringLiteral("a"), kShirtCode}, {QStringLiteral("b"), kTrousersCode}});
-        pf.exec(QStringLiteral("INSERT INTO 客户表 (客户编号,客户名称,客户类型,客户密码,期初余额) VALUES "
-                               "('0','散客','客户','',0),('C1','甲','会员','',0)"));
+        pf.exec(
+            QStringLiteral("INSERT INTO 商品表 (商品编号,品名,规格,单位,进价,单价,批发价,会员价) VALUES "
+                           "('P1','衬衫','XL','件',10,25,20,22),('P2','裤子','加长款式','条',5,12.5,10,11)"));
+        pf.exec(
+            QStringLiteral("INSERT INTO 颜色尺码表 (商品编号,颜色,尺码,条码,批次,期初仓库,期初数量,期初进价) VALUES "
+                           "('P1','黑','M',:a,'','总仓库',100,10),('P2','蓝','30',:b,'','总仓库',100,5)"),
+            {{QStringLiteral("a"), kShirtCode}, {QStringLiteral("b"), kTrousersCode}});
+        pf.exec(
+            QStringLiteral("INSERT INTO 客户表 (客户编号,客户名称,客户类型,客户密码,期初余额) VALUES "
+                           "('0','散客','客户','',0),('C1','甲','会员','',0)"));
 
         startTill();
     }
@@ -120,8 +123,10 @@ protected:
         static const QByteArray end = QByteArrayLiteral("============\r\n  \r\n  \r\n  \r\n  \r\n");
         const auto bound = std::chrono::steady_clock::now() + screen::kWait;
         while (!pending.contains(end) && std::chrono::steady_clock::now() < bound) {
-            if (com1.hasBytes()) pending += com1.read(1);
-            else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (com1.hasBytes())
+                pending += com1.read(1);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         const qsizetype at = pending.indexOf(end);
         if (at < 0) return {};

@@ -1,6 +1,4 @@
 #include "cashier/jiesuo_form.h"
-#include "cashier/read_gua_dan.h"
-#include "cashier/select_kehu_form.h"
 #include "cashier/show_price_form.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/grid_edit.h"
@@ -25,8 +23,8 @@ using xinput::type;
 // What the sale list shows first, left to right, on a till without a saved
 // layout of its own.
 const QStringList kFirstColumns = {QStringLiteral("序号"), QStringLiteral("商品编号"), QStringLiteral("品名"),
-                                   QStringLiteral("规格"),  QStringLiteral("单位"),     QStringLiteral("销售实价"),
-                                   QStringLiteral("数量"),  QStringLiteral("小计")};
+                                   QStringLiteral("规格"), QStringLiteral("单位"),     QStringLiteral("销售实价"),
+                                   QStringLiteral("数量"), QStringLiteral("小计")};
 // How far from the cashier window's centre a window it opens may stand and
 // still be centred on it (title bars of a window manager differ).
 constexpr int kCentredWithin = 32;
@@ -37,8 +35,7 @@ QStringList shownTitles(const QTableView* grid) {
     const QHeaderView* header = grid->horizontalHeader();
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
-        if (!header->isSectionHidden(column))
-            titles << grid->model()->headerData(column, Qt::Horizontal).toString();
+        if (!header->isSectionHidden(column)) titles << grid->model()->headerData(column, Qt::Horizontal).toString();
     }
     return titles;
 }
@@ -87,9 +84,8 @@ protected:
     // The question now on screen answered with `answerKey`, after checking it
     // is in front of everything and whole on the screen.
     void answerQuestion(const QString& expectedStart, const QString& answerKey) {
-        require(QStringLiteral("the question \"%1…\"").arg(expectedStart), [] {
-            return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
-        });
+        require(QStringLiteral("the question \"%1…\"").arg(expectedStart),
+                [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; });
         EXPECT_TRUE(questionText().startsWith(expectedStart)) << questionText().toStdString();
         QWidget* box = question();
         EXPECT_TRUE(waitUntil([box] { return QApplication::activeWindow() == box; })) << "the question is not active";
@@ -125,7 +121,8 @@ TEST_F(RealDisplayTill, SaleListShowsItsColumnsAndRunningTotals) {
         // No field's code name and no cost price before the cashier's eyes.
         QStringList internal;
         for (const QString& title : titles)
-            if (title == QStringLiteral("进价") || QRegularExpression(QStringLiteral("^[A-Za-z0-9_]+$")).match(title).hasMatch())
+            if (title == QStringLiteral("进价") ||
+                QRegularExpression(QStringLiteral("^[A-Za-z0-9_]+$")).match(title).hasMatch())
                 internal << title;
         EXPECT_EQ(internal, QStringList{});
         for (const QString& title : {QStringLiteral("品名"), QStringLiteral("数量"), QStringLiteral("小计")})
@@ -151,9 +148,8 @@ TEST_F(RealDisplayTill, QuantityThenNextScan) {
         });
         type(QStringLiteral("2"));
         key(QStringLiteral("Return"));
-        require(QStringLiteral("the quantity 2"), [this] {
-            return till->MemTableEh1->value(0, QStringLiteral("shuliang")).toDouble() == 2;
-        });
+        require(QStringLiteral("the quantity 2"),
+                [this] { return till->MemTableEh1->value(0, QStringLiteral("shuliang")).toDouble() == 2; });
         EXPECT_TRUE(focusInBarcodeBox()) << "the focus stays in the grid after the quantity";
         scanInto(kTrousersCode, 2);
         EXPECT_EQ(lineNumber(0, "shuliang"), 2);
@@ -172,17 +168,19 @@ TEST_F(RealDisplayTill, CustomerCheckoutAndReceipt) {
         key(QStringLiteral("F2"));
         require(QStringLiteral("the focus in the customer box"), [this] { return till->FlatEdit1->hasFocus(); });
         scan(QStringLiteral("C1"));
-        auto* search = onGui([] { return ui::FormRegistry::peek(QStringLiteral("TSelectKeHuForm")); });
-        require(QStringLiteral("the customer search active"),
-                [&search] {
-                    search = ui::FormRegistry::peek(QStringLiteral("TSelectKeHuForm"));
-                    return search && QApplication::activeWindow() == search;
-                });
+        QWidget* search = nullptr;
+        require(QStringLiteral("the customer search active"), [&search] {
+            search = ui::FormRegistry::peek(QStringLiteral("TSelectKeHuForm"));
+            return search && QApplication::activeWindow() == search;
+        });
         EXPECT_TRUE(wholeOnScreen(search));
         auto* found = onGui([search] { return search->findChild<QAbstractItemView*>(QStringLiteral("DBGridEh1")); });
-        screen::click(onGui([found] { return found->viewport()->mapToGlobal(found->visualRect(found->model()->index(0, 0)).center()); }));
+        screen::click(onGui([found] {
+            return found->viewport()->mapToGlobal(found->visualRect(found->model()->index(0, 0)).center());
+        }));
         key(QStringLiteral("Return"));
-        require(QStringLiteral("the customer 甲 chosen"), [this] { return till->Label12->text() == QStringLiteral("甲"); });
+        require(QStringLiteral("the customer 甲 chosen"),
+                [this] { return till->Label12->text() == QStringLiteral("甲"); });
         EXPECT_TRUE(focusInBarcodeBox()) << "the focus did not come back to the barcode box";
 
         key(QStringLiteral("F12"));
@@ -196,7 +194,8 @@ TEST_F(RealDisplayTill, CustomerCheckoutAndReceipt) {
         EXPECT_TRUE(waitUntil([checkout] { return checkout->kehuEdit1->hasFocus(); }));
         EXPECT_EQ(onGui([checkout] { return checkout->RzEdit1->text(); }), QStringLiteral("25"));
         type(QStringLiteral("30"));
-        require(QStringLiteral("the change 5"), [checkout] { return checkout->FlatEdit27->text() == QStringLiteral("5"); });
+        require(QStringLiteral("the change 5"),
+                [checkout] { return checkout->FlatEdit27->text() == QStringLiteral("5"); });
         key(QStringLiteral("Return"));
         answerQuestion(QStringLiteral("客户名称：甲，本次总额为：25"), QStringLiteral("Return"));
         answerQuestion(QStringLiteral("操作完毕，是否打印小票"), QStringLiteral("Return"));
@@ -208,7 +207,8 @@ TEST_F(RealDisplayTill, CustomerCheckoutAndReceipt) {
         EXPECT_FALSE(onGui([checkout] { return checkout->isVisible(); }));
         EXPECT_TRUE(focusInBarcodeBox());
         EXPECT_EQ(count(QStringLiteral("select count(*) from 销售记录明细表 where 客户编号='C1' and 有效=-1 and "
-                                 "商品编号='P1' and ccur(数量)=1 and ccur(实价)=25")), 1);
+                                       "商品编号='P1' and ccur(数量)=1 and ccur(实价)=25")),
+                  1);
     });
 }
 
@@ -288,7 +288,8 @@ TEST_F(RealDisplayTill, LockUnlockAndShiftEnd) {
         answerQuestion(QStringLiteral(""), QStringLiteral("Return"));
         answerQuestion(QStringLiteral("下班登记完成"), QStringLiteral("Escape"));
         EXPECT_TRUE(waitUntil([this] { return tillClosed; })) << "the till did not close";
-        EXPECT_EQ(count(QStringLiteral("select count(*) from 上班表 where 操作员='管理员' and 下班时间 is not null")), 1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from 上班表 where 操作员='管理员' and 下班时间 is not null")),
+                  1);
     });
 }
 
