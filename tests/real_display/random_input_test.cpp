@@ -16,24 +16,27 @@ namespace {
 
 using namespace screen;
 
-// The X names of the keys pressed at random: every key the windows know,
+// The X names of the keys pressed at random: the keys the windows act on,
 // and letters and digits typed into whatever box has the focus.
-QStringList randomKeys() {
+QStringList commandKeys() {
     QStringList keys = {QStringLiteral("Escape"),    QStringLiteral("Return"), QStringLiteral("Tab"),
                         QStringLiteral("shift+Tab"), QStringLiteral("Up"),     QStringLiteral("Down"),
                         QStringLiteral("Left"),      QStringLiteral("Right"),  QStringLiteral("Delete"),
                         QStringLiteral("BackSpace"), QStringLiteral("Insert"), QStringLiteral("Home"),
                         QStringLiteral("End"),       QStringLiteral("Prior"),  QStringLiteral("Next"),
-                        QStringLiteral("plus"),      QStringLiteral("minus"),  QStringLiteral("period"),
-                        QStringLiteral("space"),     QStringLiteral("Pause"),  QStringLiteral("ctrl+Return")};
+                        QStringLiteral("plus"),      QStringLiteral("Pause"),  QStringLiteral("ctrl+Return")};
     for (int f = 1; f <= 12; ++f) keys << QStringLiteral("F%1").arg(f);
-    for (char c = '0'; c <= '9'; ++c) keys << QString(QLatin1Char(c));
-    for (char c = 'a'; c <= 'z'; ++c) {
-        keys << QString(QLatin1Char(c));
+    for (char c = 'a'; c <= 'z'; ++c)
         // Alt+X ends the till's shift on purpose: left out, as 下班 is.
         if (c != 'x') keys << QStringLiteral("alt+") + QLatin1Char(c);
-    }
     for (char c = '1'; c <= '3'; ++c) keys << QStringLiteral("alt+") + QLatin1Char(c);
+    return keys;
+}
+
+QStringList typedKeys() {
+    QStringList keys = {QStringLiteral("minus"), QStringLiteral("period"), QStringLiteral("space")};
+    for (char c = '0'; c <= '9'; ++c) keys << QString(QLatin1Char(c));
+    for (char c = 'a'; c <= 'z'; ++c) keys << QString(QLatin1Char(c));
     return keys;
 }
 
@@ -71,15 +74,21 @@ public:
                 program_.restart();
             }
             inputOne(event);
-            // Every so often, and at the end: can a person still get back to
-            // the main window?
-            if (event % 100 == 0 || event == events_) backToMainWindow(event);
+            // Every so often, at the end, and whenever the screen is locked
+            // (which swallows every key until the password): can a person
+            // still get back to the main window?
+            if (event % 100 == 0 || event == events_ || locked()) backToMainWindow(event);
         }
         return counts_;
     }
 
 private:
     void note(const QString& line) { log_.write((line + u'\n').toUtf8()); }
+
+    bool locked() {
+        QWidget* main = program_.mainWindow();
+        return onGui([main] { return main && !main->isEnabled() && !QApplication::activeModalWidget(); });
+    }
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
@@ -94,7 +103,8 @@ private:
         }
         const int kind = below(10);
         if (kind < 6) {
-            const QString key = keys_.at(below(int(keys_.size())));
+            const QStringList& from = below(3) < 2 ? commandKeys_ : typedKeys_;
+            const QString key = from.at(below(int(from.size())));
             note(QStringLiteral("%1 key %2").arg(event).arg(key));
             xinput::key(key);
             ++counts_.keys;
@@ -161,7 +171,7 @@ private:
     // A window that none of these closes is stuck.
     void backToMainWindow(int event) {
         ++counts_.recoveries;
-        for (int attempt = 0; attempt < 40; ++attempt) {
+        for (int attempt = 0; attempt < 16; ++attempt) {
             if (program_.ended()) return;
             const QString shown = whatIsShown();
             QWidget* main = program_.mainWindow();
@@ -210,7 +220,8 @@ private:
     std::uint64_t seed_;
     int events_;
     std::mt19937_64 random_;
-    QStringList keys_ = randomKeys();
+    QStringList commandKeys_ = commandKeys();
+    QStringList typedKeys_ = typedKeys();
     QFile log_;
     Counts counts_;
 };
