@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <QStyleHints>
 #include <QThread>
@@ -68,6 +69,10 @@ void callOnGui(const std::function<void()>& call) {
         Qt::QueuedConnection);
     if (answer.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
         std::fprintf(stderr, "The program has not answered for a minute: it hangs.\n");
+        // Where it hangs, where a debugger is at hand.
+        QProcess::execute(QStringLiteral("gdb"),
+                          {QStringLiteral("-p"), QString::number(QCoreApplication::applicationPid()),
+                           QStringLiteral("-batch"), QStringLiteral("-ex"), QStringLiteral("thread apply all bt 40")});
         std::abort();
     }
 }
