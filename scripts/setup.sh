@@ -10,6 +10,7 @@ packages=(
   fonts-noto-cjk qt6-translations-l10n
   qt6-serialport-dev libcups2-dev
   libicu-dev
+  xvfb openbox xdotool
 )
 missing=()
 for p in "${packages[@]}"; do
