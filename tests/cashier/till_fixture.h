@@ -8,6 +8,17 @@
 #include <QDateTime>
 #include <QSettings>
 
+// The data.ini the back office writes for a till at a counter: the cash
+// account, the 58 mm receipt, the printer on COM1 and the drawer's pulse.
+inline void saveCounterDataIni() {
+    shell::DataIni ini;
+    ini.KessupAccount = QStringLiteral("现金");
+    ini.ReceiptFile = QStringLiteral("收银小票-58MM.fr3");
+    ini.PrinterPort = QStringLiteral("COM1");
+    ini.DrawerCmd = QStringLiteral("CHR(27)+'p'+CHR(7)");
+    shell::SaveSysset_Ini(ini);
+}
+
 // A program folder as the till finds it in a shop: the delivered database,
 // a data.ini the back office wrote, a cashier operator and a customer.
 class TillFolder {
@@ -15,12 +26,7 @@ public:
     TillFolder() {
         os::setFixedNow(kNow);
         pf.installDefaultTemplates();
-        shell::DataIni ini;
-        ini.KessupAccount = QStringLiteral("现金");
-        ini.ReceiptFile = QStringLiteral("收银小票-58MM.fr3");
-        ini.PrinterPort = QStringLiteral("COM1");
-        ini.DrawerCmd = QStringLiteral("CHR(27)+'p'+CHR(7)");
-        shell::SaveSysset_Ini(ini);
+        saveCounterDataIni();
         addOperator(kCashier, QStringLiteral("123"), QString(100, QLatin1Char('1')));
     }
     ~TillFolder() { os::setFixedNow({}); }

@@ -6,7 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/mem_table.h"
-#include "shell/data_ini.h"
+#include "tests/cashier/till_fixture.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/pty_pair.h"
 #include "tests/real_display/screen_script.h"
@@ -32,12 +32,7 @@ protected:
 
     void SetUp() override {
         pf.installDefaultTemplates();
-        shell::DataIni ini;
-        ini.KessupAccount = QStringLiteral("现金");
-        ini.ReceiptFile = QStringLiteral("收银小票-58MM.fr3");
-        ini.PrinterPort = QStringLiteral("COM1");
-        ini.DrawerCmd = QStringLiteral("CHR(27)+'p'+CHR(7)");
-        shell::SaveSysset_Ini(ini);
+        saveCounterDataIni();
         QSettings program(pf.file(QStringLiteral("data/program.ini")), QSettings::IniFormat);
         program.setValue(QStringLiteral("Devices/COM1"), com1.slave());
         program.sync();
