@@ -386,7 +386,7 @@ public:
         if (own_) conn_->execScript(QStringLiteral("BEGIN DEFERRED"));
     }
     ~ReadSnapshot() {
-        if (!own_ || sqlite3_get_autocommit(conn_->handle())) return;
+        if (!own_ || !conn_->inTransaction()) return;
         try {
             conn_->execScript(QStringLiteral("ROLLBACK"));
         } catch (...) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct sqlite3_stmt;
+struct pg_result;
 
 namespace db {
 
@@ -133,6 +134,16 @@ private:
     std::unique_ptr<Prepared> prepared_;
     bool keepPrepared_ = false;
     void readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent);
+    // The kinds of value a row holds, stored as both engines read them.
+    void storeInteger(qint64 value);
+    void storeReal(double value);
+    void storeText(const char* text, int size, RecentTexts& recent);
+    void storeBlob(QByteArray bytes);
+    void storeNull();
+    // The same statements on a database server (query_server.cpp).
+    void openOnServer(Connection& conn);
+    int execOnServer(Connection& conn);
+    void readServerResult(Connection& conn, const pg_result* result, const QHash<QString, QString>& spellings);
     QVariant valueOf(Cell cell) const;
     RowStore<Cell> cells_;
     RowStore<QString> texts_;  // the texts of the rows, one string for a repeated one

@@ -1,0 +1,195 @@
+// The statements of a query on a database server: translated once from the
+// programs' SQL (server_sql.h), run with bound values, and read into the
+// same values the file engine gives.
+#include "platform/db/query.h"
+#include "platform/db/query_recent_texts.h"
+#include "platform/db/server_link.h"
+#include "platform/db/server_sql.h"
+#include "platform/db/values.h"
+#include <libpq-fe.h>
+
+namespace db {
+
+namespace {
+
+// The server's type numbers of the kinds a result column is read as.
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
+              kFloat8 = 701, kNumeric = 1700;
+
+ServerLink::Value serverValue(const QVariant& v) {
+    if (v.isNull()) return {};
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return {QByteArray(v.toBool() ? "-1" : "0")};
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return {QByteArray::number(v.toLongLong())};
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return {QByteArray::number(v.toDouble(), 'g', 17)};
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        return d.isValid() ? ServerLink::Value{dateText(d).toUtf8()} : ServerLink::Value{};
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime t = v.toDateTime();
+        return t.isValid() ? ServerLink::Value{jetDateText({t.date(), t.time()}).toUtf8()} : ServerLink::Value{};
+    }
+    case QMetaType::QString:
+        return {v.toString().toUtf8()};
+    case QMetaType::QByteArray:
+        return {v.toByteArray(), true};
+    default:
+        throw DbError(QStringLiteral("A value of type %1 cannot be stored.").arg(v.typeName()));
+    }
+}
+
+std::vector<ServerLink::Value> serverValues(const ServerStatement& statement, const QVariantHash& params,
+                                            const QString& sql) {
+    std::vector<ServerLink::Value> values;
+    values.reserve(size_t(statement.parameters.size()));
+    for (const QString& name : statement.parameters) {
+        const auto it = params.find(name);
+        if (it == params.end())
+            throw DbError(QStringLiteral("Parameter :%1 has no value.\n").arg(name) + sql);
+        values.push_back(serverValue(*it));
+    }
+    for (auto it = params.begin(); it != params.end(); ++it)
+        if (!statement.parameters.contains(it.key()))
+            throw DbError(QStringLiteral("Parameter :%1 is not in the statement.\n").arg(it.key()) + sql);
+    return values;
+}
+
+// A numeric the server computed (a sum of whole numbers, say): whole when
+// it is one, as the file engine gives it.
+bool isWhole(const char* text) {
+    for (; *text; ++text)
+        if (*text == '.' || *text == 'e' || *text == 'E' || *text == 'N' || *text == 'I') return false;
+    return true;
+}
+
+}  // namespace
+
+void Query::openOnServer(Connection& conn) {
+    const auto statement = serverStatement(sql_);
+    const auto values = serverValues(*statement, params_, sql_);
+    ServerLink& link = conn.server();
+    // A statement that writes outside a transaction takes the writers' turn
+    // for itself, as a save does.
+    const bool ownTurn = statement->writes && !link.inTransaction();
+    if (ownTurn) link.beginWriting();
+    try {
+        const auto result = link.run(statement->text, values, false, sql_);
+        if (ownTurn) link.runScript("COMMIT", QString());
+        readServerResult(conn, result.get(), statement->spellings);
+    } catch (...) {
+        if (ownTurn) link.rollback();
+        throw;
+    }
+    open_ = true;
+    first();
+}
+
+int Query::execOnServer(Connection& conn) {
+    const auto statement = serverStatement(sql_);
+    const auto values = serverValues(*statement, params_, sql_);
+    ServerLink& link = conn.server();
+    const bool reportsKey = !statement->insertTable.isEmpty() && !statement->text.contains(" returning ") &&
+                            link.hasCounterKey(statement->insertTable);
+    const QByteArray text = reportsKey ? statement->text + " RETURNING id" : statement->text;
+    const bool ownTurn = statement->writes && !link.inTransaction();
+    if (ownTurn) link.beginWriting();
+    try {
+        const auto result = link.run(text, values, keepPrepared_, sql_);
+        if (ownTurn) link.runScript("COMMIT", QString());
+        if (reportsKey && PQntuples(result.get()) > 0)
+            lastInsertId_ = QByteArray(PQgetvalue(result.get(), PQntuples(result.get()) - 1, 0)).toLongLong();
+        return statement->writes ? QByteArray(PQcmdTuples(result.get())).toInt() : 0;
+    } catch (...) {
+        if (ownTurn) link.rollback();
+        throw;
+    }
+}
+
+void Query::readServerResult(Connection& conn, const pg_result* constResult,
+                             const QHash<QString, QString>& spellings) {
+    auto* result = const_cast<pg_result*>(constResult);
+    const int columns = PQnfields(result);
+    QStringList plain;
+    for (int c = 0; c < columns; ++c) {
+        const QString name = QString::fromUtf8(PQfname(result, c));
+        plain << spellings.value(name, name);
+    }
+    names_ = plain;
+    for (int c = 0; c < columns; ++c) {
+        const auto shared = std::count_if(plain.begin(), plain.end(), [&](const QString& n) {
+            return n.compare(plain[c], Qt::CaseInsensitive) == 0;
+        });
+        if (shared < 2 || PQftable(result, c) == InvalidOid) continue;
+        const QString table = conn.server().tableName(PQftable(result, c));
+        if (!table.isEmpty()) names_[c] = table + u'.' + plain[c];
+    }
+    for (int c = 0; c < names_.size(); ++c)
+        if (!index_.contains(names_[c])) index_.insert(names_[c], c);
+    std::vector<Oid> types(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) types[size_t(c)] = PQftype(result, c);
+    std::vector<RecentTexts> recent(static_cast<size_t>(columns));
+    const int rows = PQntuples(result);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (PQgetisnull(result, r, c)) {
+                storeNull();
+                continue;
+            }
+            const char* text = PQgetvalue(result, r, c);
+            switch (types[size_t(c)]) {
+            case kBool:
+                storeInteger(text[0] == 't' ? 1 : 0);
+                break;
+            case kInt2:
+            case kInt4:
+            case kInt8:
+            case kOid:
+                storeInteger(QByteArray(text).toLongLong());
+                break;
+            case kNumeric:
+                if (isWhole(text)) {
+                    bool fits = false;
+                    const qint64 whole = QByteArray(text).toLongLong(&fits);
+                    if (fits) {
+                        storeInteger(whole);
+                        break;
+                    }
+                }
+                storeReal(QByteArray(text).toDouble());
+                break;
+            case kFloat4:
+            case kFloat8:
+                storeReal(QByteArray(text).toDouble());
+                break;
+            case kBytea: {
+                size_t length = 0;
+                unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
+                storeBlob(QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length)));
+                PQfreemem(bytes);
+                break;
+            }
+            default:
+                storeText(text, PQgetlength(result, r, c), recent[size_t(c)]);
+                break;
+            }
+        }
+        ++rowCount_;
+    }
+}
+
+}  // namespace db

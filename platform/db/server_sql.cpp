@@ -1,0 +1,320 @@
+#include "platform/db/server_sql.h"
+#include "platform/db/server_functions.h"
+#include <QMutex>
+#include <QSet>
+#include <cctype>
+#include <vector>
+
+namespace db {
+
+namespace {
+
+enum class Kind { Space, Comment, String, Quoted, Word, Parameter, Number, Symbol };
+
+struct Token {
+    Kind kind;
+    QString text;
+};
+
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c.unicode() >= 0x80;
+}
+
+// Splits a statement into the pieces the translation looks at; strings,
+// quoted names and comments are kept whole, so nothing inside them changes.
+std::vector<Token> tokenize(const QString& sql) {
+    std::vector<Token> tokens;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto take = [&](Kind kind, qsizetype end) {
+        tokens.push_back({kind, sql.mid(i, end - i)});
+        i = end;
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        qsizetype j = i + 1;
+        if (c.isSpace()) {
+            while (j < n && sql[j].isSpace()) ++j;
+            take(Kind::Space, j);
+        } else if (c == u'-' && j < n && sql[j] == u'-') {
+            while (j < n && sql[j] != u'\n') ++j;
+            take(Kind::Comment, j);
+        } else if (c == u'/' && j < n && sql[j] == u'*') {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), j + 1);
+            take(Kind::Comment, end < 0 ? n : end + 2);
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            // A doubled quote is the quote itself.
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            take(c == u'\'' ? Kind::String : Kind::Quoted, j);
+        } else if (c == u'[') {
+            const qsizetype end = sql.indexOf(u']', j);
+            take(Kind::Quoted, end < 0 ? n : end + 1);
+        } else if (c == u':' && j < n && isWordChar(sql[j])) {
+            while (j < n && isWordChar(sql[j])) ++j;
+            take(Kind::Parameter, j);
+        } else if (c.isDigit() || (c == u'.' && j < n && sql[j].isDigit())) {
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'.' ||
+                             ((sql[j] == u'+' || sql[j] == u'-') &&
+                              (sql[j - 1] == u'e' || sql[j - 1] == u'E'))))
+                ++j;
+            take(Kind::Number, j);
+        } else if (isWordChar(c)) {
+            while (j < n && isWordChar(sql[j])) ++j;
+            take(Kind::Word, j);
+        } else {
+            if (j < n && ((c == u'=' && sql[j] == u'=') || (c == u'<' && (sql[j] == u'>' || sql[j] == u'=')) ||
+                          (c == u'>' && sql[j] == u'=') || (c == u'!' && sql[j] == u'=') ||
+                          (c == u'|' && sql[j] == u'|')))
+                ++j;
+            take(Kind::Symbol, j);
+        }
+    }
+    return tokens;
+}
+
+bool isAscii(const QString& s) {
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+// The server folds unquoted names to lower case, ASCII letters only.
+QString folded(const QString& name) {
+    QString out = name;
+    for (QChar& c : out)
+        if (c.unicode() < 0x80) c = c.toLower();
+    return out;
+}
+
+bool is(const Token& t, const char* word) {
+    return t.kind == Kind::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+class Translation {
+public:
+    explicit Translation(const QString& sql) : tokens_(tokenize(sql)) {}
+
+    ServerStatement run() {
+        ServerStatement out;
+        classify(out);
+        for (size_t i = 0; i < tokens_.size(); ++i) {
+            Token& t = tokens_[i];
+            switch (t.kind) {
+            case Kind::Parameter: {
+                const QString name = t.text.mid(1);
+                qsizetype at = out.parameters.indexOf(name);
+                if (at < 0) {
+                    out.parameters << name;
+                    at = out.parameters.size() - 1;
+                }
+                t.text = u'$' + QString::number(at + 1);
+                break;
+            }
+            case Kind::Quoted: {
+                const QString inner = t.text.mid(1, t.text.size() - 2);
+                const QString name = folded(inner);
+                if (!out.spellings.contains(name)) out.spellings.insert(name, inner);
+                t.text = u'"' + name + u'"';
+                break;
+            }
+            case Kind::Word:
+                word(i, out);
+                break;
+            case Kind::Symbol:
+                if (t.text == QLatin1String("==")) t.text = QStringLiteral("=");
+                break;
+            default:
+                break;
+            }
+        }
+        for (const Token& t : tokens_) out.text += t.text.toUtf8();
+        // A statement may end in ';'; the engine adds to some (RETURNING).
+        while (!out.text.isEmpty() && (out.text.back() == ';' || std::isspace(uchar(out.text.back()))))
+            out.text.chop(1);
+        return out;
+    }
+
+    QByteArray script() { return run().text; }
+
+private:
+    std::vector<Token> tokens_;
+
+    // The index of the next token that is neither space nor comment.
+    size_t nextSolid(size_t i) const {
+        for (++i; i < tokens_.size(); ++i)
+            if (tokens_[i].kind != Kind::Space && tokens_[i].kind != Kind::Comment) return i;
+        return tokens_.size();
+    }
+    size_t priorSolid(size_t i) const {
+        while (i > 0) {
+            --i;
+            if (tokens_[i].kind != Kind::Space && tokens_[i].kind != Kind::Comment) return i;
+        }
+        return tokens_.size();
+    }
+    bool opens(size_t i) const {
+        const size_t j = nextSolid(i);
+        return j < tokens_.size() && tokens_[j].text == QLatin1String("(");
+    }
+
+    void classify(ServerStatement& out) const {
+        const size_t first = nextSolid(size_t(-1));
+        if (first >= tokens_.size()) return;
+        static const QSet<QString> writing = {
+            QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
+            QStringLiteral("replace"), QStringLiteral("create"), QStringLiteral("drop"),
+            QStringLiteral("alter")};
+        const QString head = tokens_[first].text.toLower();
+        out.writes = writing.contains(head);
+        if (head != QLatin1String("insert")) return;
+        for (size_t i = nextSolid(first); i < tokens_.size(); i = nextSolid(i)) {
+            if (!is(tokens_[i], "into")) continue;
+            const size_t table = nextSolid(i);
+            if (table < tokens_.size()) {
+                const Token& t = tokens_[table];
+                out.insertTable = folded(t.kind == Kind::Quoted ? t.text.mid(1, t.text.size() - 2) : t.text);
+            }
+            return;
+        }
+    }
+
+    // The number of arguments of the call whose "(" follows token i.
+    int argumentCount(size_t i) const {
+        size_t j = nextSolid(i);
+        int depth = 0, commas = 0;
+        bool any = false;
+        for (; j < tokens_.size(); ++j) {
+            const QString& s = tokens_[j].text;
+            if (tokens_[j].kind != Kind::Symbol) {
+                if (tokens_[j].kind != Kind::Space && tokens_[j].kind != Kind::Comment && depth >= 1) any = true;
+                continue;
+            }
+            if (s == QLatin1String("(")) {
+                ++depth;
+                if (depth > 1) any = true;
+            } else if (s == QLatin1String(")")) {
+                if (--depth == 0) break;
+            } else if (s == QLatin1String(",") && depth == 1) {
+                ++commas;
+            } else if (depth >= 1) {
+                any = true;
+            }
+        }
+        return any ? commas + 1 : 0;
+    }
+
+    // The first token of the operand that ends at token `end`: a name with
+    // its qualifiers, or a parenthesised expression with the function
+    // called on it.
+    size_t operandStart(size_t end) const {
+        if (tokens_[end].text == QLatin1String(")")) {
+            int depth = 0;
+            for (size_t j = end + 1; j-- > 0;) {
+                if (tokens_[j].kind != Kind::Symbol) continue;
+                if (tokens_[j].text == QLatin1String(")")) ++depth;
+                if (tokens_[j].text == QLatin1String("(") && --depth == 0) {
+                    const size_t name = priorSolid(j);
+                    return name < tokens_.size() && tokens_[name].kind == Kind::Word ? name : j;
+                }
+            }
+            return end;
+        }
+        size_t start = end;
+        for (;;) {
+            const size_t dot = priorSolid(start);
+            if (dot >= tokens_.size() || tokens_[dot].text != QLatin1String(".")) return start;
+            const size_t name = priorSolid(dot);
+            if (name >= tokens_.size()) return start;
+            start = name;
+        }
+    }
+
+    void word(size_t i, ServerStatement& out) {
+        Token& t = tokens_[i];
+        const QString lower = t.text.toLower();
+        if (opens(i)) {
+            if ((lower == QLatin1String("max") || lower == QLatin1String("min")) && argumentCount(i) >= 2)
+                t.text = QStringLiteral("sq_") + lower;
+            else if (serverFunctionNames().contains(lower))
+                t.text = QStringLiteral("sq_") + lower;
+            else
+                t.text = folded(t.text);
+            return;
+        }
+        if (lower == QLatin1String("like")) {
+            t.text = QStringLiteral("ILIKE");
+        } else if (lower == QLatin1String("glob")) {
+            const size_t prior = priorSolid(i);
+            if (prior < tokens_.size() && is(tokens_[prior], "not")) {
+                tokens_[prior].text.clear();
+                t.text = QStringLiteral("#!~#");
+            } else {
+                t.text = QStringLiteral("#~#");
+            }
+        } else if (lower == QLatin1String("rowid")) {
+            t.text = QStringLiteral("id");
+        } else if (lower == QLatin1String("collate")) {
+            collate(i);
+        } else if (lower == QLatin1String("begin")) {
+            const size_t mode = nextSolid(i);
+            // A deferred transaction only reads: it sees one state of the
+            // database throughout, as the file engine's reader does.
+            if (mode < tokens_.size() && is(tokens_[mode], "deferred"))
+                tokens_[mode].text = QStringLiteral("ISOLATION LEVEL REPEATABLE READ");
+            else if (mode < tokens_.size() && (is(tokens_[mode], "immediate") || is(tokens_[mode], "exclusive")))
+                tokens_[mode].text.clear();
+        } else if (isAscii(t.text)) {
+            if (!out.spellings.contains(lower)) out.spellings.insert(lower, t.text);
+            t.text = lower;
+        } else {
+            const QString name = folded(t.text);
+            if (name != t.text && !out.spellings.contains(name)) out.spellings.insert(name, t.text);
+            t.text = name;
+        }
+    }
+
+    void collate(size_t i) {
+        const size_t which = nextSolid(i);
+        const size_t end = priorSolid(i);
+        if (which >= tokens_.size() || end >= tokens_.size()) return;
+        const QString name = tokens_[which].text.toLower();
+        tokens_[i].text.clear();
+        tokens_[which].text.clear();
+        if (name == QLatin1String("nocase")) return;
+        const size_t start = operandStart(end);
+        if (name == QLatin1String("pinyin")) {
+            tokens_[start].text.prepend(QStringLiteral("sq_pinyin_key("));
+            tokens_[end].text.append(u')');
+        } else if (name == QLatin1String("binary")) {
+            tokens_[start].text.prepend(u'(');
+            tokens_[end].text.append(QStringLiteral(")::text"));
+        }
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<const ServerStatement> serverStatement(const QString& sql) {
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<const ServerStatement>> translated;
+    QMutexLocker lock(&mutex);
+    auto& slot = translated[sql];
+    if (!slot) slot = std::make_shared<const ServerStatement>(Translation(sql).run());
+    return slot;
+}
+
+QByteArray serverScript(const QString& sql) {
+    return Translation(sql).script();
+}
+
+}  // namespace db
