@@ -122,6 +122,11 @@ public:
             }
             case Kind::Quoted: {
                 const QString inner = t.text.mid(1, t.text.size() - 2);
+                // "isnull"(x): quoted where the file engine would read an operator.
+                if (opens(i) && serverFunctionNames().contains(inner.toLower())) {
+                    t.text = QStringLiteral("sq_") + inner.toLower();
+                    break;
+                }
                 const QString name = folded(inner);
                 if (!out.spellings.contains(name)) out.spellings.insert(name, inner);
                 t.text = u'"' + name + u'"';
@@ -243,9 +248,8 @@ private:
         Token& t = tokens_[i];
         const QString lower = t.text.toLower();
         if (opens(i)) {
-            if ((lower == QLatin1String("max") || lower == QLatin1String("min")) && argumentCount(i) >= 2)
-                t.text = QStringLiteral("sq_") + lower;
-            else if (serverFunctionNames().contains(lower))
+            const bool extreme = lower == QLatin1String("max") || lower == QLatin1String("min");
+            if (extreme ? argumentCount(i) >= 2 : serverFunctionNames().contains(lower))
                 t.text = QStringLiteral("sq_") + lower;
             else
                 t.text = folded(t.text);

@@ -1,0 +1,44 @@
+#include "platform/db/server_sql.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char* sql;
+    const char* server;
+};
+
+TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
+    const Case cases[] = {
+        {"select ID, 品名 from 商品表 where 商品编号=:code and 单价>:code",
+         "select id, 品名 from 商品表 where 商品编号=$1 and 单价>$1"},
+        {"select \"ID\" from t where a == 1;", "select \"id\" from t where a = 1"},
+        {"select max(a), max(a, b), min(x,(y)) from t", "select max(a), sq_max(a, b), sq_min(x,(y)) from t"},
+        {"select ifnull(a,0), Format(d,'yyyy'), int(x), \"isnull\"(y) from t",
+         "select sq_ifnull(a,0), sq_format(d,'yyyy'), sq_int(x), sq_isnull(y) from t"},
+        {"select * from t where a glob '[0-9]*' and b not glob '*x' and c like 'A%'",
+         "select * from t where a #~# '[0-9]*' and b  #!~# '*x' and c ILIKE 'A%'"},
+        {"select * from t order by a.品名 collate PINYIN, lower(b) COLLATE pinyin desc",
+         "select * from t order by sq_pinyin_key(a.品名  ), sq_pinyin_key(lower(b)  ) desc"},
+        {"select * from t where a = b collate nocase and c = d collate binary",
+         "select * from t where a = b   and c = (d  )::text"},
+        {"select rowid from t where s = 'it''s :not a ID' -- :x\n", "select id from t where s = 'it''s :not a ID' -- :x"},
+        {"BEGIN IMMEDIATE", "BEGIN "},
+        {"begin deferred", "begin ISOLATION LEVEL REPEATABLE READ"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::serverStatement(QString::fromUtf8(c.sql))->text.toStdString(), c.server) << c.sql;
+}
+
+TEST(ServerSqlTest, AStatementKnowsItsParametersSpellingsAndWhatItWrites) {
+    const auto insert = db::serverStatement(QStringLiteral("INSERT INTO \"商品表\" (品名, ID) values (:b, :a)"));
+    EXPECT_EQ(insert->parameters, QStringList({QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_TRUE(insert->writes);
+    EXPECT_EQ(insert->insertTable, QStringLiteral("商品表"));
+    const auto select = db::serverStatement(QStringLiteral("select count(*) as Total, \"ID\" from t"));
+    EXPECT_FALSE(select->writes);
+    EXPECT_EQ(select->spellings.value(QStringLiteral("total")), QStringLiteral("Total"));
+    EXPECT_EQ(select->spellings.value(QStringLiteral("id")), QStringLiteral("ID"));
+}
+
+}  // namespace
