@@ -90,31 +90,31 @@ QStringList watchedColumns(const TotalsSource& source) {
     return columns;
 }
 
-void addTriggers(std::vector<TotalsTrigger>& to, const DocumentTables& kind, const char* tableName,
+void addTriggers(TriggerDialect d, std::vector<TotalsTrigger>& to, const DocumentTables& kind, const char* tableName,
                  const TotalsSource& source) {
     const QString table = str(tableName), prefix = table + QStringLiteral("_单据汇总_");
     const bool test = source.postedOnly;
     const QStringList watched = watchedColumns(source);
-    const QString updateWhen = test ? QStringLiteral("(%1 OR %2) AND (%3)").arg(posted(kOld), posted(kNew), anyChanged(watched))
-                                    : anyChanged(watched);
+    const QString updateWhen = test ? QStringLiteral("(%1 OR %2) AND (%3)").arg(posted(kOld), posted(kNew), anyChanged(d, watched))
+                                    : anyChanged(d, watched);
     const QString ins = prefix + QStringLiteral("ins"), del = prefix + QStringLiteral("del"),
                   upd = prefix + QStringLiteral("upd");
-    to.push_back({ins, triggerStatement(ins, QStringLiteral("INSERT"), table, test ? posted(kNew) : QString(),
+    to.push_back({ins, triggerStatement(d, ins, QStringLiteral("INSERT"), table, test ? posted(kNew) : QString(),
                                         change(kind, source, kNew, false))});
-    to.push_back({del, triggerStatement(del, QStringLiteral("DELETE"), table, test ? posted(kOld) : QString(),
+    to.push_back({del, triggerStatement(d, del, QStringLiteral("DELETE"), table, test ? posted(kOld) : QString(),
                                         change(kind, source, kOld, false))});
-    to.push_back({upd, triggerStatement(upd, updateOf(watched), table, updateWhen,
+    to.push_back({upd, triggerStatement(d, upd, updateOf(watched), table, updateWhen,
                                         change(kind, source, kOld, test) + change(kind, source, kNew, test))});
 }
 
 }  // namespace
 
-std::vector<TotalsTrigger> documentTotalsTriggers() {
+std::vector<TotalsTrigger> documentTotalsTriggers(TriggerDialect d) {
     std::vector<TotalsTrigger> triggers;
     for (const DocumentTables& kind : kDocumentKinds) {
-        addTriggers(triggers, kind, kind.header, kHeaderTotals);
-        addTriggers(triggers, kind, kind.lines, kLineTotals);
-        addTriggers(triggers, kind, kind.ledger, kLedgerTotals);
+        addTriggers(d, triggers, kind, kind.header, kHeaderTotals);
+        addTriggers(d, triggers, kind, kind.lines, kLineTotals);
+        addTriggers(d, triggers, kind, kind.ledger, kLedgerTotals);
     }
     return triggers;
 }

@@ -58,6 +58,10 @@ public:
         QString type, name, table, sql;
     };
     static std::vector<SchemaObject> schemaOfScript(const QString& sqlScript);
+    // The rows `query` reads in a new in-memory database after a script ran
+    // in it, each value as text (NULL: a null string), for reading a
+    // script's layout through the engine's own catalogue functions.
+    static std::vector<QStringList> rowsAfterScript(const QString& sqlScript, const QString& query);
 
     sqlite3* handle() const { return db_; }  // null on a server
     const QString& path() const { return path_; }
