@@ -19,12 +19,12 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
         {"select * from t where a glob '[0-9]*' and b not glob '*x' and c like 'A%'",
          "select * from t where a #~# '[0-9]*' and b  #!~# '*x' and c ILIKE 'A%'"},
         {"select * from t order by a.品名 collate PINYIN, lower(b) COLLATE pinyin desc",
-         "select * from t order by sq_pinyin_key(a.品名  ), sq_pinyin_key(lower(b)  ) desc"},
+         "select * from t order by sq_pinyin_key(a.品名)  , sq_pinyin_key(lower(b))   desc"},
         {"select * from t where a = b collate nocase and c = d collate binary",
-         "select * from t where a = b   and c = (d  )::text"},
+         "select * from t where a = b   and c = (d)::text"},
         {"select rowid from t where s = 'it''s :not a ID' -- :x\n", "select id from t where s = 'it''s :not a ID' -- :x"},
-        {"BEGIN IMMEDIATE", "BEGIN "},
-        {"begin deferred", "begin ISOLATION LEVEL REPEATABLE READ"},
+        {"BEGIN IMMEDIATE", "BEGIN"},
+        {"begin deferred", "begin isolation level repeatable read"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(db::serverStatement(QString::fromUtf8(c.sql))->text.toStdString(), c.server) << c.sql;
