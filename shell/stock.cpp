@@ -441,7 +441,7 @@ void rebuildStockTotals(const QString& connStr) {
     db::Transaction transaction(connStr);
     execSql(connStr,
             QStringLiteral("INSERT INTO temp.库存变化 (%1) SELECT %2,%3 FROM (SELECT %1 FROM "
-                           "main.库存汇总表 UNION ALL SELECT %2,%4 FROM temp.库存旧值) GROUP BY %2 "
+                           "main.库存汇总表 UNION ALL SELECT %2,%4 FROM temp.库存旧值) t GROUP BY %2 "
                            "HAVING %5")
                 .arg(columns, keys.join(u','), each(values, QStringLiteral("sum(%1)"), comma),
                      each(values, QStringLiteral("-%1"), comma),
