@@ -27,7 +27,7 @@ QString runningAccountSql(const SettlementLedger& l) {
                "group by d.单号,短日期,付款说明,d.%4,d.%5,录入员,付款方式,h.优惠金额 "
                "UNION all select 时间,编号,单号,付款日期 as 日期,付款金额,'付款' as 类型,备注,单位名称 as %1,"
                "单位编号 as %2,操作员,付款方式 from %8 where 单位编号=:code and 付款日期>=:from and 付款日期<=:to"
-               ") order by 时间")
+               ") t order by 时间")
         .arg(name, code, kind, lineName, lineCode, l.lineTable, l.headerTable, l.ledgerTable);
 }
 
@@ -43,7 +43,7 @@ BoundSql accountStatement(const SettlementLedger& l, AccountView view, const QSt
                          "'' as 销售单号 from 客户表 where 客户编号=:code "
                          "UNION all select 编号,单号,付款日期 as 日期,付款金额,'付款' as 备注,单位名称 as 客户名称,"
                          "单位编号 as 客户编号,操作员,付款方式,销售单号 from 客户余额明细账 where 单位编号=:code "
-                         "and 付款日期>=:from and 付款日期<=:to) order by 日期,单号"),
+                         "and 付款日期>=:from and 付款日期<=:to) t order by 日期,单号"),
                      code, from, to);
     case AccountView::Sales:
         return partnerRange(QStringLiteral(

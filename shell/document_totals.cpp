@@ -121,13 +121,18 @@ std::vector<TotalsTrigger> documentTotalsTriggers(TriggerDialect d) {
 
 void fillDocumentTotals(const QString& connStr, const DocumentTables& tables) {
     db::Query q(connStr);
-    q.setSql(QStringLiteral("insert or replace into 单据汇总表(单据,单数,优惠,金额,退货,付款) select :t,"
+    // The kind's row is written whole: its running rounding differences start
+    // again from the sums. ("where true" keeps the upsert's ON from being
+    // read as a join's.)
+    q.setSql(QStringLiteral("insert into 单据汇总表(单据,单数,优惠,金额,退货,付款) select :t,"
                             "(select count(编号) from %1 where 有效=-1),"
                             "coalesce((select sum(优惠金额) from %1 where 有效=-1),0),"
                             "coalesce(l.金额,0),coalesce(l.退货,0),"
                             "coalesce((select sum(付款金额) from %3),0) "
                             "from (select sum(实价*数量) as 金额,sum(case when ccur(数量)<0 then 实价*数量 end) as 退货 "
-                            "from %2 where 有效=-1) l")
+                            "from %2 where 有效=-1) l where true "
+                            "on conflict (单据) do update set 单数=excluded.单数,优惠=excluded.优惠,优惠差=0,"
+                            "金额=excluded.金额,金额差=0,退货=excluded.退货,退货差=0,付款=excluded.付款,付款差=0")
                  .arg(str(tables.header), str(tables.lines), str(tables.ledger)));
     q.bind(QStringLiteral("t"), str(tables.header));
     q.exec();
