@@ -215,7 +215,18 @@ QString createTables(const Layout& layout) {
             else throw std::logic_error(("no server form for the table constraint " + part).toStdString());
         }
         QStringList columns;
-        for (const Column& c : layout.columns[table]) columns << QStringLiteral("  ") + serverColumn(c, definitions[c.name]);
+        QString counter;
+        for (const Column& c : layout.columns[table]) {
+            columns << QStringLiteral("  ") + serverColumn(c, definitions[c.name]);
+            if (c.primaryKey && c.type == QStringLiteral("INTEGER")) counter = c.name;
+        }
+        // Every row of the file engine has a row number, the counter where
+        // the table has one: the order rows were written in (a document's
+        // lines) is read by it. The programs' statements never name it but
+        // to order by it, and a query leaves it out of "*".
+        columns << (counter.isEmpty() ? QStringLiteral("  \"rowid\" bigint GENERATED ALWAYS AS IDENTITY")
+                                      : QStringLiteral("  \"rowid\" bigint GENERATED ALWAYS AS (%1) STORED")
+                                            .arg(serverName(counter)));
         script += QStringLiteral("CREATE TABLE %1 (\n%2\n);\n").arg(serverName(table), columns.join(QStringLiteral(",\n")));
     }
     return script;

@@ -105,7 +105,7 @@ int Query::execOnServer(Connection& conn) {
     ServerLink& link = conn.server();
     const bool reportsKey = !statement->insertTable.isEmpty() && !statement->text.contains(" returning ") &&
                             link.hasCounterKey(statement->insertTable);
-    const QByteArray text = reportsKey ? statement->text + " RETURNING id" : statement->text;
+    const QByteArray text = reportsKey ? statement->text + " RETURNING rowid" : statement->text;
     const bool ownTurn = statement->writes && !link.inTransaction();
     if (ownTurn) link.beginWriting();
     try {
@@ -123,34 +123,40 @@ int Query::execOnServer(Connection& conn) {
 void Query::readServerResult(Connection& conn, const pg_result* constResult,
                              const QHash<QString, QString>& spellings) {
     auto* result = const_cast<pg_result*>(constResult);
-    const int columns = PQnfields(result);
+    // The row number is read only where the statement names it; "*" leaves
+    // it out, as on the file engine.
+    std::vector<int> shown;
     QStringList plain;
-    for (int c = 0; c < columns; ++c) {
+    for (int c = 0; c < PQnfields(result); ++c) {
         const QString name = QString::fromUtf8(PQfname(result, c));
+        if (name == QLatin1String("rowid") && !spellings.contains(name)) continue;
+        shown.push_back(c);
         plain << spellings.value(name, name);
     }
+    const int columns = int(shown.size());
     names_ = plain;
     for (int c = 0; c < columns; ++c) {
         const auto shared = std::count_if(plain.begin(), plain.end(), [&](const QString& n) {
             return n.compare(plain[c], Qt::CaseInsensitive) == 0;
         });
-        if (shared < 2 || PQftable(result, c) == InvalidOid) continue;
-        const QString table = conn.server().tableName(PQftable(result, c));
+        if (shared < 2 || PQftable(result, shown[size_t(c)]) == InvalidOid) continue;
+        const QString table = conn.server().tableName(PQftable(result, shown[size_t(c)]));
         if (!table.isEmpty()) names_[c] = table + u'.' + plain[c];
     }
     for (int c = 0; c < names_.size(); ++c)
         if (!index_.contains(names_[c])) index_.insert(names_[c], c);
     std::vector<Oid> types(static_cast<size_t>(columns));
-    for (int c = 0; c < columns; ++c) types[size_t(c)] = PQftype(result, c);
+    for (int c = 0; c < columns; ++c) types[size_t(c)] = PQftype(result, shown[size_t(c)]);
     std::vector<RecentTexts> recent(static_cast<size_t>(columns));
     const int rows = PQntuples(result);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            if (PQgetisnull(result, r, c)) {
+            const int at = shown[size_t(c)];
+            if (PQgetisnull(result, r, at)) {
                 storeNull();
                 continue;
             }
-            const char* text = PQgetvalue(result, r, c);
+            const char* text = PQgetvalue(result, r, at);
             switch (types[size_t(c)]) {
             case kBool:
                 storeInteger(text[0] == 't' ? 1 : 0);
@@ -184,7 +190,7 @@ void Query::readServerResult(Connection& conn, const pg_result* constResult,
                 break;
             }
             default:
-                storeText(text, PQgetlength(result, r, c), recent[size_t(c)]);
+                storeText(text, PQgetlength(result, r, at), recent[size_t(c)]);
                 break;
             }
         }

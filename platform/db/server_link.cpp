@@ -152,7 +152,7 @@ bool ServerLink::hasCounterKey(const QString& table) {
         counterTables_.emplace();
         const Result r = run("SELECT c.relname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
                              "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                             "WHERE a.attname = 'id' AND a.attidentity <> '' AND n.nspname = 'public'",
+                             "WHERE a.attname = 'rowid' AND n.nspname = 'public'",
                              {}, false, QString());
         for (int row = 0; row < PQntuples(r.get()); ++row)
             counterTables_->insert(QString::fromUtf8(PQgetvalue(r.get(), row, 0)));

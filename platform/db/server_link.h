@@ -60,8 +60,8 @@ public:
     // How long a statement waits for a lock another program holds.
     void setBusyLimit(std::chrono::milliseconds limit);
 
-    // The tables with a counter key ("id"): an INSERT into one reports the
-    // key it made.
+    // The tables with a row number (rowid): an INSERT into one reports the
+    // number it made, as the file engine's does.
     bool hasCounterKey(const QString& table);
     // The name of a table, for the qualified names of a join's columns.
     QString tableName(unsigned oid);

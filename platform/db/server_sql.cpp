@@ -136,7 +136,10 @@ public:
                 word(i, out);
                 break;
             case Kind::Symbol:
-                if (t.text == QLatin1String("==")) t.text = QStringLiteral("=");
+                if (t.text == QLatin1String("=="))
+                    t.text = QStringLiteral("=");
+                else if (t.text == QLatin1String("+") && startsOperand(i))
+                    t.text.clear();  // the file engine's unary plus, which only keeps an index out
                 break;
             default:
                 break;
@@ -167,6 +170,26 @@ private:
         }
         return tokens_.size();
     }
+    // Whether token i stands where an operand begins (after a keyword, an
+    // operator, a comma or an opening parenthesis), so that a sign there is
+    // unary.
+    bool startsOperand(size_t i) const {
+        const size_t prior = priorSolid(i);
+        if (prior >= tokens_.size()) return true;
+        const Token& p = tokens_[prior];
+        if (p.kind == Kind::Symbol) return p.text != QLatin1String(")");
+        static const QSet<QString> keywords = {
+            QStringLiteral("by"),   QStringLiteral("select"), QStringLiteral("where"), QStringLiteral("and"),
+            QStringLiteral("or"),   QStringLiteral("on"),     QStringLiteral("when"),  QStringLiteral("then"),
+            QStringLiteral("else"), QStringLiteral("not"),    QStringLiteral("having"), QStringLiteral("distinct")};
+        return p.kind == Kind::Word && keywords.contains(p.text.toLower());
+    }
+
+    bool nextIs(size_t i, const char* word) const {
+        const size_t next = nextSolid(i);
+        return next < tokens_.size() && is(tokens_[next], word);
+    }
+
     bool opens(size_t i) const {
         const size_t j = nextSolid(i);
         return j < tokens_.size() && tokens_[j].text == QLatin1String("(");
@@ -249,13 +272,28 @@ private:
         const QString lower = t.text.toLower();
         if (opens(i)) {
             const bool extreme = lower == QLatin1String("max") || lower == QLatin1String("min");
-            if (extreme ? argumentCount(i) >= 2 : serverFunctionNames().contains(lower))
+            if (extreme ? argumentCount(i) >= 2
+                        : serverFunctionNames().contains(lower) || lower == QLatin1String("json_each"))
                 t.text = QStringLiteral("sq_") + lower;
             else
                 t.text = folded(t.text);
             return;
         }
-        if (lower == QLatin1String("like")) {
+        if (lower == QLatin1String("indexed") || (lower == QLatin1String("not") && nextIs(i, "indexed"))) {
+            // An index the file engine is told to use (INDEXED BY name) or
+            // not to use: the server plans for itself.
+            const size_t next = nextSolid(i);
+            t.text.clear();
+            if (lower == QLatin1String("not")) {
+                tokens_[next].text.clear();
+            } else if (next < tokens_.size() && is(tokens_[next], "by")) {
+                tokens_[next].text.clear();
+                const size_t name = nextSolid(next);
+                if (name < tokens_.size()) tokens_[name].text.clear();
+            }
+        } else if (lower == QLatin1String("is")) {
+            equalityOfValues(i);
+        } else if (lower == QLatin1String("like")) {
             t.text = QStringLiteral("ILIKE");
         } else if (lower == QLatin1String("glob")) {
             const size_t prior = priorSolid(i);
@@ -265,8 +303,6 @@ private:
             } else {
                 t.text = QStringLiteral("#~#");
             }
-        } else if (lower == QLatin1String("rowid")) {
-            t.text = QStringLiteral("id");
         } else if (lower == QLatin1String("collate")) {
             collate(i);
         } else if (lower == QLatin1String("begin")) {
@@ -285,6 +321,24 @@ private:
             if (name != t.text && !out.spellings.contains(name)) out.spellings.insert(name, t.text);
             t.text = name;
         }
+    }
+
+    // "a IS b" and "a IS NOT b" of two values: the server's IS takes only
+    // NULL, TRUE and FALSE, its null-safe comparison is spelt out.
+    void equalityOfValues(size_t i) {
+        const auto special = [&](size_t j) {
+            return j >= tokens_.size() || is(tokens_[j], "null") || is(tokens_[j], "true") ||
+                   is(tokens_[j], "false") || is(tokens_[j], "distinct") || is(tokens_[j], "not");
+        };
+        const size_t next = nextSolid(i);
+        if (next < tokens_.size() && is(tokens_[next], "not")) {
+            const size_t value = nextSolid(next);
+            if (special(value)) return;
+            tokens_[i].text = QStringLiteral("is distinct from");
+            tokens_[next].text.clear();
+            return;
+        }
+        if (!special(next)) tokens_[i].text = QStringLiteral("is not distinct from");
     }
 
     void collate(size_t i) {

@@ -20,8 +20,12 @@ namespace db {
 //   * GLOB as the server's glob operators, LIKE as ILIKE (the file engine's
 //     LIKE ignores the case of ASCII letters), "COLLATE PINYIN" as an order
 //     by the GBK key, "COLLATE NOCASE" dropped (text columns ignore case),
-//     "COLLATE BINARY" as a comparison of plain text, rowid as id, "==" as
-//     "=", and BEGIN IMMEDIATE/EXCLUSIVE as BEGIN.
+//     "COLLATE BINARY" as a comparison of plain text, "==" as "=", "a IS b"
+//     of values as IS NOT DISTINCT FROM, INDEXED BY and a unary plus
+//     dropped, and BEGIN IMMEDIATE/EXCLUSIVE as BEGIN (a deferred one, a
+//     reader's, sees one state of the database throughout).
+// Every table of the server has a column rowid, the file engine's row
+// number (the counter where there is one), which "*" leaves out.
 struct ServerStatement {
     QByteArray text;                     // UTF-8, ready for the server
     QStringList parameters;              // the names of $1, $2, … without ':'

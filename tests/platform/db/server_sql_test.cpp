@@ -22,8 +22,14 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
          "select * from t order by sq_pinyin_key(a.品名)  , sq_pinyin_key(lower(b))   desc"},
         {"select * from t where a = b collate nocase and c = d collate binary",
          "select * from t where a = b   and c = (d)::text"},
-        {"select rowid from t where s = 'it''s :not a ID' -- :x\n", "select id from t where s = 'it''s :not a ID' -- :x"},
+        {"select rowid from t where s = 'it''s :not a ID' -- :x\n", "select rowid from t where s = 'it''s :not a ID' -- :x"},
+        {"select 1 where a is b and c IS NOT :d and e is null and f is not null and g is not distinct from h",
+         "select 1 where a is not distinct from b and c is distinct from  $1 and e is null and f is not null and g is "
+         "not distinct from h"},
         {"BEGIN IMMEDIATE", "BEGIN"},
+        {"select a from t INDEXED BY t_key where b not indexed order by +a, -b, c+d",
+         "select a from t    where b   order by a, -b, c+d"},
+        {"select value from json_each(:ids)", "select value from sq_json_each($1)"},
         {"begin deferred", "begin isolation level repeatable read"},
     };
     for (const Case& c : cases)
