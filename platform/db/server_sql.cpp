@@ -291,6 +291,8 @@ private:
                 const size_t name = nextSolid(next);
                 if (name < tokens_.size()) tokens_[name].text.clear();
             }
+        } else if (lower == QLatin1String("cross") && nextIs(i, "join") && joinHasCondition(nextSolid(i))) {
+            t.text.clear();  // the file engine's CROSS JOIN … ON only fixes the order of an inner join
         } else if (lower == QLatin1String("is")) {
             equalityOfValues(i);
         } else if (lower == QLatin1String("like")) {
@@ -321,6 +323,29 @@ private:
             if (name != t.text && !out.spellings.contains(name)) out.spellings.insert(name, t.text);
             t.text = name;
         }
+    }
+
+    // Whether the table joined at token `join` comes with ON or USING.
+    bool joinHasCondition(size_t join) const {
+        size_t j = nextSolid(join);
+        if (j >= tokens_.size()) return false;
+        if (tokens_[j].text == QLatin1String("(")) {
+            int depth = 0;
+            for (; j < tokens_.size(); ++j) {
+                if (tokens_[j].kind != Kind::Symbol) continue;
+                if (tokens_[j].text == QLatin1String("(")) ++depth;
+                if (tokens_[j].text == QLatin1String(")") && --depth == 0) break;
+            }
+        } else {
+            while (nextSolid(j) < tokens_.size() && tokens_[nextSolid(j)].text == QLatin1String("."))
+                j = nextSolid(nextSolid(j));
+        }
+        j = nextSolid(j);
+        if (j < tokens_.size() && is(tokens_[j], "as")) j = nextSolid(j);
+        if (j < tokens_.size() && !is(tokens_[j], "on") && !is(tokens_[j], "using") &&
+            (tokens_[j].kind == Kind::Word || tokens_[j].kind == Kind::Quoted))
+            j = nextSolid(j);  // the alias
+        return j < tokens_.size() && (is(tokens_[j], "on") || is(tokens_[j], "using"));
     }
 
     // "a IS b" and "a IS NOT b" of two values: the server's IS takes only

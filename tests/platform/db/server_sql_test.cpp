@@ -30,6 +30,8 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
         {"select a from t INDEXED BY t_key where b not indexed order by +a, -b, c+d",
          "select a from t    where b   order by a, -b, c+d"},
         {"select value from json_each(:ids)", "select value from sq_json_each($1)"},
+        {"select * from a cross join (select 1) as b on b.x=a.x cross join c cross join d e using (k)",
+         "select * from a  join (select 1) as b on b.x=a.x cross join c  join d e using (k)"},
         {"begin deferred", "begin isolation level repeatable read"},
     };
     for (const Case& c : cases)
