@@ -136,6 +136,8 @@ public:
                 word(i, out);
                 break;
             case Kind::Symbol:
+                if (t.text == QLatin1String("("))
+                    nameSubquery(i, out);
                 if (t.text == QLatin1String("=="))
                     t.text = QStringLiteral("=");
                 else if (t.text == QLatin1String("+") && startsOperand(i))
@@ -293,6 +295,9 @@ private:
             }
         } else if (lower == QLatin1String("cross") && nextIs(i, "join") && joinHasCondition(nextSolid(i))) {
             t.text.clear();  // the file engine's CROSS JOIN … ON only fixes the order of an inner join
+        } else if (lower == QLatin1String("temp") && nextSolid(i) < tokens_.size() &&
+                   tokens_[nextSolid(i)].text == QLatin1String(".")) {
+            t.text = QStringLiteral("pg_temp");  // the schema of the connection's own tables
         } else if (lower == QLatin1String("is")) {
             equalityOfValues(i);
         } else if (lower == QLatin1String("like")) {
@@ -323,6 +328,34 @@ private:
             if (name != t.text && !out.spellings.contains(name)) out.spellings.insert(name, t.text);
             t.text = name;
         }
+    }
+
+    // A subquery in FROM gets a name where the statement gives it none: the
+    // server requires one, the file engine does not.
+    void nameSubquery(size_t open, ServerStatement& out) {
+        const size_t prior = priorSolid(open);
+        const size_t first = nextSolid(open);
+        if (prior >= tokens_.size() || first >= tokens_.size()) return;
+        if (!is(tokens_[prior], "from") && !is(tokens_[prior], "join")) return;
+        if (!is(tokens_[first], "select") && !is(tokens_[first], "with") && !is(tokens_[first], "values")) return;
+        size_t close = open;
+        for (int depth = 0; close < tokens_.size(); ++close) {
+            if (tokens_[close].kind != Kind::Symbol) continue;
+            if (tokens_[close].text == QLatin1String("(")) ++depth;
+            if (tokens_[close].text == QLatin1String(")") && --depth == 0) break;
+        }
+        if (close >= tokens_.size()) return;
+        const size_t after = nextSolid(close);
+        static const QSet<QString> following = {
+            QStringLiteral("where"),  QStringLiteral("group"), QStringLiteral("order"),  QStringLiteral("on"),
+            QStringLiteral("union"),  QStringLiteral("limit"), QStringLiteral("join"),   QStringLiteral("left"),
+            QStringLiteral("inner"),  QStringLiteral("cross"), QStringLiteral("natural"), QStringLiteral("having"),
+            QStringLiteral("except"), QStringLiteral("intersect"), QStringLiteral("using"), QStringLiteral("offset"),
+            QStringLiteral("right"),  QStringLiteral("full"),  QStringLiteral("window")};
+        const bool named = after < tokens_.size() &&
+                           ((tokens_[after].kind == Kind::Word && !following.contains(tokens_[after].text.toLower())) ||
+                            tokens_[after].kind == Kind::Quoted);
+        if (!named) tokens_[close].text += QStringLiteral(" as sq_from%1").arg(++out.unnamed);
     }
 
     // Whether the table joined at token `join` comes with ON or USING.

@@ -21,7 +21,8 @@ namespace db {
 //     LIKE ignores the case of ASCII letters), "COLLATE PINYIN" as an order
 //     by the GBK key, "COLLATE NOCASE" dropped (text columns ignore case),
 //     "COLLATE BINARY" as a comparison of plain text, "==" as "=", "a IS b"
-//     of values as IS NOT DISTINCT FROM, INDEXED BY and a unary plus
+//     of values as IS NOT DISTINCT FROM, a name for a subquery in FROM
+//     that has none, "temp." as "pg_temp.", INDEXED BY and a unary plus
 //     dropped, and BEGIN IMMEDIATE/EXCLUSIVE as BEGIN (a deferred one, a
 //     reader's, sees one state of the database throughout).
 // Every table of the server has a column rowid, the file engine's row
@@ -32,6 +33,7 @@ struct ServerStatement {
     QHash<QString, QString> spellings;   // a result column's folded name -> the statement's spelling
     bool writes = false;                 // changes data or the schema
     QString insertTable;                 // the table an INSERT adds to, folded
+    int unnamed = 0;                     // subqueries in FROM named for the server
 };
 
 // Translated once per statement text; the result is shared.

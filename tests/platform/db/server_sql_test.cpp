@@ -30,6 +30,9 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
         {"select a from t INDEXED BY t_key where b not indexed order by +a, -b, c+d",
          "select a from t    where b   order by a, -b, c+d"},
         {"select value from json_each(:ids)", "select value from sq_json_each($1)"},
+        {"select * from (select 1) join (select 2) x on 1 where a in (select b from (select c from temp.t))",
+         "select * from (select 1) as sq_from1 join (select 2) x on 1 where a in (select b from (select c from "
+         "pg_temp.t) as sq_from2)"},
         {"select * from a cross join (select 1) as b on b.x=a.x cross join c cross join d e using (k)",
          "select * from a  join (select 1) as b on b.x=a.x cross join c  join d e using (k)"},
         {"begin deferred", "begin isolation level repeatable read"},
