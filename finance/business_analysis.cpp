@@ -151,10 +151,10 @@ void addVouchersAndAssets(BusinessFigures& f, const QString& connStr, const Anal
 void addPartners(BusinessFigures& f, const QString& connStr) {
     f.receivables = money::currency(
         db::Query::scalar(connStr, QStringLiteral("select total(总余额) from (") + partners::debtorCustomersSql() +
-                                       u')')
+                                       QStringLiteral(") t"))
             .asNumber());
     f.payables = money::currency(
-        db::Query::scalar(connStr, QStringLiteral("select total(余额) from (") + partners::owedSuppliersSql() + u')')
+        db::Query::scalar(connStr, QStringLiteral("select total(余额) from (") + partners::owedSuppliersSql() + QStringLiteral(") t"))
             .asNumber());
 }
 

@@ -192,7 +192,7 @@ QString debtorCustomersSql() {
 }
 
 QString debtorBalancesSql() {
-    return QStringLiteral("select 客户名称,客户编号,总余额 as 余额 from (") + debtorCustomersSql() + u')';
+    return QStringLiteral("select 客户名称,客户编号,总余额 as 余额 from (") + debtorCustomersSql() + QStringLiteral(") t");
 }
 
 QString allCustomerPointsSql() {

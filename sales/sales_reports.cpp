@@ -110,10 +110,12 @@ QString profitLines(bool averageCost) {
     // warehouse, and the opening stock dated 2001-01-01; 0 when there is
     // none. It is worked once for each SKU and day the period sold, reading
     // the SKU's purchases once, and each line takes its SKU's and day's.
+    // The purchases are one row; max() reads it beside the opening rows' sums.
     static const QString sku = QStringLiteral(
         "商品编号=k.商品编号 and %1颜色=k.颜色 and %1尺码=k.尺码 and %1条码=k.条码 and %1批次=k.批次");
     static const QString average = QStringLiteral(
-        "round(ifnull((select (进货.金额+total(期初.期初进价*期初.期初数量))/nullif(进货.数量+total(期初.期初数量),0) "
+        "round(ifnull((select (max(进货.金额)+total(期初.期初进价*期初.期初数量))/"
+        "nullif(max(进货.数量)+total(期初.期初数量),0) "
         "from (select total(实价*数量) as 金额,total(数量) as 数量 from 采购明细记录表 where 有效=-1 and ccur(数量)>0 "
         "and 短日期<=k.短日期 and %1) as 进货 left join 颜色尺码表 as 期初 on ccur(期初.期初数量)>0 "
         "and '2001-01-01'<=k.短日期 and 期初.%2),0),2)").arg(sku.arg(QString()), sku.arg(QStringLiteral("期初.")));
