@@ -350,7 +350,9 @@ QString createIndexes(const Layout& layout) {
             // An expression has no column name: its text is the statement's.
             const QString column = term[1].isNull() ? serverExpression(written.value(columns.size()))
                                                     : serverName(term[1]);
-            columns << column + (term[2] == u'1' ? QStringLiteral(" DESC") : QString());
+            // Nulls where the file engine orders them, so that an ordered
+            // read walks the index.
+            columns << column + (term[2] == u'1' ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
         }
         const QString where = object.sql.mid(close + 1).trimmed();
         script += QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5;\n")

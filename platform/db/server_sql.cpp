@@ -147,6 +147,8 @@ public:
                 break;
             }
         }
+        for (size_t i = 0; i < tokens_.size(); ++i)
+            if (is(tokens_[i], "order") && nextIs(i, "by")) nullsAsTheFileOrdersThem(nextSolid(i));
         for (const Token& t : tokens_) out.text += t.text.toUtf8();
         // A statement may end in ';'; the engine adds to some (RETURNING).
         while (!out.text.isEmpty() && (out.text.back() == ';' || std::isspace(uchar(out.text.back()))))
@@ -356,6 +358,40 @@ private:
                            ((tokens_[after].kind == Kind::Word && !following.contains(tokens_[after].text.toLower())) ||
                             tokens_[after].kind == Kind::Quoted);
         if (!named) tokens_[close].text += QStringLiteral(" as sq_from%1").arg(++out.unnamed);
+    }
+
+    // The file engine orders nulls first, before every value, and last in a
+    // descending order; the server the other way round. Each term of the
+    // ORDER BY whose "by" is token `by` says which.
+    void nullsAsTheFileOrdersThem(size_t by) {
+        static const QSet<QString> ends = {QStringLiteral("limit"), QStringLiteral("offset"), QStringLiteral("union"),
+                                           QStringLiteral("except"), QStringLiteral("intersect"),
+                                           QStringLiteral("rows"), QStringLiteral("range"), QStringLiteral("groups")};
+        size_t last = tokens_.size();  // the last token of the current term
+        const auto finish = [&] {
+            if (last >= tokens_.size()) return;
+            Token& t = tokens_[last];
+            if (is(t, "first") || is(t, "last")) return;
+            t.text += is(t, "desc") ? QStringLiteral(" nulls last") : QStringLiteral(" nulls first");
+        };
+        int depth = 0;
+        for (size_t i = by + 1; i < tokens_.size(); ++i) {
+            const Token& t = tokens_[i];
+            if (t.kind == Kind::Space || t.kind == Kind::Comment || t.text.isEmpty()) continue;
+            if (t.kind == Kind::Symbol) {
+                if (t.text == QLatin1String("(")) ++depth;
+                if (t.text == QLatin1String(")") && --depth < 0) break;
+                if (depth == 0 && (t.text == QLatin1String(",") || t.text == QLatin1String(";"))) {
+                    finish();
+                    last = tokens_.size();
+                    if (t.text == QLatin1String(";")) return;
+                    continue;
+                }
+            }
+            if (depth == 0 && t.kind == Kind::Word && ends.contains(t.text.toLower())) break;
+            last = i;
+        }
+        finish();
     }
 
     // Whether the table joined at token `join` comes with ON or USING.

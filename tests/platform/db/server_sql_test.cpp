@@ -19,7 +19,7 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
         {"select * from t where a glob '[0-9]*' and b not glob '*x' and c like 'A%'",
          "select * from t where a #~# '[0-9]*' and b  #!~# '*x' and c ILIKE 'A%'"},
         {"select * from t order by a.品名 collate PINYIN, lower(b) COLLATE pinyin desc",
-         "select * from t order by sq_pinyin_key(a.品名)  , sq_pinyin_key(lower(b))   desc"},
+         "select * from t order by sq_pinyin_key(a.品名) nulls first  , sq_pinyin_key(lower(b))   desc nulls last"},
         {"select * from t where a = b collate nocase and c = d collate binary",
          "select * from t where a = b   and c = (d)::text"},
         {"select rowid from t where s = 'it''s :not a ID' -- :x\n", "select rowid from t where s = 'it''s :not a ID' -- :x"},
@@ -28,7 +28,7 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
          "not distinct from h"},
         {"BEGIN IMMEDIATE", "BEGIN"},
         {"select a from t INDEXED BY t_key where b not indexed order by +a, -b, c+d",
-         "select a from t    where b   order by a, -b, c+d"},
+         "select a from t    where b   order by a nulls first, -b nulls first, c+d nulls first"},
         {"select value from json_each(:ids)", "select value from sq_json_each($1)"},
         {"select * from (select 1) join (select 2) x on 1 where a in (select b from (select c from temp.t))",
          "select * from (select 1) as sq_from1 join (select 2) x on 1 where a in (select b from (select c from "
