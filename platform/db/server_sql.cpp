@@ -380,7 +380,8 @@ private:
             if (t.kind == Kind::Space || t.kind == Kind::Comment || t.text.isEmpty()) continue;
             if (t.kind == Kind::Symbol) {
                 if (t.text == QLatin1String("(")) ++depth;
-                if (t.text == QLatin1String(")") && --depth < 0) break;
+                // A closing parenthesis may carry a subquery's new name.
+                if (t.text.startsWith(u')') && --depth < 0) break;
                 if (depth == 0 && (t.text == QLatin1String(",") || t.text == QLatin1String(";"))) {
                     finish();
                     last = tokens_.size();

@@ -30,6 +30,8 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
         {"select a from t INDEXED BY t_key where b not indexed order by +a, -b, c+d",
          "select a from t    where b   order by a nulls first, -b nulls first, c+d nulls first"},
         {"select value from json_each(:ids)", "select value from sq_json_each($1)"},
+        {"select x from (select * from t order by a desc) order by x",
+         "select x from (select * from t order by a desc nulls last) as sq_from1 order by x nulls first"},
         {"select * from (select 1) join (select 2) x on 1 where a in (select b from (select c from temp.t))",
          "select * from (select 1) as sq_from1 join (select 2) x on 1 where a in (select b from (select c from "
          "pg_temp.t) as sq_from2)"},
