@@ -129,7 +129,7 @@ TEST_F(ServerSchemaTest, EveryTableAndColumnHasTheMappedType) {
     }
     for (const QStringList& r : server_->rows(QStringLiteral(
              "SELECT table_name, column_name, CASE WHEN data_type = 'USER-DEFINED' THEN udt_name::text ELSE data_type "
-             "END FROM information_schema.columns WHERE table_schema = 'public'")))
+             "END FROM information_schema.columns WHERE table_schema = 'public' AND column_name <> 'rowid'")))
         actual[r[0] + u'.' + r[1]] = r[2];
     EXPECT_EQ(actual, expected);
     EXPECT_EQ(server_->rows(QStringLiteral("SELECT is_identity FROM information_schema.columns "
@@ -200,7 +200,14 @@ TEST_F(ServerSchemaTest, KeptTotalsMatchTheFileEngineAfterTheSameDay) {
         const QString select = QStringLiteral("SELECT * FROM \"%1\"").arg(table);
         const QStringList file = sortedComparable(db::Connection::rowsAfterScript(fileDay, select));
         EXPECT_FALSE(file.isEmpty()) << table.toStdString();
-        EXPECT_EQ(sortedComparable(server_->rows(select)), file) << table.toStdString();
+        // The server's row number stands apart from the file's columns.
+        QStringList columns;
+        for (const QStringList& c : server_->rows(
+                 QStringLiteral("SELECT quote_ident(column_name) FROM information_schema.columns WHERE table_name = '%1' "
+                                "AND column_name <> 'rowid' ORDER BY ordinal_position").arg(table)))
+            columns << c[0];
+        const QString serverSelect = QStringLiteral("SELECT %1 FROM \"%2\"").arg(columns.join(u','), table);
+        EXPECT_EQ(sortedComparable(server_->rows(serverSelect)), file) << table.toStdString();
     }
 }
 
