@@ -136,7 +136,12 @@ bool ServerLink::inTransaction() const {
 }
 
 void ServerLink::beginWriting() {
-    runScript("BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriterTurn) + ")", QString());
+    try {
+        runScript("BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriterTurn) + ")", QString());
+    } catch (...) {
+        rollback();  // the turn never came: nothing of the transaction stays open
+        throw;
+    }
 }
 
 void ServerLink::rollback() {
