@@ -131,6 +131,31 @@ QString ServerLink::canonical(const QByteArray& parameters) {
     return key;
 }
 
+void ServerLink::copyIn(const QByteArray& statement, const std::function<bool(QByteArray&)>& next,
+                        const QString& context) {
+    pg_result* started = PQexec(conn_, statement.constData());
+    if (PQresultStatus(started) != PGRES_COPY_IN) fail(started, context);
+    PQclear(started);
+    QByteArray rows;
+    bool more = true;
+    while (more) {
+        rows.clear();
+        try {
+            more = next(rows);
+        } catch (...) {
+            PQputCopyEnd(conn_, "the rows could not be read");
+            PQclear(PQgetResult(conn_));
+            throw;
+        }
+        if (!rows.isEmpty() && PQputCopyData(conn_, rows.constData(), int(rows.size())) != 1) fail(nullptr, context);
+    }
+    if (PQputCopyEnd(conn_, nullptr) != 1) fail(nullptr, context);
+    pg_result* done = PQgetResult(conn_);
+    if (PQresultStatus(done) != PGRES_COMMAND_OK) fail(done, context);
+    PQclear(done);
+    while (pg_result* rest = PQgetResult(conn_)) PQclear(rest);
+}
+
 bool ServerLink::inTransaction() const {
     return PQtransactionStatus(conn_) != PQTRANS_IDLE;
 }

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -47,6 +48,11 @@ public:
     void runScript(const QByteArray& text, const QString& context);
 
     bool inTransaction() const;
+
+    // Runs a "COPY … FROM STDIN" statement, feeding it the rows that
+    // `next` writes (in the server's text form, a line each) until it
+    // returns false. Throws DbError quoting `context`.
+    void copyIn(const QByteArray& statement, const std::function<bool(QByteArray&)>& next, const QString& context);
 
     // The parameters that tell one database from another, in one spelling.
     static QString canonical(const QByteArray& parameters);
