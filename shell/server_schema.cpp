@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <stdexcept>
 
 namespace shell {
@@ -25,6 +26,10 @@ QString serverName(const QString& name) {
     for (QChar& c : lowered)
         if (c.unicode() < 128) c = c.toLower();
     return quoted(lowered);
+}
+
+QString quotedText(const QString& text) {
+    return u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\'';
 }
 
 // Every quoted name of a piece of the file's SQL in the server's spelling.
@@ -365,9 +370,26 @@ QString createIndexes(const Layout& layout) {
 
 }  // namespace
 
+// The names whose ASCII letters the server folds, as the file spells them:
+// a result column named by no statement ("*") is read under the file's name.
+QString spellings(const Layout& layout) {
+    QStringList pairs;
+    QSet<QString> seen;
+    for (const QString& table : layout.tables)
+        for (const Column& c : layout.columns[table]) {
+            const QString folded = serverName(c.name).mid(1).chopped(1);
+            if (folded == c.name || seen.contains(folded)) continue;
+            seen.insert(folded);
+            pairs << QStringLiteral("(%1, %2)").arg(quotedText(folded), quotedText(c.name));
+        }
+    return QStringLiteral("CREATE FUNCTION sq_spellings() RETURNS TABLE (folded text, original text) LANGUAGE sql "
+                          "IMMUTABLE AS $$ VALUES %1 $$;\n")
+        .arg(pairs.join(QStringLiteral(", ")));
+}
+
 QString serverSchemaScript() {
     const Layout layout = readLayout();
-    QString script = createTables(layout) + firstRows(layout) + rowRules(layout);
+    QString script = createTables(layout) + spellings(layout) + firstRows(layout) + rowRules(layout);
     for (const auto& [name, sql] : keptTotalsTriggers(TriggerDialect::Server)) script += sql + QStringLiteral(";\n");
     return script + createIndexes(layout);
 }

@@ -131,7 +131,7 @@ void Query::readServerResult(Connection& conn, const pg_result* constResult,
         const QString name = QString::fromUtf8(PQfname(result, c));
         if (name == QLatin1String("rowid") && !spellings.contains(name)) continue;
         shown.push_back(c);
-        plain << spellings.value(name, name);
+        plain << spellings.value(name, conn.server().spelling(name));
     }
     const int columns = int(shown.size());
     names_ = plain;

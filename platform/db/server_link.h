@@ -69,6 +69,9 @@ public:
     // The tables with a row number (rowid): an INSERT into one reports the
     // number it made, as the file engine's does.
     bool hasCounterKey(const QString& table);
+    // A column's name as the file engine spells it, where the server folds
+    // its ASCII letters ("id" is "ID"); the name itself where it does not.
+    QString spelling(const QString& folded) const { return spellings_.value(folded, folded); }
     // The name of a table, for the qualified names of a join's columns.
     QString tableName(unsigned oid);
 
@@ -77,6 +80,7 @@ private:
     QHash<QByteArray, QByteArray> prepared_;  // statement text -> its name on the server
     std::optional<QSet<QString>> counterTables_;
     QHash<unsigned, QString> tableNames_;
+    QHash<QString, QString> spellings_;
     [[noreturn]] void fail(pg_result* result, const QString& context);
 };
 
