@@ -693,6 +693,37 @@ DO $$ BEGIN
   END IF;
 END $$;
 
+-- LIKE of a number: the file engine matches the number's text, a real
+-- one as it writes it ("12.0"). The translator's LIKE is ILIKE, and the
+-- server reads "ILIKE p ESCAPE e" as this operator on like_escape(p, e).
+-- An integer of a count or a comparison has its own, or it would be read
+-- as a real.
+CREATE OR REPLACE FUNCTION public.sq_like(v bigint, pattern text) RETURNS boolean
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1::text ILIKE $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_like(v integer, pattern text) RETURNS boolean
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1::text ILIKE $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_like(v double precision, pattern text) RETURNS boolean
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT public.sq_real_text($1) ILIKE $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_not_like(v bigint, pattern text) RETURNS boolean
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1::text NOT ILIKE $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_not_like(v integer, pattern text) RETURNS boolean
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1::text NOT ILIKE $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_not_like(v double precision, pattern text) RETURNS boolean
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT public.sq_real_text($1) NOT ILIKE $2 $$;
+DO $$
+DECLARE
+  t text;
+BEGIN
+  FOREACH t IN ARRAY ARRAY['bigint', 'integer', 'double precision'] LOOP
+    IF to_regoperator(format('public.~~*(%s,text)', t)) IS NULL THEN
+      EXECUTE format('CREATE OPERATOR public.~~* (LEFTARG = %s, RIGHTARG = text, FUNCTION = public.sq_like)', t);
+    END IF;
+    IF to_regoperator(format('public.!~~*(%s,text)', t)) IS NULL THEN
+      EXECUTE format('CREATE OPERATOR public.!~~* (LEFTARG = %s, RIGHTARG = text, FUNCTION = public.sq_not_like)', t);
+    END IF;
+  END LOOP;
+END $$;
+
 -- The PINYIN order: GBK bytes, a character GBK lacks counted as '?'; NULL
 -- first, as the file engine puts it.
 CREATE OR REPLACE FUNCTION public.sq_pinyin_key(t text) RETURNS bytea

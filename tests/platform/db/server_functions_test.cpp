@@ -225,4 +225,32 @@ TEST_F(ServerFunctions, TakeTheServerSchemasColumnTypes) {
     }
 }
 
+// LIKE of a number column matches the number's text as the file engine
+// writes it: a real keeps its ".0", and the escape still takes a wildcard
+// literally.
+TEST_F(ServerFunctions, LikeOfANumberMatchesTheFileEnginesText) {
+    ASSERT_TRUE(run(server_->get(), db::serverFunctionsScript()));
+    ASSERT_TRUE(run(server_->get(), QStringLiteral(
+        "CREATE TABLE t (amount double precision, n bigint);"
+        "INSERT INTO t VALUES (12, 35), (2.5, 100), (NULL, NULL)")));
+    const struct {
+        const char* condition;
+        const char* rows;  // the file engine's count
+    } cases[] = {
+        {"amount ILIKE '%.0'", "1"},          {"amount ILIKE '12'", "0"},
+        {"amount ILIKE '2.5'", "1"},          {"n ILIKE '%5%'", "1"},
+        {"n NOT ILIKE '1%'", "1"},            {"amount NOT ILIKE '%.%'", "0"},
+        {"n ILIKE '1!%' ESCAPE '!'", "0"},    {"n ILIKE '10_' ESCAPE '!'", "1"},
+        {"(n > 50)::int ILIKE '1'", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        PgResult r(PQexec(server_->get(),
+                          (QByteArray("SELECT count(*) FROM t WHERE ") + c.condition).constData()),
+                   &PQclear);
+        ASSERT_EQ(PQresultStatus(r.get()), PGRES_TUPLES_OK) << PQresultErrorMessage(r.get());
+        EXPECT_STREQ(PQgetvalue(r.get(), 0, 0), c.rows);
+    }
+}
+
 }  // namespace
