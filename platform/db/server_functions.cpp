@@ -724,34 +724,6 @@ BEGIN
   END LOOP;
 END $$;
 
--- || of a number: the file engine writes a real one with its ".0" ("10.0").
--- An integer gets its own pair, or the server would take it for a real.
-CREATE OR REPLACE FUNCTION public.sq_concat(a double precision, b text) RETURNS text
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT public.sq_real_text($1) || $2 $$;
-CREATE OR REPLACE FUNCTION public.sq_concat(a text, b double precision) RETURNS text
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 || public.sq_real_text($2) $$;
-CREATE OR REPLACE FUNCTION public.sq_concat(a bigint, b text) RETURNS text
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1::text || $2 $$;
-CREATE OR REPLACE FUNCTION public.sq_concat(a text, b bigint) RETURNS text
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 || $2::text $$;
-CREATE OR REPLACE FUNCTION public.sq_concat(a integer, b text) RETURNS text
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1::text || $2 $$;
-CREATE OR REPLACE FUNCTION public.sq_concat(a text, b integer) RETURNS text
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 || $2::text $$;
-DO $$
-DECLARE
-  t text;
-BEGIN
-  FOREACH t IN ARRAY ARRAY['double precision', 'bigint', 'integer'] LOOP
-    IF to_regoperator(format('public.||(%s,text)', t)) IS NULL THEN
-      EXECUTE format('CREATE OPERATOR public.|| (LEFTARG = %s, RIGHTARG = text, FUNCTION = public.sq_concat)', t);
-    END IF;
-    IF to_regoperator(format('public.||(text,%s)', t)) IS NULL THEN
-      EXECUTE format('CREATE OPERATOR public.|| (LEFTARG = text, RIGHTARG = %s, FUNCTION = public.sq_concat)', t);
-    END IF;
-  END LOOP;
-END $$;
-
 -- The PINYIN order: GBK bytes, a character GBK lacks counted as '?'; NULL
 -- first, as the file engine puts it.
 CREATE OR REPLACE FUNCTION public.sq_pinyin_key(t text) RETURNS bytea

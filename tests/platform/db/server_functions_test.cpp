@@ -225,10 +225,10 @@ TEST_F(ServerFunctions, TakeTheServerSchemasColumnTypes) {
     }
 }
 
-// LIKE and || of a number column take the number's text as the file engine
+// LIKE of a number column matches the number's text as the file engine
 // writes it: a real keeps its ".0", and the escape still takes a wildcard
 // literally.
-TEST_F(ServerFunctions, LikeAndConcatenationOfANumberTakeTheFileEnginesText) {
+TEST_F(ServerFunctions, LikeOfANumberMatchesTheFileEnginesText) {
     ASSERT_TRUE(run(server_->get(), db::serverFunctionsScript()));
     ASSERT_TRUE(run(server_->get(), QStringLiteral(
         "CREATE TABLE t (amount double precision, n bigint);"
@@ -242,10 +242,6 @@ TEST_F(ServerFunctions, LikeAndConcatenationOfANumberTakeTheFileEnginesText) {
         {"n NOT ILIKE '1%'", "1"},            {"amount NOT ILIKE '%.%'", "0"},
         {"n ILIKE '1!%' ESCAPE '!'", "0"},    {"n ILIKE '10_' ESCAPE '!'", "1"},
         {"(n > 50)::int ILIKE '1'", "1"},
-        // || writes a number as the file engine does.
-        {"amount || ',' || n = '12.0,35'", "1"},  {"'x' || amount || 'y' = 'x2.5y'", "1"},
-        {"n || 'a' = '100a'", "1"},                {"'a' || 2 = 'a2'", "3"},
-        {"(amount || 'a') IS NULL", "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.condition);
