@@ -74,7 +74,7 @@ std::vector<Token> tokenize(const QString& sql) {
         } else {
             if (j < n && ((c == u'=' && sql[j] == u'=') || (c == u'<' && (sql[j] == u'>' || sql[j] == u'=')) ||
                           (c == u'>' && sql[j] == u'=') || (c == u'!' && sql[j] == u'=') ||
-                          (c == u'|' && sql[j] == u'|') || (c == u':' && sql[j] == u':')))
+                          (c == u'|' && sql[j] == u'|')))
                 ++j;
             take(Kind::Symbol, j);
         }

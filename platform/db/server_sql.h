@@ -10,9 +10,7 @@ namespace db {
 // A statement of the programs' SQL, written for the file engine, in the form
 // the database server runs it. The programs' SQL keeps one dialect; the few
 // places where the server reads it differently are mended here, once:
-//   * named parameters ":name" become "$n", numbered by first appearance
-//     (the server's own cast "::type", in a statement read back from its
-//     catalogue, stays);
+//   * named parameters ":name" become "$n", numbered by first appearance;
 //   * identifiers are lower case where they are ASCII, as the server's
 //     schema names them ("ID" is id), and result columns get back the
 //     spelling the statement gave them;
