@@ -300,9 +300,6 @@ private:
         } else if (lower == QLatin1String("temp") && nextSolid(i) < tokens_.size() &&
                    tokens_[nextSolid(i)].text == QLatin1String(".")) {
             t.text = QStringLiteral("pg_temp");  // the schema of the connection's own tables
-        } else if (lower == QLatin1String("main") && nextSolid(i) < tokens_.size() &&
-                   tokens_[nextSolid(i)].text == QLatin1String(".")) {
-            t.text = QStringLiteral("public");  // the database's own tables, past a work table of the same name
         } else if (lower == QLatin1String("is")) {
             equalityOfValues(i);
         } else if (lower == QLatin1String("like")) {

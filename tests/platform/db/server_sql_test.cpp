@@ -38,8 +38,6 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
         {"select * from a cross join (select 1) as b on b.x=a.x cross join c cross join d e using (k)",
          "select * from a  join (select 1) as b on b.x=a.x cross join c  join d e using (k)"},
         {"begin deferred", "begin isolation level repeatable read"},
-        {"delete from main.库存汇总表 where x in (select x from temp.t) and main = 1",
-         "delete from public.库存汇总表 where x in (select x from pg_temp.t) and main = 1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(db::serverStatement(QString::fromUtf8(c.sql))->text.toStdString(), c.server) << c.sql;
