@@ -78,7 +78,8 @@ protected:
             const QVariantHash p{{QStringLiteral("code"), code}};
             const auto first = [&](const QString& sql) {
                 db::Query q(cs());
-                q.setSql(QStringLiteral("select * from (") + sql + QStringLiteral(") where 客户编号=:code"));
+                q.setSql(QStringLiteral("select * from (") + sql +
+                         QStringLiteral(") where 客户编号=:code order by 客户名称,客户编号"));
                 q.bind(QStringLiteral("code"), code);
                 q.open();
                 return q.eof() ? partners::Figure() : partners::Figure(q.field(2));
