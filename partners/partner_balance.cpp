@@ -78,6 +78,8 @@ Figure customerPointsByName(const QString& connStr, const QString& name) {
 }
 
 QString pointsLedgerSql() {
+    // A ledger row's number as text, as the blank number of the other rows is:
+    // one column holds one kind of value on every engine.
     return QStringLiteral(
         "select '' as 编号,短日期 as 操作日期,销售记录明细表.客户名 as 客户名称,销售记录明细表.客户编号 as 客户编号,"
         "sum(实价*数量)-优惠金额 as 操作积分,销售记录明细表.单号 as 单号,录入员 as 操作员,销售记录明细表.备注 as 备注 "
@@ -85,7 +87,7 @@ QString pointsLedgerSql() {
         "where 销售记录明细表.有效=-1 and 销售记录明细表.特价=0 and 销售记录明细表.客户编号=:code "
         "group by 短日期,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录明细表.单号,录入员,"
         "销售记录明细表.备注,优惠金额 "
-        "UNION all select 编号,操作日期,客户名称,客户编号,操作积分,'' as 单号,操作员,备注 from 积分明细账 "
+        "UNION all select cast(编号 as text),操作日期,客户名称,客户编号,操作积分,'' as 单号,操作员,备注 from 积分明细账 "
         "where 客户编号=:code "
         "UNION all select '' as 编号,'' as 操作日期,客户名称,客户编号,期初积分 as 操作积分,'' as 单号,"
         "录入员 as 操作员,'期初' as 备注 from 客户表 where 客户类型<>'供应商' and 客户编号=:code");

@@ -10,7 +10,8 @@
 // printf, julianday, strftime, date, datetime, json_extract, and max/min of
 // several values). Each is named sq_<name>; json_each is sq_json_each (rows
 // with the columns key and value), GLOB is the operators #~# and #!~#, and
-// the PINYIN order is ORDER BY sq_pinyin_key(x).
+// the PINYIN order is ORDER BY sq_pinyin_key(x). LIKE (the translator's
+// ILIKE) of a number matches the number's text as the file engine writes it.
 namespace db {
 
 // A script that creates (or replaces) them in schema public, with the

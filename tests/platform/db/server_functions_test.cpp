@@ -154,6 +154,9 @@ const Case kCases[] = {
     {"'a.b' GLOB '*.b'"}, {"'axb' GLOB 'a.b'"}, {"']x' GLOB '[]]x'"}, {"'2024-03-05' GLOB '[0-9][0-9][0-9][0-9]-*'"},
     {"'x' GLOB '[x'"}, {"NULL GLOB '*'"}, {"'abc' NOT GLOB 'a*'"}, {"'abc' NOT GLOB '*d'"}, {"'a(b)+' GLOB 'a(b)+'"},
     {"'a\\b' GLOB '*\\*'"},
+    // A real number joined to text keeps its decimal point; whole numbers do not get one.
+    {"round(5, 1) || '/' || 2 || '/' || round(-18.5, 1) || '/' || round(0.25, 2)"}, {"'x' || round(1e15, 0)"},
+    {"(SELECT sum(x) FROM (SELECT 2 AS x UNION ALL SELECT 3) AS t) || '件'"}, {"length('abc') || :v", "7.5"},
     // The PINYIN order: GBK's, a character GBK lacks as '?', NULL first.
     {"(SELECT group_concat(ifnull(x, '空'), ',') FROM (SELECT x FROM (SELECT '张' AS x UNION ALL SELECT '李' "
      "UNION ALL SELECT NULL UNION ALL SELECT '陈' UNION ALL SELECT 'b' UNION ALL SELECT 'B' UNION ALL SELECT '😀' "
@@ -222,6 +225,34 @@ TEST_F(ServerFunctions, TakeTheServerSchemasColumnTypes) {
         SCOPED_TRACE(aggregate);
         PgResult r(PQexec(server_->get(), (QByteArray("SELECT ") + aggregate + " FROM t").constData()), &PQclear);
         EXPECT_EQ(PQresultStatus(r.get()), PGRES_TUPLES_OK) << PQresultErrorMessage(r.get());
+    }
+}
+
+// LIKE of a number column matches the number's text as the file engine
+// writes it: a real keeps its ".0", and the escape still takes a wildcard
+// literally.
+TEST_F(ServerFunctions, LikeOfANumberMatchesTheFileEnginesText) {
+    ASSERT_TRUE(run(server_->get(), db::serverFunctionsScript()));
+    ASSERT_TRUE(run(server_->get(), QStringLiteral(
+        "CREATE TABLE t (amount double precision, n bigint);"
+        "INSERT INTO t VALUES (12, 35), (2.5, 100), (NULL, NULL)")));
+    const struct {
+        const char* condition;
+        const char* rows;  // the file engine's count
+    } cases[] = {
+        {"amount ILIKE '%.0'", "1"},          {"amount ILIKE '12'", "0"},
+        {"amount ILIKE '2.5'", "1"},          {"n ILIKE '%5%'", "1"},
+        {"n NOT ILIKE '1%'", "1"},            {"amount NOT ILIKE '%.%'", "0"},
+        {"n ILIKE '1!%' ESCAPE '!'", "0"},    {"n ILIKE '10_' ESCAPE '!'", "1"},
+        {"(n > 50)::int ILIKE '1'", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        PgResult r(PQexec(server_->get(),
+                          (QByteArray("SELECT count(*) FROM t WHERE ") + c.condition).constData()),
+                   &PQclear);
+        ASSERT_EQ(PQresultStatus(r.get()), PGRES_TUPLES_OK) << PQresultErrorMessage(r.get());
+        EXPECT_STREQ(PQgetvalue(r.get(), 0, 0), c.rows);
     }
 }
 
