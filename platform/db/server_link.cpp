@@ -41,8 +41,9 @@ ServerLink::ServerLink(const QByteArray& parameters) {
     runScript("SET search_path = public; SET extra_float_digits = 3; SET TIME ZONE '" +
                   (zone.isEmpty() || zone.contains('\'') ? QByteArray("UTC") : zone) + "'",
               QString());
-    const Result spellings = run("SELECT folded, original FROM sq_spellings() WHERE to_regproc('sq_spellings') IS NOT NULL",
-                                 {}, false, QString());
+    const Result made = run("SELECT to_regproc('sq_spellings') IS NOT NULL", {}, false, QString());
+    if (QByteArray(PQgetvalue(made.get(), 0, 0)) != "t") return;  // a database not of the shop's layout
+    const Result spellings = run("SELECT folded, original FROM sq_spellings()", {}, false, QString());
     for (int row = 0; row < PQntuples(spellings.get()); ++row)
         spellings_.insert(QString::fromUtf8(PQgetvalue(spellings.get(), row, 0)),
                           QString::fromUtf8(PQgetvalue(spellings.get(), row, 1)));
