@@ -507,6 +507,48 @@ CREATE OR REPLACE FUNCTION public.sq_printf(fmt text, a text) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_printf_core($1, ARRAY[$2]) $$;
 CREATE OR REPLACE FUNCTION public.sq_printf(fmt text, a anyelement, b anycompatible) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_printf_core($1, ARRAY[$2::text, $3::text]) $$;
+CREATE OR REPLACE FUNCTION public.sq_printf(fmt text, a anyelement, b anycompatible, c anycompatible) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_printf_core($1, ARRAY[$2::text, $3::text, $4::text]) $$;
+
+-- Concatenation as the file engine writes its values: a real number with
+-- its ".0", a truth as 1 or 0, and a whole number beside a real one (which
+-- the server would not join at all). Only mixed pairs: a pair of one type
+-- would also claim a bound value beside a column and give it that type. A
+-- whole number beside text has its own pair, or it would be read as real.
+CREATE OR REPLACE FUNCTION public.sq_concat(a double precision, b text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_real_text($1) || $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a text, b double precision) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 || public.sq_real_text($2) $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a bigint, b double precision) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1::text || public.sq_real_text($2) $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a double precision, b bigint) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_real_text($1) || $2::text $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a bigint, b text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1::text || $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a text, b bigint) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 || $2::text $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a integer, b text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1::text || $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a text, b integer) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 || $2::text $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a boolean, b text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1::int::text || $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a text, b boolean) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 || $2::int::text $$;
+DO $$
+DECLARE
+  pair text[];
+BEGIN
+  FOREACH pair SLICE 1 IN ARRAY ARRAY[['double precision', 'text'], ['text', 'double precision'],
+                                      ['bigint', 'double precision'], ['double precision', 'bigint'],
+                                      ['bigint', 'text'], ['text', 'bigint'], ['integer', 'text'],
+                                      ['text', 'integer'], ['boolean', 'text'], ['text', 'boolean']] LOOP
+    IF to_regoperator(format('public.||(%s,%s)', pair[1], pair[2])) IS NULL THEN
+      EXECUTE format('CREATE OPERATOR public.|| (LEFTARG = %s, RIGHTARG = %s, FUNCTION = public.sq_concat)',
+                     pair[1], pair[2]);
+    END IF;
+  END LOOP;
+END $$;
 
 -- The file engine's time values: 'yyyy-MM-dd[ HH:mm[:ss[.fff]]]' (a day
 -- past the month's end runs into the next month), 'HH:mm[:ss]', 'now'

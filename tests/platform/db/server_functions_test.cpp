@@ -133,6 +133,12 @@ const Case kCases[] = {
     {"round(-1.005, 2)"}, {"round(1234.56785, 4)"}, {"round(12345.6, -1)"}, {"round(7, 2)"}, {"round(NULL)"},
     {"round(0.1 + 0.2, 8)"}, {"max(1, 2.5)"}, {"max(1, NULL)"}, {"max(3, 9, 4)"}, {"min('b', 'a')"},
     {"min(3, 2, 1)"}, {"min(1, NULL, 0)"}, {"typeof(1)"}, {"typeof(1.5)"}, {"typeof('a')"}, {"typeof(NULL)"},
+    {"printf('%g/%g/%g', round(2, 1), round(0.5, 1), round(-3, 1))"},
+    // Concatenation writes a real number with its ".0" and a truth as 1 or 0.
+    {"round(3, 1) || '/'"}, {"'x' || round(2.5, 1)"}, {"7 || round(3, 1)"}, {"round(3, 1) || 7"},
+    {"7 || '/' || length('ab') || '/' || (SELECT count(*) FROM (SELECT 1) AS o) || '/' || 7 || round(1, 1)"},
+    {"'/' || length('ab') || :v", "c"}, {"'/' || (SELECT count(*) FROM (SELECT 1) AS o)"}, {"round(1, 1) || length('ab')"},
+    {"(1 < 2) || '/' || (2 < 1)"}, {"'n' || (1 < 2)"}, {"round(NULL, 1) || 'x'"}, {"'a' || :v", "b"},
     {"printf('P%05d', 42)"}, {"printf('%-4s|', 'ab')"}, {"printf('%.2f', 3.14159)"}, {"printf('%d%%', -7)"},
     {"julianday('2024-02-29')"}, {"julianday('2024-02-29 12:00:00')"}, {"julianday('bad')"}, {"julianday(NULL)"},
     {"julianday('2024-2-3')"}, {"CAST(julianday('2024-03-10') - julianday(:v) AS INTEGER)", "2024-02-28"},
