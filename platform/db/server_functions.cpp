@@ -450,9 +450,16 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT CASE WHEN $1 IS NULL THEN 'nul
 CREATE OR REPLACE AGGREGATE public.sq_total(double precision) (
   SFUNC = float8pl, STYPE = double precision, INITCOND = '0', COMBINEFUNC = float8pl, PARALLEL = SAFE);
 
+-- A value joined as the file engine writes it: a real number with its ".0".
+CREATE OR REPLACE FUNCTION public.sq_joined_text(v anyelement) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+SELECT CASE WHEN pg_typeof($1) = 'double precision'::regtype THEN public.sq_real_text($1::text::double precision)
+            ELSE $1::text END
+$$;
 CREATE OR REPLACE FUNCTION public.sq_group_concat_step(s text, v anyelement, sep text) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-SELECT CASE WHEN $2 IS NULL THEN $1 WHEN $1 IS NULL THEN $2::text ELSE $1 || coalesce($3, '') || $2::text END
+SELECT CASE WHEN $2 IS NULL THEN $1 WHEN $1 IS NULL THEN public.sq_joined_text($2)
+            ELSE $1 || coalesce($3, '') || public.sq_joined_text($2) END
 $$;
 CREATE OR REPLACE FUNCTION public.sq_group_concat_step(s text, v anyelement) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_group_concat_step($1, $2, ',') $$;
@@ -509,6 +516,9 @@ CREATE OR REPLACE FUNCTION public.sq_printf(fmt text, a anyelement, b anycompati
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_printf_core($1, ARRAY[$2::text, $3::text]) $$;
 CREATE OR REPLACE FUNCTION public.sq_printf(fmt text, a anyelement, b anycompatible, c anycompatible) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_printf_core($1, ARRAY[$2::text, $3::text, $4::text]) $$;
+CREATE OR REPLACE FUNCTION public.sq_printf(fmt text, a anyelement, b anycompatible, c anycompatible,
+                                             d anycompatible) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_printf_core($1, ARRAY[$2::text, $3::text, $4::text, $5::text]) $$;
 
 -- Concatenation as the file engine writes its values: a real number with
 -- its ".0", a truth as 1 or 0, and a whole number beside a real one (which

@@ -134,6 +134,7 @@ const Case kCases[] = {
     {"round(0.1 + 0.2, 8)"}, {"max(1, 2.5)"}, {"max(1, NULL)"}, {"max(3, 9, 4)"}, {"min('b', 'a')"},
     {"min(3, 2, 1)"}, {"min(1, NULL, 0)"}, {"typeof(1)"}, {"typeof(1.5)"}, {"typeof('a')"}, {"typeof(NULL)"},
     {"printf('%g/%g/%g', round(2, 1), round(0.5, 1), round(-3, 1))"},
+    {"printf('%g/%g/%g/%g', round(2, 1), round(0.5, 1), round(-3, 1), round(4, 1))"},
     // Concatenation writes a real number with its ".0" and a truth as 1 or 0.
     {"round(3, 1) || '/'"}, {"'x' || round(2.5, 1)"}, {"7 || round(3, 1)"}, {"round(3, 1) || 7"},
     {"7 || '/' || length('ab') || '/' || (SELECT count(*) FROM (SELECT 1) AS o) || '/' || 7 || round(1, 1)"},
@@ -153,6 +154,8 @@ const Case kCases[] = {
     {"(SELECT group_concat(x) FROM (SELECT 'a' AS x UNION ALL SELECT NULL UNION ALL SELECT 'b') AS t)"},
     {"(SELECT group_concat(x, '|') FROM (SELECT 'a' AS x UNION ALL SELECT 'b') AS t)"},
     {"(SELECT group_concat(x, '|') FROM (SELECT 'a' AS x) AS t WHERE 1 = 0)"},
+    {"(SELECT group_concat(x) FROM (SELECT round(100, 1) AS x UNION ALL SELECT round(-2.5, 1)) AS t)"},
+    {"(SELECT group_concat(x, ';') FROM (SELECT round(3, 1) AS x UNION ALL SELECT NULL) AS t)"},
     {"(SELECT group_concat(ifnull(value, '空'), ',') FROM json_each('[\"a\",1,null,\"b\",2.5]'))"},
     {"(SELECT group_concat(key, ',') FROM json_each('[5,6,7]'))"},
     {"(SELECT count(*) FROM json_each(:v))", "[]"},
