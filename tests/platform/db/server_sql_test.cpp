@@ -38,6 +38,8 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
         {"select * from a cross join (select 1) as b on b.x=a.x cross join c cross join d e using (k)",
          "select * from a  join (select 1) as b on b.x=a.x cross join c  join d e using (k)"},
         {"begin deferred", "begin isolation level repeatable read"},
+        {"update t set a=(select b from u limit 1) where a is distinct from (select b from u limit 1)",
+         "update t set a=(select b from u limit 1) where a is distinct from (select b from u limit 1)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(db::serverStatement(QString::fromUtf8(c.sql))->text.toStdString(), c.server) << c.sql;
