@@ -17,6 +17,8 @@ QString runningAccountSql(const SettlementLedger& l) {
     const QString lineName = customer ? QStringLiteral("客户名") : QStringLiteral("商名");
     const QString lineCode = customer ? QStringLiteral("客户编号") : QStringLiteral("商号");
     const QString kind = customer ? QStringLiteral("销售") : QStringLiteral("进货");
+    // The payments' numbers are read as text beside the other rows' empty
+    // text: the server joins the rows of a union only as one type.
     return QStringLiteral(
                "select * from ("
                "select 时间,'' as 编号,'' as 单号,format(时间,'YYYY-MM-DD') as 日期,期初余额 as 付款金额,"

@@ -495,9 +495,16 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT CASE WHEN $1 IS NULL THEN 'nul
 CREATE OR REPLACE AGGREGATE public.sq_total(double precision) (
   SFUNC = float8pl, STYPE = double precision, INITCOND = '0', COMBINEFUNC = float8pl, PARALLEL = SAFE);
 
+-- A value joined as the file engine writes it: a real number with its ".0".
+CREATE OR REPLACE FUNCTION public.sq_joined_text(v anyelement) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+SELECT CASE WHEN pg_typeof($1) = 'double precision'::regtype THEN public.sq_real_text($1::text::double precision)
+            ELSE $1::text END
+$$;
 CREATE OR REPLACE FUNCTION public.sq_group_concat_step(s text, v anyelement, sep text) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-SELECT CASE WHEN $2 IS NULL THEN $1 WHEN $1 IS NULL THEN $2::text ELSE $1 || coalesce($3, '') || $2::text END
+SELECT CASE WHEN $2 IS NULL THEN $1 WHEN $1 IS NULL THEN public.sq_joined_text($2)
+            ELSE $1 || coalesce($3, '') || public.sq_joined_text($2) END
 $$;
 CREATE OR REPLACE FUNCTION public.sq_group_concat_step(s text, v anyelement) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_group_concat_step($1, $2, ',') $$;
@@ -552,6 +559,51 @@ CREATE OR REPLACE FUNCTION public.sq_printf(fmt text, a text) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_printf_core($1, ARRAY[$2]) $$;
 CREATE OR REPLACE FUNCTION public.sq_printf(fmt text, a anyelement, b anycompatible) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_printf_core($1, ARRAY[$2::text, $3::text]) $$;
+CREATE OR REPLACE FUNCTION public.sq_printf(fmt text, a anyelement, b anycompatible, c anycompatible) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_printf_core($1, ARRAY[$2::text, $3::text, $4::text]) $$;
+CREATE OR REPLACE FUNCTION public.sq_printf(fmt text, a anyelement, b anycompatible, c anycompatible,
+                                             d anycompatible) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_printf_core($1, ARRAY[$2::text, $3::text, $4::text, $5::text]) $$;
+
+-- Concatenation as the file engine writes its values: a real number with
+-- its ".0", a truth as 1 or 0, and a whole number beside a real one (which
+-- the server would not join at all). Only mixed pairs: a pair of one type
+-- would also claim a bound value beside a column and give it that type. A
+-- whole number beside text has its own pair, or it would be read as real.
+CREATE OR REPLACE FUNCTION public.sq_concat(a double precision, b text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_real_text($1) || $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a text, b double precision) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 || public.sq_real_text($2) $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a bigint, b double precision) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1::text || public.sq_real_text($2) $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a double precision, b bigint) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_real_text($1) || $2::text $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a bigint, b text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1::text || $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a text, b bigint) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 || $2::text $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a integer, b text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1::text || $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a text, b integer) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 || $2::text $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a boolean, b text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1::int::text || $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_concat(a text, b boolean) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 || $2::int::text $$;
+DO $$
+DECLARE
+  pair text[];
+BEGIN
+  FOREACH pair SLICE 1 IN ARRAY ARRAY[['double precision', 'text'], ['text', 'double precision'],
+                                      ['bigint', 'double precision'], ['double precision', 'bigint'],
+                                      ['bigint', 'text'], ['text', 'bigint'], ['integer', 'text'],
+                                      ['text', 'integer'], ['boolean', 'text'], ['text', 'boolean']] LOOP
+    IF to_regoperator(format('public.||(%s,%s)', pair[1], pair[2])) IS NULL THEN
+      EXECUTE format('CREATE OPERATOR public.|| (LEFTARG = %s, RIGHTARG = %s, FUNCTION = public.sq_concat)',
+                     pair[1], pair[2]);
+    END IF;
+  END LOOP;
+END $$;
 
 -- The file engine's time values: 'yyyy-MM-dd[ HH:mm[:ss[.fff]]]' (a day
 -- past the month's end runs into the next month), 'HH:mm[:ss]', 'now'

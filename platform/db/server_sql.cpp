@@ -344,6 +344,9 @@ private:
         const size_t first = nextSolid(open);
         if (prior >= tokens_.size() || first >= tokens_.size()) return;
         if (!is(tokens_[prior], "from") && !is(tokens_[prior], "join")) return;
+        // "x IS DISTINCT FROM (select …)" compares with a value, not a table.
+        if (const size_t before = priorSolid(prior); before < tokens_.size() && is(tokens_[before], "distinct"))
+            return;
         if (!is(tokens_[first], "select") && !is(tokens_[first], "with") && !is(tokens_[first], "values")) return;
         size_t close = open;
         for (int depth = 0; close < tokens_.size(); ++close) {

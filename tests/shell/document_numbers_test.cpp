@@ -385,7 +385,7 @@ TEST_F(DocumentNumbersTest, ProgramsDrawingAtOnceNeverShareANumber) {
     for (const QString& op : operators) {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(worker, {pf.databasePath(), op, QString::number(draws)});
+        p->start(worker, {pf.connectionString(), op, QString::number(draws)});
         ASSERT_TRUE(p->waitForStarted()) << worker.toStdString();
         procs.push_back(std::move(p));
     }

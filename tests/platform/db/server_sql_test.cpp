@@ -40,6 +40,8 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
         {"begin deferred", "begin isolation level repeatable read"},
         {"insert into temp.t select a::text, :b from main.t where c = '-1'::bigint",
          "insert into pg_temp.t select a::text, $1 from public.t where c = '-1'::bigint"},
+        {"update t set a=(select b from u limit 1) where a is distinct from (select b from u limit 1)",
+         "update t set a=(select b from u limit 1) where a is distinct from (select b from u limit 1)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(db::serverStatement(QString::fromUtf8(c.sql))->text.toStdString(), c.server) << c.sql;
