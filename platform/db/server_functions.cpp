@@ -53,6 +53,51 @@ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
 SELECT CASE WHEN $1::text ~ '^-?[0-9]+$' THEN $1::text || '.0' ELSE $1::text END
 $$;
 
+-- A real number joined to text with ||: the file engine writes it with 15
+-- significant digits and always a decimal point (5.0, 1.0e+15), the server
+-- as short as it can (5, 1e+15).
+CREATE OR REPLACE FUNCTION public.sq_real_in_text(v double precision) RETURNS text
+LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE SET extra_float_digits = 0 AS $$
+DECLARE t text := v::text;
+BEGIN
+  IF t ~ '^-?[0-9]+$' THEN RETURN t || '.0'; END IF;
+  RETURN regexp_replace(t, '^(-?[0-9]+)e', '\1.0e');
+END $$;
+CREATE OR REPLACE FUNCTION public.sq_real_concat(a double precision, b text) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT public.sq_real_in_text($1) || $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_concat_real(a text, b double precision) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 || public.sq_real_in_text($2) $$;
+-- Exact numbers (whole ones, a sum of them) keep their plain text: without
+-- these the real ones above, of the preferred numeric type, would take them.
+CREATE OR REPLACE FUNCTION public.sq_exact_concat(a bigint, b text) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1::text || $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_concat_exact(a text, b bigint) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 || $2::text $$;
+CREATE OR REPLACE FUNCTION public.sq_exact_concat(a integer, b text) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1::text || $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_concat_exact(a text, b integer) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 || $2::text $$;
+CREATE OR REPLACE FUNCTION public.sq_exact_concat(a numeric, b text) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1::text || $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_concat_exact(a text, b numeric) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 || $2::text $$;
+-- Found before the server's own "anynonarray || text": an exact type wins.
+DO $$
+DECLARE
+  pair text[];
+BEGIN
+  FOREACH pair SLICE 1 IN ARRAY ARRAY[
+      ['double precision', 'text', 'sq_real_concat'], ['text', 'double precision', 'sq_concat_real'],
+      ['bigint', 'text', 'sq_exact_concat'], ['text', 'bigint', 'sq_concat_exact'],
+      ['integer', 'text', 'sq_exact_concat'], ['text', 'integer', 'sq_concat_exact'],
+      ['numeric', 'text', 'sq_exact_concat'], ['text', 'numeric', 'sq_concat_exact']] LOOP
+    IF to_regoperator(format('public.||(%s,%s)', pair[1], pair[2])) IS NULL THEN
+      EXECUTE format('CREATE OPERATOR public.|| (LEFTARG = %s, RIGHTARG = %s, FUNCTION = public.%s)',
+                     pair[1], pair[2], pair[3]);
+    END IF;
+  END LOOP;
+END $$;
+
 -- An amount at currency scale: one already at scale stays, any other is
 -- rounded at four decimals, a tie away from zero, on the 15 significant
 -- digits a double holds.

@@ -154,6 +154,9 @@ const Case kCases[] = {
     {"'a.b' GLOB '*.b'"}, {"'axb' GLOB 'a.b'"}, {"']x' GLOB '[]]x'"}, {"'2024-03-05' GLOB '[0-9][0-9][0-9][0-9]-*'"},
     {"'x' GLOB '[x'"}, {"NULL GLOB '*'"}, {"'abc' NOT GLOB 'a*'"}, {"'abc' NOT GLOB '*d'"}, {"'a(b)+' GLOB 'a(b)+'"},
     {"'a\\b' GLOB '*\\*'"},
+    // A real number joined to text keeps its decimal point; whole numbers do not get one.
+    {"round(5, 1) || '/' || 2 || '/' || round(-18.5, 1) || '/' || round(0.25, 2)"}, {"'x' || round(1e15, 0)"},
+    {"(SELECT sum(x) FROM (SELECT 2 AS x UNION ALL SELECT 3) AS t) || '件'"}, {"length('abc') || :v", "7.5"},
     // The PINYIN order: GBK's, a character GBK lacks as '?', NULL first.
     {"(SELECT group_concat(ifnull(x, '空'), ',') FROM (SELECT x FROM (SELECT '张' AS x UNION ALL SELECT '李' "
      "UNION ALL SELECT NULL UNION ALL SELECT '陈' UNION ALL SELECT 'b' UNION ALL SELECT 'B' UNION ALL SELECT '😀' "
