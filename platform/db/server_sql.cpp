@@ -59,6 +59,8 @@ std::vector<Token> tokenize(const QString& sql) {
         } else if (c == u'[') {
             const qsizetype end = sql.indexOf(u']', j);
             take(Kind::Quoted, end < 0 ? n : end + 1);
+        } else if (c == u':' && j < n && sql[j] == u':') {
+            take(Kind::Symbol, j + 1);  // the server's cast, not a parameter
         } else if (c == u':' && j < n && isWordChar(sql[j])) {
             while (j < n && isWordChar(sql[j])) ++j;
             take(Kind::Parameter, j);
@@ -300,6 +302,9 @@ private:
         } else if (lower == QLatin1String("temp") && nextSolid(i) < tokens_.size() &&
                    tokens_[nextSolid(i)].text == QLatin1String(".")) {
             t.text = QStringLiteral("pg_temp");  // the schema of the connection's own tables
+        } else if (lower == QLatin1String("main") && nextSolid(i) < tokens_.size() &&
+                   tokens_[nextSolid(i)].text == QLatin1String(".")) {
+            t.text = QStringLiteral("public");  // the schema of the shop's tables
         } else if (lower == QLatin1String("is")) {
             equalityOfValues(i);
         } else if (lower == QLatin1String("like")) {

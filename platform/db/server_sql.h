@@ -22,7 +22,8 @@ namespace db {
 //     by the GBK key, "COLLATE NOCASE" dropped (text columns ignore case),
 //     "COLLATE BINARY" as a comparison of plain text, "==" as "=", "a IS b"
 //     of values as IS NOT DISTINCT FROM, a name for a subquery in FROM
-//     that has none, "temp." as "pg_temp.", INDEXED BY and a unary plus
+//     that has none, "temp." as "pg_temp." and "main." as "public.", the
+//     server's "::" cast left alone, INDEXED BY and a unary plus
 //     dropped, and BEGIN IMMEDIATE/EXCLUSIVE as BEGIN (a deferred one, a
 //     reader's, sees one state of the database throughout).
 // Every table of the server has a column rowid, the file engine's row

@@ -38,6 +38,8 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
         {"select * from a cross join (select 1) as b on b.x=a.x cross join c cross join d e using (k)",
          "select * from a  join (select 1) as b on b.x=a.x cross join c  join d e using (k)"},
         {"begin deferred", "begin isolation level repeatable read"},
+        {"insert into temp.t select a::text, :b from main.t where c = '-1'::bigint",
+         "insert into pg_temp.t select a::text, $1 from public.t where c = '-1'::bigint"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(db::serverStatement(QString::fromUtf8(c.sql))->text.toStdString(), c.server) << c.sql;
