@@ -495,9 +495,16 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT CASE WHEN $1 IS NULL THEN 'nul
 CREATE OR REPLACE AGGREGATE public.sq_total(double precision) (
   SFUNC = float8pl, STYPE = double precision, INITCOND = '0', COMBINEFUNC = float8pl, PARALLEL = SAFE);
 
+-- A value as the file engine writes it into text: a real one by its rule.
+CREATE OR REPLACE FUNCTION public.sq_value_text(v anyelement) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+SELECT CASE WHEN pg_typeof($1) = 'double precision'::regtype THEN public.sq_real_in_text($1::text::double precision)
+            ELSE $1::text END
+$$;
 CREATE OR REPLACE FUNCTION public.sq_group_concat_step(s text, v anyelement, sep text) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-SELECT CASE WHEN $2 IS NULL THEN $1 WHEN $1 IS NULL THEN $2::text ELSE $1 || coalesce($3, '') || $2::text END
+SELECT CASE WHEN $2 IS NULL THEN $1 WHEN $1 IS NULL THEN public.sq_value_text($2)
+            ELSE $1 || coalesce($3, '') || public.sq_value_text($2) END
 $$;
 CREATE OR REPLACE FUNCTION public.sq_group_concat_step(s text, v anyelement) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_group_concat_step($1, $2, ',') $$;
