@@ -67,6 +67,12 @@ CREATE OR REPLACE FUNCTION public.sq_real_concat(a double precision, b text) RET
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT public.sq_real_in_text($1) || $2 $$;
 CREATE OR REPLACE FUNCTION public.sq_concat_real(a text, b double precision) RETURNS text
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 || public.sq_real_in_text($2) $$;
+-- A real number beside a whole one; two of one type are left to the server,
+-- which would otherwise read a literal beside them as a number.
+CREATE OR REPLACE FUNCTION public.sq_real_concat(a double precision, b bigint) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT public.sq_real_in_text($1) || $2::text $$;
+CREATE OR REPLACE FUNCTION public.sq_concat_real(a bigint, b double precision) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1::text || public.sq_real_in_text($2) $$;
 -- Exact numbers (whole ones, a sum of them) keep their plain text: without
 -- these the real ones above, of the preferred numeric type, would take them.
 CREATE OR REPLACE FUNCTION public.sq_exact_concat(a bigint, b text) RETURNS text
@@ -88,6 +94,7 @@ DECLARE
 BEGIN
   FOREACH pair SLICE 1 IN ARRAY ARRAY[
       ['double precision', 'text', 'sq_real_concat'], ['text', 'double precision', 'sq_concat_real'],
+      ['double precision', 'bigint', 'sq_real_concat'], ['bigint', 'double precision', 'sq_concat_real'],
       ['bigint', 'text', 'sq_exact_concat'], ['text', 'bigint', 'sq_concat_exact'],
       ['integer', 'text', 'sq_exact_concat'], ['text', 'integer', 'sq_concat_exact'],
       ['numeric', 'text', 'sq_exact_concat'], ['text', 'numeric', 'sq_concat_exact']] LOOP
