@@ -327,6 +327,31 @@ QString rowRules(const Layout& layout) {
     return script;
 }
 
+// A row written with its own number moves the counter on past it, as the
+// file engine's counter continues after the largest number a table has held.
+QString counterRules(const Layout& layout) {
+    QString script;
+    for (const QString& table : layout.tables) {
+        if (!layout.tableSql[table].contains(QStringLiteral("AUTOINCREMENT"))) continue;
+        for (const Column& c : layout.columns[table]) {
+            if (!c.primaryKey || c.type != QStringLiteral("INTEGER")) continue;
+            const QString function = serverName(table + QStringLiteral("_counter")), column = serverName(c.name);
+            script += QStringLiteral(
+                          "CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+                          "DECLARE counter regclass := cast(pg_get_serial_sequence('%2', '%3') as regclass);\n"
+                          "BEGIN\n"
+                          "  IF NEW.%4 > coalesce(pg_sequence_last_value(counter), 0) THEN\n"
+                          "    PERFORM setval(counter, NEW.%4);\n"
+                          "  END IF;\n"
+                          "  RETURN NEW;\n"
+                          "END\n$$;\n"
+                          "CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1();\n")
+                          .arg(function, serverName(table), serverName(c.name).mid(1).chopped(1), column);
+        }
+    }
+    return script;
+}
+
 // Each generated trigger by name, as `dialect` states it.
 std::vector<std::pair<QString, QString>> keptTotalsTriggers(TriggerDialect dialect) {
     std::vector<std::pair<QString, QString>> triggers;
@@ -389,7 +414,7 @@ QString spellings(const Layout& layout) {
 
 QString serverSchemaScript() {
     const Layout layout = readLayout();
-    QString script = createTables(layout) + spellings(layout) + firstRows(layout) + rowRules(layout);
+    QString script = createTables(layout) + spellings(layout) + firstRows(layout) + rowRules(layout) + counterRules(layout);
     for (const auto& [name, sql] : keptTotalsTriggers(TriggerDialect::Server)) script += sql + QStringLiteral(";\n");
     return script + createIndexes(layout);
 }

@@ -67,6 +67,12 @@ CREATE OR REPLACE FUNCTION public.sq_real_concat(a double precision, b text) RET
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT public.sq_real_in_text($1) || $2 $$;
 CREATE OR REPLACE FUNCTION public.sq_concat_real(a text, b double precision) RETURNS text
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 || public.sq_real_in_text($2) $$;
+-- A real number beside a whole one; two of one type are left to the server,
+-- which would otherwise read a literal beside them as a number.
+CREATE OR REPLACE FUNCTION public.sq_real_concat(a double precision, b bigint) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT public.sq_real_in_text($1) || $2::text $$;
+CREATE OR REPLACE FUNCTION public.sq_concat_real(a bigint, b double precision) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1::text || public.sq_real_in_text($2) $$;
 -- Exact numbers (whole ones, a sum of them) keep their plain text: without
 -- these the real ones above, of the preferred numeric type, would take them.
 CREATE OR REPLACE FUNCTION public.sq_exact_concat(a bigint, b text) RETURNS text
@@ -88,6 +94,7 @@ DECLARE
 BEGIN
   FOREACH pair SLICE 1 IN ARRAY ARRAY[
       ['double precision', 'text', 'sq_real_concat'], ['text', 'double precision', 'sq_concat_real'],
+      ['double precision', 'bigint', 'sq_real_concat'], ['bigint', 'double precision', 'sq_concat_real'],
       ['bigint', 'text', 'sq_exact_concat'], ['text', 'bigint', 'sq_concat_exact'],
       ['integer', 'text', 'sq_exact_concat'], ['text', 'integer', 'sq_concat_exact'],
       ['numeric', 'text', 'sq_exact_concat'], ['text', 'numeric', 'sq_concat_exact']] LOOP
@@ -495,16 +502,16 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT CASE WHEN $1 IS NULL THEN 'nul
 CREATE OR REPLACE AGGREGATE public.sq_total(double precision) (
   SFUNC = float8pl, STYPE = double precision, INITCOND = '0', COMBINEFUNC = float8pl, PARALLEL = SAFE);
 
--- A value joined as the file engine writes it: a real number with its ".0".
-CREATE OR REPLACE FUNCTION public.sq_joined_text(v anyelement) RETURNS text
+-- A value as the file engine writes it into text: a real one by its rule.
+CREATE OR REPLACE FUNCTION public.sq_value_text(v anyelement) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-SELECT CASE WHEN pg_typeof($1) = 'double precision'::regtype THEN public.sq_real_text($1::text::double precision)
+SELECT CASE WHEN pg_typeof($1) = 'double precision'::regtype THEN public.sq_real_in_text($1::text::double precision)
             ELSE $1::text END
 $$;
 CREATE OR REPLACE FUNCTION public.sq_group_concat_step(s text, v anyelement, sep text) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-SELECT CASE WHEN $2 IS NULL THEN $1 WHEN $1 IS NULL THEN public.sq_joined_text($2)
-            ELSE $1 || coalesce($3, '') || public.sq_joined_text($2) END
+SELECT CASE WHEN $2 IS NULL THEN $1 WHEN $1 IS NULL THEN public.sq_value_text($2)
+            ELSE $1 || coalesce($3, '') || public.sq_value_text($2) END
 $$;
 CREATE OR REPLACE FUNCTION public.sq_group_concat_step(s text, v anyelement) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_group_concat_step($1, $2, ',') $$;
@@ -565,44 +572,19 @@ CREATE OR REPLACE FUNCTION public.sq_printf(fmt text, a anyelement, b anycompati
                                              d anycompatible) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_printf_core($1, ARRAY[$2::text, $3::text, $4::text, $5::text]) $$;
 
--- Concatenation as the file engine writes its values: a real number with
--- its ".0", a truth as 1 or 0, and a whole number beside a real one (which
--- the server would not join at all). Only mixed pairs: a pair of one type
--- would also claim a bound value beside a column and give it that type. A
--- whole number beside text has its own pair, or it would be read as real.
-CREATE OR REPLACE FUNCTION public.sq_concat(a double precision, b text) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_real_text($1) || $2 $$;
-CREATE OR REPLACE FUNCTION public.sq_concat(a text, b double precision) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 || public.sq_real_text($2) $$;
-CREATE OR REPLACE FUNCTION public.sq_concat(a bigint, b double precision) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1::text || public.sq_real_text($2) $$;
-CREATE OR REPLACE FUNCTION public.sq_concat(a double precision, b bigint) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_real_text($1) || $2::text $$;
-CREATE OR REPLACE FUNCTION public.sq_concat(a bigint, b text) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1::text || $2 $$;
-CREATE OR REPLACE FUNCTION public.sq_concat(a text, b bigint) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 || $2::text $$;
-CREATE OR REPLACE FUNCTION public.sq_concat(a integer, b text) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1::text || $2 $$;
-CREATE OR REPLACE FUNCTION public.sq_concat(a text, b integer) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 || $2::text $$;
-CREATE OR REPLACE FUNCTION public.sq_concat(a boolean, b text) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1::int::text || $2 $$;
-CREATE OR REPLACE FUNCTION public.sq_concat(a text, b boolean) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT $1 || $2::int::text $$;
+-- A truth joined to text as the file engine writes it: 1 or 0.
+CREATE OR REPLACE FUNCTION public.sq_truth_concat(a boolean, b text) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1::int::text || $2 $$;
+CREATE OR REPLACE FUNCTION public.sq_concat_truth(a text, b boolean) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 || $2::int::text $$;
 DO $$
-DECLARE
-  pair text[];
 BEGIN
-  FOREACH pair SLICE 1 IN ARRAY ARRAY[['double precision', 'text'], ['text', 'double precision'],
-                                      ['bigint', 'double precision'], ['double precision', 'bigint'],
-                                      ['bigint', 'text'], ['text', 'bigint'], ['integer', 'text'],
-                                      ['text', 'integer'], ['boolean', 'text'], ['text', 'boolean']] LOOP
-    IF to_regoperator(format('public.||(%s,%s)', pair[1], pair[2])) IS NULL THEN
-      EXECUTE format('CREATE OPERATOR public.|| (LEFTARG = %s, RIGHTARG = %s, FUNCTION = public.sq_concat)',
-                     pair[1], pair[2]);
-    END IF;
-  END LOOP;
+  IF to_regoperator('public.||(boolean,text)') IS NULL THEN
+    CREATE OPERATOR public.|| (LEFTARG = boolean, RIGHTARG = text, FUNCTION = public.sq_truth_concat);
+  END IF;
+  IF to_regoperator('public.||(text,boolean)') IS NULL THEN
+    CREATE OPERATOR public.|| (LEFTARG = text, RIGHTARG = boolean, FUNCTION = public.sq_concat_truth);
+  END IF;
 END $$;
 
 -- The file engine's time values: 'yyyy-MM-dd[ HH:mm[:ss[.fff]]]' (a day

@@ -229,4 +229,18 @@ TEST_F(ServerSchemaTest, YesNoAndDatesAreNormalisedOrRefused) {
     EXPECT_EQ(server_->rows(read), (Rows{{"0", "-1", "0", "2023-12-31", "2024-02-29 13:05:00"}}));
 }
 
+// A row written with its own number moves the counter past it; a lower
+// number leaves the counter where it is, as the file engine's does.
+TEST_F(ServerSchemaTest, ACounterContinuesAfterTheNumbersWrittenExplicitly) {
+    for (const char* sql : {"INSERT INTO \"盘点明细记录表\" (\"编号\", \"单号\") VALUES (40, 'A')",
+                            "INSERT INTO \"盘点明细记录表\" (\"单号\") VALUES ('B')",
+                            "INSERT INTO \"盘点明细记录表\" (\"编号\", \"单号\") VALUES (5, 'C')",
+                            "INSERT INTO \"盘点明细记录表\" (\"单号\") VALUES ('D')"}) {
+        server_->rows(QString::fromUtf8(sql));
+        ASSERT_TRUE(server_->lastError().isEmpty()) << sql << server_->lastError().toStdString();
+    }
+    EXPECT_EQ(server_->rows(QStringLiteral("SELECT \"单号\", \"编号\" FROM \"盘点明细记录表\" ORDER BY \"单号\"")),
+              (Rows{{"A", "40"}, {"B", "41"}, {"C", "5"}, {"D", "42"}}));
+}
+
 }  // namespace

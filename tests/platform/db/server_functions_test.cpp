@@ -165,6 +165,7 @@ const Case kCases[] = {
     {"'a\\b' GLOB '*\\*'"},
     // A real number joined to text keeps its decimal point; whole numbers do not get one.
     {"round(5, 1) || '/' || 2 || '/' || round(-18.5, 1) || '/' || round(0.25, 2)"}, {"'x' || round(1e15, 0)"},
+    {"round(100, 1) || length('ab') || round(-5, 0)"},
     {"(SELECT sum(x) FROM (SELECT 2 AS x UNION ALL SELECT 3) AS t) || '件'"}, {"length('abc') || :v", "7.5"},
     // The PINYIN order: GBK's, a character GBK lacks as '?', NULL first.
     {"(SELECT group_concat(ifnull(x, '空'), ',') FROM (SELECT x FROM (SELECT '张' AS x UNION ALL SELECT '李' "
