@@ -143,7 +143,7 @@ private:
     // The same statements on a database server (query_server.cpp).
     void openOnServer(Connection& conn);
     int execOnServer(Connection& conn);
-    void readServerResult(Connection& conn, const pg_result* result, const QHash<QString, QString>& spellings);
+    void readServerResult(Connection& conn, const pg_result* result, const struct ServerStatement& statement);
     QVariant valueOf(Cell cell) const;
     RowStore<Cell> cells_;
     RowStore<QString> texts_;  // the texts of the rows, one string for a repeated one

@@ -90,7 +90,7 @@ void Query::openOnServer(Connection& conn) {
     try {
         const auto result = link.run(statement->text, values, false, sql_);
         if (ownTurn) link.runScript("COMMIT", QString());
-        readServerResult(conn, result.get(), statement->spellings);
+        readServerResult(conn, result.get(), *statement);
     } catch (...) {
         if (ownTurn) link.rollback();
         throw;
@@ -120,16 +120,16 @@ int Query::execOnServer(Connection& conn) {
     }
 }
 
-void Query::readServerResult(Connection& conn, const pg_result* constResult,
-                             const QHash<QString, QString>& spellings) {
+void Query::readServerResult(Connection& conn, const pg_result* constResult, const ServerStatement& statement) {
+    const QHash<QString, QString>& spellings = statement.spellings;
     auto* result = const_cast<pg_result*>(constResult);
-    // The row number is read only where the statement names it; "*" leaves
-    // it out, as on the file engine.
+    // The row number is read only where the statement's columns name it;
+    // "*" leaves it out, as on the file engine.
     std::vector<int> shown;
     QStringList plain;
     for (int c = 0; c < PQnfields(result); ++c) {
         const QString name = QString::fromUtf8(PQfname(result, c));
-        if (name == QLatin1String("rowid") && !spellings.contains(name)) continue;
+        if (name == QLatin1String("rowid") && !statement.selectsRowid) continue;
         shown.push_back(c);
         plain << spellings.value(name, conn.server().spelling(name));
     }

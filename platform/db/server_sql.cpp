@@ -151,6 +151,7 @@ public:
         }
         for (size_t i = 0; i < tokens_.size(); ++i)
             if (is(tokens_[i], "order") && nextIs(i, "by")) nullsAsTheFileOrdersThem(nextSolid(i));
+        out.selectsRowid = rowidBeforeFrom();
         for (const Token& t : tokens_) out.text += t.text.toUtf8();
         // A statement may end in ';'; the engine adds to some (RETURNING).
         while (!out.text.isEmpty() && (out.text.back() == ';' || std::isspace(uchar(out.text.back()))))
@@ -401,6 +402,19 @@ private:
             last = i;
         }
         finish();
+    }
+
+    // Whether the statement's own columns (before its first FROM) name the
+    // row number.
+    bool rowidBeforeFrom() const {
+        int depth = 0;
+        for (const Token& t : tokens_) {
+            if (t.kind == Kind::Symbol && t.text.startsWith(u'(')) ++depth;
+            if (t.kind == Kind::Symbol && t.text.startsWith(u')')) --depth;
+            if (depth == 0 && is(t, "from")) return false;
+            if (is(t, "rowid")) return true;
+        }
+        return false;
     }
 
     // Whether the table joined at token `join` comes with ON or USING.

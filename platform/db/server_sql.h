@@ -35,6 +35,7 @@ struct ServerStatement {
     bool writes = false;                 // changes data or the schema
     QString insertTable;                 // the table an INSERT adds to, folded
     int unnamed = 0;                     // subqueries in FROM named for the server
+    bool selectsRowid = false;           // the columns it reads name the row number
 };
 
 // Translated once per statement text; the result is shared.

@@ -52,6 +52,8 @@ TEST(ServerSqlTest, AStatementKnowsItsParametersSpellingsAndWhatItWrites) {
     EXPECT_EQ(insert->parameters, QStringList({QStringLiteral("b"), QStringLiteral("a")}));
     EXPECT_TRUE(insert->writes);
     EXPECT_EQ(insert->insertTable, QStringLiteral("商品表"));
+    EXPECT_TRUE(db::serverStatement(QStringLiteral("select rowid, a from t"))->selectsRowid);
+    EXPECT_FALSE(db::serverStatement(QStringLiteral("select * from t order by rowid"))->selectsRowid);
     const auto select = db::serverStatement(QStringLiteral("select count(*) as Total, \"ID\" from t"));
     EXPECT_FALSE(select->writes);
     EXPECT_EQ(select->spellings.value(QStringLiteral("total")), QStringLiteral("Total"));
