@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/query_recent_texts.h"
+#include "platform/db/query_server_cursor.h"
 #include "platform/db/values.h"
 #include "platform/text/money.h"
 #include <algorithm>
@@ -281,7 +282,7 @@ Query::~Query() = default;
 void Query::openFirst(int rows) {
     close();
     if (const auto conn = connection(); conn->isServer()) {
-        openOnServer(*conn);
+        openOnServer(*conn, rows);
         return;
     }
     auto pending = std::make_unique<Pending>(connection(), sql_, params_);
@@ -296,6 +297,7 @@ void Query::openFirst(int rows) {
 }
 
 int Query::fetchMore(int rows) {
+    if (serverCursor_) return fetchFromServer(rows);
     const bool wasEmpty = rowCount_ == 0;
     int read = 0;
     try {
@@ -458,6 +460,7 @@ int Query::exec() {
 
 void Query::close() {
     pending_.reset();
+    serverCursor_.reset();
     names_.clear();
     index_.clear();
     cells_.clear();

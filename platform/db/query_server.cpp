@@ -3,6 +3,7 @@
 // same values the file engine gives.
 #include "platform/db/query.h"
 #include "platform/db/query_recent_texts.h"
+#include "platform/db/query_server_cursor.h"
 #include "platform/db/server_link.h"
 #include "platform/db/server_sql.h"
 #include "platform/db/values.h"
@@ -79,7 +80,16 @@ bool isWhole(const char* text) {
 
 }  // namespace
 
-void Query::openOnServer(Connection& conn) {
+Query::ServerCursor::~ServerCursor() {
+    ServerLink& link = connection->server();
+    try {
+        if (!link.failedTransaction()) link.runScript("CLOSE " + name, QString());
+    } catch (const DbError&) {
+        // A cursor the server already dropped (its transaction ended).
+    }
+}
+
+void Query::openOnServer(Connection& conn, int rows) {
     const auto statement = serverStatement(sql_);
     const auto values = serverValues(*statement, params_, sql_);
     ServerLink& link = conn.server();
@@ -87,16 +97,51 @@ void Query::openOnServer(Connection& conn) {
     // for itself, as a save does.
     const bool ownTurn = statement->writes && !link.inTransaction();
     if (ownTurn) link.beginWriting();
+    if (!statement->writes && rows < std::numeric_limits<int>::max()) {
+        // The first screen at once, the rest when asked for.
+        auto cursor = std::make_unique<ServerCursor>();
+        cursor->connection = conn.shared_from_this();
+        cursor->name = link.newCursorName();
+        link.run("DECLARE " + cursor->name + " NO SCROLL CURSOR WITH HOLD FOR " + statement->text, values, false,
+                 sql_);
+        const auto first = link.run("FETCH FORWARD " + QByteArray::number(std::max(rows, 1)) + " FROM " + cursor->name,
+                                    {}, false, sql_);
+        cursor->columns = readServerColumns(conn, first.get(), *statement);
+        serverCursor_ = std::move(cursor);
+        readServerRows(first.get(), serverCursor_->columns);
+        if (PQntuples(first.get()) < rows) serverCursor_.reset();
+        open_ = true;
+        this->first();
+        return;
+    }
     try {
         const auto result = link.run(statement->text, values, false, sql_);
         if (ownTurn) link.runScript("COMMIT", QString());
-        readServerResult(conn, result.get(), *statement);
+        readServerRows(result.get(), readServerColumns(conn, result.get(), *statement));
     } catch (...) {
         if (ownTurn) link.rollback();
         throw;
     }
     open_ = true;
     first();
+}
+
+int Query::fetchFromServer(int rows) {
+    const bool wasEmpty = rowCount_ == 0;
+    const int before = rowCount_;
+    try {
+        ServerLink& link = serverCursor_->connection->server();
+        const auto more = link.run("FETCH FORWARD " + QByteArray::number(std::max(rows, 1)) + " FROM " +
+                                       serverCursor_->name,
+                                   {}, false, sql_);
+        readServerRows(more.get(), serverCursor_->columns);
+        if (PQntuples(more.get()) < rows) serverCursor_.reset();
+    } catch (...) {
+        serverCursor_.reset();
+        throw;
+    }
+    if (wasEmpty && rowCount_ > 0) first();
+    return rowCount_ - before;
 }
 
 int Query::execOnServer(Connection& conn) {
@@ -120,7 +165,8 @@ int Query::execOnServer(Connection& conn) {
     }
 }
 
-void Query::readServerResult(Connection& conn, const pg_result* constResult, const ServerStatement& statement) {
+Query::ServerColumns Query::readServerColumns(Connection& conn, const pg_result* constResult,
+                                             const ServerStatement& statement) {
     const QHash<QString, QString>& spellings = statement.spellings;
     auto* result = const_cast<pg_result*>(constResult);
     // The row number is read only where the statement's columns name it;
@@ -145,8 +191,16 @@ void Query::readServerResult(Connection& conn, const pg_result* constResult, con
     }
     for (int c = 0; c < names_.size(); ++c)
         if (!index_.contains(names_[c])) index_.insert(names_[c], c);
-    std::vector<Oid> types(static_cast<size_t>(columns));
-    for (int c = 0; c < columns; ++c) types[size_t(c)] = PQftype(result, shown[size_t(c)]);
+    ServerColumns read{shown, std::vector<unsigned>(static_cast<size_t>(columns))};
+    for (int c = 0; c < columns; ++c) read.types[size_t(c)] = PQftype(result, shown[size_t(c)]);
+    return read;
+}
+
+void Query::readServerRows(const pg_result* constResult, const ServerColumns& read) {
+    auto* result = const_cast<pg_result*>(constResult);
+    const std::vector<int>& shown = read.shown;
+    const std::vector<unsigned>& types = read.types;
+    const int columns = int(shown.size());
     std::vector<RecentTexts> recent(static_cast<size_t>(columns));
     const int rows = PQntuples(result);
     for (int r = 0; r < rows; ++r) {

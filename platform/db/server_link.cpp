@@ -162,6 +162,10 @@ void ServerLink::copyIn(const QByteArray& statement, const std::function<bool(QB
     while (pg_result* rest = PQgetResult(conn_)) PQclear(rest);
 }
 
+bool ServerLink::failedTransaction() const {
+    return PQtransactionStatus(conn_) == PQTRANS_INERROR;
+}
+
 bool ServerLink::inTransaction() const {
     return PQtransactionStatus(conn_) != PQTRANS_IDLE;
 }

@@ -48,6 +48,11 @@ public:
     void runScript(const QByteArray& text, const QString& context);
 
     bool inTransaction() const;
+    // Whether the open transaction met an error and takes no statement
+    // before its end.
+    bool failedTransaction() const;
+    // A name for a new cursor of the connection.
+    QByteArray newCursorName() { return "sq_cursor" + QByteArray::number(++cursors_); }
 
     // Runs a "COPY … FROM STDIN" statement, feeding it the rows that
     // `next` writes (in the server's text form, a line each) until it
@@ -81,6 +86,7 @@ private:
     std::optional<QSet<QString>> counterTables_;
     QHash<unsigned, QString> tableNames_;
     QHash<QString, QString> spellings_;
+    quint64 cursors_ = 0;
     [[noreturn]] void fail(pg_result* result, const QString& context);
 };
 

@@ -125,6 +125,24 @@ TEST_F(ServerEngineTest, AWriteThatWaitsTooLongOnAnotherProgramIsRefusedInPlainW
     EXPECT_EQ(count(), 1);
 }
 
+TEST_F(ServerEngineTest, ALongResultComesAScreenAtATimeWhileOtherStatementsRun) {
+    db::Query fill(connStr());
+    fill.setSql(QStringLiteral("insert into 表 (整) select g from generate_series(1, 5) g"));
+    EXPECT_EQ(fill.exec(), 5);
+    db::Query q(connStr());
+    q.setSql(QStringLiteral("select 整 from 表 order by 整"));
+    q.openFirst(2);
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_TRUE(q.hasMore());
+    EXPECT_EQ(count(), 5);  // the connection serves another statement meanwhile
+    EXPECT_EQ(q.fetchMore(2), 2);
+    q.fetchAll();
+    EXPECT_FALSE(q.hasMore());
+    q.last();
+    EXPECT_EQ(q.recordCount(), 5);
+    EXPECT_EQ(q.field(0).asInteger(), 5);
+}
+
 TEST_F(ServerEngineTest, AServerThatCannotBeReachedIsSaidInChinese) {
     try {
         db::Connection::shared(QStringLiteral("postgresql:host=/nonexistent/folder dbname=shop connect_timeout=2"));
