@@ -140,37 +140,38 @@ QString periodProfit(const QString& period, const QString& column) {
                .arg(period, column);
 }
 
-// A report's text over 全表.
+// A report's text over 全表, its rows in the order of their groups (which a
+// server does not give unasked).
 QString profitBody(const QString& title, bool averageCost) {
     if (title == u"销售单据利润表") {
         if (averageCost)
             return QStringLiteral("select 短日期,单号,发货仓库,客户名 as 客户名称,销售员 as 业务员,优惠金额,"
                                   "sum(实价*数量)-优惠金额 as 销售总额,sum((实价-成本)*数量)-优惠金额 as 总利润,"
                                   "sum(提成率*(实价-成本)*数量) as 提成总额 from 全表"
-                                  " group by 短日期,单号,发货仓库,客户名,销售员,优惠金额 ");
+                                  " group by 短日期,单号,发货仓库,客户名,销售员,优惠金额 order by 短日期,单号,发货仓库,客户名,销售员,优惠金额 ");
         // The commission of this form is the rate stored on each line.
         return QStringLiteral("select 短日期 as 日期,单号,发货仓库,客户名 as 客户名称,销售员 as 业务员,"
                               "sum(实价*数量)-优惠金额 as 本次总额,sum(成本*数量) as 进价总额,优惠金额,"
                               "sum((实价-成本)*数量)-优惠金额 as 利润,max(提成率) as 提成率,"
                               "sum((实价-成本)*数量*行提成率) as 利润提成 from 全表"
-                              " group by 短日期,单号,发货仓库,客户名,销售员,优惠金额 ");
+                              " group by 短日期,单号,发货仓库,客户名,销售员,优惠金额 order by 短日期,单号,发货仓库,客户名,销售员,优惠金额 ");
     }
     if (title == u"销售业绩排行榜") {
         if (averageCost)
             return QStringLiteral("select 销售员 as 业务员,sum(实价*数量) as 销售总额,sum((实价-成本)*数量) as 总利润,"
                                   "sum(提成率*(实价-成本)*数量) as 提成总额 from 全表"
-                                  " group by 销售员 ");
+                                  " group by 销售员 order by 销售员 ");
         return QStringLiteral("select 业务员,sum(本次总额) as 销售总额,sum(优惠金额) as 优惠总额,sum(利润) as 总利润,"
                               "sum(提成率*利润) as 提成总额 from (select 销售员 as 业务员,"
                               "sum(实价*数量)-优惠金额 as 本次总额,优惠金额,sum((实价-成本)*数量) as 利润,max(提成率) as 提成率 from 全表"
-                              " group by 短日期,单号,发货仓库,客户名,销售员,优惠金额) t group by 业务员 ");
+                              " group by 短日期,单号,发货仓库,客户名,销售员,优惠金额) t group by 业务员 order by 业务员 ");
     }
     if (title == u"销售明细利润表") {
         if (averageCost)
             return QStringLiteral("select 短日期,单号,发货仓库,客户名 as 客户名称,商品编号,颜色,尺码,条码,批次,品名,规格,"
                                   "实价,数量,sum(实价*数量) as 实价小计,max(成本) as 均价进价,sum(成本*数量) as 均价小计,"
                                   "sum(实价*数量)-sum(成本*数量) as 利润 from 全表"
-                                  " group by 短日期,单号,发货仓库,客户名,商品编号,颜色,尺码,条码,批次,品名,规格,实价,数量 ");
+                                  " group by 短日期,单号,发货仓库,客户名,商品编号,颜色,尺码,条码,批次,品名,规格,实价,数量 order by 短日期,单号,发货仓库,客户名,商品编号,颜色,尺码,条码,批次,品名,规格,实价,数量 ");
         return QStringLiteral("select 单号,短日期,发货仓库,客户名 as 客户名称,销售员 as 业务员,商品编号,品名,规格,单位,"
                               "颜色,尺码,批次,成本 as 进价,实价,数量,sum((实价-成本)*数量) as 利润,max(提成率) as 提成率 from 全表"
                               " group by 单号,短日期,发货仓库,客户名,销售员,商品编号,品名,规格,单位,颜色,尺码,批次,成本,"
