@@ -714,9 +714,11 @@ $$;
 
 -- json_each over an array: its elements in order (key from 0), a string as
 -- its text, a number as written, a null as NULL.
-CREATE OR REPLACE FUNCTION public.sq_json_each(j text) RETURNS TABLE(key bigint, value text)
+-- Its values compare as the text columns they are matched with: without
+-- regard to case.
+CREATE OR REPLACE FUNCTION public.sq_json_each(j text) RETURNS TABLE(key bigint, value citext)
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE ROWS 20 AS $$
-SELECT e.o - 1, CASE json_typeof(e.v) WHEN 'null' THEN NULL WHEN 'string' THEN e.v #>> '{}' ELSE e.v::text END
+SELECT e.o - 1, (CASE json_typeof(e.v) WHEN 'null' THEN NULL WHEN 'string' THEN e.v #>> '{}' ELSE e.v::text END)::citext
 FROM json_array_elements($1::json) WITH ORDINALITY AS e(v, o)
 $$;
 CREATE OR REPLACE FUNCTION public.sq_json_extract(j text, path text) RETURNS text
