@@ -388,9 +388,11 @@ public:
     ~ReadSnapshot() {
         if (!own_ || !conn_->inTransaction()) return;
         try {
-            conn_->execScript(QStringLiteral("ROLLBACK"));
+            // Only reads and the connection's own work tables, which the
+            // rebuild goes on with: a server's rollback would empty them.
+            conn_->execScript(QStringLiteral("COMMIT"));
         } catch (...) {
-            // Only reads and the connection's own work tables: nothing to undo.
+            // Nothing of the shop's was written: nothing to keep or undo.
         }
     }
     ReadSnapshot(const ReadSnapshot&) = delete;
