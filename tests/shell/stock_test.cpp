@@ -52,7 +52,7 @@ QString insertSql(Kind kind) {
     case Kind::Stocktake:  // the counted quantity is far off: only the difference may count
         return QStringLiteral(
             "INSERT INTO 盘点明细记录表 (单号,商品编号,颜色,尺码,条码,批次,仓库,帐面数,盘点数,数量差,有效) "
-            "VALUES ('PD01000001',:c,'黑色','M','6900000000017','',:w,50,50+:q,:q,:p)");
+            "VALUES ('PD01000001',:c,'黑色','M','6900000000017','',:w,50,50.0+:q,:q,:p)");
     case Kind::Transfer:
         return QStringLiteral(
             "INSERT INTO 调拨明细表 (单号,商品编号,颜色,尺码,条码,批次,来源仓库,目标仓库,调拨数,数量,有效) "
