@@ -2,6 +2,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/db/schema_objects.h"
 #include "platform/db/server_link.h"
 #include "platform/db/transaction.h"
 #include <QStringList>
@@ -141,10 +142,17 @@ void moveToServer(const QString& fileConnStr, const QString& serverConnStr, cons
                     },
                     t.name);
         link.runScript(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(target).toUtf8(), t.name);
-        if (t.columns.contains(QStringLiteral("ID")))
-            link.runScript(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), coalesce(max(\"id\"), 0) + 1, "
+        // Every counter the rows came with goes on past them, whichever
+        // column holds it (an ID, a document's 编号): else the next row
+        // written takes a number a copied row has.
+        for (const QString& counter : db::Query::firstColumn(
+                 serverConnStr,
+                 QStringLiteral("select attname from pg_attribute where attrelid = cast(:t as regclass) "
+                                "and attidentity = 'd'"),
+                 {{QStringLiteral("t"), target}}))
+            link.runScript(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), coalesce(max(%3), 0) + 1, "
                                           "false) FROM %1")
-                               .arg(target)
+                               .arg(target, counter, db::quotedName(counter))
                                .toUtf8(),
                            t.name);
     }

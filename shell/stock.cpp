@@ -388,9 +388,11 @@ public:
     ~ReadSnapshot() {
         if (!own_ || !conn_->inTransaction()) return;
         try {
-            conn_->execScript(QStringLiteral("ROLLBACK"));
+            // Only reads and the connection's own work tables, which the
+            // rebuild goes on with: a server's rollback would empty them.
+            conn_->execScript(QStringLiteral("COMMIT"));
         } catch (...) {
-            // Only reads and the connection's own work tables: nothing to undo.
+            // Nothing of the shop's was written: nothing to keep or undo.
         }
     }
     ReadSnapshot(const ReadSnapshot&) = delete;
@@ -446,15 +448,22 @@ void rebuildStockTotals(const QString& connStr) {
                 .arg(columns, keys.join(u','), each(values, QStringLiteral("sum(%1)"), comma),
                      each(values, QStringLiteral("-%1"), comma),
                      each(values, QStringLiteral("ccur(sum(%1))<>0"), QStringLiteral(" OR "))));
+    // Every summed key with what changed on it, then the keys only changes
+    // reached. Not one full join: the server joins fully only on equality,
+    // and a key may hold nulls.
     execSql(connStr,
             QStringLiteral("INSERT INTO temp.库存新值 (%1) SELECT %2,%3 FROM temp.库存重算 s "
-                           "FULL JOIN temp.库存变化 d ON %4")
-                .arg(columns, each(keys, QStringLiteral("coalesce(s.%1,d.%1)"), comma),
-                     each(values, QStringLiteral("coalesce(s.%1,0)+coalesce(d.%1,0)"), comma),
-                     sameKey));
+                           "LEFT JOIN temp.库存变化 d ON %4 UNION ALL SELECT %5,%6 FROM temp.库存变化 d "
+                           "WHERE NOT EXISTS (SELECT 1 FROM temp.库存重算 s WHERE %4)")
+                .arg(columns, each(keys, QStringLiteral("s.%1"), comma),
+                     each(values, QStringLiteral("coalesce(s.%1,0)+coalesce(d.%1,0)"), comma), sameKey,
+                     each(keys, QStringLiteral("d.%1"), comma),
+                     each(values, QStringLiteral("coalesce(d.%1,0)"), comma)));
     // A key whose rows are all gone has no row, as the triggers leave it.
     execSql(connStr, QStringLiteral("DELETE FROM temp.库存新值 WHERE 行数=0"));
-    execSql(connStr, QStringLiteral("CREATE INDEX temp.库存新值_键 ON 库存新值 (%1)").arg(columns));
+    // Unqualified, the index goes where its table is (both engines agree);
+    // the server takes no schema before an index's name.
+    execSql(connStr, QStringLiteral("CREATE INDEX 库存新值_键 ON 库存新值 (%1)").arg(columns));
     const QString same = each(keys + values, QStringLiteral("s.%1 IS NOT DISTINCT FROM d.%1"), QStringLiteral(" AND "));
     execSql(connStr, QStringLiteral("DELETE FROM main.库存汇总表 AS d WHERE NOT EXISTS "
                                     "(SELECT 1 FROM temp.库存新值 s WHERE %1)")
