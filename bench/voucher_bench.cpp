@@ -20,7 +20,7 @@ constexpr int kVouchers = 20000;
 
 void insertRows(const QString& conn, const QString& table, const QStringList& columns, const QJsonArray& rows) {
     db::Query q(conn);
-    q.setSql(db::jsonRowsInsert(table, columns));
+    q.setSql(db::jsonRowsInsert(conn, table, columns));
     q.bind(QStringLiteral("rows"), QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
     q.exec();
 }

@@ -32,7 +32,7 @@ void readSettledLines(const QString& connStr, const std::vector<qint64>& counted
     db::Query q(connStr);
     q.setSql(QStringLiteral("select 销售记录表.*, 销售记录明细表.* from 销售记录表 left join 销售记录明细表 "
                             "on 销售记录表.单号=销售记录明细表.单号 "
-                            "where 销售记录表.编号 in (select value from json_each(:ids)) "
+                            "where 销售记录表.编号 in (select cast(value as integer) from json_each(:ids)) "
                             "order by 销售记录表.编号, 销售记录明细表.编号"));
     q.bind(QStringLiteral("ids"), u'[' + ids.join(u',') + u']');
     q.open();

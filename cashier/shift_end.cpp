@@ -21,7 +21,7 @@ const QString kSalesFigures = QStringLiteral(
     " (select sum(d.实价*d.数量) from 销售记录明细表 d where d.单号=h.单号) as 付款额,"
     " (select sum(z.付款金额) from 客户余额明细账 z where z.单号=h.单号) as 收款额"
     " from 销售记录表 h where h.操作员=:op and h.有效=-1 and h.已结算=0");
-const QString kCountedOnly = QStringLiteral(" and h.编号 in (select value from json_each(:ids))");
+const QString kCountedOnly = QStringLiteral(" and h.编号 in (select cast(value as integer) from json_each(:ids))");
 
 QString openShiftStart(const QString& connStr, const QString& operatorName) {
     return db::Query::scalar(connStr,
@@ -99,7 +99,7 @@ std::optional<Settlement> settleShift(const QString& connStr, const QString& ope
     shell::AddLog(connStr, operatorName, QStringLiteral("下班登记"), shell::LogFailure::Throw);
     exec(connStr,
          QStringLiteral("update 销售记录表 set 已结算=-1 where 操作员=:op and 有效=-1 and 已结算=0 "
-                        "and 编号 in (select value from json_each(:ids))"),
+                        "and 编号 in (select cast(value as integer) from json_each(:ids))"),
          {{QStringLiteral("op"), operatorName}, {QStringLiteral("ids"), idList(figures.counted)}});
     transaction.commit();
     return settlement;

@@ -72,7 +72,7 @@ void openDocumentList(db::Query& q, const QString& connStr, const shell::Documen
     q.close();
     q.setConnectionString(connStr);
     q.setSql(QStringLiteral("select *,本次总额-已付金额 as 欠款余额 from (select ") + selected + QStringLiteral(" from ") +
-             utf8(tables.header) + QStringLiteral(" h where ") + where.where + QStringLiteral(") order by 单号"));
+             utf8(tables.header) + QStringLiteral(" h where ") + where.where + QStringLiteral(") t order by 单号"));
     where.bindTo(q);
     q.open();
 }

@@ -39,7 +39,7 @@ int repairLineWarehouses(const QString& connStr, const shell::DocumentTables& ta
     const QString headerWarehouse = QStringLiteral("(select h.仓库 from %1 h where h.单号=%2.单号 limit 1)").arg(header, lines);
     db::Transaction tx(connStr);
     db::Query q(connStr);
-    q.setSql(QStringLiteral("update %1 set %2=%3 where exists(select 1 from %4 h where h.单号=%1.单号) and %2 is not %3")
+    q.setSql(QStringLiteral("update %1 set %2=%3 where exists(select 1 from %4 h where h.单号=%1.单号) and %2 is distinct from %3")
                  .arg(lines, column, headerWarehouse, header));
     const int changed = q.exec();
     tx.commit();

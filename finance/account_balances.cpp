@@ -45,7 +45,7 @@ QString balancesSql(const QString& where) {
                "coalesce(期初金额,0)-进货金额+销售金额+其他收入-其他支出-销售运费-进货运费 as 资金余额 "
                "from (select a.帐号名称,a.期初金额,") +
            sums + QStringLiteral(" from 现金银行表 a") + where +
-           QStringLiteral(" group by a.帐号名称,a.期初金额) order by 帐号名称");
+           QStringLiteral(" group by a.帐号名称,a.期初金额) t order by 帐号名称");
 }
 
 std::vector<AccountBalance> readBalances(const QString& connStr, const QString& sql,

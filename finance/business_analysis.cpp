@@ -130,7 +130,7 @@ void addVouchersAndAssets(BusinessFigures& f, const QString& connStr, const Anal
     voucherParams.insert(QStringLiteral("transfer"), kTransferCategory);
     db::Query vouchers = sums(connStr,
                               QStringLiteral("select total(收入总额),total(支出总额) from 临时收支表 "
-                                             "where 有效=-1 and 日期>=:d1 and 日期<=:d2 and 收支类别 is not :transfer"),
+                                             "where 有效=-1 and 日期>=:d1 and 日期<=:d2 and 收支类别 is distinct from :transfer"),
                               voucherParams);
     f.otherIncome = number(vouchers, 0);
     f.otherExpense = number(vouchers, 1);
@@ -151,10 +151,10 @@ void addVouchersAndAssets(BusinessFigures& f, const QString& connStr, const Anal
 void addPartners(BusinessFigures& f, const QString& connStr) {
     f.receivables = money::currency(
         db::Query::scalar(connStr, QStringLiteral("select total(总余额) from (") + partners::debtorCustomersSql() +
-                                       u')')
+                                       QStringLiteral(") t"))
             .asNumber());
     f.payables = money::currency(
-        db::Query::scalar(connStr, QStringLiteral("select total(余额) from (") + partners::owedSuppliersSql() + u')')
+        db::Query::scalar(connStr, QStringLiteral("select total(余额) from (") + partners::owedSuppliersSql() + QStringLiteral(") t"))
             .asNumber());
 }
 

@@ -57,7 +57,7 @@ QString moneyLedgerSql() {
     // before the last row is read.
     return QStringLiteral("select 短日期,单号,帐号名称,操作资金,备注,"
                           "sum(操作资金) over (rows unbounded preceding) as 当时余额 from (") +
-           sources.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1,2)");
+           sources.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1,2) t");
 }
 
 QStringList moneyLedgerUnsummed() { return {QStringLiteral("当时余额")}; }

@@ -127,7 +127,7 @@ void insertLines(const QString& connStr, const QString& operatorName, const Vouc
                                v.posted ? -1 : 0, operatorName, l.account, db::dateText(v.date),
                                l.stamp.isEmpty() ? now : l.stamp});
     db::Query q(connStr);
-    q.setSql(db::jsonRowsInsert(QStringLiteral("临时收支明细记录"), kLineColumns));
+    q.setSql(db::jsonRowsInsert(connStr, QStringLiteral("临时收支明细记录"), kLineColumns));
     q.bind(QStringLiteral("rows"), QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
     q.exec();
 }

@@ -25,7 +25,7 @@ QString stockRowsSql() {
 // code in a warehouse is a row of its own.
 QString stockSql(const char* condition) {
     return QStringLiteral("SELECT 仓库,商品编号,品名,规格,单位,库存数,库存上限,库存下限 FROM (") + stockRowsSql() +
-           QStringLiteral(") WHERE ") + QString::fromUtf8(condition) +
+           QStringLiteral(") t WHERE ") + QString::fromUtf8(condition) +
            QStringLiteral(" ORDER BY 商品编号,仓库,品名,规格,单位,库存上限,库存下限");
 }
 
@@ -40,7 +40,7 @@ ReminderStatement anniversaries(const QString& columns, const QString& table, co
     const QString day = anniversary(dateColumn);
     ReminderStatement s;
     s.sql = QStringLiteral("SELECT * FROM (SELECT %1,CAST(julianday(%2) - julianday(:today) AS INTEGER) AS %3 "
-                           "FROM %4 WHERE %5 IS NOT NULL AND %6) WHERE %7 ORDER BY %3")
+                           "FROM %4 WHERE %5 IS NOT NULL AND %6) t WHERE %7 ORDER BY %3")
                 .arg(columns, day, days, table, dateColumn, rows, ahead);
     // The anniversary must be a day of this year: the engine would read
     // 29 February of another year as 1 March.

@@ -46,7 +46,7 @@ void moveAllStockTo(const QString& connStr, const QString& warehouse) {
         named << QStringLiteral("SELECT %2 AS 仓库 FROM %1 WHERE %2 IS NOT NULL").arg(table, column);
     const QStringList others = db::Query::firstColumn(
         connStr, QStringLiteral("SELECT DISTINCT 仓库 FROM (") + named.join(QStringLiteral(" UNION ")) +
-                     QStringLiteral(") WHERE 仓库 <> :to COLLATE NOCASE"),
+                     QStringLiteral(") t WHERE 仓库 <> :to COLLATE NOCASE"),
         {{QStringLiteral("to"), warehouse}});
     // Each other warehouse is folded in whole, as a rename is, rather than
     // moving the kept totals one line at a time.

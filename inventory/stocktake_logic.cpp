@@ -42,10 +42,10 @@ const char* const kLineColumns[] = {"日期",   "单号",   "商品编号", "品
 
 // One statement writes a whole batch of lines: a sheet may hold ten
 // thousand lines.
-QString insertLinesSql() {
+QString insertLinesSql(const QString& connStr) {
     QStringList columns;
     for (const char* column : kLineColumns) columns << QString::fromUtf8(column);
-    return db::jsonRowsInsert(QStringLiteral("盘点明细记录表"), columns);
+    return db::jsonRowsInsert(connStr, QStringLiteral("盘点明细记录表"), columns);
 }
 
 // Writes every line of the table under the header, posted or not, in
@@ -54,7 +54,7 @@ QString insertLinesSql() {
 void insertLines(const QString& connStr, const StocktakeHeader& h, const ui::MemTable& lines, bool posted,
                  const QString& lineTime, const SaveProgress& progress) {
     db::Query q(connStr);
-    const QString sql = insertLinesSql();
+    const QString sql = insertLinesSql(connStr);
     const auto text = [&](int r, const char* f) { return db::Field(lines.value(r, QString::fromUtf8(f))).asString(); };
     const auto number = [&](int r, const char* f) { return lines.value(r, QString::fromUtf8(f)).toDouble(); };
     const QString date = h.date.toString(Qt::ISODate);

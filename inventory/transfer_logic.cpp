@@ -88,7 +88,7 @@ void insertLines(const QString& connStr, const TransferHeader& h, const ui::MemT
                                l.text("pici")});
     }
     db::Query q(connStr);
-    q.setSql(db::jsonRowsInsert(QStringLiteral("调拨明细表"), kLineColumns));
+    q.setSql(db::jsonRowsInsert(connStr, QStringLiteral("调拨明细表"), kLineColumns));
     q.bind(QStringLiteral("rows"), QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
     q.exec();
 }

@@ -8,6 +8,8 @@ namespace {
 bool isCustomer(const SettlementLedger& l) { return l.ledgerTable == customerLedger().ledgerTable; }
 
 QString runningAccountSql(const SettlementLedger& l) {
+    // A ledger row's number as text, as the blank number of the other rows is:
+    // one column holds one kind of value on every engine.
     const bool customer = isCustomer(l);
     // Column names of the customer's account; the supplier's names the partner 单位.
     const QString name = customer ? QStringLiteral("客户名称") : QStringLiteral("单位名称");
@@ -15,6 +17,8 @@ QString runningAccountSql(const SettlementLedger& l) {
     const QString lineName = customer ? QStringLiteral("客户名") : QStringLiteral("商名");
     const QString lineCode = customer ? QStringLiteral("客户编号") : QStringLiteral("商号");
     const QString kind = customer ? QStringLiteral("销售") : QStringLiteral("进货");
+    // The payments' numbers are read as text beside the other rows' empty
+    // text: the server joins the rows of a union only as one type.
     return QStringLiteral(
                "select * from ("
                "select 时间,'' as 编号,'' as 单号,format(时间,'YYYY-MM-DD') as 日期,期初余额 as 付款金额,"
@@ -25,9 +29,9 @@ QString runningAccountSql(const SettlementLedger& l) {
                "from %6 d LEFT JOIN %7 h ON h.单号=d.单号 where d.有效=-1 and d.%5=:code "
                "and d.短日期>=:from and d.短日期<=:to "
                "group by d.单号,短日期,付款说明,d.%4,d.%5,录入员,付款方式,h.优惠金额 "
-               "UNION all select 时间,编号,单号,付款日期 as 日期,付款金额,'付款' as 类型,备注,单位名称 as %1,"
+               "UNION all select 时间,cast(编号 as text),单号,付款日期 as 日期,付款金额,'付款' as 类型,备注,单位名称 as %1,"
                "单位编号 as %2,操作员,付款方式 from %8 where 单位编号=:code and 付款日期>=:from and 付款日期<=:to"
-               ") order by 时间")
+               ") t order by 时间")
         .arg(name, code, kind, lineName, lineCode, l.lineTable, l.headerTable, l.ledgerTable);
 }
 
@@ -37,13 +41,14 @@ BoundSql accountStatement(const SettlementLedger& l, AccountView view, const QSt
     switch (view) {
     case AccountView::Running: return partnerRange(runningAccountSql(l), code, from, to);
     case AccountView::Payments:
+        // The ledger's numbers as text, as in the running account.
         return partnerRange(QStringLiteral(
                          "select * from (select '' as 编号,'' as 单号,format(时间,'YYYY-MM-DD') as 日期,"
                          "期初余额 as 付款金额,'期初' as 备注,客户名称,客户编号,'' as 操作员,'' as 付款方式,"
                          "'' as 销售单号 from 客户表 where 客户编号=:code "
-                         "UNION all select 编号,单号,付款日期 as 日期,付款金额,'付款' as 备注,单位名称 as 客户名称,"
+                         "UNION all select cast(编号 as text),单号,付款日期 as 日期,付款金额,'付款' as 备注,单位名称 as 客户名称,"
                          "单位编号 as 客户编号,操作员,付款方式,销售单号 from 客户余额明细账 where 单位编号=:code "
-                         "and 付款日期>=:from and 付款日期<=:to) order by 日期,单号"),
+                         "and 付款日期>=:from and 付款日期<=:to) t order by 日期,单号"),
                      code, from, to);
     case AccountView::Sales:
         return partnerRange(QStringLiteral(

@@ -108,10 +108,12 @@ BoundSql memberSearch(const QString& keyword) {
 }
 
 BoundSql topUpHistory(const QString& name) {
+    // A ledger row's number as text, as the blank number of the other rows is:
+    // one column holds one kind of value on every engine.
     return {QStringLiteral(
                 "select '' as 编号,'' as 单号,format(时间,'YYYY-MM-DD') as 日期,期初余额 as 付款金额,'期初' as 备注,"
                 "客户名称,客户编号,'' as 操作员,'' as 付款方式,'' as 销售单号 from 客户表 where 客户名称=:name "
-                "UNION all select 编号,单号,付款日期 as 日期,付款金额,'付款' as 备注,单位名称 as 客户名称,"
+                "UNION all select cast(编号 as text),单号,付款日期 as 日期,付款金额,'付款' as 备注,单位名称 as 客户名称,"
                 "单位编号 as 客户编号,操作员,付款方式,销售单号 from 客户余额明细账 where 单位名称=:name "
                 "order by 日期,单号"),
             {{QStringLiteral("name"), name}}};

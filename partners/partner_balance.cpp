@@ -39,7 +39,7 @@ QString pointsStatement(const char* groupBy) {
                "UNION all select 操作积分,客户名称,客户编号 from 积分明细账 where 客户编号=:code "
                "UNION all select 期初积分 as 操作积分,客户名称,客户表.客户编号 from 客户表 "
                "where 客户类型<>'供应商' and 客户表.客户编号=:code"
-               ") group by 客户名称,客户编号")
+               ") t group by 客户名称,客户编号")
         .arg(QString::fromUtf8(groupBy));
 }
 
@@ -73,11 +73,13 @@ Figure customerPointsByName(const QString& connStr, const QString& name) {
         "UNION all select 操作积分,客户名称,客户编号 from 积分明细账 where 客户名称=:code "
         "UNION all select 期初积分 as 操作积分,客户名称,客户表.客户编号 from 客户表 "
         "where 客户类型<>'供应商' and 客户表.客户名称=:code"
-        ") group by 客户名称,客户编号");
+        ") t group by 客户名称,客户编号");
     return firstRow(connStr, sql, name);
 }
 
 QString pointsLedgerSql() {
+    // A ledger row's number as text, as the blank number of the other rows is:
+    // one column holds one kind of value on every engine.
     return QStringLiteral(
         "select '' as 编号,短日期 as 操作日期,销售记录明细表.客户名 as 客户名称,销售记录明细表.客户编号 as 客户编号,"
         "sum(实价*数量)-优惠金额 as 操作积分,销售记录明细表.单号 as 单号,录入员 as 操作员,销售记录明细表.备注 as 备注 "
@@ -85,7 +87,7 @@ QString pointsLedgerSql() {
         "where 销售记录明细表.有效=-1 and 销售记录明细表.特价=0 and 销售记录明细表.客户编号=:code "
         "group by 短日期,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录明细表.单号,录入员,"
         "销售记录明细表.备注,优惠金额 "
-        "UNION all select 编号,操作日期,客户名称,客户编号,操作积分,'' as 单号,操作员,备注 from 积分明细账 "
+        "UNION all select cast(编号 as text),操作日期,客户名称,客户编号,操作积分,'' as 单号,操作员,备注 from 积分明细账 "
         "where 客户编号=:code "
         "UNION all select '' as 编号,'' as 操作日期,客户名称,客户编号,期初积分 as 操作积分,'' as 单号,"
         "录入员 as 操作员,'期初' as 备注 from 客户表 where 客户类型<>'供应商' and 客户编号=:code");
@@ -106,7 +108,7 @@ Figure customerLineBalance(const QString& connStr, const QString& code) {
         "where 单位编号=:code "
         "UNION all select 期初余额 as 付款金额,客户名称,客户编号 from 客户表 "
         "where 客户类型<>'供应商' and 客户编号=:code"
-        ") group by 客户名称,客户编号");
+        ") t group by 客户名称,客户编号");
     return firstRow(connStr, sql, code);
 }
 
@@ -117,7 +119,7 @@ Figure customerBalanceByName(const QString& connStr, const QString& code, const 
         "from 客户余额明细账 where 单位名称=:name "
         "UNION all select 期初余额 as 付款金额,客户名称,客户编号 from 客户表 "
         "where 客户类型<>'供应商' and 客户名称=:name"
-        ") group by 客户名称,客户编号");
+        ") t group by 客户名称,客户编号");
     return firstRow(connStr, sql, code, name);
 }
 
@@ -129,7 +131,7 @@ Figure customerRawPoints(const QString& connStr, const QString& code) {
         "UNION all select 操作积分,客户名称,客户编号 from 积分明细账 where 客户编号=:code "
         "UNION all select 期初积分 as 操作积分,客户名称,客户编号 from 客户表 "
         "where 客户类型<>'供应商' and 客户编号=:code"
-        ") group by 客户名称,客户编号");
+        ") t group by 客户名称,客户编号");
     return firstRow(connStr, sql, code);
 }
 
@@ -145,7 +147,7 @@ Figure supplierBalance(const QString& connStr, const QString& code) {
         "from 供应商余额明细账 where 单位编号=:code "
         "UNION all select 期初余额 as 付款金额,客户名称,客户编号 from 客户表 "
         "where 客户类型='供应商' and 客户编号=:code"
-        ") group by 客户名称,客户编号");
+        ") t group by 客户名称,客户编号");
     return firstRow(connStr, sql, code);
 }
 
@@ -183,7 +185,7 @@ QString allSupplierBalancesSql() {
 
 QString owedSuppliersSql() {
     return QStringLiteral("select 单位名称,单位编号,余额 from (") + allSupplierBalancesSql() +
-           QStringLiteral(") where ccur(余额)<0");
+           QStringLiteral(") t where ccur(余额)<0");
 }
 
 QString debtorCustomersSql() {
@@ -192,7 +194,7 @@ QString debtorCustomersSql() {
 }
 
 QString debtorBalancesSql() {
-    return QStringLiteral("select 客户名称,客户编号,总余额 as 余额 from (") + debtorCustomersSql() + u')';
+    return QStringLiteral("select 客户名称,客户编号,总余额 as 余额 from (") + debtorCustomersSql() + QStringLiteral(") t");
 }
 
 QString allCustomerPointsSql() {
@@ -204,7 +206,7 @@ QString allCustomerPointsSql() {
         "销售记录明细表.客户编号,销售记录明细表.单号,录入员,销售记录明细表.备注,优惠金额 "
         "UNION all select 操作积分,客户名称,客户编号,0 as 期初积分 from 积分明细账 "
         "UNION all select 期初积分 as 往来积分,客户名称,客户编号,期初积分 from 客户表 where 客户类型<>'供应商'"
-        ") group by 客户名称,客户编号");
+        ") t group by 客户名称,客户编号");
 }
 
 QString unpaidDocumentRankingSql() {

@@ -171,7 +171,7 @@ void regenerateSalePrices(const QString& connStr) {
                  "(select 单价 from 采购明细记录表 where 采购明细记录表.商品编号=商品表.商品编号 "
                  "order by 编号 desc limit 1), "
                  "单价) as 价 from 商品表 where ID>:from and ID<=:to) as 新 "
-                 "where 商品表.ID=新.ID and 商品表.单价 is not 新.价"),
+                 "where 商品表.ID=新.ID and 商品表.单价 is distinct from 新.价"),
              {{QStringLiteral("from"), from}, {QStringLiteral("to"), to.asInteger()}});
         transaction.commit();
         from = to.asInteger();

@@ -146,15 +146,6 @@ int updateProductRow(const QString& connStr, const QString& oldCode, const Produ
           {QStringLiteral("s31"), v.afterSalesDays}, {QStringLiteral("old"), oldCode}});
 }
 
-// The columns of `table` that some index holds.
-QStringList indexedColumns(const QString& connStr, const QString& table) {
-    return db::Query::firstColumn(connStr,
-                                  QStringLiteral("select distinct i.name from sqlite_master m, "
-                                                 "pragma_index_info(m.name) i where m.type='index' "
-                                                 "and m.tbl_name=:table collate nocase"),
-                                  {{QStringLiteral("table"), table}});
-}
-
 // The product's values copied into its document lines: purchase lines also
 // take the sale prices, sales lines the after-sales days; the new code
 // (with `newCode`) and the changed SKUs (`renames`, bound by `renameParams`)
@@ -177,7 +168,7 @@ void updateLineCopies(const QString& connStr, const QString& oldCode, const Prod
         } else if (name == QStringLiteral("销售记录明细表")) {
             copies.emplace_back(QStringLiteral("售后提醒"), v.afterSalesDays);
         }
-        const QStringList indexed = indexedColumns(connStr, name);
+        const QStringList indexed = db::indexedColumns(connStr, name);
         QStringList set;
         QVariantHash params{{QStringLiteral("old"), oldCode}};
         for (size_t i = 0; i < copies.size(); ++i) {
@@ -188,10 +179,11 @@ void updateLineCopies(const QString& connStr, const QString& oldCode, const Prod
                 params.insert(param, value);
                 continue;
             }
+            // A text copy differs also where only its letters' case does.
+            const QString held = value.typeId() == QMetaType::QString ? column + QStringLiteral("||''") : column;
             exec(connStr,
-                 QStringLiteral("update \"%1\" set %2=:value where 商品编号=:old and "
-                                "%2 is not :value collate binary")
-                     .arg(name, column),
+                 QStringLiteral("update \"%1\" set %2=:value where 商品编号=:old and %3 is distinct from :value")
+                     .arg(name, column, held),
                  {{QStringLiteral("value"), value}, {QStringLiteral("old"), oldCode}});
         }
         if (newCode) {

@@ -129,7 +129,7 @@ PickerStatement pickerStatement(const PickerSearch& search) {
         s.params.insert(QStringLiteral("pk_category"), search.category);
     }
     // A scan of nothing finds nothing, not every SKU without a barcode.
-    if (search.mode == SearchMode::Barcode && !scanned) where << "0";
+    if (search.mode == SearchMode::Barcode && !scanned) where << QStringLiteral("1 = 0");
     if (search.mode == SearchMode::CodeAndName) {
         where << QStringLiteral("品名 = :pk_name");
         s.params.insert(QStringLiteral("pk_name"), search.name);

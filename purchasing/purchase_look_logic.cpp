@@ -92,7 +92,7 @@ QString printedSupplierBalance(const QString& connStr, const QString& supplierNa
     q.setSql(QStringLiteral(
         "select sum(付款金额) from (select (-1*实价*数量) as 付款金额,商名 as 客户名称,商号 as 客户编号 from 采购明细记录表 "
         "where 有效=-1 and 商名=:name union all select 付款金额,单位名称,单位编号 from 供应商余额明细账 where 单位名称=:name "
-        "union all select 期初余额,客户名称,客户编号 from 客户表 where 客户类型='供应商' and 客户名称=:name) "
+        "union all select 期初余额,客户名称,客户编号 from 客户表 where 客户类型='供应商' and 客户名称=:name) t "
         "group by 客户名称,客户编号 limit 1"));
     q.bind(QStringLiteral("name"), supplierName);
     q.open();

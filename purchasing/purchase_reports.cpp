@@ -13,7 +13,8 @@ struct Summary {
 
 #define LINES u" FROM 采购明细记录表 where 有效=-1 {where}"
 
-// Return lines enter every sum with their sign.
+// Return lines enter every sum with their sign. Rows come in the order of
+// their groups, which a server does not give unasked.
 const std::array<Summary, 8> kSummaries{{
     // Ordered by product code, not by quantity.
     {u"按进货量排名",
@@ -21,11 +22,11 @@ const std::array<Summary, 8> kSummaries{{
      u" group by 商品类别,商品编号,品名,规格,单位 order by 商品编号 "},
     {u"按商品明细",
      u"select 单号,商品类别,商品编号,品名,规格,单位,实价,sum(数量) as 数量,sum(数量*实价) as 实价小计" LINES
-     u" group by 单号,商品类别,商品编号,品名,规格,单位,实价 "},
-    {u"按品名汇总", u"select 品名,单位,sum(数量) as 数量,sum(数量*实价) as 进价小计" LINES u" group by 品名,单位 "},
-    {u"按类别汇总", u"select 商品类别,sum(数量) as 数量,sum(数量*实价) as 进价小计" LINES u" group by 商品类别 "},
-    {u"按品牌汇总", u"select 品牌,sum(数量) as 数量,sum(数量*实价) as 进价小计" LINES u" group by 品牌 "},
-    {u"按商品备注汇总", u"select 商品备注,sum(数量) as 数量,sum(数量*实价) as 进价小计" LINES u" group by 商品备注 "},
+     u" group by 单号,商品类别,商品编号,品名,规格,单位,实价 order by 单号,商品类别,商品编号,品名,规格,单位,实价 "},
+    {u"按品名汇总", u"select 品名,单位,sum(数量) as 数量,sum(数量*实价) as 进价小计" LINES u" group by 品名,单位 order by 品名,单位 "},
+    {u"按类别汇总", u"select 商品类别,sum(数量) as 数量,sum(数量*实价) as 进价小计" LINES u" group by 商品类别 order by 商品类别 "},
+    {u"按品牌汇总", u"select 品牌,sum(数量) as 数量,sum(数量*实价) as 进价小计" LINES u" group by 品牌 order by 品牌 "},
+    {u"按商品备注汇总", u"select 商品备注,sum(数量) as 数量,sum(数量*实价) as 进价小计" LINES u" group by 商品备注 order by 商品备注 "},
     {u"按供应商编号",
      u"select 单号,短日期,商号,商品编号,品名,规格,单位,实价 as 进价,sum(数量) as 进货量" LINES
      u" group by 单号,短日期,商号,商品类别,商品编号,品名,规格,单位,实价 order by 单号 ",

@@ -11,13 +11,13 @@ namespace {
 // the line's moment, as `what` over each.
 QString purchasesUpToSale(const char* what) {
     return QStringLiteral("coalesce((select sum(%1) from 采购明细记录表 p where p.有效=-1 "
-                          "and p.商品编号=d.商品编号 and p.颜色 is d.颜色 and p.尺码 is d.尺码 "
-                          "and p.条码 is d.条码 and p.批次 is d.批次 and p.时间<=d.时间),0)")
+                          "and p.商品编号=d.商品编号 and p.颜色 is not distinct from d.颜色 and p.尺码 is not distinct from d.尺码 "
+                          "and p.条码 is not distinct from d.条码 and p.批次 is not distinct from d.批次 and p.时间<=d.时间),0)")
         .arg(QString::fromUtf8(what));
 }
 QString openingUpToSale(const char* what) {
     return QStringLiteral("coalesce((select sum(%1) from 颜色尺码表 c where c.商品编号=d.商品编号 "
-                          "and c.颜色 is d.颜色 and c.尺码 is d.尺码 and c.条码 is d.条码 and c.批次 is d.批次 "
+                          "and c.颜色 is not distinct from d.颜色 and c.尺码 is not distinct from d.尺码 and c.条码 is not distinct from d.条码 and c.批次 is not distinct from d.批次 "
                           "and ccur(c.期初数量)>0 and d.时间>='2001-01-01 01:01:01'),0)")
         .arg(QString::fromUtf8(what));
 }

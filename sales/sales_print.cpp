@@ -88,7 +88,7 @@ double cumulativeSales(const QString& connStr, const QString& customerCode) {
         "销售记录明细表.客户名 as 客户名称,销售记录明细表.客户编号 from 销售记录明细表 "
         "LEFT JOIN 销售记录表 ON 销售记录表.单号=销售记录明细表.单号 "
         "where 销售记录明细表.有效=-1 and 销售记录明细表.客户编号=:code "
-        "group by 销售记录明细表.单号,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录表.优惠金额) "
+        "group by 销售记录明细表.单号,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录表.优惠金额) t "
         "group by 客户名称,客户编号"));
     q.bind(QStringLiteral("code"), customerCode);
     q.open();

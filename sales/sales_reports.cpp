@@ -46,7 +46,7 @@ const std::array<Summary, 17> kSummaries{{
      u"select 仓库,业务员,sum(销量) as 销量,sum(金额)-sum(优惠) as 实价小计,sum(优惠) as 优惠金额 from ("
      u"select 发货仓库 as 仓库,销售员 as 业务员,sum(数量) as 销量,sum(数量*实价) as 金额,"
      u"ifnull((select 优惠金额 from 销售记录表 where 销售记录表.单号=销售记录明细表.单号),0) as 优惠"
-     LINES u" group by 发货仓库,销售员,单号) group by 仓库,业务员 "},
+     LINES u" group by 发货仓库,销售员,单号) t group by 仓库,业务员 "},
     {u"按业务员查询", u" 业务员-", u"销售员", u"短日期",
      u"select 发货仓库 as 仓库,销售员 as 业务员,商品编号,品名,规格,单位,sum(数量) as 销量,"
      u"sum(数量*实价) as 实价小计" LINES u" group by 发货仓库,销售员,商品编号,品名,规格,单位"},
@@ -110,16 +110,19 @@ QString profitLines(bool averageCost) {
     // warehouse, and the opening stock dated 2001-01-01; 0 when there is
     // none. It is worked once for each SKU and day the period sold, reading
     // the SKU's purchases once, and each line takes its SKU's and day's.
+    // The purchases are one row; max() reads it beside the opening rows' sums.
     static const QString sku = QStringLiteral(
         "商品编号=k.商品编号 and %1颜色=k.颜色 and %1尺码=k.尺码 and %1条码=k.条码 and %1批次=k.批次");
     static const QString average = QStringLiteral(
-        "round(ifnull((select (进货.金额+total(期初.期初进价*期初.期初数量))/nullif(进货.数量+total(期初.期初数量),0) "
+        "round(ifnull((select (max(进货.金额)+total(期初.期初进价*期初.期初数量))/"
+        "nullif(max(进货.数量)+total(期初.期初数量),0) "
         "from (select total(实价*数量) as 金额,total(数量) as 数量 from 采购明细记录表 where 有效=-1 and ccur(数量)>0 "
         "and 短日期<=k.短日期 and %1) as 进货 left join 颜色尺码表 as 期初 on ccur(期初.期初数量)>0 "
         "and '2001-01-01'<=k.短日期 and 期初.%2),0),2)").arg(sku.arg(QString()), sku.arg(QStringLiteral("期初.")));
     static const QString same = QStringLiteral(
-        "均价.商品编号 is 明细.商品编号 and 均价.颜色 is 明细.颜色 and 均价.尺码 is 明细.尺码 and 均价.条码 is 明细.条码 "
-        "and 均价.批次 is 明细.批次 and 均价.短日期 is 明细.短日期");
+        "均价.商品编号 is not distinct from 明细.商品编号 and 均价.颜色 is not distinct from 明细.颜色 "
+        "and 均价.尺码 is not distinct from 明细.尺码 and 均价.条码 is not distinct from 明细.条码 "
+        "and 均价.批次 is not distinct from 明细.批次 and 均价.短日期 is not distinct from 明细.短日期");
     return QStringLiteral("with 明细 as materialized (") + columns + lines +
            QStringLiteral("),均价 as materialized (select 商品编号,颜色,尺码,条码,批次,短日期,") + average +
            QStringLiteral(" as 成本 from (select distinct 商品编号,颜色,尺码,条码,批次,短日期 from 明细) as k),"
@@ -133,43 +136,44 @@ QString periodProfit(const QString& period, const QString& column) {
     return QStringLiteral("select format(短日期,'%1') as %2,sum(销售总额) as 总额,sum(销售利润) as 总利润,"
                           "sum(优惠金额) as 优惠总额 from (select 短日期,单号,sum(实价*数量)-优惠金额 as 销售总额,"
                           "sum((实价-成本)*数量)-优惠金额 as 销售利润,优惠金额 from 全表"
-                          " group by 短日期,单号,优惠金额) group by format(短日期,'%1') order by 1")
+                          " group by 短日期,单号,优惠金额) t group by format(短日期,'%1') order by 1")
                .arg(period, column);
 }
 
-// A report's text over 全表.
+// A report's text over 全表, its rows in the order of their groups (which a
+// server does not give unasked).
 QString profitBody(const QString& title, bool averageCost) {
     if (title == u"销售单据利润表") {
         if (averageCost)
             return QStringLiteral("select 短日期,单号,发货仓库,客户名 as 客户名称,销售员 as 业务员,优惠金额,"
                                   "sum(实价*数量)-优惠金额 as 销售总额,sum((实价-成本)*数量)-优惠金额 as 总利润,"
                                   "sum(提成率*(实价-成本)*数量) as 提成总额 from 全表"
-                                  " group by 短日期,单号,发货仓库,客户名,销售员,优惠金额 ");
+                                  " group by 短日期,单号,发货仓库,客户名,销售员,优惠金额 order by 短日期,单号,发货仓库,客户名,销售员,优惠金额 ");
         // The commission of this form is the rate stored on each line.
         return QStringLiteral("select 短日期 as 日期,单号,发货仓库,客户名 as 客户名称,销售员 as 业务员,"
                               "sum(实价*数量)-优惠金额 as 本次总额,sum(成本*数量) as 进价总额,优惠金额,"
-                              "sum((实价-成本)*数量)-优惠金额 as 利润,提成率,"
+                              "sum((实价-成本)*数量)-优惠金额 as 利润,max(提成率) as 提成率,"
                               "sum((实价-成本)*数量*行提成率) as 利润提成 from 全表"
-                              " group by 短日期,单号,发货仓库,客户名,销售员,优惠金额 ");
+                              " group by 短日期,单号,发货仓库,客户名,销售员,优惠金额 order by 短日期,单号,发货仓库,客户名,销售员,优惠金额 ");
     }
     if (title == u"销售业绩排行榜") {
         if (averageCost)
             return QStringLiteral("select 销售员 as 业务员,sum(实价*数量) as 销售总额,sum((实价-成本)*数量) as 总利润,"
                                   "sum(提成率*(实价-成本)*数量) as 提成总额 from 全表"
-                                  " group by 销售员 ");
+                                  " group by 销售员 order by 销售员 ");
         return QStringLiteral("select 业务员,sum(本次总额) as 销售总额,sum(优惠金额) as 优惠总额,sum(利润) as 总利润,"
                               "sum(提成率*利润) as 提成总额 from (select 销售员 as 业务员,"
-                              "sum(实价*数量)-优惠金额 as 本次总额,优惠金额,sum((实价-成本)*数量) as 利润,提成率 from 全表"
-                              " group by 短日期,单号,发货仓库,客户名,销售员,优惠金额) group by 业务员 ");
+                              "sum(实价*数量)-优惠金额 as 本次总额,优惠金额,sum((实价-成本)*数量) as 利润,max(提成率) as 提成率 from 全表"
+                              " group by 短日期,单号,发货仓库,客户名,销售员,优惠金额) t group by 业务员 order by 业务员 ");
     }
     if (title == u"销售明细利润表") {
         if (averageCost)
             return QStringLiteral("select 短日期,单号,发货仓库,客户名 as 客户名称,商品编号,颜色,尺码,条码,批次,品名,规格,"
-                                  "实价,数量,sum(实价*数量) as 实价小计,成本 as 均价进价,sum(成本*数量) as 均价小计,"
+                                  "实价,数量,sum(实价*数量) as 实价小计,max(成本) as 均价进价,sum(成本*数量) as 均价小计,"
                                   "sum(实价*数量)-sum(成本*数量) as 利润 from 全表"
-                                  " group by 短日期,单号,发货仓库,客户名,商品编号,颜色,尺码,条码,批次,品名,规格,实价,数量 ");
+                                  " group by 短日期,单号,发货仓库,客户名,商品编号,颜色,尺码,条码,批次,品名,规格,实价,数量 order by 短日期,单号,发货仓库,客户名,商品编号,颜色,尺码,条码,批次,品名,规格,实价,数量 ");
         return QStringLiteral("select 单号,短日期,发货仓库,客户名 as 客户名称,销售员 as 业务员,商品编号,品名,规格,单位,"
-                              "颜色,尺码,批次,成本 as 进价,实价,数量,sum((实价-成本)*数量) as 利润,提成率 from 全表"
+                              "颜色,尺码,批次,成本 as 进价,实价,数量,sum((实价-成本)*数量) as 利润,max(提成率) as 提成率 from 全表"
                               " group by 单号,短日期,发货仓库,客户名,销售员,商品编号,品名,规格,单位,颜色,尺码,批次,成本,"
                               "实价,数量 ");
     }
@@ -272,7 +276,7 @@ shell::ReportStatement customerBalanceByName(const QString& name) {
                 "select sum(付款金额) as 余额,客户名称,客户编号 from (select (-1*实价*数量) as 付款金额,客户名 as 客户名称,"
                 "客户编号 from 销售记录明细表 where 有效=-1 and 客户名=:name union all select 付款金额,单位名称,单位编号 "
                 "from 客户余额明细账 where 单位名称=:name union all select 期初余额,客户名称,客户编号 from 客户表 "
-                "where 客户类型<>'供应商' and 客户名称=:name) group by 客户名称,客户编号"),
+                "where 客户类型<>'供应商' and 客户名称=:name) t group by 客户名称,客户编号"),
             {{QStringLiteral("name"), name}}};
 }
 

@@ -11,6 +11,7 @@ packages=(
   qt6-serialport-dev libcups2-dev
   libicu-dev
   xvfb openbox xdotool
+  libpq-dev postgresql
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "shell/clear_history_logic.h"
 #include "platform/db/query.h"
+#include "platform/db/schema_objects.h"
 #include "platform/db/transaction.h"
 #include "shell/customer_figures.h"
 #include "shell/jet_ddl.h"
@@ -87,7 +88,7 @@ QStringList clearGroupNames() {
 
 void EmptyTable(const QString& connStr, const QString& table) {
     run(connStr, QStringLiteral("delete from \"%1\"").arg(table));
-    run(connStr, QStringLiteral("delete from sqlite_sequence where name=:table"), {{QStringLiteral("table"), table}});
+    db::resetCounter(connStr, table);
 }
 
 namespace {

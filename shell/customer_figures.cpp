@@ -92,7 +92,8 @@ void refillFigure(const QString& connStr, const Chosen& c, const CustomerFigure&
                       ofGroups};
     for (const FigureRows& r : f.rows) {
         const QString value = QStringLiteral("coalesce(%1,0)").arg(str(r.value));
-        parts << QStringLiteral("SELECT %1,%2,%3%4,1,%5 IS NOT NULL FROM %6")
+        // A count of values, not a truth: both engines add it up as a number.
+        parts << QStringLiteral("SELECT %1,%2,%3%4,1,CASE WHEN %5 IS NULL THEN 0 ELSE 1 END FROM %6")
                          .arg(str(r.name), str(r.code), value,
                               opening ? u',' + (r.opening ? value : QStringLiteral("0")) : QString(), str(r.value),
                               str(r.table)) +

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/trigger_text.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -77,8 +78,8 @@ struct FigureTrigger {
     bool groupPart;
 };
 
-// Every one of them, in the delivered order.
-std::vector<FigureTrigger> customerFigureTriggers();
+// Every one of them, in the delivered order (or as the server runs them).
+std::vector<FigureTrigger> customerFigureTriggers(TriggerDialect dialect = TriggerDialect::File);
 
 // Sums every row afresh into the kept tables, replacing what they held, in
 // one transaction (the caller's, or its own). Throws db::DbError.

@@ -90,44 +90,49 @@ QStringList watchedColumns(const TotalsSource& source) {
     return columns;
 }
 
-void addTriggers(std::vector<TotalsTrigger>& to, const DocumentTables& kind, const char* tableName,
+void addTriggers(TriggerDialect d, std::vector<TotalsTrigger>& to, const DocumentTables& kind, const char* tableName,
                  const TotalsSource& source) {
     const QString table = str(tableName), prefix = table + QStringLiteral("_单据汇总_");
     const bool test = source.postedOnly;
     const QStringList watched = watchedColumns(source);
-    const QString updateWhen = test ? QStringLiteral("(%1 OR %2) AND (%3)").arg(posted(kOld), posted(kNew), anyChanged(watched))
-                                    : anyChanged(watched);
+    const QString updateWhen = test ? QStringLiteral("(%1 OR %2) AND (%3)").arg(posted(kOld), posted(kNew), anyChanged(d, watched))
+                                    : anyChanged(d, watched);
     const QString ins = prefix + QStringLiteral("ins"), del = prefix + QStringLiteral("del"),
                   upd = prefix + QStringLiteral("upd");
-    to.push_back({ins, triggerStatement(ins, QStringLiteral("INSERT"), table, test ? posted(kNew) : QString(),
+    to.push_back({ins, triggerStatement(d, ins, QStringLiteral("INSERT"), table, test ? posted(kNew) : QString(),
                                         change(kind, source, kNew, false))});
-    to.push_back({del, triggerStatement(del, QStringLiteral("DELETE"), table, test ? posted(kOld) : QString(),
+    to.push_back({del, triggerStatement(d, del, QStringLiteral("DELETE"), table, test ? posted(kOld) : QString(),
                                         change(kind, source, kOld, false))});
-    to.push_back({upd, triggerStatement(upd, updateOf(watched), table, updateWhen,
+    to.push_back({upd, triggerStatement(d, upd, updateOf(watched), table, updateWhen,
                                         change(kind, source, kOld, test) + change(kind, source, kNew, test))});
 }
 
 }  // namespace
 
-std::vector<TotalsTrigger> documentTotalsTriggers() {
+std::vector<TotalsTrigger> documentTotalsTriggers(TriggerDialect d) {
     std::vector<TotalsTrigger> triggers;
     for (const DocumentTables& kind : kDocumentKinds) {
-        addTriggers(triggers, kind, kind.header, kHeaderTotals);
-        addTriggers(triggers, kind, kind.lines, kLineTotals);
-        addTriggers(triggers, kind, kind.ledger, kLedgerTotals);
+        addTriggers(d, triggers, kind, kind.header, kHeaderTotals);
+        addTriggers(d, triggers, kind, kind.lines, kLineTotals);
+        addTriggers(d, triggers, kind, kind.ledger, kLedgerTotals);
     }
     return triggers;
 }
 
 void fillDocumentTotals(const QString& connStr, const DocumentTables& tables) {
     db::Query q(connStr);
-    q.setSql(QStringLiteral("insert or replace into 单据汇总表(单据,单数,优惠,金额,退货,付款) select :t,"
+    // The kind's row is written whole: its running rounding differences start
+    // again from the sums. ("where true" keeps the upsert's ON from being
+    // read as a join's.)
+    q.setSql(QStringLiteral("insert into 单据汇总表(单据,单数,优惠,金额,退货,付款) select :t,"
                             "(select count(编号) from %1 where 有效=-1),"
                             "coalesce((select sum(优惠金额) from %1 where 有效=-1),0),"
                             "coalesce(l.金额,0),coalesce(l.退货,0),"
                             "coalesce((select sum(付款金额) from %3),0) "
                             "from (select sum(实价*数量) as 金额,sum(case when ccur(数量)<0 then 实价*数量 end) as 退货 "
-                            "from %2 where 有效=-1) l")
+                            "from %2 where 有效=-1) l where true "
+                            "on conflict (单据) do update set 单数=excluded.单数,优惠=excluded.优惠,优惠差=0,"
+                            "金额=excluded.金额,金额差=0,退货=excluded.退货,退货差=0,付款=excluded.付款,付款差=0")
                  .arg(str(tables.header), str(tables.lines), str(tables.ledger)));
     q.bind(QStringLiteral("t"), str(tables.header));
     q.exec();

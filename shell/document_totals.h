@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/trigger_text.h"
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -32,7 +33,7 @@ struct TotalsTrigger {
 
 // Every one of them, in the delivered order: per kind, those of its header,
 // line and ledger tables, each after an insert, a delete and an update.
-std::vector<TotalsTrigger> documentTotalsTriggers();
+std::vector<TotalsTrigger> documentTotalsTriggers(TriggerDialect dialect = TriggerDialect::File);
 
 // Sums the all-time figures of one kind of document afresh from its rows
 // into its row of 单据汇总表, for a database that had none. Throws

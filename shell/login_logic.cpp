@@ -1,4 +1,5 @@
 #include "shell/login_logic.h"
+#include "shell/server_settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/database_file.h"
 #include "platform/db/query.h"
@@ -25,6 +26,7 @@ QString defaultPasswordSetting() {
 }
 
 QString connectionStringFor(const QString& path) {
+    if (QString server = serverConnectionString(); !server.isEmpty()) return server;
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=false;"
                           "Jet OLEDB:Database Password=") +
            databasePasswordSetting() + QStringLiteral(";Data Source=") + path;

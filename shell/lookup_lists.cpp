@@ -79,7 +79,7 @@ QString salesFigure(const QString& connStr, SalesFigure figure, QDate today) {
         // the button counts the rows the list shows.
         return count(connStr,
                      QStringLiteral("select count(*) from (") + stock.sql +
-                         QStringLiteral(") where ccur(库存数)<ccur(库存下限)"),
+                         QStringLiteral(") t where ccur(库存数)<ccur(库存下限)"),
                      stock.params);
     }
     }

@@ -2,6 +2,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/db/schema_objects.h"
 #include "platform/db/transaction.h"
 #include "platform/os/debug_log.h"
 #include "shell/jet_ddl.h"
@@ -63,11 +64,7 @@ QString tableSql(const QString& connStr, const QString& table) {
 
 }  // namespace
 
-QStringList columnsOf(const QString& connStr, const QString& table) {
-    // Generated columns included: they are columns a statement reads.
-    return names(connStr, QStringLiteral("select name from pragma_table_xinfo(:table) where hidden <> 1 order by cid"),
-                 table);
-}
+QStringList columnsOf(const QString& connStr, const QString& table) { return db::tableColumns(connStr, table); }
 
 bool hasTable(const QString& connStr, const QString& table) {
     return !columnsOf(connStr, table).isEmpty();

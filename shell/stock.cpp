@@ -386,11 +386,13 @@ public:
         if (own_) conn_->execScript(QStringLiteral("BEGIN DEFERRED"));
     }
     ~ReadSnapshot() {
-        if (!own_ || sqlite3_get_autocommit(conn_->handle())) return;
+        if (!own_ || !conn_->inTransaction()) return;
         try {
-            conn_->execScript(QStringLiteral("ROLLBACK"));
+            // Only reads and the connection's own work tables, which the
+            // rebuild goes on with: a server's rollback would empty them.
+            conn_->execScript(QStringLiteral("COMMIT"));
         } catch (...) {
-            // Only reads and the connection's own work tables: nothing to undo.
+            // Nothing of the shop's was written: nothing to keep or undo.
         }
     }
     ReadSnapshot(const ReadSnapshot&) = delete;
@@ -419,7 +421,7 @@ void rebuildStockTotals(const QString& connStr) {
     sums << QStringLiteral("行数");
     const QString columns = (keys + values).join(u',');
     const QString comma = QStringLiteral(",");
-    const QString sameKey = each(keys, QStringLiteral("s.%1 IS d.%1"), QStringLiteral(" AND "));
+    const QString sameKey = each(keys, QStringLiteral("s.%1 IS NOT DISTINCT FROM d.%1"), QStringLiteral(" AND "));
     for (const char* work : {"库存重算", "库存旧值", "库存变化", "库存新值"})
         createWorkTable(connStr, QString::fromUtf8(work), keys);
 
@@ -441,21 +443,28 @@ void rebuildStockTotals(const QString& connStr) {
     db::Transaction transaction(connStr);
     execSql(connStr,
             QStringLiteral("INSERT INTO temp.库存变化 (%1) SELECT %2,%3 FROM (SELECT %1 FROM "
-                           "main.库存汇总表 UNION ALL SELECT %2,%4 FROM temp.库存旧值) GROUP BY %2 "
+                           "main.库存汇总表 UNION ALL SELECT %2,%4 FROM temp.库存旧值) t GROUP BY %2 "
                            "HAVING %5")
                 .arg(columns, keys.join(u','), each(values, QStringLiteral("sum(%1)"), comma),
                      each(values, QStringLiteral("-%1"), comma),
                      each(values, QStringLiteral("ccur(sum(%1))<>0"), QStringLiteral(" OR "))));
+    // Every summed key with what changed on it, then the keys only changes
+    // reached. Not one full join: the server joins fully only on equality,
+    // and a key may hold nulls.
     execSql(connStr,
             QStringLiteral("INSERT INTO temp.库存新值 (%1) SELECT %2,%3 FROM temp.库存重算 s "
-                           "FULL JOIN temp.库存变化 d ON %4")
-                .arg(columns, each(keys, QStringLiteral("coalesce(s.%1,d.%1)"), comma),
-                     each(values, QStringLiteral("coalesce(s.%1,0)+coalesce(d.%1,0)"), comma),
-                     sameKey));
+                           "LEFT JOIN temp.库存变化 d ON %4 UNION ALL SELECT %5,%6 FROM temp.库存变化 d "
+                           "WHERE NOT EXISTS (SELECT 1 FROM temp.库存重算 s WHERE %4)")
+                .arg(columns, each(keys, QStringLiteral("s.%1"), comma),
+                     each(values, QStringLiteral("coalesce(s.%1,0)+coalesce(d.%1,0)"), comma), sameKey,
+                     each(keys, QStringLiteral("d.%1"), comma),
+                     each(values, QStringLiteral("coalesce(d.%1,0)"), comma)));
     // A key whose rows are all gone has no row, as the triggers leave it.
     execSql(connStr, QStringLiteral("DELETE FROM temp.库存新值 WHERE 行数=0"));
-    execSql(connStr, QStringLiteral("CREATE INDEX temp.库存新值_键 ON 库存新值 (%1)").arg(columns));
-    const QString same = each(keys + values, QStringLiteral("s.%1 IS d.%1"), QStringLiteral(" AND "));
+    // Unqualified, the index goes where its table is (both engines agree);
+    // the server takes no schema before an index's name.
+    execSql(connStr, QStringLiteral("CREATE INDEX 库存新值_键 ON 库存新值 (%1)").arg(columns));
+    const QString same = each(keys + values, QStringLiteral("s.%1 IS NOT DISTINCT FROM d.%1"), QStringLiteral(" AND "));
     execSql(connStr, QStringLiteral("DELETE FROM main.库存汇总表 AS d WHERE NOT EXISTS "
                                     "(SELECT 1 FROM temp.库存新值 s WHERE %1)")
                          .arg(same));
@@ -509,7 +518,7 @@ void moveTotals(const QString& connStr, const StockKeyChange& change) {
         keys << key;
         newKeys << expr;
         groups << QStringLiteral("(%1) COLLATE NOCASE").arg(expr);
-        sameKey << QStringLiteral("d.%1 IS s.%1").arg(key);
+        sameKey << QStringLiteral("d.%1 IS NOT DISTINCT FROM s.%1").arg(key);
     }
     QStringList values, sums, adds;
     for (const Member& m : members()) {
@@ -608,9 +617,9 @@ StockStatement stockMovementLines(const SkuKey& sku, std::optional<double> cost)
         select << (opening ? QStringLiteral("'' AS 单号") : QStringLiteral("单号"));
         QStringList where;
         if (!m.rows.isEmpty()) where << m.rows;
-        where << m.warehouse + QStringLiteral(" IS :kc_warehouse");
+        where << m.warehouse + QStringLiteral(" IS NOT DISTINCT FROM :kc_warehouse");
         for (size_t k = 0; k < std::size(keys); ++k)
-            where << QString::fromUtf8(keys[k].first) + QStringLiteral(" IS :kc_key%1").arg(k);
+            where << QString::fromUtf8(keys[k].first) + QStringLiteral(" IS NOT DISTINCT FROM :kc_key%1").arg(k);
         if (cost) where << QStringLiteral("ccur(%1) = ccur(:kc_cost)").arg(m.cost);
         parts << QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") + table +
                      QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));

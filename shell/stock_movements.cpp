@@ -46,40 +46,41 @@ QStringList keyColumns(const Movement& m) {
 }
 
 // The totals row of the key a row (OLD or NEW) counts under.
-QString sameKey(const Movement& m, const QString& row) {
+QString sameKey(TriggerDialect d, const Movement& m, const QString& row) {
     QStringList parts;
     const QStringList keys = keyColumns(m);
-    parts << QStringLiteral("\"仓库\" IS ") + row + u'.' + quoted(keys.front());
-    for (qsizetype i = 1; i < keys.size(); ++i)
-        parts << quoted(keys[i]) + QStringLiteral(" IS ") + row + u'.' + quoted(keys[i]);
+    parts << sameValue(d, QStringLiteral("\"仓库\""), row + u'.' + quoted(keys.front()));
+    for (qsizetype i = 1; i < keys.size(); ++i) parts << sameValue(d, quoted(keys[i]), row + u'.' + quoted(keys[i]));
     return parts.join(QStringLiteral(" AND "));
 }
 
-QString sumChange(const MovementTable& t, const Movement& m, const QString& row, char op) {
+QString sumChange(TriggerDialect d, const MovementTable& t, const Movement& m, const QString& row, char op) {
     const QString sum = quoted(str(m.totalsColumn));
     const QString sign(QLatin1Char{op});
-    return QStringLiteral("  UPDATE %1 SET %2 = round(%2 %3 coalesce(%4.%5, 0), 4), \"行数\" = \"行数\" %3 1\n")
-        .arg(kTotals, sum, sign, row, quoted(str(t.quantity)));
+    return QStringLiteral("  UPDATE %1 SET %2 = %3, \"行数\" = \"行数\" %4 1\n")
+        .arg(kTotals, sum,
+             rounded(d, QStringLiteral("%1 %2 coalesce(%3.%4, 0)").arg(sum, sign, row, quoted(str(t.quantity))), 4),
+             sign);
 }
 
 // A NEW row counted in: its key's row made when missing, then its quantity added.
-QString addNew(const MovementTable& t, const Movement& m, const QString& guard) {
+QString addNew(TriggerDialect d, const MovementTable& t, const Movement& m, const QString& guard) {
     QStringList values;
     for (const QString& key : keyColumns(m)) values << QStringLiteral("NEW.") + quoted(key);
     return QStringLiteral("  INSERT INTO %1 (\"仓库\",\"商品编号\",\"颜色\",\"尺码\",\"条码\",\"批次\",\"行数\")\n")
                .arg(kTotals) +
            QStringLiteral("  SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(", 0\n") +
            QStringLiteral("  WHERE ") + andThen(guard) + QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + kTotals +
-           QStringLiteral(" WHERE ") + sameKey(m, QStringLiteral("NEW")) + QStringLiteral(");\n") +
-           sumChange(t, m, QStringLiteral("NEW"), '+') + QStringLiteral("  WHERE ") + andThen(guard) +
-           sameKey(m, QStringLiteral("NEW")) + QStringLiteral(";\n");
+           QStringLiteral(" WHERE ") + sameKey(d, m, QStringLiteral("NEW")) + QStringLiteral(");\n") +
+           sumChange(d, t, m, QStringLiteral("NEW"), '+') + QStringLiteral("  WHERE ") + andThen(guard) +
+           sameKey(d, m, QStringLiteral("NEW")) + QStringLiteral(";\n");
 }
 
 // An OLD row counted out: its quantity taken back, and its key's row gone
 // once no row counts under it.
-QString takeOld(const MovementTable& t, const Movement& m, const QString& guard) {
-    const QString key = sameKey(m, QStringLiteral("OLD"));
-    return sumChange(t, m, QStringLiteral("OLD"), '-') + QStringLiteral("  WHERE ") + andThen(guard) + key +
+QString takeOld(TriggerDialect d, const MovementTable& t, const Movement& m, const QString& guard) {
+    const QString key = sameKey(d, m, QStringLiteral("OLD"));
+    return sumChange(d, t, m, QStringLiteral("OLD"), '-') + QStringLiteral("  WHERE ") + andThen(guard) + key +
            QStringLiteral(";\n  DELETE FROM ") + kTotals + QStringLiteral(" WHERE \"行数\" = 0 AND ") + key +
            QStringLiteral(";\n");
 }
@@ -136,7 +137,7 @@ QStringList stockTriggerNames(const MovementTable& table) {
     return {prefix + QStringLiteral("ins"), prefix + QStringLiteral("del"), prefix + QStringLiteral("upd")};
 }
 
-QStringList stockTriggerStatements(const MovementTable& t) {
+QStringList stockTriggerStatements(const MovementTable& t, TriggerDialect d) {
     const QString table = str(t.table);
     const QStringList names = stockTriggerNames(t);
     // With one movement the trigger's WHEN is its test already; with two,
@@ -144,23 +145,23 @@ QStringList stockTriggerStatements(const MovementTable& t) {
     const bool several = t.movements.size() > 1;
     QString inserted, deleted, taken, added;
     for (const Movement& m : t.movements) {
-        inserted += addNew(t, m, several ? counts(t, m, QStringLiteral("NEW")) : QString());
-        deleted += takeOld(t, m, several ? counts(t, m, QStringLiteral("OLD")) : QString());
-        taken += takeOld(t, m, counts(t, m, QStringLiteral("OLD")));
-        added += addNew(t, m, counts(t, m, QStringLiteral("NEW")));
+        inserted += addNew(d, t, m, several ? counts(t, m, QStringLiteral("NEW")) : QString());
+        deleted += takeOld(d, t, m, several ? counts(t, m, QStringLiteral("OLD")) : QString());
+        taken += takeOld(d, t, m, counts(t, m, QStringLiteral("OLD")));
+        added += addNew(d, t, m, counts(t, m, QStringLiteral("NEW")));
     }
     const QStringList columns = watchedColumns(t);
     const QStringList tests = anyCounts(t, QStringLiteral("OLD")) + anyCounts(t, QStringLiteral("NEW"));
-    const QString anyChange = anyChanged(columns);
+    const QString anyChange = anyChanged(d, columns);
     const QString updateWhen = tests.isEmpty() ? anyChange
                                                : QStringLiteral("(%1) AND (%2)")
                                                      .arg(tests.join(QStringLiteral(" OR ")), anyChange);
     const QString newRows = anyCounts(t, QStringLiteral("NEW")).join(QStringLiteral(" OR "));
     const QString oldRows = anyCounts(t, QStringLiteral("OLD")).join(QStringLiteral(" OR "));
     return {
-        triggerStatement(names[0], QStringLiteral("INSERT"), table, newRows, inserted),
-        triggerStatement(names[1], QStringLiteral("DELETE"), table, oldRows, deleted),
-        triggerStatement(names[2], updateOf(columns), table, updateWhen, taken + added),
+        triggerStatement(d, names[0], QStringLiteral("INSERT"), table, newRows, inserted),
+        triggerStatement(d, names[1], QStringLiteral("DELETE"), table, oldRows, deleted),
+        triggerStatement(d, names[2], updateOf(columns), table, updateWhen, taken + added),
     };
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/trigger_text.h"
 #include <QString>
 #include <QStringList>
 #include <span>
@@ -46,9 +47,10 @@ QString stockFormula();
 // insert, a delete and an update.
 QStringList stockTriggerNames(const MovementTable& table);
 
-// Their statements, as the delivered database holds them: each posted row
-// adds its quantity to its key's sum and counts itself in 行数, a removed one
-// takes both back and a key left without rows loses its row.
-QStringList stockTriggerStatements(const MovementTable& table);
+// Their statements, as the delivered database holds them (or as the server
+// runs them): each posted row adds its quantity to its key's sum and counts
+// itself in 行数, a removed one takes both back and a key left without rows
+// loses its row.
+QStringList stockTriggerStatements(const MovementTable& table, TriggerDialect dialect = TriggerDialect::File);
 
 }  // namespace shell

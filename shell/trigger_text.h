@@ -5,14 +5,19 @@
 // The pieces the generated triggers of the kept totals are written from, so
 // that every kept table's triggers read alike: the stock totals
 // (shell/stock_movements.h), the customer figures (shell/customer_figures.h)
-// and the totals of the document lists (shell/document_totals.h).
+// and the totals of the document lists (shell/document_totals.h). Each rule
+// is written once and told which engine its triggers are for.
 namespace shell {
+
+// The file engine's SQL triggers, or the server's row triggers, each running
+// a PL/pgSQL function of the same name.
+enum class TriggerDialect { File, Server };
 
 // A trigger that runs after `event` ("INSERT", "UPDATE OF …") on `table`,
 // when `when` holds (empty: always), with `body` (its statements, each on
 // lines of its own ending in ";\n").
-QString triggerStatement(const QString& name, const QString& event, const QString& table, const QString& when,
-                         const QString& body);
+QString triggerStatement(TriggerDialect dialect, const QString& name, const QString& event, const QString& table,
+                         const QString& when, const QString& body);
 
 // `row` (OLD or NEW) "." the quoted column.
 QString rowColumn(const QString& row, const QString& column);
@@ -20,7 +25,19 @@ QString rowColumn(const QString& row, const QString& column);
 // "UPDATE OF" the quoted columns.
 QString updateOf(const QStringList& columns);
 
+// The test that two values are equal, NULL equal to NULL only.
+QString sameValue(TriggerDialect dialect, const QString& a, const QString& b);
+
 // The test that any of the columns differs between OLD and NEW.
-QString anyChanged(const QStringList& columns);
+QString anyChanged(TriggerDialect dialect, const QStringList& columns);
+
+// `value` (a real) rounded to `places` decimals.
+QString rounded(TriggerDialect dialect, const QString& value, int places);
+
+// 1 when `test` holds, else 0, to count with.
+QString countOne(TriggerDialect dialect, const QString& test);
+
+// The test, inside a trigger's body, that its statement before changed no row.
+QString noRowChanged(TriggerDialect dialect);
 
 }  // namespace shell

@@ -1,7 +1,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/database_file.h"
 #include "platform/db/error.h"
+#include "platform/db/engine_kind.h"
 #include "platform/db/jet_functions.h"
+#include "platform/db/server_link.h"
+#include "platform/db/server_sql.h"
 #include "platform/db/short_sorts.h"
 #include "platform/os/debug_log.h"
 #include <QCoreApplication>
@@ -9,6 +12,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <functional>
 #include <map>
@@ -90,6 +94,7 @@ int journalGrew(void* connection, sqlite3*, const char*, int pages) {
 
 void Connection::checkpoint() {
     checkpointPending_ = false;
+    if (!db_) return;
     // Passive: never waits for a lock, so it cannot make anyone wait either.
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
@@ -112,6 +117,7 @@ std::function<void()> Connection::setProgressCallback(std::function<void()> call
     // to paint smoothly, rare enough to cost nothing measurable.
     constexpr int kStepsPerCall = 20000;
     std::function<void()> previous = std::exchange(progress_, std::move(callback));
+    if (!db_) return previous;  // a server works apart from the program's window
     if (progress_)
         sqlite3_progress_handler(
             db_, kStepsPerCall,
@@ -127,6 +133,8 @@ std::function<void()> Connection::setProgressCallback(std::function<void()> call
 
 void Connection::setBusyLimit(std::chrono::milliseconds limit) {
     currentBusyLimit() = limit;
+    for (const auto& [name, conn] : registry().byPath)
+        if (conn->isServer()) conn->server().setBusyLimit(limit);
 }
 
 std::chrono::milliseconds Connection::busyLimit() {
@@ -206,8 +214,17 @@ Connection::Connection(const QString& path, bool create) : path_(path) {
     }
 }
 
+Connection::Connection(std::unique_ptr<ServerLink> server, const QString& name)
+    : server_(std::move(server)), path_(name) {
+    server_->setBusyLimit(busyLimit());
+}
+
 Connection::~Connection() {
-    sqlite3_close_v2(db_);
+    if (db_) sqlite3_close_v2(db_);
+}
+
+bool Connection::inTransaction() const {
+    return server_ ? server_->inTransaction() : !sqlite3_get_autocommit(db_);
 }
 
 QString Connection::dataSourceOf(const QString& connectionString) {
@@ -253,6 +270,22 @@ std::shared_ptr<Connection> Connection::shared(const QString& connectionString) 
     Registry& r = registry();
     if (auto it = r.byConnectionString.find(connectionString); it != r.byConnectionString.end())
         return it->second;
+    if (db::isServer(connectionString)) {
+        const QByteArray parameters = connectionString.mid(connectionString.indexOf(u':') + 1).toUtf8();
+        // One connection per database, however its parameters are written.
+        const QString key = ServerLink::canonical(parameters);
+        auto& conn = r.byPath[key];
+        if (!conn) {
+            try {
+                conn.reset(new Connection(std::make_unique<ServerLink>(parameters), key));
+            } catch (...) {
+                r.byPath.erase(key);
+                throw;
+            }
+        }
+        r.byConnectionString[connectionString] = conn;
+        return conn;
+    }
     const QString file = dataSourceOf(connectionString);
     const QString path = QFileInfo(file).canonicalFilePath();
     if (path.isEmpty()) throw DbError(QStringLiteral("Could not find file '%1'.").arg(file));
@@ -319,8 +352,50 @@ std::vector<Connection::SchemaObject> Connection::schemaOfScript(const QString& 
     return objects;
 }
 
+std::vector<QStringList> Connection::rowsAfterScript(const QString& sqlScript, const QString& query) {
+    Connection conn(QStringLiteral(":memory:"), true);
+    conn.execScript(sqlScript);
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sql = query.toUtf8();
+    if (sqlite3_prepare_v2(conn.db_, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        throw engineError(conn.db_, query);
+    std::vector<QStringList> rows;
+    int step;
+    while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QStringList row;
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            row << (text ? QString::fromUtf8(text) : QString());
+        }
+        rows.push_back(row);
+    }
+    sqlite3_finalize(stmt);
+    if (step != SQLITE_DONE) throw engineError(conn.db_, query);
+    return rows;
+}
+
 void Connection::execScript(const QString& sql) {
-    run(db_, sql, false);
+    if (!server_) {
+        run(db_, sql, false);
+        return;
+    }
+    static const QRegularExpression control(
+        QStringLiteral("^\\s*(begin|commit|end|rollback|savepoint|release)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (transactionDepth > 0 || server_->inTransaction() || control.match(sql).hasMatch()) {
+        server_->runScript(serverScript(sql), sql);
+        return;
+    }
+    // Outside a transaction a script writes in the writers' turn, whole or
+    // not at all.
+    server_->beginWriting();
+    try {
+        server_->runScript(serverScript(sql), sql);
+        server_->runScript("COMMIT", QString());
+    } catch (...) {
+        server_->rollback();
+        throw;
+    }
 }
 
 }  // namespace db

@@ -10,7 +10,10 @@ struct sqlite3;
 
 namespace db {
 
-// One open database file. Queries and transactions that name the same file
+class ServerLink;
+
+// One open database: a file, or a database on a server (a connection string
+// "postgresql:" and libpq's connection parameters). Queries and transactions that name the same file
 // share one Connection, so a transaction covers every statement of the
 // operation whichever query runs it.
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -55,9 +58,18 @@ public:
         QString type, name, table, sql;
     };
     static std::vector<SchemaObject> schemaOfScript(const QString& sqlScript);
+    // The rows `query` reads in a new in-memory database after a script ran
+    // in it, each value as text (NULL: a null string), for reading a
+    // script's layout through the engine's own catalogue functions.
+    static std::vector<QStringList> rowsAfterScript(const QString& sqlScript, const QString& query);
 
-    sqlite3* handle() const { return db_; }
+    sqlite3* handle() const { return db_; }  // null on a server
     const QString& path() const { return path_; }
+    bool isServer() const { return server_ != nullptr; }
+    ServerLink& server() const { return *server_; }
+    // Whether a transaction is open on the connection (the engine ends one
+    // by itself after some failures).
+    bool inTransaction() const;
 
     // Runs a script of several statements without results.
     void execScript(const QString& sql);
@@ -94,7 +106,9 @@ public:
 
 private:
     explicit Connection(const QString& path, bool create);
+    explicit Connection(std::unique_ptr<ServerLink> server, const QString& name);
     sqlite3* db_ = nullptr;
+    std::unique_ptr<ServerLink> server_;
     QString path_;
     std::chrono::steady_clock::time_point waitingSince_;  // of the wait under way
     bool checkpointPending_ = false;

@@ -1,5 +1,7 @@
 #include "platform/db/query.h"
 #include "platform/db/jet_functions.h"
+#include "platform/db/query_recent_texts.h"
+#include "platform/db/query_server_cursor.h"
 #include "platform/db/values.h"
 #include "platform/text/money.h"
 #include <algorithm>
@@ -262,48 +264,6 @@ void Query::open() {
     openFirst(std::numeric_limits<int>::max());
 }
 
-// The texts a column read last. Rows of a grouped or joined statement repeat
-// texts within a few rows (a product's name on each of its SKU rows, the
-// warehouses, the colours and sizes): such a text is held once and shared.
-class Query::RecentTexts {
-public:
-    // The pool index of the text when it is one of the recent ones. The
-    // text the column had last is tried first: rows of one product follow
-    // one another.
-    std::optional<size_t> find(const char* text, int size) {
-        if (matches(entries_[last_], text, size)) return entries_[last_].index;
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            if (i == last_ || !matches(entries_[i], text, size)) continue;
-            last_ = i;
-            return entries_[i].index;
-        }
-        return std::nullopt;
-    }
-    // Remembers a new text in place of the one remembered longest ago.
-    void remember(const char* text, int size, size_t index) {
-        Entry& e = entries_[next_];
-        last_ = next_;
-        next_ = (next_ + 1) % entries_.size();
-        e.bytes.resize(size);
-        std::memcpy(e.bytes.data(), text, size_t(size));
-        e.index = index;
-        e.used = true;
-    }
-
-private:
-    struct Entry {
-        QByteArray bytes;
-        size_t index = 0;
-        bool used = false;
-    };
-    static bool matches(const Entry& e, const char* text, int size) {
-        return e.used && e.bytes.size() == size && std::memcmp(e.bytes.constData(), text, size_t(size)) == 0;
-    }
-    std::array<Entry, 8> entries_;
-    size_t next_ = 0;
-    size_t last_ = 0;
-};
-
 struct Query::Pending {
     Pending(std::shared_ptr<Connection> conn, QString text, const QVariantHash& params)
         : connection(std::move(conn)),
@@ -321,6 +281,10 @@ Query::~Query() = default;
 
 void Query::openFirst(int rows) {
     close();
+    if (const auto conn = connection(); conn->isServer()) {
+        openOnServer(*conn, rows);
+        return;
+    }
     auto pending = std::make_unique<Pending>(connection(), sql_, params_);
     names_ = columnNames(pending->statement.get());
     for (int c = 0; c < names_.size(); ++c)
@@ -333,6 +297,7 @@ void Query::openFirst(int rows) {
 }
 
 int Query::fetchMore(int rows) {
+    if (serverCursor_) return fetchFromServer(rows);
     const bool wasEmpty = rowCount_ == 0;
     int read = 0;
     try {
@@ -365,57 +330,70 @@ void Query::readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent) {
     for (int c = 0; c < count; ++c) {
         sqlite3_value* v = sqlite3_column_value(stmt, c);
         switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: {
-            const qint64 value = sqlite3_value_int64(v);
-            if (value >= kSmallestSmall && value <= kLargestSmall) {
-                cells_.emplace_back(smallCell(Tag::Integer, value));
-            } else {
-                cells_.emplace_back(cellOf(Tag::LargeInteger, largeIntegers_.size()));
-                largeIntegers_.emplace_back(value);
-            }
+        case SQLITE_INTEGER:
+            storeInteger(sqlite3_value_int64(v));
             break;
-        }
-        case SQLITE_FLOAT: {
-            const double read = sqlite3_value_double(v);
-            // Most amounts already are at currency scale: then rounding
-            // them changes nothing.
-            if (const auto units = decimalOf(read)) {
-                cells_.emplace_back(smallCell(Tag::Decimal, *units));
-                break;
-            }
-            const double value = money::currency(read);
-            if (std::isnan(value)) {
-                cells_.emplace_back(cellOf(Tag::Null, 0));
-            } else if (const auto units = decimalOf(value)) {
-                cells_.emplace_back(smallCell(Tag::Decimal, *units));
-            } else {
-                cells_.emplace_back(cellOf(Tag::Real, reals_.size()));
-                reals_.emplace_back(value);
-            }
+        case SQLITE_FLOAT:
+            storeReal(sqlite3_value_double(v));
             break;
-        }
-        case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            const int size = sqlite3_value_bytes(v);
-            if (const auto known = recent[c].find(text, size)) {
-                cells_.emplace_back(cellOf(Tag::Text, *known));
-                break;
-            }
-            recent[c].remember(text, size, texts_.size());
-            cells_.emplace_back(cellOf(Tag::Text, texts_.size()));
-            texts_.emplace_back(QString::fromUtf8(text, size));
+        case SQLITE_TEXT:
+            storeText(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v), recent[c]);
             break;
-        }
         case SQLITE_BLOB:
-            cells_.emplace_back(cellOf(Tag::Blob, blobs_.size()));
-            blobs_.emplace_back(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+            storeBlob(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
             break;
         default:
-            cells_.emplace_back(cellOf(Tag::Null, 0));
+            storeNull();
             break;
         }
     }
     ++rowCount_;
+}
+
+void Query::storeInteger(qint64 value) {
+    if (value >= kSmallestSmall && value <= kLargestSmall) {
+        cells_.emplace_back(smallCell(Tag::Integer, value));
+    } else {
+        cells_.emplace_back(cellOf(Tag::LargeInteger, largeIntegers_.size()));
+        largeIntegers_.emplace_back(value);
+    }
+}
+
+void Query::storeReal(double read) {
+    // Most amounts already are at currency scale: then rounding them
+    // changes nothing.
+    if (const auto units = decimalOf(read)) {
+        cells_.emplace_back(smallCell(Tag::Decimal, *units));
+        return;
+    }
+    const double value = money::currency(read);
+    if (std::isnan(value)) {
+        cells_.emplace_back(cellOf(Tag::Null, 0));
+    } else if (const auto units = decimalOf(value)) {
+        cells_.emplace_back(smallCell(Tag::Decimal, *units));
+    } else {
+        cells_.emplace_back(cellOf(Tag::Real, reals_.size()));
+        reals_.emplace_back(value);
+    }
+}
+
+void Query::storeText(const char* text, int size, RecentTexts& recent) {
+    if (const auto known = recent.find(text, size)) {
+        cells_.emplace_back(cellOf(Tag::Text, *known));
+        return;
+    }
+    recent.remember(text, size, texts_.size());
+    cells_.emplace_back(cellOf(Tag::Text, texts_.size()));
+    texts_.emplace_back(QString::fromUtf8(text, size));
+}
+
+void Query::storeBlob(QByteArray bytes) {
+    cells_.emplace_back(cellOf(Tag::Blob, blobs_.size()));
+    blobs_.emplace_back(std::move(bytes));
+}
+
+void Query::storeNull() {
+    cells_.emplace_back(cellOf(Tag::Null, 0));
 }
 
 QVariant Query::valueOf(Cell cell) const {
@@ -458,6 +436,7 @@ std::vector<QVariant> Query::row(int index) const {
 int Query::exec() {
     close();
     const auto conn = connection();
+    if (conn->isServer()) return execOnServer(*conn);
     // Only a kept statement outlives its run, so only one can be reused.
     if (prepared_ && prepared_->db == conn->handle())
         prepared_->stmt.rebind(params_);
@@ -481,6 +460,7 @@ int Query::exec() {
 
 void Query::close() {
     pending_.reset();
+    serverCursor_.reset();
     names_.clear();
     index_.clear();
     cells_.clear();

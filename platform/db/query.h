@@ -11,6 +11,7 @@
 #include <vector>
 
 struct sqlite3_stmt;
+struct pg_result;
 
 namespace db {
 
@@ -69,7 +70,7 @@ public:
     // know only the rows read. The statement stays open until its last row
     // is read or the query closes.
     void openFirst(int rows);
-    bool hasMore() const { return pending_ != nullptr; }
+    bool hasMore() const { return pending_ != nullptr || serverCursor_ != nullptr; }
     // Reads up to `rows` more rows; returns how many it read. Throws
     // DbError, after which the rows read so far stay and no more follow.
     int fetchMore(int rows);
@@ -129,10 +130,25 @@ private:
     class RecentTexts;
     struct Pending;  // the open statement of a result not read to its end
     std::unique_ptr<Pending> pending_;
+    struct ServerCursor;  // the same on a server: a cursor of the connection's
+    std::unique_ptr<ServerCursor> serverCursor_;
     struct Prepared;
     std::unique_ptr<Prepared> prepared_;
     bool keepPrepared_ = false;
     void readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent);
+    // The kinds of value a row holds, stored as both engines read them.
+    void storeInteger(qint64 value);
+    void storeReal(double value);
+    void storeText(const char* text, int size, RecentTexts& recent);
+    void storeBlob(QByteArray bytes);
+    void storeNull();
+    // The same statements on a database server (query_server.cpp).
+    void openOnServer(Connection& conn, int rows);
+    int fetchFromServer(int rows);
+    int execOnServer(Connection& conn);
+    struct ServerColumns;  // which of a server result's columns are read, as what
+    ServerColumns readServerColumns(Connection& conn, const pg_result* result, const struct ServerStatement& statement);
+    void readServerRows(const pg_result* result, const ServerColumns& columns);
     QVariant valueOf(Cell cell) const;
     RowStore<Cell> cells_;
     RowStore<QString> texts_;  // the texts of the rows, one string for a repeated one

@@ -17,6 +17,17 @@ struct SchemaObject {
 // A table, column, index or trigger name quoted for a statement.
 QString quotedName(const QString& name);
 
+// The columns of `table` in table order, generated ones included: they are
+// columns a statement reads. Empty when there is no such table. On a server
+// the names come as its catalogue holds them (ASCII in lower case).
+QStringList tableColumns(const QString& connStr, const QString& table);
+
+// The columns of `table` that some index holds.
+QStringList indexedColumns(const QString& connStr, const QString& table);
+
+// Starts the counter of `table`'s key again, as for an empty table.
+void resetCounter(const QString& connStr, const QString& table);
+
 // The indexes of `table` made by CREATE INDEX that hold `column` among their
 // columns, in the order they were created.
 std::vector<SchemaObject> indexesHolding(const QString& connStr, const QString& table, const QString& column);

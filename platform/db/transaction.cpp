@@ -1,5 +1,5 @@
 #include "platform/db/transaction.h"
-#include <sqlite3.h>
+#include "platform/db/server_link.h"
 
 namespace db {
 
@@ -9,7 +9,10 @@ Transaction::Transaction(const QString& connectionString)
     if (depth == 0) {
         // Take the write lock now: a save that reads before it writes must
         // not find another program's write between the two.
-        conn_->execScript(QStringLiteral("BEGIN IMMEDIATE"));
+        if (conn_->isServer())
+            conn_->server().beginWriting();
+        else
+            conn_->execScript(QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         savepoint_ = QStringLiteral("sp%1").arg(depth);
         conn_->execScript(QStringLiteral("SAVEPOINT ") + savepoint_);
@@ -23,7 +26,7 @@ Transaction::~Transaction() {
     try {
         if (!savepoint_.isEmpty())
             conn_->execScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint_));
-        else if (!sqlite3_get_autocommit(conn_->handle()))  // the engine may have rolled back already
+        else if (conn_->inTransaction())  // the engine may have rolled back already
             conn_->execScript(QStringLiteral("ROLLBACK"));
     } catch (...) {
         // A destructor runs during unwinding; the first failure is the one to report.

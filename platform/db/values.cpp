@@ -1,4 +1,5 @@
 #include "platform/db/values.h"
+#include "platform/db/engine_kind.h"
 
 namespace db {
 
@@ -79,7 +80,22 @@ QString jetDateText(const DateValue& value) {
     return dateTimeText(value.date, value.time);
 }
 
-QString jsonRowsInsert(const QString& table, const QStringList& columns) {
+QString jsonRowsInsert(const QString& connectionString, const QString& table, const QStringList& columns) {
+    if (isServer(connectionString)) {
+        // A row of the table made from the array's values, so that each
+        // takes its column's type as the file engine's columns take theirs.
+        QStringList pairs, fields;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QString name = QString(columns[i]).toLower();
+            pairs << QStringLiteral("'%1', e.value->%2").arg(name).arg(i);
+            fields << QStringLiteral("(s.r).") + columns[i];
+        }
+        return QStringLiteral("insert into ") + table + u'(' + columns.join(u',') + QStringLiteral(") select ") +
+               fields.join(u',') + QStringLiteral(" from (select json_populate_record(cast(null as ") + table +
+               QStringLiteral("), json_build_object(") + pairs.join(u',') +
+               QStringLiteral(")) r, e.key from json_array_elements(cast(:rows as json)) with ordinality e(value, key)) s "
+                              "order by s.key");
+    }
     QStringList values;
     for (int i = 0; i < columns.size(); ++i) values << QStringLiteral("json_extract(value,'$[%1]')").arg(i);
     return QStringLiteral("insert into ") + table + u'(' + columns.join(u',') + QStringLiteral(") select ") +

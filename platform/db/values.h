@@ -36,10 +36,11 @@ QString midnightUpperBound(QDate date);
 // date and time.
 QString jetDateText(const DateValue& value);
 
-// An INSERT of many rows at once into `table`: the rows are bound to :rows
-// as one JSON array of arrays, each holding the values of `columns` in that
-// order, and are written in array order. A table with triggers is costly to
-// prepare a statement for, so a document of many lines is written with one.
-QString jsonRowsInsert(const QString& table, const QStringList& columns);
+// An INSERT of many rows at once into `table` of the database
+// `connectionString` names: the rows are bound to :rows as one JSON array of
+// arrays, each holding the values of `columns` in that order, and are
+// written in array order. A table with triggers is costly to prepare a
+// statement for, so a document of many lines is written with one.
+QString jsonRowsInsert(const QString& connectionString, const QString& table, const QStringList& columns);
 
 }  // namespace db

@@ -338,7 +338,7 @@ TEST_F(CommitTest, TwoTillsNeverSpendOneCreditTwice) {
                 {{u("c"), code}});
         QProcess other;
         other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        other.start(worker, {pf.databasePath(), u("乙"), u("credit"), code, u("300")});
+        other.start(worker, {pf.connectionString(), u("乙"), u("credit"), code, u("300")});
         ASSERT_TRUE(other.waitForStarted()) << worker.toStdString();
         lines.emptyTable();
         addTillLine(lines, {"P1", "衬衫", 8, 25});
@@ -360,7 +360,7 @@ TEST_F(CommitTest, TwoTillsNeverSpendOneCreditTwice) {
             sale.balance = balanceNow;
             EXPECT_EQ(cashier::commitSale(settings, sale, lines), cashier::CommitResult::Committed);
         } else {
-            other.start(worker, {pf.databasePath(), u("乙"), u("credit"), code, u("100")});
+            other.start(worker, {pf.connectionString(), u("乙"), u("credit"), code, u("100")});
             ASSERT_TRUE(other.waitForFinished(60000));
             EXPECT_EQ(other.exitCode(), 0);
         }
@@ -405,7 +405,7 @@ TEST_F(CommitTest, TwoTillsCommittingAtOnceDrawNoNumberTwice) {
     for (const char* name : {"甲", "乙"}) {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(worker, {pf.databasePath(), u(name), QString::number(sales)});
+        p->start(worker, {pf.connectionString(), u(name), QString::number(sales)});
         ASSERT_TRUE(p->waitForStarted()) << worker.toStdString();
         tills.push_back(std::move(p));
     }

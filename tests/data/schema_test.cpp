@@ -164,7 +164,7 @@ protected:
         return db::Query::scalar(folder.connectionString(), sql, params).value();
     }
 
-    ProgramFolder folder;
+    ProgramFolder folder{ProgramFolder::Database::File};
 };
 
 TEST_F(SchemaTest, HoldsEveryTableWithItsColumnsAndKey) {

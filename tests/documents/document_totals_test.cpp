@@ -1,4 +1,4 @@
-#include "bench/shop_generator.h"
+#include "tests/fixtures/generated_shop.h"
 #include "documents/document_list_logic.h"
 #include "platform/db/query.h"
 #include "shell/clear_history_logic.h"
@@ -114,7 +114,7 @@ void randomWrites(const ProgramFolder& folder, const DocumentTables& tables, uns
 TEST(KeptListTotals, FollowEveryWriteOfHeadersLinesAndLedgers) {
     ProgramFolder folder;
     const QString cs = folder.connectionString();
-    shopgen::fillShop(cs, {20, 60, 2000}, 3);
+    fillShopOfRun(folder, {20, 60, 2000}, 3);
     expectKeptAsSummedAfresh(cs, "generated shop");
     const std::vector<double> generated = allTimeFigures(cs, shell::kSalesDocumentTables);
     EXPECT_GT(generated[0], 0);

@@ -24,20 +24,21 @@ protected:
     // code|name of every carrying row, table by table.
     QStringList carriers() const {
         const char* const statements[] = {
-            "select group_concat(客户编号||'|'||客户名称||'|'||ifnull(客户地址,''),',') from 销售记录表",
-            "select group_concat(客户编号||'|'||客户名,',') from 销售记录明细表",
-            "select group_concat(单位编号||'|'||单位名称,',') from 客户余额明细账",
-            "select group_concat(单位编号||'|'||单位名称,',') from 供应商余额明细账",
-            "select group_concat(商号||'|'||商名,',') from 采购明细表 where 商号 is not null",
-            "select group_concat(商号||'|'||商名,',') from 采购明细记录表 where 单号='JH5'",
-            "select group_concat(客户编号||'|'||客户名称,',') from 积分明细账",
-            "select group_concat(客户编号||'|'||会员名称,',') from 积分兑换明细表",
-            "select group_concat(客户编号||'|'||客户名称,',') from 售后记录表",
-            "select group_concat(供应商编号||'|'||供应商名称,',') from 商品表",
-            "select group_concat(供应商编号,',') from 调拨明细表",
-            "select group_concat(客户编号||'|'||客户名称,',') from 客户表 where 客户类型='供应商'",
+            "select group_concat(客户编号||'|'||客户名称||'|'||ifnull(客户地址,''),',') from (select * from 销售记录表 order by rowid)",
+            "select group_concat(客户编号||'|'||客户名,',') from (select * from 销售记录明细表 order by rowid)",
+            "select group_concat(单位编号||'|'||单位名称,',') from (select * from 客户余额明细账 order by rowid)",
+            "select group_concat(单位编号||'|'||单位名称,',') from (select * from 供应商余额明细账 order by rowid)",
+            "select group_concat(商号||'|'||商名,',') from (select * from 采购明细表 where 商号 is not null order by rowid)",
+            "select group_concat(商号||'|'||商名,',') from (select * from 采购明细记录表 where 单号='JH5' order by rowid)",
+            "select group_concat(客户编号||'|'||客户名称,',') from (select * from 积分明细账 order by rowid)",
+            "select group_concat(客户编号||'|'||会员名称,',') from (select * from 积分兑换明细表 order by rowid)",
+            "select group_concat(客户编号||'|'||客户名称,',') from (select * from 售后记录表 order by rowid)",
+            "select group_concat(供应商编号||'|'||供应商名称,',') from (select * from 商品表 order by rowid)",
+            "select group_concat(供应商编号,',') from (select * from 调拨明细表 order by rowid)",
+            "select group_concat(客户编号||'|'||客户名称,',') from (select * from 客户表 where 客户类型='供应商' order by rowid)",
         };
         QStringList out;
+        // In the order the rows were written, as the file keeps them.
         for (const char* s : statements) out << scalar(s);
         return out;
     }
@@ -122,7 +123,8 @@ TEST_F(PartnerRecordTest, SaveRefusals) {
     record->FlatEdit8->setText(u("7"));
     record->FlatButton6Click();
     EXPECT_EQ(script.lastText(), u("操作成功！"));
-    EXPECT_EQ(scalar("select 客户编号||(会员折扣=0.8)||(期初余额=7) from 客户表 where 客户名称='甲'"), u("c111"));
+    EXPECT_EQ(scalar("select 客户编号||cast(会员折扣=0.8 as integer)||cast(期初余额=7 as integer) from 客户表 "
+                     "where 客户名称='甲'"), u("c111"));
 }
 
 TEST_F(PartnerRecordTest, PasswordChangeGoesToTheOpenedPartner) {

@@ -78,7 +78,8 @@ protected:
             const QVariantHash p{{QStringLiteral("code"), code}};
             const auto first = [&](const QString& sql) {
                 db::Query q(cs());
-                q.setSql(QStringLiteral("select * from (") + sql + QStringLiteral(") where 客户编号=:code"));
+                q.setSql(QStringLiteral("select * from (") + sql +
+                         QStringLiteral(") where 客户编号=:code order by 客户名称,客户编号"));
                 q.bind(QStringLiteral("code"), code);
                 q.open();
                 return q.eof() ? partners::Figure() : partners::Figure(q.field(2));
@@ -163,7 +164,7 @@ TEST_F(KeptFiguresTest, FollowEveryWriteExactly) {
             run("INSERT INTO 销售记录表(单号,优惠金额) VALUES (:d,:h)", {{"d", pick(docs)}, {"h", pick(discounts)}});
             break;
         case 7:
-            run("DELETE FROM 销售记录表 WHERE 编号=:id AND :drop", {{"id", anyRow("销售记录表")}, {"drop", step % 3 == 0}});
+            run("DELETE FROM 销售记录表 WHERE 编号=:id AND :drop <> 0", {{"id", anyRow("销售记录表")}, {"drop", step % 3 == 0}});
             break;
         case 8:
             run("UPDATE 销售记录表 SET 优惠金额=:h WHERE 编号=:id", {{"h", pick(discounts)}, {"id", anyRow("销售记录表")}});
@@ -184,7 +185,7 @@ TEST_F(KeptFiguresTest, FollowEveryWriteExactly) {
         case 12:
             run("UPDATE 积分明细账 SET 客户编号=:c,操作积分=:a WHERE 编号=:id",
                 {{"c", pick(codes)}, {"a", pick(amounts)}, {"id", anyRow("积分明细账")}});
-            run("DELETE FROM 积分明细账 WHERE 编号=:id AND :drop", {{"id", anyRow("积分明细账")}, {"drop", step % 2}});
+            run("DELETE FROM 积分明细账 WHERE 编号=:id AND :drop <> 0", {{"id", anyRow("积分明细账")}, {"drop", step % 2}});
             break;
         case 13:
             run("INSERT INTO 客户表(客户编号,客户名称,客户类型,期初余额,期初积分) VALUES (:c,:n,:t,:a,:b)",

@@ -158,7 +158,7 @@ TEST_F(CustomerSettlementTest, AFailureOnTheWayLeavesNothingWritten) {
     form->commitClick();
     EXPECT_EQ(script.lastText(), u8("结帐失败，没有保存任何记录。"));
     EXPECT_EQ(headers(), u8("XS1|0|0|,XS2|0|0|"));
-    EXPECT_EQ(rows("select 单号,ifnull(付款金额,'null') from 客户余额明细账"), number + u8("|null"));
+    EXPECT_EQ(rows("select 单号,coalesce(cast(付款金额 as text),'null') from 客户余额明细账"), number + u8("|null"));
     EXPECT_EQ(scalar("select count(*) from 日志表 where 操作 like '%清款%'"), u8("0"));
     EXPECT_TRUE(form->isVisible());
 }

@@ -49,8 +49,8 @@ protected:
     }
     void addProducts(int n) const {
         for (int i = 1; i <= n; ++i)
-            pf.exec(u("insert into 商品表(商品编号,品名,ID) values(:c,'旧',:i)"),
-                    {{u("c"), QString::number(i).rightJustified(3, u'0')}, {u("i"), i}});
+            pf.exec(u("insert into 商品表(商品编号,品名) values(:c,'旧')"),
+                    {{u("c"), QString::number(i).rightJustified(3, u'0')}});
     }
 
     ProgramFolder pf;

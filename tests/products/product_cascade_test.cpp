@@ -183,6 +183,9 @@ protected:
 
     // The triggers by name, with their statements.
     QStringList triggers() const {
+        if (pf.onServer())
+            return column(QStringLiteral("select tgname || ':' || pg_get_triggerdef(oid) from pg_trigger "
+                                         "where not tgisinternal order by tgname"));
         return column(QStringLiteral("select name || ':' || sql from sqlite_master where type='trigger' "
                                      "order by name"));
     }
@@ -323,10 +326,17 @@ TEST_F(ProductCascadeTest, KeptTotalsFollowSkusThatMergeOrSwap) {
 // change rewrites the lines: any other trigger of those tables fires for
 // each line as always.
 TEST_F(ProductCascadeTest, OtherTriggersOfTheLinesFireThroughACodeChange) {
-    pf.exec(QStringLiteral("create table 记账(n integer) strict"));
+    pf.exec(QStringLiteral("create table 记账(n integer)"));
     pf.exec(QStringLiteral("insert into 记账 values(0)"));
-    pf.exec(QStringLiteral("create trigger 记账_upd after update of 商品编号 on 销售记录明细表 "
-                           "begin update 记账 set n=n+1; end"));
+    if (pf.onServer()) {
+        pf.exec(QStringLiteral("create function 记账_upd() returns trigger language plpgsql as "
+                               "$$begin update 记账 set n=n+1; return null; end$$"));
+        pf.exec(QStringLiteral("create trigger 记账_upd after update of 商品编号 on 销售记录明细表 "
+                               "for each row execute function 记账_upd()"));
+    } else {
+        pf.exec(QStringLiteral("create trigger 记账_upd after update of 商品编号 on 销售记录明细表 "
+                               "begin update 记账 set n=n+1; end"));
+    }
     ASSERT_EQ(save(QStringLiteral("P2"), loadedSkus()), products::EditSaveResult::Saved);
     EXPECT_EQ(column(QStringLiteral("select n from 记账")), QStringList{QStringLiteral("3")});
 }
@@ -441,10 +451,10 @@ TEST_F(ProductCascadeTest, CheckRefusesNumbersWithTrailingTextInTheDesignedOrder
 TEST_F(ProductCascadeTest, CostSyncReachesTheProductAndEveryLineOfItOnly) {
     products::syncCostPrice(conn, QStringLiteral("P1"), 7.5);
     EXPECT_EQ(column(QStringLiteral("select 进价 from 商品表 order by ID")), QStringList({"7.5", "1"}));
-    EXPECT_EQ(column(QStringLiteral("select coalesce(实价,'') from 采购明细记录表 order by 编号")),
+    EXPECT_EQ(column(QStringLiteral("select coalesce(实价 || '','') from 采购明细记录表 order by 编号")),
               QStringList({"7.5", "7.5", "7.5", ""}));
     for (const char* table : {"销售记录明细表", "盘点明细记录表", "拆装记录明细表", "调拨明细表"})
-        EXPECT_EQ(column(QStringLiteral("select coalesce(进价,'') from \"%1\" order by 编号").arg(q(table))),
+        EXPECT_EQ(column(QStringLiteral("select coalesce(进价 || '','') from \"%1\" order by 编号").arg(q(table))),
                   QStringList({"7.5", "7.5", "7.5", ""}))
             << table;
 }

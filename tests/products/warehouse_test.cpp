@@ -35,6 +35,11 @@ protected:
     // Every index and trigger with its statement: a rename takes some away
     // while it works and must leave them exactly as they were.
     QString catalogue() const {
+        if (pf.onServer())
+            return column(u("select 'index ' || indexname || ': ' || indexdef from pg_indexes "
+                            "where schemaname = current_schema() union all select 'trigger ' || tgname || ': ' "
+                            "|| pg_get_triggerdef(oid) from pg_trigger where not tgisinternal order by 1"))
+                .join(u'\n');
         return db::Query::scalar(conn(), u("select group_concat(type||' '||name||': '||sql, char(10)) from "
                                            "(select * from sqlite_master where type in ('index','trigger') "
                                            "and sql is not null order by type, name)"))
@@ -190,7 +195,8 @@ TEST_F(WarehouseTest, RenameReachesEveryCarryingColumnAndKeepsTheStock) {
 TEST_F(WarehouseTest, TheWidthTheRenameChecksIsTheOnlyCheckOfEveryCarryingColumn) {
     const QRegularExpression width(QStringLiteral("^length\\(\"([^\"]+)\"\\) <= (\\d+)$"));
     for (const products::CarryingColumn& c : products::warehouseColumns()) {
-        const QString table = db::Query::scalar(conn(), u("select sql from sqlite_master where type='table' and name=:t"),
+        const QString table = db::Query::scalar(pf.fileConnectionString(),
+                                                u("select sql from sqlite_master where type='table' and name=:t"),
                                                 {{u("t"), u(c.table)}})
                                   .asString();
         const QString quoted = QLatin1Char('"') + u(c.column) + QLatin1Char('"');

@@ -238,14 +238,14 @@ TEST_F(PurchaseLookTest, EditedSaveRewritesTheDocumentInPlaceWithThePendingEditC
                                  "coalesce(时间,''), ';') from (select * from 采购明细记录表 where 单号='JH1' order by 编号)")),
               "P1黑/25.0/12.0/总仓/S2管理员/2024-04-10 09:00:01;P2蓝 /-2.0/30.0/总仓/S2管理员/2024-04-10 09:00:02;"
               "P1白/1.0/0.0/总仓/S2管理员/2024-04-10 09:00:03");
-    EXPECT_EQ(one(QStringLiteral("select group_concat(单号||单位编号||单位名称, ';') from 供应商余额明细账")),
+    EXPECT_EQ(one(QStringLiteral("select group_concat(单号||单位编号||单位名称, ';') from (select * from 供应商余额明细账 order by rowid)")),
               "JH1S2乙供;FK0001S1甲供;JH1S2乙供;JH0S1甲供")
         << "the settlement's row keeps its supplier";
     EXPECT_EQ(one(QStringLiteral("select 期初进价||期初仓库 from 颜色尺码表 where 颜色='蓝 '")), "0.0门店");
     // After the cost edit P1 takes this posted document's prices (dated after
     // JH0); its second line finds the first one's new row of the same date and
     // leaves them; P2 was bought later on JH2 and keeps its own.
-    EXPECT_EQ(one(QStringLiteral("select group_concat(商品编号||':'||进价||':'||coalesce(供应商编号,''), ';') from 商品表")),
+    EXPECT_EQ(one(QStringLiteral("select group_concat(商品编号||':'||进价||':'||coalesce(供应商编号,''), ';') from (select * from 商品表 order by rowid)")),
               "P1:12.0:S2;P2:30.0:");
     EXPECT_EQ(one(QStringLiteral("select count(*) from 日志表 where 操作='修改进货单，单号：JH1'")), "1");
 }

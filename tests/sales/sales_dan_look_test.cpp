@@ -180,7 +180,7 @@ TEST_F(SalesDanLookTest, EditedSaveRewritesTheDocumentInPlaceKeepingWhatTheLines
     EXPECT_EQ(one(QStringLiteral("select group_concat(distinct 客户编号||客户名) from 销售记录明细表 where 单号='XS1'")),
               "C2乙");
     // Payments and the settlement's share follow the customer; others stay.
-    EXPECT_EQ(one(QStringLiteral("select group_concat(单号||':'||单位编号||单位名称) from 客户余额明细账")),
+    EXPECT_EQ(one(QStringLiteral("select group_concat(单号||':'||单位编号||单位名称) from (select * from 客户余额明细账 order by rowid)")),
               "XS1:C2乙,FK0001:C2乙,XS9:C1甲");
     // The answered reminder stays; the removed line's goes; the new line gets one.
     EXPECT_EQ(one(QStringLiteral("select group_concat(服务内容||':'||服务结果||':'||客户编号) from 售后记录表")),

@@ -241,13 +241,17 @@ TEST_F(SalesReportTest, SummaryDialogRunsTheModeWithAQuotedValueAndRemembersItsM
     EXPECT_EQ(dialog.RzButtonEdit1->currentText(), QStringLiteral("全部"));
 
     dialog.RzButtonEdit1->setEditText(QStringLiteral("O'Brien仓"));
+    // The page cache is the file engine's; a server keeps its own.
     const QString cacheSize = QStringLiteral("PRAGMA cache_size");
-    const qint64 cache = db::Query::scalar(pf.connectionString(), cacheSize).asInteger();
+    const auto pageCache = [&] {
+        return pf.onServer() ? 0 : db::Query::scalar(pf.connectionString(), cacheSize).asInteger();
+    };
+    const qint64 cache = pageCache();
     QTest::mouseClick(dialog.FlatButton89, Qt::LeftButton);
     EXPECT_EQ(result.RzPanel1->text(), QStringLiteral(" 仓库-O'Brien仓"));
     EXPECT_EQ(resultRows(), QStringList({"O'Brien仓|1|30"}));
     // The summary sorted in short runs and gave the page cache back.
-    EXPECT_EQ(db::Query::scalar(pf.connectionString(), cacheSize).asInteger(), cache);
+    EXPECT_EQ(pageCache(), cache);
     EXPECT_EQ(db::Query::scalar(pf.connectionString(), QStringLiteral("select 操作 from 日志表")).asString(),
               QStringLiteral("商品销量汇总查询"));
 

@@ -30,7 +30,7 @@ protected:
         return rows;
     }
 
-    ProgramFolder pf;
+    ProgramFolder pf{ProgramFolder::Database::File};
     ScriptedDialogs dialogs;
 };
 

@@ -78,7 +78,7 @@ protected:
     void addProducts(const char* prefix, int count, const char* category) {
         pf.exec(QStringLiteral("insert into 商品表(商品编号,商品类别) "
                                "with recursive c(i) as (select 1 union all select i+1 from c where i<:k) "
-                               "select :p || substr('00' || i, -3), :c from c"),
+                               "select :p || substr('00' || i, length('00' || i) - 2), :c from c"),
                 {{QStringLiteral("k"), count},
                  {QStringLiteral("p"), u(prefix)},
                  {QStringLiteral("c"), u(category)}});
@@ -385,7 +385,7 @@ TEST_F(DocumentNumbersTest, ProgramsDrawingAtOnceNeverShareANumber) {
     for (const QString& op : operators) {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(worker, {pf.databasePath(), op, QString::number(draws)});
+        p->start(worker, {pf.connectionString(), op, QString::number(draws)});
         ASSERT_TRUE(p->waitForStarted()) << worker.toStdString();
         procs.push_back(std::move(p));
     }

@@ -25,6 +25,12 @@ QStringList writingTo(const QString& cs, const QStringList& tables) {
     return names;
 }
 
+// The delivered file's statements: on a server the same catalogues give
+// PL/pgSQL triggers, which the server schema's own test compares.
+QString deliveredFile(const ProgramFolder& folder) {
+    return QStringLiteral("Data Source=") + folder.databasePath();
+}
+
 template <typename Trigger>
 void expectDelivered(const QString& cs, const std::vector<Trigger>& generated, const QStringList& keptTables) {
     QStringList names;
@@ -45,13 +51,13 @@ TEST(KeptFiguresTriggersTest, DeliveredCustomerFigureTriggersAreTheGeneratedOnes
     QStringList kept;
     for (const shell::CustomerFigure& figure : shell::customerFigures())
         kept << QString::fromUtf8(figure.table) << QString::fromUtf8(figure.groups.table);
-    expectDelivered(folder.connectionString(), shell::customerFigureTriggers(), kept);
+    expectDelivered(deliveredFile(folder), shell::customerFigureTriggers(), kept);
 }
 
 // The same for the totals of the document lists.
 TEST(KeptFiguresTriggersTest, DeliveredListTotalsTriggersAreTheGeneratedOnes) {
     ProgramFolder folder;
-    expectDelivered(folder.connectionString(), shell::documentTotalsTriggers(), {QStringLiteral("单据汇总表")});
+    expectDelivered(deliveredFile(folder), shell::documentTotalsTriggers(), {QStringLiteral("单据汇总表")});
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ protected:
         return shell::upgradeSchema(cs(), options);
     }
 
-    ProgramFolder pf;
+    ProgramFolder pf{ProgramFolder::Database::File};
     ScriptedDialogs dialogs;
     QString member = QStringLiteral("95"), minimum = QStringLiteral("100");
 };

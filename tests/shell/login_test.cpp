@@ -101,7 +101,7 @@ protected:
         login->FlatButton1Click();
     }
 
-    ProgramFolder pf;
+    ProgramFolder pf{ProgramFolder::Database::File};
     ScriptedDialogs dialogs;
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TLoginForm> login;
@@ -146,7 +146,7 @@ TEST_F(LoginTest, StartUpRefusals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ProgramFolder folder;
+        ProgramFolder folder{ProgramFolder::Database::File};
         ScriptedDialogs script;
         c.arrange(folder);
         TForm1 f1;
@@ -197,7 +197,7 @@ TEST_F(LoginTest, UnreadableDatabaseEndsWithoutOfferingConversion) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ProgramFolder folder;
+        ProgramFolder folder{ProgramFolder::Database::File};
         ScriptedDialogs script;
         db::Connection::closeAll();
         {
@@ -495,7 +495,7 @@ TEST_F(LoginTest, AForeignDatabaseIsRefusedAtTheStartUnchanged) {
 TEST_F(LoginTest, AnUnwritableDatabaseIsRefusedWithNothingMadeBesideIt) {
     for (const char* made : {"data/data.mdb", "data"}) {
         SCOPED_TRACE(made);
-        ProgramFolder folder;
+        ProgramFolder folder{ProgramFolder::Database::File};
         ScriptedDialogs script;
         db::Connection::closeAll();
         const QByteArray before = bytesOf(folder.databasePath());
@@ -643,7 +643,7 @@ TEST_F(AccountSetTest, TypedPathsNameFilesOfTheProgramFolderAndTypingTheDelivere
 TEST(StartUp, OnlyTheMainAndLoginWindowsAreBuiltAtStartTheOthersWhenFirstOpened) {
     QTemporaryDir runtime;
     os::setInstanceFolder(runtime.path());
-    ProgramFolder pf;
+    ProgramFolder pf{ProgramFolder::Database::File};
     ScriptedDialogs dialogs;
     ui::FormRegistry::clear();
     int subsystemsRegistered = 0;

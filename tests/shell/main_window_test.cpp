@@ -6,6 +6,7 @@
 #include "shell/main_window.h"
 #include "shell/main_window_logic.h"
 #include "shell/settings.h"
+#include "shell/stock_movements.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
@@ -121,11 +122,9 @@ TEST_F(MainWindowTest, TheDateAndTheDaysFiguresFollowTheClockPastMidnight) {
 TEST_F(MainWindowTest, ShowingBringsInTheStockTotalsADatabaseLacks) {
     pf.exec(QStringLiteral("INSERT INTO 商品表 (商品编号, 品名) VALUES ('P1', '衬衫')"));
     pf.exec(QStringLiteral("INSERT INTO 颜色尺码表 (商品编号, 期初仓库, 期初数量) VALUES ('P1', '总仓库', 7)"));
-    db::Query triggers(pf.connectionString());
-    triggers.setSql(QStringLiteral("select name from sqlite_master where type='trigger' and name like '%库存%'"));
-    triggers.open();
-    for (; !triggers.eof(); triggers.next())
-        pf.exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(triggers.field(0).asString()));
+    for (const shell::MovementTable& table : shell::movementTables())
+        for (const QString& trigger : shell::stockTriggerNames(table))
+            pf.exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(trigger));
     pf.exec(QStringLiteral("DROP TABLE 库存汇总表"));
 
     auto f = loggedIn();

@@ -67,7 +67,7 @@ protected:
         return out;
     }
 
-    ProgramFolder pf;
+    ProgramFolder pf{ProgramFolder::Database::File};
     ScriptedDialogs dialogs;
     TForm1 form1;
 };

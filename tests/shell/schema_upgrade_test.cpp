@@ -268,7 +268,7 @@ protected:
         )");
     }
 
-    ProgramFolder pf;
+    ProgramFolder pf{ProgramFolder::Database::File};
     ScriptedDialogs dialogs;
     int stepsDone = 0;
 };
@@ -293,7 +293,7 @@ TEST_F(UpgradeTest, CurrentDatabaseStaysAsItIsAndShowsTheCompletionBox) {
 
 TEST_F(UpgradeTest, OlderLayoutReachesTheDeliveredOne) {
     makeOlderLayout();
-    ProgramFolder delivered;
+    ProgramFolder delivered{ProgramFolder::Database::File};
     const QString dcs = delivered.connectionString();
     os::setProgramFolder(pf.path(), pf.file("Ostrand"));  // the second folder took it over
 
@@ -507,7 +507,7 @@ TEST_F(UpgradeTest, StockTotalsGainTheirStockColumnAndKeepTheirRows) {
     ASSERT_FALSE(shell::hasColumn(cs(), "库存汇总表", "库存数"));
 
     ASSERT_TRUE(upgrade());
-    ProgramFolder delivered;
+    ProgramFolder delivered{ProgramFolder::Database::File};
     EXPECT_EQ(stockTotalsObjects(cs()), stockTotalsObjects(delivered.connectionString()));
     db::Query kept = openQuery(cs(), "select 商品编号, 仓库, 期初数, 销售数, 行数, 库存数 from 库存汇总表 "
                                      "order by 商品编号");
@@ -598,7 +598,7 @@ TEST_F(UpgradeTest, CompletionBoxLeadsToTheWebPage) {
 class ToolkitTest : public ::testing::Test {
 protected:
     QString cs() const { return pf.connectionString(); }
-    ProgramFolder pf;
+    ProgramFolder pf{ProgramFolder::Database::File};
 };
 
 TEST_F(ToolkitTest, ColumnTypesAreDeclaredAsTheDeliveredDatabaseDeclaresThem) {

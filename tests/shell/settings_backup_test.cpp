@@ -45,7 +45,7 @@ protected:
                 form->ListView1->setCurrentItem(form->ListView1->topLevelItem(i));
     }
 
-    ProgramFolder pf;
+    ProgramFolder pf{ProgramFolder::Database::File};
     ScriptedDialogs script;
     TForm1 form1;
     std::unique_ptr<TSysSetForm> form;

@@ -103,7 +103,7 @@ protected:
     QString backup(const char* day) const { return pf.file(QStringLiteral("data/%1.mdb").arg(day)); }
     QStringList otherset() const { return files::readGbkLines(pf.file("data/otherset.ini")); }
 
-    ProgramFolder pf;
+    ProgramFolder pf{ProgramFolder::Database::File};
     ScriptedDialogs dialogs;
     TForm1 f;
 };

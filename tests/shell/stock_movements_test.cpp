@@ -17,7 +17,7 @@ QString triggerSql(const QString& cs, const QString& name) {
 // other trigger writes the totals: every table that moves goods is in the
 // catalogue.
 TEST(StockMovementsTest, DeliveredStockTriggersAreTheGeneratedOnes) {
-    ProgramFolder folder;
+    ProgramFolder folder{ProgramFolder::Database::File};
     const QString cs = folder.connectionString();
     QStringList generated;
     for (const shell::MovementTable& table : shell::movementTables()) {
@@ -38,7 +38,7 @@ TEST(StockMovementsTest, DeliveredStockTriggersAreTheGeneratedOnes) {
 // directions, as the stock summed from the lines does.
 TEST(StockMovementsTest, KeptStockFollowsTheDirectionOfEachMovement) {
     EXPECT_EQ(shell::stockFormula(), QStringLiteral("期初数+进货数-销售数+数量差-调出+调入-拆开+生成"));
-    ProgramFolder folder;
+    ProgramFolder folder{ProgramFolder::Database::File};
     const QString table = db::Query::scalar(folder.connectionString(),
                                             QStringLiteral("select sql from sqlite_master where name = '库存汇总表'"))
                               .asString();

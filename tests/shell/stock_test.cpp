@@ -1,8 +1,11 @@
 #include "bench/literal_stock.h"
 #include "bench/shop_generator.h"
+#include "tests/fixtures/generated_shop.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/schema_objects.h"
 #include "shell/stock.h"
+#include "shell/stock_movements.h"
 #include "tests/fixtures/program_folder.h"
 #include <QSet>
 #include <functional>
@@ -49,7 +52,7 @@ QString insertSql(Kind kind) {
     case Kind::Stocktake:  // the counted quantity is far off: only the difference may count
         return QStringLiteral(
             "INSERT INTO 盘点明细记录表 (单号,商品编号,颜色,尺码,条码,批次,仓库,帐面数,盘点数,数量差,有效) "
-            "VALUES ('PD01000001',:c,'黑色','M','6900000000017','',:w,50,50+:q,:q,:p)");
+            "VALUES ('PD01000001',:c,'黑色','M','6900000000017','',:w,50,50.0+:q,:q,:p)");
     case Kind::Transfer:
         return QStringLiteral(
             "INSERT INTO 调拨明细表 (单号,商品编号,颜色,尺码,条码,批次,来源仓库,目标仓库,调拨数,数量,有效) "
@@ -489,7 +492,7 @@ void expectStockKeptExactly(const QString& connStr) {
 TEST(StockTotals, FollowEveryChangeOfTheMovementRows) {
     ProgramFolder folder;
     const QString cs = folder.connectionString();
-    shopgen::fillShop(cs, {40, 120, 3000}, 11);
+    fillShopOfRun(folder, {40, 120, 3000}, 11);
     const QStringList afterFill = keptTotals(cs);
     ASSERT_GT(afterFill.size(), 100);
     shell::rebuildStockTotals(cs);
@@ -544,7 +547,7 @@ TEST(StockTotals, FollowEveryChangeOfTheMovementRows) {
 TEST(StockTotals, ReplacedRowsLeaveTheTotals) {
     ProgramFolder folder;
     const QString cs = folder.connectionString();
-    shopgen::fillShop(cs, {10, 30, 400}, 5);
+    fillShopOfRun(folder, {10, 30, 400}, 5);
     const char* changes[] = {
         "INSERT OR REPLACE INTO 销售记录明细表 (编号, 商品编号, 发货仓库, 颜色, 尺码, 条码, 批次, 数量, 有效) "
         "SELECT 编号, 商品编号, 发货仓库, 颜色, 尺码, 条码, 批次, 数量 + 1, 有效 FROM 销售记录明细表 "
@@ -563,11 +566,10 @@ TEST(StockTotals, ReplacedRowsLeaveTheTotals) {
 
 // The statements of the triggers that keep the totals, by name.
 std::map<QString, QString> stockTriggers(const QString& connStr) {
-    db::Query q(connStr);
-    q.setSql(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%库存%'"));
-    q.open();
+    QStringList names;
+    for (const shell::MovementTable& table : shell::movementTables()) names << shell::stockTriggerNames(table);
     std::map<QString, QString> triggers;
-    for (; !q.eof(); q.next()) triggers[q.field(0).asString()] = q.field(1).asString();
+    for (const db::SchemaObject& trigger : db::triggersNamed(connStr, names)) triggers[trigger.name] = trigger.sql;
     return triggers;
 }
 
@@ -595,7 +597,7 @@ int countOf(const QString& connStr, const QString& sql, const QVariantHash& para
 TEST(StockTotals, MovingAWarehouseMovesItsTotalsWhole) {
     ProgramFolder folder;
     const QString cs = folder.connectionString();
-    shopgen::fillShop(cs, {40, 120, 3000}, 11);
+    fillShopOfRun(folder, {40, 120, 3000}, 11);
     // Old documents of a warehouse that is gone, on keys the main warehouse has too.
     folder.exec(QStringLiteral("INSERT INTO 采购明细记录表 (商品编号,颜色,尺码,条码,批次,仓库,数量,有效) "
                                "SELECT 商品编号,颜色,尺码,条码,批次,'旧仓',3,-1 FROM 采购明细记录表 "
@@ -641,7 +643,7 @@ TEST(StockTotals, MovingAWarehouseMovesItsTotalsWhole) {
 TEST(StockTotals, AWarehouseMoveThatFailsChangesNothing) {
     ProgramFolder folder;
     const QString cs = folder.connectionString();
-    shopgen::fillShop(cs, {20, 60, 800}, 3);
+    fillShopOfRun(folder, {20, 60, 800}, 3);
     const QStringList kept = keptTotals(cs);
     const auto triggers = stockTriggers(cs);
     const QString moves = QStringLiteral("SELECT count(*) FROM 销售记录明细表 WHERE 发货仓库 = '二号门店'");
@@ -742,7 +744,7 @@ TEST(StockTotals, AStockTheLinesSumToZeroIsZero) {
 TEST(StockTotals, ARebuildKeepsWhatIsSavedWhileItSums) {
     ProgramFolder folder;
     const QString cs = folder.connectionString();
-    shopgen::fillShop(cs, {40, 120, 3000}, 11);
+    fillShopOfRun(folder, {40, 120, 3000}, 11);
     folder.exec(QStringLiteral("UPDATE 库存汇总表 SET 进货数 = 进货数 + 5 WHERE rowid % 3 = 0"));
     const QStringList wrong = keptTotals(cs);
 

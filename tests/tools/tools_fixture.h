@@ -78,7 +78,7 @@ protected:
     void expectLateSavesRefusedOrKept(const std::function<bool(const std::function<void()>& whileHeld)>& runTool);
 
     QTemporaryDir locks;
-    ProgramFolder pf;
+    ProgramFolder pf{ProgramFolder::Database::File};
     ToolDialogs dialogs;
 };
 

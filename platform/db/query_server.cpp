@@ -1,0 +1,255 @@
+// The statements of a query on a database server: translated once from the
+// programs' SQL (server_sql.h), run with bound values, and read into the
+// same values the file engine gives.
+#include "platform/db/query.h"
+#include "platform/db/query_recent_texts.h"
+#include "platform/db/query_server_cursor.h"
+#include "platform/db/server_link.h"
+#include "platform/db/server_sql.h"
+#include "platform/db/values.h"
+#include <libpq-fe.h>
+
+namespace db {
+
+namespace {
+
+// The server's type numbers of the kinds a result column is read as.
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
+              kFloat8 = 701, kNumeric = 1700;
+
+ServerLink::Value serverValue(const QVariant& v) {
+    if (v.isNull()) return {};
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return {QByteArray(v.toBool() ? "-1" : "0")};
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return {QByteArray::number(v.toLongLong())};
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return {QByteArray::number(v.toDouble(), 'g', 17)};
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        return d.isValid() ? ServerLink::Value{dateText(d).toUtf8()} : ServerLink::Value{};
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime t = v.toDateTime();
+        return t.isValid() ? ServerLink::Value{jetDateText({t.date(), t.time()}).toUtf8()} : ServerLink::Value{};
+    }
+    case QMetaType::QString:
+        return {v.toString().toUtf8()};
+    case QMetaType::QByteArray:
+        return {v.toByteArray(), true};
+    default:
+        throw DbError(QStringLiteral("A value of type %1 cannot be stored.").arg(v.typeName()));
+    }
+}
+
+std::vector<ServerLink::Value> serverValues(const ServerStatement& statement, const QVariantHash& params,
+                                            const QString& sql) {
+    std::vector<ServerLink::Value> values;
+    values.reserve(size_t(statement.parameters.size()));
+    for (const QString& name : statement.parameters) {
+        const auto it = params.find(name);
+        if (it == params.end())
+            throw DbError(QStringLiteral("Parameter :%1 has no value.\n").arg(name) + sql);
+        values.push_back(serverValue(*it));
+    }
+    for (auto it = params.begin(); it != params.end(); ++it)
+        if (!statement.parameters.contains(it.key()))
+            throw DbError(QStringLiteral("Parameter :%1 is not in the statement.\n").arg(it.key()) + sql);
+    return values;
+}
+
+// A numeric the server computed (a sum of whole numbers, say): whole when
+// it is one, as the file engine gives it.
+bool isWhole(const char* text) {
+    for (; *text; ++text)
+        if (*text == '.' || *text == 'e' || *text == 'E' || *text == 'N' || *text == 'I') return false;
+    return true;
+}
+
+}  // namespace
+
+Query::ServerCursor::~ServerCursor() {
+    ServerLink& link = connection->server();
+    try {
+        if (!link.failedTransaction()) link.runScript("CLOSE " + name, QString());
+    } catch (const DbError&) {
+        // A cursor the server already dropped (its transaction ended).
+    }
+}
+
+void Query::openOnServer(Connection& conn, int rows) {
+    const auto statement = serverStatement(sql_);
+    const auto values = serverValues(*statement, params_, sql_);
+    ServerLink& link = conn.server();
+    // A statement that writes outside a transaction takes the writers' turn
+    // for itself, as a save does.
+    const bool ownTurn = statement->writes && !link.inTransaction();
+    if (ownTurn) link.beginWriting();
+    if (!statement->writes && rows < std::numeric_limits<int>::max()) {
+        // The first screen at once, the rest when asked for.
+        auto cursor = std::make_unique<ServerCursor>();
+        cursor->connection = conn.shared_from_this();
+        cursor->name = link.newCursorName();
+        link.run("DECLARE " + cursor->name + " NO SCROLL CURSOR WITH HOLD FOR " + statement->text, values, false,
+                 sql_);
+        const auto first = link.run("FETCH FORWARD " + QByteArray::number(std::max(rows, 1)) + " FROM " + cursor->name,
+                                    {}, false, sql_);
+        cursor->columns = readServerColumns(conn, first.get(), *statement);
+        serverCursor_ = std::move(cursor);
+        readServerRows(first.get(), serverCursor_->columns);
+        if (PQntuples(first.get()) < rows) serverCursor_.reset();
+        open_ = true;
+        this->first();
+        return;
+    }
+    try {
+        const auto result = link.run(statement->text, values, false, sql_);
+        if (ownTurn) link.runScript("COMMIT", QString());
+        readServerRows(result.get(), readServerColumns(conn, result.get(), *statement));
+    } catch (...) {
+        if (ownTurn) link.rollback();
+        throw;
+    }
+    open_ = true;
+    first();
+}
+
+int Query::fetchFromServer(int rows) {
+    const bool wasEmpty = rowCount_ == 0;
+    const int before = rowCount_;
+    try {
+        ServerLink& link = serverCursor_->connection->server();
+        const auto more = link.run("FETCH FORWARD " + QByteArray::number(std::max(rows, 1)) + " FROM " +
+                                       serverCursor_->name,
+                                   {}, false, sql_);
+        readServerRows(more.get(), serverCursor_->columns);
+        if (PQntuples(more.get()) < rows) serverCursor_.reset();
+    } catch (...) {
+        serverCursor_.reset();
+        throw;
+    }
+    if (wasEmpty && rowCount_ > 0) first();
+    return rowCount_ - before;
+}
+
+int Query::execOnServer(Connection& conn) {
+    const auto statement = serverStatement(sql_);
+    const auto values = serverValues(*statement, params_, sql_);
+    ServerLink& link = conn.server();
+    const bool reportsKey = !statement->insertTable.isEmpty() && !statement->text.contains(" returning ") &&
+                            link.hasCounterKey(statement->insertTable);
+    const QByteArray text = reportsKey ? statement->text + " RETURNING rowid" : statement->text;
+    const bool ownTurn = statement->writes && !link.inTransaction();
+    if (ownTurn) link.beginWriting();
+    try {
+        const auto result = link.run(text, values, keepPrepared_, sql_);
+        if (ownTurn) link.runScript("COMMIT", QString());
+        if (reportsKey && PQntuples(result.get()) > 0)
+            lastInsertId_ = QByteArray(PQgetvalue(result.get(), PQntuples(result.get()) - 1, 0)).toLongLong();
+        return statement->writes ? QByteArray(PQcmdTuples(result.get())).toInt() : 0;
+    } catch (...) {
+        if (ownTurn) link.rollback();
+        throw;
+    }
+}
+
+Query::ServerColumns Query::readServerColumns(Connection& conn, const pg_result* constResult,
+                                             const ServerStatement& statement) {
+    const QHash<QString, QString>& spellings = statement.spellings;
+    auto* result = const_cast<pg_result*>(constResult);
+    // The row number is read only where the statement's columns name it;
+    // "*" leaves it out, as on the file engine.
+    std::vector<int> shown;
+    QStringList plain;
+    for (int c = 0; c < PQnfields(result); ++c) {
+        const QString name = QString::fromUtf8(PQfname(result, c));
+        if (name == QLatin1String("rowid") && !statement.selectsRowid) continue;
+        shown.push_back(c);
+        plain << spellings.value(name, conn.server().spelling(name));
+    }
+    const int columns = int(shown.size());
+    names_ = plain;
+    for (int c = 0; c < columns; ++c) {
+        const auto shared = std::count_if(plain.begin(), plain.end(), [&](const QString& n) {
+            return n.compare(plain[c], Qt::CaseInsensitive) == 0;
+        });
+        if (shared < 2 || PQftable(result, shown[size_t(c)]) == InvalidOid) continue;
+        const QString table = conn.server().tableName(PQftable(result, shown[size_t(c)]));
+        if (!table.isEmpty()) names_[c] = table + u'.' + plain[c];
+    }
+    for (int c = 0; c < names_.size(); ++c)
+        if (!index_.contains(names_[c])) index_.insert(names_[c], c);
+    ServerColumns read{shown, std::vector<unsigned>(static_cast<size_t>(columns))};
+    for (int c = 0; c < columns; ++c) read.types[size_t(c)] = PQftype(result, shown[size_t(c)]);
+    return read;
+}
+
+void Query::readServerRows(const pg_result* constResult, const ServerColumns& read) {
+    auto* result = const_cast<pg_result*>(constResult);
+    const std::vector<int>& shown = read.shown;
+    const std::vector<unsigned>& types = read.types;
+    const int columns = int(shown.size());
+    std::vector<RecentTexts> recent(static_cast<size_t>(columns));
+    const int rows = PQntuples(result);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const int at = shown[size_t(c)];
+            if (PQgetisnull(result, r, at)) {
+                storeNull();
+                continue;
+            }
+            const char* text = PQgetvalue(result, r, at);
+            switch (types[size_t(c)]) {
+            case kBool:
+                storeInteger(text[0] == 't' ? 1 : 0);
+                break;
+            case kInt2:
+            case kInt4:
+            case kInt8:
+            case kOid:
+                storeInteger(QByteArray(text).toLongLong());
+                break;
+            case kNumeric:
+                if (isWhole(text)) {
+                    bool fits = false;
+                    const qint64 whole = QByteArray(text).toLongLong(&fits);
+                    if (fits) {
+                        storeInteger(whole);
+                        break;
+                    }
+                }
+                storeReal(QByteArray(text).toDouble());
+                break;
+            case kFloat4:
+            case kFloat8:
+                storeReal(QByteArray(text).toDouble());
+                break;
+            case kBytea: {
+                size_t length = 0;
+                unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
+                storeBlob(QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length)));
+                PQfreemem(bytes);
+                break;
+            }
+            default:
+                storeText(text, PQgetlength(result, r, at), recent[size_t(c)]);
+                break;
+            }
+        }
+        ++rowCount_;
+    }
+}
+
+}  // namespace db

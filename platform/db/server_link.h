@@ -1,0 +1,93 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct pg_conn;
+struct pg_result;
+
+namespace db {
+
+class DbError;
+
+// One connection to the database server, as a Connection of the server
+// engine holds it. Every statement runs with its values bound, never pasted
+// into its text.
+class ServerLink {
+public:
+    // Opens the connection named by libpq's connection parameters. Throws
+    // DbError, in words for a person, when the server cannot be reached or
+    // refuses.
+    explicit ServerLink(const QByteArray& parameters);
+    ~ServerLink();
+    ServerLink(const ServerLink&) = delete;
+    ServerLink& operator=(const ServerLink&) = delete;
+
+    struct ResultDeleter {
+        void operator()(pg_result* r) const;
+    };
+    using Result = std::unique_ptr<pg_result, ResultDeleter>;
+
+    // One value of a statement: null, text the server reads by the context
+    // it meets (as the file engine's affinity does), or bytes.
+    struct Value {
+        std::optional<QByteArray> bytes;
+        bool binary = false;
+    };
+
+    // Runs a statement; `prepare` keeps it compiled on the server for the
+    // next run of the same text. Throws DbError quoting `context`.
+    Result run(const QByteArray& text, const std::vector<Value>& values, bool prepare, const QString& context);
+    // Runs statements without values or results.
+    void runScript(const QByteArray& text, const QString& context);
+
+    bool inTransaction() const;
+    // Whether the open transaction met an error and takes no statement
+    // before its end.
+    bool failedTransaction() const;
+    // A name for a new cursor of the connection.
+    QByteArray newCursorName() { return "sq_cursor" + QByteArray::number(++cursors_); }
+
+    // Runs a "COPY … FROM STDIN" statement, feeding it the rows that
+    // `next` writes (in the server's text form, a line each) until it
+    // returns false. Throws DbError quoting `context`.
+    void copyIn(const QByteArray& statement, const std::function<bool(QByteArray&)>& next, const QString& context);
+
+    // The parameters that tell one database from another, in one spelling.
+    static QString canonical(const QByteArray& parameters);
+
+    // Writers take their turn as on the file engine: one at a time, each
+    // for its whole transaction, so a save that reads before it writes finds
+    // nothing changed between the two. The turn ends with the transaction.
+    void beginWriting();
+    void rollback();
+
+    // How long a statement waits for a lock another program holds.
+    void setBusyLimit(std::chrono::milliseconds limit);
+
+    // The tables with a row number (rowid): an INSERT into one reports the
+    // number it made, as the file engine's does.
+    bool hasCounterKey(const QString& table);
+    // A column's name as the file engine spells it, where the server folds
+    // its ASCII letters ("id" is "ID"); the name itself where it does not.
+    QString spelling(const QString& folded) const { return spellings_.value(folded, folded); }
+    // The name of a table, for the qualified names of a join's columns.
+    QString tableName(unsigned oid);
+
+private:
+    pg_conn* conn_ = nullptr;
+    QHash<QByteArray, QByteArray> prepared_;  // statement text -> its name on the server
+    std::optional<QSet<QString>> counterTables_;
+    QHash<unsigned, QString> tableNames_;
+    QHash<QString, QString> spellings_;
+    quint64 cursors_ = 0;
+    [[noreturn]] void fail(pg_result* result, const QString& context);
+};
+
+}  // namespace db

@@ -1,0 +1,495 @@
+#include "platform/db/server_sql.h"
+#include "platform/db/server_functions.h"
+#include <QMutex>
+#include <QSet>
+#include <cctype>
+#include <vector>
+
+namespace db {
+
+namespace {
+
+enum class Kind { Space, Comment, String, Quoted, Word, Parameter, Number, Symbol };
+
+struct Token {
+    Kind kind;
+    QString text;
+};
+
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c.unicode() >= 0x80;
+}
+
+// Splits a statement into the pieces the translation looks at; strings,
+// quoted names and comments are kept whole, so nothing inside them changes.
+std::vector<Token> tokenize(const QString& sql) {
+    std::vector<Token> tokens;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto take = [&](Kind kind, qsizetype end) {
+        tokens.push_back({kind, sql.mid(i, end - i)});
+        i = end;
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        qsizetype j = i + 1;
+        if (c.isSpace()) {
+            while (j < n && sql[j].isSpace()) ++j;
+            take(Kind::Space, j);
+        } else if (c == u'-' && j < n && sql[j] == u'-') {
+            while (j < n && sql[j] != u'\n') ++j;
+            take(Kind::Comment, j);
+        } else if (c == u'/' && j < n && sql[j] == u'*') {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), j + 1);
+            take(Kind::Comment, end < 0 ? n : end + 2);
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            // A doubled quote is the quote itself.
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            take(c == u'\'' ? Kind::String : Kind::Quoted, j);
+        } else if (c == u'[') {
+            const qsizetype end = sql.indexOf(u']', j);
+            take(Kind::Quoted, end < 0 ? n : end + 1);
+        } else if (c == u':' && j < n && sql[j] == u':') {
+            take(Kind::Symbol, j + 1);  // the server's cast, not a parameter
+        } else if (c == u':' && j < n && isWordChar(sql[j])) {
+            while (j < n && isWordChar(sql[j])) ++j;
+            take(Kind::Parameter, j);
+        } else if (c.isDigit() || (c == u'.' && j < n && sql[j].isDigit())) {
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'.' ||
+                             ((sql[j] == u'+' || sql[j] == u'-') &&
+                              (sql[j - 1] == u'e' || sql[j - 1] == u'E'))))
+                ++j;
+            take(Kind::Number, j);
+        } else if (isWordChar(c)) {
+            while (j < n && isWordChar(sql[j])) ++j;
+            take(Kind::Word, j);
+        } else {
+            if (j < n && ((c == u'=' && sql[j] == u'=') || (c == u'<' && (sql[j] == u'>' || sql[j] == u'=')) ||
+                          (c == u'>' && sql[j] == u'=') || (c == u'!' && sql[j] == u'=') ||
+                          (c == u'|' && sql[j] == u'|')))
+                ++j;
+            take(Kind::Symbol, j);
+        }
+    }
+    return tokens;
+}
+
+bool isAscii(const QString& s) {
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+// The server folds unquoted names to lower case, ASCII letters only.
+QString folded(const QString& name) {
+    QString out = name;
+    for (QChar& c : out)
+        if (c.unicode() < 0x80) c = c.toLower();
+    return out;
+}
+
+bool is(const Token& t, const char* word) {
+    return t.kind == Kind::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+class Translation {
+public:
+    explicit Translation(const QString& sql) : tokens_(tokenize(sql)) {}
+
+    ServerStatement run() {
+        ServerStatement out;
+        classify(out);
+        for (size_t i = 0; i < tokens_.size(); ++i) {
+            Token& t = tokens_[i];
+            switch (t.kind) {
+            case Kind::Parameter: {
+                const QString name = t.text.mid(1);
+                qsizetype at = out.parameters.indexOf(name);
+                if (at < 0) {
+                    out.parameters << name;
+                    at = out.parameters.size() - 1;
+                }
+                t.text = u'$' + QString::number(at + 1);
+                break;
+            }
+            case Kind::Quoted: {
+                const QString inner = t.text.mid(1, t.text.size() - 2);
+                // "isnull"(x): quoted where the file engine would read an operator.
+                if (opens(i) && serverFunctionNames().contains(inner.toLower())) {
+                    t.text = QStringLiteral("sq_") + inner.toLower();
+                    break;
+                }
+                const QString name = folded(inner);
+                if (!out.spellings.contains(name)) out.spellings.insert(name, inner);
+                t.text = u'"' + name + u'"';
+                break;
+            }
+            case Kind::Word:
+                word(i, out);
+                break;
+            case Kind::Symbol:
+                if (t.text == QLatin1String("("))
+                    nameSubquery(i, out);
+                if (t.text == QLatin1String("=="))
+                    t.text = QStringLiteral("=");
+                else if (t.text == QLatin1String("+") && startsOperand(i))
+                    t.text.clear();  // the file engine's unary plus, which only keeps an index out
+                break;
+            default:
+                break;
+            }
+        }
+        for (size_t i = 0; i < tokens_.size(); ++i)
+            if (is(tokens_[i], "order") && nextIs(i, "by")) nullsAsTheFileOrdersThem(nextSolid(i));
+        out.selectsRowid = rowidBeforeFrom();
+        for (const Token& t : tokens_) out.text += t.text.toUtf8();
+        // A statement may end in ';'; the engine adds to some (RETURNING).
+        while (!out.text.isEmpty() && (out.text.back() == ';' || std::isspace(uchar(out.text.back()))))
+            out.text.chop(1);
+        return out;
+    }
+
+    QByteArray script() { return run().text; }
+
+private:
+    std::vector<Token> tokens_;
+
+    // The index of the next token that is neither space nor comment.
+    size_t nextSolid(size_t i) const {
+        for (++i; i < tokens_.size(); ++i)
+            if (tokens_[i].kind != Kind::Space && tokens_[i].kind != Kind::Comment) return i;
+        return tokens_.size();
+    }
+    size_t priorSolid(size_t i) const {
+        while (i > 0) {
+            --i;
+            if (tokens_[i].kind != Kind::Space && tokens_[i].kind != Kind::Comment) return i;
+        }
+        return tokens_.size();
+    }
+    // Whether token i stands where an operand begins (after a keyword, an
+    // operator, a comma or an opening parenthesis), so that a sign there is
+    // unary.
+    bool startsOperand(size_t i) const {
+        const size_t prior = priorSolid(i);
+        if (prior >= tokens_.size()) return true;
+        const Token& p = tokens_[prior];
+        if (p.kind == Kind::Symbol) return p.text != QLatin1String(")");
+        static const QSet<QString> keywords = {
+            QStringLiteral("by"),   QStringLiteral("select"), QStringLiteral("where"), QStringLiteral("and"),
+            QStringLiteral("or"),   QStringLiteral("on"),     QStringLiteral("when"),  QStringLiteral("then"),
+            QStringLiteral("else"), QStringLiteral("not"),    QStringLiteral("having"), QStringLiteral("distinct")};
+        return p.kind == Kind::Word && keywords.contains(p.text.toLower());
+    }
+
+    bool nextIs(size_t i, const char* word) const {
+        const size_t next = nextSolid(i);
+        return next < tokens_.size() && is(tokens_[next], word);
+    }
+
+    bool opens(size_t i) const {
+        const size_t j = nextSolid(i);
+        return j < tokens_.size() && tokens_[j].text == QLatin1String("(");
+    }
+
+    void classify(ServerStatement& out) const {
+        const size_t first = nextSolid(size_t(-1));
+        if (first >= tokens_.size()) return;
+        static const QSet<QString> writing = {
+            QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
+            QStringLiteral("replace"), QStringLiteral("create"), QStringLiteral("drop"),
+            QStringLiteral("alter")};
+        const QString head = tokens_[first].text.toLower();
+        out.writes = writing.contains(head);
+        if (head != QLatin1String("insert")) return;
+        for (size_t i = nextSolid(first); i < tokens_.size(); i = nextSolid(i)) {
+            if (!is(tokens_[i], "into")) continue;
+            const size_t table = nextSolid(i);
+            if (table < tokens_.size()) {
+                const Token& t = tokens_[table];
+                out.insertTable = folded(t.kind == Kind::Quoted ? t.text.mid(1, t.text.size() - 2) : t.text);
+            }
+            return;
+        }
+    }
+
+    // The number of arguments of the call whose "(" follows token i.
+    int argumentCount(size_t i) const {
+        size_t j = nextSolid(i);
+        int depth = 0, commas = 0;
+        bool any = false;
+        for (; j < tokens_.size(); ++j) {
+            const QString& s = tokens_[j].text;
+            if (tokens_[j].kind != Kind::Symbol) {
+                if (tokens_[j].kind != Kind::Space && tokens_[j].kind != Kind::Comment && depth >= 1) any = true;
+                continue;
+            }
+            if (s == QLatin1String("(")) {
+                ++depth;
+                if (depth > 1) any = true;
+            } else if (s == QLatin1String(")")) {
+                if (--depth == 0) break;
+            } else if (s == QLatin1String(",") && depth == 1) {
+                ++commas;
+            } else if (depth >= 1) {
+                any = true;
+            }
+        }
+        return any ? commas + 1 : 0;
+    }
+
+    // The first token of the operand that ends at token `end`: a name with
+    // its qualifiers, or a parenthesised expression with the function
+    // called on it.
+    size_t operandStart(size_t end) const {
+        if (tokens_[end].text == QLatin1String(")")) {
+            int depth = 0;
+            for (size_t j = end + 1; j-- > 0;) {
+                if (tokens_[j].kind != Kind::Symbol) continue;
+                if (tokens_[j].text == QLatin1String(")")) ++depth;
+                if (tokens_[j].text == QLatin1String("(") && --depth == 0) {
+                    const size_t name = priorSolid(j);
+                    return name < tokens_.size() && tokens_[name].kind == Kind::Word ? name : j;
+                }
+            }
+            return end;
+        }
+        size_t start = end;
+        for (;;) {
+            const size_t dot = priorSolid(start);
+            if (dot >= tokens_.size() || tokens_[dot].text != QLatin1String(".")) return start;
+            const size_t name = priorSolid(dot);
+            if (name >= tokens_.size()) return start;
+            start = name;
+        }
+    }
+
+    void word(size_t i, ServerStatement& out) {
+        Token& t = tokens_[i];
+        const QString lower = t.text.toLower();
+        if (opens(i)) {
+            const bool extreme = lower == QLatin1String("max") || lower == QLatin1String("min");
+            if (extreme ? argumentCount(i) >= 2
+                        : serverFunctionNames().contains(lower) || lower == QLatin1String("json_each"))
+                t.text = QStringLiteral("sq_") + lower;
+            else
+                t.text = folded(t.text);
+            return;
+        }
+        if (lower == QLatin1String("indexed") || (lower == QLatin1String("not") && nextIs(i, "indexed"))) {
+            // An index the file engine is told to use (INDEXED BY name) or
+            // not to use: the server plans for itself.
+            const size_t next = nextSolid(i);
+            t.text.clear();
+            if (lower == QLatin1String("not")) {
+                tokens_[next].text.clear();
+            } else if (next < tokens_.size() && is(tokens_[next], "by")) {
+                tokens_[next].text.clear();
+                const size_t name = nextSolid(next);
+                if (name < tokens_.size()) tokens_[name].text.clear();
+            }
+        } else if (lower == QLatin1String("cross") && nextIs(i, "join") && joinHasCondition(nextSolid(i))) {
+            t.text.clear();  // the file engine's CROSS JOIN … ON only fixes the order of an inner join
+        } else if (lower == QLatin1String("temp") && nextSolid(i) < tokens_.size() &&
+                   tokens_[nextSolid(i)].text == QLatin1String(".")) {
+            t.text = QStringLiteral("pg_temp");  // the schema of the connection's own tables
+        } else if (lower == QLatin1String("main") && nextSolid(i) < tokens_.size() &&
+                   tokens_[nextSolid(i)].text == QLatin1String(".")) {
+            t.text = QStringLiteral("public");  // the schema of the shop's tables
+        } else if (lower == QLatin1String("is")) {
+            equalityOfValues(i);
+        } else if (lower == QLatin1String("like")) {
+            t.text = QStringLiteral("ILIKE");
+        } else if (lower == QLatin1String("glob")) {
+            const size_t prior = priorSolid(i);
+            if (prior < tokens_.size() && is(tokens_[prior], "not")) {
+                tokens_[prior].text.clear();
+                t.text = QStringLiteral("#!~#");
+            } else {
+                t.text = QStringLiteral("#~#");
+            }
+        } else if (lower == QLatin1String("collate")) {
+            collate(i);
+        } else if (lower == QLatin1String("begin")) {
+            const size_t mode = nextSolid(i);
+            // A deferred transaction only reads: it sees one state of the
+            // database throughout, as the file engine's reader does.
+            if (mode < tokens_.size() && is(tokens_[mode], "deferred"))
+                tokens_[mode].text = QStringLiteral("ISOLATION LEVEL REPEATABLE READ");
+            else if (mode < tokens_.size() && (is(tokens_[mode], "immediate") || is(tokens_[mode], "exclusive")))
+                tokens_[mode].text.clear();
+        } else if (isAscii(t.text)) {
+            if (!out.spellings.contains(lower)) out.spellings.insert(lower, t.text);
+            t.text = lower;
+        } else {
+            const QString name = folded(t.text);
+            if (name != t.text && !out.spellings.contains(name)) out.spellings.insert(name, t.text);
+            t.text = name;
+        }
+    }
+
+    // A subquery in FROM gets a name where the statement gives it none: the
+    // server requires one, the file engine does not.
+    void nameSubquery(size_t open, ServerStatement& out) {
+        const size_t prior = priorSolid(open);
+        const size_t first = nextSolid(open);
+        if (prior >= tokens_.size() || first >= tokens_.size()) return;
+        if (!is(tokens_[prior], "from") && !is(tokens_[prior], "join")) return;
+        // "x IS DISTINCT FROM (select …)" compares with a value, not a table.
+        if (const size_t before = priorSolid(prior); before < tokens_.size() && is(tokens_[before], "distinct"))
+            return;
+        if (!is(tokens_[first], "select") && !is(tokens_[first], "with") && !is(tokens_[first], "values")) return;
+        size_t close = open;
+        for (int depth = 0; close < tokens_.size(); ++close) {
+            if (tokens_[close].kind != Kind::Symbol) continue;
+            if (tokens_[close].text == QLatin1String("(")) ++depth;
+            if (tokens_[close].text == QLatin1String(")") && --depth == 0) break;
+        }
+        if (close >= tokens_.size()) return;
+        const size_t after = nextSolid(close);
+        static const QSet<QString> following = {
+            QStringLiteral("where"),  QStringLiteral("group"), QStringLiteral("order"),  QStringLiteral("on"),
+            QStringLiteral("union"),  QStringLiteral("limit"), QStringLiteral("join"),   QStringLiteral("left"),
+            QStringLiteral("inner"),  QStringLiteral("cross"), QStringLiteral("natural"), QStringLiteral("having"),
+            QStringLiteral("except"), QStringLiteral("intersect"), QStringLiteral("using"), QStringLiteral("offset"),
+            QStringLiteral("right"),  QStringLiteral("full"),  QStringLiteral("window")};
+        const bool named = after < tokens_.size() &&
+                           ((tokens_[after].kind == Kind::Word && !following.contains(tokens_[after].text.toLower())) ||
+                            tokens_[after].kind == Kind::Quoted);
+        if (!named) tokens_[close].text += QStringLiteral(" as sq_from%1").arg(++out.unnamed);
+    }
+
+    // The file engine orders nulls first, before every value, and last in a
+    // descending order; the server the other way round. Each term of the
+    // ORDER BY whose "by" is token `by` says which.
+    void nullsAsTheFileOrdersThem(size_t by) {
+        static const QSet<QString> ends = {QStringLiteral("limit"), QStringLiteral("offset"), QStringLiteral("union"),
+                                           QStringLiteral("except"), QStringLiteral("intersect"),
+                                           QStringLiteral("rows"), QStringLiteral("range"), QStringLiteral("groups")};
+        size_t last = tokens_.size();  // the last token of the current term
+        const auto finish = [&] {
+            if (last >= tokens_.size()) return;
+            Token& t = tokens_[last];
+            if (is(t, "first") || is(t, "last")) return;
+            t.text += is(t, "desc") ? QStringLiteral(" nulls last") : QStringLiteral(" nulls first");
+        };
+        int depth = 0;
+        for (size_t i = by + 1; i < tokens_.size(); ++i) {
+            const Token& t = tokens_[i];
+            if (t.kind == Kind::Space || t.kind == Kind::Comment || t.text.isEmpty()) continue;
+            if (t.kind == Kind::Symbol) {
+                if (t.text == QLatin1String("(")) ++depth;
+                // A closing parenthesis may carry a subquery's new name.
+                if (t.text.startsWith(u')') && --depth < 0) break;
+                if (depth == 0 && (t.text == QLatin1String(",") || t.text == QLatin1String(";"))) {
+                    finish();
+                    last = tokens_.size();
+                    if (t.text == QLatin1String(";")) return;
+                    continue;
+                }
+            }
+            if (depth == 0 && t.kind == Kind::Word && ends.contains(t.text.toLower())) break;
+            last = i;
+        }
+        finish();
+    }
+
+    // Whether the statement's own columns (before its first FROM) name the
+    // row number.
+    bool rowidBeforeFrom() const {
+        int depth = 0;
+        for (const Token& t : tokens_) {
+            if (t.kind == Kind::Symbol && t.text.startsWith(u'(')) ++depth;
+            if (t.kind == Kind::Symbol && t.text.startsWith(u')')) --depth;
+            if (depth == 0 && is(t, "from")) return false;
+            if (is(t, "rowid")) return true;
+        }
+        return false;
+    }
+
+    // Whether the table joined at token `join` comes with ON or USING.
+    bool joinHasCondition(size_t join) const {
+        size_t j = nextSolid(join);
+        if (j >= tokens_.size()) return false;
+        if (tokens_[j].text == QLatin1String("(")) {
+            int depth = 0;
+            for (; j < tokens_.size(); ++j) {
+                if (tokens_[j].kind != Kind::Symbol) continue;
+                if (tokens_[j].text == QLatin1String("(")) ++depth;
+                if (tokens_[j].text == QLatin1String(")") && --depth == 0) break;
+            }
+        } else {
+            while (nextSolid(j) < tokens_.size() && tokens_[nextSolid(j)].text == QLatin1String("."))
+                j = nextSolid(nextSolid(j));
+        }
+        j = nextSolid(j);
+        if (j < tokens_.size() && is(tokens_[j], "as")) j = nextSolid(j);
+        if (j < tokens_.size() && !is(tokens_[j], "on") && !is(tokens_[j], "using") &&
+            (tokens_[j].kind == Kind::Word || tokens_[j].kind == Kind::Quoted))
+            j = nextSolid(j);  // the alias
+        return j < tokens_.size() && (is(tokens_[j], "on") || is(tokens_[j], "using"));
+    }
+
+    // "a IS b" and "a IS NOT b" of two values: the server's IS takes only
+    // NULL, TRUE and FALSE, its null-safe comparison is spelt out.
+    void equalityOfValues(size_t i) {
+        const auto special = [&](size_t j) {
+            return j >= tokens_.size() || is(tokens_[j], "null") || is(tokens_[j], "true") ||
+                   is(tokens_[j], "false") || is(tokens_[j], "distinct") || is(tokens_[j], "not");
+        };
+        const size_t next = nextSolid(i);
+        if (next < tokens_.size() && is(tokens_[next], "not")) {
+            const size_t value = nextSolid(next);
+            if (special(value)) return;
+            tokens_[i].text = QStringLiteral("is distinct from");
+            tokens_[next].text.clear();
+            return;
+        }
+        if (!special(next)) tokens_[i].text = QStringLiteral("is not distinct from");
+    }
+
+    void collate(size_t i) {
+        const size_t which = nextSolid(i);
+        const size_t end = priorSolid(i);
+        if (which >= tokens_.size() || end >= tokens_.size()) return;
+        const QString name = tokens_[which].text.toLower();
+        tokens_[i].text.clear();
+        tokens_[which].text.clear();
+        if (name == QLatin1String("nocase")) return;
+        const size_t start = operandStart(end);
+        if (name == QLatin1String("pinyin")) {
+            tokens_[start].text.prepend(QStringLiteral("sq_pinyin_key("));
+            tokens_[end].text.append(u')');
+        } else if (name == QLatin1String("binary")) {
+            tokens_[start].text.prepend(u'(');
+            tokens_[end].text.append(QStringLiteral(")::text"));
+        }
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<const ServerStatement> serverStatement(const QString& sql) {
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<const ServerStatement>> translated;
+    QMutexLocker lock(&mutex);
+    auto& slot = translated[sql];
+    if (!slot) slot = std::make_shared<const ServerStatement>(Translation(sql).run());
+    return slot;
+}
+
+QByteArray serverScript(const QString& sql) {
+    return Translation(sql).script();
+}
+
+}  // namespace db

@@ -1,0 +1,47 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace db {
+
+// A statement of the programs' SQL, written for the file engine, in the form
+// the database server runs it. The programs' SQL keeps one dialect; the few
+// places where the server reads it differently are mended here, once:
+//   * named parameters ":name" become "$n", numbered by first appearance;
+//   * identifiers are lower case where they are ASCII, as the server's
+//     schema names them ("ID" is id), and result columns get back the
+//     spelling the statement gave them;
+//   * calls of the functions the server has under another name
+//     (serverFunctionNames(): "sq_" and the name), and max()/min() of two or
+//     more values (the file engine's scalar forms);
+//   * GLOB as the server's glob operators, LIKE as ILIKE (the file engine's
+//     LIKE ignores the case of ASCII letters), "COLLATE PINYIN" as an order
+//     by the GBK key, "COLLATE NOCASE" dropped (text columns ignore case),
+//     "COLLATE BINARY" as a comparison of plain text, "==" as "=", "a IS b"
+//     of values as IS NOT DISTINCT FROM, a name for a subquery in FROM
+//     that has none, "temp." as "pg_temp." and "main." as "public.", the
+//     server's "::" cast left alone, INDEXED BY and a unary plus
+//     dropped, and BEGIN IMMEDIATE/EXCLUSIVE as BEGIN (a deferred one, a
+//     reader's, sees one state of the database throughout).
+// Every table of the server has a column rowid, the file engine's row
+// number (the counter where there is one), which "*" leaves out.
+struct ServerStatement {
+    QByteArray text;                     // UTF-8, ready for the server
+    QStringList parameters;              // the names of $1, $2, … without ':'
+    QHash<QString, QString> spellings;   // a result column's folded name -> the statement's spelling
+    bool writes = false;                 // changes data or the schema
+    QString insertTable;                 // the table an INSERT adds to, folded
+    int unnamed = 0;                     // subqueries in FROM named for the server
+    bool selectsRowid = false;           // the columns it reads name the row number
+};
+
+// Translated once per statement text; the result is shared.
+std::shared_ptr<const ServerStatement> serverStatement(const QString& sql);
+
+// The same for a script of several statements without parameters.
+QByteArray serverScript(const QString& sql);
+
+}  // namespace db

@@ -1,0 +1,34 @@
+#include "shell/server_settings.h"
+#include "platform/os/program_folder.h"
+#include <QStringList>
+
+namespace shell {
+
+namespace {
+
+// A value of the server's connection parameters, quoted so that no space
+// or quote in it can add a parameter of its own.
+QString quoted(const QString& value) {
+    QString escaped = value;
+    escaped.replace(u'\\', QLatin1String("\\\\")).replace(u'\'', QLatin1String("\\'"));
+    return u'\'' + escaped + u'\'';
+}
+
+}  // namespace
+
+QString serverConnectionString() {
+    const QString host = os::programSetting(QStringLiteral("Database/Host"), {}).trimmed();
+    if (host.isEmpty()) return {};
+    QStringList parts{QStringLiteral("host=") + quoted(host)};
+    const auto add = [&](const char* key, const char* parameter, const QString& fallback) {
+        const QString value = os::programSetting(QString::fromLatin1(key), fallback).trimmed();
+        if (!value.isEmpty()) parts << QString::fromLatin1(parameter) + u'=' + quoted(value);
+    };
+    add("Database/Port", "port", {});
+    add("Database/Name", "dbname", {});
+    add("Database/User", "user", {});
+    add("Database/SslMode", "sslmode", QStringLiteral("prefer"));
+    return QStringLiteral("postgresql:") + parts.join(u' ');
+}
+
+}  // namespace shell

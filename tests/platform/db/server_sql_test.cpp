@@ -1,0 +1,63 @@
+#include "platform/db/server_sql.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char* sql;
+    const char* server;
+};
+
+TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
+    const Case cases[] = {
+        {"select ID, 品名 from 商品表 where 商品编号=:code and 单价>:code",
+         "select id, 品名 from 商品表 where 商品编号=$1 and 单价>$1"},
+        {"select \"ID\" from t where a == 1;", "select \"id\" from t where a = 1"},
+        {"select max(a), max(a, b), min(x,(y)) from t", "select max(a), sq_max(a, b), sq_min(x,(y)) from t"},
+        {"select ifnull(a,0), Format(d,'yyyy'), int(x), \"isnull\"(y) from t",
+         "select sq_ifnull(a,0), sq_format(d,'yyyy'), sq_int(x), sq_isnull(y) from t"},
+        {"select * from t where a glob '[0-9]*' and b not glob '*x' and c like 'A%'",
+         "select * from t where a #~# '[0-9]*' and b  #!~# '*x' and c ILIKE 'A%'"},
+        {"select * from t order by a.品名 collate PINYIN, lower(b) COLLATE pinyin desc",
+         "select * from t order by sq_pinyin_key(a.品名) nulls first  , sq_pinyin_key(lower(b))   desc nulls last"},
+        {"select * from t where a = b collate nocase and c = d collate binary",
+         "select * from t where a = b   and c = (d)::text"},
+        {"select rowid from t where s = 'it''s :not a ID' -- :x\n", "select rowid from t where s = 'it''s :not a ID' -- :x"},
+        {"select 1 where a is b and c IS NOT :d and e is null and f is not null and g is not distinct from h",
+         "select 1 where a is not distinct from b and c is distinct from  $1 and e is null and f is not null and g is "
+         "not distinct from h"},
+        {"BEGIN IMMEDIATE", "BEGIN"},
+        {"select a from t INDEXED BY t_key where b not indexed order by +a, -b, c+d",
+         "select a from t    where b   order by a nulls first, -b nulls first, c+d nulls first"},
+        {"select value from json_each(:ids)", "select value from sq_json_each($1)"},
+        {"select x from (select * from t order by a desc) order by x",
+         "select x from (select * from t order by a desc nulls last) as sq_from1 order by x nulls first"},
+        {"select * from (select 1) join (select 2) x on 1 where a in (select b from (select c from temp.t))",
+         "select * from (select 1) as sq_from1 join (select 2) x on 1 where a in (select b from (select c from "
+         "pg_temp.t) as sq_from2)"},
+        {"select * from a cross join (select 1) as b on b.x=a.x cross join c cross join d e using (k)",
+         "select * from a  join (select 1) as b on b.x=a.x cross join c  join d e using (k)"},
+        {"begin deferred", "begin isolation level repeatable read"},
+        {"insert into temp.t select a::text, :b from main.t where c = '-1'::bigint",
+         "insert into pg_temp.t select a::text, $1 from public.t where c = '-1'::bigint"},
+        {"update t set a=(select b from u limit 1) where a is distinct from (select b from u limit 1)",
+         "update t set a=(select b from u limit 1) where a is distinct from (select b from u limit 1)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::serverStatement(QString::fromUtf8(c.sql))->text.toStdString(), c.server) << c.sql;
+}
+
+TEST(ServerSqlTest, AStatementKnowsItsParametersSpellingsAndWhatItWrites) {
+    const auto insert = db::serverStatement(QStringLiteral("INSERT INTO \"商品表\" (品名, ID) values (:b, :a)"));
+    EXPECT_EQ(insert->parameters, QStringList({QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_TRUE(insert->writes);
+    EXPECT_EQ(insert->insertTable, QStringLiteral("商品表"));
+    EXPECT_TRUE(db::serverStatement(QStringLiteral("select rowid, a from t"))->selectsRowid);
+    EXPECT_FALSE(db::serverStatement(QStringLiteral("select * from t order by rowid"))->selectsRowid);
+    const auto select = db::serverStatement(QStringLiteral("select count(*) as Total, \"ID\" from t"));
+    EXPECT_FALSE(select->writes);
+    EXPECT_EQ(select->spellings.value(QStringLiteral("total")), QStringLiteral("Total"));
+    EXPECT_EQ(select->spellings.value(QStringLiteral("id")), QStringLiteral("ID"));
+}
+
+}  // namespace
