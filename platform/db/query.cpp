@@ -79,52 +79,39 @@ void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v) {
         const QByteArray utf8 = s.toUtf8();
         return sqlite3_bind_text(stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     };
-    if (v.isNull()) {
+    switch (boundKindOf(v)) {
+    case BoundKind::Null:
         sqlite3_bind_null(stmt, i);
         return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool:
+    case BoundKind::Truth:
         sqlite3_bind_int(stmt, i, v.toBool() ? -1 : 0);
         return;
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    case BoundKind::Whole:
         sqlite3_bind_int64(stmt, i, v.toLongLong());
         return;
-    case QMetaType::Float:
-    case QMetaType::Double:
+    case BoundKind::Real:
         sqlite3_bind_double(stmt, i, v.toDouble());
         return;
-    case QMetaType::QDate: {
-        const QDate d = v.toDate();
-        d.isValid() ? bindText(dateText(d)) : sqlite3_bind_null(stmt, i);
+    case BoundKind::Date:
+        bindText(dateText(v.toDate()));
         return;
-    }
-    case QMetaType::QDateTime: {
+    case BoundKind::DateTime: {
         const QDateTime t = v.toDateTime();
-        t.isValid() ? bindText(jetDateText({t.date(), t.time()})) : sqlite3_bind_null(stmt, i);
+        bindText(jetDateText({t.date(), t.time()}));
         return;
     }
-    case QMetaType::QString:
+    case BoundKind::Text:
         bindText(v.toString());
         return;
-    case QMetaType::QByteArray: {
+    case BoundKind::Bytes: {
         const QByteArray bytes = v.toByteArray();
         sqlite3_bind_blob(stmt, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
         return;
     }
-    default:
-        throw DbError(QStringLiteral("A value of type %1 cannot be stored.").arg(v.typeName()));
+    case BoundKind::Unsupported:
+        break;
     }
+    throw DbError(QStringLiteral("A value of type %1 cannot be stored.").arg(v.typeName()));
 }
 
 void Statement::rebind(const QVariantHash& params) {

@@ -18,40 +18,29 @@ constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid 
               kFloat8 = 701, kNumeric = 1700;
 
 ServerLink::Value serverValue(const QVariant& v) {
-    if (v.isNull()) return {};
-    switch (v.typeId()) {
-    case QMetaType::Bool:
+    switch (boundKindOf(v)) {
+    case BoundKind::Null:
+        return {};
+    case BoundKind::Truth:
         return {QByteArray(v.toBool() ? "-1" : "0")};
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    case BoundKind::Whole:
         return {QByteArray::number(v.toLongLong())};
-    case QMetaType::Float:
-    case QMetaType::Double:
+    case BoundKind::Real:
         return {QByteArray::number(v.toDouble(), 'g', 17)};
-    case QMetaType::QDate: {
-        const QDate d = v.toDate();
-        return d.isValid() ? ServerLink::Value{dateText(d).toUtf8()} : ServerLink::Value{};
-    }
-    case QMetaType::QDateTime: {
+    case BoundKind::Date:
+        return {dateText(v.toDate()).toUtf8()};
+    case BoundKind::DateTime: {
         const QDateTime t = v.toDateTime();
-        return t.isValid() ? ServerLink::Value{jetDateText({t.date(), t.time()}).toUtf8()} : ServerLink::Value{};
+        return {jetDateText({t.date(), t.time()}).toUtf8()};
     }
-    case QMetaType::QString:
+    case BoundKind::Text:
         return {v.toString().toUtf8()};
-    case QMetaType::QByteArray:
+    case BoundKind::Bytes:
         return {v.toByteArray(), true};
-    default:
-        throw DbError(QStringLiteral("A value of type %1 cannot be stored.").arg(v.typeName()));
+    case BoundKind::Unsupported:
+        break;
     }
+    throw DbError(QStringLiteral("A value of type %1 cannot be stored.").arg(v.typeName()));
 }
 
 std::vector<ServerLink::Value> serverValues(const ServerStatement& statement, const QVariantHash& params,

@@ -80,6 +80,39 @@ QString jetDateText(const DateValue& value) {
     return dateTimeText(value.date, value.time);
 }
 
+BoundKind boundKindOf(const QVariant& v) {
+    if (v.isNull()) return BoundKind::Null;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return BoundKind::Truth;
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return BoundKind::Whole;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return BoundKind::Real;
+    case QMetaType::QDate:
+        return v.toDate().isValid() ? BoundKind::Date : BoundKind::Null;
+    case QMetaType::QDateTime:
+        return v.toDateTime().isValid() ? BoundKind::DateTime : BoundKind::Null;
+    case QMetaType::QString:
+        return BoundKind::Text;
+    case QMetaType::QByteArray:
+        return BoundKind::Bytes;
+    default:
+        return BoundKind::Unsupported;
+    }
+}
+
 QString jsonRowsInsert(const QString& connectionString, const QString& table, const QStringList& columns) {
     if (isServer(connectionString)) {
         // A row of the table made from the array's values, so that each

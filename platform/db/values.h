@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -35,6 +36,10 @@ QString midnightUpperBound(QDate date);
 // bare date at midnight (any fraction of its first second included), else
 // date and time.
 QString jetDateText(const DateValue& value);
+
+// How a value the programs bind is stored, whichever engine takes it.
+enum class BoundKind { Null, Truth, Whole, Real, Date, DateTime, Text, Bytes, Unsupported };
+BoundKind boundKindOf(const QVariant& value);
 
 // An INSERT of many rows at once into `table` of the database
 // `connectionString` names: the rows are bound to :rows as one JSON array of
