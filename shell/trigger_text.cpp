@@ -28,7 +28,10 @@ QString updateOf(const QStringList& columns) {
 }
 
 QString sameValue(TriggerDialect dialect, const QString& a, const QString& b) {
-    return a + (dialect == TriggerDialect::File ? QStringLiteral(" IS ") : QStringLiteral(" IS NOT DISTINCT FROM ")) + b;
+    if (dialect == TriggerDialect::File) return a + QStringLiteral(" IS ") + b;
+    // Not IS NOT DISTINCT FROM, which walks no index: with the row's values
+    // known, the server keeps the half that applies, and that half does.
+    return QStringLiteral("(%1 = %2 OR (%1 IS NULL AND %2 IS NULL))").arg(a, b);
 }
 
 QString anyChanged(TriggerDialect dialect, const QStringList& columns) {

@@ -149,6 +149,7 @@ public:
                 break;
             }
         }
+        for (const NullSafeEquality& e : nullSafe_) spellOutForAnIndex(e);
         for (size_t i = 0; i < tokens_.size(); ++i)
             if (is(tokens_[i], "order") && nextIs(i, "by")) nullsAsTheFileOrdersThem(nextSolid(i));
         out.selectsRowid = rowidBeforeFrom();
@@ -163,6 +164,12 @@ public:
 
 private:
     std::vector<Token> tokens_;
+    // A null-safe comparison of two values: its IS and the last word of
+    // its operator ("IS", or the FROM of "IS NOT DISTINCT FROM").
+    struct NullSafeEquality {
+        size_t first, last;
+    };
+    std::vector<NullSafeEquality> nullSafe_;
 
     // The index of the next token that is neither space nor comment.
     size_t nextSolid(size_t i) const {
@@ -450,12 +457,87 @@ private:
         const size_t next = nextSolid(i);
         if (next < tokens_.size() && is(tokens_[next], "not")) {
             const size_t value = nextSolid(next);
+            if (value < tokens_.size() && is(tokens_[value], "distinct") && nextIs(value, "from"))
+                nullSafe_.push_back({i, nextSolid(value)});
             if (special(value)) return;
             tokens_[i].text = QStringLiteral("is distinct from");
             tokens_[next].text.clear();
             return;
         }
-        if (!special(next)) tokens_[i].text = QStringLiteral("is not distinct from");
+        if (special(next)) return;
+        tokens_[i].text = QStringLiteral("is not distinct from");
+        nullSafe_.push_back({i, i});
+    }
+
+    // The server walks no index for IS NOT DISTINCT FROM. Where the
+    // comparison is a condition of a WHERE or ON of its own (so that a null
+    // result filters as false does), and both sides are a column or a value,
+    // it is spelt "(a = b or (a is null and b is null))": with the values
+    // known, the server keeps only the half that applies, and that half
+    // walks the index.
+    void spellOutForAnIndex(const NullSafeEquality& e) {
+        const size_t leftEnd = priorSolid(e.first);
+        if (leftEnd >= tokens_.size() || !simpleValue(leftEnd)) return;
+        const size_t leftStart = operandStart(leftEnd);
+        const size_t rightStart = nextSolid(e.last);
+        if (rightStart >= tokens_.size() || !simpleValue(rightStart) || opens(rightStart)) return;
+        size_t rightEnd = rightStart;
+        while (nextSolid(rightEnd) < tokens_.size() && tokens_[nextSolid(rightEnd)].text == QLatin1String(".") &&
+               nextSolid(nextSolid(rightEnd)) < tokens_.size())
+            rightEnd = nextSolid(nextSolid(rightEnd));
+        if (!aConditionOfItsOwn(leftStart, rightEnd)) return;
+        const auto text = [&](size_t from, size_t to) {
+            QString out;
+            for (size_t j = from; j <= to; ++j) out += tokens_[j].text;
+            return out;
+        };
+        const QString left = text(leftStart, leftEnd), right = text(rightStart, rightEnd);
+        tokens_[leftStart].text.prepend(u'(');
+        tokens_[e.first].text = QStringLiteral("=");
+        for (size_t j = e.first + 1; j <= e.last; ++j)
+            if (tokens_[j].kind == Kind::Word) tokens_[j].text.clear();
+        tokens_[rightEnd].text += QStringLiteral(" or (%1 is null and %2 is null))").arg(left, right);
+    }
+
+    // A column name, a parameter or a literal (its last token, for a
+    // qualified name).
+    bool simpleValue(size_t i) const {
+        const Token& t = tokens_[i];
+        return t.kind == Kind::Word || t.kind == Kind::Quoted || t.kind == Kind::Parameter ||
+               t.kind == Kind::String || t.kind == Kind::Number;
+    }
+
+    // Whether tokens `start` to `end` stand as one condition joined by AND
+    // or OR directly into a WHERE or an ON, not under a NOT or inside an
+    // expression.
+    bool aConditionOfItsOwn(size_t start, size_t end) const {
+        static const QSet<QString> joins = {QStringLiteral("where"), QStringLiteral("on"), QStringLiteral("and"),
+                                            QStringLiteral("or")};
+        const size_t before = priorSolid(start);
+        if (before >= tokens_.size() || tokens_[before].kind != Kind::Word ||
+            !joins.contains(tokens_[before].text.toLower()))
+            return false;
+        static const QSet<QString> ends = {
+            QStringLiteral("and"),   QStringLiteral("or"),     QStringLiteral("order"),     QStringLiteral("group"),
+            QStringLiteral("limit"), QStringLiteral("union"),  QStringLiteral("except"),    QStringLiteral("intersect"),
+            QStringLiteral("having"), QStringLiteral("window"), QStringLiteral("returning"), QStringLiteral("join"),
+            QStringLiteral("left"),  QStringLiteral("inner"),  QStringLiteral("cross"),     QStringLiteral("where"),
+            QStringLiteral("natural")};
+        const size_t after = nextSolid(end);
+        if (after < tokens_.size()) {
+            const Token& t = tokens_[after];
+            const bool closes = t.kind == Kind::Symbol && (t.text.startsWith(u')') || t.text == QLatin1String(";"));
+            if (!closes && !(t.kind == Kind::Word && ends.contains(t.text.toLower()))) return false;
+        }
+        // Back to the clause's WHERE or ON, outside every parenthesis.
+        int depth = 0;
+        for (size_t j = before + 1; j-- > 0;) {
+            const Token& t = tokens_[j];
+            if (t.kind == Kind::Symbol && t.text.startsWith(u')')) ++depth;
+            if (t.kind == Kind::Symbol && t.text == QLatin1String("(") && --depth < 0) return false;
+            if (depth == 0 && (is(t, "where") || is(t, "on"))) return true;
+        }
+        return false;
     }
 
     void collate(size_t i) {

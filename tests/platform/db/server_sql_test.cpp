@@ -24,8 +24,12 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
          "select * from t where a = b   and c = (d)::text"},
         {"select rowid from t where s = 'it''s :not a ID' -- :x\n", "select rowid from t where s = 'it''s :not a ID' -- :x"},
         {"select 1 where a is b and c IS NOT :d and e is null and f is not null and g is not distinct from h",
-         "select 1 where a is not distinct from b and c is distinct from  $1 and e is null and f is not null and g is "
-         "not distinct from h"},
+         "select 1 where (a = b or (a is null and b is null)) and c is distinct from  $1 and e is null and f is not "
+         "null and (g =    h or (g is null and h is null))"},
+        // Spelt out only where a null result filters as false does.
+        {"select a is b, x from t join u on t.k is u.k where not a is :b and (c is d or e) and f||g is h",
+         "select a is not distinct from b, x from t join u on (t.k = u.k or (t.k is null and u.k is null)) where not "
+         "a is not distinct from $1 and (c is not distinct from d or e) and f||g is not distinct from h"},
         {"BEGIN IMMEDIATE", "BEGIN"},
         {"select a from t INDEXED BY t_key where b not indexed order by +a, -b, c+d",
          "select a from t    where b   order by a nulls first, -b nulls first, c+d nulls first"},
