@@ -250,7 +250,7 @@ class DerivedStockOnShop : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = new ProgramFolder;
-        shopgen::fillShop(folder_->connectionString(), {60, 180, 6000}, 7);
+        fillShopOfRun(*folder_, {60, 180, 6000}, 7);
         // Rows older databases hold: a deleted product whose lines remain, a
         // code entered twice (once at another price, once alike), sizes typed
         // in small letters, lines without a quantity.
