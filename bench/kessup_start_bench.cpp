@@ -56,7 +56,7 @@ void KessupOnTheShop(benchmark::State& state) {
     for (auto _ : state) {
         {
             // The previous run's operator is not still online.
-            db::Query offline(folder + QStringLiteral("/data/data.mdb"));
+            db::Query offline(benchFolderDatabase(folder));
             offline.setSql(QStringLiteral("update 员工资料表 set 上线时间=null"));
             offline.exec();
         }

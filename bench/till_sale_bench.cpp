@@ -49,7 +49,7 @@ namespace {
 // the pseudo-terminal.
 QString tillFolder(const QString& displayDevice) {
     const QString folder = benchProgramFolder(QStringLiteral("till-sale-"));
-    const QString database = folder + QStringLiteral("/data/data.mdb");
+    const QString database = benchFolderDatabase(folder);
     os::setProgramFolder(folder, folder + QStringLiteral("/Kessup"));
     shell::DataIni ini;
     ini.KessupAccount = QStringLiteral("现金");
