@@ -240,19 +240,30 @@ QString createTables(const Layout& layout) {
 // The rows the delivered script leaves in its tables, each as it is, with a
 // counter continuing after the rows it numbered.
 QString firstRows(const Layout& layout) {
-    QString script;
+    struct TableRows {
+        QString table, counter;
+        QStringList names;
+    };
+    std::vector<TableRows> tables;
+    QStringList queries;
     for (const QString& table : layout.tables) {
-        QStringList names, values;
-        QString counter;
+        TableRows t{table, {}, {}};
+        QStringList values;
         for (const Column& c : layout.columns[table]) {
             if (c.hidden == 2 || c.hidden == 3) continue;
-            names << serverName(c.name);
+            t.names << serverName(c.name);
             values << QStringLiteral("quote(%1)").arg(quoted(c.name));
-            if (c.primaryKey && c.type == QStringLiteral("INTEGER")) counter = c.name;
+            if (c.primaryKey && c.type == QStringLiteral("INTEGER")) t.counter = c.name;
         }
-        const auto rows = db::Connection::rowsAfterScript(
-            layout.script,
-            QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(values.join(u','), quoted(table)));
+        queries << QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(values.join(u','), quoted(table));
+        tables.push_back(std::move(t));
+    }
+    // One run of the script serves every table's query.
+    const auto rowsOfEach = db::Connection::rowsAfterScript(layout.script, queries);
+    QString script;
+    for (size_t i = 0; i < tables.size(); ++i) {
+        const TableRows& t = tables[i];
+        const auto& rows = rowsOfEach[i];
         if (rows.empty()) continue;
         QStringList tuples;
         for (const QStringList& row : rows) {
@@ -261,10 +272,10 @@ QString firstRows(const Layout& layout) {
             tuples << u'(' + row.join(QStringLiteral(", ")) + u')';
         }
         script += QStringLiteral("INSERT INTO %1 (%2) VALUES\n  %3;\n")
-                      .arg(serverName(table), names.join(QStringLiteral(", ")), tuples.join(QStringLiteral(",\n  ")));
-        if (!counter.isEmpty())
+                      .arg(serverName(t.table), t.names.join(QStringLiteral(", ")), tuples.join(QStringLiteral(",\n  ")));
+        if (!t.counter.isEmpty())
             script += QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), (SELECT max(%3) FROM %1));\n")
-                          .arg(serverName(table), serverName(counter).mid(1).chopped(1), serverName(counter));
+                          .arg(serverName(t.table), serverName(t.counter).mid(1).chopped(1), serverName(t.counter));
     }
     return script;
 }

@@ -353,25 +353,34 @@ std::vector<Connection::SchemaObject> Connection::schemaOfScript(const QString& 
 }
 
 std::vector<QStringList> Connection::rowsAfterScript(const QString& sqlScript, const QString& query) {
+    return rowsAfterScript(sqlScript, QStringList{query}).front();
+}
+
+std::vector<std::vector<QStringList>> Connection::rowsAfterScript(const QString& sqlScript,
+                                                                  const QStringList& queries) {
     Connection conn(QStringLiteral(":memory:"), true);
     conn.execScript(sqlScript);
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray sql = query.toUtf8();
-    if (sqlite3_prepare_v2(conn.db_, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
-        throw engineError(conn.db_, query);
-    std::vector<QStringList> rows;
-    int step;
-    while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
-        QStringList row;
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            row << (text ? QString::fromUtf8(text) : QString());
+    std::vector<std::vector<QStringList>> results;
+    for (const QString& query : queries) {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = query.toUtf8();
+        if (sqlite3_prepare_v2(conn.db_, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+            throw engineError(conn.db_, query);
+        std::vector<QStringList> rows;
+        int step;
+        while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
+            QStringList row;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                row << (text ? QString::fromUtf8(text) : QString());
+            }
+            rows.push_back(row);
         }
-        rows.push_back(row);
+        sqlite3_finalize(stmt);
+        if (step != SQLITE_DONE) throw engineError(conn.db_, query);
+        results.push_back(std::move(rows));
     }
-    sqlite3_finalize(stmt);
-    if (step != SQLITE_DONE) throw engineError(conn.db_, query);
-    return rows;
+    return results;
 }
 
 void Connection::execScript(const QString& sql) {

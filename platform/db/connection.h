@@ -62,6 +62,8 @@ public:
     // in it, each value as text (NULL: a null string), for reading a
     // script's layout through the engine's own catalogue functions.
     static std::vector<QStringList> rowsAfterScript(const QString& sqlScript, const QString& query);
+    // The same for several queries, after one run of the script.
+    static std::vector<std::vector<QStringList>> rowsAfterScript(const QString& sqlScript, const QStringList& queries);
 
     sqlite3* handle() const { return db_; }  // null on a server
     const QString& path() const { return path_; }
