@@ -180,6 +180,28 @@ TEST_F(ServerToolsTest, RefusalsLeaveTheDatabaseAsItWas) {
     }
 }
 
+// A database that holds no shop any more (its tables lost) is restored by
+// an operator of the dump, checked before the restore counts.
+TEST_F(ServerToolsTest, WithoutAShopInTheDatabaseTheDumpsOperatorsDecide) {
+    mark(QStringLiteral("mark-1"));
+    backupAs(QStringLiteral("good.mdb"));
+    pf.exec(QStringLiteral("drop table 员工资料表"));
+    pf.exec(QStringLiteral("drop table 缺省值设定表"));
+    const auto holdsShop = [this] {
+        const OtherConnection look(pf.connectionString());
+        return look.value("select count(*) from pg_tables where tablename = '缺省值设定表'") == u"1";
+    };
+    restore::Outcome outcome = restoreFile(QStringLiteral("good.mdb"), {QStringLiteral("管理员"), QStringLiteral("485")});
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.message, QStringLiteral("密码错误！"));
+    EXPECT_FALSE(holdsShop());
+
+    outcome = restoreFile(QStringLiteral("good.mdb"));
+    EXPECT_TRUE(outcome.done) << outcome.message.toStdString();
+    EXPECT_TRUE(holdsShop());
+    EXPECT_EQ(marks(), QStringList{"mark-1"});
+}
+
 // A dump whose rows cannot be read is found out while it loads, after the
 // old tables were dropped: nothing of the load stays, the database is as
 // it was.
