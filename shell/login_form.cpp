@@ -1,5 +1,7 @@
 #include "shell/login_form.h"
+#include "platform/db/engine_kind.h"
 #include "platform/db/error.h"
+#include "platform/db/server_admin.h"
 #include "platform/os/locale_formats.h"
 #include "platform/os/process_setup.h"
 #include "platform/os/program_folder.h"
@@ -7,6 +9,8 @@
 #include "platform/ui/form_registry.h"
 #include "shell/getstr.h"
 #include "shell/main_window.h"
+#include "shell/server_account_sets.h"
+#include "shell/server_settings.h"
 #include "shell/settings.h"
 #include "shell/settings_store.h"
 #include "shell/startup_tasks.h"
@@ -94,6 +98,11 @@ bool TLoginForm::FormCreate() {
     form1_->ConnStr = shell::connectionStringFor(accountSetPath_);
     ADOQuery1.setConnectionString(form1_->ConnStr);
     form1_->TEMPADO.setConnectionString(form1_->ConnStr);
+    if (db::isServer(form1_->ConnStr)) {
+        onServer_ = true;
+        configuredServerAccountSet_ = serverAccountSet_ = db::serverDatabaseName(form1_->ConnStr);
+        showAccountSetInUse();
+    }
 
     if (os::now().date().year() < 2013) {
         ui::showMessage(QStringLiteral("电脑时间不正确，请双击屏幕右下角的时间处更改后再打开软件。"));
@@ -307,10 +316,47 @@ bool TLoginForm::switchAccountSet(const QString& path) {
     return true;
 }
 
+bool TLoginForm::switchServerAccountSet(const QString& name) {
+    if (const QString refusal = shell::serverAccountSetRefusal(name); !refusal.isEmpty()) {
+        ui::showMessage(refusal);
+        return false;
+    }
+    serverAccountSet_ = name;
+    form1_->ConnStr = shell::serverConnectionString(name);
+    return true;
+}
+
+void TLoginForm::chooseServerAccountSet() {
+    QStringList sets;
+    try {
+        sets = shell::serverAccountSets(ADOQuery1.connectionString());
+    } catch (const db::DbError& e) {
+        ui::showMessage(e.forPerson(QStringLiteral("读取不到服务器上的账套。")));
+        return;
+    }
+    const std::optional<QString> chosen = ui::Dialogs::current().chooseItem(
+        QStringLiteral("选择账套"), QStringLiteral("服务器上的账套："), sets, serverAccountSet_);
+    if (!chosen || !switchServerAccountSet(*chosen)) return;
+    showAccountSetInUse();
+}
+
+QString TLoginForm::accountSetOf(const QString& text) const {
+    return onServer_ ? text.trimmed() : shell::resolveAccountSet(text);
+}
+
+QString TLoginForm::accountSetInUse() const { return onServer_ ? serverAccountSet_ : accountSetPath_; }
+
+QString TLoginForm::deliveredAccountSet() const {
+    return onServer_ ? configuredServerAccountSet_ : shell::resolveAccountSet(kDeliveredDatabase);
+}
+
 void TLoginForm::showAccountSetInUse() {
     creating_ = true;
-    RzButtonEdit1->setText(accountSetPath_ == shell::resolveAccountSet(kDeliveredDatabase) ? kDeliveredDatabase
-                                                                                  : accountSetPath_);
+    if (onServer_)
+        RzButtonEdit1->setText(serverAccountSet_);
+    else
+        RzButtonEdit1->setText(accountSetPath_ == shell::resolveAccountSet(kDeliveredDatabase) ? kDeliveredDatabase
+                                                                                      : accountSetPath_);
     creating_ = false;
 }
 
@@ -319,6 +365,10 @@ void TLoginForm::RzButtonEdit1ButtonClick() {
                                                      ComboBox1->currentText(), Edit2->text());
     if (!refusal.isEmpty()) {
         ui::showMessage(refusal);
+        return;
+    }
+    if (onServer_) {
+        chooseServerAccountSet();
         return;
     }
     const QString chosen = ui::Dialogs::current().openFile(
@@ -335,18 +385,18 @@ void TLoginForm::RzButtonEdit1Change() {
 }
 
 void TLoginForm::RzButtonEdit1Exit() {
-    const QString chosen = shell::resolveAccountSet(RzButtonEdit1->text());
+    const QString chosen = accountSetOf(RzButtonEdit1->text());
     // A typed path is compared by the file it names, so typing the delivered
     // path back really switches back.
-    if (chosen != accountSetPath_) {
+    if (chosen != accountSetInUse()) {
         // Typing a path switches to another database only for an operator
         // who could switch it with the button.
         const QString refusal =
-            chosen == shell::resolveAccountSet(kDeliveredDatabase)
+            chosen == deliveredAccountSet()
                 ? QString()
                 : shell::accountSetRefusal(ADOQuery1.connectionString(), ComboBox1->currentText(), Edit2->text());
         if (!refusal.isEmpty()) ui::showMessage(refusal);
-        if (!refusal.isEmpty() || !switchAccountSet(chosen)) {
+        if (!refusal.isEmpty() || !(onServer_ ? switchServerAccountSet(chosen) : switchAccountSet(chosen))) {
             showAccountSetInUse();
             return;
         }

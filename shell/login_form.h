@@ -46,6 +46,14 @@ private:
     // False, with the refusal shown, for a file that is not this program's
     // database or cannot be written: the account set in use stays.
     bool switchAccountSet(const QString& path);
+    // On a server an account set is one of its shop databases, by name.
+    bool switchServerAccountSet(const QString& name);
+    void chooseServerAccountSet();
+    // The account set a text of the edit names, the one in use, and the
+    // delivered one: a database file, or on a server a database's name.
+    QString accountSetOf(const QString& text) const;
+    QString accountSetInUse() const;
+    QString deliveredAccountSet() const;
     void showAccountSetInUse();
     // Ends the start on a database that cannot be read, saying why.
     void endUnopened(const db::DbError& error);
@@ -57,6 +65,11 @@ private:
     // The path whose connection string is in force; a typed path takes its
     // place only after the same check as the account-set button.
     QString accountSetPath_;
+    // Where the shop's data is on a server: the database in use there and
+    // the one the settings name.
+    bool onServer_ = false;
+    QString serverAccountSet_;
+    QString configuredServerAccountSet_;
     // The remembered login offered in the password box, until the box is edited.
     std::optional<shell::RememberedLogin> remembered_;
 };

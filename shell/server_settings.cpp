@@ -16,7 +16,7 @@ QString quoted(const QString& value) {
 
 }  // namespace
 
-QString serverConnectionString() {
+QString serverConnectionString(const QString& databaseName) {
     const QString host = os::programSetting(QStringLiteral("Database/Host"), {}).trimmed();
     if (host.isEmpty()) return {};
     QStringList parts{QStringLiteral("host=") + quoted(host)};
@@ -25,7 +25,10 @@ QString serverConnectionString() {
         if (!value.isEmpty()) parts << QString::fromLatin1(parameter) + u'=' + quoted(value);
     };
     add("Database/Port", "port", {});
-    add("Database/Name", "dbname", {});
+    if (databaseName.isEmpty())
+        add("Database/Name", "dbname", {});
+    else
+        parts << QStringLiteral("dbname=") + quoted(databaseName);
     add("Database/User", "user", {});
     add("Database/SslMode", "sslmode", QStringLiteral("prefer"));
     return QStringLiteral("postgresql:") + parts.join(u' ');

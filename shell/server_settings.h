@@ -14,6 +14,8 @@ namespace shell {
 //   SslMode=prefer
 // The password is never in the program folder: it comes from the user's
 // password file (~/.pgpass) or service file, as for every client of the server.
-QString serverConnectionString();
+// `databaseName`, when given, names another database of the same server in
+// place of the settings' (an account set).
+QString serverConnectionString(const QString& databaseName = {});
 
 }  // namespace shell

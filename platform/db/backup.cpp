@@ -3,48 +3,12 @@
 #include "platform/db/database_file.h"
 #include "platform/db/error.h"
 #include "platform/db/engine_kind.h"
-#include <QDir>
+#include "platform/db/server_dump.h"
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <algorithm>
 #include <QFileInfo>
 #include <filesystem>
 
 namespace db {
-
-namespace {
-
-// A client program of the server's (pg_dump, pg_restore): the one on the
-// path, else the newest installed.
-QString serverTool(const QString& name) {
-    if (QString found = QStandardPaths::findExecutable(name); !found.isEmpty()) return found;
-    QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(versions.begin(), versions.end(),
-              [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
-    return versions.isEmpty() ? name : QStringLiteral("/usr/lib/postgresql/%1/bin/%2").arg(versions.last(), name);
-}
-
-// Runs a client program with its arguments as they are (no shell between);
-// throws DbError with what it said when it fails.
-void runTool(const QString& name, const QStringList& arguments) {
-    QProcess tool;
-    tool.start(serverTool(name), arguments);
-    if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        throw DbError(name + QStringLiteral(": ") +
-                      QString::fromLocal8Bit(tool.readAllStandardError()).trimmed() + tool.errorString());
-}
-
-// The server's own dump of the whole database, in its custom format, read
-// back whole before it counts as made.
-void dumpServerDatabase(const QString& connStr, const QString& partial) {
-    const QString parameters = connStr.mid(connStr.indexOf(u':') + 1);
-    runTool(QStringLiteral("pg_dump"), {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
-                                        QStringLiteral("--file=") + partial, QStringLiteral("--dbname=") + parameters});
-    runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), partial});
-}
-
-}  // namespace
 
 void backupDatabase(const QString& connStr, const QString& destPath) {
     if (isServer(connStr)) {

@@ -105,6 +105,15 @@ QString Dialogs::chooseFolder(const QString& caption, const QString& folder) {
     return chosenPath(*dialog);
 }
 
+std::optional<QString> Dialogs::chooseItem(const QString& caption, const QString& prompt, const QStringList& items,
+                                          const QString& current) {
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), caption, prompt, items,
+                                                 std::max(0, int(items.indexOf(current))), false, &ok);
+    if (!ok || chosen.isEmpty()) return std::nullopt;
+    return chosen;
+}
+
 bool Dialogs::choosePrinter(QPrinter& printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;

@@ -32,6 +32,9 @@ public:
                                              const QString& initial) = 0;
     // A folder chooser starting at `folder`; an empty result means cancelled.
     virtual QString chooseFolder(const QString& caption, const QString& folder);
+    // One of `items`, `current` offered first; nullopt when cancelled.
+    virtual std::optional<QString> chooseItem(const QString& caption, const QString& prompt,
+                                              const QStringList& items, const QString& current);
     // The printer dialog over `printer` (which it may change); false when
     // cancelled.
     virtual bool choosePrinter(QPrinter& printer);

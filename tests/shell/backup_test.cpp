@@ -1,3 +1,5 @@
+#include "platform/db/server_admin.h"
+#include "platform/db/server_dump.h"
 #include "platform/os/program_folder.h"
 #include "shell/backup.h"
 #include "shell/main_window.h"
@@ -82,6 +84,53 @@ TEST_F(BackupTest, AChangeThatNeedsABackupStopsWhenTheBackupFails) {
     EXPECT_FALSE(shell::backupBeforeChange());
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("自动备份失败，操作没有进行。")));
+}
+
+// On a server a backup is the server's own dump, under the names and in the
+// folder the file's copies have, read back whole before it counts as made.
+class ServerBackupTest : public ::testing::Test {
+protected:
+    QString folder() const { return server.file(QStringLiteral("备份")); }
+    void SetUp() override {
+        if (!server.onServer()) GTEST_SKIP() << "for a database on a server";
+        ASSERT_TRUE(QDir().mkpath(folder()));
+    }
+    static bool isDumpOfTheShop(const QString& file) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly) || f.read(5) != "PGDMP") return false;
+        const QStringList contents = db::dumpContents(file);
+        return std::any_of(contents.begin(), contents.end(),
+                           [](const QString& e) { return db::isDumpedTable(e, QStringLiteral("仓库表")); });
+    }
+    ProgramFolder server;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(ServerBackupTest, EveryBackupIsADumpOfTheServerDatabaseReadBackFirst) {
+    auto outcome = shell::Bakdata(server.connectionString(), folder(), QStringLiteral("2025-03-05"));
+    ASSERT_TRUE(outcome.ok) << outcome.why.toStdString();
+    EXPECT_EQ(outcome.path, QDir(folder()).filePath(QStringLiteral("2025-03-05.mdb")));
+    EXPECT_TRUE(isDumpOfTheShop(outcome.path));
+
+    TForm1 form;
+    form.ConnStr = server.connectionString();
+    form.BackupPath = folder();
+    const QString automatic = QDir(folder()).filePath(QStringLiteral("自动备份.mdb"));
+    ASSERT_TRUE(shell::backupBeforeChange());
+    EXPECT_TRUE(isDumpOfTheShop(automatic));
+    const QByteArray made = [&] {
+        QFile f(automatic);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    // A dump that cannot be made stops the change and leaves the older copy.
+    form.ConnStr = db::withServerDatabase(server.connectionString(), QStringLiteral("no_such_shop"));
+    EXPECT_FALSE(shell::backupBeforeChange());
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("自动备份失败，操作没有进行。")));
+    QFile f(automatic);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), made);
+    EXPECT_FALSE(QFileInfo::exists(automatic + QStringLiteral(".part")));
 }
 
 }  // namespace

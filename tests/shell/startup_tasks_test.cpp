@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/server_dump.h"
 #include "platform/files/line_file.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/form_registry.h"
@@ -135,6 +136,27 @@ TEST_F(StartupTaskTest, AFirstStartRegistersTheShiftAndMakesTheDatedBackup) {
     runOn(kDay.addDays(1));
     EXPECT_TRUE(QFileInfo::exists(backup("2024-05-16")));
     EXPECT_EQ(otherset(), (QStringList{"2024-05-16", shell::kNoUpdateYet, "1"}));
+}
+
+// On a server the day's backup is the server's dump, under the day's name.
+TEST(ServerStartupTask, TheDatedBackupIsADumpOfTheServerDatabase) {
+    ProgramFolder pf;
+    if (!pf.onServer()) GTEST_SKIP() << "for a database on a server";
+    ScriptedDialogs dialogs;
+    TForm1 f;
+    f.ConnStr = pf.connectionString();
+    f.TEMPADO.setConnectionString(f.ConnStr);
+    f.CurUserName = kAdmin;
+    // A day without the compaction offer.
+    os::setFixedNow(QDateTime(kDay.addDays(1), QTime(9, 30)));
+    f.Timer1Timer();
+    os::setFixedNow({});
+    ui::FormRegistry::clear();
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('\n').toStdString();
+    const QStringList contents = db::dumpContents(pf.file(QStringLiteral("data/2024-05-16.mdb")));
+    EXPECT_TRUE(std::any_of(contents.begin(), contents.end(),
+                            [](const QString& e) { return db::isDumpedTable(e, QStringLiteral("缺省值设定表")); }));
+    EXPECT_EQ(files::readGbkLines(pf.file("data/otherset.ini")).value(0), QStringLiteral("2024-05-16"));
 }
 
 TEST_F(StartupTaskTest, TheCompactionOfferFollowsTheDayTheSettingAndTheRight) {

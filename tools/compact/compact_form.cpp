@@ -1,6 +1,7 @@
 #include "tools/compact/compact_form.h"
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
+#include "shell/server_settings.h"
 #include "tools/compact/compact_logic.h"
 #include <QVBoxLayout>
 
@@ -23,11 +24,20 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 void TForm1::FlatButton1Click() {
     if (ui::ask(QStringLiteral("开始压缩数据库吗？建议您先备份数据库。")) != ui::Answer::Yes) return;
+    const QString server = shell::serverConnectionString();
+    // Rebuilding the indexes takes longer and keeps every table from being
+    // written meanwhile: only when asked for.
+    const bool reindex =
+        !server.isEmpty() &&
+        ui::ask(QStringLiteral("同时重建数据库的全部索引吗？所需时间更长。")) == ui::Answer::Yes;
     Outcome outcome;
     {
         // The tool's whole job: it says so at once.
         ui::BusyProgress busy({}, 0, {}, std::chrono::milliseconds{0});
-        outcome = compactDatabase([&busy](const QString& step) { step.isEmpty() ? busy.pump() : busy.setText(step); });
+        const tools::Progress progress = [&busy](const QString& step) {
+            step.isEmpty() ? busy.pump() : busy.setText(step);
+        };
+        outcome = server.isEmpty() ? compactDatabase(progress) : compactOnServer(server, reindex, progress);
     }
     ui::showMessage(outcome.message);
     if (!outcome.damage.isEmpty())

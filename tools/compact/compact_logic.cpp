@@ -1,6 +1,8 @@
 #include "tools/compact/compact_logic.h"
 #include "platform/db/database_file.h"
+#include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/db/server_admin.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "shell/login_logic.h"
@@ -28,6 +30,28 @@ QStringList damageOf(const db::HeldDatabase& held) {
 }
 
 }  // namespace
+
+Outcome compactOnServer(const QString& connStr, bool reindex, const tools::Progress& progress) {
+    if (shell::databaseProgramsRunning()) {
+        os::debugLog(QStringLiteral("not compacted: the database is in use"));
+        return {false, kFailed, {}};
+    }
+    progress(QStringLiteral("正在整理数据库，请稍候……"));
+    try {
+        // The back office that started this tool has only just closed.
+        if (const int others = db::otherConnections(connStr, std::chrono::seconds(3)); others > 0) {
+            os::debugLog(QStringLiteral("not compacted: %1 other connections").arg(others));
+            return {false, kFailed + QStringLiteral("\n还有%1个程序连接着服务器上的数据库，请先关闭各台电脑上的软件。").arg(others), {}};
+        }
+        // The upkeep works on a connection of its own.
+        db::Connection::closeAll();
+        db::maintainServerDatabase(connStr, reindex, [&progress] { progress({}); });
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("not compacted: ") + e.message());
+        return {false, e.forPerson(kFailed), {}};
+    }
+    return {true, QStringLiteral("操作完成!"), {}};
+}
 
 Outcome compactDatabase(const tools::Progress& progress) {
     const QString live = os::programPath(QStringLiteral("data/data.mdb"));

@@ -25,4 +25,12 @@ struct Outcome {
 // nothing is left beside the file. `progress` hears each step.
 Outcome compactDatabase(const tools::Progress& progress = [](const QString&) {});
 
+// The same for a shop whose data is on a server (`connStr`): the server's
+// own upkeep (its space reused, the planner's figures renewed; with
+// `reindex`, every index built anew) under the same refusals: not while
+// the back office or the till runs here, nor while any other program is
+// connected to the database, whose number is said.
+Outcome compactOnServer(const QString& connStr, bool reindex,
+                        const tools::Progress& progress = [](const QString&) {});
+
 }  // namespace compact

@@ -7,6 +7,8 @@
 #include "platform/os/program_folder.h"
 #include "shell/login_logic.h"
 #include "shell/programs.h"
+#include "shell/server_settings.h"
+#include "tools/restore/restore_server.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,9 +19,6 @@ namespace restore {
 namespace {
 
 constexpr int kBackupFolderLine = 53;
-const QString kSafetyCopyName = QStringLiteral("old.mdb");
-
-QString dataFolder() { return os::programPath(QStringLiteral("data/")); }
 QString livePath() { return dataFolder() + QStringLiteral("data.mdb"); }
 // Where the chosen copy is checked before it replaces the live file.
 QString stagedPath() { return dataFolder() + QStringLiteral("restore.part"); }
@@ -37,13 +36,7 @@ bool isOurs(const QString& path) {
 }
 
 QString rightRefusal(const QString& database, const Operator& who) {
-    try {
-        return shell::operatorRefusal(shell::connectionStringFor(database), who.name, who.password, 91,
-                                      QStringLiteral("密码错误！"));
-    } catch (const db::DbError& e) {
-        os::debugLog(QStringLiteral("operator not checked: ") + e.message());
-        return QStringLiteral("数据库文件不能读取，无法验证操作员。");
-    }
+    return operatorRefusal(shell::connectionStringFor(database), who);
 }
 
 // The live database, held, kept as data/old.mdb: a second name for the
@@ -53,7 +46,7 @@ QString rightRefusal(const QString& database, const Operator& who) {
 // it is. Empty when kept, else why not.
 QString keepSafetyCopy(db::HeldDatabase& held) {
     if (!QFileInfo::exists(livePath())) return {};
-    const QString old = dataFolder() + kSafetyCopyName;
+    const QString old = safetyCopyPath();
     const QString part = dataFolder() + QStringLiteral("old.part");
     try {
         if (held.keepUnderSecondName(old)) return {};
@@ -68,6 +61,17 @@ QString keepSafetyCopy(db::HeldDatabase& held) {
 }
 
 }  // namespace
+
+QString dataFolder() { return os::programPath(QStringLiteral("data/")); }
+QString safetyCopyPath() { return dataFolder() + QStringLiteral("old.mdb"); }
+bool isSafetyCopy(const QString& backupFile) { return QFileInfo(backupFile).fileName() == u"old.mdb"; }
+
+QString failedMessage() {
+    return QStringLiteral("操作失败，请尝试重启电脑再操作，或参考软件[帮助信息]菜单->[在线帮助]的手动Kastrel办法。");
+}
+QString notUsableMessage() { return QStringLiteral("所选文件不是本软件可用的数据库文件，不能用来恢复。"); }
+QString safetyCopyFailedMessage() { return QStringLiteral("默认数据库备份为[old.mdb文件]失败，恢复操作已取消："); }
+QString doneMessage() { return QStringLiteral("操作完成！"); }
 
 BackupFolder configuredBackupFolder() {
     const QStringList lines = files::readGbkLines(os::programPath(QStringLiteral("data/data.ini")));
@@ -109,10 +113,20 @@ QString chosenNameRefusal(const QString& name) {
     return {};
 }
 
+QString operatorRefusal(const QString& connStr, const Operator& who) {
+    try {
+        return shell::operatorRefusal(connStr, who.name, who.password, 91, QStringLiteral("密码错误！"));
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("operator not checked: ") + e.message());
+        return QStringLiteral("数据库文件不能读取，无法验证操作员。");
+    }
+}
+
 Outcome restoreBackup(const QString& backupFile, const Operator& who,
                       const std::function<void()>& safetyCopyKept, const tools::Progress& progress) {
-    const QString failed = QStringLiteral(
-        "操作失败，请尝试重启电脑再操作，或参考软件[帮助信息]菜单->[在线帮助]的手动Kastrel办法。");
+    if (const QString server = shell::serverConnectionString(); !server.isEmpty())
+        return restoreOnServer(server, backupFile, who, safetyCopyKept, progress);
+    const QString failed = failedMessage();
     const QString inUse = QStringLiteral("数据库文件正在使用中,请检查软件是否仍未关闭,操作失败！");
     const QString live = livePath();
     // The database is replaced by a rename in its folder, which an immutable
@@ -148,7 +162,7 @@ Outcome restoreBackup(const QString& backupFile, const Operator& who,
         os::debugLog(QStringLiteral("not restored: %1 cannot be removed").arg(staged));
         return {false, failed + QStringLiteral("\n请先删除文件 %1 再恢复。").arg(QDir::toNativeSeparators(staged))};
     }
-    const QString notUsable = QStringLiteral("所选文件不是本软件可用的数据库文件，不能用来恢复。");
+    const QString notUsable = notUsableMessage();
     try {
         db::copyInto(backupFile, staged);
         progress(QStringLiteral("正在检查所选的数据库文件……"));
@@ -172,10 +186,10 @@ Outcome restoreBackup(const QString& backupFile, const Operator& who,
         }
     }
 
-    if (QFileInfo(backupFile).fileName() != kSafetyCopyName) {
+    if (!isSafetyCopy(backupFile)) {
         if (const QString why = keepSafetyCopy(*held); !why.isEmpty()) {
             db::removeDatabaseFile(staged);
-            return {false, QStringLiteral("默认数据库备份为[old.mdb文件]失败，恢复操作已取消：") + why};
+            return {false, safetyCopyFailedMessage() + why};
         }
         if (safetyCopyKept) safetyCopyKept();
     }
@@ -192,7 +206,7 @@ Outcome restoreBackup(const QString& backupFile, const Operator& who,
         db::removeDatabaseFile(staged);
         return {false, failed};
     }
-    return {true, QStringLiteral("操作完成！")};
+    return {true, doneMessage()};
 }
 
 }  // namespace restore

@@ -60,6 +60,8 @@ struct Outcome {
 // data/old.mdb (`safetyCopyKept` is called then, and a failure stops the
 // restore); last the checked copy replaces data/data.mdb in one rename. Any
 // failure leaves the database as it was. `progress` hears each step.
+// Where the settings name a database server, that database is restored
+// from a dump of it instead (restore_server.h).
 Outcome restoreBackup(const QString& backupFile, const Operator& who,
                       const std::function<void()>& safetyCopyKept,
                       const tools::Progress& progress = [](const QString&) {});
