@@ -36,15 +36,22 @@ role=shop
 network=""
 cluster=""
 usage() {
-  sed -n '6,14p' "$0" | sed 's/^# \{0,1\}//'
+  cat <<'TEXT'
+用法：bash scripts/server.sh [--listen 网络] [--database 名称] [--role 名称] [--cluster 版本/名称]
+  --listen 192.168.1.0/24   该网络中的电脑也可以连接（凭密码，scram-sha-256）；不写则只有本机可以
+  --database 名称           商店的数据库（默认 shop）
+  --role 名称               各程序登录用的角色（默认 shop）
+  --cluster 15/main         使用哪个数据库集群（默认版本最新的；没有则新建一个）
+TEXT
 }
 while [ $# -gt 0 ]; do
   case "$1" in
-    --listen) network="${2:-}"; shift 2 || true ;;
-    --database) database="${2:-}"; shift 2 || true ;;
-    --role) role="${2:-}"; shift 2 || true ;;
-    --cluster) cluster="${2:-}"; shift 2 || true ;;
     -h|--help) usage; exit 0 ;;
+    --listen|--database|--role|--cluster) [ $# -ge 2 ] || { usage >&2; exit 2; } ;;&
+    --listen) network="$2"; shift 2 ;;
+    --database) database="$2"; shift 2 ;;
+    --role) role="$2"; shift 2 ;;
+    --cluster) cluster="$2"; shift 2 ;;
     *) usage >&2; exit 2 ;;
   esac
 done
@@ -76,9 +83,9 @@ if [ -n "$network" ]; then
   if [[ "$network" =~ ^([0-9]{1,3})\.([0-9]{1,3})\.([0-9]{1,3})\.([0-9]{1,3})/([0-9]{1,2})$ ]]; then
     for part in 1 2 3 4; do [ "${BASH_REMATCH[$part]}" -le 255 ] || fail "网络 '$network' 不是 IPv4 网络。"; done
     bits=${BASH_REMATCH[5]}
-    ((10#$bits >= 8 && 10#$bits <= 32)) || fail "网络 '$network' 太大：请给出本地网络，如 192.168.1.0/24。"
+    ((10#$bits >= 8 && 10#$bits <= 32)) || fail "网络 '$network' 不合适：请给出本地网络，如 192.168.1.0/24。"
   elif [[ "$network" =~ ^[0-9a-fA-F:]+/([0-9]{1,3})$ ]]; then
-    ((10#${BASH_REMATCH[1]} >= 16 && 10#${BASH_REMATCH[1]} <= 128)) || fail "网络 '$network' 太大。"
+    ((10#${BASH_REMATCH[1]} >= 16 && 10#${BASH_REMATCH[1]} <= 128)) || fail "网络 '$network' 不合适：请给出本地网络。"
   else
     fail "--listen 需要一个网络，如 192.168.1.0/24。"
   fi
