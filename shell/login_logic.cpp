@@ -94,6 +94,13 @@ QString operatorRefusal(const QString& connStr, const QString& name, const QStri
     return {};
 }
 
+QString networkFolderMessage(const QString& shownName) {
+    return QStringLiteral("数据库文件 %1 在网络共享文件夹中，不能打开：几台电脑同时使用一个数据库文件会损坏数据。"
+                          "几台电脑共用数据时，请在存放数据的电脑上运行 scripts/server.sh 安装数据库服务器，"
+                          "再把它显示的 [Database] 几行写进每台电脑的 data/program.ini。")
+        .arg(shownName);
+}
+
 QString missingDatabaseMessage() {
     return QStringLiteral("DATA文件夹里面的data.mdb文件不存在，请尝试手动Kastrel，或者使用[Dalvren]程序");
 }
@@ -174,6 +181,9 @@ QString databaseRefusal(const QString& path, const QString& shownName) {
         probe = db::Connection::probe(path);
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("database %1 not probed: %2").arg(path, e.message()));
+        // A shop whose programs work on a server does not open the file.
+        if (e.kind() == db::DbError::Kind::NetworkFileSystem && serverConnectionString().isEmpty())
+            return networkFolderMessage(shownName);
         return {};
     }
     // The table the start reads first; every layout of this program has it.

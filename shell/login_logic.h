@@ -56,8 +56,9 @@ QString passwordDigest(const QString& password);
 // anything opens it for work: the file is looked at without changing a byte
 // of it, so another program's database is refused as it was found, and a
 // file that cannot be written is named before the login rather than at the
-// first save. Empty when the file may be opened; a missing or unreadable
-// file is left to the opening, which reports it.
+// first save; a file in a network folder is refused unless the programs
+// work on a server. Empty when the file may be opened; a missing or
+// unreadable file is left to the opening, which reports it.
 QString databaseRefusal(const QString& path, const QString& shownName);
 
 // Whether the operator `name` may do what right `right` guards: the operator
@@ -77,6 +78,10 @@ bool isOldLayout(const QString& connStr);
 // What every program says of the database file `shownName` that it cannot
 // write (the file, or its folder).
 QString unwritableDatabaseMessage(const QString& shownName);
+
+// What every program says of the database file `shownName` in a network
+// folder, which several computers must not share: the server is the way.
+QString networkFolderMessage(const QString& shownName);
 
 // What every program says when data/data.mdb is not there.
 QString missingDatabaseMessage();

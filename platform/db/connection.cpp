@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/db/engine_kind.h"
 #include "platform/db/jet_functions.h"
+#include "platform/db/network_file_system.h"
 #include "platform/db/server_link.h"
 #include "platform/db/server_sql.h"
 #include "platform/db/short_sorts.h"
@@ -186,6 +187,7 @@ sqlite3* openCurrent(const QString& path, int flags, const std::function<void(sq
 }  // namespace
 
 Connection::Connection(const QString& path, bool create) : path_(path) {
+    refuseNetworkFileSystem(path);
     // An empty file would silently become a new database; a copy that
     // failed half-way must not.
     if (!create && QFileInfo(path).size() == 0)
@@ -239,6 +241,7 @@ QString Connection::dataSourceOf(const QString& connectionString) {
 Connection::Probe Connection::probe(const QString& path) {
     if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
         throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)) + u'\n' + path);
+    refuseNetworkFileSystem(path);
     Probe probe;
     probe.readOnly = !writableAsDatabase(path);
     // A file the engine cannot write is read as an unchanging one: a reader

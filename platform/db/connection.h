@@ -28,7 +28,8 @@ public:
 
     // The shared connection of the file a connection string names, opened on
     // first use (WAL, busy timeout, the Jet functions and collations).
-    // Throws DbError when the file is missing or is no database.
+    // Throws DbError when the file is missing or is no database, and before
+    // opening it when it is in a network folder (db/network_file_system.h).
     static std::shared_ptr<Connection> shared(const QString& connectionString);
 
     // What a file holds, read without changing a byte of it (the journal mode
@@ -37,7 +38,7 @@ public:
     // it cannot write is read without anything made beside it. A caller
     // refuses a file that is not its own, or that cannot be written, before
     // the shared connection switches it to WAL. Throws DbError when the file
-    // is missing or is no database.
+    // is missing or is no database, or is in a network folder.
     struct Probe {
         QStringList tables;
         bool readOnly = false;

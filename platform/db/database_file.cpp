@@ -1,5 +1,6 @@
 #include "platform/db/database_file.h"
 #include "platform/db/error.h"
+#include "platform/db/network_file_system.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -200,6 +201,7 @@ QStringList flushAndCheck(const QString& path) {
 }
 
 HeldDatabase::HeldDatabase(const QString& path) : path_(path) {
+    refuseNetworkFileSystem(path);
     if (!QFileInfo(path).isFile()) {
         unreadable_ = QStringLiteral("No such file.\n") + path;
         return;

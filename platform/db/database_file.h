@@ -63,7 +63,8 @@ public:
     // connection, of this program or another, has the file open: a program
     // keeps it open, reading or not, for as long as it works on it. A file
     // that is missing, empty, or that the engine cannot read as a database,
-    // is held without a lock: no program can be using it as one.
+    // is held without a lock: no program can be using it as one. A file in a
+    // network folder is refused (DbError, Kind::NetworkFileSystem) untouched.
     explicit HeldDatabase(const QString& path);
     ~HeldDatabase();
     HeldDatabase(const HeldDatabase&) = delete;

@@ -8,6 +8,10 @@ QString busyMessage() {
     return QStringLiteral("数据库正被其他程序占用，等待超时，本次操作没有完成。请稍后再试。");
 }
 
+QString networkFileSystemMessage() {
+    return QStringLiteral("数据库文件在网络共享文件夹中，不能打开。");
+}
+
 namespace {
 
 QString readOnlyMessage() {

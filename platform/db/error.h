@@ -14,6 +14,7 @@ public:
         Other,
         Busy,      // another program held the database longer than a write waits
         ReadOnly,  // the file cannot be written
+        NetworkFileSystem,  // the file is in a folder shared over the network
     };
     explicit DbError(const QString& message, Kind kind = Kind::Other)
         : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
@@ -41,5 +42,8 @@ DbError engineError(sqlite3* db, const QString& context);
 
 // What the operator is shown when a write finally could not wait its turn.
 QString busyMessage();
+
+// What the operator is shown for a database file in a network folder.
+QString networkFileSystemMessage();
 
 }  // namespace db

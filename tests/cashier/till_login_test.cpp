@@ -2,10 +2,12 @@
 #include "cashier/kessup_start.h"
 #include "cashier/login_form.h"
 #include "cashier/till_login.h"
+#include "platform/db/connection.h"
 #include "platform/os/single_instance.h"
 #include "platform/ui/form_registry.h"
 #include "shell/programs.h"
 #include "tests/cashier/till_fixture.h"
+#include "tests/fixtures/network_folder.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -114,6 +116,22 @@ TEST_F(TillLoginTest, LoginWindowOffersNoPasswordAndLogsIn) {
     EXPECT_TRUE(window.Started);
     EXPECT_EQ(window.CurUserName, QStringLiteral("小林"));
     window.closeWithoutAsking();
+}
+
+// The till refuses a database in a network folder as the back office does,
+// before the engine made anything beside it.
+TEST(TillLogin, ADatabaseInANetworkFolderIsRefusedWithNothingMadeBesideIt) {
+    ProgramFolder folder{ProgramFolder::Database::File};
+    ScriptedDialogs script;
+    db::Connection::closeAll();
+    const QStringList names = NetworkFolder::namesIn(folder.file("data"));
+    const NetworkFolder share(folder.file("data"));
+    cashier::Tform1 window;
+    cashier::TLoginForm login(&window);
+    EXPECT_FALSE(login.FormShow());
+    EXPECT_EQ(script.texts(), QStringList{shell::networkFolderMessage(QStringLiteral("data/data.mdb"))});
+    db::Connection::closeAll();
+    EXPECT_EQ(NetworkFolder::namesIn(folder.file("data")), names);
 }
 
 TEST_F(TillLoginTest, DoitRunsTheLoginWithItsRefusals) {

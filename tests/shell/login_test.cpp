@@ -15,6 +15,7 @@
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "tests/fixtures/foreign_database.h"
+#include "tests/fixtures/network_folder.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/read_only_file.h"
 #include "tests/fixtures/scripted_dialogs.h"
@@ -512,6 +513,25 @@ TEST_F(LoginTest, AnUnwritableDatabaseIsRefusedWithNothingMadeBesideIt) {
                   QStringList{QStringLiteral("data.mdb")});
         EXPECT_EQ(bytesOf(folder.databasePath()), before);
     }
+}
+
+// Several computers on one file in a shared folder corrupt it: the start
+// names the server set-up instead, before the engine made anything there.
+TEST_F(LoginTest, ADatabaseInANetworkFolderIsRefusedWithNothingMadeBesideIt) {
+    ProgramFolder folder{ProgramFolder::Database::File};
+    ScriptedDialogs script;
+    db::Connection::closeAll();
+    const QByteArray before = bytesOf(folder.databasePath());
+    const QStringList names = NetworkFolder::namesIn(folder.file("data"));
+    const NetworkFolder share(folder.file("data"));
+    TForm1 f1;
+    TLoginForm lf(&f1);
+    EXPECT_FALSE(lf.FormCreate());
+    EXPECT_EQ(script.texts(), QStringList{shell::networkFolderMessage(QStringLiteral("data/data.mdb"))});
+    EXPECT_TRUE(script.texts().value(0).contains(QStringLiteral("scripts/server.sh")));
+    db::Connection::closeAll();
+    EXPECT_EQ(NetworkFolder::namesIn(folder.file("data")), names);
+    EXPECT_EQ(bytesOf(folder.databasePath()), before);
 }
 
 class AccountSetTest : public LoginTest {

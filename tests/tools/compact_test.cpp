@@ -3,6 +3,7 @@
 #include "platform/os/single_instance.h"
 #include "shell/login_logic.h"
 #include "shell/programs.h"
+#include "tests/fixtures/network_folder.h"
 #include "tests/fixtures/read_only_file.h"
 #include "tests/tools/tools_fixture.h"
 #include "tools/compact/compact_form.h"
@@ -263,6 +264,17 @@ TEST_F(CompactTest, ATextFileOrAnUnwritableFileIsRefusedInPlainWords) {
     EXPECT_EQ(bytesOf(other.databasePath()), before);
     EXPECT_EQ(QDir(other.file("data")).entryList({QStringLiteral("data.mdb*"), QStringLiteral("temp.mdb*")}, QDir::Files),
               QStringList{QStringLiteral("data.mdb")});
+}
+
+TEST_F(CompactTest, ADatabaseInANetworkFolderIsRefusedWithNothingMadeBesideIt) {
+    churn();
+    db::Connection::closeAll();
+    const QByteArray before = liveBytes();
+    const QStringList names = NetworkFolder::namesIn(pf.file("data"));
+    const NetworkFolder share(pf.file("data"));
+    EXPECT_EQ(compact::compactDatabase().message, shell::networkFolderMessage(QStringLiteral("data.mdb")));
+    EXPECT_EQ(NetworkFolder::namesIn(pf.file("data")), names);
+    EXPECT_EQ(liveBytes(), before);
 }
 
 TEST_F(CompactTest, TheButtonAsksFirst) {

@@ -2,8 +2,10 @@
 #include "platform/db/database_file.h"
 #include "platform/files/line_file.h"
 #include "platform/os/single_instance.h"
+#include "shell/login_logic.h"
 #include "shell/programs.h"
 #include "tests/fixtures/foreign_database.h"
+#include "tests/fixtures/network_folder.h"
 #include "tests/fixtures/read_only_file.h"
 #include "tests/tools/tools_fixture.h"
 #include "tools/restore/restore_form.h"
@@ -255,6 +257,23 @@ TEST_F(RestoreTest, AnUnwritableDatabaseIsRefusedBeforeAnythingIsDone) {
         EXPECT_EQ(liveBytes(), before);
         EXPECT_EQ(QDir(pf.file("data")).entryList(QDir::Files), (QStringList{"data.mdb", "good.mdb"}));
     }
+}
+
+// A database in a network folder is no database to restore into: refused
+// before the engine opened it, with nothing copied, checked or kept there.
+TEST_F(RestoreTest, ADatabaseInANetworkFolderIsRefusedBeforeAnythingIsDone) {
+    markLive(QStringLiteral("mark-live"));
+    backupAs(QStringLiteral("good.mdb"));
+    db::Connection::closeAll();
+    const QByteArray before = liveBytes();
+    const QStringList names = NetworkFolder::namesIn(pf.file("data"));
+    const NetworkFolder share(pf.file("data"));
+    const restore::Outcome outcome = restoreFile(QStringLiteral("good.mdb"));
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.message, shell::networkFolderMessage(QStringLiteral("data.mdb")));
+    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(NetworkFolder::namesIn(pf.file("data")), names);
+    EXPECT_EQ(liveBytes(), before);
 }
 
 // A database that no longer opens is what a restore is for: it is kept as

@@ -2,6 +2,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/database_file.h"
 #include "platform/db/error.h"
+#include "platform/db/network_file_system.h"
 #include "platform/files/line_file.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
@@ -129,6 +130,8 @@ Outcome restoreBackup(const QString& backupFile, const Operator& who,
     const QString failed = failedMessage();
     const QString inUse = QStringLiteral("数据库文件正在使用中,请检查软件是否仍未关闭,操作失败！");
     const QString live = livePath();
+    // Nothing is copied into a network folder, nor kept beside the file there.
+    if (db::onNetworkFileSystem(live)) return {false, shell::networkFolderMessage(QStringLiteral("data.mdb"))};
     // The database is replaced by a rename in its folder, which an immutable
     // file or an unwritable folder does not allow: said before anything is
     // checked, said or copied.
