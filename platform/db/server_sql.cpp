@@ -151,6 +151,7 @@ public:
         }
         for (size_t i = 0; i < tokens_.size(); ++i)
             if (is(tokens_[i], "order") && nextIs(i, "by")) nullsAsTheFileOrdersThem(nextSolid(i));
+        groupsInKeyOrder();
         out.selectsRowid = rowidBeforeFrom();
         for (const Token& t : tokens_) out.text += t.text.toUtf8();
         // A statement may end in ';'; the engine adds to some (RETURNING).
@@ -402,6 +403,94 @@ private:
             last = i;
         }
         finish();
+    }
+
+    // One SELECT (the statement's own, or one in parentheses) as
+    // groupsInKeyOrder reads it.
+    struct GroupScope {
+        bool select = false, ordered = false, compound = false, grouping = false, limited = false;
+        std::vector<std::pair<size_t, size_t>> keys;  // each key's first and last token
+        size_t last = size_t(-1);                    // its last token before LIMIT
+    };
+
+    // The file engine hands the groups of a GROUP BY out in the order of
+    // their keys, nulls first (it groups by sorting, or along an index); the
+    // server hashes and hands them out in any order. A SELECT that groups
+    // and orders nothing itself is ordered by its keys, so that a list, and
+    // the rows a statement reads from such a SELECT in parentheses, come as
+    // the file gives them. A member of a UNION is left as it is: the server
+    // takes no ORDER BY there.
+    void groupsInKeyOrder() {
+        static const QSet<QString> keysEnd = {QStringLiteral("having"), QStringLiteral("order"),
+                                              QStringLiteral("limit"),  QStringLiteral("offset"),
+                                              QStringLiteral("window"), QStringLiteral("union"),
+                                              QStringLiteral("except"), QStringLiteral("intersect")};
+        std::vector<GroupScope> scopes(1);
+        const auto finish = [this](const GroupScope& s) {
+            if (!s.select || s.keys.empty() || s.ordered || s.compound || s.last >= tokens_.size()) return;
+            QStringList terms;
+            for (const auto& [first, last] : s.keys) {
+                QString term;
+                for (size_t k = first; k <= last; ++k) term += tokens_[k].text;
+                terms << term.trimmed() + QStringLiteral(" nulls first");
+            }
+            tokens_[s.last].text += QStringLiteral(" order by ") + terms.join(QStringLiteral(", "));
+        };
+        // Token i belongs to the scope on top: it ends the key being read
+        // there, or is a further token of it, and it is the scope's last
+        // token so far unless LIMIT came.
+        const auto take = [&](size_t i) {
+            GroupScope& s = scopes.back();
+            if (s.grouping) {
+                if (tokens_[i].text == QLatin1String(","))
+                    s.keys.push_back({size_t(-1), size_t(-1)});
+                else if (s.keys.back().first >= tokens_.size())
+                    s.keys.back() = {i, i};
+                else
+                    s.keys.back().second = i;
+            }
+            if (!s.limited) s.last = i;
+        };
+        for (size_t i = 0; i < tokens_.size(); ++i) {
+            const Token& t = tokens_[i];
+            if (t.kind == Kind::Space || t.kind == Kind::Comment || t.text.isEmpty()) continue;
+            if (t.kind == Kind::Symbol && t.text == QLatin1String("(")) {
+                take(i);
+                scopes.emplace_back();
+                continue;
+            }
+            // A closing parenthesis may carry a subquery's new name.
+            if (t.kind == Kind::Symbol && t.text.startsWith(u')') && scopes.size() > 1) {
+                finish(scopes.back());
+                scopes.pop_back();
+                take(i);
+                continue;
+            }
+            if (t.kind == Kind::Symbol && t.text == QLatin1String(";")) {
+                finish(scopes.back());
+                scopes.back() = GroupScope();
+                continue;
+            }
+            GroupScope& s = scopes.back();
+            if (t.kind == Kind::Word) {
+                const QString word = t.text.toLower();
+                if (word == QLatin1String("select")) s.select = true;
+                if (keysEnd.contains(word)) s.grouping = false;
+                if (word == QLatin1String("order") && nextIs(i, "by")) s.ordered = true;
+                if (word == QLatin1String("union") || word == QLatin1String("except") ||
+                    word == QLatin1String("intersect"))
+                    s.compound = true;
+                if (word == QLatin1String("limit") || word == QLatin1String("offset")) s.limited = true;
+                if (word == QLatin1String("group") && nextIs(i, "by") && s.keys.empty()) {
+                    s.last = i = nextSolid(i);
+                    s.grouping = true;
+                    s.keys.push_back({size_t(-1), size_t(-1)});
+                    continue;
+                }
+            }
+            take(i);
+        }
+        finish(scopes.front());
     }
 
     // Whether the statement's own columns (before its first FROM) name the

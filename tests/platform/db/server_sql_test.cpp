@@ -42,6 +42,16 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
          "insert into pg_temp.t select a::text, $1 from public.t where c = '-1'::bigint"},
         {"update t set a=(select b from u limit 1) where a is distinct from (select b from u limit 1)",
          "update t set a=(select b from u limit 1) where a is distinct from (select b from u limit 1)"},
+        // Groups come in the order of their keys, as the file engine gives them.
+        {"select a, sum(b) from t group by a, lower(c) having sum(b) > 0 limit 5",
+         "select a, sum(b) from t group by a, lower(c) having sum(b) > 0 order by a nulls first, lower(c) nulls first "
+         "limit 5"},
+        {"select * from (select a, count(*) from t group by a) x join u on u.a=x.a where x.a in (select b from v group by b)",
+         "select * from (select a, count(*) from t group by a order by a nulls first) x join u on u.a=x.a where x.a in "
+         "(select b from v group by b order by b nulls first)"},
+        {"select k from (select a as k from t group by a union all select b from u group by b) group by k order by k desc",
+         "select k from (select a as k from t group by a union all select b from u group by b) as sq_from1 group by k "
+         "order by k desc nulls last"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(db::serverStatement(QString::fromUtf8(c.sql))->text.toStdString(), c.server) << c.sql;
