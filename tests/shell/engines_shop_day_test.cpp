@@ -78,9 +78,10 @@ using Figures = std::map<std::string, QStringList>;
 // The day: the till's shop (P1 衬衫 10 and P2 裤子 5 at 总仓; members 甲 C1
 // and 乙 C2, 乙 with 50 prepaid and the password "666"), a supplier and a
 // bank account; then a purchase, a back-office sale to 甲, a till sale to
-// 乙 paid partly from the prepaid credit, a return of 甲's, a transfer to
-// 分仓, a stocktake of 总仓, 甲's payment against the sale, a voucher and
-// the till's shift end.
+// 乙 paid partly from the prepaid credit, a return of 甲's, a stocktake of
+// 总仓, a transfer to 分仓 (whose stock row, made last, comes first in the
+// stock view), 甲's payment against the sale, a voucher and the till's
+// shift end.
 class ShopDay {
 public:
     explicit ShopDay(ProgramFolder::Database database) : pf(database) {
@@ -96,10 +97,10 @@ public:
     void play() {
         purchase();
         backOfficeSale();
-        tillSale();
+        tillCommit();
         salesReturn();
-        transfer();
         stocktake();
+        transfer();
         settlement();
         voucher();
         shiftEnd();
@@ -182,10 +183,10 @@ private:
     void salesReturn() { saveSale({{true, -1, 22}}, -22, -22); }
 
     // 2 shirts and trousers, 100 due: 60 in cash, 40 from 乙's credit.
-    void tillSale() {
+    void tillCommit() {
         os::setFixedNow(QDateTime(kDay, QTime(10, 30)));
         const shell::Numbering till = tillNumbering(pf);
-        cashier::TillSale s = ::tillSale(till);
+        cashier::TillSale s = tillSale(till);
         s.customerCode = u("C2");
         s.customerName = u("乙");
         s.priceType = u("会员价");
