@@ -437,7 +437,7 @@ private:
             for (int depth = 0; table < tokens_.size(); ++table) {
                 if (tokens_[table].kind != Kind::Symbol) continue;
                 if (tokens_[table].text == QLatin1String("(")) ++depth;
-                if (tokens_[table].text == QLatin1String(")") && --depth == 0) break;
+                if (tokens_[table].text.startsWith(u')') && --depth == 0) break;
             }
         } else {
             while (nextSolid(table) < tokens_.size() && tokens_[nextSolid(table)].text == QLatin1String("."))
@@ -455,7 +455,8 @@ private:
         for (size_t k = nextSolid(on); k < tokens_.size(); k = nextSolid(k)) {
             const Token& t = tokens_[k];
             if (t.kind == Kind::Symbol && t.text == QLatin1String("(")) ++depth;
-            if (t.kind == Kind::Symbol && t.text == QLatin1String(")") && --depth < 0) break;
+            // A closing parenthesis may carry a subquery's new name.
+            if (t.kind == Kind::Symbol && t.text.startsWith(u')') && --depth < 0) break;
             if (depth == 0 && (t.text == QLatin1String(";") || t.text == QLatin1String(",") ||
                                (t.kind == Kind::Word && ends.contains(t.text.toLower()))))
                 break;

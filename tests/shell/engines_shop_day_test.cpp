@@ -49,7 +49,8 @@ QString cell(const db::Field& f) {
     }
 }
 
-QString number(double v) { return QString::number(v, 'g', 17); }
+// Every bit of the number: the shortest text that reads back as it.
+QString number(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
 // Every row of an opened query as "column=value;…". The save stamps some
 // rows' 时间 with the computer's clock, which moves between the two runs.
@@ -345,6 +346,8 @@ TEST(EnginesShopDay, TheFileAndTheServerShowTheSameFigures) {
     EXPECT_EQ(file.at("customer figures"),
               (QStringList{u("0:0/0"), u("C1:-9.5/87.5"), u("C2:10/100")}));
     EXPECT_EQ(file.at("stock view footer").first(), u("期初数量=15"));
+    EXPECT_TRUE(file.at("accounts now").contains(u("现金|200|100|6|138|0|0|120.25|111.75")));
+    EXPECT_TRUE(file.at("accounts now").contains(u("银行|1000|0|0|0|0|3.6|0|1003.6")));
 
     for (const auto& [name, figures] : file) EXPECT_EQ(figures, server.at(name)) << name;
 }

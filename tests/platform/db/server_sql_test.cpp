@@ -39,6 +39,9 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
         {"select s.k from (select k from t) s cross join u as v on v.k = s.k and v.n > :n where s.k <> 'x' order by 1",
          "select s.k from (select k from t) s  join lateral (select * from u as v where v.k = s.k and v.n > $1 offset 0) "
          "as v on true where s.k <> 'x' order by 1 nulls first"},
+        {"select sum(n) from (select s.n from (select k, n from t) as s cross join u as v on v.k=s.k)",
+         "select sum(n) from (select s.n from (select k, n from t) as s  join lateral (select * from u as v where v.k=s.k "
+         "offset 0) as v on true) as sq_from1"},
         {"select * from a cross join (select 1) as b on b.x=a.x cross join c cross join d e using (k)",
          "select * from a  join lateral (select * from (select 1) as b where b.x=a.x offset 0) as b on true cross join c"
          "  join d e using (k)"},
