@@ -209,4 +209,21 @@ QString ServerLink::tableName(unsigned oid) {
     return name;
 }
 
+QStringList ServerLink::indexOrder(const QString& index) {
+    if (const auto it = indexOrders_.constFind(index); it != indexOrders_.cend()) return *it;
+    // indoption's first bit is DESC, its second NULLS FIRST.
+    const QByteArray name = index.toUtf8();
+    const Result r = run("SELECT pg_get_indexdef(i.indexrelid, k, true) || CASE i.indoption[k - 1] & 3 "
+                         "WHEN 0 THEN ' NULLS LAST' WHEN 1 THEN ' DESC NULLS LAST' WHEN 2 THEN ' NULLS FIRST' "
+                         "ELSE ' DESC NULLS FIRST' END "
+                         "FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                         "JOIN pg_namespace n ON n.oid = c.relnamespace, generate_series(1, i.indnkeyatts) k "
+                         "WHERE c.relname = $1 AND n.nspname = 'public' ORDER BY k",
+                         {{name, false}}, false, QString());
+    QStringList terms;
+    for (int row = 0; row < PQntuples(r.get()); ++row) terms << QString::fromUtf8(PQgetvalue(r.get(), row, 0));
+    indexOrders_.insert(index, terms);
+    return terms;
+}
+
 }  // namespace db

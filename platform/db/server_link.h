@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -79,12 +80,17 @@ public:
     QString spelling(const QString& folded) const { return spellings_.value(folded, folded); }
     // The name of a table, for the qualified names of a join's columns.
     QString tableName(unsigned oid);
+    // The terms of an index, in its order and as the server orders them
+    // ("商品编号" NULLS FIRST, …), for reading along it; none for a name no
+    // index has.
+    QStringList indexOrder(const QString& index);
 
 private:
     pg_conn* conn_ = nullptr;
     QHash<QByteArray, QByteArray> prepared_;  // statement text -> its name on the server
     std::optional<QSet<QString>> counterTables_;
     QHash<unsigned, QString> tableNames_;
+    QHash<QString, QStringList> indexOrders_;
     QHash<QString, QString> spellings_;
     quint64 cursors_ = 0;
     [[noreturn]] void fail(pg_result* result, const QString& context);

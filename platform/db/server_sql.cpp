@@ -104,13 +104,16 @@ bool is(const Token& t, const char* word) {
 
 class Translation {
 public:
-    explicit Translation(const QString& sql) : tokens_(tokenize(sql)) {}
+    Translation(const QString& sql, const IndexOrder& indexOrder) : tokens_(tokenize(sql)), indexOrder_(indexOrder) {}
 
-    ServerStatement run() {
+    // `inOrder`: the rows it gives come in the order the file engine gives
+    // them (inTheFilesOrder); a script gives none.
+    ServerStatement run(bool inOrder) {
         ServerStatement out;
         classify(out);
         for (size_t i = 0; i < tokens_.size(); ++i) {
             Token& t = tokens_[i];
+            if (t.text.isEmpty()) continue;  // taken out by an earlier token (INDEXED BY's name)
             switch (t.kind) {
             case Kind::Parameter: {
                 const QString name = t.text.mid(1);
@@ -150,8 +153,10 @@ public:
             }
         }
         for (const NullSafeEquality& e : nullSafe_) spellOutForAnIndex(e);
+        for (auto it = suffixes_.cbegin(); it != suffixes_.cend(); ++it) tokens_[it.key()].text += it.value();
         for (size_t i = 0; i < tokens_.size(); ++i)
             if (is(tokens_[i], "order") && nextIs(i, "by")) nullsAsTheFileOrdersThem(nextSolid(i));
+        if (inOrder) inTheFilesOrder();
         out.selectsRowid = rowidBeforeFrom();
         for (const Token& t : tokens_) out.text += t.text.toUtf8();
         // A statement may end in ';'; the engine adds to some (RETURNING).
@@ -160,7 +165,7 @@ public:
         return out;
     }
 
-    QByteArray script() { return run().text; }
+    QByteArray script() { return run(false).text; }
 
 private:
     std::vector<Token> tokens_;
@@ -170,6 +175,9 @@ private:
         size_t first, last;
     };
     std::vector<NullSafeEquality> nullSafe_;
+    IndexOrder indexOrder_;
+    QHash<size_t, QString> indexedBy_;  // the token of INDEXED BY's name -> the index
+    QHash<size_t, QString> suffixes_;   // text added after a token once every token is translated
 
     // The index of the next token that is neither space nor comment.
     size_t nextSolid(size_t i) const {
@@ -303,10 +311,14 @@ private:
             } else if (next < tokens_.size() && is(tokens_[next], "by")) {
                 tokens_[next].text.clear();
                 const size_t name = nextSolid(next);
-                if (name < tokens_.size()) tokens_[name].text.clear();
+                if (name < tokens_.size()) {
+                    const Token& n = tokens_[name];
+                    indexedBy_.insert(name, n.kind == Kind::Quoted ? n.text.mid(1, n.text.size() - 2) : n.text);
+                    tokens_[name].text.clear();
+                }
             }
         } else if (lower == QLatin1String("cross") && nextIs(i, "join") && joinHasCondition(nextSolid(i))) {
-            t.text.clear();  // the file engine's CROSS JOIN … ON only fixes the order of an inner join
+            joinInOrder(i);
         } else if (lower == QLatin1String("temp") && nextSolid(i) < tokens_.size() &&
                    tokens_[nextSolid(i)].text == QLatin1String(".")) {
             t.text = QStringLiteral("pg_temp");  // the schema of the connection's own tables
@@ -409,6 +421,162 @@ private:
             last = i;
         }
         finish();
+    }
+
+    // "A CROSS JOIN B ON c" of the file engine reads A first and finds B's
+    // rows for each of A's in turn, so the rows come in A's order; the
+    // server's planner would join them as it finds best (hashing A, say).
+    // B as a lateral subquery the server cannot fold into the join (OFFSET
+    // 0) keeps A outside and B inside. Without a name for B, or with USING,
+    // the join is an inner join as the server plans it.
+    void joinInOrder(size_t cross) {
+        static const QSet<QString> ends = {
+            QStringLiteral("join"),  QStringLiteral("cross"),  QStringLiteral("left"),      QStringLiteral("right"),
+            QStringLiteral("full"),  QStringLiteral("inner"),  QStringLiteral("natural"),   QStringLiteral("where"),
+            QStringLiteral("group"), QStringLiteral("order"),  QStringLiteral("limit"),     QStringLiteral("offset"),
+            QStringLiteral("union"), QStringLiteral("except"), QStringLiteral("intersect"), QStringLiteral("having"),
+            QStringLiteral("window")};
+        tokens_[cross].text.clear();
+        const size_t join = nextSolid(cross);
+        size_t table = nextSolid(join);
+        if (table >= tokens_.size()) return;
+        if (tokens_[table].text == QLatin1String("(")) {
+            for (int depth = 0; table < tokens_.size(); ++table) {
+                if (tokens_[table].kind != Kind::Symbol) continue;
+                if (tokens_[table].text == QLatin1String("(")) ++depth;
+                if (tokens_[table].text.startsWith(u')') && --depth == 0) break;
+            }
+        } else {
+            while (nextSolid(table) < tokens_.size() && tokens_[nextSolid(table)].text == QLatin1String("."))
+                table = nextSolid(nextSolid(table));
+        }
+        size_t alias = nextSolid(table);
+        if (alias < tokens_.size() && is(tokens_[alias], "as")) alias = nextSolid(alias);
+        if (alias >= tokens_.size() || is(tokens_[alias], "on") || is(tokens_[alias], "using") ||
+            (tokens_[alias].kind != Kind::Word && tokens_[alias].kind != Kind::Quoted))
+            return;
+        const size_t on = nextSolid(alias);
+        if (on >= tokens_.size() || !is(tokens_[on], "on")) return;
+        size_t last = on;
+        int depth = 0;
+        for (size_t k = nextSolid(on); k < tokens_.size(); k = nextSolid(k)) {
+            const Token& t = tokens_[k];
+            if (t.kind == Kind::Symbol && t.text == QLatin1String("(")) ++depth;
+            // A closing parenthesis may carry a subquery's new name.
+            if (t.kind == Kind::Symbol && t.text.startsWith(u')') && --depth < 0) break;
+            if (depth == 0 && (t.text == QLatin1String(";") || t.text == QLatin1String(",") ||
+                               (t.kind == Kind::Word && ends.contains(t.text.toLower()))))
+                break;
+            last = k;
+        }
+        if (last == on) return;
+        const Token& a = tokens_[alias];
+        const QString name = a.kind == Kind::Quoted ? u'"' + folded(a.text.mid(1, a.text.size() - 2)) + u'"' : folded(a.text);
+        tokens_[join].text = QStringLiteral("join lateral (select * from");
+        tokens_[on].text = QStringLiteral("where");
+        suffixes_.insert(last, QStringLiteral(" offset 0) as ") + name + QStringLiteral(" on true"));
+    }
+
+    // One SELECT (the statement's own, or one in parentheses) as
+    // inTheFilesOrder reads it.
+    struct GroupScope {
+        bool rows = true;  // its rows are read as rows: the statement's own, a table in FROM or a WITH
+        bool select = false, ordered = false, compound = false, grouping = false, limited = false;
+        std::vector<std::pair<size_t, size_t>> keys;  // each key's first and last token
+        QStringList index;                           // the terms of the index it reads along
+        size_t last = size_t(-1);                    // its last token before LIMIT
+    };
+
+    // The file engine hands the groups of a GROUP BY out in the order of
+    // their keys, nulls first (it groups by sorting, or along an index), and
+    // the rows of a table it is told to read along an index (INDEXED BY) in
+    // the index's order; the server hashes groups and reads a table as it
+    // finds best, in any order. A SELECT that orders nothing itself is
+    // ordered so, so that a list, and the rows a statement reads from such a
+    // SELECT in parentheses, come as the file gives them. A member of a
+    // UNION is left as it is: the server takes no ORDER BY there.
+    void inTheFilesOrder() {
+        static const QSet<QString> keysEnd = {QStringLiteral("having"), QStringLiteral("order"),
+                                              QStringLiteral("limit"),  QStringLiteral("offset"),
+                                              QStringLiteral("window"), QStringLiteral("union"),
+                                              QStringLiteral("except"), QStringLiteral("intersect")};
+        std::vector<GroupScope> scopes(1);
+        const auto finish = [this](const GroupScope& s) {
+            if (!s.rows || !s.select || s.ordered || s.compound || s.last >= tokens_.size()) return;
+            QStringList terms = s.index;
+            if (!s.keys.empty()) terms.clear();
+            for (const auto& [first, last] : s.keys) {
+                QString term;
+                for (size_t k = first; k <= last; ++k) term += tokens_[k].text;
+                terms << term.trimmed() + QStringLiteral(" nulls first");
+            }
+            if (terms.isEmpty()) return;
+            tokens_[s.last].text += QStringLiteral(" order by ") + terms.join(QStringLiteral(", "));
+        };
+        // Token i belongs to the scope on top: it ends the key being read
+        // there, or is a further token of it, and it is the scope's last
+        // token so far unless LIMIT came.
+        const auto take = [&](size_t i) {
+            GroupScope& s = scopes.back();
+            if (s.grouping) {
+                if (tokens_[i].text == QLatin1String(","))
+                    s.keys.push_back({size_t(-1), size_t(-1)});
+                else if (s.keys.back().first >= tokens_.size())
+                    s.keys.back() = {i, i};
+                else
+                    s.keys.back().second = i;
+            }
+            if (!s.limited) s.last = i;
+        };
+        for (size_t i = 0; i < tokens_.size(); ++i) {
+            const Token& t = tokens_[i];
+            if (const auto index = indexedBy_.constFind(i); index != indexedBy_.cend() && indexOrder_)
+                scopes.back().index = indexOrder_(*index);
+            if (t.kind == Kind::Space || t.kind == Kind::Comment || t.text.isEmpty()) continue;
+            if (t.kind == Kind::Symbol && t.text == QLatin1String("(")) {
+                take(i);
+                scopes.emplace_back();
+                // Not a subquery that gives a value or a set to test (IN,
+                // EXISTS): the order of those is nobody's.
+                const size_t prior = priorSolid(i);
+                const QString before = prior < tokens_.size() ? tokens_[prior].text.toLower() : QString();
+                scopes.back().rows = before == QLatin1String("from") || before == QLatin1String("join") ||
+                                     before == QLatin1String("as") || before == QLatin1String("materialized") ||
+                                     before.endsWith(QLatin1String(" from"));
+                continue;
+            }
+            // A closing parenthesis may carry a subquery's new name.
+            if (t.kind == Kind::Symbol && t.text.startsWith(u')') && scopes.size() > 1) {
+                finish(scopes.back());
+                scopes.pop_back();
+                take(i);
+                continue;
+            }
+            if (t.kind == Kind::Symbol && t.text == QLatin1String(";")) {
+                finish(scopes.back());
+                scopes.back() = GroupScope();
+                continue;
+            }
+            GroupScope& s = scopes.back();
+            if (t.kind == Kind::Word) {
+                const QString word = t.text.toLower();
+                if (word == QLatin1String("select")) s.select = true;
+                if (keysEnd.contains(word)) s.grouping = false;
+                if (word == QLatin1String("order") && nextIs(i, "by")) s.ordered = true;
+                if (word == QLatin1String("union") || word == QLatin1String("except") ||
+                    word == QLatin1String("intersect"))
+                    s.compound = true;
+                if (word == QLatin1String("limit") || word == QLatin1String("offset")) s.limited = true;
+                if (word == QLatin1String("group") && nextIs(i, "by") && s.keys.empty()) {
+                    s.last = i = nextSolid(i);
+                    s.grouping = true;
+                    s.keys.push_back({size_t(-1), size_t(-1)});
+                    continue;
+                }
+            }
+            take(i);
+        }
+        finish(scopes.front());
     }
 
     // Whether the statement's own columns (before its first FROM) name the
@@ -561,17 +729,17 @@ private:
 
 }  // namespace
 
-std::shared_ptr<const ServerStatement> serverStatement(const QString& sql) {
+std::shared_ptr<const ServerStatement> serverStatement(const QString& sql, const IndexOrder& indexOrder) {
     static QMutex mutex;
     static QHash<QString, std::shared_ptr<const ServerStatement>> translated;
     QMutexLocker lock(&mutex);
     auto& slot = translated[sql];
-    if (!slot) slot = std::make_shared<const ServerStatement>(Translation(sql).run());
+    if (!slot) slot = std::make_shared<const ServerStatement>(Translation(sql, indexOrder).run(true));
     return slot;
 }
 
 QByteArray serverScript(const QString& sql) {
-    return Translation(sql).script();
+    return Translation(sql, {}).script();
 }
 
 }  // namespace db

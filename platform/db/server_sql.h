@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -25,7 +26,13 @@ namespace db {
 //     that has none, "temp." as "pg_temp." and "main." as "public.", the
 //     server's "::" cast left alone, INDEXED BY and a unary plus
 //     dropped, and BEGIN IMMEDIATE/EXCLUSIVE as BEGIN (a deferred one, a
-//     reader's, sees one state of the database throughout).
+//     reader's, sees one state of the database throughout);
+//   * "A CROSS JOIN B ON c" reads A first and B for each of A's rows, as
+//     the file engine does, so the rows keep A's order;
+//   * a statement's SELECT that orders nothing itself (its own, or one in
+//     FROM or WITH) gets the order the file engine reads in: a GROUP BY's
+//     keys (it groups by sorting), else the terms of the index it is told
+//     to read along (INDEXED BY).
 // Every table of the server has a column rowid, the file engine's row
 // number (the counter where there is one), which "*" leaves out.
 struct ServerStatement {
@@ -38,8 +45,13 @@ struct ServerStatement {
     bool selectsRowid = false;           // the columns it reads name the row number
 };
 
-// Translated once per statement text; the result is shared.
-std::shared_ptr<const ServerStatement> serverStatement(const QString& sql);
+// The terms of the server's index of that name, in its order ("a" NULLS
+// FIRST, …); none for a name no index has.
+using IndexOrder = std::function<QStringList(const QString& index)>;
+
+// Translated once per statement text; the result is shared. Without
+// `indexOrder`, INDEXED BY orders nothing.
+std::shared_ptr<const ServerStatement> serverStatement(const QString& sql, const IndexOrder& indexOrder = {});
 
 // The same for a script of several statements without parameters.
 QByteArray serverScript(const QString& sql);

@@ -39,13 +39,31 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
         {"select * from (select 1) join (select 2) x on 1 where a in (select b from (select c from temp.t))",
          "select * from (select 1) as sq_from1 join (select 2) x on 1 where a in (select b from (select c from "
          "pg_temp.t) as sq_from2)"},
+        // CROSS JOIN … ON reads the left side first, in its order, on both.
+        {"select s.k from (select k from t) s cross join u as v on v.k = s.k and v.n > :n where s.k <> 'x' order by 1",
+         "select s.k from (select k from t) s  join lateral (select * from u as v where v.k = s.k and v.n > $1 offset 0) "
+         "as v on true where s.k <> 'x' order by 1 nulls first"},
+        {"select sum(n) from (select s.n from (select k, n from t) as s cross join u as v on v.k=s.k)",
+         "select sum(n) from (select s.n from (select k, n from t) as s  join lateral (select * from u as v where v.k=s.k "
+         "offset 0) as v on true) as sq_from1"},
         {"select * from a cross join (select 1) as b on b.x=a.x cross join c cross join d e using (k)",
-         "select * from a  join (select 1) as b on b.x=a.x cross join c  join d e using (k)"},
+         "select * from a  join lateral (select * from (select 1) as b where b.x=a.x offset 0) as b on true cross join c"
+         "  join d e using (k)"},
         {"begin deferred", "begin isolation level repeatable read"},
         {"insert into temp.t select a::text, :b from main.t where c = '-1'::bigint",
          "insert into pg_temp.t select a::text, $1 from public.t where c = '-1'::bigint"},
         {"update t set a=(select b from u limit 1) where a is distinct from (select b from u limit 1)",
          "update t set a=(select b from u limit 1) where a is distinct from (select b from u limit 1)"},
+        // Groups come in the order of their keys, as the file engine gives them.
+        {"select a, sum(b) from t group by a, lower(c) having sum(b) > 0 limit 5",
+         "select a, sum(b) from t group by a, lower(c) having sum(b) > 0 order by a nulls first, lower(c) nulls first "
+         "limit 5"},
+        {"select * from (select a, count(*) from t group by a) x join u on u.a=x.a where x.a in (select b from v group by b)",
+         "select * from (select a, count(*) from t group by a order by a nulls first) x join u on u.a=x.a where x.a in "
+         "(select b from v group by b)"},
+        {"select k from (select a as k from t group by a union all select b from u group by b) group by k order by k desc",
+         "select k from (select a as k from t group by a union all select b from u group by b) as sq_from1 group by k "
+         "order by k desc nulls last"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(db::serverStatement(QString::fromUtf8(c.sql))->text.toStdString(), c.server) << c.sql;
@@ -62,6 +80,26 @@ TEST(ServerSqlTest, AStatementKnowsItsParametersSpellingsAndWhatItWrites) {
     EXPECT_FALSE(select->writes);
     EXPECT_EQ(select->spellings.value(QStringLiteral("total")), QStringLiteral("Total"));
     EXPECT_EQ(select->spellings.value(QStringLiteral("id")), QStringLiteral("ID"));
+}
+
+// A table read along an index (INDEXED BY) gives its rows in the index's
+// order where the statement orders nothing itself; a GROUP BY's keys come
+// first, as the file engine groups by them.
+TEST(ServerSqlTest, ATableReadAlongAnIndexComesInTheIndexsOrder) {
+    const db::IndexOrder order = [](const QString& index) {
+        return index == u"t_key" ? QStringList{QStringLiteral("\"k\" NULLS FIRST"), QStringLiteral("v DESC NULLS LAST")}
+                                 : QStringList();
+    };
+    const Case cases[] = {
+        {"select * from (select k, v from t indexed by t_key where k = :k) as s join u on u.k = s.k limit 9",
+         "select * from (select k, v from t    where k = $1 order by \"k\" NULLS FIRST, v DESC NULLS LAST) as s join u "
+         "on u.k = s.k limit 9"},
+        {"select k from t indexed by \"t_key\" order by v", "select k from t    order by v nulls first"},
+        {"select k, sum(v) from t indexed by t_key group by k", "select k, sum(v) from t    group by k order by k nulls first"},
+        {"select k from t indexed by other", "select k from t"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::serverStatement(QString::fromUtf8(c.sql), order)->text.toStdString(), c.server) << c.sql;
 }
 
 }  // namespace
