@@ -21,8 +21,6 @@ cd "$build"
 # ENVIRONMENT, tests/real_display); every other test stays offscreen.
 SHOP_TEST_DISPLAY="$X_DISPLAY" SHOP_TEST_RUNTIME_DIR="$X_RUNTIME_DIR" \
   QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
-# The same tests on the server: each makes its shop database there. The
-# tests listed in tests/server_pending.txt do not yet pass there and wait.
-pending="$(grep -v '^#' "$root/tests/server_pending.txt" | grep . | paste -sd '|' || true)"
+# The same tests on the server: each makes its shop database there.
 SHOP_TEST_POSTGRES="$TEST_SERVER" SHOP_TEST_DISPLAY="$X_DISPLAY" SHOP_TEST_RUNTIME_DIR="$X_RUNTIME_DIR" \
-  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" ${pending:+-E "^($pending)\$"}
+  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

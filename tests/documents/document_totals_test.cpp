@@ -96,15 +96,11 @@ void randomWrites(const ProgramFolder& folder, const DocumentTables& tables, uns
         default:
             // A row that REPLACE removes leaves through its delete trigger.
             p.insert("q", pick(random, quantities));
-            folder.exec(QStringLiteral("replace into %1(编号,单号,实价,数量,有效) select 编号,单号,实价+1,:q,有效 "
-                                       "from %1 where 编号%:m=:r")
-                            .arg(lines),
-                        p);
+            folder.replaceRows(lines, QStringLiteral("编号,单号,实价,数量,有效"), QStringLiteral("编号,单号,实价+1,:q,有效"),
+                               QStringLiteral("编号%:m=:r"), p);
             p.remove("q");
-            folder.exec(QStringLiteral("replace into %1(编号,单号,付款金额) select 编号,单号,付款金额*3 "
-                                       "from %1 where 编号%:m=:r")
-                            .arg(ledger),
-                        p);
+            folder.replaceRows(ledger, QStringLiteral("编号,单号,付款金额"), QStringLiteral("编号,单号,付款金额*3"),
+                               QStringLiteral("编号%:m=:r"), p);
         }
     }
 }
@@ -114,7 +110,7 @@ void randomWrites(const ProgramFolder& folder, const DocumentTables& tables, uns
 TEST(KeptListTotals, FollowEveryWriteOfHeadersLinesAndLedgers) {
     ProgramFolder folder;
     const QString cs = folder.connectionString();
-    fillShopOfRun(folder, {20, 60, 2000}, 3);
+    fillShopOfRun(folder, {20, 60, 2000}, 3, kFewerSalesOnServer);
     expectKeptAsSummedAfresh(cs, "generated shop");
     const std::vector<double> generated = allTimeFigures(cs, shell::kSalesDocumentTables);
     EXPECT_GT(generated[0], 0);

@@ -1,3 +1,4 @@
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/form_registry.h"
@@ -272,7 +273,9 @@ TEST_F(WarehouseTest, RenameFailingMidwayLeavesEveryTableAsItWas) {
     EXPECT_EQ(count(u("select count(*) from 库存汇总表 where 仓库='新东仓'")), 0);
     EXPECT_EQ(count(u("select count(*) from 日志表")), 0);
     EXPECT_EQ(catalogue(), catalogueBefore);
-    EXPECT_EQ(count(u("pragma ignore_check_constraints")), 0);
+    // The checks the rename may set aside while it works hold again.
+    EXPECT_THROW(pf.exec(u("update 仓库表 set 仓库 = :name where 仓库 = '东仓'"), {{u("name"), QString(51, u'仓')}}),
+                 db::DbError);
 }
 
 TEST_F(WarehouseTest, WithoutABackupNothingIsRenamedOrDeleted) {

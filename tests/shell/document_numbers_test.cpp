@@ -2,13 +2,13 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "shell/document_numbers.h"
+#include "tests/fixtures/another_program.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -242,26 +242,23 @@ TEST_F(DocumentNumbersTest, ADrawInAnotherProgramNeverComesBetweenClaimAndSave) 
     QString number = draw(n, kSales);
     const QString release =
         QStringLiteral("delete from 销售记录表 where 运费 is null and 操作员='甲'");
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(pf.databasePath().toUtf8().constData(), &other), SQLITE_OK);
+    AnotherProgram other(pf);
     {
         db::Transaction t(n.connStr);
         ASSERT_TRUE(shell::claimReservation(n.connStr, u("销售记录表"), number, u("运费")));
-        EXPECT_EQ(sqlite3_exec(other, release.toUtf8().constData(), nullptr, nullptr, nullptr),
-                  SQLITE_BUSY);
+        EXPECT_EQ(other.exec(release), AnotherProgram::Outcome::Busy) << other.error().toStdString();
         t.commit();
     }
-    sqlite3_busy_timeout(other, 5000);
-    ASSERT_EQ(sqlite3_exec(other, release.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_EQ(sqlite3_changes(other), 0);
+    other.setBusyLimit(std::chrono::seconds(5));
+    ASSERT_EQ(other.exec(release), AnotherProgram::Outcome::Done) << other.error().toStdString();
+    EXPECT_EQ(other.changes(), 0);
     EXPECT_EQ(draw(n, kSales), QStringLiteral("XS01000002"));
 
     // The other program's draw released this window's reservation first.
     number = draw(n, kSales);
-    ASSERT_EQ(sqlite3_exec(other, release.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(other.exec(release), AnotherProgram::Outcome::Done) << other.error().toStdString();
     EXPECT_FALSE(save(n, number));
     EXPECT_EQ(dialogs.texts(), QStringList{kTaken});
-    sqlite3_close(other);
     EXPECT_EQ(db::Query::scalar(pf.connectionString(),
                                 QStringLiteral("select group_concat(单号) from 销售记录表 where 运费 is not null"))
                   .asString(),

@@ -24,6 +24,7 @@ QString scalar(const ProgramFolder& pf, const QString& sql, const QVariantHash& 
 
 class MainWindowTest : public ::testing::Test {
 protected:
+    explicit MainWindowTest(ProgramFolder::Database database = ProgramFolder::Database::OfTheRun) : pf(database) {}
     // The main window as a successful login leaves it, not yet shown.
     std::unique_ptr<TForm1> loggedIn() {
         auto f = std::make_unique<TForm1>();
@@ -117,9 +118,15 @@ TEST_F(MainWindowTest, TheDateAndTheDaysFiguresFollowTheClockPastMidnight) {
     EXPECT_EQ(f->DayTimer->interval(), 86'400'000);
 }
 
+// An earlier layout's upgrade is a file's: a server database is always made in the delivered one.
+class MainWindowOnAFileTest : public MainWindowTest {
+protected:
+    MainWindowOnAFileTest() : MainWindowTest(ProgramFolder::Database::File) {}
+};
+
 // A database of an earlier build that lacks only the kept stock totals is
 // upgraded when the window shows: the totals hold its stock from then on.
-TEST_F(MainWindowTest, ShowingBringsInTheStockTotalsADatabaseLacks) {
+TEST_F(MainWindowOnAFileTest, ShowingBringsInTheStockTotalsADatabaseLacks) {
     pf.exec(QStringLiteral("INSERT INTO 商品表 (商品编号, 品名) VALUES ('P1', '衬衫')"));
     pf.exec(QStringLiteral("INSERT INTO 颜色尺码表 (商品编号, 期初仓库, 期初数量) VALUES ('P1', '总仓库', 7)"));
     for (const shell::MovementTable& table : shell::movementTables())

@@ -4,14 +4,20 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/schema_objects.h"
+#include "platform/db/server_link.h"
+#include "platform/db/transaction.h"
 #include "shell/stock.h"
 #include "shell/stock_movements.h"
+#include "tests/fixtures/another_program.h"
 #include "tests/fixtures/program_folder.h"
 #include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <map>
+#include <optional>
 #include <sqlite3.h>
+#include <thread>
 #include <vector>
 
 using shell::KucunQuery;
@@ -165,8 +171,10 @@ TEST(DerivedStock, DatabaseErrorGivesZeroAndIsLogged) {
     qInstallMessageHandler(previous);
     EXPECT_EQ(stock, 0);
     ASSERT_EQ(debugLogged.size(), 1);
-    EXPECT_TRUE(debugLogged[0].contains(QStringLiteral("no such table: 库存汇总表")))
-        << debugLogged[0].toStdString();
+    // The engine's own words for the missing table.
+    const QString words = folder.onServer() ? QStringLiteral("relation \"库存汇总表\" does not exist")
+                                            : QStringLiteral("no such table: 库存汇总表");
+    EXPECT_TRUE(debugLogged[0].contains(words)) << debugLogged[0].toStdString();
 }
 
 TEST(DerivedStock, DateRangeLeavesOpeningStock) {
@@ -492,7 +500,7 @@ void expectStockKeptExactly(const QString& connStr) {
 TEST(StockTotals, FollowEveryChangeOfTheMovementRows) {
     ProgramFolder folder;
     const QString cs = folder.connectionString();
-    fillShopOfRun(folder, {40, 120, 3000}, 11);
+    fillShopOfRun(folder, {40, 120, 3000}, 11, kFewerSalesOnServer);
     const QStringList afterFill = keptTotals(cs);
     ASSERT_GT(afterFill.size(), 100);
     shell::rebuildStockTotals(cs);
@@ -543,23 +551,38 @@ TEST(StockTotals, FollowEveryChangeOfTheMovementRows) {
 }
 
 // A row that REPLACE removes, by an insert or by an update that takes
-// another row's key, leaves the totals through its delete trigger.
+// another row's key, leaves the totals through its delete trigger. The
+// server has no REPLACE: there the rows go, as REPLACE removes them, and
+// come back in.
 TEST(StockTotals, ReplacedRowsLeaveTheTotals) {
     ProgramFolder folder;
     const QString cs = folder.connectionString();
-    fillShopOfRun(folder, {10, 30, 400}, 5);
-    const char* changes[] = {
-        "INSERT OR REPLACE INTO 销售记录明细表 (编号, 商品编号, 发货仓库, 颜色, 尺码, 条码, 批次, 数量, 有效) "
-        "SELECT 编号, 商品编号, 发货仓库, 颜色, 尺码, 条码, 批次, 数量 + 1, 有效 FROM 销售记录明细表 "
-        "WHERE 编号 % 5 = 0",
-        "REPLACE INTO 采购明细记录表 (编号, 商品编号, 仓库, 数量, 有效) "
-        "SELECT 编号, 商品编号, '新仓库', 2, -1 FROM 采购明细记录表 WHERE 编号 % 7 = 0",
-        "UPDATE OR REPLACE 颜色尺码表 SET 编号 = 编号 + 1 WHERE 编号 % 3 = 0",
-        "UPDATE OR REPLACE 调拨明细表 SET 编号 = 编号 - 1 WHERE 编号 % 4 = 0",
-    };
-    for (const char* sql : changes) {
-        SCOPED_TRACE(sql);
-        folder.exec(QString::fromUtf8(sql));
+    fillShopOfRun(folder, {10, 30, 400}, 5, kFewerSalesOnServer);
+    folder.replaceRows(QStringLiteral("销售记录明细表"),
+                       QStringLiteral("编号, 商品编号, 发货仓库, 颜色, 尺码, 条码, 批次, 数量, 有效"),
+                       QStringLiteral("编号, 商品编号, 发货仓库, 颜色, 尺码, 条码, 批次, 数量 + 1, 有效"),
+                       QStringLiteral("编号 % 5 = 0"));
+    expectTotalsAsSummedAfresh(cs);
+    folder.replaceRows(QStringLiteral("采购明细记录表"), QStringLiteral("编号, 商品编号, 仓库, 数量, 有效"),
+                       QStringLiteral("编号, 商品编号, '新仓库', 2, -1"), QStringLiteral("编号 % 7 = 0"));
+    expectTotalsAsSummedAfresh(cs);
+    const struct {
+        const char* table;
+        const char* step;  // of the key
+        const char* rows;
+    } keysTaken[] = {{"颜色尺码表", "+ 1", "编号 % 3 = 0"}, {"调拨明细表", "- 1", "编号 % 4 = 0"}};
+    for (const auto& change : keysTaken) {
+        SCOPED_TRACE(change.table);
+        const QString table = QString::fromUtf8(change.table), step = QString::fromUtf8(change.step),
+                      rows = QString::fromUtf8(change.rows);
+        if (folder.onServer()) {
+            db::Transaction transaction(cs);
+            folder.exec(QStringLiteral("DELETE FROM %1 WHERE 编号 IN (SELECT 编号 %2 FROM %1 WHERE %3)").arg(table, step, rows));
+            folder.exec(QStringLiteral("UPDATE %1 SET 编号 = 编号 %2 WHERE %3").arg(table, step, rows));
+            transaction.commit();
+        } else {
+            folder.exec(QStringLiteral("UPDATE OR REPLACE %1 SET 编号 = 编号 %2 WHERE %3").arg(table, step, rows));
+        }
         expectTotalsAsSummedAfresh(cs);
     }
 }
@@ -738,6 +761,35 @@ TEST(StockTotals, AStockTheLinesSumToZeroIsZero) {
     }
 }
 
+// On the server the rebuild reads in its own session, apart from the
+// program's event loop: a third session's lock on a table its sums read
+// holds the read once its snapshot is taken, `meanwhile` runs, and the lock
+// goes. Calls `meanwhile` in a thread of its own.
+void whileTheServerRebuildReads(const QString& connStr, const std::function<void()>& meanwhile) {
+    db::ServerLink holder(connStr.mid(connStr.indexOf(u':') + 1).toUtf8());
+    holder.runScript("BEGIN; LOCK TABLE 拆装记录明细表 IN ACCESS EXCLUSIVE MODE", QString());
+    std::thread other([&] {
+        try {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (std::chrono::steady_clock::now() < deadline) {
+                const auto waiting = holder.run("SELECT 1 FROM pg_locks WHERE NOT granted "
+                                                "AND relation = '拆装记录明细表'::regclass",
+                                                {}, false, QString());
+                if (PQntuples(waiting.get()) > 0) {
+                    meanwhile();
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        } catch (const db::DbError& e) {
+            ADD_FAILURE() << e.what();
+        }
+        holder.rollback();
+    });
+    shell::rebuildStockTotals(connStr);
+    other.join();
+}
+
 // The rebuild sums the movements without holding the write lock; a till
 // that saves a line meanwhile neither waits nor gets lost, and wrong totals
 // are put right.
@@ -750,24 +802,23 @@ TEST(StockTotals, ARebuildKeepsWhatIsSavedWhileItSums) {
 
     // Another program's till, which saves one sale line while the rebuild
     // is inside its read of the movements.
-    struct Till {
-        sqlite3* office = nullptr;
-        sqlite3* db = nullptr;
-        int saved = -1;  // the result of its save, once made
-    } till;
-    till.office = db::Connection::shared(cs)->handle();
-    ASSERT_EQ(sqlite3_open(folder.databasePath().toUtf8().constData(), &till.db), SQLITE_OK);
-    db::Connection::shared(cs)->setProgressCallback([&till] {
-        if (till.saved == -1 && sqlite3_txn_state(till.office, "main") == SQLITE_TXN_READ)
-            till.saved = sqlite3_exec(till.db,
-                                      "INSERT INTO 销售记录明细表 (单号,商品编号,颜色,尺码,条码,批次,发货仓库,数量,有效) "
-                                      "SELECT 'till',商品编号,颜色,尺码,条码,批次,期初仓库,7,-1 FROM 颜色尺码表 LIMIT 1",
-                                      nullptr, nullptr, nullptr);
-    });
-    shell::rebuildStockTotals(cs);
-    db::Connection::shared(cs)->setProgressCallback({});
-    sqlite3_close(till.db);
-    EXPECT_EQ(till.saved, SQLITE_OK);
+    AnotherProgram till(folder);
+    std::optional<AnotherProgram::Outcome> saved;
+    const auto save = [&] {
+        saved = till.exec(QStringLiteral("INSERT INTO 销售记录明细表 (单号,商品编号,颜色,尺码,条码,批次,发货仓库,数量,有效) "
+                                         "SELECT 'till',商品编号,颜色,尺码,条码,批次,期初仓库,7,-1 FROM 颜色尺码表 LIMIT 1"));
+    };
+    if (folder.onServer()) {
+        whileTheServerRebuildReads(cs, save);
+    } else {
+        sqlite3* office = db::Connection::shared(cs)->handle();
+        db::Connection::shared(cs)->setProgressCallback([&] {
+            if (!saved && sqlite3_txn_state(office, "main") == SQLITE_TXN_READ) save();
+        });
+        shell::rebuildStockTotals(cs);
+        db::Connection::shared(cs)->setProgressCallback({});
+    }
+    EXPECT_EQ(saved, AnotherProgram::Outcome::Done) << till.error().toStdString();
     const QStringList rebuilt = keptTotals(cs);
     EXPECT_NE(rebuilt, wrong);
     shell::rebuildStockTotals(cs);  // undisturbed: the sums of every movement row as they are
