@@ -129,6 +129,9 @@ bool holdsDocuments(const QString& serverConnStr) {
     return false;
 }
 
+// Tables of fewer rows take them into their indexes as they come.
+constexpr qint64 kRowsBuiltAfter = 10000;
+
 // Copies one table of the held file into the server's, whose rows it
 // replaces, and sets the table's counters past the rows. `copied` counts the
 // rows as they go.
@@ -143,6 +146,25 @@ void copyTable(sqlite3* file, db::ServerLink& link, const QString& serverConnStr
     // The kept totals come over as the file holds them: the triggers that
     // keep them would count every row twice.
     link.runScript(QStringLiteral("DELETE FROM %1; ALTER TABLE %1 DISABLE TRIGGER USER").arg(target).toUtf8(), t.name);
+    // A large table's indexes are built once its rows are in, a sort each,
+    // several times faster than growing them row by row (most of their keys
+    // compare without regard to case, which costs). Those that back a
+    // constraint stay.
+    QStringList indexes;
+    if (t.rows >= kRowsBuiltAfter) {
+        indexes = db::Query::firstColumn(
+            serverConnStr,
+            QStringLiteral("select pg_get_indexdef(indexrelid) from pg_index where indrelid = cast(:t as regclass) "
+                           "and not exists (select 1 from pg_constraint where conindid = indexrelid)"),
+            {{QStringLiteral("t"), target}});
+        for (const QString& name : db::Query::firstColumn(
+                 serverConnStr,
+                 QStringLiteral("select cast(cast(indexrelid as regclass) as text) from pg_index where indrelid = "
+                                "cast(:t as regclass) and not exists (select 1 from pg_constraint where conindid = "
+                                "indexrelid)"),
+                 {{QStringLiteral("t"), target}}))
+            link.runScript(QStringLiteral("DROP INDEX %1").arg(name).toUtf8(), t.name);
+    }
     const Statement stmt =
         prepared(file, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(fileColumns.join(u','), quotedName(t.name)));
     const int count = int(t.columns.size());
@@ -162,7 +184,10 @@ void copyTable(sqlite3* file, db::ServerLink& link, const QString& serverConnStr
                     return true;
                 },
                 t.name);
-    link.runScript(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER").arg(target).toUtf8(), t.name);
+    for (const QString& index : indexes) link.runScript(index.toUtf8(), t.name);
+    // The statistics go with the rows: the checks and the triggers plan by
+    // them, and a table never analysed looks like the empty one it was.
+    link.runScript(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER; ANALYZE %1").arg(target).toUtf8(), t.name);
     // Every counter the rows came with goes on past them, whichever column
     // holds it (an ID, a document's 编号): else the next row written takes a
     // number a copied row has.
@@ -209,7 +234,8 @@ QString readValues(const Table& t) {
 // Whether the kept totals that came over read as the server sums them
 // afresh: they are set aside, summed afresh in their place by the rebuilds
 // every kept table has, and compared. Names the first table that differs.
-std::optional<QString> keptTotalsDiffer(const QString& serverConnStr, const std::vector<Table>& tables) {
+std::optional<QString> keptTotalsDiffer(const QString& serverConnStr, const std::vector<Table>& tables,
+                                        const std::function<void(const QString&)>& say) {
     std::vector<const Table*> kept;
     for (const QString& name : keptTables())
         for (const Table& t : tables)
@@ -217,9 +243,24 @@ std::optional<QString> keptTotalsDiffer(const QString& serverConnStr, const std:
     const auto conn = db::Connection::shared(serverConnStr);
     for (const Table* t : kept)
         conn->execScript(QStringLiteral("CREATE TEMP TABLE 搬入前_%1 AS SELECT %2 FROM %1").arg(t->name, t->columns.join(u',')));
-    rebuildStockTotals(serverConnStr);
+    // The stock statement's fresh sums in place of the kept ones at once:
+    // the rebuild's diffing, made for a database in use, pairs keys that may
+    // be NULL, which the server does row by row.
+    const QString stock = QStringLiteral("库存汇总表");
+    const Table* stockTable = nullptr;
+    for (const Table* t : kept)
+        if (t->name.compare(stock, Qt::CaseInsensitive) == 0) stockTable = t;
+    say(QStringLiteral("正在核对库存……"));
+    if (stockTable) {
+        conn->execScript(QStringLiteral("DELETE FROM ") + stock);
+        conn->execScript(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM (%3) WHERE 行数<>0")
+                             .arg(stock, stockTable->columns.join(u','), freshStockTotalsSql()));
+    }
+    say(QStringLiteral("正在核对客户的余额和积分……"));
     rebuildCustomerFigures(serverConnStr);
+    say(QStringLiteral("正在核对单据的合计……"));
     for (const DocumentTables& kind : kDocumentKinds) fillDocumentTotals(serverConnStr, kind);
+    say(QStringLiteral("正在比较汇总数……"));
     std::optional<QString> differing;
     for (const Table* t : kept) {
         const QString values = readValues(*t);
@@ -279,6 +320,10 @@ void moveToServer(const QString& filePath, const QString& serverConnStr, const M
             progress(saying = now, shown = percent);
         };
         db::Transaction move(serverConnStr);
+        // Enough memory for an index of a large table to be sorted at once,
+        // by several of the server's processes.
+        server->server().runScript(
+            "SET LOCAL maintenance_work_mem = '512MB'; SET LOCAL max_parallel_maintenance_workers = 4", {});
         for (const Table& t : tables) {
             const QString copying = QStringLiteral("正在搬入%1……").arg(t.name);
             step = QStringLiteral("搬入%1时出错").arg(t.name);
@@ -288,7 +333,7 @@ void moveToServer(const QString& filePath, const QString& serverConnStr, const M
             });
         }
         step = QStringLiteral("核对搬入的数据时出错");
-        report(QStringLiteral("正在核对搬入的数据……"));
+        report(QStringLiteral("正在核对各表的行数……"));
         for (const Table& t : tables) {
             const qint64 copied =
                 db::Query::scalar(serverConnStr, QStringLiteral("select count(*) from ") + serverName(t.name)).asInteger();
@@ -296,7 +341,7 @@ void moveToServer(const QString& filePath, const QString& serverConnStr, const M
                 throw MoveRefused(QStringLiteral("搬入后%1的行数（%2）与数据库文件（%3）不同，没有搬入。")
                                       .arg(t.name).arg(copied).arg(t.rows));
         }
-        if (const std::optional<QString> table = keptTotalsDiffer(serverConnStr, tables))
+        if (const std::optional<QString> table = keptTotalsDiffer(serverConnStr, tables, report))
             throw MoveRefused(
                 QStringLiteral("搬入后%1的汇总数与重新计算的结果不同，没有搬入。").arg(*table));
         step = QStringLiteral("提交搬入的数据时出错");

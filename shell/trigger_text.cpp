@@ -28,7 +28,13 @@ QString updateOf(const QStringList& columns) {
 }
 
 QString sameValue(TriggerDialect dialect, const QString& a, const QString& b) {
-    return a + (dialect == TriggerDialect::File ? QStringLiteral(" IS ") : QStringLiteral(" IS NOT DISTINCT FROM ")) + b;
+    if (dialect == TriggerDialect::File) return a + QStringLiteral(" IS ") + b;
+    // The server finds no row along an index by IS NOT DISTINCT FROM: each
+    // trigger would read the whole kept table, and a refill of many rows
+    // would take the square of their number. Spelled out, the equality
+    // takes the index (the test stands in WHERE clauses only, where a NULL
+    // keeps no row, as false does).
+    return QStringLiteral("(%1 = %2 OR (%1 IS NULL AND %2 IS NULL))").arg(a, b);
 }
 
 QString anyChanged(TriggerDialect dialect, const QStringList& columns) {

@@ -25,7 +25,8 @@ QString rowColumn(const QString& row, const QString& column);
 // "UPDATE OF" the quoted columns.
 QString updateOf(const QStringList& columns);
 
-// The test that two values are equal, NULL equal to NULL only.
+// The test, in a WHERE clause, that two values are equal, NULL equal to NULL
+// only.
 QString sameValue(TriggerDialect dialect, const QString& a, const QString& b);
 
 // The test that any of the columns differs between OLD and NEW.
