@@ -265,12 +265,21 @@ std::optional<QString> keptTotalsDiffer(const QString& serverConnStr, const std:
     for (const Table* t : kept) {
         const QString values = readValues(*t);
         const QString copy = QStringLiteral("temp.搬入前_") + t->name;
-        for (const auto& [from, less] : {std::pair{copy, t->name}, std::pair{t->name, copy}})
-            if (!differing && db::Query::scalar(serverConnStr, QStringLiteral("select count(*) from (select %1 from %2 "
-                                                                              "except select %1 from %3) d")
-                                                                   .arg(values, from, less))
-                                      .asInteger() > 0)
+        for (const auto& [from, less] : {std::pair{copy, t->name}, std::pair{t->name, copy}}) {
+            if (differing) break;
+            // A few of the rows that differ, for whoever looks into why.
+            db::Query rows(serverConnStr);
+            rows.setSql(QStringLiteral("select %1 from %2 except select %1 from %3").arg(values, from, less));
+            rows.openFirst(5);
+            for (; !rows.eof(); rows.next()) {
+                QStringList row;
+                for (int c = 0; c < rows.fieldCount(); ++c) row << rows.field(c).asString();
+                os::debugLog(QStringLiteral("kept total not as summed afresh: %1 (%2): %3")
+                                 .arg(t->name, from == copy ? QStringLiteral("kept") : QStringLiteral("fresh"),
+                                      row.join(u'|')));
                 differing = t->name;
+            }
+        }
         conn->execScript(QStringLiteral("DROP TABLE ") + copy);
     }
     return differing;
