@@ -15,6 +15,9 @@
 #include "shell/stock.h"
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -216,19 +219,88 @@ QStringList keptTables() {
 // What a kept table's rows read as: the keys as they are, each number at 4
 // decimals as the programs read it. A column X差 beside a column X is the
 // rounding error X carries (a compensated sum): the two read as one.
-QString readValues(const Table& t) {
-    QStringList values;
+struct Reading {
+    QStringList keys, numbers;
+};
+
+Reading readingOf(const Table& t) {
+    Reading reading;
     for (const QString& c : t.columns) {
         const QString error = c + QStringLiteral("差");
         if (c.endsWith(QStringLiteral("差")) && t.columns.contains(c.chopped(1))) continue;
         if (!t.numbers.contains(c))
-            values << c;
+            reading.keys << c;
         else if (t.columns.contains(error))
-            values << QStringLiteral("ccur(%1+%2)").arg(c, error);
+            reading.numbers << QStringLiteral("ccur(%1+%2)").arg(c, error);
         else
-            values << QStringLiteral("ccur(%1)").arg(c);
+            reading.numbers << QStringLiteral("ccur(%1)").arg(c);
     }
-    return values.join(u',');
+    return reading;
+}
+
+// Two readings of one figure that agree as far as a double holds it: a sum
+// beyond ten million, kept row by row or taken at once, differs in its last
+// bits, and those reach the fourth decimal.
+bool sameFigure(double kept, double fresh) {
+    return std::abs(kept - fresh) <= std::max(std::abs(kept), std::abs(fresh)) * 1e-11 + 1e-9;
+}
+
+// How many differing rows the comparison looks at before it calls the
+// tables different.
+constexpr int kMostDiffering = 1000;
+
+// The rows of `from` that `less` does not hold as the programs read them,
+// by their keys (in the case the keys compare without); null when there are
+// too many to pair.
+std::optional<std::map<QString, std::vector<double>>> rowsNotIn(const QString& serverConnStr, const Reading& reading,
+                                                                 const QString& from, const QString& less) {
+    const QString values = (reading.keys + reading.numbers).join(u',');
+    db::Query rows(serverConnStr);
+    rows.setSql(QStringLiteral("select %1 from %2 except select %1 from %3").arg(values, from, less));
+    rows.openFirst(kMostDiffering + 1);
+    std::map<QString, std::vector<double>> byKey;
+    for (int n = 0; !rows.eof(); rows.next(), ++n) {
+        if (n == kMostDiffering) return std::nullopt;
+        QStringList key;
+        std::vector<double> numbers;
+        for (int c = 0; c < rows.fieldCount(); ++c) {
+            if (c < reading.keys.size())
+                key << (rows.field(c).isNull() ? QStringLiteral("\\N") : rows.field(c).asString().toCaseFolded());
+            else
+                numbers.push_back(rows.field(c).asNumber());
+        }
+        byKey[key.join(u'\t')] = numbers;
+    }
+    return byKey;
+}
+
+// Whether the kept table `copy` (as it came over) and `fresh` (summed
+// afresh) differ as the programs read them; the differing rows go to the
+// debug log.
+bool keptDiffers(const QString& serverConnStr, const Table& t, const QString& copy, const QString& fresh) {
+    const Reading reading = readingOf(t);
+    const auto kept = rowsNotIn(serverConnStr, reading, copy, fresh);
+    const auto summed = rowsNotIn(serverConnStr, reading, fresh, copy);
+    if (!kept || !summed) {
+        os::debugLog(QStringLiteral("kept totals of %1 differ from the fresh sums in many rows").arg(t.name));
+        return true;
+    }
+    bool differs = kept->size() != summed->size();
+    for (const auto& [key, numbers] : *kept) {
+        const auto other = summed->find(key);
+        bool same = other != summed->end();
+        for (size_t i = 0; same && i < numbers.size(); ++i) same = sameFigure(numbers[i], other->second[i]);
+        if (!same) {
+            QStringList figures;
+            for (size_t i = 0; i < numbers.size(); ++i)
+                figures << QString::number(numbers[i], 'f', 4) + u'/' +
+                               (other == summed->end() ? QStringLiteral("-") : QString::number(other->second[i], 'f', 4));
+            os::debugLog(QStringLiteral("kept total not as summed afresh: %1: %2: %3 (kept/fresh)")
+                             .arg(t.name, key, figures.join(u' ')));
+        }
+        differs = differs || !same;
+    }
+    return differs;
 }
 
 // Whether the kept totals that came over read as the server sums them
@@ -263,23 +335,8 @@ std::optional<QString> keptTotalsDiffer(const QString& serverConnStr, const std:
     say(QStringLiteral("正在比较汇总数……"));
     std::optional<QString> differing;
     for (const Table* t : kept) {
-        const QString values = readValues(*t);
         const QString copy = QStringLiteral("temp.搬入前_") + t->name;
-        for (const auto& [from, less] : {std::pair{copy, t->name}, std::pair{t->name, copy}}) {
-            if (differing) break;
-            // A few of the rows that differ, for whoever looks into why.
-            db::Query rows(serverConnStr);
-            rows.setSql(QStringLiteral("select %1 from %2 except select %1 from %3").arg(values, from, less));
-            rows.openFirst(5);
-            for (; !rows.eof(); rows.next()) {
-                QStringList row;
-                for (int c = 0; c < rows.fieldCount(); ++c) row << rows.field(c).asString();
-                os::debugLog(QStringLiteral("kept total not as summed afresh: %1 (%2): %3")
-                                 .arg(t->name, from == copy ? QStringLiteral("kept") : QStringLiteral("fresh"),
-                                      row.join(u'|')));
-                differing = t->name;
-            }
-        }
+        if (!differing && keptDiffers(serverConnStr, *t, copy, t->name)) differing = t->name;
         conn->execScript(QStringLiteral("DROP TABLE ") + copy);
     }
     return differing;

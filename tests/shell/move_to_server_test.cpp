@@ -117,24 +117,26 @@ TEST(MoveToServerTest, AFileInUseOrAFolderWithoutAServerIsRefused) {
 
 // A kept total that no longer reads as its rows sum is not carried onto the
 // server, whichever kept table it is in; a difference below what the
-// programs read (a sum's rounding error) is no difference.
+// programs read (a sum's rounding error), or beyond the digits a double
+// holds of a figure of hundreds of millions, is no difference.
 TEST(MoveToServerTest, AKeptTotalUnlikeItsFreshSumStopsTheMove) {
     const auto server = testServer();
     if (!server) GTEST_SKIP() << "no test server";
     const struct {
-        const char* tamper;
+        std::vector<const char*> tamper;
         const char* table;  // named in the refusal; empty: moved
     } cases[] = {
-        {"update 库存汇总表 set 销售数=销售数+1 where 商品编号='P1'", "库存汇总表"},
-        {"update 客户余额汇总 set 余额=余额-0.01", "客户余额汇总"},
-        {"update 单据汇总表 set 退货差=退货差+1 where 单据='销售记录表'", "单据汇总表"},
-        {"update 单据汇总表 set 金额=金额+0.000000001, 金额差=金额差-0.000000001", ""},
+        {{"update 库存汇总表 set 销售数=销售数+1 where 商品编号='P1'"}, "库存汇总表"},
+        {{"update 客户余额汇总 set 余额=余额-0.0001"}, "客户余额汇总"},
+        {{"update 单据汇总表 set 退货差=退货差+1 where 单据='销售记录表'"}, "单据汇总表"},
+        {{"update 单据汇总表 set 金额=金额+0.000000001, 金额差=金额差-0.000000001"}, ""},
+        {{"update 销售记录明细表 set 实价=300000000 where 商品编号='P2'", "update 客户余额汇总 set 余额=余额+0.0001"}, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.tamper);
+        SCOPED_TRACE(c.tamper.back());
         ProgramFolder pf{ProgramFolder::Database::File};
         sellOnFile(pf.connectionString());
-        pf.exec(QString::fromUtf8(c.tamper));
+        for (const char* sql : c.tamper) pf.exec(QString::fromUtf8(sql));
         db::Connection::closeAll();
         ServerDatabase target(*server);
         const QString table = QString::fromUtf8(c.table);
