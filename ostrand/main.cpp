@@ -3,8 +3,10 @@
 #include "platform/ui/control_characters.h"
 #include "platform/ui/guarded_application.h"
 #include "ostrand/ostrand_forms.h"
+#include "shell/move_command.h"
 #include "shell/server_schema.h"
 #include "shell/startup.h"
+#include <QCoreApplication>
 #include <cstdio>
 #include <exception>
 #include <string_view>
@@ -33,6 +35,12 @@ int printServerSchema() {
 int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--server-schema") return printServerSchema();
     os::restrictNewFilesToOwner();
+    // Moving the shop to its server needs no window: it runs where there is
+    // no display (on the server itself, over a remote shell).
+    if (argc == 2 && std::string_view(argv[1]) == "--move-to-server") {
+        QCoreApplication app(argc, argv);
+        return shell::runMoveCommand();
+    }
     ui::GuardedApplication app(argc, argv);
     os::installChineseTranslations(app);
     ui::refuseControlCharacters(app);

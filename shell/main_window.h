@@ -100,6 +100,7 @@ public:
     void N26Click();                       // registers the operator's shift
     void N21Click();                       // the update checker
     void N70Click();                       // the restore tool
+    void MoveToServerClick();              // moves the shop's file to the server
     void FlatButton30Click();              // the till
     // Ends the running program of the suite holding the lock `instance`,
     // started from the program folder's `file`.

@@ -189,7 +189,7 @@ void TForm1::connectMenuItem(QAction* item) {
         {"N237", &TForm1::N237Click},         {"N242", &TForm1::N242Click},
         {"N248", &TForm1::N248Click},         {"N253", &TForm1::N253Click},
         {"N254", &TForm1::N254Click},         {"N70", &TForm1::N70Click},
-        {"N21", &TForm1::N21Click},
+        {"N21", &TForm1::N21Click},           {"MoveToServer", &TForm1::MoveToServerClick},
     };
     for (const Own& own : kOwn)
         if (item->objectName() == QLatin1String(own.name)) {

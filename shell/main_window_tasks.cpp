@@ -4,11 +4,13 @@
 #include "platform/os/program_folder.h"
 #include "platform/os/single_instance.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/form_registry.h"
 #include "shell/backup.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include "shell/main_window_logic.h"
+#include "shell/move_to_server.h"
 #include "shell/programs.h"
 #include "shell/startup_tasks.h"
 #include <QDir>
@@ -121,6 +123,28 @@ void TForm1::N70Click() {
     if (QFileInfo::exists(former)) QFile::rename(former, shell::programFile(QStringLiteral("DalvrenSQL")));
     if (!shell::startProgram(QStringLiteral("Dalvren")))
         ui::showMessage(QStringLiteral("Dalvren程序文件不存在，请运行【Tovrel】，可以通过更新来修复。"));
+}
+
+void TForm1::MoveToServerClick() {
+    if (!shell::hasRight(CurUserRights, 91)) {
+        ui::showMessage(QStringLiteral("您没有权限!"));
+        return;
+    }
+    if (ui::ask(QStringLiteral("把数据库文件 data.mdb 的全部数据搬到数据库服务器上吗？\n数据库文件保持不变。")) !=
+        ui::Answer::Yes)
+        return;
+    try {
+        ui::BusyProgress busy(QStringLiteral("正在搬到数据库服务器……"), 100);
+        shell::moveFolderToServer([&busy](const QString& step, int percent) {
+            busy.setText(step);
+            busy.progressTo(percent, 100);
+        });
+    } catch (const shell::MoveRefused& e) {
+        ui::showMessage(e.message());
+        return;
+    }
+    AddLog(QStringLiteral("搬到数据库服务器"));
+    ui::showMessage(QStringLiteral("数据已经搬到数据库服务器。请关闭本软件，再重新打开。"));
 }
 
 void TForm1::FlatButton30Click() {

@@ -405,20 +405,24 @@ private:
 
 }  // namespace
 
+QString freshStockTotalsSql() {
+    KucunQuery all(StockGrouping::SkuWarehouse);
+    all.rowCounts_ = true;
+    QStringList columns = all.keyColumns();
+    for (int i = 0; i < int(members().size()); ++i)
+        columns << QString::fromUtf8(kSumNames[i]) + QStringLiteral(" AS ") + members()[i].totalsColumn;
+    columns << QStringLiteral("行数");
+    return QStringLiteral("SELECT %1 FROM (%2) 新算").arg(columns.join(u','), all.stockSql());
+}
+
 void rebuildStockTotals(const QString& connStr) {
     // Summing years of lines takes seconds, while the program is starting
     // and nothing else on the screen says it is alive.
     ui::BusyProgress busy(QStringLiteral("正在重新计算库存，请稍候…"), 0, connStr);
-    KucunQuery all(StockGrouping::SkuWarehouse);
-    all.rowCounts_ = true;
-    const QStringList keys = all.keyColumns();
-    QStringList values, sums;
-    for (int i = 0; i < int(members().size()); ++i) {
-        values << members()[i].totalsColumn;
-        sums << QString::fromUtf8(kSumNames[i]);
-    }
+    const QStringList keys = KucunQuery(StockGrouping::SkuWarehouse).keyColumns();
+    QStringList values;
+    for (const Member& m : members()) values << m.totalsColumn;
     values << QStringLiteral("行数");
-    sums << QStringLiteral("行数");
     const QString columns = (keys + values).join(u',');
     const QString comma = QStringLiteral(",");
     const QString sameKey = each(keys, QStringLiteral("s.%1 IS NOT DISTINCT FROM d.%1"), QStringLiteral(" AND "));
@@ -430,8 +434,8 @@ void rebuildStockTotals(const QString& connStr) {
     // they stood at that snapshot are kept beside the fresh sums.
     {
         ReadSnapshot snapshot(connStr);
-        execSql(connStr, QStringLiteral("INSERT INTO temp.库存重算 (%1) SELECT %2 FROM (%3)")
-                             .arg(columns, (keys + sums).join(u','), all.stockSql()));
+        execSql(connStr, QStringLiteral("INSERT INTO temp.库存重算 (%1) SELECT %1 FROM (%2)")
+                             .arg(columns, freshStockTotalsSql()));
         execSql(connStr, QStringLiteral("INSERT INTO temp.库存旧值 (%1) SELECT %1 FROM main.库存汇总表")
                              .arg(columns));
     }

@@ -119,8 +119,15 @@ private:
     bool stockOnly_ = false;
     bool rowCounts_ = false;  // the members also count their rows (refilling the totals)
 
+    friend QString freshStockTotalsSql();
     friend void rebuildStockTotals(const QString& connStr);
 };
+
+// Every movement row summed afresh per SKU and warehouse, as 库存汇总表
+// keeps them: a statement giving the table's key columns, its sums under
+// their names there and 行数 (0 for a key none of whose rows counts, which
+// the table keeps no row for).
+QString freshStockTotalsSql();
 
 // Sums every movement row afresh into 库存汇总表, replacing what it held, in
 // one transaction. The triggers keep the totals current from then on.

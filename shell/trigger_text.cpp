@@ -29,8 +29,11 @@ QString updateOf(const QStringList& columns) {
 
 QString sameValue(TriggerDialect dialect, const QString& a, const QString& b) {
     if (dialect == TriggerDialect::File) return a + QStringLiteral(" IS ") + b;
-    // Not IS NOT DISTINCT FROM, which walks no index: with the row's values
-    // known, the server keeps the half that applies, and that half does.
+    // The server finds no row along an index by IS NOT DISTINCT FROM: each
+    // trigger would read the whole kept table, and a refill of many rows
+    // would take the square of their number. Spelled out, the equality
+    // takes the index (the test stands in WHERE clauses only, where a NULL
+    // keeps no row, as false does).
     return QStringLiteral("(%1 = %2 OR (%1 IS NULL AND %2 IS NULL))").arg(a, b);
 }
 

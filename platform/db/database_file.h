@@ -107,6 +107,11 @@ public:
     // written under the live name.
     void replaceWith(const QString& replacement);
 
+    // The connection that holds the file, to read it through while it is
+    // held (never to be closed: only it may have the file open); null for a
+    // file that is no database the engine can read.
+    sqlite3* handle() const { return db_; }
+
 private:
     QString path_;
     sqlite3* db_ = nullptr;  // the connection holding the lock; none for a file that is no database
