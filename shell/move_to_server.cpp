@@ -240,9 +240,11 @@ Reading readingOf(const Table& t) {
 
 // Two readings of one figure that agree as far as a double holds it: a sum
 // beyond ten million, kept row by row or taken at once, differs in its last
-// bits, and those reach the fourth decimal.
+// bits, and those reach the fourth decimal. Kept over hundreds of thousands
+// of rows (the walk-in customer's points), each addition rounded, it drifts
+// further: some hundred-billionths of the figure.
 bool sameFigure(double kept, double fresh) {
-    return std::abs(kept - fresh) <= std::max(std::abs(kept), std::abs(fresh)) * 1e-11 + 1e-9;
+    return std::abs(kept - fresh) <= std::max(std::abs(kept), std::abs(fresh)) * 1e-10 + 1e-9;
 }
 
 // How many differing rows the comparison looks at before it calls the
