@@ -7,6 +7,13 @@ if(SHOP_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Debug information serves a person at a debugger. A run that only builds and
+# tests (CI) goes without it: its compiles take a third less time, its links less.
+option(SHOP_DEBUG_INFO "Debug information in builds other than Release" ON)
+if(NOT SHOP_DEBUG_INFO)
+  add_compile_options(-g0)
+endif()
+
 # One precompiled header for the whole build: the heavy Qt and standard headers
 # are parsed once here, and every library, test and benchmark reuses the result
 # instead of compiling a copy of its own (hundreds of megabytes each).

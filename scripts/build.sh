@@ -10,5 +10,6 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 # Relative paths let several checkouts of the tree share cached objects.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" \
+  -DSHOP_DEBUG_INFO="${SHOP_DEBUG_INFO:-ON}" >/dev/null
 cmake --build "$build" -j"$(nproc)" "$@"

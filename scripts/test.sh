@@ -21,6 +21,8 @@ cd "$build"
 # ENVIRONMENT, tests/real_display); every other test stays offscreen.
 SHOP_TEST_DISPLAY="$X_DISPLAY" SHOP_TEST_RUNTIME_DIR="$X_RUNTIME_DIR" \
   QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
-# The same tests on the server: each makes its shop database there.
+# The same tests on the server: each makes its shop database there. A test
+# spends much of its time waiting on the server's answers, so twice as many
+# run at once.
 SHOP_TEST_POSTGRES="$TEST_SERVER" SHOP_TEST_DISPLAY="$X_DISPLAY" SHOP_TEST_RUNTIME_DIR="$X_RUNTIME_DIR" \
-  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(($(nproc) * 2))"
