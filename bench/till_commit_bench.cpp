@@ -12,6 +12,8 @@
 #include "bench/till_lines.h"
 #include "cashier/receipt.h"
 #include "cashier/sale_commit.h"
+#include "partners/partner_balance.h"
+#include "platform/text/money.h"
 #include "platform/db/query.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/mem_table.h"
@@ -58,11 +60,19 @@ struct TillBench {
         sale.due = lines.sum(QStringLiteral("xiaoji"));
         sale.paidText = QString::number(sale.due, 'f', 2);
     }
-    // The next sale's number, as clearing the previous one reserves it.
-    void reserve() { sale.number = cashier::reserveSaleNumber(n, QDate::currentDate()); }
-    bool commit() const {
-        return cashier::checkSale(sale, lines, settings).refusal.isEmpty() &&
-               cashier::commitSale(settings, sale, lines) == cashier::CommitResult::Committed;
+    // The next sale's number, as clearing the previous one reserves it, and
+    // the customer's balance, as choosing the customer shows it.
+    void reserve() {
+        sale.number = cashier::reserveSaleNumber(n, QDate::currentDate());
+        const partners::Figure balance = partners::customerBalance(conn, sale.customerCode);
+        sale.balance = balance ? money::currency(balance->asNumber()) : 0;
+    }
+    // Empty when committed; else why not.
+    std::string commit() const {
+        const QString refusal = cashier::checkSale(sale, lines, settings).refusal;
+        if (!refusal.isEmpty()) return refusal.toStdString();
+        return cashier::commitSale(settings, sale, lines) == cashier::CommitResult::Committed ? std::string()
+                                                                                             : "not committed";
     }
 
     QString conn;
@@ -74,11 +84,13 @@ struct TillBench {
 
 void BM_TillCommit(benchmark::State& state) {
     TillBench bench(int(state.range(0)));
+    std::string why;  // outlives the run, which reports it
     for (auto _ : state) {
         state.PauseTiming();
         bench.reserve();
         state.ResumeTiming();
-        if (!bench.commit()) state.SkipWithError("not committed");
+        why = bench.commit();
+        if (!why.empty()) state.SkipWithError(why.c_str());
     }
     state.SetLabel(std::to_string(bench.lines.recordCount()) + " lines");
 }
@@ -103,7 +115,7 @@ void BM_CommitToReceiptByte(benchmark::State& state) {
         bench.reserve();
         receipt.number = bench.sale.number;
         state.ResumeTiming();
-        if (!bench.commit() || !cashier::printRawReceipt(bench.lines, receipt, setup))
+        if (!bench.commit().empty() || !cashier::printRawReceipt(bench.lines, receipt, setup))
             state.SkipWithError("not printed");
         benchmark::DoNotOptimize(printer.read(1));
         state.PauseTiming();
