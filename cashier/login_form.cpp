@@ -2,6 +2,7 @@
 #include "cashier/cashier_window.h"
 #include "cashier/till_login.h"
 #include "cashier/till_skins.h"
+#include "platform/db/engine_kind.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/locale_formats.h"
@@ -81,7 +82,9 @@ bool TLoginForm::FormShow() {
     }
     form1_->ConnStr = shell::connectionStringFor(path);
     try {
-        if (!QFileInfo::exists(path)) throw db::DbError(shell::missingDatabaseMessage());
+        // A till whose shop works on a server has no database file.
+        if (!db::isServer(form1_->ConnStr) && !QFileInfo::exists(path))
+            throw db::DbError(shell::missingDatabaseMessage());
         ComboBox1->clear();
         ComboBox1->addItems(shell::loginOperatorNames(form1_->ConnStr));
         if (ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);

@@ -171,7 +171,8 @@ bool TLoginForm::FormCreate() {
 void TLoginForm::endUnopened(const db::DbError& error) {
     RzLabel1->setText(QStringLiteral("加载中..."));
     ui::setApplicationTitle(QStringLiteral("无法连接..."));
-    if (!QFileInfo::exists(accountSetPath_))
+    // On a server there is no file to miss: the server's own words say why.
+    if (shell::serverConnectionString().isEmpty() && !QFileInfo::exists(accountSetPath_))
         ui::showMessage(shell::missingDatabaseMessage());
     else
         // The file is there but cannot be read (locked, damaged, not a

@@ -118,6 +118,24 @@ TEST_F(TillLoginTest, LoginWindowOffersNoPasswordAndLogsIn) {
     window.closeWithoutAsking();
 }
 
+// A till on a computer of a shop that works on a server has no database file
+// in its program folder: it logs in all the same.
+TEST_F(TillLoginTest, OnAServerTheTillNeedsNoDatabaseFile) {
+    if (!shop.pf.onServer()) GTEST_SKIP() << "the run on files";
+    db::Connection::closeAll();
+    ASSERT_TRUE(QFile::remove(shop.pf.databasePath()));
+    cashier::Tform1 window;
+    cashier::TLoginForm login(&window);
+    login.show();
+    ASSERT_TRUE(login.FormShow());
+    login.ComboBox1->setEditText(QStringLiteral("小林"));
+    login.Edit2->setText(QStringLiteral("123"));
+    login.FlatButton1Click();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.CurUserName, QStringLiteral("小林"));
+    window.closeWithoutAsking();
+}
+
 // The till refuses a database in a network folder as the back office does,
 // before the engine made anything beside it.
 TEST(TillLogin, ADatabaseInANetworkFolderIsRefusedWithNothingMadeBesideIt) {
