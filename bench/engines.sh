@@ -24,10 +24,11 @@ for engine in file server; do
   echo "== on the $engine"
   for b in "${benches[@]}"; do
     read -r target filter <<<"$b"
+    echo "-- $target $filter"
     if [ "$engine" = server ]; then
-      SHOP_BENCH_SERVER="$server" "$build/bench/$target" --benchmark_filter="$filter" 2>&1 | grep -E "^(BM_|[A-Z])[A-Za-z_/]+ " || true
+      SHOP_BENCH_SERVER="$server" "$build/bench/$target" --benchmark_filter="$filter" 2>&1 | grep -E "[0-9] (ns|us|ms) |ERROR" || true
     else
-      env -u SHOP_BENCH_SERVER "$build/bench/$target" --benchmark_filter="$filter" 2>&1 | grep -E "^(BM_|[A-Z])[A-Za-z_/]+ " || true
+      env -u SHOP_BENCH_SERVER "$build/bench/$target" --benchmark_filter="$filter" 2>&1 | grep -E "[0-9] (ns|us|ms) |ERROR" || true
     fi
   done
 done

@@ -105,7 +105,7 @@ struct Till {
     QStringList barcodes(int count) const {
         db::Query q(database);
         q.setSql(QStringLiteral("SELECT 条码 FROM 颜色尺码表 WHERE 期初仓库=:w AND 条码<>'' GROUP BY 条码 "
-                                "HAVING count(*)=1 ORDER BY 编号 LIMIT :n"));
+                                "HAVING count(*)=1 ORDER BY min(编号) LIMIT :n"));
         q.bind(QStringLiteral("w"), warehouse);
         q.bind(QStringLiteral("n"), count * 50);
         q.open();
