@@ -4,6 +4,7 @@
 #include "cashier/till_skins.h"
 #include "platform/db/engine_kind.h"
 #include "platform/db/error.h"
+#include "platform/db/server_admin.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/locale_formats.h"
 #include "platform/os/process_setup.h"
@@ -81,6 +82,8 @@ bool TLoginForm::FormShow() {
         return false;
     }
     form1_->ConnStr = shell::connectionStringFor(path);
+    // A shop on a server works on the database the settings name, not on the file.
+    if (db::isServer(form1_->ConnStr)) RzButtonEdit1->setText(db::serverDatabaseName(form1_->ConnStr));
     try {
         // A till whose shop works on a server has no database file.
         if (!db::isServer(form1_->ConnStr) && !QFileInfo::exists(path))

@@ -10,9 +10,10 @@ namespace cashier {
 
 class Tform1;
 
-// The till's login window: it opens data/data.mdb for the run, lists the
-// operators who may log in and logs one in. It offers at most the name of
-// the remembered login, never a password.
+// The till's login window: it opens data/data.mdb (or the server database
+// the settings name) for the run, lists the operators who may log in and
+// logs one in. It offers at most the name of the remembered login, never a
+// password.
 class TLoginForm : public QWidget {
     Q_OBJECT
 public:

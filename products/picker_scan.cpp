@@ -40,6 +40,8 @@ PickerSearch productSearch(const ScanLookup& scan, const QString& name) {
 }
 
 void openScanMatches(db::Query& q, const QString& connStr, const ScanLookup& scan, const QString& productName) {
+    // The same statement for every scan, only its values differ.
+    q.keepPrepared();
     openPicker(q, connStr, productName.isEmpty() ? barcodeSearch(scan) : productSearch(scan, productName));
     if (q.recordCount() == 0) openPicker(q, connStr, textSearch(scan));
 }

@@ -198,6 +198,7 @@ std::optional<SalesLineRules::LastPrice> SalesLineRules::lastPrice(const QString
                                      "and 商品编号=:p order by 编号 desc limit 1"));
     q.bind(QStringLiteral("c"), doc_.customer());
     q.bind(QStringLiteral("p"), productCode);
+    q.keepPrepared();  // read for every new line
     q.open();
     if (q.recordCount() == 0) return std::nullopt;
     return LastPrice{q.field(0).asNumber(), q.field(1).asString()};

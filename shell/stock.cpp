@@ -643,6 +643,7 @@ double loadkucun_number(const QString& connStr, const QString& productCode) {
         db::Query q(connStr);
         q.setSql(QStringLiteral("SELECT sum(库存数) AS 库存总数 FROM (") + s.sql + u')');
         for (auto it = s.params.begin(); it != s.params.end(); ++it) q.bind(it.key(), it.value());
+        q.keepPrepared();  // the same statement for every product
         q.open();
         return q.field(QStringLiteral("库存总数")).asNumber();
     } catch (const db::DbError& e) {

@@ -79,7 +79,10 @@ public:
     // Lets exec() keep its compiled statement for the next exec() of the
     // same text on the same connection, so a statement run once per line of
     // a document compiles itself and its triggers once. For a query that
-    // lives only as long as one save.
+    // lives only as long as one save. On a server the connection keeps it
+    // for every later query of the same text, and open() keeps its
+    // statement too: a lookup run once per scan is planned once, not on
+    // every scan.
     void keepPrepared() { keepPrepared_ = true; }
     void close();
     bool isOpen() const { return open_; }

@@ -110,7 +110,7 @@ void Query::openOnServer(Connection& conn, int rows) {
         return;
     }
     try {
-        const auto result = link.run(statement->text, values, false, sql_);
+        const auto result = link.run(statement->text, values, keepPrepared_, sql_);
         if (ownTurn) link.runScript("COMMIT", QString());
         readServerRows(result.get(), readServerColumns(conn, result.get(), *statement));
     } catch (...) {

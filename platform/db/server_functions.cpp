@@ -107,15 +107,19 @@ END $$;
 
 -- An amount at currency scale: one already at scale stays, any other is
 -- rounded at four decimals, a tie away from zero, on the 15 significant
--- digits a double holds.
+-- digits a double holds. Not STRICT, nor are ccur() and int() of a real
+-- built on it: the planner writes a STRICT function's body into the
+-- statement only when that body is strict itself, which a CASE is not, and
+-- a call per value costs several times the rounding. A null gives null all
+-- the same.
 CREATE OR REPLACE FUNCTION public.sq_currency(v double precision) RETURNS double precision
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 SELECT CASE WHEN round($1 * 10000) / 10000 = $1 THEN $1 + 0
             ELSE round($1::numeric, 4)::double precision END
 $$;
 
 CREATE OR REPLACE FUNCTION public.sq_ccur(v double precision) RETURNS double precision
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT public.sq_currency($1) $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_currency($1) $$;
 CREATE OR REPLACE FUNCTION public.sq_ccur(v bigint) RETURNS bigint
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 $$;
 CREATE OR REPLACE FUNCTION public.sq_ccur(v text) RETURNS double precision
@@ -126,7 +130,7 @@ $$;
 
 -- int(): toward minus infinity, taken at currency scale first (0.57 * 100 is 57).
 CREATE OR REPLACE FUNCTION public.sq_int(v double precision) RETURNS bigint
-LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT floor(public.sq_currency($1))::bigint $$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT floor(public.sq_currency($1))::bigint $$;
 CREATE OR REPLACE FUNCTION public.sq_int(v bigint) RETURNS bigint
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT $1 $$;
 CREATE OR REPLACE FUNCTION public.sq_int(v text) RETURNS bigint

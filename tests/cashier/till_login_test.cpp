@@ -3,6 +3,7 @@
 #include "cashier/login_form.h"
 #include "cashier/till_login.h"
 #include "platform/db/connection.h"
+#include "platform/db/server_admin.h"
 #include "platform/os/single_instance.h"
 #include "platform/ui/form_registry.h"
 #include "shell/programs.h"
@@ -98,6 +99,9 @@ TEST_F(TillLoginTest, LoginWindowOffersNoPasswordAndLogsIn) {
     cashier::TLoginForm login(&window);
     login.show();
     ASSERT_TRUE(login.FormShow());
+    // The account set in use: the program folder's file, or the server's database.
+    EXPECT_EQ(login.RzButtonEdit1->text(), shop.pf.onServer() ? db::serverDatabaseName(shop.pf.connectionString())
+                                                              : QStringLiteral("data/data.mdb"));
     EXPECT_GE(login.ComboBox1->findText(QStringLiteral("小林")), 0);
     EXPECT_TRUE(login.Edit2->text().isEmpty());
 

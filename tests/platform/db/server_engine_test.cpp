@@ -143,6 +143,28 @@ TEST_F(ServerEngineTest, ALongResultComesAScreenAtATimeWhileOtherStatementsRun) 
     EXPECT_EQ(q.field(0).asInteger(), 5);
 }
 
+// A read kept prepared on the connection (each query a new one, as a scan
+// makes it) reads each run's own values past the server's first plans, and
+// the rows of a table made again.
+TEST_F(ServerEngineTest, AKeptReadGivesEachRunsRows) {
+    db::Query fill(connStr());
+    fill.setSql(QStringLiteral("insert into 表 (名, 整) select 'n' || (g % 3), g from generate_series(1, 9) g"));
+    fill.exec();
+    const auto read = [this](const QString& name) {
+        db::Query q(connStr());
+        q.keepPrepared();
+        q.setSql(QStringLiteral("select sum(整) from 表 where 名 = :name"));
+        q.bind(QStringLiteral("name"), name);
+        q.open();
+        return q.field(0).asInteger();
+    };
+    const qint64 sums[] = {18, 12, 15};  // n0: 3+6+9, n1: 1+4+7, n2: 2+5+8
+    for (int run = 0; run < 8; ++run) EXPECT_EQ(read(QStringLiteral("n%1").arg(run % 3)), sums[run % 3]);
+    const Link other = connect(server_ + " dbname=" + name_);
+    run(other.get(), "DROP TABLE 表; CREATE TABLE 表 (名 citext, 整 bigint); INSERT INTO 表 VALUES ('n1', 40)");
+    EXPECT_EQ(read(QStringLiteral("n1")), 40);
+}
+
 TEST_F(ServerEngineTest, AServerThatCannotBeReachedIsSaidInChinese) {
     try {
         db::Connection::shared(QStringLiteral("postgresql:host=/nonexistent/folder dbname=shop connect_timeout=2"));

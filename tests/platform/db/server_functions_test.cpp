@@ -238,6 +238,29 @@ TEST_F(ServerFunctions, TakeTheServerSchemasColumnTypes) {
     }
 }
 
+// ccur() and int() of a column, as every money comparison and sum reads
+// it: the file engine's figures, and written into the statement by the
+// planner rather than called for each row.
+TEST_F(ServerFunctions, MoneyRuleOverAColumnIsTheFileEnginesAndInline) {
+    ASSERT_TRUE(run(server_->get(), db::serverFunctionsScript()));
+    const QString rows = QStringLiteral(
+        "INSERT INTO t VALUES (1, 2.34565), (2, -2.34565), (3, 2.675), (4, -0.00004), (5, 0.1 + 0.2), "
+        "(6, 12345678.12345), (7, -0.5), (8, NULL)");
+    ASSERT_TRUE(run(server_->get(), QStringLiteral("CREATE TABLE t (k bigint, amount double precision);") + rows));
+    TempDatabase file(QStringLiteral("CREATE TABLE t (k INTEGER, amount REAL);") + rows);
+    for (int k = 1; k <= 8; ++k)
+        for (const char* function : {"ccur", "int"}) {
+            const QString expression = QStringLiteral("(SELECT %1(amount) FROM t WHERE k = %2)").arg(function).arg(k);
+            SCOPED_TRACE(expression.toStdString());
+            EXPECT_EQ(serverValue(server_->get(), expression, nullptr).toStdString(),
+                      fileValue(file, expression, nullptr).toStdString());
+        }
+    PgResult plan(PQexec(server_->get(), "EXPLAIN (VERBOSE) SELECT sq_ccur(amount), sq_int(amount) FROM t"), &PQclear);
+    ASSERT_EQ(PQresultStatus(plan.get()), PGRES_TUPLES_OK) << PQresultErrorMessage(plan.get());
+    for (int row = 0; row < PQntuples(plan.get()); ++row)
+        EXPECT_FALSE(QByteArray(PQgetvalue(plan.get(), row, 0)).contains("sq_")) << PQgetvalue(plan.get(), row, 0);
+}
+
 // LIKE of a number column matches the number's text as the file engine
 // writes it: a real keeps its ".0", and the escape still takes a wildcard
 // literally.
