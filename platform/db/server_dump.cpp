@@ -71,14 +71,39 @@ bool isEndOfRows(const QByteArray& line) { return line == "\\.\n" || line == "\\
 // the command-line client's own commands that fence the script. The
 // script's "no wait for locks" is left out too: the load keeps the
 // program's busy limit, so a program that holds a table past it makes the
-// load fail rather than wait for ever. So is the drop of an extension: the
-// one the tables use may be the server owner's, which a database's own role
-// cannot drop; it stays, and the script only makes it where it is missing.
+// load fail rather than wait for ever.
 bool skipped(const QByteArray& line) {
     return line.startsWith("--") || line.trimmed().isEmpty() || line.startsWith("\\restrict ") ||
-           line.startsWith("\\unrestrict ") || line.startsWith("SET lock_timeout") ||
-           line.startsWith("DROP EXTENSION ");
+           line.startsWith("\\unrestrict ") || line.startsWith("SET lock_timeout");
 }
+
+// Drops the shop's own tables, sequences and functions (with the triggers
+// and operators on them), but not an extension's objects: the extension
+// may be the server owner's, which the database's own role cannot drop, and
+// the dump only makes it where it is missing.
+constexpr const char* kEmptySchema = R"(SET LOCAL client_min_messages = warning;
+DO $$
+DECLARE r record;
+BEGIN
+  FOR r IN SELECT c.oid::regclass AS name, c.relkind FROM pg_class c
+           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'S')
+             AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass
+                             AND d.objid = c.oid AND d.deptype IN ('e', 'a', 'i')) LOOP
+    EXECUTE format('DROP %s IF EXISTS %s CASCADE',
+                   CASE r.relkind WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW'
+                                  WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END, r.name);
+  END LOOP;
+  FOR r IN SELECT p.oid, p.prokind FROM pg_proc p
+           WHERE p.pronamespace = 'public'::regnamespace
+             AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass
+                             AND d.objid = p.oid AND d.deptype = 'e') LOOP
+    -- An aggregate goes with the function it is made of.
+    CONTINUE WHEN NOT EXISTS (SELECT 1 FROM pg_proc WHERE oid = r.oid);
+    EXECUTE format('DROP %s %s CASCADE',
+                   CASE r.prokind WHEN 'a' THEN 'AGGREGATE' WHEN 'p' THEN 'PROCEDURE' ELSE 'FUNCTION' END,
+                   r.oid::regprocedure);
+  END LOOP;
+END $$)";
 
 }  // namespace
 
@@ -106,11 +131,14 @@ void loadDump(const QString& connStr, const QString& path, const std::function<v
     if (!conn->isServer() || conn->transactionDepth == 0)
         throw DbError(QStringLiteral("a dump loads only inside a transaction on a server: ") + path);
     ServerLink& link = conn->server();
+    // The database becomes what the dump holds and nothing else: a table or
+    // function made after the dump would otherwise outlive the restore.
+    link.runScript(kEmptySchema, path);
     QProcess tool;
     tool.start(serverTool(QStringLiteral("pg_restore")),
                // No owners, rights or comments: they may be the server owner's
                // to set, and the database's own role restores it.
-               {QStringLiteral("--clean"), QStringLiteral("--if-exists"), QStringLiteral("--no-owner"),
+               {QStringLiteral("--no-owner"),
                 QStringLiteral("--no-privileges"), QStringLiteral("--no-comments"), QStringLiteral("--file=-"), path});
     OutputLines lines(tool);
     QByteArray statements, line;

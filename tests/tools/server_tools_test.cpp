@@ -3,6 +3,7 @@
 #include "platform/db/backup.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/schema_objects.h"
 #include "platform/db/server_dump.h"
 #include "platform/os/single_instance.h"
 #include "shell/programs.h"
@@ -83,12 +84,16 @@ TEST_F(ServerToolsTest, ADumpReplacesTheDatabaseAndTheOldOneIsKeptAsADump) {
     mark(QStringLiteral("mark-1"));
     backupAs(QStringLiteral("2024-05-01.mdb"));
     mark(QStringLiteral("mark-2"));
+    // Made after the dump: the restored database does not hold it.
+    pf.exec(QStringLiteral("create table 后加表 (x integer)"));
 
     restore::Outcome outcome = restoreFile(QStringLiteral("2024-05-01.mdb"));
     EXPECT_TRUE(outcome.done) << outcome.message.toStdString();
     EXPECT_EQ(outcome.message, QStringLiteral("操作完成！"));
     EXPECT_EQ(kept, 1);
     EXPECT_EQ(marks(), QStringList{"mark-1"});
+    EXPECT_TRUE(db::tableColumns(pf.connectionString(), QStringLiteral("后加表")).isEmpty());
+    db::Connection::closeAll();
     EXPECT_FALSE(db::dumpContents(old()).isEmpty());
     // The restored tables take new rows after their restored counters.
     mark(QStringLiteral("mark-3"));
