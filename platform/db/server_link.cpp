@@ -47,8 +47,15 @@ QByteArray stateOf(pg_result* result) {
     return state ? QByteArray(state) : QByteArray();
 }
 
-bool breaksConnection(ServerFailure failure) {
-    return failure == ServerFailure::Lost || failure == ServerFailure::Restarting;
+// Whether a failure ended the connection. libpq may still report it as
+// open when the server closed it after a notice (all its sessions ended
+// when one of them crashed): a failure without the server's SQLSTATE is
+// libpq's own, which is the connection's.
+bool brokeOff(pg_conn* conn, pg_result* result) {
+    const QByteArray state = stateOf(result);
+    const ServerFailure failure = failureOfState(state);
+    return PQstatus(conn) != CONNECTION_OK || state.isEmpty() || failure == ServerFailure::Lost ||
+           failure == ServerFailure::Restarting;
 }
 
 // The server's notices (a warning of a statement, say) are no words for a
@@ -202,11 +209,12 @@ void ServerLink::failToConnect() {
 
 void ServerLink::fail(pg_result* result, const QString& context, bool outside) {
     const QByteArray code = stateOf(result);
+    const bool broke = brokeOff(conn_, result);
     QString text = serverMessage(conn_, result);
     if (!context.isEmpty()) text += u'\n' + context;
     if (result) PQclear(result);
     ServerFailure failure = failureOfState(code);
-    if (PQstatus(conn_) != CONNECTION_OK || breaksConnection(failure)) {
+    if (broke) {
         // The server rolled back whatever transaction was open on the
         // connection; the program's own goes on refusing until it ends.
         broken_ = true;
@@ -387,7 +395,7 @@ void ServerLink::commit() {
         }
     }
     if (committed && !failure) return;
-    const bool broke = PQstatus(conn_) != CONNECTION_OK || breaksConnection(failureOfState(stateOf(failure)));
+    const bool broke = !failure || brokeOff(conn_, failure);
     // A commit the server refused (a check at its end) rolled everything back.
     if (!broke) fail(failure, QStringLiteral("COMMIT"), true);
     os::debugLog(QStringLiteral("server connection broken during a commit: ") + serverMessage(conn_, failure));
