@@ -116,7 +116,7 @@ bool TLoginForm::FormShow() {
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("till: database not opened: ") + e.message());
         setWindowTitle(QStringLiteral("连接数据库出错"));
-        ui::showMessage(QStringLiteral("连接数据库失败。"));
+        ui::showMessage(e.forPerson(QStringLiteral("连接数据库失败。")));
         endRun();
         return false;
     }

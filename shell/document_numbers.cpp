@@ -148,7 +148,7 @@ QString Makenewdanhao(const Numbering& n, const QString& table, QDate date,
         t.commit();
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("no number drawn in %1: %2").arg(table, e.message()));
-        if (e.busy()) ui::showMessage(e.message());
+        if (e.kind() != db::DbError::Kind::Other) ui::showMessage(e.message());
         // The window still shows a number; unreserved, so the save's claim
         // finds it gone and draws again.
         if (number.isEmpty()) {

@@ -106,6 +106,8 @@ QString missingDatabaseMessage() {
 }
 
 QString unopenedDatabaseMessage(const QString& shownName, const db::DbError& error) {
+    // A server's failure names the server, not a file.
+    if (error.kind() == db::DbError::Kind::Server) return error.message();
     if (error.kind() != db::DbError::Kind::Other)
         return error.forPerson(QStringLiteral("无法打开数据库文件 %1。").arg(shownName));
     os::debugLog(QStringLiteral("database %1 not opened: %2").arg(shownName, error.message()));

@@ -403,7 +403,7 @@ void Connection::execScript(const QString& sql) {
     server_->beginWriting();
     try {
         server_->runScript(serverScript(sql), sql);
-        server_->runScript("COMMIT", QString());
+        server_->commit();
     } catch (...) {
         server_->rollback();
         throw;

@@ -15,6 +15,7 @@ public:
         Busy,      // another program held the database longer than a write waits
         ReadOnly,  // the file cannot be written
         NetworkFileSystem,  // the file is in a folder shared over the network
+        Server,    // the database server cannot be reached, refused, went away or cannot do the work
     };
     explicit DbError(const QString& message, Kind kind = Kind::Other)
         : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
@@ -22,8 +23,9 @@ public:
     Kind kind() const { return kind_; }
     bool busy() const { return kind_ == Kind::Busy; }
     // What a person is told when an operation fails on this error: `what`
-    // failed, and for a busy or unwritable database also why, whose text is
-    // the plain one; the engine's own text stays out of sight.
+    // failed, and for a busy or unwritable database or a failing server
+    // also why, whose text is the plain one; the engine's own text stays out
+    // of sight.
     QString forPerson(const QString& what) const {
         return kind_ == Kind::Other ? what : what + u'\n' + message_;
     }

@@ -78,7 +78,8 @@ std::shared_ptr<const ServerStatement> translated(Connection& conn, const QStrin
 Query::ServerCursor::~ServerCursor() {
     ServerLink& link = connection->server();
     try {
-        if (!link.failedTransaction()) link.runScript("CLOSE " + name, QString());
+        // A connection made anew has none of the last session's cursors.
+        if (link.session() == session && !link.failedTransaction()) link.runScript("CLOSE " + name, QString());
     } catch (const DbError&) {
         // A cursor the server already dropped (its transaction ended).
     }
@@ -97,6 +98,7 @@ void Query::openOnServer(Connection& conn, int rows) {
         auto cursor = std::make_unique<ServerCursor>();
         cursor->connection = conn.shared_from_this();
         cursor->name = link.newCursorName();
+        cursor->session = link.session();
         link.run("DECLARE " + cursor->name + " NO SCROLL CURSOR WITH HOLD FOR " + statement->text, values, false,
                  sql_);
         const auto first = link.run("FETCH FORWARD " + QByteArray::number(std::max(rows, 1)) + " FROM " + cursor->name,
@@ -111,7 +113,7 @@ void Query::openOnServer(Connection& conn, int rows) {
     }
     try {
         const auto result = link.run(statement->text, values, keepPrepared_, sql_);
-        if (ownTurn) link.runScript("COMMIT", QString());
+        if (ownTurn) link.commit();
         readServerRows(result.get(), readServerColumns(conn, result.get(), *statement));
     } catch (...) {
         if (ownTurn) link.rollback();
@@ -124,15 +126,18 @@ void Query::openOnServer(Connection& conn, int rows) {
 int Query::fetchFromServer(int rows) {
     const bool wasEmpty = rowCount_ == 0;
     const int before = rowCount_;
+    ServerLink& link = serverCursor_->connection->server();
     try {
-        ServerLink& link = serverCursor_->connection->server();
+        if (link.session() != serverCursor_->session) throw link.lostError();  // the rows went with the connection
         const auto more = link.run("FETCH FORWARD " + QByteArray::number(std::max(rows, 1)) + " FROM " +
                                        serverCursor_->name,
                                    {}, false, sql_);
         readServerRows(more.get(), serverCursor_->columns);
         if (PQntuples(more.get()) < rows) serverCursor_.reset();
     } catch (...) {
+        const bool lost = link.session() != serverCursor_->session;
         serverCursor_.reset();
+        if (lost) throw link.lostError();
         throw;
     }
     if (wasEmpty && rowCount_ > 0) first();
@@ -150,7 +155,7 @@ int Query::execOnServer(Connection& conn) {
     if (ownTurn) link.beginWriting();
     try {
         const auto result = link.run(text, values, keepPrepared_, sql_);
-        if (ownTurn) link.runScript("COMMIT", QString());
+        if (ownTurn) link.commit();
         if (reportsKey && PQntuples(result.get()) > 0)
             lastInsertId_ = QByteArray(PQgetvalue(result.get(), PQntuples(result.get()) - 1, 0)).toLongLong();
         return statement->writes ? QByteArray(PQcmdTuples(result.get())).toInt() : 0;

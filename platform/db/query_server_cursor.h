@@ -18,6 +18,7 @@ struct Query::ServerColumns {
 struct Query::ServerCursor {
     std::shared_ptr<Connection> connection;
     QByteArray name;
+    quint64 session = 0;  // the connection's session that holds it
     ServerColumns columns;
     ~ServerCursor();
 };

@@ -1,8 +1,12 @@
 #include "platform/db/server_link.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
+#include <QRegularExpression>
 #include <QTimeZone>
+#include <cerrno>
 #include <libpq-fe.h>
+#include <poll.h>
+#include <thread>
 
 namespace db {
 
@@ -11,13 +15,88 @@ namespace {
 // The one advisory lock the writers of a shop's database take in turn.
 constexpr long long kWriterTurn = 7305400001LL;
 
+// How long making a connection may take when the parameters set no limit.
+constexpr int kConnectSeconds = 10;
+
+// A pulled cable leaves a connection silent rather than closed: both ends
+// take a connection that answers no probe for about half a minute for a
+// broken one (idle 10 s, then a probe every 5 s, 4 unanswered; 30 s for data
+// never acknowledged). The server's end so lets go of the writers' turn that
+// a transaction of the silent computer held; the program's end tells its
+// person instead of waiting for ever.
+const char* const kLinkDefaults[][2] = {{"connect_timeout", "10"},   {"keepalives_idle", "10"},
+                                        {"keepalives_interval", "5"}, {"keepalives_count", "4"},
+                                        {"tcp_user_timeout", "30000"}};
+constexpr const char* kServerKeepalives = "SET tcp_keepalives_idle = 10; SET tcp_keepalives_interval = 5; "
+                                          "SET tcp_keepalives_count = 4; SET tcp_user_timeout = 30000";
+
 QString serverMessage(pg_conn* conn, pg_result* result) {
     const char* text = result ? PQresultErrorMessage(result) : PQerrorMessage(conn);
     return QString::fromUtf8(text).trimmed();
 }
 
-QString unreachableMessage() {
-    return QStringLiteral("连接不上数据库服务器，本次操作没有完成。请检查服务器是否开着、网络是否连通，以及程序设置中的服务器名称、端口和用户。");
+// The SQLSTATE of a refused connection, which the server sends only in the
+// text of its message (in the verbose form: "FATAL:  53300: …").
+QByteArray stateInMessage(const QString& text) {
+    static const QRegularExpression state(QStringLiteral("\\b(?:FATAL|ERROR|PANIC):\\s+([0-9A-Z]{5}):"));
+    return state.match(text).captured(1).toLatin1();
+}
+
+QByteArray stateOf(pg_result* result) {
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    return state ? QByteArray(state) : QByteArray();
+}
+
+// Whether a failure ended the connection. libpq may still report it as
+// open when the server closed it after a notice (all its sessions ended
+// when one of them crashed): a failure without the server's SQLSTATE is
+// libpq's own, which is the connection's.
+bool brokeOff(pg_conn* conn, pg_result* result) {
+    const QByteArray state = stateOf(result);
+    const ServerFailure failure = failureOfState(state);
+    return PQstatus(conn) != CONNECTION_OK || state.isEmpty() || failure == ServerFailure::Lost ||
+           failure == ServerFailure::Restarting;
+}
+
+// The server's notices (a warning of a statement, say) are no words for a
+// person; they go to the debug log instead of the program's error output.
+void logNotice(void*, const char* message) {
+    os::debugLog(QStringLiteral("server notice: ") + QString::fromUtf8(message).trimmed());
+}
+
+QByteArray optionOf(pg_conn* conn, const char* keyword) {
+    QByteArray value;
+    PQconninfoOption* options = PQconninfo(conn);
+    if (!options) return value;
+    for (PQconninfoOption* o = options; o->keyword; ++o)
+        if (o->val && qstrcmp(o->keyword, keyword) == 0) value = o->val;
+    PQconninfoFree(options);
+    return value;
+}
+
+// Waits for a connection being made (`reset`: made again) until it is made
+// or fails, for at most the parameters' connect_timeout.
+bool finishConnecting(pg_conn* conn, bool reset) {
+    if (PQstatus(conn) == CONNECTION_BAD) return false;
+    bool given = false;
+    const int seconds = optionOf(conn, "connect_timeout").toInt(&given);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(given && seconds > 0 ? seconds : kConnectSeconds);
+    PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+    while (state != PGRES_POLLING_OK) {
+        if (state == PGRES_POLLING_FAILED || PQsocket(conn) < 0) return false;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            os::debugLog(QStringLiteral("server connection not made within its time"));
+            return false;
+        }
+        pollfd watch{PQsocket(conn), short(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        const int ready = poll(&watch, 1, int(std::min<qint64>(left.count(), 60000)));
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready > 0) state = reset ? PQresetPoll(conn) : PQconnectPoll(conn);
+    }
+    return true;
 }
 
 }  // namespace
@@ -27,58 +106,154 @@ void ServerLink::ResultDeleter::operator()(pg_result* r) const {
 }
 
 ServerLink::ServerLink(const QByteArray& parameters) {
-    conn_ = PQconnectdb(parameters.constData());
-    if (PQstatus(conn_) != CONNECTION_OK) {
-        os::debugLog(QStringLiteral("server connection failed: ") + serverMessage(conn_, nullptr));
-        PQfinish(conn_);
-        conn_ = nullptr;
-        throw DbError(unreachableMessage(), DbError::Kind::Busy);
+    // The defaults first: what the parameters name wins over them.
+    std::vector<const char*> keywords, values;
+    for (const auto& [keyword, value] : kLinkDefaults) {
+        keywords.push_back(keyword);
+        values.push_back(value);
     }
-    PQsetClientEncoding(conn_, "UTF8");
-    // The server's now() and date() are the programs' local time, as the
-    // file engine's are.
-    const QByteArray zone = QTimeZone::systemTimeZoneId();
-    runScript("SET search_path = public; SET extra_float_digits = 3; SET TIME ZONE '" +
-                  (zone.isEmpty() || zone.contains('\'') ? QByteArray("UTC") : zone) + "'",
-              QString());
-    const Result made = run("SELECT to_regproc('sq_spellings') IS NOT NULL", {}, false, QString());
-    if (QByteArray(PQgetvalue(made.get(), 0, 0)) != "t") return;  // a database not of the shop's layout
-    const Result spellings = run("SELECT folded, original FROM sq_spellings()", {}, false, QString());
-    for (int row = 0; row < PQntuples(spellings.get()); ++row)
-        spellings_.insert(QString::fromUtf8(PQgetvalue(spellings.get(), row, 0)),
-                          QString::fromUtf8(PQgetvalue(spellings.get(), row, 1)));
+    keywords.insert(keywords.end(), {"dbname", nullptr});
+    values.insert(values.end(), {parameters.constData(), nullptr});
+    conn_ = PQconnectStartParams(keywords.data(), values.data(), 1);
+    try {
+        if (!conn_) failToConnect();
+        PQsetNoticeProcessor(conn_, logNotice, nullptr);
+        PQsetErrorVerbosity(conn_, PQERRORS_VERBOSE);
+        if (!finishConnecting(conn_, false)) failToConnect();
+        PQsetErrorVerbosity(conn_, PQERRORS_DEFAULT);
+        startSession();
+        const Result made = run("SELECT to_regproc('sq_spellings') IS NOT NULL", {}, false, QString());
+        if (QByteArray(PQgetvalue(made.get(), 0, 0)) != "t") return;  // a database not of the shop's layout
+        const Result spellings = run("SELECT folded, original FROM sq_spellings()", {}, false, QString());
+        for (int row = 0; row < PQntuples(spellings.get()); ++row)
+            spellings_.insert(QString::fromUtf8(PQgetvalue(spellings.get(), row, 0)),
+                              QString::fromUtf8(PQgetvalue(spellings.get(), row, 1)));
+    } catch (...) {
+        PQfinish(conn_);
+        throw;
+    }
 }
 
 ServerLink::~ServerLink() {
     PQfinish(conn_);
 }
 
-void ServerLink::fail(pg_result* result, const QString& context) {
-    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const QByteArray code = state ? QByteArray(state) : QByteArray();
+void ServerLink::startSession() {
+    PQsetClientEncoding(conn_, "UTF8");
+    // The server's now() and date() are the programs' local time, as the
+    // file engine's are.
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    QByteArray script = "SET search_path = public; SET extra_float_digits = 3; SET TIME ZONE '" +
+                        (zone.isEmpty() || zone.contains('\'') ? QByteArray("UTC") : zone) + "'; " +
+                        kServerKeepalives;
+    if (busyLimit_) script += "; SET lock_timeout = " + QByteArray::number(qint64(busyLimit_->count()));
+    script += "; SELECT pid, backend_start FROM pg_stat_activity WHERE pid = pg_backend_pid()";
+    pg_result* result = PQexec(conn_, script.constData());
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) fail(result, QString(), true);
+    backendPid_ = PQntuples(result) ? QByteArray(PQgetvalue(result, 0, 0)) : QByteArray();
+    backendStart_ = PQntuples(result) ? QByteArray(PQgetvalue(result, 0, 1)) : QByteArray();
+    PQclear(result);
+}
+
+void ServerLink::reconnect() {
+    os::debugLog(QStringLiteral("server connection broken: connecting again"));
+    const QByteArray lastPid = backendPid_, lastStart = backendStart_;
+    PQsetErrorVerbosity(conn_, PQERRORS_VERBOSE);
+    if (!PQresetStart(conn_) || !finishConnecting(conn_, true)) failToConnect();
+    PQsetErrorVerbosity(conn_, PQERRORS_DEFAULT);
+    broken_ = false;
+    lostTransaction_ = false;
+    prepared_.clear();
+    ++session_;
+    startSession();
+    if (lastPid.isEmpty()) return;
+    // Where the network rather than the server broke, the last session may
+    // live on at the server with its transaction open, holding the writers'
+    // turn until the server notices the silence. It is this program's own:
+    // it goes now.
+    try {
+        run("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE pid = $1 AND backend_start = $2",
+            {{lastPid, false}, {lastStart, false}}, false, QString());
+    } catch (const DbError& e) {
+        os::debugLog(QStringLiteral("the last server session not ended: ") + e.message());
+    }
+}
+
+bool ServerLink::usable() const {
+    return !broken_ && PQstatus(conn_) == CONNECTION_OK;
+}
+
+bool ServerLink::readyForStatement() {
+    if (!usable()) {
+        if (lostTransaction_) throw lostError();
+        reconnect();
+    }
+    return PQtransactionStatus(conn_) == PQTRANS_IDLE;
+}
+
+ServerPlace ServerLink::place() const {
+    if (!conn_) return {};
+    return {QString::fromUtf8(PQhost(conn_)), QString::fromUtf8(PQport(conn_)), QString::fromUtf8(PQuser(conn_))};
+}
+
+DbError ServerLink::lostError() const {
+    return DbError(serverFailureMessage(ServerFailure::Lost, place()), DbError::Kind::Server);
+}
+
+void ServerLink::failToConnect() {
+    const QString text = conn_ ? serverMessage(conn_, nullptr) : QStringLiteral("out of memory");
+    const ServerFailure failure = connectionFailure(stateInMessage(text), conn_ && PQconnectionNeedsPassword(conn_));
+    os::debugLog(QStringLiteral("server connection failed: ") + text);
+    throw DbError(serverFailureMessage(failure, place()), DbError::Kind::Server);
+}
+
+void ServerLink::fail(pg_result* result, const QString& context, bool outside) {
+    const QByteArray code = stateOf(result);
+    const bool broke = brokeOff(conn_, result);
     QString text = serverMessage(conn_, result);
     if (!context.isEmpty()) text += u'\n' + context;
     if (result) PQclear(result);
-    // Waiting on another computer's lock, a conflict the server broke off,
-    // or a server that went away: the person is told plainly, the server's
-    // words go to the debug log.
-    if (code == "55P03" || code == "57014" || code == "40001" || code == "40P01") {
+    ServerFailure failure = failureOfState(code);
+    if (broke) {
+        // The server rolled back whatever transaction was open on the
+        // connection; the program's own goes on refusing until it ends.
+        broken_ = true;
+        if (!outside) lostTransaction_ = true;
+        if (failure != ServerFailure::Restarting) failure = ServerFailure::Lost;
+    }
+    // The person is told plainly; the server's words go to the debug log.
+    // Waiting on another computer's lock, or a conflict the server broke
+    // off, is said as the file engine says it.
+    if (failure == ServerFailure::None && (code == "55P03" || code == "57014" || code == "40001" || code == "40P01")) {
         os::debugLog(text);
         throw DbError(busyMessage(), DbError::Kind::Busy);
     }
-    if (code == "25006") {
+    if (failure == ServerFailure::None && code == "25006") {
         os::debugLog(text);
         throw DbError(QStringLiteral("数据库不能写入，本次操作没有完成。"), DbError::Kind::ReadOnly);
     }
-    if (PQstatus(conn_) != CONNECTION_OK || code.startsWith("08") || code.startsWith("57P")) {
+    if (failure != ServerFailure::None) {
         os::debugLog(text);
-        throw DbError(unreachableMessage(), DbError::Kind::Busy);
+        throw DbError(serverFailureMessage(failure, place()), DbError::Kind::Server);
     }
     throw DbError(text);
 }
 
 ServerLink::Result ServerLink::run(const QByteArray& text, const std::vector<Value>& values, bool prepare,
                                    const QString& context) {
+    const bool outside = readyForStatement();
+    if (!outside) return runOnce(text, values, prepare, context, false);
+    try {
+        return runOnce(text, values, prepare, context, true);
+    } catch (const DbError&) {
+        if (!broken_) throw;
+    }
+    reconnect();
+    return runOnce(text, values, prepare, context, true);
+}
+
+ServerLink::Result ServerLink::runOnce(const QByteArray& text, const std::vector<Value>& values, bool prepare,
+                                       const QString& context, bool outside) {
     std::vector<const char*> data(values.size());
     std::vector<int> lengths(values.size()), formats(values.size());
     std::vector<unsigned> types(values.size());
@@ -98,7 +273,7 @@ ServerLink::Result ServerLink::run(const QByteArray& text, const std::vector<Val
             pg_result* made_result = PQprepare(conn_, made.constData(), text.constData(), count, types.data());
             if (PQresultStatus(made_result) != PGRES_COMMAND_OK) {
                 prepared_.remove(text);
-                fail(made_result, context);
+                fail(made_result, context, outside);
             }
             PQclear(made_result);
             name = made;
@@ -109,15 +284,16 @@ ServerLink::Result ServerLink::run(const QByteArray& text, const std::vector<Val
                               formats.data(), 0);
     }
     const auto status = PQresultStatus(result);
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) fail(result, context);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) fail(result, context, outside);
     return Result(result);
 }
 
 void ServerLink::runScript(const QByteArray& text, const QString& context) {
+    const bool outside = readyForStatement();
     pg_result* result = PQexec(conn_, text.constData());
     const auto status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY)
-        fail(result, context);
+        fail(result, context, outside);
     PQclear(result);
 }
 
@@ -139,8 +315,9 @@ QString ServerLink::canonical(const QByteArray& parameters) {
 
 void ServerLink::copyIn(const QByteArray& statement, const std::function<bool(QByteArray&)>& next,
                         const QString& context) {
+    const bool outside = readyForStatement();
     pg_result* started = PQexec(conn_, statement.constData());
-    if (PQresultStatus(started) != PGRES_COPY_IN) fail(started, context);
+    if (PQresultStatus(started) != PGRES_COPY_IN) fail(started, context, outside);
     PQclear(started);
     QByteArray rows;
     bool more = true;
@@ -153,38 +330,111 @@ void ServerLink::copyIn(const QByteArray& statement, const std::function<bool(QB
             PQclear(PQgetResult(conn_));
             throw;
         }
-        if (!rows.isEmpty() && PQputCopyData(conn_, rows.constData(), int(rows.size())) != 1) fail(nullptr, context);
+        if (!rows.isEmpty() && PQputCopyData(conn_, rows.constData(), int(rows.size())) != 1) fail(nullptr, context, outside);
     }
-    if (PQputCopyEnd(conn_, nullptr) != 1) fail(nullptr, context);
+    if (PQputCopyEnd(conn_, nullptr) != 1) fail(nullptr, context, outside);
     pg_result* done = PQgetResult(conn_);
-    if (PQresultStatus(done) != PGRES_COMMAND_OK) fail(done, context);
+    if (PQresultStatus(done) != PGRES_COMMAND_OK) fail(done, context, outside);
     PQclear(done);
     while (pg_result* rest = PQgetResult(conn_)) PQclear(rest);
 }
 
 bool ServerLink::failedTransaction() const {
-    return PQtransactionStatus(conn_) == PQTRANS_INERROR;
+    return lostTransaction_ || (usable() && PQtransactionStatus(conn_) == PQTRANS_INERROR);
 }
 
 bool ServerLink::inTransaction() const {
-    return PQtransactionStatus(conn_) != PQTRANS_IDLE;
+    return lostTransaction_ || (usable() && PQtransactionStatus(conn_) != PQTRANS_IDLE);
 }
 
 void ServerLink::beginWriting() {
-    try {
-        runScript("BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriterTurn) + ")", QString());
-    } catch (...) {
-        rollback();  // the turn never came: nothing of the transaction stays open
-        throw;
+    const QByteArray begin = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriterTurn) + ")";
+    for (int attempt = 0;; ++attempt) {
+        try {
+            runScript(begin, QString());
+            return;
+        } catch (const DbError&) {
+            if (lostTransaction_) throw;  // another transaction, lost, waits for its end
+            rollback();                   // the turn never came: nothing of the transaction stays open
+            // A connection that broke before the turn came wrote nothing:
+            // the turn is asked for once more on a new one.
+            if (!broken_ || attempt > 0) throw;
+        }
     }
 }
 
+void ServerLink::commit() {
+    readyForStatement();
+    if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+        // The server undid the transaction when a statement of it failed;
+        // "COMMIT" would end it as a rollback and say it was done.
+        rollback();
+        throw DbError(QStringLiteral("A statement of the transaction failed; the server rolled it back."));
+    }
+    // The transaction's number comes in the same round trip as the commit:
+    // should the commit's answer never come, the number tells on a new
+    // connection whether it took.
+    std::optional<QByteArray> number;
+    bool numberRead = false, committed = false;
+    pg_result* failure = nullptr;
+    if (PQsendQuery(conn_, "SELECT pg_current_xact_id_if_assigned(); COMMIT")) {
+        while (pg_result* r = PQgetResult(conn_)) {
+            const auto status = PQresultStatus(r);
+            if (status == PGRES_TUPLES_OK && !numberRead) {
+                numberRead = true;
+                if (PQntuples(r) == 1 && !PQgetisnull(r, 0, 0)) number = QByteArray(PQgetvalue(r, 0, 0));
+                PQclear(r);
+            } else if (status == PGRES_COMMAND_OK && numberRead) {
+                committed = true;
+                PQclear(r);
+            } else if (!failure) {
+                failure = r;
+            } else {
+                PQclear(r);
+            }
+        }
+    }
+    if (committed && !failure) return;
+    const bool broke = !failure || brokeOff(conn_, failure);
+    // A commit the server refused (a check at its end) rolled everything back.
+    if (!broke) fail(failure, QStringLiteral("COMMIT"), true);
+    os::debugLog(QStringLiteral("server connection broken during a commit: ") + serverMessage(conn_, failure));
+    if (failure) PQclear(failure);
+    broken_ = true;
+    lostTransaction_ = false;  // ended, one way or the other
+    if (numberRead && !number) throw lostError();  // it had written nothing
+    QByteArray outcome;
+    if (number) {
+        try {
+            reconnect();
+            // The last session, ended by the reconnection, may still be
+            // finishing its transaction.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            for (;;) {
+                const Result r = run("SELECT pg_xact_status($1::xid8)", {{*number, false}}, false, QString());
+                outcome = PQgetisnull(r.get(), 0, 0) ? QByteArray() : QByteArray(PQgetvalue(r.get(), 0, 0));
+                if (outcome != "in progress" || std::chrono::steady_clock::now() >= until) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        } catch (const DbError& e) {
+            os::debugLog(QStringLiteral("the outcome of a commit not learnt: ") + e.message());
+        }
+    }
+    os::debugLog(QStringLiteral("the commit's outcome: ") + QString::fromLatin1(outcome));
+    if (outcome == "committed") return;
+    if (outcome == "aborted") throw lostError();
+    throw DbError(serverFailureMessage(ServerFailure::OutcomeUnknown, place()), DbError::Kind::Server);
+}
+
 void ServerLink::rollback() {
-    if (inTransaction()) PQclear(PQexec(conn_, "ROLLBACK"));
+    lostTransaction_ = false;  // the program's transaction ends here
+    if (usable() && PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
 }
 
 void ServerLink::setBusyLimit(std::chrono::milliseconds limit) {
-    runScript("SET lock_timeout = " + QByteArray::number(qint64(limit.count())), QString());
+    busyLimit_ = limit;
+    // A connection made again sets it in its new session.
+    if (usable()) runScript("SET lock_timeout = " + QByteArray::number(qint64(limit.count())), QString());
 }
 
 bool ServerLink::hasCounterKey(const QString& table) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/db/error.h"
+#include "platform/db/server_failures.h"
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
@@ -15,7 +17,6 @@ struct pg_result;
 
 namespace db {
 
-class DbError;
 
 // One connection to the database server, as a Connection of the server
 // engine holds it. Every statement runs with its values bound, never pasted
@@ -25,6 +26,13 @@ public:
     // Opens the connection named by libpq's connection parameters. Throws
     // DbError, in words for a person, when the server cannot be reached or
     // refuses.
+    //
+    // A connection that breaks off (the server restarted, the network went
+    // down) is made again by itself when the next statement comes with no
+    // transaction open, and a read outside a transaction that meets the break
+    // runs once more on the new connection. A transaction it broke off is
+    // lost on the server: every statement is refused until the program ends
+    // it (rollback()), so nothing of it is written on a connection made anew.
     explicit ServerLink(const QByteArray& parameters);
     ~ServerLink();
     ServerLink(const ServerLink&) = delete;
@@ -43,15 +51,25 @@ public:
     };
 
     // Runs a statement; `prepare` keeps it compiled on the server for the
-    // next run of the same text. Throws DbError quoting `context`.
+    // next run of the same text. Throws DbError quoting `context`. Outside a
+    // transaction a statement only reads (a write takes the writers' turn
+    // first), so one that meets a broken connection there runs again on a
+    // new one.
     Result run(const QByteArray& text, const std::vector<Value>& values, bool prepare, const QString& context);
     // Runs statements without values or results.
     void runScript(const QByteArray& text, const QString& context);
 
+    // Whether a transaction is open, or one the connection lost waits for
+    // the program to end it.
     bool inTransaction() const;
-    // Whether the open transaction met an error and takes no statement
-    // before its end.
+    // Whether the open transaction met an error, or was lost with the
+    // connection, and takes no statement before its end.
     bool failedTransaction() const;
+    // The connection's session: the next one once the connection was made
+    // anew, which knows nothing of the last one's cursors.
+    quint64 session() const { return session_; }
+    // What is said when the connection broke off under an operation.
+    DbError lostError() const;
     // A name for a new cursor of the connection.
     QByteArray newCursorName() { return "sq_cursor" + QByteArray::number(++cursors_); }
 
@@ -67,6 +85,12 @@ public:
     // for its whole transaction, so a save that reads before it writes finds
     // nothing changed between the two. The turn ends with the transaction.
     void beginWriting();
+    // Commits the open transaction. A transaction that met an error was
+    // undone by the server and fails here. When the connection breaks off
+    // during the commit, the server is asked on a new connection whether it
+    // took: the commit stands if it did, and fails as lost if it did not, or
+    // as of unknown outcome when that cannot be learnt.
+    void commit();
     void rollback();
 
     // How long a statement waits for a lock another program holds.
@@ -87,13 +111,31 @@ public:
 
 private:
     pg_conn* conn_ = nullptr;
+    quint64 session_ = 0;
+    bool broken_ = false;           // the connection broke off and is not yet made again
+    bool lostTransaction_ = false;  // and a transaction was open on it
+    std::optional<std::chrono::milliseconds> busyLimit_;
+    QByteArray backendPid_, backendStart_;  // the server's process of the session, and when it began
     QHash<QByteArray, QByteArray> prepared_;  // statement text -> its name on the server
     std::optional<QSet<QString>> counterTables_;
     QHash<unsigned, QString> tableNames_;
     QHash<QString, QStringList> indexOrders_;
     QHash<QString, QString> spellings_;
     quint64 cursors_ = 0;
-    [[noreturn]] void fail(pg_result* result, const QString& context);
+    void startSession();
+    void reconnect();
+    // Makes a broken connection again before a statement, unless a lost
+    // transaction waits for its end (then refused). Returns whether no
+    // transaction is open.
+    bool readyForStatement();
+    Result runOnce(const QByteArray& text, const std::vector<Value>& values, bool prepare, const QString& context,
+                   bool outside);
+    bool usable() const;
+    ServerPlace place() const;
+    // Throws the failure of `result` (or of the connection, without one);
+    // `outside` tells whether the statement began with no transaction open.
+    [[noreturn]] void fail(pg_result* result, const QString& context, bool outside);
+    [[noreturn]] void failToConnect();
 };
 
 }  // namespace db

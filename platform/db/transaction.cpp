@@ -26,6 +26,8 @@ Transaction::~Transaction() {
     try {
         if (!savepoint_.isEmpty())
             conn_->execScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint_));
+        else if (conn_->isServer())  // also ends a transaction the connection lost
+            conn_->server().rollback();
         else if (conn_->inTransaction())  // the engine may have rolled back already
             conn_->execScript(QStringLiteral("ROLLBACK"));
     } catch (...) {
@@ -35,8 +37,10 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     if (done_) return;
-    conn_->execScript(savepoint_.isEmpty() ? QStringLiteral("COMMIT")
-                                           : QStringLiteral("RELEASE ") + savepoint_);
+    if (savepoint_.isEmpty() && conn_->isServer())
+        conn_->server().commit();
+    else
+        conn_->execScript(savepoint_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint_);
     done_ = true;
     --conn_->transactionDepth;
 }

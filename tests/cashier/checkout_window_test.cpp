@@ -6,6 +6,7 @@
 #include "platform/ui/mem_table.h"
 #include "platform/text/gbk.h"
 #include "tests/cashier/till_fixture.h"
+#include "tests/fixtures/server_database.h"
 #include "tests/products/picker_shop.h"
 #include <QApplication>
 #include <QComboBox>
@@ -139,6 +140,33 @@ TEST_F(CheckoutWindowTest, F10ReprintsTheLastSaleAndKeepsTheSaleInProgress) {
 
     press(Qt::Key_F11);
     EXPECT_EQ(window.MemTableEh1->recordCount(), 0);
+}
+
+// The server goes away in the middle of the commit: nothing of the sale is
+// written, the sale stays on the screen under its number, and the same OK
+// commits it once the server answers again.
+TEST_F(CheckoutWindowTest, ASaleCutOffFromTheServerStaysAndIsCommittedOnceItAnswers) {
+    if (!shop.pf.onServer()) GTEST_SKIP() << "a connection to cut needs a server";
+    scan("690001");
+    scan("690004");
+    const QString number = window.RzEdit1->text();
+    const QVariantHash n{{u("n"), number}};
+    press(Qt::Key_F12);
+    cutConnectionOnNextInsert(shop.conn(), u("销售记录明细表"));
+    shop.script.answers = {ui::Answer::Ok};
+    window.N18Click();
+    EXPECT_TRUE(shop.script.lastText().startsWith(u("交易没有保存。\n与数据库服务器"))) << shop.script.lastText().toStdString();
+    EXPECT_EQ(window.MemTableEh1->recordCount(), 2);
+    EXPECT_EQ(window.RzEdit1->text(), number);
+    EXPECT_EQ(shop.scalar(u("select count(*) from 销售记录明细表 where 单号=:n"), n).asInteger(), 0);
+    EXPECT_EQ(shop.scalar(u("select count(*) from 销售记录表 where 单号=:n and 运费 is null"), n).asInteger(), 1)
+        << "the number stays reserved";
+
+    shop.script.answers = {ui::Answer::Ok, ui::Answer::Cancel};  // committed, no receipt now
+    window.N18Click();
+    EXPECT_EQ(window.MemTableEh1->recordCount(), 0);
+    EXPECT_EQ(shop.scalar(u("select count(*)||'/'||sum(有效) from 销售记录表 where 单号=:n"), n).asString(), u("1/-1"));
+    EXPECT_EQ(shop.scalar(u("select count(*) from 销售记录明细表 where 单号=:n"), n).asInteger(), 2);
 }
 
 }  // namespace

@@ -140,6 +140,25 @@ TEST_F(TillLoginTest, OnAServerTheTillNeedsNoDatabaseFile) {
     window.closeWithoutAsking();
 }
 
+// A till whose settings name a server it cannot reach says which server
+// and what to check, and ends.
+TEST(TillLogin, AServerThatCannotBeReachedIsNamedWithWhatToCheck) {
+    TillFolder shop;
+    QSettings ini(shop.pf.file(QStringLiteral("data/program.ini")), QSettings::IniFormat);
+    for (const auto& [key, value] : {std::pair{"Database/Host", "/nonexistent/folder"}, {"Database/Port", "5999"},
+                                     {"Database/Name", "shop"}})
+        ini.setValue(QString::fromLatin1(key), QString::fromLatin1(value));
+    ini.sync();
+    db::Connection::closeAll();
+    cashier::Tform1 window;
+    cashier::TLoginForm login(&window);
+    EXPECT_FALSE(login.FormShow());
+    EXPECT_TRUE(shop.script.lastText().startsWith(
+        QStringLiteral("连接数据库失败。\n连接不上数据库服务器 /nonexistent/folder（端口 5999）")))
+        << shop.script.lastText().toStdString();
+    db::Connection::closeAll();
+}
+
 // The till refuses a database in a network folder as the back office does,
 // before the engine made anything beside it.
 TEST(TillLogin, ADatabaseInANetworkFolderIsRefusedWithNothingMadeBesideIt) {

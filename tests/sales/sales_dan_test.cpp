@@ -1,5 +1,6 @@
 #include "tests/sales/sales_dan_fixture.h"
 #include "tests/fixtures/number_cells.h"
+#include "tests/fixtures/server_database.h"
 #include "products/select_pro_logic.h"
 #include "partners/partner_balance.h"
 #include "platform/files/gbk_ini.h"
@@ -486,4 +487,35 @@ TEST_F(SalesDanTest, ABarcodeTypedIntoANumberCellIsRefused) {
     EXPECT_EQ(line(0, "shuliang"), "1");
     EXPECT_EQ(line(0, "xiaoji"), "7");
     EXPECT_EQ(dan->RzNumericEdit1->text(), "￥7");
+}
+
+// The server goes away in the middle of the save: nothing of the document is
+// written, the window keeps its lines and number, and saving again saves it
+// once.
+TEST_F(SalesDanTest, ASaveCutOffFromTheServerKeepsTheDocumentToSaveAgain) {
+    if (!pf.onServer()) GTEST_SKIP() << "a connection to cut needs a server";
+    dan->show();
+    const QString number = dan->RzEdit1->text();
+    const QVariantHash n{{QStringLiteral("n"), number}};
+    chooseCustomer(QStringLiteral("O'Ne"));
+    for (const char* entry : {"690001", "3", "690002", "1"}) enter(QString::fromUtf8(entry));
+    dan->text2->setText(QStringLiteral("54"));
+    cutConnectionOnNextInsert(pf.connectionString(), QStringLiteral("销售记录明细表"));
+    dan->SpeedButton1Click();
+    EXPECT_TRUE(script.lastText().startsWith(QStringLiteral("保存销售单失败，单据没有保存。\n与数据库服务器")))
+        << script.lastText().toStdString();
+    EXPECT_EQ(dan->MemTableEh1->recordCount(), 2);
+    EXPECT_EQ(dan->RzEdit1->text(), number);
+    EXPECT_TRUE(dan->SpeedButton1->isEnabled());
+    EXPECT_TRUE(reserved(number));
+    for (const QString& written : {QStringLiteral("销售记录明细表 where 单号"), QStringLiteral("售后记录表 where 单号"),
+                                   QStringLiteral("客户余额明细账 where 销售单号")})
+        EXPECT_EQ(one(QStringLiteral("select count(*) from ") + written + QStringLiteral("=:n"), n), "0")
+            << written.toStdString();
+
+    dan->SpeedButton1Click();
+    EXPECT_EQ(script.lastText(), "保存完毕!");
+    EXPECT_EQ(one(QStringLiteral("select count(*)||'/'||sum(已清款) from 销售记录表 where 单号=:n"), n), "1/-1");
+    EXPECT_EQ(one(QStringLiteral("select count(*) from 销售记录明细表 where 单号=:n"), n), "2");
+    EXPECT_EQ(one(QStringLiteral("select 付款金额 from 客户余额明细账 where 销售单号=:n"), n), "54");
 }

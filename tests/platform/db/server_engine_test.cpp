@@ -2,12 +2,15 @@
 // refusals as on a file. Runs where the test run names a server.
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/server_link.h"
 #include "platform/db/transaction.h"
 #include <QCoreApplication>
 #include <QDateTime>
+#include <functional>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -46,6 +49,25 @@ protected:
         run(admin.get(), "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
     }
     QString connStr() const { return QStringLiteral("postgresql:") + QString::fromUtf8(server_ + " dbname=" + name_); }
+    void insert(const char* name) const {
+        db::Query q(connStr());
+        q.setSql(QStringLiteral("insert into 表 (名) values (:n)"));
+        q.bind(QStringLiteral("n"), QString::fromUtf8(name));
+        q.exec();
+    }
+    // Ends every connection to the database at the server, as a restart of
+    // the server does, and waits until they are gone.
+    void endConnections() const {
+        const Link admin = connect(server_);
+        const QByteArray others = "FROM pg_stat_activity WHERE datname = '" + name_ + "' AND pid <> pg_backend_pid()";
+        run(admin.get(), "SELECT pg_terminate_backend(pid) " + others);
+        for (;;) {
+            std::unique_ptr<PGresult, decltype(&PQclear)> left(PQexec(admin.get(), "SELECT count(*) " + others),
+                                                                PQclear);
+            if (QByteArray(PQgetvalue(left.get(), 0, 0)) == "0") return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
     int count() const { return int(db::Query::scalar(connStr(), QStringLiteral("select count(*) from 表")).asInteger()); }
 
     QByteArray server_, name_;
@@ -165,13 +187,97 @@ TEST_F(ServerEngineTest, AKeptReadGivesEachRunsRows) {
     EXPECT_EQ(read(QStringLiteral("n1")), 40);
 }
 
-TEST_F(ServerEngineTest, AServerThatCannotBeReachedIsSaidInChinese) {
-    try {
-        db::Connection::shared(QStringLiteral("postgresql:host=/nonexistent/folder dbname=shop connect_timeout=2"));
-        FAIL();
-    } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("连接不上数据库服务器"))) << e.message().toStdString();
+TEST_F(ServerEngineTest, AConnectionRefusedSaysWhichServerAndWhatToCheck) {
+    // A role that may open no connection stands for a server whose
+    // connections are all taken.
+    const QByteArray role = "full_" + QByteArray::number(QCoreApplication::applicationPid());
+    const Link admin = connect(server_);
+    run(admin.get(), "DROP ROLE IF EXISTS " + role + "; CREATE ROLE " + role + " LOGIN CONNECTION LIMIT 0");
+    const struct {
+        QByteArray parameters;
+        QString starts, names;
+    } cases[] = {
+        {"host=/nonexistent/folder port=5999 dbname=shop connect_timeout=2",
+         QStringLiteral("连接不上数据库服务器 /nonexistent/folder（端口 5999）"), QStringLiteral("[Database]")},
+        {server_ + " dbname=" + name_ + " user=" + role, QStringLiteral("数据库服务器 "),
+         QStringLiteral("连接数已满")},
+    };
+    for (const auto& c : cases) {
+        try {
+            db::Connection::shared(QStringLiteral("postgresql:") + QString::fromUtf8(c.parameters));
+            ADD_FAILURE() << c.parameters.constData();
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::DbError::Kind::Server);
+            EXPECT_TRUE(e.message().startsWith(c.starts) && e.message().contains(c.names)) << e.message().toStdString();
+        }
     }
+    run(admin.get(), "DROP ROLE " + role);
+}
+
+TEST_F(ServerEngineTest, AConnectionTheServerEndedIsMadeAgainByTheNextStatement) {
+    for (const char* name : {"a", "b", "c"}) insert(name);
+    db::Query screen(connStr());
+    screen.setSql(QStringLiteral("select 名 from 表 order by 名"));
+    screen.openFirst(1);
+    endConnections();
+    EXPECT_EQ(count(), 3) << "a read runs again on a new connection";
+    endConnections();
+    {
+        db::Transaction t(connStr());  // the writers' turn is asked for again on a new connection
+        insert("d");
+        t.commit();
+    }
+    EXPECT_EQ(count(), 4);
+    // The rest of a long result went with the first connection.
+    try {
+        screen.fetchMore(1);
+        FAIL() << "rows of a lost cursor";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::Server);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("连接中断了"))) << e.message().toStdString();
+    }
+}
+
+TEST_F(ServerEngineTest, ATransactionTheConnectionLostIsRefusedToItsEndAndLeavesNothing) {
+    const auto conn = db::Connection::shared(connStr());
+    {
+        db::Transaction t(connStr());
+        insert("a");
+        endConnections();
+        const std::function<void()> steps[] = {[&] { insert("b"); }, [&] { t.commit(); }};
+        for (const auto& step : steps) {
+            try {
+                step();
+                ADD_FAILURE() << "a statement ran on a new connection in the middle of a lost transaction";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.kind(), db::DbError::Kind::Server);
+                EXPECT_TRUE(e.message().contains(QStringLiteral("也没有写入任何内容"))) << e.message().toStdString();
+            }
+        }
+    }
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(conn->transactionDepth, 0);
+    EXPECT_EQ(count(), 0);
+
+    // Cut at the commit itself: the server is asked afterwards whether it took.
+    const Link db = connect(server_ + " dbname=" + name_);
+    run(db.get(), "CREATE SEQUENCE once; "
+                  "CREATE FUNCTION cut() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                  "IF nextval('once') = 1 THEN PERFORM pg_terminate_backend(pg_backend_pid()); END IF; "
+                  "RETURN NULL; END $$; "
+                  "CREATE CONSTRAINT TRIGGER cut AFTER INSERT ON 表 DEFERRABLE INITIALLY DEFERRED "
+                  "FOR EACH ROW EXECUTE FUNCTION cut()");
+    for (const char* name : {"c", "d"}) {
+        try {
+            db::Transaction t(connStr());
+            insert(name);
+            t.commit();
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("也没有写入任何内容"))) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(db::Query::scalar(connStr(), QStringLiteral("select 名 from 表")).asString(), "d");
 }
 
 }  // namespace
