@@ -166,6 +166,10 @@ bool ServerLink::failedTransaction() const {
     return PQtransactionStatus(conn_) == PQTRANS_INERROR;
 }
 
+bool ServerLink::connected() const {
+    return PQstatus(conn_) == CONNECTION_OK;
+}
+
 bool ServerLink::inTransaction() const {
     return PQtransactionStatus(conn_) != PQTRANS_IDLE;
 }

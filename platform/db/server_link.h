@@ -49,6 +49,8 @@ public:
     void runScript(const QByteArray& text, const QString& context);
 
     bool inTransaction() const;
+    // Whether the link to the server still stands.
+    bool connected() const;
     // Whether the open transaction met an error and takes no statement
     // before its end.
     bool failedTransaction() const;
