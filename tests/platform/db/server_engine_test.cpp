@@ -259,4 +259,25 @@ TEST_F(ServerEngineTest, AListWhoseLinkDropsSaysSoAndTheNextListReadsAfresh) {
     EXPECT_EQ(again.recordCount(), 5);
 }
 
+TEST_F(ServerEngineTest, AListThatFailsPartWayEndsTheListsReadBesideItButNoLaterOne) {
+    fill(5);
+    db::Query beside = firstScreen();
+    db::Query failing(connStr());
+    failing.setSql(QStringLiteral("select 1 / (整 - 3) as 商 from 表"));
+    failing.openFirst(2);
+    EXPECT_THROW(failing.fetchAll(), db::DbError);
+    EXPECT_EQ(failing.recordCount(), 2);
+    try {
+        beside.fetchAll();
+        FAIL() << "rows came from a read that broke off";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.busy());  // said plainly, in Chinese
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("列表的读取中断了"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(readerState(), "idle");
+    db::Query again = firstScreen();
+    again.fetchAll();
+    EXPECT_EQ(again.recordCount(), 5);
+}
+
 }  // namespace
