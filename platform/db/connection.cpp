@@ -4,6 +4,7 @@
 #include "platform/db/engine_kind.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/network_file_system.h"
+#include "platform/db/query_server_reader.h"
 #include "platform/db/server_link.h"
 #include "platform/db/server_sql.h"
 #include "platform/db/short_sorts.h"
@@ -135,7 +136,10 @@ std::function<void()> Connection::setProgressCallback(std::function<void()> call
 void Connection::setBusyLimit(std::chrono::milliseconds limit) {
     currentBusyLimit() = limit;
     for (const auto& [name, conn] : registry().byPath)
-        if (conn->isServer()) conn->server().setBusyLimit(limit);
+        if (conn->isServer()) {
+            conn->server().setBusyLimit(limit);
+            conn->reader().setBusyLimit(limit);
+        }
 }
 
 std::chrono::milliseconds Connection::busyLimit() {
@@ -216,8 +220,10 @@ Connection::Connection(const QString& path, bool create) : path_(path) {
     }
 }
 
-Connection::Connection(std::unique_ptr<ServerLink> server, const QString& name)
-    : server_(std::move(server)), path_(name) {
+Connection::Connection(const QByteArray& parameters, const QString& name)
+    : server_(std::make_unique<ServerLink>(parameters)),
+      reader_(std::make_unique<ServerReader>(parameters)),
+      path_(name) {
     server_->setBusyLimit(busyLimit());
 }
 
@@ -280,7 +286,7 @@ std::shared_ptr<Connection> Connection::shared(const QString& connectionString) 
         auto& conn = r.byPath[key];
         if (!conn) {
             try {
-                conn.reset(new Connection(std::make_unique<ServerLink>(parameters), key));
+                conn.reset(new Connection(parameters, key));
             } catch (...) {
                 r.byPath.erase(key);
                 throw;
@@ -394,15 +400,18 @@ void Connection::execScript(const QString& sql) {
     static const QRegularExpression control(
         QStringLiteral("^\\s*(begin|commit|end|rollback|savepoint|release)\\b"),
         QRegularExpression::CaseInsensitiveOption);
+    const QByteArray text = serverScript(sql);
+    // The program's own open lists must not keep a change of layout waiting.
+    if (changesLayout(text)) reader_->release();
     if (transactionDepth > 0 || server_->inTransaction() || control.match(sql).hasMatch()) {
-        server_->runScript(serverScript(sql), sql);
+        server_->runScript(text, sql);
         return;
     }
     // Outside a transaction a script writes in the writers' turn, whole or
     // not at all.
     server_->beginWriting();
     try {
-        server_->runScript(serverScript(sql), sql);
+        server_->runScript(text, sql);
         server_->commit();
     } catch (...) {
         server_->rollback();

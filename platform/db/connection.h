@@ -11,6 +11,7 @@ struct sqlite3;
 namespace db {
 
 class ServerLink;
+class ServerReader;
 
 // One open database: a file, or a database on a server (a connection string
 // "postgresql:" and libpq's connection parameters). Queries and transactions that name the same file
@@ -70,6 +71,9 @@ public:
     const QString& path() const { return path_; }
     bool isServer() const { return server_ != nullptr; }
     ServerLink& server() const { return *server_; }
+    // The server's second link, for results read a screen at a time outside
+    // a transaction (query_server_reader.h).
+    ServerReader& reader() const { return *reader_; }
     // Whether a transaction is open on the connection (the engine ends one
     // by itself after some failures).
     bool inTransaction() const;
@@ -109,9 +113,10 @@ public:
 
 private:
     explicit Connection(const QString& path, bool create);
-    explicit Connection(std::unique_ptr<ServerLink> server, const QString& name);
+    explicit Connection(const QByteArray& parameters, const QString& name);
     sqlite3* db_ = nullptr;
     std::unique_ptr<ServerLink> server_;
+    std::unique_ptr<ServerReader> reader_;
     QString path_;
     std::chrono::steady_clock::time_point waitingSince_;  // of the wait under way
     bool checkpointPending_ = false;

@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "platform/db/query_recent_texts.h"
 #include "platform/db/query_server_cursor.h"
+#include "platform/db/query_server_reader.h"
 #include "platform/db/server_link.h"
 #include "platform/db/server_sql.h"
 #include "platform/db/values.h"
@@ -76,6 +77,10 @@ std::shared_ptr<const ServerStatement> translated(Connection& conn, const QStrin
 }  // namespace
 
 Query::ServerCursor::~ServerCursor() {
+    if (onReader) {
+        connection->reader().close(name);
+        return;
+    }
     ServerLink& link = connection->server();
     try {
         // A connection made anew has none of the last session's cursors.
@@ -97,16 +102,20 @@ void Query::openOnServer(Connection& conn, int rows) {
         // The first screen at once, the rest when asked for.
         auto cursor = std::make_unique<ServerCursor>();
         cursor->connection = conn.shared_from_this();
-        cursor->name = link.newCursorName();
-        cursor->session = link.session();
-        link.run("DECLARE " + cursor->name + " NO SCROLL CURSOR WITH HOLD FOR " + statement->text, values, false,
-                 sql_);
-        const auto first = link.run("FETCH FORWARD " + QByteArray::number(std::max(rows, 1)) + " FROM " + cursor->name,
-                                    {}, false, sql_);
+        cursor->onReader = !link.inTransaction();
+        if (cursor->onReader) {
+            cursor->name = conn.reader().declare(statement->text, values, sql_);
+        } else {
+            // Kept past the transaction's end, made whole by its commit.
+            cursor->name = link.newCursorName();
+            cursor->session = link.session();
+            link.run("DECLARE " + cursor->name + " NO SCROLL CURSOR WITH HOLD FOR " + statement->text, values,
+                     false, sql_);
+        }
+        const auto first = cursor->fetch(rows, sql_);
         cursor->columns = readServerColumns(conn, first.get(), *statement);
-        serverCursor_ = std::move(cursor);
-        readServerRows(first.get(), serverCursor_->columns);
-        if (PQntuples(first.get()) < rows) serverCursor_.reset();
+        readServerRows(first.get(), cursor->columns);
+        if (PQntuples(first.get()) >= rows) serverCursor_ = std::move(cursor);
         open_ = true;
         this->first();
         return;
@@ -123,19 +132,24 @@ void Query::openOnServer(Connection& conn, int rows) {
     first();
 }
 
+ServerLink::Result Query::ServerCursor::fetch(int rows, const QString& context) {
+    if (onReader) return connection->reader().fetch(name, rows, context);
+    ServerLink& link = connection->server();
+    if (link.session() != session) throw link.lostError();  // the rows went with the connection
+    return link.run("FETCH FORWARD " + QByteArray::number(std::max(rows, 1)) + " FROM " + name, {},
+                                    false, context);
+}
+
 int Query::fetchFromServer(int rows) {
     const bool wasEmpty = rowCount_ == 0;
     const int before = rowCount_;
     ServerLink& link = serverCursor_->connection->server();
     try {
-        if (link.session() != serverCursor_->session) throw link.lostError();  // the rows went with the connection
-        const auto more = link.run("FETCH FORWARD " + QByteArray::number(std::max(rows, 1)) + " FROM " +
-                                       serverCursor_->name,
-                                   {}, false, sql_);
+        const auto more = serverCursor_->fetch(rows, sql_);
         readServerRows(more.get(), serverCursor_->columns);
         if (PQntuples(more.get()) < rows) serverCursor_.reset();
     } catch (...) {
-        const bool lost = link.session() != serverCursor_->session;
+        const bool lost = !serverCursor_->onReader && link.session() != serverCursor_->session;
         serverCursor_.reset();
         if (lost) throw link.lostError();
         throw;
@@ -151,6 +165,8 @@ int Query::execOnServer(Connection& conn) {
     const bool reportsKey = !statement->insertTable.isEmpty() && !statement->text.contains(" returning ") &&
                             link.hasCounterKey(statement->insertTable);
     const QByteArray text = reportsKey ? statement->text + " RETURNING rowid" : statement->text;
+    // The program's own open lists must not keep a change of layout waiting.
+    if (changesLayout(statement->text)) conn.reader().release();
     const bool ownTurn = statement->writes && !link.inTransaction();
     if (ownTurn) link.beginWriting();
     try {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/server_link.h"
 #include <QByteArray>
 #include <memory>
 #include <vector>
@@ -14,12 +15,17 @@ struct Query::ServerColumns {
 };
 
 // A result read a screen at a time: a cursor of the connection's, which
-// lives as long as the query reads from it.
+// lives as long as the query reads from it. Outside a transaction it is
+// the reader's (query_server_reader.h); inside one it is of the writer's
+// link, so that it sees what the transaction wrote.
 struct Query::ServerCursor {
     std::shared_ptr<Connection> connection;
     QByteArray name;
-    quint64 session = 0;  // the connection's session that holds it
+    bool onReader = false;
+    quint64 session = 0;  // the writer's link's session that holds it
     ServerColumns columns;
+    // Its next `rows` rows. Throws DbError.
+    ServerLink::Result fetch(int rows, const QString& context);
     ~ServerCursor();
 };
 

@@ -1,6 +1,7 @@
 #include "platform/db/server_admin.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/db/query_server_reader.h"
 #include "platform/db/server_link.h"
 #include <chrono>
 #include <future>
@@ -33,10 +34,14 @@ int otherConnections(const QString& connStr, std::chrono::milliseconds grace) {
     ServerLink& link = Connection::shared(connStr)->server();
     const auto until = std::chrono::steady_clock::now() + grace;
     for (;;) {
-        // A client's backend has a user; the server's workers have none.
-        const int others = firstValue(link, "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                            "AND pid <> pg_backend_pid() AND usesysid IS NOT NULL")
-                               .toInt();
+        // A client's backend has a user; the server's workers have none. A
+        // program's reader lives beside its own connection, which counts.
+        const int others =
+            firstValue(link,
+                       "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                       "AND pid <> pg_backend_pid() AND usesysid IS NOT NULL AND application_name IS DISTINCT FROM $1",
+                       {{QByteArray(ServerReader::kApplicationName), false}})
+                .toInt();
         if (others == 0 || std::chrono::steady_clock::now() >= until) return others;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

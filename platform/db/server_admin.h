@@ -10,7 +10,8 @@ namespace db {
 
 // How many connections to the server database of `connStr` other programs
 // hold, on this computer or another: every client's but this program's
-// shared connection's (the server's own workers are not counted). A
+// shared connection's (the server's own workers, and the programs' second
+// links for reading lists, are not counted). A
 // program that has just closed leaves the server a moment later: the count
 // is read again for up to `grace` while it is not 0. Throws DbError.
 int otherConnections(const QString& connStr, std::chrono::milliseconds grace = {});

@@ -1,6 +1,7 @@
 #include "platform/db/server_dump.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/db/query_server_reader.h"
 #include "platform/db/server_link.h"
 #include <QDir>
 #include <QProcess>
@@ -131,6 +132,7 @@ void loadDump(const QString& connStr, const QString& path, const std::function<v
     if (!conn->isServer() || conn->transactionDepth == 0)
         throw DbError(QStringLiteral("a dump loads only inside a transaction on a server: ") + path);
     ServerLink& link = conn->server();
+    conn->reader().release();  // the dump drops and makes tables the program's open lists may read
     // The database becomes what the dump holds and nothing else: a table or
     // function made after the dump would otherwise outlive the restore.
     link.runScript(kEmptySchema, path);

@@ -343,6 +343,10 @@ bool ServerLink::failedTransaction() const {
     return lostTransaction_ || (usable() && PQtransactionStatus(conn_) == PQTRANS_INERROR);
 }
 
+bool ServerLink::connected() const {
+    return PQstatus(conn_) == CONNECTION_OK;
+}
+
 bool ServerLink::inTransaction() const {
     return lostTransaction_ || (usable() && PQtransactionStatus(conn_) != PQTRANS_IDLE);
 }

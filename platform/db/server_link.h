@@ -62,6 +62,8 @@ public:
     // Whether a transaction is open, or one the connection lost waits for
     // the program to end it.
     bool inTransaction() const;
+    // Whether the link to the server still stands.
+    bool connected() const;
     // Whether the open transaction met an error, or was lost with the
     // connection, and takes no statement before its end.
     bool failedTransaction() const;

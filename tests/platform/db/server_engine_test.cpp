@@ -2,6 +2,7 @@
 // refusals as on a file. Runs where the test run names a server.
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/server_admin.h"
 #include "platform/db/server_link.h"
 #include "platform/db/transaction.h"
 #include <QCoreApplication>
@@ -69,6 +70,28 @@ protected:
         }
     }
     int count() const { return int(db::Query::scalar(connStr(), QStringLiteral("select count(*) from 表")).asInteger()); }
+    void fill(int rows) const {
+        db::Query q(connStr());
+        q.setSql(QStringLiteral("insert into 表 (整) select g from generate_series(1, :n) g"));
+        q.bind(QStringLiteral("n"), rows);
+        q.exec();
+    }
+    // What the program's link for reading lists is doing, as the server
+    // sees it ("idle", "idle in transaction"); empty when it has none.
+    QByteArray readerState() const {
+        const Link admin = connect(server_);
+        PGresult* r = PQexec(admin.get(), "SELECT state FROM pg_stat_activity WHERE datname = '" + name_ +
+                                              "' AND application_name = 'sq_reader'");
+        const QByteArray state = PQntuples(r) == 1 ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
+        PQclear(r);
+        return state;
+    }
+    db::Query firstScreen(int rows = 2) const {
+        db::Query q(connStr());
+        q.setSql(QStringLiteral("select 整 from 表 order by 整"));
+        q.openFirst(rows);
+        return q;
+    }
 
     QByteArray server_, name_;
 };
@@ -278,6 +301,110 @@ TEST_F(ServerEngineTest, ATransactionTheConnectionLostIsRefusedToItsEndAndLeaves
     }
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(db::Query::scalar(connStr(), QStringLiteral("select 名 from 表")).asString(), "d");
+}
+
+TEST_F(ServerEngineTest, ListsReadAScreenAtATimeKeepTheirReadOpenOnlyWhileOneOfThemIsOpen) {
+    fill(5);
+    const std::vector<std::pair<const char*, std::function<void(db::Query&)>>> endings{
+        {"closed half read", [](db::Query& q) { q.close(); }},
+        {"read to its end", [](db::Query& q) { q.fetchAll(); }},
+        {"a new statement in its place", [](db::Query& q) { q.setSql(QStringLiteral("select 1")); }},
+        {"moved away and gone", [](db::Query& q) { db::Query{std::move(q)}; }},
+    };
+    for (const auto& [how, end] : endings) {
+        SCOPED_TRACE(how);
+        db::Query a = firstScreen(), b = firstScreen();
+        EXPECT_EQ(readerState(), "idle in transaction");
+        end(a);
+        EXPECT_EQ(readerState(), "idle in transaction");  // b reads on
+        b.fetchAll();
+        EXPECT_EQ(b.recordCount(), 5);
+        EXPECT_EQ(readerState(), "idle");
+    }
+}
+
+TEST_F(ServerEngineTest, AListOpenWhileTheSameProgramSavesReadsOnAndKeepsNoSaveWaiting) {
+    fill(5);
+    db::Connection::setBusyLimit(std::chrono::milliseconds(500));
+    db::Query list = firstScreen();
+    {
+        db::Transaction save(connStr());
+        db::Query q(connStr());
+        q.setSql(QStringLiteral("insert into 表 (整) values (6)"));
+        q.exec();
+        EXPECT_EQ(firstScreen(10).recordCount(), 6);  // the save's own row, inside it
+        save.commit();
+    }
+    list.fetchAll();
+    EXPECT_EQ(list.recordCount(), 5);  // the database as it stood when the list opened
+    EXPECT_EQ(firstScreen(10).recordCount(), 6);
+
+    // A change of layout takes every reader's lock: the program's own open
+    // list must not hold it.
+    const std::vector<std::pair<const char*, std::function<void(const QString&)>>> changes{
+        {"statement", [this](const QString& sql) { db::Query q(connStr()); q.setSql(sql); q.exec(); }},
+        {"script", [this](const QString& sql) { db::Connection::shared(connStr())->execScript(sql); }},
+    };
+    for (const auto& [how, change] : changes) {
+        SCOPED_TRACE(how);
+        db::Query half = firstScreen();
+        change(QStringLiteral("alter table 表 add column 加%1 bigint").arg(QString::fromLatin1(how)));
+        EXPECT_EQ(readerState(), "idle");
+        half.fetchAll();
+        EXPECT_EQ(half.recordCount(), 6);
+        EXPECT_EQ(half.field(0).asInteger(), 1);
+    }
+}
+
+TEST_F(ServerEngineTest, TheProgramsOwnListsAreNoOtherProgramsConnection) {
+    fill(5);
+    const db::Query list = firstScreen();
+    EXPECT_EQ(db::otherConnections(connStr()), 0);
+    const Link other = connect(server_ + " dbname=" + name_);
+    EXPECT_EQ(db::otherConnections(connStr()), 1);
+}
+
+TEST_F(ServerEngineTest, AListWhoseLinkDropsSaysSoAndTheNextListReadsAfresh) {
+    fill(5);
+    db::Query list = firstScreen();
+    {
+        const Link admin = connect(server_);
+        run(admin.get(), "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = '" + name_ +
+                             "' AND application_name = 'sq_reader'");
+    }
+    try {
+        list.fetchAll();
+        FAIL() << "the rest came from a link that is gone";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::Server);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("连接中断了"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(list.hasMore());
+    EXPECT_EQ(list.recordCount(), 2);
+    db::Query again = firstScreen();
+    again.fetchAll();
+    EXPECT_EQ(again.recordCount(), 5);
+}
+
+TEST_F(ServerEngineTest, AListThatFailsPartWayEndsTheListsReadBesideItButNoLaterOne) {
+    fill(5);
+    db::Query beside = firstScreen();
+    db::Query failing(connStr());
+    failing.setSql(QStringLiteral("select 1 / (整 - 3) as 商 from 表"));
+    failing.openFirst(2);
+    EXPECT_THROW(failing.fetchAll(), db::DbError);
+    EXPECT_EQ(failing.recordCount(), 2);
+    try {
+        beside.fetchAll();
+        FAIL() << "rows came from a read that broke off";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.busy());  // said plainly, in Chinese
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("列表的读取中断了"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(readerState(), "idle");
+    db::Query again = firstScreen();
+    again.fetchAll();
+    EXPECT_EQ(again.recordCount(), 5);
 }
 
 }  // namespace

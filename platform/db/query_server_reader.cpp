@@ -1,0 +1,133 @@
+#include "platform/db/query_server_reader.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+namespace db {
+
+namespace {
+
+DbError lostCursor() {
+    return DbError(QStringLiteral("列表的读取中断了，没有读完。请重新打开。"), DbError::Kind::Busy);
+}
+
+}  // namespace
+
+// Looks at the first word of each statement, without a copy: it runs
+// before every statement a program writes with.
+bool changesLayout(const QByteArray& serverText) {
+    static constexpr std::array<std::string_view, 7> kWords{"drop", "alter", "truncate", "reindex",
+                                                            "cluster", "vacuum", "lock"};
+    const char* const end = serverText.constData() + serverText.size();
+    for (const char* at = serverText.constData(); at < end;) {
+        while (at < end && std::isspace(static_cast<unsigned char>(*at))) ++at;
+        const char* word = at;
+        while (at < end && std::isalpha(static_cast<unsigned char>(*at))) ++at;
+        for (const std::string_view w : kWords)
+            if (size_t(at - word) == w.size() && qstrnicmp(word, w.data(), w.size()) == 0) return true;
+        at = std::find(at, end, ';');
+        if (at < end) ++at;
+    }
+    return false;
+}
+
+QByteArray ServerReader::declare(const QByteArray& statement, const std::vector<ServerLink::Value>& values,
+                                 const QString& context) {
+    if (link_ && !link_->connected()) {
+        // Its cursors went with it.
+        link_.reset();
+        reading_.clear();
+        held_.clear();
+    }
+    if (!link_) {
+        link_ = std::make_unique<ServerLink>(parameters_);
+        // A list read a screen at a time is written to read along an index,
+        // its first rows before its last. The planner, which prices the rows
+        // of a join one by one, may still find sorting the whole cheaper,
+        // and compiles a statement it prices high into machine code, which
+        // alone takes longer than a screen: both cost the first screen.
+        link_->runScript(QByteArray("SET application_name = '") + kApplicationName +
+                             "'; SET enable_sort = off; SET jit = off",
+                         QString());
+        link_->setBusyLimit(Connection::busyLimit());
+    }
+    // Another cursor's failure broke the transaction off: its cursors are lost.
+    if (link_->failedTransaction()) endTransaction();
+    if (!link_->inTransaction())
+        link_->runScript("BEGIN ISOLATION LEVEL READ COMMITTED READ ONLY", QString());
+    const QByteArray name = "sq_read" + QByteArray::number(++declared_);
+    try {
+        link_->run("DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + statement, values, false, context);
+    } catch (...) {
+        if (reading_.isEmpty() || link_->failedTransaction()) endTransaction();
+        throw;
+    }
+    reading_.insert(name);
+    return name;
+}
+
+ServerLink::Result ServerReader::fetch(const QByteArray& cursor, int rows, const QString& context) {
+    if (!link_ || !(reading_.contains(cursor) || held_.contains(cursor))) throw lostCursor();
+    try {
+        return link_->run("FETCH FORWARD " + QByteArray::number(std::max(rows, 1)) + " FROM " + cursor, {}, false,
+                          context);
+    } catch (...) {
+        if (link_->failedTransaction()) endTransaction();
+        throw;
+    }
+}
+
+void ServerReader::close(const QByteArray& cursor) noexcept {
+    if (!link_) return;
+    const bool current = reading_.remove(cursor);
+    if (!current && !held_.remove(cursor)) return;  // lost already
+    // The last cursor of the transaction is closed before the commit, which
+    // would otherwise keep the rest of its rows.
+    const bool last = current && reading_.isEmpty();
+    try {
+        if (!link_->failedTransaction())
+            link_->runScript("CLOSE " + cursor + (last ? QByteArray("; COMMIT") : QByteArray()), QString());
+    } catch (const DbError&) {
+        // The link dropped, or the transaction broke off: it is rolled back.
+    }
+    if (last) endTransaction();
+}
+
+void ServerReader::release() noexcept {
+    if (!link_ || !link_->inTransaction()) return;
+    if (!link_->failedTransaction()) {
+        try {
+            link_->runScript("COMMIT", QString());
+            held_.unite(reading_);
+            reading_.clear();
+            return;
+        } catch (const DbError&) {
+            // The rest could not be kept: those cursors are lost.
+        }
+    }
+    endTransaction();
+}
+
+void ServerReader::setBusyLimit(std::chrono::milliseconds limit) {
+    if (link_ && link_->connected()) link_->setBusyLimit(limit);
+}
+
+// Commits a transaction whose cursors are all closed, rolls back one that
+// broke off.
+void ServerReader::endTransaction() noexcept {
+    reading_.clear();
+    if (!link_->inTransaction()) return;
+    try {
+        if (!link_->failedTransaction()) {
+            link_->runScript("COMMIT", QString());
+            return;
+        }
+    } catch (const DbError&) {
+    }
+    link_->rollback();
+}
+
+}  // namespace db

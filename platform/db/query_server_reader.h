@@ -1,0 +1,62 @@
+#pragma once
+#include "platform/db/server_link.h"
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+// The second link of a connection to a server, for results read a screen at
+// a time outside a writer's transaction. A cursor kept past the end of its
+// transaction is made whole by the server when that transaction commits, so
+// a first screen read in a transaction of its own costs as much as the
+// whole result. Here the cursors share one read-only transaction that stays
+// open while any of them is, and ends when the last one closes or reaches
+// its end. Each cursor sees the database as it stood when it was declared.
+// The link opens on first use.
+class ServerReader {
+public:
+    explicit ServerReader(QByteArray parameters) : parameters_(std::move(parameters)) {}
+    ServerReader(const ServerReader&) = delete;
+    ServerReader& operator=(const ServerReader&) = delete;
+
+    // The name the reader's link gives the server, so that counting the
+    // programs connected leaves it out: it lives beside its program's own
+    // connection.
+    static constexpr const char* kApplicationName = "sq_reader";
+
+    // Declares a cursor over a statement as the server runs it; returns its
+    // name. Throws DbError.
+    QByteArray declare(const QByteArray& statement, const std::vector<ServerLink::Value>& values,
+                       const QString& context);
+    // The next `rows` rows of a cursor. Throws DbError, in words for a person
+    // when the cursor was lost (its link dropped, or its transaction broke
+    // off when another cursor's statement failed).
+    ServerLink::Result fetch(const QByteArray& cursor, int rows, const QString& context);
+    // Closes a cursor; the read transaction ends with the last one.
+    void close(const QByteArray& cursor) noexcept;
+    // Ends the read transaction now, for a change of layout on the writer's
+    // link, which would otherwise wait until the busy limit for the locks of
+    // the program's own open cursors. Their rest is kept whole on the
+    // server and reads on as before.
+    void release() noexcept;
+
+    void setBusyLimit(std::chrono::milliseconds limit);
+
+private:
+    QByteArray parameters_;
+    std::unique_ptr<ServerLink> link_;
+    QSet<QByteArray> reading_;  // the cursors of the open read transaction
+    QSet<QByteArray> held_;     // cursors kept whole past their transaction's end
+    quint64 declared_ = 0;
+    void endTransaction() noexcept;
+};
+
+// Whether a script or statement, as the server runs it, changes the layout
+// of tables (DROP, ALTER, TRUNCATE …) and so waits for every reader of them.
+bool changesLayout(const QByteArray& serverText);
+
+}  // namespace db
