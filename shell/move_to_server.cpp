@@ -8,6 +8,7 @@
 #include "platform/db/transaction.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "shell/copy_rows_reader.h"
 #include "shell/customer_figures.h"
 #include "shell/document_totals.h"
 #include "shell/login_logic.h"
@@ -91,40 +92,6 @@ std::vector<Table> tablesOf(sqlite3* file) {
     return tables;
 }
 
-// One value in the server's COPY text form.
-void appendValue(QByteArray& out, sqlite3_stmt* stmt, int column) {
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_NULL:
-        out += "\\N";
-        return;
-    case SQLITE_INTEGER:
-        out += QByteArray::number(sqlite3_column_int64(stmt, column));
-        return;
-    case SQLITE_FLOAT:
-        out += QByteArray::number(sqlite3_column_double(stmt, column), 'g', 17);
-        return;
-    case SQLITE_BLOB: {
-        const QByteArray bytes(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
-                               sqlite3_column_bytes(stmt, column));
-        out += "\\\\x" + bytes.toHex();
-        return;
-    }
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        const int size = sqlite3_column_bytes(stmt, column);
-        for (int i = 0; i < size; ++i) {
-            switch (text[i]) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += text[i];
-            }
-        }
-    }
-    }
-}
-
 bool holdsDocuments(const QString& serverConnStr) {
     for (const char* table : {"销售记录表", "采购明细表", "调拨表", "盘点记录表", "拆装记录表", "临时收支表"})
         if (db::Query::scalar(serverConnStr, QStringLiteral("select count(*) from ") + QString::fromUtf8(table))
@@ -150,10 +117,10 @@ private:
 constexpr qint64 kRowsBuiltAfter = 10000;
 
 // Copies one table of the held file into the server's, whose rows it
-// replaces, and sets the table's counters past the rows. `copied` counts the
-// rows as they go.
+// replaces, and sets the table's counters past the rows. `copied` is told
+// how many more rows went over, as they go.
 void copyTable(sqlite3* file, db::ServerLink& link, const QString& serverConnStr, const Table& t,
-               const std::function<void()>& copied) {
+               const std::function<void(int)>& copied) {
     StepClock clock;
     QStringList serverColumns, fileColumns;
     for (const QString& c : t.columns) {
@@ -185,21 +152,12 @@ void copyTable(sqlite3* file, db::ServerLink& link, const QString& serverConnStr
     }
     const Statement stmt =
         prepared(file, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(fileColumns.join(u','), quotedName(t.name)));
-    const int count = int(t.columns.size());
+    CopyRowsReader reader(file, stmt.get(), t.name);
     link.copyIn(QStringLiteral("COPY %1 (%2) FROM STDIN").arg(target, serverColumns.join(u',')).toUtf8(),
                 [&](QByteArray& rows) {
-                    for (int n = 0; n < 2000; ++n) {
-                        const int step = sqlite3_step(stmt.get());
-                        if (step == SQLITE_DONE) return false;
-                        if (step != SQLITE_ROW) throw db::engineError(file, t.name);
-                        for (int c = 0; c < count; ++c) {
-                            if (c) rows += '\t';
-                            appendValue(rows, stmt.get(), c);
-                        }
-                        rows += '\n';
-                        copied();
-                    }
-                    return true;
+                    const int count = reader.next(rows);
+                    copied(count);
+                    return count > 0;
                 },
                 t.name);
     clock.done(QStringLiteral("%1 rows of %2 copied").arg(t.rows).arg(t.name));
@@ -433,8 +391,9 @@ void moveToServer(const QString& filePath, const QString& serverConnStr, const M
             const QString copying = QStringLiteral("正在搬入%1……").arg(t.name);
             step = QStringLiteral("搬入%1时出错").arg(t.name);
             report(copying);
-            copyTable(file, server->server(), serverConnStr, t, [&] {
-                if (++done % 2000 == 0) report(copying);
+            copyTable(file, server->server(), serverConnStr, t, [&](int rows) {
+                done += rows;
+                report(copying);
             });
         }
         step = QStringLiteral("核对搬入的数据时出错");
