@@ -328,6 +328,10 @@ std::optional<QString> keptTotalsDiffer(const QString& serverConnStr, const std:
     std::optional<QString> differing;
     for (const Table* t : kept) {
         const QString copy = QStringLiteral("temp.搬入前_") + t->name;
+        // Both sides as they are now: the refill left the table three times
+        // the rows it had, to the planner, and the copy was never looked at;
+        // so planned, a large table's comparison sorted on disk.
+        conn->execScript(QStringLiteral("ANALYZE %1; ANALYZE %2").arg(t->name, copy));
         if (!differing && keptDiffers(serverConnStr, *t, copy, t->name)) differing = t->name;
         conn->execScript(QStringLiteral("DROP TABLE ") + copy);
         clock.done(t->name + QStringLiteral(" compared"));
