@@ -106,6 +106,31 @@ struct TriggerSet {
     }
 };
 
+// The statement that works out the part of its figure of each group row of
+// `f` that `where` chooses (empty: every row) from the row's line sum and its
+// document's header rows; `row` names the group row (NEW in a trigger).
+QString groupPartStatement(TriggerDialect d, const CustomerFigure& f, const QString& row, const QString& where) {
+    const bool file = d == TriggerDialect::File;
+    const QString partValue =
+        QStringLiteral("%4 * %1 %2 %3")
+            .arg(totalOf(d, QStringLiteral("CASE WHEN \"优惠\" IS NOT NULL THEN \"头数\" END")),
+                 QString(QLatin1Char(f.groups.discount)), totalOf(d, QStringLiteral("\"优惠\"")),
+                 rowColumn(row, QStringLiteral("金额")));
+    return QStringLiteral(
+               "  UPDATE %1 SET (\"值\", \"值行数\", \"值非空数\") = (\n"
+               "    SELECT CASE WHEN %7 > 0 THEN %2 ELSE 0 END,\n"
+               "      CASE WHEN %8 > 0 THEN %3(1, count(*)) ELSE 0 END,\n"
+               "      CASE WHEN %7 > 0 THEN count(\"优惠\") ELSE 0 END\n"
+               "    FROM (SELECT \"优惠金额\" AS \"优惠\", count(*) AS \"头数\" FROM %4 WHERE \"单号\" = %9 "
+               "GROUP BY \"优惠金额\")%5)\n"
+               "%6;\n")
+        .arg(q(f.groups.table), rounded(d, partValue, 8), file ? QStringLiteral("max") : QStringLiteral("greatest"),
+             q(kFigureHeaders), file ? QString() : QStringLiteral(" AS \"头\""),
+             where.isEmpty() ? QString() : QStringLiteral("  WHERE ") + where,
+             rowColumn(row, QStringLiteral("有值行数")), rowColumn(row, QStringLiteral("行数")),
+             rowColumn(row, QStringLiteral("单号")));
+}
+
 // The triggers of a group table: its part worked out whenever its line sum
 // changes (also as it is made), and that part carried into the figure.
 void addGroupTableTriggers(TriggerDialect d, std::vector<FigureTrigger>& into, const CustomerFigure& f) {
@@ -113,22 +138,7 @@ void addGroupTableTriggers(TriggerDialect d, std::vector<FigureTrigger>& into, c
     const TriggerSet set{d, into, groups, groups + QStringLiteral("_往来_")};
     const QString figure = q(f.table), column = q(f.column);
     const QString name = str(kFigureLineName), code = str(kFigureLineCode);
-    const bool file = d == TriggerDialect::File;
-    const QString partValue =
-        QStringLiteral("NEW.\"金额\" * %1 %2 %3")
-            .arg(totalOf(d, QStringLiteral("CASE WHEN \"优惠\" IS NOT NULL THEN \"头数\" END")),
-                 QString(QLatin1Char(f.groups.discount)), totalOf(d, QStringLiteral("\"优惠\"")));
-    const QString part = QStringLiteral(
-        "  UPDATE %1 SET (\"值\", \"值行数\", \"值非空数\") = (\n"
-        "    SELECT CASE WHEN NEW.\"有值行数\" > 0 THEN %2 ELSE 0 END,\n"
-        "      CASE WHEN NEW.\"行数\" > 0 THEN %3(1, count(*)) ELSE 0 END,\n"
-        "      CASE WHEN NEW.\"有值行数\" > 0 THEN count(\"优惠\") ELSE 0 END\n"
-        "    FROM (SELECT \"优惠金额\" AS \"优惠\", count(*) AS \"头数\" FROM %4 WHERE \"单号\" = NEW.\"单号\" "
-        "GROUP BY \"优惠金额\")%5)\n"
-        "  WHERE %6;\n")
-                             .arg(quoted(groups), rounded(d, partValue, 8),
-                                  file ? QStringLiteral("max") : QStringLiteral("greatest"), q(kFigureHeaders),
-                                  file ? QString() : QStringLiteral(" AS \"头\""), thisGroupRow(d, f.groups));
+    const QString part = groupPartStatement(d, f, kNew, thisGroupRow(d, f.groups));
     const QString removed = QStringLiteral(
         "  UPDATE %1 SET %2 = %4, \"行数\" = \"行数\" - OLD.\"值行数\", "
         "\"非空数\" = \"非空数\" - OLD.\"值非空数\"\n"
@@ -293,6 +303,10 @@ QStringList customerFigureTables() {
         for (const FigureRows& r : f.rows)
             if (!tables.contains(str(r.table))) tables << str(r.table);
     return tables;
+}
+
+QString groupPartsSql(const CustomerFigure& f, const QString& where) {
+    return groupPartStatement(TriggerDialect::File, f, q(f.groups.table), where).trimmed();
 }
 
 std::vector<FigureTrigger> customerFigureTriggers(TriggerDialect d) {

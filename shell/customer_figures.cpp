@@ -10,9 +10,8 @@ namespace shell {
 namespace {
 
 // The triggers that keep the figures, except those that work out a group's
-// part of its figure from the group's line sum and its document's header
-// rows: the refill sets the line sums and lets them do that, so that rule
-// has one text.
+// part of its figure when the group's line sum changes: the refill sets no
+// line sum by an update, and works out every part at once by their statement.
 std::vector<db::SchemaObject> keepingTriggers(const QString& connStr) {
     QStringList names;
     for (const FigureTrigger& trigger : customerFigureTriggers())
@@ -65,7 +64,8 @@ QString whereAll(const QStringList& conditions) {
 }
 
 // One figure's chosen groups and rows summed afresh: the groups from the
-// posted lines, each group's part by the trigger that keeps it, then the
+// posted lines, their parts at once by the statement a trigger runs for one
+// (row by row, a large shop's refill took minutes), then the
 // figure over its groups and its tables of rows. The groups' table comes
 // first in the union, so the keys compare as its columns do (without regard
 // to case).
@@ -83,7 +83,7 @@ void refillFigure(const QString& connStr, const Chosen& c, const CustomerFigure&
                                    "SELECT %2,round(total(%3),8),count(*),count(%3),0,0 FROM %4%5 GROUP BY %2")
                         .arg(groups, keys.join(u','), amount, str(kFigureLines),
                              whereAll({counting(f.groups.test), c.where(kFigureLineCode, kFigureLineName)})));
-    run(connStr, c, QStringLiteral("UPDATE %1 SET 金额=金额").arg(groups) + ofGroups);
+    run(connStr, c, groupPartsSql(f, c.where(kFigureLineCode, kFigureLineName).trimmed()));
     bool opening = false;
     for (const FigureRows& r : f.rows) opening = opening || r.opening;
     QStringList parts{QStringLiteral("SELECT %1 AS %5,%2 AS %6,值%3,值行数,值非空数 FROM %4")

@@ -81,6 +81,12 @@ struct FigureTrigger {
 // Every one of them, in the delivered order (or as the server runs them).
 std::vector<FigureTrigger> customerFigureTriggers(TriggerDialect dialect = TriggerDialect::File);
 
+// The statement that works out at once every group part of figure `f` the
+// triggers work out one at a time (on the group rows `where` chooses, a
+// condition on the group table's columns; empty: all of them), in the
+// programs' SQL.
+QString groupPartsSql(const CustomerFigure& f, const QString& where);
+
 // Sums every row afresh into the kept tables, replacing what they held, in
 // one transaction (the caller's, or its own). Throws db::DbError.
 void rebuildCustomerFigures(const QString& connStr);

@@ -8,11 +8,13 @@
 #include "platform/db/transaction.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "shell/copy_rows_reader.h"
 #include "shell/customer_figures.h"
 #include "shell/document_totals.h"
 #include "shell/login_logic.h"
 #include "shell/server_settings.h"
 #include "shell/stock.h"
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
@@ -90,40 +92,6 @@ std::vector<Table> tablesOf(sqlite3* file) {
     return tables;
 }
 
-// One value in the server's COPY text form.
-void appendValue(QByteArray& out, sqlite3_stmt* stmt, int column) {
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_NULL:
-        out += "\\N";
-        return;
-    case SQLITE_INTEGER:
-        out += QByteArray::number(sqlite3_column_int64(stmt, column));
-        return;
-    case SQLITE_FLOAT:
-        out += QByteArray::number(sqlite3_column_double(stmt, column), 'g', 17);
-        return;
-    case SQLITE_BLOB: {
-        const QByteArray bytes(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
-                               sqlite3_column_bytes(stmt, column));
-        out += "\\\\x" + bytes.toHex();
-        return;
-    }
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        const int size = sqlite3_column_bytes(stmt, column);
-        for (int i = 0; i < size; ++i) {
-            switch (text[i]) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += text[i];
-            }
-        }
-    }
-    }
-}
-
 bool holdsDocuments(const QString& serverConnStr) {
     for (const char* table : {"销售记录表", "采购明细表", "调拨表", "盘点记录表", "拆装记录表", "临时收支表"})
         if (db::Query::scalar(serverConnStr, QStringLiteral("select count(*) from ") + QString::fromUtf8(table))
@@ -132,14 +100,28 @@ bool holdsDocuments(const QString& serverConnStr) {
     return false;
 }
 
+// How long each step of a move took goes to the debug log: a large shop's
+// move is slow somewhere, and that says where.
+class StepClock {
+public:
+    StepClock() { timer_.start(); }
+    void done(const QString& step) {
+        os::debugLog(QStringLiteral("move to the server: %1 in %2 ms").arg(step).arg(timer_.restart()));
+    }
+
+private:
+    QElapsedTimer timer_;
+};
+
 // Tables of fewer rows take them into their indexes as they come.
 constexpr qint64 kRowsBuiltAfter = 10000;
 
 // Copies one table of the held file into the server's, whose rows it
-// replaces, and sets the table's counters past the rows. `copied` counts the
-// rows as they go.
+// replaces, and sets the table's counters past the rows. `copied` is told
+// how many more rows went over, as they go.
 void copyTable(sqlite3* file, db::ServerLink& link, const QString& serverConnStr, const Table& t,
-               const std::function<void()>& copied) {
+               const std::function<void(int)>& copied) {
+    StepClock clock;
     QStringList serverColumns, fileColumns;
     for (const QString& c : t.columns) {
         serverColumns << serverName(c);
@@ -170,24 +152,17 @@ void copyTable(sqlite3* file, db::ServerLink& link, const QString& serverConnStr
     }
     const Statement stmt =
         prepared(file, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(fileColumns.join(u','), quotedName(t.name)));
-    const int count = int(t.columns.size());
+    CopyRowsReader reader(file, stmt.get(), t.name);
     link.copyIn(QStringLiteral("COPY %1 (%2) FROM STDIN").arg(target, serverColumns.join(u',')).toUtf8(),
                 [&](QByteArray& rows) {
-                    for (int n = 0; n < 2000; ++n) {
-                        const int step = sqlite3_step(stmt.get());
-                        if (step == SQLITE_DONE) return false;
-                        if (step != SQLITE_ROW) throw db::engineError(file, t.name);
-                        for (int c = 0; c < count; ++c) {
-                            if (c) rows += '\t';
-                            appendValue(rows, stmt.get(), c);
-                        }
-                        rows += '\n';
-                        copied();
-                    }
-                    return true;
+                    const int count = reader.next(rows);
+                    copied(count);
+                    return count > 0;
                 },
                 t.name);
+    clock.done(QStringLiteral("%1 rows of %2 copied").arg(t.rows).arg(t.name));
     for (const QString& index : indexes) link.runScript(index.toUtf8(), t.name);
+    if (!indexes.isEmpty()) clock.done(QStringLiteral("%1 indexes of %2 built").arg(indexes.size()).arg(t.name));
     // The statistics go with the rows: the checks and the triggers plan by
     // them, and a table never analysed looks like the empty one it was.
     link.runScript(QStringLiteral("ALTER TABLE %1 ENABLE TRIGGER USER; ANALYZE %1").arg(target).toUtf8(), t.name);
@@ -204,6 +179,7 @@ void copyTable(sqlite3* file, db::ServerLink& link, const QString& serverConnStr
                            .arg(target, counter, db::quotedName(counter))
                            .toUtf8(),
                        t.name);
+    clock.done(QStringLiteral("%1 analysed and its counters set").arg(t.name));
 }
 
 // The tables of kept totals: the stock, the customers' figures with their
@@ -251,14 +227,24 @@ bool sameFigure(double kept, double fresh) {
 // tables different.
 constexpr int kMostDiffering = 1000;
 
-// The rows of `from` that `less` does not hold as the programs read them,
-// by their keys (in the case the keys compare without); null when there are
-// too many to pair.
-std::optional<std::map<QString, std::vector<double>>> rowsNotIn(const QString& serverConnStr, const Reading& reading,
+// The rows of table `t`'s copy `from` that its copy `less` does not hold as
+// the programs read them, by their keys (in the case the keys compare
+// without); null when there are too many to pair. A row stored alike in both
+// reads alike, so only the rows stored differently are read: reading rounds
+// every figure of a row, and a large table's rows are nearly all alike. As a
+// kept table holds one row per key, a row read alike can only be its key's
+// row of the other side, which is among those stored differently too.
+std::optional<std::map<QString, std::vector<double>>> rowsNotIn(const QString& serverConnStr, const Table& t,
                                                                  const QString& from, const QString& less) {
+    const Reading reading = readingOf(t);
     const QString values = (reading.keys + reading.numbers).join(u',');
+    const QString stored = t.columns.join(u',');
+    const auto storedOnlyIn = [&](const QString& one, const QString& other) {
+        return QStringLiteral("(select %1 from %2 except select %1 from %3)").arg(stored, one, other);
+    };
     db::Query rows(serverConnStr);
-    rows.setSql(QStringLiteral("select %1 from %2 except select %1 from %3").arg(values, from, less));
+    rows.setSql(QStringLiteral("select %1 from %2 as 这边 except select %1 from %3 as 那边")
+                    .arg(values, storedOnlyIn(from, less), storedOnlyIn(less, from)));
     rows.openFirst(kMostDiffering + 1);
     std::map<QString, std::vector<double>> byKey;
     for (int n = 0; !rows.eof(); rows.next(), ++n) {
@@ -280,9 +266,8 @@ std::optional<std::map<QString, std::vector<double>>> rowsNotIn(const QString& s
 // afresh) differ as the programs read them; the differing rows go to the
 // debug log.
 bool keptDiffers(const QString& serverConnStr, const Table& t, const QString& copy, const QString& fresh) {
-    const Reading reading = readingOf(t);
-    const auto kept = rowsNotIn(serverConnStr, reading, copy, fresh);
-    const auto summed = rowsNotIn(serverConnStr, reading, fresh, copy);
+    const auto kept = rowsNotIn(serverConnStr, t, copy, fresh);
+    const auto summed = rowsNotIn(serverConnStr, t, fresh, copy);
     if (!kept || !summed) {
         os::debugLog(QStringLiteral("kept totals of %1 differ from the fresh sums in many rows").arg(t.name));
         return true;
@@ -314,6 +299,7 @@ std::optional<QString> keptTotalsDiffer(const QString& serverConnStr, const std:
     for (const QString& name : keptTables())
         for (const Table& t : tables)
             if (t.name.compare(name, Qt::CaseInsensitive) == 0) kept.push_back(&t);
+    StepClock clock;
     const auto conn = db::Connection::shared(serverConnStr);
     for (const Table* t : kept)
         conn->execScript(QStringLiteral("CREATE TEMP TABLE 搬入前_%1 AS SELECT %2 FROM %1").arg(t->name, t->columns.join(u',')));
@@ -324,22 +310,31 @@ std::optional<QString> keptTotalsDiffer(const QString& serverConnStr, const std:
     const Table* stockTable = nullptr;
     for (const Table* t : kept)
         if (t->name.compare(stock, Qt::CaseInsensitive) == 0) stockTable = t;
+    clock.done(QStringLiteral("kept totals set aside"));
     say(QStringLiteral("正在核对库存……"));
     if (stockTable) {
         conn->execScript(QStringLiteral("DELETE FROM ") + stock);
         conn->execScript(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM (%3) WHERE 行数<>0")
                              .arg(stock, stockTable->columns.join(u','), freshStockTotalsSql()));
     }
+    clock.done(QStringLiteral("stock summed afresh"));
     say(QStringLiteral("正在核对客户的余额和积分……"));
     rebuildCustomerFigures(serverConnStr);
+    clock.done(QStringLiteral("customer figures summed afresh"));
     say(QStringLiteral("正在核对单据的合计……"));
     for (const DocumentTables& kind : kDocumentKinds) fillDocumentTotals(serverConnStr, kind);
+    clock.done(QStringLiteral("list totals summed afresh"));
     say(QStringLiteral("正在比较汇总数……"));
     std::optional<QString> differing;
     for (const Table* t : kept) {
         const QString copy = QStringLiteral("temp.搬入前_") + t->name;
+        // Both sides as they are now: the refill left the table three times
+        // the rows it had, to the planner, and the copy was never looked at;
+        // so planned, a large table's comparison sorted on disk.
+        conn->execScript(QStringLiteral("ANALYZE %1; ANALYZE %2").arg(t->name, copy));
         if (!differing && keptDiffers(serverConnStr, *t, copy, t->name)) differing = t->name;
         conn->execScript(QStringLiteral("DROP TABLE ") + copy);
+        clock.done(t->name + QStringLiteral(" compared"));
     }
     return differing;
 }
@@ -387,20 +382,26 @@ void moveToServer(const QString& filePath, const QString& serverConnStr, const M
             if ((percent == shown && now == saying) || !progress) return;
             progress(saying = now, shown = percent);
         };
+        StepClock clock;
         db::Transaction move(serverConnStr);
         // Enough memory for an index of a large table to be sorted at once,
-        // by several of the server's processes.
-        server->server().runScript(
-            "SET LOCAL maintenance_work_mem = '512MB'; SET LOCAL max_parallel_maintenance_workers = 4", {});
+        // by several of the server's processes, and for the checks' sums and
+        // comparisons to group their rows in memory instead of sorting them
+        // through temporary files.
+        server->server().runScript("SET LOCAL maintenance_work_mem = '512MB'; SET LOCAL "
+                                   "max_parallel_maintenance_workers = 4; SET LOCAL work_mem = '128MB'",
+                                   {});
         for (const Table& t : tables) {
             const QString copying = QStringLiteral("正在搬入%1……").arg(t.name);
             step = QStringLiteral("搬入%1时出错").arg(t.name);
             report(copying);
-            copyTable(file, server->server(), serverConnStr, t, [&] {
-                if (++done % 2000 == 0) report(copying);
+            copyTable(file, server->server(), serverConnStr, t, [&](int rows) {
+                done += rows;
+                report(copying);
             });
         }
         step = QStringLiteral("核对搬入的数据时出错");
+        clock.done(QStringLiteral("every table copied"));
         report(QStringLiteral("正在核对各表的行数……"));
         for (const Table& t : tables) {
             const qint64 copied =
@@ -409,11 +410,14 @@ void moveToServer(const QString& filePath, const QString& serverConnStr, const M
                 throw MoveRefused(QStringLiteral("搬入后%1的行数（%2）与数据库文件（%3）不同，没有搬入。")
                                       .arg(t.name).arg(copied).arg(t.rows));
         }
+        clock.done(QStringLiteral("row counts checked"));
         if (const std::optional<QString> table = keptTotalsDiffer(serverConnStr, tables, report))
             throw MoveRefused(
                 QStringLiteral("搬入后%1的汇总数与重新计算的结果不同，没有搬入。").arg(*table));
+        clock.done(QStringLiteral("kept totals checked"));
         step = QStringLiteral("提交搬入的数据时出错");
         move.commit();
+        clock.done(QStringLiteral("committed"));
     } catch (const db::DbError& e) {
         throw notMoved(e, step);
     }
