@@ -123,7 +123,8 @@ HoldResult holdSale(const QString& connStr, const QString& operatorName, const T
     deleteHeldLines(connStr, sale.number);
     sales::SalesLineWriter writer(connStr, tillLineColumns());
     for (int r = 0; r < lines.recordCount(); ++r)
-        writer.insert(tillLineValues(sale, lines, r, operatorName, LineKind::Held));
+        writer.add(tillLineValues(sale, lines, r, operatorName, LineKind::Held));
+    writer.write();
     shell::AddLog(connStr, operatorName, QStringLiteral("销售单挂单保存，单号：") + sale.number, shell::LogFailure::Throw);
     t.commit();
     return HoldResult::Held;

@@ -247,7 +247,8 @@ CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, co
     if (sale.editingHeldSale) deleteHeldLines(connStr, sale.number);
     sales::SalesLineWriter writer(connStr, tillLineColumns());
     for (int r = 0; r < lines.recordCount(); ++r)
-        writer.insert(tillLineValues(sale, lines, r, settings.operatorName, LineKind::Posted));
+        writer.add(tillLineValues(sale, lines, r, settings.operatorName, LineKind::Posted));
+    writer.write();
     if (settlement.payment)
         sales::insertPayment(connStr, paymentValues(sale, *settlement.payment, settings.operatorName));
     shell::AddLog(connStr, settings.operatorName, QStringLiteral("Kessup销售 单号：") + sale.number,

@@ -301,18 +301,8 @@ int updateHeader(const QString& connStr, qint64 headerRow, const ColumnValues& v
     return q.exec();
 }
 
-SalesLineWriter::SalesLineWriter(const QString& connStr, const QStringList& columns) : statement_(connStr) {
-    for (qsizetype i = 0; i < columns.size(); ++i) parameters_ << parameterName(i);
-    const auto [columnList, parameterList] = insertLists(columns);
-    statement_.setSql(QStringLiteral("insert into 销售记录明细表(%1) values(%2)").arg(columnList, parameterList));
-    statement_.keepPrepared();
-}
-
-void SalesLineWriter::insert(std::span<const QVariant> values) {
-    Q_ASSERT(values.size() == std::size_t(parameters_.size()));
-    for (qsizetype i = 0; i < parameters_.size(); ++i) statement_.bind(parameters_[i], values[std::size_t(i)]);
-    statement_.exec();
-}
+SalesLineWriter::SalesLineWriter(const QString& connStr, const QStringList& columns)
+    : RowInserter(connStr, QStringLiteral("销售记录明细表"), columns) {}
 
 void insertPayment(const QString& connStr, const ColumnValues& values) {
     const auto [columnList, parameterList] = insertLists(columnsOf(values));
@@ -344,8 +334,9 @@ SaveResult saveSalesDocument(const shell::Numbering& n, SalesHeader& header, con
             if (l.number("SHday") > 0)
                 insertReminder(reminder, header.number, header.customerName, header.customerCode, l.text("pinming"),
                                int(l.number("SHday")), n.operatorName);
-            lineWriter.insert(backOfficeLine(header, l, n.operatorName));
+            lineWriter.add(backOfficeLine(header, l, n.operatorName));
         }
+        lineWriter.write();
         if (settlement.payment) insertPayment(n.connStr, backOfficePayment(header, *settlement.payment, n.operatorName));
         t.commit();
     } catch (...) {

@@ -1,11 +1,11 @@
 #pragma once
 #include "platform/db/query.h"
+#include "platform/db/row_inserter.h"
 #include "platform/ui/mem_table.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -97,17 +97,11 @@ std::optional<qint64> claimReservedHeader(const QString& connStr, const QString&
 // number of rows changed, 0 when the row is gone.
 int updateHeader(const QString& connStr, qint64 headerRow, const ColumnValues& values);
 
-// Adds lines to 销售记录明细表 through one statement, compiled with its
-// triggers once for the save and kept while the writer lives. The columns
-// are fixed at construction; each line gives their values in that order.
-class SalesLineWriter {
+// Adds lines to 销售记录明细表: each line's values, in the order of the
+// columns fixed at construction, are kept until write().
+class SalesLineWriter : public db::RowInserter {
 public:
     SalesLineWriter(const QString& connStr, const QStringList& columns);
-    void insert(std::span<const QVariant> values);
-
-private:
-    db::Query statement_;
-    QStringList parameters_;  // the bound names, in the order of the columns
 };
 
 // Adds the payment's row to the customer ledger 客户余额明细账.

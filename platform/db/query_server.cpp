@@ -54,6 +54,9 @@ std::vector<ServerLink::Value> serverValues(const ServerStatement& statement, co
             throw DbError(QStringLiteral("Parameter :%1 has no value.\n").arg(name) + sql);
         values.push_back(serverValue(*it));
     }
+    // The statement's names are distinct and each found its value: only a
+    // value more can be one the statement does not name.
+    if (params.size() == statement.parameters.size()) return values;
     for (auto it = params.begin(); it != params.end(); ++it)
         if (!statement.parameters.contains(it.key()))
             throw DbError(QStringLiteral("Parameter :%1 is not in the statement.\n").arg(it.key()) + sql);

@@ -119,6 +119,22 @@ TEST_F(SaveTest, SavePostsHeaderLinesRemindersAndPaymentUnderTheNumber) {
     EXPECT_EQ(one(QStringLiteral("select count(*) from 销售记录表 where 单号=:n")), "1");
 }
 
+// A long document is written many lines to a statement: every line arrives
+// in its order, and the kept totals count each line once.
+TEST_F(SaveTest, EveryLineOfALongDocumentInItsOrder) {
+    for (int quantity = 1; quantity <= 120; ++quantity) addLine(2, quantity);
+    header.total = header.paid = 14520;
+    ASSERT_EQ(sales::saveSalesDocument(n, header, lines, std::nullopt), sales::SaveResult::Saved);
+    EXPECT_EQ(one(QStringLiteral("select count(*)||'/'||printf('%g',sum(数量)) from 销售记录明细表 where 单号=:n")),
+              "120/7260");
+    EXPECT_EQ(one(QStringLiteral("select count(*) from 销售记录明细表 a join 销售记录明细表 b on b.单号=a.单号 "
+                                 "and b.编号>a.编号 and b.数量<a.数量 where a.单号=:n")),
+              "0") << "a later line has a larger quantity";
+    EXPECT_EQ(one(QStringLiteral("select printf('%g',销售数)||'/'||行数 from 库存汇总表 where 商品编号='P1'")), "7260/120");
+    EXPECT_EQ(one(QStringLiteral("select printf('%g',金额) from 单据汇总表 where 单据='销售记录表'")), "14520");
+    EXPECT_EQ(one(QStringLiteral("select printf('%g',积分) from 客户积分汇总 where 客户编号='K1'")), "14520");
+}
+
 // Every column of the rows of the document in `table`, row after row, as
 // "column=value" except the row's key and the time stamps, which the clock
 // sets.
@@ -213,7 +229,8 @@ TEST_F(SaveTest, StepsWriteWhatTheyAreGivenUnderAClaimTakenOnce) {
         sales::SalesLineWriter lineWriter(n.connStr, {QStringLiteral("单号"), QStringLiteral("商品编号"),
                                                       QStringLiteral("数量"), QStringLiteral("实价")});
         for (const double quantity : {1.0, 2.5})
-            lineWriter.insert(std::vector<QVariant>{header.number, QStringLiteral("P1"), quantity, 9.5});
+            lineWriter.add({header.number, QStringLiteral("P1"), quantity, 9.5});
+        lineWriter.write();
         t.commit();
     }
     EXPECT_EQ(one(QStringLiteral("select 客户名称||'/'||有效||'/'||附加说明||'/'||printf('%g',运费)||'/'||ifnull(备注,'') "
