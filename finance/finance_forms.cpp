@@ -15,7 +15,7 @@
 
 namespace finance {
 
-void createFinanceForms() {
+void createFinanceForms(shell::AppContext& /*context*/) {
     // Top-level windows without a parent, built when first opened (each
     // registers itself as it is built) and kept until exit.
     using ui::FormRegistry;

@@ -11,7 +11,7 @@
 
 namespace partners {
 
-void createPartnerForms() {
+void createPartnerForms(shell::AppContext& /*context*/) {
     // Top-level windows without a parent, built when first opened (each
     // registers itself as it is built) and kept until exit.
     using ui::FormRegistry;

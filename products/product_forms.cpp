@@ -18,7 +18,7 @@
 
 namespace products {
 
-void createProductForms() {
+void createProductForms(shell::AppContext& /*context*/) {
     // Top-level windows without a parent, built when first opened (each
     // registers itself as it is built) and kept until exit.
     using ui::FormRegistry;

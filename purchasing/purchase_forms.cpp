@@ -10,7 +10,7 @@
 
 namespace purchasing {
 
-void createPurchaseForms() {
+void createPurchaseForms(shell::AppContext& /*context*/) {
     // Top-level windows without a parent, built when first opened (each
     // registers itself as it is built) and kept until exit.
     using ui::FormRegistry;

@@ -9,7 +9,7 @@
 
 namespace sales {
 
-void createSalesForms() {
+void createSalesForms(shell::AppContext& /*context*/) {
     // Top-level windows without a parent, built when first opened (each
     // registers itself as it is built) and kept until exit.
     using ui::FormRegistry;

@@ -135,8 +135,6 @@ void TForm1::SaveLocaleFormat() {
     SavedTimeFormat = os::timeFormat();
 }
 
-void TForm1::AddLog(const QString& action) { shell::AddLog(TEMPADO.connectionString(), CurUserName, action); }
-
 shell::UpgradeOptions TForm1::upgradeOptions() {
     shell::UpgradeOptions options;
     options.fromConversion = N41Marked;

@@ -34,7 +34,7 @@ protected:
                   "('XS1','C1','甲','P1',30,2,-1,0,'2025-03-01','小王')"));
         pf.exec(u("insert into 客户余额明细账(单位编号,单位名称,付款金额) values ('C1','甲',20)"));
         pf.exec(u("insert into 积分明细账(客户编号,客户名称,操作积分,操作日期,备注) values ('C1','甲',10,'2025-03-02','手工')"));
-        partners::createPartnerForms();
+        partners::createPartnerForms(form1);
     }
     void TearDown() override {
         QList<QWidget*> forms;

@@ -476,7 +476,7 @@ TEST_F(AddProductTest, TheLabelIsGivenTheBoxesTexts) {
 }
 
 TEST_F(AddProductTest, StartUpRegistersTheProductWindowsInTheirOrderAndBuildsEachWhenFirstOpened) {
-    products::createProductForms();
+    products::createProductForms(form1);
     const QStringList expected = {u("TTypeForm"),     u("TAdd_product_Form"), u("TKehuQuyuEXCEL"),
                                   u("TJiaGeForm"),    u("TSales_SelectPro"),  u("TJiaGe_Edit"),
                                   u("TLeibie_Form"),  u("TPinMing_Form"),     u("Tleibie_add"),
