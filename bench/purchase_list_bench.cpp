@@ -28,7 +28,7 @@ struct Operator : BenchOperator {
 
 void BM_PurchaseListQuery(benchmark::State& state) {
     Operator op;
-    TJinHuoManger list;
+    TJinHuoManger list(op.form1);
     list.show();
     setFilters(list, int(state.range(0)));
     for (auto _ : state) list.SpeedButton1Click();
@@ -39,7 +39,7 @@ BENCHMARK(BM_PurchaseListQuery)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillis
 void BM_PurchaseListOneDocument(benchmark::State& state) {
     Operator op;
     TJinHuoDan_Look look;  // the window the document opens in; it registers itself
-    TJinHuoManger list;
+    TJinHuoManger list(op.form1);
     list.show();
     setFilters(list, 0);
     list.SpeedButton1Click();
