@@ -38,7 +38,7 @@ BENCHMARK(BM_PurchaseListQuery)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillis
 
 void BM_PurchaseListOneDocument(benchmark::State& state) {
     Operator op;
-    TJinHuoDan_Look look;  // the window the document opens in; it registers itself
+    TJinHuoDan_Look look(op.form1);  // the window the document opens in; it registers itself
     TJinHuoManger list(op.form1);
     list.show();
     setFilters(list, 0);
