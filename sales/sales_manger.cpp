@@ -54,7 +54,7 @@ const documents::DocumentListSetup kSetup{
 
 }  // namespace
 
-TSales_Manger::TSales_Manger(QWidget* parent) : documents::DocumentListForm(kSetup, parent) {
+TSales_Manger::TSales_Manger(QWidget* parent) : documents::DocumentListForm(*Form1(), kSetup, parent) {
     N5 = PopupMenu1->addAction(QStringLiteral("查看销售单不显示均价进价"));
     N5->setObjectName(QStringLiteral("N5"));
     N5->setCheckable(true);

@@ -175,7 +175,7 @@ TEST_F(PurchaseCommandsTest, PrintingOnSavePrintsTheSavedDocument) {
     pf.installDefaultTemplates();
     form1.AutoPrintOnSave = true;
     form1.NoLossWarning = true;
-    form1.FlatComboBox6->addItem(QStringLiteral("现金"));
+    form1.lookups.accounts = {QStringLiteral("现金")};
     QTemporaryDir jobs;
     report::PrintCapture capture(jobs.path());
     const auto save = [&] {

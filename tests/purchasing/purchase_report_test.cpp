@@ -103,7 +103,7 @@ TEST_F(PurchaseReportTest, EverySummaryGivesItsRowsWithReturnsCountedBySign) {
 }
 
 TEST_F(PurchaseReportTest, DialogAsksForTheSupplierAndShowsNothingWhenCancelled) {
-    TJinhuohuizong dialog;
+    TJinhuohuizong dialog(form1);
     dialog.show();
     EXPECT_EQ(dialog.FlatComboBox10->currentText(), QStringLiteral("按进货量排名"));
     EXPECT_EQ(dialog.RzDateTimeEdit1->date(), QDate(2025, 3, 1));
@@ -133,7 +133,7 @@ TEST_F(PurchaseReportTest, DialogAsksForTheSupplierAndShowsNothingWhenCancelled)
 TEST_F(PurchaseReportTest, MonthlyReportPreviewsThePostedLinesOfTheHeadersWarehouse) {
     pf.installDefaultTemplates();
     form1.PurchaseMonthFile = QStringLiteral("进货月报表.fr3");
-    TJinhuoReport report;
+    TJinhuoReport report(form1);
     report.show();
     EXPECT_EQ(report.FlatComboBox1->currentText(), QStringLiteral("进货月报表.fr3"));
     EXPECT_EQ(rows(purchasing::monthlyPurchaseLines(kFrom, kTo, std::nullopt)).size(), 4);
