@@ -7,7 +7,7 @@
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
 #include "platform/ui/typed_cells.h"
-#include "sales/main_window_print_setup.h"
+#include "sales/context_print_setup.h"
 #include "sales/sales_dan_look.h"
 #include "sales/sales_form_rules.h"
 #include "sales/sales_look_print.h"

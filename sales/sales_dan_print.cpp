@@ -1,6 +1,6 @@
 // Printing the open sales document: the header as its boxes show it, through
 // the template chosen in the form's template box.
-#include "sales/main_window_print_setup.h"
+#include "sales/context_print_setup.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_print.h"
 #include "shell/main_window.h"
