@@ -4,6 +4,9 @@
 
 class QWidget;
 class TSales_Dan_Look;
+namespace shell {
+struct AppContext;
+}
 namespace ui {
 class MemTable;
 }
@@ -35,11 +38,11 @@ QVariantList handedLines(const ui::MemTable& saved, HandOver kind);
 // hands over the paid amount as money paid back (negative). Needs right 21.
 // True when the document went over (the saved document's window then
 // closes); false, said where there is something to say, when it did not.
-bool handOverToNewDocument(QWidget* marker, const HandedHeader& header, const ui::MemTable& lines,
-                           HandOver kind);
+bool handOverToNewDocument(const shell::AppContext& context, QWidget* marker, const HandedHeader& header,
+                           const ui::MemTable& lines, HandOver kind);
 
 // The buttons "退  货" and "转  入" of the saved document's window: its boxes
 // and lines go over, and the window closes when they did.
-void handOverLook(TSales_Dan_Look& look, HandOver kind);
+void handOverLook(const shell::AppContext& context, TSales_Dan_Look& look, HandOver kind);
 
 }  // namespace sales

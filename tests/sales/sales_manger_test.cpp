@@ -270,7 +270,7 @@ TEST_F(SalesMangerTest, TheUnpaidViewListsEveryUnclearedPostedDocument) {
 }  // namespace
 
 TEST_F(SalesMangerTest, OpeningADocumentHandsTheListToTheSavedDocumentWindow) {
-    TSales_Dan_Look look;
+    TSales_Dan_Look look(form1);
     showMarch();
     const QStringList listed = numbers();
     ASSERT_GE(listed.size(), 2);
