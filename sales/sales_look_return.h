@@ -35,7 +35,8 @@ QVariantList handedLines(const ui::MemTable& saved, HandOver kind);
 // Hands the document over; `marker` is the saved document's button whose
 // help keyword tells the new document that a customer is being handed over
 // (it then searches the exact name and keeps the lines' discounts). A return
-// hands over the paid amount as money paid back (negative). Needs right 21.
+// hands over the paid amount as money paid back (negative). The operator of
+// `context` needs right 21.
 // True when the document went over (the saved document's window then
 // closes); false, said where there is something to say, when it did not.
 bool handOverToNewDocument(const shell::AppContext& context, QWidget* marker, const HandedHeader& header,
