@@ -68,7 +68,7 @@ void BM_SalesSummaryWindow(benchmark::State& state) {
         state.PauseTiming();
         window.hide();
         state.ResumeTiming();
-        sales::showSummary(*summary);
+        sales::showSummary(form1.ConnStr, *summary);
         window.DBGridEh1->repaint();
     }
     state.counters["rows"] = window.DBGridEh1->recordCount();

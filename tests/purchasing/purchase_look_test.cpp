@@ -398,7 +398,7 @@ TEST_F(PurchaseLookTest, ReturnAndCopyGoToANewPurchaseDocumentWithTheRight) {
 }
 
 TEST_F(PurchaseLookTest, CopyIntoASalesDocumentAddsTheLinesAtTheRetailPrice) {
-    sale = std::make_unique<TSales_Dan>();
+    sale = std::make_unique<TSales_Dan>(form1);
     ASSERT_TRUE(look->openDocument(QStringLiteral("JH1")));
     form1.CurUserRights[20] = u'0';
     look->ToolButton12Click();

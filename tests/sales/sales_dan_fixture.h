@@ -40,7 +40,7 @@ protected:
         form1.ReceiptFile = QStringLiteral("小票.fr3");
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
         picker = std::make_unique<TSales_SelectPro>();
-        dan = std::make_unique<TSales_Dan>();
+        dan = std::make_unique<TSales_Dan>(form1);
     }
     void TearDown() override {
         dan.reset();

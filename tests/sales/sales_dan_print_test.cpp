@@ -46,7 +46,7 @@ protected:
         ui::FormRegistry::add(u("TForm1"), &form1);
         picker = std::make_unique<TSales_SelectPro>();
         partnerDialog = std::make_unique<TKehu_ADD>();
-        dan = std::make_unique<TSales_Dan>();
+        dan = std::make_unique<TSales_Dan>(form1);
     }
     void TearDown() override {
         dan.reset();
