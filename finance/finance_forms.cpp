@@ -15,16 +15,16 @@
 
 namespace finance {
 
-void createFinanceForms(shell::AppContext& /*context*/) {
+void createFinanceForms(shell::AppContext& context) {
     // Top-level windows without a parent, built when first opened (each
     // registers itself as it is built) and kept until exit.
     using ui::FormRegistry;
     // Fixed assets and the generic record forms they edit through.
-    FormRegistry::addFactory(QStringLiteral("TAdd_Data_Form"), [] { return new TAdd_Data_Form; });
-    FormRegistry::addFactory(QStringLiteral("TLOOK_DataForm"), [] { return new TLOOK_DataForm; });
-    FormRegistry::addFactory(QStringLiteral("TLookMemoForm"), [] { return new TLookMemoForm; });
-    FormRegistry::addFactory(QStringLiteral("TGudingForm"), [] { return new TGudingForm; });
-    FormRegistry::addFactory(QStringLiteral("TQCGuDing"), [] { return new TQCGuDing; });
+    FormRegistry::addFactory(QStringLiteral("TAdd_Data_Form"), [&context] { return new TAdd_Data_Form(context); });
+    FormRegistry::addFactory(QStringLiteral("TLOOK_DataForm"), [&context] { return new TLOOK_DataForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TLookMemoForm"), [&context] { return new TLookMemoForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TGudingForm"), [&context] { return new TGudingForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TQCGuDing"), [&context] { return new TQCGuDing(context); });
     // Cash and bank accounts.
     FormRegistry::addFactory(QStringLiteral("TMoneyATMForm"), [] { return new TMoneyATMForm; });
     FormRegistry::addFactory(QStringLiteral("TMoneySetForm"), [] { return new TMoneySetForm; });
