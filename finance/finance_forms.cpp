@@ -26,10 +26,11 @@ void createFinanceForms(shell::AppContext& context) {
     FormRegistry::addFactory(QStringLiteral("TGudingForm"), [&context] { return new TGudingForm(context); });
     FormRegistry::addFactory(QStringLiteral("TQCGuDing"), [&context] { return new TQCGuDing(context); });
     // Cash and bank accounts.
-    FormRegistry::addFactory(QStringLiteral("TMoneyATMForm"), [] { return new TMoneyATMForm; });
-    FormRegistry::addFactory(QStringLiteral("TMoneySetForm"), [] { return new TMoneySetForm; });
-    FormRegistry::addFactory(QStringLiteral("TMoneyDiaobo"), [] { return new TMoneyDiaobo; });
-    FormRegistry::addFactory(QStringLiteral("TMoney_Change_Form"), [] { return new TMoney_Change_Form; });
+    FormRegistry::addFactory(QStringLiteral("TMoneyATMForm"), [&context] { return new TMoneyATMForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TMoneySetForm"), [&context] { return new TMoneySetForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TMoneyDiaobo"), [&context] { return new TMoneyDiaobo(context); });
+    FormRegistry::addFactory(QStringLiteral("TMoney_Change_Form"),
+                             [&context] { return new TMoney_Change_Form(context); });
     // Vouchers.
     FormRegistry::addFactory(QStringLiteral("TShouzhi_Add"), [] { return new TShouzhi_Add; });
     FormRegistry::addFactory(QStringLiteral("Tshouzhi_Look"), [] { return new Tshouzhi_Look; });

@@ -74,9 +74,9 @@ TEST_F(TypedAmountTest, EveryAmountBoxReadsATypedAmountOneWay) {
     TShouzhi_Add voucher;
     voucher.show();
     voucher.ToolButton2Click();
-    TMoneySetForm openingAmount;
-    TMoneyDiaobo transfer;
-    TMoney_Change_Form correction;
+    TMoneySetForm openingAmount(form1);
+    TMoneyDiaobo transfer(form1);
+    TMoney_Change_Form correction(form1);
     const qint64 viewed = asset("V1", "样品");
     pf.exec(u("update 固定资产表 set 资产原价=1 where ID=:id"), {{u("id"), viewed}});
     list->show();
