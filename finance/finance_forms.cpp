@@ -32,10 +32,10 @@ void createFinanceForms(shell::AppContext& context) {
     FormRegistry::addFactory(QStringLiteral("TMoney_Change_Form"),
                              [&context] { return new TMoney_Change_Form(context); });
     // Vouchers.
-    FormRegistry::addFactory(QStringLiteral("TShouzhi_Add"), [] { return new TShouzhi_Add; });
-    FormRegistry::addFactory(QStringLiteral("Tshouzhi_Look"), [] { return new Tshouzhi_Look; });
-    FormRegistry::addFactory(QStringLiteral("TShouZhiManger"), [] { return new TShouZhiManger; });
-    FormRegistry::addFactory(QStringLiteral("TShouZhiHuizong"), [] { return new TShouZhiHuizong; });
+    FormRegistry::addFactory(QStringLiteral("TShouzhi_Add"), [&context] { return new TShouzhi_Add(context); });
+    FormRegistry::addFactory(QStringLiteral("Tshouzhi_Look"), [&context] { return new Tshouzhi_Look(context); });
+    FormRegistry::addFactory(QStringLiteral("TShouZhiManger"), [&context] { return new TShouZhiManger(context); });
+    FormRegistry::addFactory(QStringLiteral("TShouZhiHuizong"), [&context] { return new TShouZhiHuizong(context); });
     // The business analysis.
     FormRegistry::addFactory(QStringLiteral("TJYForm"), [] { return new TJYForm; });
 }
