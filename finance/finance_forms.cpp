@@ -37,7 +37,7 @@ void createFinanceForms(shell::AppContext& context) {
     FormRegistry::addFactory(QStringLiteral("TShouZhiManger"), [&context] { return new TShouZhiManger(context); });
     FormRegistry::addFactory(QStringLiteral("TShouZhiHuizong"), [&context] { return new TShouZhiHuizong(context); });
     // The business analysis.
-    FormRegistry::addFactory(QStringLiteral("TJYForm"), [] { return new TJYForm; });
+    FormRegistry::addFactory(QStringLiteral("TJYForm"), [&context] { return new TJYForm(context); });
 }
 
 }  // namespace finance
