@@ -25,7 +25,7 @@ protected:
         form1.CodeBase = QStringLiteral("0");
         form1.KessupAccount = QStringLiteral("现金");
         results = std::make_unique<TShowSQLTable>();
-        window = std::make_unique<TMoneyATMForm>();
+        window = std::make_unique<TMoneyATMForm>(form1);
     }
     void TearDown() override {
         window.reset();
