@@ -34,7 +34,7 @@ protected:
         form1.FlatComboBox5->addItem(QStringLiteral("张三"));
         form1.FlatComboBox5->setCurrentText(QStringLiteral("张三"));
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-        picker = std::make_unique<TSales_SelectPro>();
+        picker = std::make_unique<TSales_SelectPro>(form1);
         sheet = std::make_unique<TPandian_add>();
         look = std::make_unique<TPandian_Look>();
         list = std::make_unique<TPandianManger>();
