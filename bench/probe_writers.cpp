@@ -38,7 +38,8 @@ QString kindOf(const db::DbError& e) {
 
 qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
 
-// A minute past its end the server is taken for gone for good.
+// The end of the writer's run; a server still failing a minute past it is
+// taken for gone for good.
 qint64 deadline = 0;
 
 // Runs `attempt` until it gives an answer: a database failure is logged
@@ -158,6 +159,9 @@ void sellAtTill(Writer& w, bool fromCredit, bool creditOnly) {
             sale.customerCode = member;
             sale.paidText = QStringLiteral("0");
             sale.balance = balance;
+            // The balance shown, the cashier takes a moment before OK:
+            // meanwhile another till may spend the same credit.
+            QThread::msleep(w.rng.bounded(200));
         } else if (creditOnly) {
             return;
         }

@@ -18,7 +18,7 @@ const QStringList& creditSuppliers();
 const QStringList& prepaidMembers();
 // Each member's top-up: no more is put in during a probe, so a balance
 // below zero at the end was overspent.
-constexpr double kTopUp = 500;
+constexpr double kTopUp = 2000;
 
 void preparePartners(const QString& conn);
 

@@ -104,12 +104,13 @@ fi
 
 if [[ ",$probes," == *,kill,* ]]; then
   begin_probe kill
-  # About a kill a second and a half, and time to finish after the last.
-  until=$(($(now_ms) + kills * 1500 + 20000))
+  # A kill every 0.5 to 2.5 s: the writers go on until well after the last.
+  until=$(($(now_ms) + kills * 2500 + 20000))
   start_load
   cut_before=$(server_log_lines "unexpected EOF on client connection with an open transaction")
   for ((k = 1; k <= kills; k++)); do
     sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", 0.5 + 2.0 * r / 32767 }')"
+    if (($(now_ms) > until - 5000)); then echo "time up after $((k - 1)) kills"; break; fi
     r=${roles[$((RANDOM % ${#roles[@]}))]}
     killed=${role_pid[$r]}
     kill -9 "$killed"
@@ -119,19 +120,21 @@ if [[ ",$probes," == *,kill,* ]]; then
     writers=("${left[@]}")
     start_role "$r"
   done
-  echo "kills: $kills; of them cut a transaction open at the server: $(( $(server_log_lines "unexpected EOF on client connection with an open transaction") - cut_before ))"
+  echo "kills: $((k - 1)); of them cut a transaction open at the server: $(( $(server_log_lines "unexpected EOF on client connection with an open transaction") - cut_before ))"
   wait_writers
   check_probe
 fi
 
 if [[ ",$probes," == *,restart,* ]]; then
   begin_probe restart
-  # A restart every 8 to 14 s, and time for every writer to go on after the last.
-  until=$(($(now_ms) + restarts * 14000 + 20000))
+  # A restart every 8 to 14 s (and the restart's own seconds): the writers
+  # go on until well after the last.
+  until=$(($(now_ms) + restarts * 25000 + 20000))
   start_load
   : >"$work/restarts"
   for ((k = 1; k <= restarts; k++)); do
     sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.3f", 8 + 6.0 * r / 32767 }')"
+    if (($(now_ms) > until - 30000)); then echo "time up after $((k - 1)) restarts"; break; fi
     t0=$(now_ms)
     as_owner "$pgbin/pg_ctl" -D "$work/pg/data" -l "$work/pg/server.log" -m fast -w -t 60 restart >/dev/null
     t1=$(now_ms)
