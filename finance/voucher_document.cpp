@@ -135,7 +135,7 @@ void VoucherDocument::printDocument(bool preview, bool withHandler) {
     if (!inventory::postPendingLine(*MemTableEh1)) return;
     const TForm1* f = Form1();
     inventory::printStockDocument(
-        *MemTableEh1, finance::kVoucherTemplateFolder, ComboBox1->currentText(),
+        *f, *MemTableEh1, finance::kVoucherTemplateFolder, ComboBox1->currentText(),
         finance::voucherPrintValues(voucher(), RzDateTimeEdit1->text(), f->CompanyName, f->CurUserName, withHandler),
         preview, this);
 }
