@@ -132,7 +132,7 @@ void VoucherDocument::fillLists(bool setTexts) {
 
 void VoucherDocument::printDocument(bool preview, bool withHandler) {
     if (!inventory::postPendingLine(*MemTableEh1)) return;
-    inventory::printStockDocument(*MemTableEh1, finance::kVoucherTemplateFolder, ComboBox1->currentText(),
+    inventory::printStockDocument(context_, *MemTableEh1, finance::kVoucherTemplateFolder, ComboBox1->currentText(),
                                   finance::voucherPrintValues(voucher(), RzDateTimeEdit1->text(), context_.CompanyName,
                                                               context_.CurUserName, withHandler),
                                   preview, this);

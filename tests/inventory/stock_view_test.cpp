@@ -31,7 +31,7 @@ class StockViewTest : public StockShop {
 protected:
     void SetUp() override {
         StockShop::SetUp();
-        view = std::make_unique<TKuCunForm>();
+        view = std::make_unique<TKuCunForm>(form1);
         view->FormShow();
         view->RzComboBox1->setEditText(QString());
     }
