@@ -249,7 +249,7 @@ void TQCGuDing::FlatButton2Click() {
 void TQCGuDing::FlatButton1Click() {
     if (!right(82)) return ui::showMessage(kNoRight);
     if (ui::ask(QStringLiteral("确定要删除所有的资产数据吗?")) != ui::Answer::Yes) return;
-    if (!shell::backupBeforeChange()) return;
+    if (!shell::backupBeforeChange(*Form1())) return;
     const TForm1* f = Form1();
     try {
         finance::clearAssets(f->ConnStr);

@@ -19,7 +19,7 @@ const QString kBackedUp = QStringLiteral("已备份到自动备份,确定后开�
 // did not run (the person has been told why; nothing changed). A correction
 // rewrites every line of years of documents, which takes a while.
 bool runCorrection(const std::function<void()>& change) {
-    if (!shell::backupBeforeChange()) return false;
+    if (!shell::backupBeforeChange(*Form1())) return false;
     ui::showMessage(kBackedUp);
     try {
         ui::BusyProgress busy(QStringLiteral("正在修改库存资料，请稍候…"), 0, Form1()->ConnStr);

@@ -83,7 +83,7 @@ void TSalesDayReport::FormShow() {
     FlatComboBox1->clear();
     FlatComboBox1->addItems(documents::documentTemplateNames(kFolder));
     FlatComboBox1->setEditText(f->SalesDayFile);
-    shell::fillWarehouseChoice(ComboBox1);
+    shell::fillWarehouseChoice(ComboBox1, f->lookups.warehouses);
     for (QComboBox* staff : {FlatComboBox2, FlatComboBox3}) {
         ui::copyItems(f->FlatComboBox5, staff, false);
         staff->addItem(kAllStaff);

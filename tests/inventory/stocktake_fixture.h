@@ -38,7 +38,7 @@ protected:
         sheet = std::make_unique<TPandian_add>();
         look = std::make_unique<TPandian_Look>();
         list = std::make_unique<TPandianManger>();
-        dateSearch = std::make_unique<TPubDateSearch>();
+        dateSearch = std::make_unique<TPubDateSearch>(form1);
         sheet->FormShow();
     }
     void TearDown() override {
