@@ -59,7 +59,7 @@ void TJinhuoReport::FormShow() {
     FlatComboBox1->clear();
     FlatComboBox1->addItems(names);
     FlatComboBox1->setEditText(Form1()->PurchaseMonthFile);
-    shell::fillWarehouseChoice(ComboBox1);
+    shell::fillWarehouseChoice(ComboBox1, Form1()->lookups.warehouses);
     ComboBox1->model()->sort(0);
 }
 
