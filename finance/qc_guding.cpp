@@ -247,7 +247,7 @@ void TQCGuDing::FlatButton2Click() {
 void TQCGuDing::FlatButton1Click() {
     if (!context_.hasRight(82)) return ui::showMessage(kNoRight);
     if (ui::ask(QStringLiteral("确定要删除所有的资产数据吗?")) != ui::Answer::Yes) return;
-    if (!shell::backupBeforeChange()) return;
+    if (!shell::backupBeforeChange(context_)) return;
     try {
         finance::clearAssets(context_.ConnStr);
     } catch (const db::DbError& e) {

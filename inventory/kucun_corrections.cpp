@@ -17,11 +17,11 @@ const QString kBackedUp = QStringLiteral("已备份到自动备份,确定后开�
 // Runs `change` after the backup; false when the backup failed or the change
 // did not run (the person has been told why; nothing changed). A correction
 // rewrites every line of years of documents, which takes a while.
-bool runCorrection(const QString& connStr, const std::function<void()>& change) {
-    if (!shell::backupBeforeChange()) return false;
+bool runCorrection(const shell::AppContext& context, const std::function<void()>& change) {
+    if (!shell::backupBeforeChange(context)) return false;
     ui::showMessage(kBackedUp);
     try {
-        ui::BusyProgress busy(QStringLiteral("正在修改库存资料，请稍候…"), 0, connStr);
+        ui::BusyProgress busy(QStringLiteral("正在修改库存资料，请稍候…"), 0, context.ConnStr);
         change();
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("操作失败，数据没有改变。")), e.message());
@@ -36,7 +36,7 @@ void TKuCunForm::FlatButton6Click() {
     if (!context_.hasRight(91)) return ui::showMessage(QStringLiteral("您没有91号权限!"));
     const QString warehouse = context_.DefaultWarehouse;
     if (ui::ask(QStringLiteral("确定要把所有库存仓库都改为默认仓库吗,默认仓库：") + warehouse) != ui::Answer::Yes) return;
-    if (!runCorrection(context_.ConnStr, [&] { inventory::moveAllStockTo(context_.ConnStr, warehouse); })) return;
+    if (!runCorrection(context_, [&] { inventory::moveAllStockTo(context_.ConnStr, warehouse); })) return;
     context_.AddLog(QStringLiteral("全部库存统一到默认仓库：") + warehouse);
     ui::showMessage(QStringLiteral("操作完毕，请刷新。"));
     RzBitBtn1Click();
@@ -53,7 +53,7 @@ void TKuCunForm::N8Click() {
     if (ui::ask(QStringLiteral("重要操作，确定要把所选商品的条码统一改为此记录的条码吗？\n商品编号：") + code +
                 QStringLiteral(",条码：条码") + barcode) != ui::Answer::Yes)
         return;
-    if (!runCorrection(context_.ConnStr, [&] { inventory::unifyBarcode(context_.ConnStr, code, barcode); })) return;
+    if (!runCorrection(context_, [&] { inventory::unifyBarcode(context_.ConnStr, code, barcode); })) return;
     context_.AddLog(QStringLiteral("所选商品的条码统一改为此记录的条码"));
     ui::showMessage(QStringLiteral("操作完毕！"));
     ToolButton14Click();
@@ -66,7 +66,7 @@ void TKuCunForm::N5Click() {
     if (ui::ask(QStringLiteral("确定要所选商品的颜色/尺码/批次/条码改为空白？所有该商品的销售进货等记录的颜色尺码批次都会改为空白。\n商品编号：") +
                 code) != ui::Answer::Yes)
         return;
-    if (!runCorrection(context_.ConnStr, [&] { inventory::blankSku(context_.ConnStr, code); })) return;
+    if (!runCorrection(context_, [&] { inventory::blankSku(context_.ConnStr, code); })) return;
     context_.AddLog(QStringLiteral("所选商品的颜色尺码批次条码改为空白"));
     ui::showMessage(QStringLiteral("操作完毕！"));
     ToolButton14Click();
@@ -92,11 +92,11 @@ void TKuCunForm::N7Click() {
               .arg(code);
     if (ui::ask(question) != ui::Answer::Yes) return;
     if (records == 1) {
-        if (!runCorrection(context_.ConnStr, [&] { inventory::deleteProduct(context_.ConnStr, code); })) return;
+        if (!runCorrection(context_, [&] { inventory::deleteProduct(context_.ConnStr, code); })) return;
         context_.AddLog(QStringLiteral("删除商品档案 商品编号：") + code);
         ui::showMessage(QStringLiteral("已删除，请刷新。"));
     } else {
-        if (!runCorrection(context_.ConnStr, [&] { inventory::deleteDuplicateProducts(context_.ConnStr); })) return;
+        if (!runCorrection(context_, [&] { inventory::deleteDuplicateProducts(context_.ConnStr); })) return;
         context_.AddLog(QStringLiteral("删除重复的商品档案 商品编号：") + code);
         ui::showMessage(QStringLiteral("已删除全部重复的商品编号，请刷新。"));
     }

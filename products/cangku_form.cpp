@@ -18,7 +18,7 @@ namespace {
 // A rename or a delete cannot be taken back: the automatic backup comes
 // first, and the person is told it is there before the change runs.
 bool backedUp() {
-    if (!shell::backupBeforeChange()) return false;
+    if (!shell::backupBeforeChange(*Form1())) return false;
     ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
     return true;
 }

@@ -32,7 +32,7 @@ bool mayChangeAllProducts(const shell::AppContext& context) {
 // Rewriting every product's SKU rows cannot be undone: the copy
 // "自动备份" comes first, and without it nothing changes.
 bool backedUp() {
-    if (!shell::backupBeforeChange()) return false;
+    if (!shell::backupBeforeChange(*Form1())) return false;
     ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
     return true;
 }

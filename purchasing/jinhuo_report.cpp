@@ -60,7 +60,7 @@ void TJinhuoReport::FormShow() {
     FlatComboBox1->clear();
     FlatComboBox1->addItems(names);
     FlatComboBox1->setEditText(context_.PurchaseMonthFile);
-    shell::fillWarehouseChoice(ComboBox1);
+    shell::fillWarehouseChoice(ComboBox1, context_.lookups.warehouses);
     ComboBox1->model()->sort(0);
 }
 

@@ -83,7 +83,7 @@ void TSalesDayReport::FormShow() {
     FlatComboBox1->clear();
     FlatComboBox1->addItems(documents::documentTemplateNames(kFolder));
     FlatComboBox1->setEditText(context_.SalesDayFile);
-    shell::fillWarehouseChoice(ComboBox1);
+    shell::fillWarehouseChoice(ComboBox1, context_.lookups.warehouses);
     for (QComboBox* staff : {FlatComboBox2, FlatComboBox3}) {
         ui::setItems(staff, context_.lookups.staff);
         staff->addItem(kAllStaff);

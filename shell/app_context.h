@@ -69,6 +69,9 @@ struct AppContext : SettingsState, DataIni {
     // A window saved, posted or deleted something the main window's figures
     // count (its sales panel): it shows them again.
     virtual void figuresChanged() {}
+    // A window ends the run (after data was cleared the person starts the
+    // program again): the main window closes as its user would close it.
+    virtual void endRun() {}
 
     AppContext() = default;
     AppContext(const AppContext&) = default;

@@ -138,6 +138,7 @@ void TForm1::SaveLocaleFormat() {
 shell::UpgradeOptions TForm1::upgradeOptions() {
     shell::UpgradeOptions options;
     options.fromConversion = N41Marked;
+    options.backupPath = BackupPath;
     options.defaultWarehouse = DefaultWarehouse;
     options.oemCompanyName = OemCompanyName;
     options.oemWebsite = OemWebsite;

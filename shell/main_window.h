@@ -199,6 +199,7 @@ public:
     void RefreshSalesInfo();
     bool reload(shell::Lookup list) override;
     void figuresChanged() override { RefreshSalesInfo(); }
+    void endRun() override { close(); }
 
 private:
     // What an entry whose window or program is not part of the build yet says.

@@ -17,16 +17,16 @@
 
 namespace shell {
 
-void registerShellForms(AppContext& /*context*/) {
+void registerShellForms(AppContext& context) {
     using ui::FormRegistry;
-    FormRegistry::addFactory(QStringLiteral("TLogForm"), [] { return new TLogForm; });
-    FormRegistry::addFactory(QStringLiteral("TShowSQLTable"), [] { return new TShowSQLTable; });
-    FormRegistry::addFactory(QStringLiteral("TPubDateSearch"), [] { return new TPubDateSearch; });
-    FormRegistry::addFactory(QStringLiteral("THumanManger"), [] { return new THumanManger; });
-    FormRegistry::addFactory(QStringLiteral("TQuanXianForm"), [] { return new TQuanXianForm; });
-    FormRegistry::addFactory(QStringLiteral("TChangePWSForm"), [] { return new TChangePWSForm; });
-    FormRegistry::addFactory(QStringLiteral("TSysSetForm"), [] { return new TSysSetForm; });
-    FormRegistry::addFactory(QStringLiteral("TClearHistory"), [] { return new TClearHistory; });
+    FormRegistry::addFactory(QStringLiteral("TLogForm"), [&context] { return new TLogForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TShowSQLTable"), [&context] { return new TShowSQLTable(context); });
+    FormRegistry::addFactory(QStringLiteral("TPubDateSearch"), [&context] { return new TPubDateSearch(context); });
+    FormRegistry::addFactory(QStringLiteral("THumanManger"), [&context] { return new THumanManger(context); });
+    FormRegistry::addFactory(QStringLiteral("TQuanXianForm"), [&context] { return new TQuanXianForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TChangePWSForm"), [&context] { return new TChangePWSForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TSysSetForm"), [&context] { return new TSysSetForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TClearHistory"), [&context] { return new TClearHistory(context); });
 }
 
 OstrandStart::OstrandStart() = default;

@@ -114,7 +114,7 @@ protected:
         form1.DanhaoDigits = QStringLiteral("4");
         form1.lookups.warehouses = {QStringLiteral("总仓"), QStringLiteral("分仓")};
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-        results = std::make_unique<TShowSQLTable>();
+        results = std::make_unique<TShowSQLTable>(form1);
         sms = std::make_unique<TSMSForm>();
         form = std::make_unique<TJYForm>(form1);
         form->show();

@@ -421,8 +421,8 @@ TEST_F(VoucherFormsTest, SummaryListsPostedVouchersOfThePeriodWithTheChoices) {
 TEST_F(VoucherFormsTest, LineQueryListsTheLinesOfThePeriod) {
     const QString posted = saveVoucher({{QStringLiteral("水费"), 0, 10}, {QStringLiteral("电费"), 0, 2}});
     const QString open = saveVoucher({{QStringLiteral("水费"), 0, 4}}, false);
-    TPubDateSearch search;
-    TShowSQLTable result;
+    TPubDateSearch search(form1);
+    TShowSQLTable result(form1);
     list->FlatButton1Click();
     EXPECT_EQ(search.TitleText->text(), QStringLiteral("收支明细记录查询"));
     search.RzDateTimeEdit1->setDate(QDate(2026, 3, 5));

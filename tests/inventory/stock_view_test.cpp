@@ -250,7 +250,7 @@ TEST_F(StockViewTest, AddToPurchaseHandsTheCurrentRow) {
 }
 
 TEST_F(StockViewTest, LedgerListsEveryMovementOfTheSku) {
-    TShowSQLTable result;
+    TShowSQLTable result(form1);
     view->RzBitBtn1Click();
     selectRow(QStringLiteral("P1"));
     view->FlatButton5Click();

@@ -37,7 +37,7 @@ protected:
         sheet = std::make_unique<TPandian_add>(form1);
         look = std::make_unique<TPandian_Look>(form1);
         list = std::make_unique<TPandianManger>(form1);
-        dateSearch = std::make_unique<TPubDateSearch>();
+        dateSearch = std::make_unique<TPubDateSearch>(form1);
         sheet->FormShow();
     }
     void TearDown() override {

@@ -111,7 +111,7 @@ TEST_F(PurchaseCommandsTest, ColourAndSizeChoicesAndTheHistoryAreBound) {
     EXPECT_EQ(colours, (QStringList{"", "红", "红"})) << "one per SKU row, the empty colour too";
     EXPECT_EQ(dan->SizeChoices, QStringList{"S"}) << "blank sizes are no choice";
 
-    TShowSQLTable window;
+    TShowSQLTable window(form1);
     dan->N12Click();
     EXPECT_EQ(window.RzPanel1->text(), " 进货单进货历史查询：P'Q");
     EXPECT_EQ(window.SQLParams.value(QStringLiteral("code")), "P'Q");

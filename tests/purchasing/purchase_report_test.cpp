@@ -48,7 +48,7 @@ protected:
         form1.ConnStr = pf.connectionString();
         form1.CurUserName = QStringLiteral("管理员");
         form1.CurUserRights = QString(100, u'1');
-        form1.FlatComboBox2->addItems({QStringLiteral("总仓"), QStringLiteral("O'Brien仓")});
+        form1.lookups.warehouses = {QStringLiteral("总仓"), QStringLiteral("O'Brien仓")};
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
     }
     void TearDown() override {
@@ -62,7 +62,7 @@ protected:
     ProgramFolder pf;
     ScriptedDialogs script;
     TForm1 form1;
-    TShowSQLTable result;
+    TShowSQLTable result{form1};
 };
 
 struct SummaryCase {

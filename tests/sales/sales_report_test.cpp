@@ -98,7 +98,7 @@ protected:
     ProgramFolder pf;
     ScriptedDialogs script;
     TForm1 form1;
-    TShowSQLTable result;
+    TShowSQLTable result{form1};
 };
 
 struct SummaryCase {
