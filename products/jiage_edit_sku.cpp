@@ -31,8 +31,8 @@ bool mayChangeAllProducts(const shell::AppContext& context) {
 
 // Rewriting every product's SKU rows cannot be undone: the copy
 // "自动备份" comes first, and without it nothing changes.
-bool backedUp() {
-    if (!shell::backupBeforeChange(*Form1())) return false;
+bool backedUp(const shell::AppContext& context) {
+    if (!shell::backupBeforeChange(context)) return false;
     ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
     return true;
 }
@@ -192,7 +192,7 @@ void TJiaGe_Edit::N3Click() {
     if (!mayChangeAllProducts(context_)) return;
     if (ui::ask(QStringLiteral("确定清空全部商品的颜色尺码和期初数量吗？注意，清空后，"
                                "将不能再进货等操作。")) != ui::Answer::Yes ||
-        !backedUp())
+        !backedUp(context_))
         return;
     try {
         ui::BusyProgress busy(QStringLiteral("正在清空全部商品的颜色尺码…"), 0, context_.ConnStr);
@@ -215,7 +215,7 @@ void TJiaGe_Edit::N4Click() {
     if (!mayChangeAllProducts(context_)) return;
     if (ui::ask(QStringLiteral("确定全部商品使用一样的颜色尺码吗？期初数量也会被清空,"
                                "此操作直接保存生效。")) != ui::Answer::Yes ||
-        !backedUp())
+        !backedUp(context_))
         return;
     try {
         ui::BusyProgress busy(QStringLiteral("正在修改全部商品的颜色尺码…"), 0, context_.ConnStr);
@@ -238,7 +238,7 @@ void TJiaGe_Edit::N5Click() {
     }
     if (ui::ask(QStringLiteral("确定把商品档案界面的列表商品使用一样的颜色尺码吗？期初数量也会被清空,"
                                "此操作直接保存生效。")) != ui::Answer::Yes ||
-        !backedUp())
+        !backedUp(context_))
         return;
     QStringList codes;
     QMetaObject::invokeMethod(list, "listedProductCodes", Q_RETURN_ARG(QStringList, codes));

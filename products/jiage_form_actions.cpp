@@ -66,7 +66,7 @@ void TJiaGeForm::N4Click() {
     if (!granted(context_, 11, kNoRight)) return;
     if (ui::ask(QStringLiteral("真的要删除列表的全部商品资料吗？")) != ui::Answer::Yes) return;
     // Deleting many products and their SKU rows cannot be undone without a copy.
-    if (!shell::backupBeforeChange(*Form1())) return;
+    if (!shell::backupBeforeChange(context_)) return;
     ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
     try {
         ui::BusyProgress busy(QStringLiteral("正在删除列表的商品资料…"), 0, context_.ConnStr);

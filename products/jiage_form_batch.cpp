@@ -247,7 +247,7 @@ void TJiaGeForm::FlatButton1Click() {
     const std::optional<BatchPlan> plan = batchPlan(command);
     if (!plan) return;
     // No change of many products without a copy to go back to.
-    if (!shell::backupBeforeChange(*Form1())) return;
+    if (!shell::backupBeforeChange(context_)) return;
     if (plan->announceBackup) ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
     if (!plan->logAfter) context_.AddLog(plan->log);
     DBGrideh1->setUpdatesEnabled(false);

@@ -48,7 +48,7 @@ void TJinhuohuizong::FormShow() {
     const QDate today = os::now().date();
     RzDateTimeEdit1->setDate(shell::monthStart(today));
     RzDateTimeEdit2->setDate(today);
-    shell::fillWarehouseChoice(ComboBox1, Form1()->lookups.warehouses);
+    shell::fillWarehouseChoice(ComboBox1, context_.lookups.warehouses);
 }
 
 void TJinhuohuizong::FlatButton89Click() {

@@ -132,7 +132,7 @@ void TJinHuoManger::N14Click() {
         return;
     // It rewrites rows of every document of the name: a copy first, and no
     // change without one.
-    if (!shell::backupBeforeChange(*Form1())) return;
+    if (!shell::backupBeforeChange(context_)) return;
     purchasing::CodeRepair r;
     try {
         r = purchasing::unifySupplierCode(context_.ConnStr, name, code);
