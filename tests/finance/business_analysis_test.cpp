@@ -115,7 +115,7 @@ protected:
         form1.FlatComboBox2->addItems({QStringLiteral("总仓"), QStringLiteral("分仓")});
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
         results = std::make_unique<TShowSQLTable>();
-        sms = std::make_unique<TSMSForm>();
+        sms = std::make_unique<TSMSForm>(form1);
         form = std::make_unique<TJYForm>();
         form->show();
     }
