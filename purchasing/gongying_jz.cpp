@@ -36,7 +36,7 @@ const partners::SettlementTexts& supplierTexts() {
 }  // namespace
 
 TGongyingJZ::TGongyingJZ(shell::AppContext& context, QWidget* parent)
-    : partners::SettlementForm(supplierTexts(), parent), context_(context) {
+    : partners::SettlementForm(context, supplierTexts(), parent) {
     setObjectName(QStringLiteral("GongyingJZ"));
     setWindowTitle(QStringLiteral("供应商批量结帐"));
     StatusLabel->setText(QStringLiteral("输入付款金额后请按回车键。　在列表按右键有菜单"));
@@ -66,7 +66,7 @@ TGongyingJZ::TGongyingJZ(shell::AppContext& context, QWidget* parent)
 void TGongyingJZ::loadRecords() {
     const auto s = partners::accountStatement(partners::supplierLedger(), partners::AccountView::Running,
                                               Label15->text(), cxDateEdit1->date(), cxDateEdit2->date());
-    partners::fillGrid(DBGridEh1, s, QStringLiteral("付款记录未能读取。"));
+    partners::fillGrid(context_.ConnStr, DBGridEh1, s, QStringLiteral("付款记录未能读取。"));
 }
 
 void TGongyingJZ::showAccountRecords() {

@@ -28,6 +28,4 @@ protected:
 
 private:
     void loadRecords();
-
-    shell::AppContext& context_;
 };

@@ -115,7 +115,7 @@ protected:
         form1.lookups.warehouses = {QStringLiteral("总仓"), QStringLiteral("分仓")};
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
         results = std::make_unique<TShowSQLTable>(form1);
-        sms = std::make_unique<TSMSForm>();
+        sms = std::make_unique<TSMSForm>(form1);
         form = std::make_unique<TJYForm>(form1);
         form->show();
     }

@@ -45,7 +45,7 @@ protected:
         form1.CompanyName = u("东门小店");
         ui::FormRegistry::add(u("TForm1"), &form1);
         picker = std::make_unique<TSales_SelectPro>(form1);
-        partnerDialog = std::make_unique<TKehu_ADD>();
+        partnerDialog = std::make_unique<TKehu_ADD>(form1);
         dan = std::make_unique<TSales_Dan>(form1);
     }
     void TearDown() override {
