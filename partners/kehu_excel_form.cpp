@@ -258,7 +258,7 @@ void TKehu_EXCEL_Form::FlatButton3Click() {
     // Every number, date and width is checked before anything is written,
     // so a bad cell cannot stop the save halfway.
     if (const auto refused = partners::importTableRefusal(MemTableEh1)) return ui::showMessage(*refused);
-    if (MemTableEh1.recordCount() > 0 && !shell::backupBeforeChange(*Form1())) return;
+    if (MemTableEh1.recordCount() > 0 && !shell::backupBeforeChange(context_)) return;
     partners::ImportOutcome outcome;
     try {
         outcome = partners::importPartners(context_.ConnStr, MemTableEh1);

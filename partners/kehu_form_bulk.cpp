@@ -159,7 +159,7 @@ void TKeHuForm::clearListed(bool balances) {
     if (!confirmed(balances ? QStringLiteral("是否把列表中显示客户余额全部清零?")
                             : QStringLiteral("是否把列表中显示客户积分清零?")))
         return;
-    if (!shell::backupBeforeChange(*Form1())) return;
+    if (!shell::backupBeforeChange(context_)) return;
     ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
     context_.AddLog(balances ? QStringLiteral("列表客户余额全部清零") : QStringLiteral("列表客户积分清零"));
     const auto rows = listedPartners();
@@ -182,7 +182,7 @@ void TKeHuForm::clearAllOpening(bool balances) {
     if (!context_.hasRight(kPartnerManager)) return ui::showMessage(QStringLiteral("您没有31号权限!"));
     if (!confirmed(balances ? QStringLiteral("确定把全部客户期初余额清零?") : QStringLiteral("确定把全部客户期初积分清零?")))
         return;
-    if (!shell::backupBeforeChange(*Form1())) return;
+    if (!shell::backupBeforeChange(context_)) return;
     ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
     context_.AddLog(balances ? QStringLiteral("全部客户期初余额清零?") : QStringLiteral("全部客户期初积分清零"));
     const QString& conn = context_.ConnStr;
