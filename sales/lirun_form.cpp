@@ -58,7 +58,7 @@ void TLiRun_form::FormShow() {
     const QDate today = os::now().date();
     RzDateTimeEdit1->setDate(shell::monthStart(today));
     RzDateTimeEdit2->setDate(today);
-    shell::fillWarehouseChoice(ComboBox1, f->lookups.warehouses);
+    shell::fillWarehouseChoice(ComboBox1, context_.lookups.warehouses);
     ComboBox1->model()->sort(0);
     ComboBox1->setEditText(context_.DefaultWarehouse);
     if (!context_.hasRight(kOtherWarehouses)) ComboBox1->setEnabled(false);
