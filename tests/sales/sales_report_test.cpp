@@ -82,8 +82,6 @@ protected:
         form1.DefaultWarehouse = QStringLiteral("总仓");
         form1.lookups.warehouses = {QStringLiteral("总仓"), QStringLiteral("O'Brien仓")};
         form1.lookups.staff = {QStringLiteral("小王"), QStringLiteral("小李")};
-        // The reports' warehouse choice is still copied from the main window's box.
-        form1.FlatComboBox2->addItems(form1.lookups.warehouses);
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
     }
     void TearDown() override {
