@@ -41,7 +41,7 @@ shell::Numbering numbering(const QString& conn) {
 // 统计 in the window with its opening dates: every account, all time.
 void CashWindowAllTime(benchmark::State& state) {
     BenchOperator op(benchShopFile());
-    TMoneyATMForm window;
+    TMoneyATMForm window(op.form1);
     window.RzDateTimeEdit1->setDate(QDate(2001, 1, 1));
     window.RzDateTimeEdit2->setDate(QDate::currentDate());
     for (auto _ : state) window.FlatButton8Click();

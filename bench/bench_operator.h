@@ -2,8 +2,9 @@
 #include "platform/ui/form_registry.h"
 #include "shell/main_window.h"
 
-// The main window that a benchmark's forms reach through Form1(): an
-// operator with every right on `shop`, registered for the object's life.
+// The run's context a benchmark hands its forms (a main window, as the
+// back office's is): an operator with every right on `shop`, registered for
+// the object's life.
 // Captions and settings a benchmark needs are set on `form1` afterwards.
 struct BenchOperator {
     TForm1 form1;

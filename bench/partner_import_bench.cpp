@@ -47,7 +47,7 @@ void ImportPasted10000Rows(benchmark::State& state) {
     TForm1 form1;
     form1.ConnStr = benchShopCopy(QStringLiteral("import-"));
     form1.DanjiaCaption = QStringLiteral("零售价");
-    TKehu_EXCEL_Form form;
+    TKehu_EXCEL_Form form(form1);
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();

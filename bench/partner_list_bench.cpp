@@ -13,8 +13,8 @@
 namespace {
 
 void PartnerListWithBalances(benchmark::State& state) {
-    const BenchOperator login(benchShopFile());
-    TKeHuForm list;
+    BenchOperator login(benchShopFile());
+    TKeHuForm list(login.form1);
     list.YouxiaoCheck->setChecked(true);
     list.show();
     QCoreApplication::processEvents();
@@ -24,8 +24,8 @@ void PartnerListWithBalances(benchmark::State& state) {
 BENCHMARK(PartnerListWithBalances)->Unit(benchmark::kMillisecond);
 
 void PartnerListWithBalancesEveryRowAndSums(benchmark::State& state) {
-    const BenchOperator login(benchShopFile());
-    TKeHuForm list;
+    BenchOperator login(benchShopFile());
+    TKeHuForm list(login.form1);
     list.YouxiaoCheck->setChecked(true);
     list.show();
     for (auto _ : state) {

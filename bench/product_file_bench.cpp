@@ -17,9 +17,9 @@
 namespace {
 
 
-// The main window holds the connection and the operator; the product file
-// is made once, as at start-up.
-TJiaGeForm& productFile() {
+// The main window holds the connection and the operator, and is the
+// context the windows are built on.
+TForm1& mainWindow() {
     static TForm1* form1 = [] {
         auto* f = new TForm1;
         f->ConnStr = benchShopFile();
@@ -33,8 +33,12 @@ TJiaGeForm& productFile() {
         f->LoadList_pinming();
         return f;
     }();
-    static TJiaGeForm* form = new TJiaGeForm;
-    (void)form1;
+    return *form1;
+}
+
+// The product file is made once, as at start-up.
+TJiaGeForm& productFile() {
+    static TJiaGeForm* form = new TJiaGeForm(mainWindow());
     return *form;
 }
 
@@ -98,7 +102,7 @@ BENCHMARK(SearchByCode)->Unit(benchmark::kMillisecond);
 // repaint right after the click would paint nothing yet).
 void OpenSalesChart(benchmark::State& state) {
     TJiaGeForm& form = productFile();
-    static TChart_Form* chart = new TChart_Form;
+    static TChart_Form* chart = new TChart_Form(mainWindow());
     const QString code = db::Query::scalar(benchShopFile(), QStringLiteral("select 商品编号 from 销售记录明细表 "
                                                                            "group by 商品编号 order by count(*) desc "
                                                                            "limit 1"))

@@ -32,7 +32,7 @@ struct Login {
 // Arg 0: a product name as the staff type it; 1: every product.
 void BM_PurchasePickerSearch(benchmark::State& state) {
     Login login;
-    TJinhuo_SelectProduct picker;
+    TJinhuo_SelectProduct picker(login.form1);
     picker.show();
     const QString name = state.range(0) == 0
                              ? db::Query::scalar(benchShopFile(), QStringLiteral("select 品名 from 商品表 where ID=10000"))
@@ -50,8 +50,8 @@ BENCHMARK(BM_PurchasePickerSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 // the document's lines, as 导入文本 takes it.
 void BM_ImportTerminalFile(benchmark::State& state) {
     Login login(benchShopCopy(QStringLiteral("purchase_entry-")));
-    TJinhuo_SelectProduct picker;
-    TJinHuoDan dan;
+    TJinhuo_SelectProduct picker(login.form1);
+    TJinHuoDan dan(login.form1);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("终端.txt"));
     {

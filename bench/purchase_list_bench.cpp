@@ -28,7 +28,7 @@ struct Operator : BenchOperator {
 
 void BM_PurchaseListQuery(benchmark::State& state) {
     Operator op;
-    TJinHuoManger list;
+    TJinHuoManger list(op.form1);
     list.show();
     setFilters(list, int(state.range(0)));
     for (auto _ : state) list.SpeedButton1Click();
@@ -38,8 +38,8 @@ BENCHMARK(BM_PurchaseListQuery)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillis
 
 void BM_PurchaseListOneDocument(benchmark::State& state) {
     Operator op;
-    TJinHuoDan_Look look;  // the window the document opens in; it registers itself
-    TJinHuoManger list;
+    TJinHuoDan_Look look(op.form1);  // the window the document opens in; it registers itself
+    TJinHuoManger list(op.form1);
     list.show();
     setFilters(list, 0);
     list.SpeedButton1Click();

@@ -12,8 +12,8 @@
 namespace {
 
 void RemindersWindowShow(benchmark::State& state) {
-    const BenchOperator login(benchShopFile());
-    TTiXingorm reminders;
+    BenchOperator login(benchShopFile());
+    TTiXingorm reminders(login.form1);
     for (auto _ : state) reminders.FormShow();
     state.counters["lowStockRows"] = reminders.ADOQuery1.recordCount();
 }
@@ -21,8 +21,8 @@ BENCHMARK(RemindersWindowShow)->Unit(benchmark::kMillisecond);
 
 // Each load apart, to see which one costs the time.
 void RemindersOneLoad(benchmark::State& state) {
-    const BenchOperator login(benchShopFile());
-    TTiXingorm reminders;
+    BenchOperator login(benchShopFile());
+    TTiXingorm reminders(login.form1);
     reminders.ADOQuery1.setConnectionString(login.form1.ConnStr);
     for (auto _ : state) reminders.load(inventory::Reminder(state.range(0)));
     state.counters["rows"] = reminders.ADOQuery1.recordCount();

@@ -62,13 +62,13 @@ void BM_SalesSummaryWindow(benchmark::State& state) {
     const auto summary = sales::salesSummary(mode, QStringLiteral("全部"), QDate(2024, 1, 1), kTo);
     TForm1 form1;
     form1.ConnStr = benchShopFile();
-    TShowSQLTable window;
+    TShowSQLTable window(form1);
     window.resize(1000, 700);
     for (auto _ : state) {
         state.PauseTiming();
         window.hide();
         state.ResumeTiming();
-        sales::showSummary(*summary);
+        sales::showSummary(form1.ConnStr, *summary);
         window.DBGridEh1->repaint();
     }
     state.counters["rows"] = window.DBGridEh1->recordCount();

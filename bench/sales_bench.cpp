@@ -124,8 +124,8 @@ void BM_ScanBarcode(benchmark::State& state) {
     form1.LastDealPrice = true;
     ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
     {
-        TSales_SelectPro picker;
-        TSales_Dan dan;
+        TSales_SelectPro picker(form1);
+        TSales_Dan dan(form1);
         dan.FlatComboBox2->setEditText(QStringLiteral("一号门店"));
         dan.JiaLabel->setText(QStringLiteral("单价"));
         dan.RzButtonEdit1->setText(QStringLiteral("散客"));

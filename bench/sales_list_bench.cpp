@@ -23,8 +23,8 @@ void setFilters(TSales_Manger& list, int kind) {
 }
 
 void BM_SalesListQuery(benchmark::State& state) {
-    const BenchOperator login(benchShopFile());
-    TSales_Manger list;
+    BenchOperator login(benchShopFile());
+    TSales_Manger list(login.form1);
     list.show();
     setFilters(list, int(state.range(0)));
     for (auto _ : state) list.SpeedButton1Click();

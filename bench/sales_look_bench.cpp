@@ -85,7 +85,7 @@ struct Operator {
 void BM_OpenSavedDocument(benchmark::State& state) {
     const QString number = twentyLineDocument();
     Operator op;
-    TSales_Dan_Look look;
+    TSales_Dan_Look look(op.form1);
     for (auto _ : state) {
         if (!look.openDocument(number)) state.SkipWithError("not opened");
         benchmark::DoNotOptimize(look.MemTableEh1->recordCount());
@@ -97,7 +97,7 @@ BENCHMARK(BM_OpenSavedDocument)->Unit(benchmark::kMillisecond);
 void BM_SaveEditedDocument(benchmark::State& state) {
     const QString number = twentyLineDocument();
     Operator op;
-    TSales_Dan_Look look;
+    TSales_Dan_Look look(op.form1);
     look.openDocument(number);
     sales::EditedSalesHeader h;
     h.number = number;

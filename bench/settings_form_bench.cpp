@@ -51,7 +51,7 @@ void SettingsFormFirstShow(benchmark::State& state) {
     shell::loadLoginSettings(form1.ConnStr, form1);
     shell::loadMainSettings(form1.ConnStr, form1);
     for (auto _ : state) {
-        TSysSetForm form;
+        TSysSetForm form(form1);
         form.FormShow();
         benchmark::DoNotOptimize(form.ListView1->topLevelItemCount());
     }

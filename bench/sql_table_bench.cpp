@@ -34,7 +34,7 @@ void MonthSalesSummary(benchmark::State& state) {
     TForm1 form1;
     form1.ConnStr = benchShopFile();
     const QVariantMap params = monthParams();
-    TShowSQLTable window;
+    TShowSQLTable window(form1);
     window.resize(1000, 700);
     int rows = 0;
     for (auto _ : state) {

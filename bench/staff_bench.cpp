@@ -12,7 +12,7 @@ void StaffWindowOpen(benchmark::State& state) {
     TForm1 form1;
     form1.ConnStr = benchShopFile();
     form1.LoadList_cangku();
-    THumanManger window;
+    THumanManger window(form1);
     for (auto _ : state) {
         state.PauseTiming();
         window.hide();
@@ -27,7 +27,7 @@ BENCHMARK(StaffWindowOpen)->Unit(benchmark::kMillisecond);
 void RightsWindowOpenAndChooseAnOperator(benchmark::State& state) {
     TForm1 form1;
     form1.ConnStr = benchShopFile();
-    TQuanXianForm window;
+    TQuanXianForm window(form1);
     for (auto _ : state) {
         state.PauseTiming();
         window.hide();

@@ -8,10 +8,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "shell/grid_helpers.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
 #include "shell/navigation.h"
-#include "shell/oplog.h"
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -46,8 +43,8 @@ QDateEdit* dateBox(QWidget* parent, const char* name) {
 
 }  // namespace
 
-DocumentListForm::DocumentListForm(const DocumentListSetup& setup, QWidget* parent)
-    : QWidget(parent, Qt::Window), setup_(setup) {
+DocumentListForm::DocumentListForm(shell::AppContext& context, const DocumentListSetup& setup, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context), setup_(setup) {
     setObjectName(utf8(setup.objectName));
     setWindowTitle(utf8(setup.caption));
     buildFilters();
@@ -318,9 +315,7 @@ void DocumentListForm::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-bool DocumentListForm::right(int position) const {
-    return shell::hasRight(Form1()->CurUserRights, position);
-}
+bool DocumentListForm::right(int position) const { return context_.hasRight(position); }
 
 QStringList DocumentListForm::listFields() const {
     QStringList fields;
@@ -329,15 +324,14 @@ QStringList DocumentListForm::listFields() const {
 }
 
 void DocumentListForm::FormShow() {
-    TForm1* f = Form1();
-    ADOQuery1.setConnectionString(f->ConnStr);
-    ADOQuery2.setConnectionString(f->ConnStr);
+    ADOQuery1.setConnectionString(context_.ConnStr);
+    ADOQuery2.setConnectionString(context_.ConnStr);
     DBGrideh1->setColumns(listFields());
     for (const ListColumn& c : setup_.columns) DBGrideh1->setColumnVisible(utf8(c.field), c.shown);
     DBGrideh1->restoreLayout(utf8(setup_.layoutSection));
-    shell::AddLog(f->ConnStr, f->CurUserName, utf8(setup_.showLog));
-    ui::copyItems(f->FlatComboBox2, RzComboBox1, false);
-    ui::copyItems(f->FlatComboBox5, RzComboBox2, false);
+    context_.AddLog(utf8(setup_.showLog));
+    ui::setItems(RzComboBox1, context_.lookups.warehouses);
+    ui::setItems(RzComboBox2, context_.lookups.staff);
     prepareShow();
     ToolButton13->click();
 }
@@ -392,7 +386,7 @@ void DocumentListForm::RzBitBtn1Click() {
     if (!RzPanel3->isVisibleTo(this)) return;
     documents::ListTotals t;
     try {
-        t = documents::listTotals(Form1()->ConnStr, setup_.tables, utf8(setup_.openingCondition), RzDateTimeEdit1->date(),
+        t = documents::listTotals(context_.ConnStr, setup_.tables, utf8(setup_.openingCondition), RzDateTimeEdit1->date(),
                        RzDateTimeEdit2->date());
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("统计") + utf8(setup_.noun) + QStringLiteral("数据失败。")), e.message());
@@ -476,9 +470,8 @@ bool DocumentListForm::updateListed(const QString& sql, const QString& what, con
         if (values) values(v, r);
         rows << v;
     }
-    TForm1* f = Form1();
     try {
-        updateEach(f->ConnStr, sql, rows, [this](int done, int total) {
+        updateEach(context_.ConnStr, sql, rows, [this](int done, int total) {
             StatusPanels[1]->setText(QStringLiteral("操作进度：%1/%2").arg(done).arg(total));
             // Paint only: a click meanwhile must not start another change.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -488,7 +481,7 @@ bool DocumentListForm::updateListed(const QString& sql, const QString& what, con
         return false;
     }
     if (!rowLog.isEmpty())
-        for (const QString& n : numbers) shell::AddLog(f->ConnStr, f->CurUserName, rowLog + n);
+        for (const QString& n : numbers) context_.AddLog(rowLog + n);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "documents/document_list_logic.h"
+#include "shell/app_context.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,7 +60,7 @@ struct DocumentListSetup {
 class DocumentListForm : public QWidget {
     Q_OBJECT
 public:
-    DocumentListForm(const DocumentListSetup& setup, QWidget* parent);
+    DocumentListForm(shell::AppContext& context, const DocumentListSetup& setup, QWidget* parent);
 
     // Filters.
     QFrame* Panel3;
@@ -154,6 +155,7 @@ protected:
     // Presses `button` of the partner list (its balance summaries).
     void pressPartnerList(const char* button);
 
+    shell::AppContext& context_;
     const DocumentListSetup& setup_;
 
 private:

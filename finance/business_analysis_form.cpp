@@ -9,9 +9,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include "shell/show_sql_table.h"
 #include "shell/text_helpers.h"
 #include <QComboBox>
@@ -110,9 +108,9 @@ const std::vector<GroupSpec>& groups() {
     return table;
 }
 
-// What a click on a figure opens: the rows behind it (under a right, when
-// `right` is not 0), or the cash and bank window, which the main window's
-// quick button opens under its own right.
+// What a click on a figure opens, under a right when `right` is not 0: the
+// rows behind it, or the cash and bank window under the right of the main
+// window's quick button that opens it.
 struct ClickSpec {
     const char* labels[4];
     std::optional<AnalysisDetail> detail;  // none: the cash and bank window
@@ -127,7 +125,7 @@ const ClickSpec kClicks[] = {
     {{"Label102", "Label103"}, AnalysisDetail::PurchaseFreight},
     {{"Label63", "Label64"}, AnalysisDetail::OwedSuppliers, 2},
     {{"Label65", "Label66"}, AnalysisDetail::Debtors},
-    {{"Label75", "Label76"}, std::nullopt},
+    {{"Label75", "Label76"}, std::nullopt, 77},
 };
 
 const ClickSpec* clickOf(const QString& labelName) {
@@ -150,7 +148,8 @@ QDateEdit* dateBox(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TJYForm::TJYForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TJYForm::TJYForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("JYForm"));
     setWindowTitle(QStringLiteral("营业分析"));
     buildLayout();
@@ -247,8 +246,7 @@ void TJYForm::FormShow() {
     RzDateTimeEdit1->setDate(QDate(today.year(), today.month(), 1));
     RzDateTimeEdit2->setDate(today);
     FlatComboBox6->clear();
-    const QComboBox* warehouses = Form1()->FlatComboBox2;
-    for (int i = 0; i < warehouses->count(); ++i) FlatComboBox6->addItem(warehouses->itemText(i));
+    FlatComboBox6->addItems(context_.lookups.warehouses);
     FlatComboBox6->addItem(kAllWarehouses);
     FlatComboBox6->setCurrentIndex(FlatComboBox6->count() - 1);
 }
@@ -262,11 +260,10 @@ void TJYForm::fenxi() {
     StatusPanel0->setText(QStringLiteral("现在时间：") + os::formatDateTime(os::now()) + QStringLiteral("  ") +
                           shell::GetWeek());
     Label3->setText(finance::periodLine(RzDateTimeEdit1->date(), RzDateTimeEdit2->date()));
-    TForm1* f = Form1();
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("查看经营分析：") + Label3->text());
+    context_.AddLog(QStringLiteral("查看经营分析：") + Label3->text());
     try {
-        ui::BusyProgress busy(QStringLiteral("正在统计营业数据"), 0, f->ConnStr);
-        figures_ = finance::analyseBusiness(f->ConnStr, range());
+        ui::BusyProgress busy(QStringLiteral("正在统计营业数据"), 0, context_.ConnStr);
+        figures_ = finance::analyseBusiness(context_.ConnStr, range());
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("营业分析失败。")), e.message());
         return;
@@ -330,9 +327,12 @@ void TJYForm::FlatButton3Click() {
 void TJYForm::figureClicked(const QString& labelName) {
     const ClickSpec* click = clickOf(labelName);
     if (!click) return;
-    if (!click->detail) return Form1()->FlatButton20Click();
-    if (click->right != 0 && !shell::hasRight(Form1()->CurUserRights, click->right)) {
+    if (click->right != 0 && !context_.hasRight(click->right)) {
         ui::showMessage(QStringLiteral("您没有%1权限!").arg(click->right));
+        return;
+    }
+    if (!click->detail) {
+        ui::bringUp(QStringLiteral("TMoneyATMForm"));
         return;
     }
     showDetail(*click->detail);

@@ -8,6 +8,10 @@ namespace ui {
 class DataGrid;
 }
 
+namespace shell {
+struct AppContext;
+}
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -21,7 +25,7 @@ class QPushButton;
 class TJYForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TJYForm(QWidget* parent = nullptr);
+    explicit TJYForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QDateEdit *RzDateTimeEdit1, *RzDateTimeEdit2;  // 开始, 结束
     QComboBox* FlatComboBox6;                      // 仓库, or "所有仓库"
@@ -51,6 +55,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     void buildLayout();
     void fenxi();
     void showFigures();

@@ -15,28 +15,29 @@
 
 namespace finance {
 
-void createFinanceForms() {
+void createFinanceForms(shell::AppContext& context) {
     // Top-level windows without a parent, built when first opened (each
     // registers itself as it is built) and kept until exit.
     using ui::FormRegistry;
     // Fixed assets and the generic record forms they edit through.
-    FormRegistry::addFactory(QStringLiteral("TAdd_Data_Form"), [] { return new TAdd_Data_Form; });
-    FormRegistry::addFactory(QStringLiteral("TLOOK_DataForm"), [] { return new TLOOK_DataForm; });
-    FormRegistry::addFactory(QStringLiteral("TLookMemoForm"), [] { return new TLookMemoForm; });
-    FormRegistry::addFactory(QStringLiteral("TGudingForm"), [] { return new TGudingForm; });
-    FormRegistry::addFactory(QStringLiteral("TQCGuDing"), [] { return new TQCGuDing; });
+    FormRegistry::addFactory(QStringLiteral("TAdd_Data_Form"), [&context] { return new TAdd_Data_Form(context); });
+    FormRegistry::addFactory(QStringLiteral("TLOOK_DataForm"), [&context] { return new TLOOK_DataForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TLookMemoForm"), [&context] { return new TLookMemoForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TGudingForm"), [&context] { return new TGudingForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TQCGuDing"), [&context] { return new TQCGuDing(context); });
     // Cash and bank accounts.
-    FormRegistry::addFactory(QStringLiteral("TMoneyATMForm"), [] { return new TMoneyATMForm; });
-    FormRegistry::addFactory(QStringLiteral("TMoneySetForm"), [] { return new TMoneySetForm; });
-    FormRegistry::addFactory(QStringLiteral("TMoneyDiaobo"), [] { return new TMoneyDiaobo; });
-    FormRegistry::addFactory(QStringLiteral("TMoney_Change_Form"), [] { return new TMoney_Change_Form; });
+    FormRegistry::addFactory(QStringLiteral("TMoneyATMForm"), [&context] { return new TMoneyATMForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TMoneySetForm"), [&context] { return new TMoneySetForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TMoneyDiaobo"), [&context] { return new TMoneyDiaobo(context); });
+    FormRegistry::addFactory(QStringLiteral("TMoney_Change_Form"),
+                             [&context] { return new TMoney_Change_Form(context); });
     // Vouchers.
-    FormRegistry::addFactory(QStringLiteral("TShouzhi_Add"), [] { return new TShouzhi_Add; });
-    FormRegistry::addFactory(QStringLiteral("Tshouzhi_Look"), [] { return new Tshouzhi_Look; });
-    FormRegistry::addFactory(QStringLiteral("TShouZhiManger"), [] { return new TShouZhiManger; });
-    FormRegistry::addFactory(QStringLiteral("TShouZhiHuizong"), [] { return new TShouZhiHuizong; });
+    FormRegistry::addFactory(QStringLiteral("TShouzhi_Add"), [&context] { return new TShouzhi_Add(context); });
+    FormRegistry::addFactory(QStringLiteral("Tshouzhi_Look"), [&context] { return new Tshouzhi_Look(context); });
+    FormRegistry::addFactory(QStringLiteral("TShouZhiManger"), [&context] { return new TShouZhiManger(context); });
+    FormRegistry::addFactory(QStringLiteral("TShouZhiHuizong"), [&context] { return new TShouZhiHuizong(context); });
     // The business analysis.
-    FormRegistry::addFactory(QStringLiteral("TJYForm"), [] { return new TJYForm; });
+    FormRegistry::addFactory(QStringLiteral("TJYForm"), [&context] { return new TJYForm(context); });
 }
 
 }  // namespace finance

@@ -7,9 +7,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "shell/grid_helpers.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,11 +37,10 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption) {
     return named(new QPushButton(QString::fromUtf8(caption), parent), name);
 }
 
-bool right(int position) { return shell::hasRight(Form1()->CurUserRights, position); }
-
 }  // namespace
 
-TGudingForm::TGudingForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TGudingForm::TGudingForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("GudingForm"));
     setWindowTitle(QStringLiteral("固定资产管理"));
     buildLayout();
@@ -165,9 +162,8 @@ void TGudingForm::closeEvent(QCloseEvent* event) {
 }
 
 void TGudingForm::FormShow() {
-    const TForm1* f = Form1();
     showList(AssetList::Newest);
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("查看固定资产明细"));
+    context_.AddLog(QStringLiteral("查看固定资产明细"));
     DBGrideh1->restoreLayout(kLayoutSection);
 }
 
@@ -184,7 +180,7 @@ void TGudingForm::showRows() {
 
 void TGudingForm::showList(AssetList list) {
     try {
-        finance::openAssetList(ADOQuery1, Form1()->ConnStr, list);
+        finance::openAssetList(ADOQuery1, context_.ConnStr, list);
     } catch (const db::DbError& e) {
         ADOQuery1.close();
         ui::showFailure(e.forPerson(QStringLiteral("读取固定资产失败。")), e.message());
@@ -197,7 +193,7 @@ void TGudingForm::SpeedButton1Click() {
                                       RzComboBox3->currentText(), RzComboBox4->currentText(),
                                       RzComboBox5->currentText(), RzComboBox6->currentText()};
     try {
-        finance::openAssetSearch(ADOQuery1, Form1()->ConnStr, search);
+        finance::openAssetSearch(ADOQuery1, context_.ConnStr, search);
     } catch (const db::DbError& e) {
         ADOQuery1.close();
         ui::showFailure(e.forPerson(QStringLiteral("查询固定资产失败。")), e.message());
@@ -238,7 +234,7 @@ bool TGudingForm::moveCurrent(int step) {
 }
 
 void TGudingForm::ToolButton3Click() {
-    if (!right(80)) return ui::showMessage(QStringLiteral("您没有权限!"));
+    if (!context_.hasRight(80)) return ui::showMessage(QStringLiteral("您没有权限!"));
     auto* add = ui::FormRegistry::get<TAdd_Data_Form>(QStringLiteral("TAdd_Data_Form"));
     if (!add) return;
     ToolButton3->setEnabled(false);
@@ -252,18 +248,16 @@ void TGudingForm::ToolButton3Click() {
 }
 
 void TGudingForm::ToolButton5Click() {
-    if (!right(82)) return ui::showMessage(QStringLiteral("您没有权限!"));
+    if (!context_.hasRight(82)) return ui::showMessage(QStringLiteral("您没有权限!"));
     if (currentRecord() < 0) return;
     if (ui::ask(QStringLiteral("真的要删除这条记录吗?")) != ui::Answer::Yes) return;
-    const TForm1* f = Form1();
     try {
-        finance::deleteAsset(f->ConnStr, current("ID").toLongLong());
+        finance::deleteAsset(context_.ConnStr, current("ID").toLongLong());
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("删除失败，固定资产没有删除。")), e.message());
         return;
     }
-    shell::AddLog(f->ConnStr, f->CurUserName,
-                  QStringLiteral("删除固定资产，资产编号：") + db::Field(current("资产编号")).asString());
+    context_.AddLog(QStringLiteral("删除固定资产，资产编号：") + db::Field(current("资产编号")).asString());
     ToolButton14Click();
 }
 
@@ -302,7 +296,7 @@ void TGudingForm::FlatButton3Click() {
     const QString name = db::Field(current("资产名称")).asString();
     if (ui::ask(QStringLiteral("确定要把") + name + QStringLiteral("改为已报废资产吗?")) != ui::Answer::Yes) return;
     try {
-        finance::scrapAsset(Form1()->ConnStr, current("ID").toLongLong(), os::now().date());
+        finance::scrapAsset(context_.ConnStr, current("ID").toLongLong(), os::now().date());
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("操作失败，资产没有改动。")), e.message());
         return;
@@ -314,7 +308,7 @@ void TGudingForm::FlatButton3Click() {
 void TGudingForm::FlatButton2Click() {
     if (currentRecord() < 0) return;
     try {
-        finance::unscrapAsset(Form1()->ConnStr, current("ID").toLongLong());
+        finance::unscrapAsset(context_.ConnStr, current("ID").toLongLong());
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("操作失败，资产没有改动。")), e.message());
         return;

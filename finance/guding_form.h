@@ -12,6 +12,10 @@ namespace finance {
 enum class AssetList;
 }
 
+namespace shell {
+struct AppContext;
+}
+
 // 固定资产管理: the asset list. Assets are added and shown through the
 // generic record forms, their repair record through the memo form; the
 // list is searched, scrapped and unscrapped one asset at a time, printed
@@ -19,7 +23,7 @@ enum class AssetList;
 class TGudingForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TGudingForm(QWidget* parent = nullptr);
+    explicit TGudingForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QPushButton *FlatButton7, *FlatButton11, *FlatButton4, *FlatButton6;  // 查看资产详细, 仅显示未报废, 仅显示已报废, 最近固定资产
     QFrame* Panel3;  // 查 询 条 件
@@ -52,6 +56,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     void buildLayout();
     void connectHandlers();
     void showRows();

@@ -10,12 +10,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include "shell/show_sql_table.h"
 #include <QAction>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,8 +37,6 @@ const QStringList kAmountFields = {
     QStringLiteral("销售金额"), QStringLiteral("销售运费"), QStringLiteral("其他收入"),
     QStringLiteral("其他支出"), QStringLiteral("资金余额")};
 
-bool granted(int position) { return shell::hasRight(Form1()->CurUserRights, position); }
-
 QPushButton* button(QWidget* parent, const char* name, const char* caption) {
     return named(new QPushButton(QString::fromUtf8(caption), parent), name);
 }
@@ -55,7 +50,8 @@ QDateEdit* dateBox(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TMoneyATMForm::TMoneyATMForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TMoneyATMForm::TMoneyATMForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("MoneyATMForm"));
     setWindowTitle(QStringLiteral("资金银行"));
     RzPanel1 = named(new QLabel(QStringLiteral(" 资金银行"), this), "RzPanel1");
@@ -122,19 +118,19 @@ void TMoneyATMForm::FormShow() {
     RzDateTimeEdit1->setDate(QDate(2001, 1, 1));
     RzDateTimeEdit2->setDate(QDate::currentDate());
     FlatButton8Click();
-    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, QStringLiteral("查看现金银行表"));
+    context_.AddLog(QStringLiteral("查看现金银行表"));
 }
 
 void TMoneyATMForm::FlatButton8Click() { showBalances(RzDateTimeEdit1->date(), RzDateTimeEdit2->date()); }
 
 void TMoneyATMForm::FlatButton1Click() {
     if (shownFrom_.isValid()) showBalances(shownFrom_, shownTo_);
-    Form1()->LoadList_zhanghao();
+    context_.reload(shell::Lookup::Accounts);
 }
 
 void TMoneyATMForm::showBalances(QDate from, QDate to) {
     try {
-        balances_ = finance::accountBalances(Form1()->ConnStr, from, to);
+        balances_ = finance::accountBalances(context_.ConnStr, from, to);
     } catch (const db::DbError& e) {
         balances_.clear();
         ui::showFailure(e.forPerson(QStringLiteral("资金余额统计失败。")), e.message());
@@ -167,25 +163,24 @@ const finance::AccountBalance* TMoneyATMForm::selected() const {
 }
 
 void TMoneyATMForm::SpeedButton1Click() {
-    if (!granted(kAccountRight)) return ui::showMessage(kNoRight);
+    if (!context_.hasRight(kAccountRight)) return ui::showMessage(kNoRight);
     const std::optional<QString> typed =
         ui::Dialogs::current().inputText(QStringLiteral("提示"), QStringLiteral("输入新的帐号名字"), QString());
     if (!typed || typed->trimmed().isEmpty()) return;
-    TForm1* f = Form1();
     std::optional<QString> refusal;
     try {
-        refusal = finance::addAccount(f->ConnStr, *typed);
+        refusal = finance::addAccount(context_.ConnStr, *typed);
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("增加帐号失败。")), e.message());
     }
     if (refusal) return ui::showMessage(*refusal);
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("增加帐号：") + *typed);
+    context_.AddLog(QStringLiteral("增加帐号：") + *typed);
     ui::showMessage(QStringLiteral("操作完毕!"));
     FlatButton1Click();
 }
 
 void TMoneyATMForm::FlatButton4Click() {
-    if (!granted(kAccountRight)) return ui::showMessage(kNoRight);
+    if (!context_.hasRight(kAccountRight)) return ui::showMessage(kNoRight);
     const finance::AccountBalance* account = selected();
     if (!account) return ui::showMessage(kNoAccount);
     const QString old = account->name;
@@ -193,52 +188,50 @@ void TMoneyATMForm::FlatButton4Click() {
         QStringLiteral("提示"), QStringLiteral("输入修改后的帐号名字，原来的名称：") + old + QString(18, u' '),
         QString());
     if (!typed || typed->trimmed().isEmpty()) return;
-    TForm1* f = Form1();
     std::optional<QString> refusal;
     try {
         // Years of payments and documents carry the name.
         ui::BusyProgress busy(QStringLiteral("正在修改帐号名称：") + old,
-                              int(finance::accountColumns().size()), f->ConnStr);
-        refusal = finance::renameAccount(f->ConnStr, old, *typed, [&busy] { busy.step(); });
+                              int(finance::accountColumns().size()), context_.ConnStr);
+        refusal = finance::renameAccount(context_.ConnStr, old, *typed, [&busy] { busy.step(); });
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("修改帐号名称失败，未做任何修改。")), e.message());
     }
     if (refusal) return ui::showMessage(*refusal);
     // The till keeps taking its payments into the same account.
-    if (f->KessupAccount.compare(old, Qt::CaseInsensitive) == 0) {
-        f->KessupAccount = *typed;
-        shell::SaveSysset_Ini(*f);
+    if (context_.KessupAccount.compare(old, Qt::CaseInsensitive) == 0) {
+        context_.KessupAccount = *typed;
+        shell::SaveSysset_Ini(context_);
     }
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("修改帐号名称：") + old + QStringLiteral("->") + *typed);
+    context_.AddLog(QStringLiteral("修改帐号名称：") + old + QStringLiteral("->") + *typed);
     ui::showMessage(QStringLiteral("操作完毕。"));
     FlatButton1Click();
 }
 
 void TMoneyATMForm::FlatButton5Click() {
-    if (!granted(kAccountRight)) return ui::showMessage(kNoRight);
+    if (!context_.hasRight(kAccountRight)) return ui::showMessage(kNoRight);
     const finance::AccountBalance* account = selected();
     if (!account) return ui::showMessage(kNoAccount);
     const QString name = account->name;
-    TForm1* f = Form1();
     try {
-        if (const qint64 count = finance::accountMovementCount(f->ConnStr, name); count > 0 &&
+        if (const qint64 count = finance::accountMovementCount(context_.ConnStr, name); count > 0 &&
             ui::ask(QStringLiteral("还有%1笔资金记录使用这个帐号，删除后它们不再计入任何帐号的余额。继续吗?")
                         .arg(count)) != ui::Answer::Yes)
             return;
         if (ui::ask(QStringLiteral("真的要删除所选帐号吗?帐号名称：") + name) != ui::Answer::Yes) return;
-        finance::deleteAccount(f->ConnStr, name);
+        finance::deleteAccount(context_.ConnStr, name);
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("删除帐号失败。")), e.message());
     }
     ui::showMessage(QStringLiteral("操作完毕，请刷新。"));
     FlatButton1Click();
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("删除帐号：") + name);
+    context_.AddLog(QStringLiteral("删除帐号：") + name);
 }
 
 void TMoneyATMForm::FlatButton3Click() {
     const finance::AccountBalance* account = selected();
     if (!account) return ui::showMessage(kNoAccount);
-    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, QStringLiteral("查看所选帐号钱流明细账"));
+    context_.AddLog(QStringLiteral("查看所选帐号钱流明细账"));
     auto* window = ui::FormRegistry::get<TShowSQLTable>(QStringLiteral("TShowSQLTable"));
     if (!window) return;
     window->RzPanel1->setText(QStringLiteral("所选帐号钱流明细账"));
@@ -250,7 +243,7 @@ void TMoneyATMForm::FlatButton3Click() {
 }
 
 void TMoneyATMForm::FlatButton2Click() {
-    if (!granted(kAccountRight)) return ui::showMessage(kNoRight);
+    if (!context_.hasRight(kAccountRight)) return ui::showMessage(kNoRight);
     const finance::AccountBalance* account = selected();
     if (!account) return ui::showMessage(kNoAccount);
     auto* form = ui::FormRegistry::get<TMoneySetForm>(QStringLiteral("TMoneySetForm"));
@@ -262,13 +255,13 @@ void TMoneyATMForm::FlatButton2Click() {
 // The correction and the transfer start from the balance the account holds
 // now, not that of the period shown: their vouchers change it now.
 void TMoneyATMForm::FlatButton6Click() {
-    if (!granted(kAccountRight)) return ui::showMessage(kNoRight);
+    if (!context_.hasRight(kAccountRight)) return ui::showMessage(kNoRight);
     const finance::AccountBalance* account = selected();
     if (!account) return ui::showMessage(kNoAccount);
     auto* form = ui::FormRegistry::get<TMoney_Change_Form>(QStringLiteral("TMoney_Change_Form"));
     if (!form) return;
     try {
-        form->handOver(account->name, finance::accountBalance(Form1()->ConnStr, account->name));
+        form->handOver(account->name, finance::accountBalance(context_.ConnStr, account->name));
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("资金余额读取失败。")), e.message());
     }
@@ -280,11 +273,9 @@ void TMoneyATMForm::FlatButton7Click() {
     if (!account) return ui::showMessage(kNoAccount);
     auto* form = ui::FormRegistry::get<TMoneyDiaobo>(QStringLiteral("TMoneyDiaobo"));
     if (!form) return;
-    const QComboBox* accounts = Form1()->FlatComboBox6;
-    QStringList names;
-    for (int i = 0; i < accounts->count(); ++i) names << accounts->itemText(i);
     try {
-        form->handOver(account->name, finance::accountBalance(Form1()->ConnStr, account->name), names);
+        form->handOver(account->name, finance::accountBalance(context_.ConnStr, account->name),
+                       context_.lookups.accounts);
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("资金余额读取失败。")), e.message());
     }

@@ -12,6 +12,9 @@ class QPushButton;
 namespace ui {
 class DataGrid;
 }
+namespace shell {
+struct AppContext;
+}
 
 // "资金银行": every cash and bank account with its balance for a period,
 // where accounts are added, renamed and deleted, opening amounts set, the
@@ -20,7 +23,7 @@ class DataGrid;
 class TMoneyATMForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TMoneyATMForm(QWidget* parent = nullptr);
+    explicit TMoneyATMForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QLabel* RzPanel1;
     QDateEdit* RzDateTimeEdit1;  // 开始
@@ -60,6 +63,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     void showBalances(QDate from, QDate to);
     void fitColumns();
     // The current row's account; nothing when the grid is empty.

@@ -7,8 +7,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/document_numbers.h"
-#include "shell/main_window.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -18,7 +18,8 @@
 
 using ui::named;
 
-TMoney_Change_Form::TMoney_Change_Form(QWidget* parent) : QDialog(parent) {
+TMoney_Change_Form::TMoney_Change_Form(shell::AppContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
     setObjectName(QStringLiteral("Money_Change_Form"));
     setWindowTitle(QStringLiteral("资金银行余额修改"));
     FlatComboBox2 = named(new QComboBox(this), "FlatComboBox2");
@@ -77,12 +78,12 @@ void TMoney_Change_Form::showDifference() {
 
 void TMoney_Change_Form::FlatButton1Click() {
     if (!newBalance_->accept()) return;
-    TForm1* f = Form1();
     finance::AccountSaveResult result;
     try {
-        result = finance::correctBalance(shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo),
-                                         FlatComboBox2->currentText(), newBalance_->value(), QDate::currentDate(),
-                                         [f] { f->RefreshSalesInfo(); });
+        result = finance::correctBalance(
+            shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo),
+            FlatComboBox2->currentText(), newBalance_->value(), QDate::currentDate(),
+            [this] { context_.figuresChanged(); });
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("修改资金余额失败，未做任何修改。")), e.message());
     }

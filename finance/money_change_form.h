@@ -1,6 +1,10 @@
 #pragma once
 #include <QDialog>
 
+namespace shell {
+struct AppContext;
+}
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -14,7 +18,7 @@ class AmountBox;
 class TMoney_Change_Form : public QDialog {
     Q_OBJECT
 public:
-    explicit TMoney_Change_Form(QWidget* parent = nullptr);
+    explicit TMoney_Change_Form(shell::AppContext& context, QWidget* parent = nullptr);
 
     QComboBox* FlatComboBox2;    // 帐号名称 (read-only)
     QLineEdit* RzNumericEdit1;   // 原来金额: the balance now (read-only)
@@ -32,6 +36,8 @@ public:
     void FlatButton1Click();
 
 private:
+    shell::AppContext& context_;
+
     void showBalance(double balance);
     void showDifference();
 

@@ -6,9 +6,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -20,7 +19,8 @@
 
 using ui::named;
 
-TMoneySetForm::TMoneySetForm(QWidget* parent) : QDialog(parent) {
+TMoneySetForm::TMoneySetForm(shell::AppContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
     setObjectName(QStringLiteral("MoneySetForm"));
     setWindowTitle(QStringLiteral("期初金额调整"));
     FlatComboBox2 = named(new QComboBox(this), "FlatComboBox2");
@@ -69,7 +69,7 @@ double TMoneySetForm::newAmount() const { return newAmount_->value(); }
 void TMoneySetForm::FormShow() {
     FlatComboBox6->clear();
     try {
-        FlatComboBox6->addItems(shell::dropdownValues(Form1()->ConnStr, QStringLiteral("资金调整摘要")));
+        FlatComboBox6->addItems(shell::dropdownValues(context_.ConnStr, QStringLiteral("资金调整摘要")));
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("摘要列表读取失败。")), e.message());
     }
@@ -84,13 +84,12 @@ void TMoneySetForm::FlatButton1Click() {
     if (ui::ask(QStringLiteral("确认把[") + account + QStringLiteral("]帐号的期初金额修改为：") +
                 money::formatCurrency(amount) + QStringLiteral(" 吗？")) != ui::Answer::Yes)
         return;
-    TForm1* f = Form1();
     try {
-        finance::setOpeningAmount(f->ConnStr, account, amount);
+        finance::setOpeningAmount(context_.ConnStr, account, amount);
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("修改期初金额失败。")), e.message());
     }
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("修改期初金额,帐号：") + account);
+    context_.AddLog(QStringLiteral("修改期初金额,帐号：") + account);
     ui::showMessage(QStringLiteral("操作完毕!"));
     close();
 }

@@ -1,6 +1,10 @@
 #pragma once
 #include <QDialog>
 
+namespace shell {
+struct AppContext;
+}
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -12,7 +16,7 @@ class AmountBox;
 class TMoneySetForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TMoneySetForm(QWidget* parent = nullptr);
+    explicit TMoneySetForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QComboBox* FlatComboBox2;    // 帐号名称 (read-only)
     QLineEdit* RzNumericEdit1;   // 期初金额, the current amount (read-only)
@@ -32,6 +36,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     ui::AmountBox* newAmount_;
     double opening_ = 0;
 };

@@ -8,9 +8,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/document_numbers.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -21,7 +21,8 @@
 
 using ui::named;
 
-TMoneyDiaobo::TMoneyDiaobo(QWidget* parent) : QDialog(parent) {
+TMoneyDiaobo::TMoneyDiaobo(shell::AppContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
     setObjectName(QStringLiteral("MoneyDiaobo"));
     setWindowTitle(QStringLiteral("资金调拨"));
     FlatComboBox2 = named(new QComboBox(this), "FlatComboBox2");
@@ -80,13 +81,12 @@ void TMoneyDiaobo::handOver(const QString& source, double balance, const QString
 // Each showing offers every account again with none chosen, so a target
 // is picked on purpose.
 void TMoneyDiaobo::FormShow() {
-    const QComboBox* accounts = Form1()->FlatComboBox6;
     FlatComboBox1->clear();
-    for (int i = 0; i < accounts->count(); ++i) FlatComboBox1->addItem(accounts->itemText(i));
+    FlatComboBox1->addItems(context_.lookups.accounts);
     FlatComboBox1->setCurrentIndex(-1);
     FlatComboBox6->clear();
     try {
-        FlatComboBox6->addItems(shell::dropdownValues(Form1()->ConnStr, QStringLiteral("资金调拨摘要")));
+        FlatComboBox6->addItems(shell::dropdownValues(context_.ConnStr, QStringLiteral("资金调拨摘要")));
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("摘要列表读取失败。")), e.message());
     }
@@ -113,12 +113,11 @@ void TMoneyDiaobo::FlatButton1Click() {
     if (ui::ask(QStringLiteral("确认把[") + source + QStringLiteral("]帐号的[") + money::formatCurrency(amount) +
                 QStringLiteral("]元调拨到[") + target + QStringLiteral("]帐号上吗？")) != ui::Answer::Yes)
         return;
-    TForm1* f = Form1();
     finance::AccountSaveResult result;
     try {
-        result = finance::transferMoney(shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo),
-                                        source, target, amount, FlatComboBox6->currentText(), QDate::currentDate(),
-                                        [f] { f->RefreshSalesInfo(); });
+        result = finance::transferMoney(
+            shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo), source,
+            target, amount, FlatComboBox6->currentText(), QDate::currentDate(), [this] { context_.figuresChanged(); });
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("资金调拨失败，未做任何修改。")), e.message());
     }

@@ -1,6 +1,10 @@
 #pragma once
 #include <QDialog>
 
+namespace shell {
+struct AppContext;
+}
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -13,7 +17,7 @@ class AmountBox;
 class TMoneyDiaobo : public QDialog {
     Q_OBJECT
 public:
-    explicit TMoneyDiaobo(QWidget* parent = nullptr);
+    explicit TMoneyDiaobo(shell::AppContext& context, QWidget* parent = nullptr);
 
     QComboBox* FlatComboBox2;    // 来源帐号 (read-only)
     QLineEdit* RzNumericEdit1;   // 金额: the source's balance now (read-only)
@@ -36,6 +40,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     void showBalance(double balance);
     void showRemainder();
 

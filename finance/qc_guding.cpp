@@ -10,9 +10,7 @@
 #include "platform/text/number_format.h"
 #include "shell/backup.h"
 #include "shell/document_numbers.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -34,13 +32,12 @@ const QString kNoRight = QStringLiteral("您没有权限!");
 constexpr const char* kCopied[] = {"资产规格", "资产数量", "资产单位", "资产原价", "资产现价",
                                    "购置日期", "保修信息", "厂家名称", "厂家电话", "资产备注"};
 
-bool right(int position) { return shell::hasRight(Form1()->CurUserRights, position); }
-
 int columnOf(const char* name) { return int(finance::assetPasteLayout().indexOf(QString::fromUtf8(name))); }
 
 }  // namespace
 
-TQCGuDing::TQCGuDing(QWidget* parent) : QWidget(parent, Qt::Window) {
+TQCGuDing::TQCGuDing(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("QCGuDing"));
     setWindowTitle(QStringLiteral("期初建账-固定资产数据录入"));
     const auto button = [this](const char* name, const char* text) {
@@ -117,7 +114,7 @@ void TQCGuDing::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-bool TQCGuDing::canEnter() const { return right(80); }
+bool TQCGuDing::canEnter() const { return context_.hasRight(80); }
 
 void TQCGuDing::FormShow() {
     DBGrideh1->setEditTriggers(canEnter() ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
@@ -127,7 +124,7 @@ void TQCGuDing::FormShow() {
 void TQCGuDing::FlatButton5Click() {
     std::vector<AssetRow> rows;
     try {
-        rows = finance::readAssetRows(Form1()->ConnStr);
+        rows = finance::readAssetRows(context_.ConnStr);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("读取固定资产失败。")), e.message());
         return;
@@ -170,7 +167,7 @@ bool TQCGuDing::storeRow(int row) {
         return false;
     }
     try {
-        finance::storeAssetRow(Form1()->ConnStr, asset);
+        finance::storeAssetRow(context_.ConnStr, asset);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("第%1行没有保存。").arg(row + 1)), e.message());
         return false;
@@ -205,8 +202,9 @@ void TQCGuDing::FlatButton4Click() {
     for (int c = 0; c < Rows->columnCount(); ++c) items << new QStandardItem;
     if (RzCheckBox1->isChecked()) {
         try {
-            const TForm1* f = Form1();
-            items[0]->setText(shell::GetNewBianhao(shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo), finance::kAssetTable,
+            items[0]->setText(shell::GetNewBianhao(shell::numberingFor(context_.ConnStr, context_, context_.CurUserName,
+                                                                       context_.CurUserEmpNo),
+                                                   finance::kAssetTable,
                                                    QStringLiteral("ID"), QStringLiteral("资产编号"),
                                                    QStringLiteral("3")));
         } catch (const db::DbError& e) {
@@ -226,13 +224,13 @@ void TQCGuDing::FlatButton4Click() {
 }
 
 void TQCGuDing::FlatButton2Click() {
-    if (!right(82)) return ui::showMessage(kNoRight);
+    if (!context_.hasRight(82)) return ui::showMessage(kNoRight);
     const QModelIndex current = DBGrideh1->currentIndex();
     if (!current.isValid()) return;
     const QVariant id = Rows->item(current.row(), 0)->data(kIdRole);
     if (id.isValid()) {
         try {
-            finance::deleteAsset(Form1()->ConnStr, id.toLongLong());
+            finance::deleteAsset(context_.ConnStr, id.toLongLong());
         } catch (const db::DbError& e) {
             ui::showFailure(e.forPerson(QStringLiteral("删除失败，固定资产没有删除。")), e.message());
             return;
@@ -247,17 +245,16 @@ void TQCGuDing::FlatButton2Click() {
 // Every asset goes at once: the database is copied first, and the deletion
 // is logged.
 void TQCGuDing::FlatButton1Click() {
-    if (!right(82)) return ui::showMessage(kNoRight);
+    if (!context_.hasRight(82)) return ui::showMessage(kNoRight);
     if (ui::ask(QStringLiteral("确定要删除所有的资产数据吗?")) != ui::Answer::Yes) return;
-    if (!shell::backupBeforeChange()) return;
-    const TForm1* f = Form1();
+    if (!shell::backupBeforeChange(context_)) return;
     try {
-        finance::clearAssets(f->ConnStr);
+        finance::clearAssets(context_.ConnStr);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("清空失败，固定资产没有删除。")), e.message());
         return;
     }
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("清空固定资产数据"));
+    context_.AddLog(QStringLiteral("清空固定资产数据"));
     FlatButton5Click();
 }
 

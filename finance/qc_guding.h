@@ -7,6 +7,10 @@
 #include <QStandardItemModel>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // 期初建账-固定资产数据录入: an editable grid over every asset, typed in or
 // pasted from spreadsheet rows in the paste layout. A row is written as it
 // is left, on 保存 and before 新增; a row that cannot be written stays in
@@ -16,7 +20,7 @@
 class TQCGuDing : public QWidget {
     Q_OBJECT
 public:
-    explicit TQCGuDing(QWidget* parent = nullptr);
+    explicit TQCGuDing(shell::AppContext& context, QWidget* parent = nullptr);
 
     QPushButton *FlatButton4, *FlatButton2, *FlatButton1, *FlatButton3, *FlatButton5;  // 新增, 删除, 清空, 保存, 刷新
     QCheckBox* RzCheckBox1;  // 新增时自动复制最后一行数据到新增的行
@@ -46,6 +50,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     bool canEnter() const;
     bool storeRow(int row);
     void markChanged(int row, bool changed);

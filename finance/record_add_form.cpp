@@ -2,8 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QShowEvent>
@@ -11,7 +10,8 @@
 
 using finance::RecordControls;
 
-TAdd_Data_Form::TAdd_Data_Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+TAdd_Data_Form::TAdd_Data_Form(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("Add_Data_Form"));
     FlatButton6 = new QPushButton(QStringLiteral("保    存"), this);
     FlatButton6->setObjectName(QStringLiteral("FlatButton6"));
@@ -43,13 +43,14 @@ void TAdd_Data_Form::closeEvent(QCloseEvent* event) {
 }
 
 void TAdd_Data_Form::FormShow() {
-    controls = finance::buildRecordControls(Panel18, TableName, FieldList, RecordControls::Form::Add);
+    controls =
+        finance::buildRecordControls(Panel18, context_.ConnStr, TableName, FieldList, RecordControls::Form::Add);
     if (!controls) return;
     resize(width(), finance::recordFormHeight(int(controls->fields().size())));
     controls->setNewValues();
     if (AutoBianhao != 1 || controls->fields().empty()) return;
     try {
-        controls->setText(0, finance::generatedCode(Form1()->ConnStr, TableName));
+        controls->setText(0, finance::generatedCode(context_.ConnStr, TableName));
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("读取编号失败。")), e.message());
     }
@@ -67,7 +68,6 @@ void TAdd_Data_Form::refuse(int line, const QString& text) {
 
 void TAdd_Data_Form::FlatButton6Click() {
     if (!controls) return;
-    const TForm1* f = Form1();
     if (const auto refusal = controls->refusal()) return refuse(refusal->line, refusal->message);
     try {
         // The first two lines identify the row: neither may be blank or
@@ -79,21 +79,21 @@ void TAdd_Data_Form::FlatButton6Click() {
                 refuse(line, line == 0 ? QStringLiteral("请输入") + name : name + QStringLiteral("不能为空!"));
                 return;
             }
-            if (finance::valueExists(f->ConnStr, TableName, name, typed)) {
+            if (finance::valueExists(context_.ConnStr, TableName, name, typed)) {
                 refuse(line, QStringLiteral("该") + name + QStringLiteral("已经存在！"));
                 return;
             }
         }
-        finance::insertRecord(f->ConnStr, TableName, controls->fields(), controls->values());
+        finance::insertRecord(context_.ConnStr, TableName, controls->fields(), controls->values());
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("保存失败，记录没有保存。")), e.message());
         return;
     }
-    shell::AddLog(f->ConnStr, f->CurUserName, windowTitle());
+    context_.AddLog(windowTitle());
     ui::showMessage(QStringLiteral("保存成功!"));
     if (AutoBianhao != 1) return;
     try {
-        controls->setText(0, finance::generatedCode(f->ConnStr, TableName));
+        controls->setText(0, finance::generatedCode(context_.ConnStr, TableName));
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("读取编号失败。")), e.message());
     }

@@ -4,7 +4,6 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
 
 namespace finance {
 namespace {
@@ -19,9 +18,8 @@ void openValueList(const QString& name) {
 
 }  // namespace
 
-std::unique_ptr<RecordControls> buildRecordControls(QWidget* panel, const QString& table,
-                                                    const QStringList& fieldList,
-                                                    RecordControls::Form form) {
+std::unique_ptr<RecordControls> buildRecordControls(QWidget* panel, const QString& connStr, const QString& table,
+                                                    const QStringList& fieldList, RecordControls::Form form) {
     std::vector<RecordField> fields;
     try {
         fields = parseFieldList(table, fieldList);
@@ -29,7 +27,6 @@ std::unique_ptr<RecordControls> buildRecordControls(QWidget* panel, const QStrin
         ui::showFailure(QStringLiteral("窗口的字段设置有误，无法打开。"), QString::fromStdString(e.what()));
         return nullptr;
     }
-    const QString connStr = Form1()->ConnStr;
     const auto values = [&connStr](const QString& list) {
         try {
             return shell::dropdownValues(connStr, list);

@@ -7,6 +7,10 @@
 #include <functional>
 #include <memory>
 
+namespace shell {
+struct AppContext;
+}
+
 // The generic record forms: they edit a row of a table the caller names,
 // building their controls from the caller's field list each time they are
 // shown (see finance/record_fields.h for the lists' rules). The caption is
@@ -16,7 +20,7 @@
 class TAdd_Data_Form : public QWidget {
     Q_OBJECT
 public:
-    explicit TAdd_Data_Form(QWidget* parent = nullptr);
+    explicit TAdd_Data_Form(shell::AppContext& context, QWidget* parent = nullptr);
 
     QStringList FieldList;
     QString TableName;
@@ -36,6 +40,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     void refuse(int line, const QString& text);
 };
 
@@ -55,7 +61,7 @@ struct RecordSource {
 class TLOOK_DataForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TLOOK_DataForm(QWidget* parent = nullptr);
+    explicit TLOOK_DataForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QStringList FieldList;
     QString TableName;
@@ -84,6 +90,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     void step(int by);
     void showRow();
     ui::DataGrid* printGrid_;  // no columns: the printout is its text lines
@@ -93,7 +101,7 @@ private:
 class TLookMemoForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TLookMemoForm(QWidget* parent = nullptr);
+    explicit TLookMemoForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QString TableName;
     QString FieldName;
@@ -104,15 +112,18 @@ public:
     QPushButton* FlatButton2;  // 关闭
 
     void FlatButton6Click();
+
+private:
+    shell::AppContext& context_;
 };
 
 namespace finance {
 
-// Builds a generic form's controls from its field list, or says why it
-// cannot (a mistake in the caller's list) and returns null.
-std::unique_ptr<RecordControls> buildRecordControls(QWidget* panel, const QString& table,
-                                                    const QStringList& fieldList,
-                                                    RecordControls::Form form);
+// Builds a generic form's controls from its field list, their value lists
+// read from `connStr`, or says why it cannot (a mistake in the caller's
+// list) and returns null.
+std::unique_ptr<RecordControls> buildRecordControls(QWidget* panel, const QString& connStr, const QString& table,
+                                                    const QStringList& fieldList, RecordControls::Form form);
 
 // The height of a generic form with `lines` built lines.
 int recordFormHeight(int lines);

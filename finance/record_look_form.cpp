@@ -2,7 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QShowEvent>
@@ -10,7 +10,8 @@
 
 using finance::RecordControls;
 
-TLOOK_DataForm::TLOOK_DataForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TLOOK_DataForm::TLOOK_DataForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("LOOK_DataForm"));
     setWindowTitle(QStringLiteral("查看"));
     const auto button = [this](const char* text, const char* name) {
@@ -51,7 +52,8 @@ void TLOOK_DataForm::closeEvent(QCloseEvent* event) {
 }
 
 void TLOOK_DataForm::FormShow() {
-    controls = finance::buildRecordControls(Panel18, TableName, FieldList, RecordControls::Form::View);
+    controls =
+        finance::buildRecordControls(Panel18, context_.ConnStr, TableName, FieldList, RecordControls::Form::View);
     if (!controls) return;
     resize(width(), finance::recordFormHeight(int(controls->fields().size())));
     showRow();
@@ -90,7 +92,7 @@ void TLOOK_DataForm::FlatButton1Click() {
         return;
     }
     try {
-        finance::updateRecord(Form1()->ConnStr, TableName, RecordID, controls->fields(), controls->values());
+        finance::updateRecord(context_.ConnStr, TableName, RecordID, controls->fields(), controls->values());
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("保存失败，记录没有修改。")), e.message());
         return;

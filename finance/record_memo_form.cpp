@@ -3,11 +3,12 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TLookMemoForm::TLookMemoForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TLookMemoForm::TLookMemoForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("LookMemoForm"));
     setWindowTitle(QStringLiteral("查看详细"));
     FlatButton6 = new QPushButton(QStringLiteral("保存修改"), this);
@@ -31,7 +32,7 @@ TLookMemoForm::TLookMemoForm(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void TLookMemoForm::FlatButton6Click() {
     try {
-        finance::updateRecordText(Form1()->ConnStr, TableName, FieldName, RecordID, FlatDBMemo1->toPlainText());
+        finance::updateRecordText(context_.ConnStr, TableName, FieldName, RecordID, FlatDBMemo1->toPlainText());
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("保存失败，记录没有修改。")), e.message());
         return;

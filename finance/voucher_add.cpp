@@ -5,8 +5,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/document_grid.h"
-#include "shell/main_window.h"
 #include <QCloseEvent>
 #include <QShowEvent>
 
@@ -18,8 +18,9 @@ const QString kLayoutSection = QStringLiteral("shouzhidan");
 
 }  // namespace
 
-TShouzhi_Add::TShouzhi_Add(QWidget* parent)
-    : VoucherDocument(QStringLiteral("Shouzhi_Add"), QStringLiteral("新建收支单"), QStringLiteral("备注"), parent) {
+TShouzhi_Add::TShouzhi_Add(shell::AppContext& context, QWidget* parent)
+    : VoucherDocument(context, QStringLiteral("Shouzhi_Add"), QStringLiteral("新建收支单"), QStringLiteral("备注"),
+                      parent) {
     finance::watchVoucherLines(*MemTableEh1, this, [this] { return firstAccount(); });
     const auto tool = [this](const char* text, const char* name) { return inventory::toolButton(this, name, text); };
     ToolButton2 = tool("清  空", "ToolButton2");
@@ -39,7 +40,7 @@ TShouzhi_Add::TShouzhi_Add(QWidget* parent)
     connect(ToolButton5, &QToolButton::clicked, this, [this] { printDocument(true, true); });
     connect(SpeedButton1, &QPushButton::clicked, this, &TShouzhi_Add::SpeedButton1Click);
     connect(FlatButton1, &QPushButton::clicked, this, &TShouzhi_Add::FlatButton1Click);
-    number_ = new inventory::ReservedNumber(RzEdit1, RzDateTimeEdit1, finance::kVoucherTable, finance::kVoucherMarker);
+    number_ = new inventory::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1, finance::kVoucherTable, finance::kVoucherMarker);
     ui::FormRegistry::add(QStringLiteral("TShouzhi_Add"), this);
 }
 
@@ -54,14 +55,14 @@ void TShouzhi_Add::closeEvent(QCloseEvent* event) {
 }
 
 void TShouzhi_Add::FormShow() {
-    const TForm1* f = Form1();
     RzDateTimeEdit1->setDate(os::now().date());
-    FlatDBEdit3->setText(f->CurUserName);
+    FlatDBEdit3->setText(context_.CurUserName);
     number_->reserve();
     fillLists(true);
-    FlatComboBox3->setEditText(f->FlatComboBox5->currentText());
-    FlatComboBox6->setEditText(f->FlatComboBox5->currentText());
-    RzComboBox1->setEditText(f->DefaultWarehouse);
+    // The staff list's text is the operator.
+    FlatComboBox3->setEditText(context_.CurUserName);
+    FlatComboBox6->setEditText(context_.CurUserName);
+    RzComboBox1->setEditText(context_.DefaultWarehouse);
     shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
 }
 

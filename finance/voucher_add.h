@@ -15,7 +15,7 @@ class ReservedNumber;
 class TShouzhi_Add : public VoucherDocument {
     Q_OBJECT
 public:
-    explicit TShouzhi_Add(QWidget* parent = nullptr);
+    explicit TShouzhi_Add(shell::AppContext& context, QWidget* parent = nullptr);
 
     QToolButton *ToolButton2, *ToolButton6, *ToolButton8, *ToolButton3, *ToolButton5;
     QPushButton *SpeedButton1, *FlatButton1;

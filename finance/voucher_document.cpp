@@ -9,10 +9,10 @@
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
 #include "platform/ui/pick_list.h"
+#include "shell/app_context.h"
 #include "shell/document_numbers.h"
 #include "shell/grid_helpers.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 
@@ -32,9 +32,9 @@ QStringList pickList(const QString& connStr, const QString& list) {
 
 }  // namespace
 
-VoucherDocument::VoucherDocument(const QString& objectName, const QString& title, const QString& noteCaption,
-                                 QWidget* parent)
-    : QWidget(parent, Qt::Window) {
+VoucherDocument::VoucherDocument(shell::AppContext& context, const QString& objectName, const QString& title,
+                                 const QString& noteCaption, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(objectName);
     setWindowTitle(title);
     MemTableEh1 = inventory::lineTable(this, finance::voucherLineFields());
@@ -112,32 +112,30 @@ finance::Voucher VoucherDocument::voucher() const {
 }
 
 void VoucherDocument::fillLists(bool setTexts) {
-    const TForm1* f = Form1();
-    ui::copyItems(f->FlatComboBox5, FlatComboBox6, false);
-    ui::copyItems(f->FlatComboBox5, FlatComboBox3, false);
-    ui::copyItems(f->FlatComboBox2, RzComboBox1, false);
-    accountChoices.clear();
-    for (int i = 0; i < f->FlatComboBox6->count(); ++i) accountChoices << f->FlatComboBox6->itemText(i);
+    ui::setItems(FlatComboBox6, context_.lookups.staff);
+    ui::setItems(FlatComboBox3, context_.lookups.staff);
+    ui::setItems(RzComboBox1, context_.lookups.warehouses);
+    accountChoices = context_.lookups.accounts;
     const QString chosen = ComboBox1->currentText();
     ComboBox1->clear();
     ComboBox1->addItems(documents::documentTemplateNames(finance::kVoucherTemplateFolder));
-    ComboBox1->setCurrentIndex(ComboBox1->findText(chosen.isEmpty() ? f->ShouzhiFile : chosen));
+    ComboBox1->setCurrentIndex(ComboBox1->findText(chosen.isEmpty() ? context_.ShouzhiFile : chosen));
     const std::pair<QComboBox*, const char*> boxes[] = {{FlatComboBox1, "收支单类别"},
                                                         {FlatComboBox5, "收支单位"},
                                                         {FlatComboBox2, "收支单摘要"},
                                                         {FlatComboBox4, "收支单附加说明"}};
-    for (const auto& [box, list] : boxes) inventory::fillDropdownBox(box, f->ConnStr, QString::fromUtf8(list), setTexts);
-    nameChoices = pickList(f->ConnStr, QStringLiteral("收支单费用名称"));
-    noteChoices = pickList(f->ConnStr, QStringLiteral("收支单费用备注"));
+    for (const auto& [box, list] : boxes)
+        inventory::fillDropdownBox(box, context_.ConnStr, QString::fromUtf8(list), setTexts);
+    nameChoices = pickList(context_.ConnStr, QStringLiteral("收支单费用名称"));
+    noteChoices = pickList(context_.ConnStr, QStringLiteral("收支单费用备注"));
 }
 
 void VoucherDocument::printDocument(bool preview, bool withHandler) {
     if (!inventory::postPendingLine(*MemTableEh1)) return;
-    const TForm1* f = Form1();
-    inventory::printStockDocument(
-        *MemTableEh1, finance::kVoucherTemplateFolder, ComboBox1->currentText(),
-        finance::voucherPrintValues(voucher(), RzDateTimeEdit1->text(), f->CompanyName, f->CurUserName, withHandler),
-        preview, this);
+    inventory::printStockDocument(context_, *MemTableEh1, finance::kVoucherTemplateFolder, ComboBox1->currentText(),
+                                  finance::voucherPrintValues(voucher(), RzDateTimeEdit1->text(), context_.CompanyName,
+                                                              context_.CurUserName, withHandler),
+                                  preview, this);
 }
 
 void VoucherDocument::exportLines() { shell::ExportDBGrid(DBGridEh1, QStringLiteral("收支单") + RzEdit1->text()); }
@@ -157,12 +155,12 @@ std::optional<finance::VoucherSaveResult> VoucherDocument::checkAndSave(const fi
         return std::nullopt;
     }
     if (ui::ask(finance::voucherSaveQuestion(voucher)) != ui::Answer::Yes) return std::nullopt;
-    TForm1* f = Form1();
     try {
         finance::VoucherSaveOptions options;
-        options.afterCommit = [f] { f->RefreshSalesInfo(); };
-        return finance::saveVoucher(shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo), voucher,
-                                    kind, options);
+        options.afterCommit = [this] { context_.figuresChanged(); };
+        return finance::saveVoucher(
+            shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo), voucher,
+            kind, options);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(failureText), e.message());
         return std::nullopt;

@@ -14,6 +14,10 @@
 
 class QHBoxLayout;
 
+namespace shell {
+struct AppContext;
+}
+
 #include "finance/voucher_save.h"
 #include <optional>
 
@@ -49,12 +53,13 @@ public:
 
 protected:
     // `noteCaption` heads the beizhu column.
-    VoucherDocument(const QString& objectName, const QString& title, const QString& noteCaption, QWidget* parent);
+    VoucherDocument(shell::AppContext& context, const QString& objectName, const QString& title,
+                    const QString& noteCaption, QWidget* parent);
     // Lays the window out: `toolbar` buttons, the header, the grid, the
     // footer and `bottom` buttons.
     void layOut(const QString& heading, std::initializer_list<QToolButton*> toolbar,
                 std::initializer_list<QWidget*> bottom);
-    // Each show: the staff, warehouse and account lists of the main window,
+    // Each show: the staff, warehouse and account lists of the run,
     // the template names (the chosen one kept, else `defaultTemplate`) and
     // the dropdown lists of the voucher categories. `setTexts` gives each
     // dropdown box its first value (the new voucher's defaults).
@@ -69,6 +74,8 @@ protected:
     std::optional<finance::VoucherSaveResult> checkAndSave(const finance::Voucher& voucher,
                                                            finance::VoucherSaveKind kind,
                                                            const QString& failureText);
+
+    shell::AppContext& context_;
 
 private:
     void refreshFooter();

@@ -4,10 +4,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include <QAction>
 
 using ui::named;
@@ -20,13 +18,12 @@ constexpr int kVoucherAdmin = 73;
 // The summary's own position (the finance group's "86-").
 constexpr int kVoucherSummary = 86;
 
-bool right(int position) { return shell::hasRight(Form1()->CurUserRights, position); }
-
 }  // namespace
 
-TShouZhiManger::TShouZhiManger(QWidget* parent)
+TShouZhiManger::TShouZhiManger(shell::AppContext& context, QWidget* parent)
     : StockDocumentList(QStringLiteral("TShouZhiManger"), QStringLiteral("其他收支明细"),
-                        QStringLiteral("其 他 收 支 明 细"), QStringLiteral("其他收支明细"), parent) {
+                        QStringLiteral("其 他 收 支 明 细"), QStringLiteral("其他收支明细"), parent),
+      context_(context) {
     setObjectName(QStringLiteral("ShouZhiManger"));
     RzComboBox1 = addFilter("RzComboBox1", "收支类别：");
     RzComboBox2 = addFilter("RzComboBox2", "经 手 人：");
@@ -67,18 +64,17 @@ TShouZhiManger::TShouZhiManger(QWidget* parent)
 }
 
 void TShouZhiManger::FormShow() {
-    TForm1* f = Form1();
-    ADOQuery1.setConnectionString(f->ConnStr);
+    ADOQuery1.setConnectionString(context_.ConnStr);
     setPeriod(documents::Period::ThisMonth);
-    inventory::fillDropdownBox(RzComboBox1, f->ConnStr, QStringLiteral("收支单类别"), false);
-    ui::copyItems(f->FlatComboBox5, RzComboBox2, false);
-    ui::copyItems(f->FlatComboBox5, RzComboBox4, false);
+    inventory::fillDropdownBox(RzComboBox1, context_.ConnStr, QStringLiteral("收支单类别"), false);
+    ui::setItems(RzComboBox2, context_.lookups.staff);
+    ui::setItems(RzComboBox4, context_.lookups.staff);
     // These three start at their first value: the next 开始查询 filters by
     // them although the month shown first is unfiltered.
-    inventory::fillDropdownBox(RzComboBox3, f->ConnStr, QStringLiteral("收支单位"), true);
-    inventory::fillDropdownBox(RzComboBox6, f->ConnStr, QStringLiteral("收支单摘要"), true);
-    inventory::fillDropdownBox(RzComboBox5, f->ConnStr, QStringLiteral("收支单附加说明"), true);
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("查看其他收支明细"));
+    inventory::fillDropdownBox(RzComboBox3, context_.ConnStr, QStringLiteral("收支单位"), true);
+    inventory::fillDropdownBox(RzComboBox6, context_.ConnStr, QStringLiteral("收支单摘要"), true);
+    inventory::fillDropdownBox(RzComboBox5, context_.ConnStr, QStringLiteral("收支单附加说明"), true);
+    context_.AddLog(QStringLiteral("查看其他收支明细"));
     for (const char* field : {"摘要", "操作员"}) DBGrideh1->setColumnVisible(QString::fromUtf8(field), false);
     DBGrideh1->restoreLayout(kLayoutSection);
 }
@@ -90,16 +86,15 @@ void TShouZhiManger::openList() {
                                             RzComboBox1->currentText(), RzComboBox2->currentText(),
                                             RzComboBox3->currentText(), RzComboBox4->currentText(),
                                             RzComboBox5->currentText(), RzComboBox6->currentText()};
-    finance::openVoucherList(ADOQuery1, Form1()->ConnStr, filter);
+    finance::openVoucherList(ADOQuery1, context_.ConnStr, filter);
 }
 
 void TShouZhiManger::FlatButton8Click() { openInView(QStringLiteral("Tshouzhi_Look")); }
 
 void TShouZhiManger::FlatButton6Click() {
-    TForm1* f = Form1();
     const int record = currentRecord();
     if (record < 0) return;
-    if (!right(kVoucherAdmin)) {
+    if (!context_.hasRight(kVoucherAdmin)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
@@ -111,7 +106,7 @@ void TShouZhiManger::FlatButton6Click() {
     if (ui::ask(QStringLiteral("确定将所选收支单改为生效并入账吗?单号：") + number) != ui::Answer::Yes) return;
     finance::VoucherChange change;
     try {
-        change = finance::postVoucher(f->ConnStr, f->CurUserName, number);
+        change = finance::postVoucher(context_.ConnStr, context_.CurUserName, number);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("收支单入账失败，收支单没有改变。")), e.message());
         return;
@@ -127,12 +122,11 @@ void TShouZhiManger::FlatButton6Click() {
         break;
     }
     ui::showMessage(QStringLiteral("操作完毕，请稍候，数据缓冲3-5秒才会刷新。"));
-    f->RefreshSalesInfo();
+    context_.figuresChanged();
 }
 
 void TShouZhiManger::ToolButton5Click() {
-    TForm1* f = Form1();
-    if (!right(kVoucherAdmin)) {
+    if (!context_.hasRight(kVoucherAdmin)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
@@ -141,18 +135,18 @@ void TShouZhiManger::ToolButton5Click() {
     if (ui::ask(QStringLiteral("真的要删除这张收支单吗?单号：") + number, ui::Buttons::OkCancel) != ui::Answer::Ok)
         return;
     try {
-        finance::deleteVoucher(f->ConnStr, f->CurUserName, number);
+        finance::deleteVoucher(context_.ConnStr, context_.CurUserName, number);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("删除收支单失败，收支单没有改变。")), e.message());
         return;
     }
     ui::showMessage(QStringLiteral("操作完成!"));
-    f->RefreshSalesInfo();
+    context_.figuresChanged();
     ToolButton14Click();
 }
 
 void TShouZhiManger::FlatButton11Click() {
-    if (!right(kVoucherSummary)) {
+    if (!context_.hasRight(kVoucherSummary)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }

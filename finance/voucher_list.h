@@ -1,13 +1,17 @@
 #pragma once
 #include "inventory/transfer_assembly_list.h"
 
+namespace shell {
+struct AppContext;
+}
+
 // The voucher list (其他收支明细): the saved vouchers of a date range with
 // their filters; vouchers are opened in the view, posted and deleted (right
 // 73), and the summary and the line query start from here.
 class TShouZhiManger : public StockDocumentList {
     Q_OBJECT
 public:
-    explicit TShouZhiManger(QWidget* parent = nullptr);
+    explicit TShouZhiManger(shell::AppContext& context, QWidget* parent = nullptr);
 
     // 收支类别, 经手人, 收支单位, 使用人, 附加说明, 摘要
     QComboBox *RzComboBox1, *RzComboBox2, *RzComboBox3, *RzComboBox4, *RzComboBox5, *RzComboBox6;
@@ -28,4 +32,7 @@ protected:
     void FormClose() override;
     void openCurrent() override { FlatButton8Click(); }
     void deleteCurrent() override { ToolButton5Click(); }
+
+private:
+    shell::AppContext& context_;
 };

@@ -6,9 +6,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/document_grid.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
 #include <QCloseEvent>
 #include <QShowEvent>
 
@@ -20,12 +19,11 @@ const QString kLayoutSection = QStringLiteral("shouzhidan");
 // 其它收支管理员: changes, posts and deletes vouchers.
 constexpr int kVoucherAdmin = 73;
 
-bool right(int position) { return shell::hasRight(Form1()->CurUserRights, position); }
-
 }  // namespace
 
-Tshouzhi_Look::Tshouzhi_Look(QWidget* parent)
-    : VoucherDocument(QStringLiteral("shouzhi_Look"), QStringLiteral("查看收支单"), QStringLiteral("费用备注"), parent) {
+Tshouzhi_Look::Tshouzhi_Look(shell::AppContext& context, QWidget* parent)
+    : VoucherDocument(context, QStringLiteral("shouzhi_Look"), QStringLiteral("查看收支单"), QStringLiteral("费用备注"),
+                      parent) {
     finance::watchVoucherLines(*MemTableEh1, this);
     const auto tool = [this](const char* text, const char* name) { return inventory::toolButton(this, name, text); };
     ToolButton1 = tool("上  页", "ToolButton1");
@@ -84,7 +82,7 @@ void Tshouzhi_Look::FormShow() {
 void Tshouzhi_Look::FormClose() { shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection); }
 
 bool Tshouzhi_Look::openDocument(const QString& number) {
-    const QString connStr = Form1()->ConnStr;
+    const QString& connStr = context_.ConnStr;
     std::optional<finance::StoredVoucher> stored;
     try {
         stored = finance::readVoucher(connStr, number);
@@ -127,7 +125,7 @@ void Tshouzhi_Look::setLocked(bool locked) {
 void Tshouzhi_Look::Button1Click() { setLocked(true); }
 
 void Tshouzhi_Look::ToolButton6Click() {
-    if (!right(kVoucherAdmin)) {
+    if (!context_.hasRight(kVoucherAdmin)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
@@ -160,7 +158,7 @@ void Tshouzhi_Look::ToolButton10Click() {
 }
 
 void Tshouzhi_Look::FlatButton2Click() {
-    if (!right(kVoucherAdmin)) {
+    if (!context_.hasRight(kVoucherAdmin)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }

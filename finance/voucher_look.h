@@ -11,7 +11,7 @@ class Tshouzhi_Look : public VoucherDocument {
     Q_OBJECT
     Q_PROPERTY(QStringList DocumentNumbers MEMBER DocumentNumbers)
 public:
-    explicit Tshouzhi_Look(QWidget* parent = nullptr);
+    explicit Tshouzhi_Look(shell::AppContext& context, QWidget* parent = nullptr);
 
     QStringList DocumentNumbers;
 

@@ -5,9 +5,8 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include "shell/report_statement.h"
 #include <QVBoxLayout>
 
@@ -36,7 +35,8 @@ QString chosen(const QComboBox* box) { return box->currentText() == kAll ? QStri
 
 }  // namespace
 
-TShouZhiHuizong::TShouZhiHuizong(QWidget* parent) : QWidget(parent, Qt::Window) {
+TShouZhiHuizong::TShouZhiHuizong(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("ShouZhiHuizong"));
     setWindowTitle(QStringLiteral("其他收支汇总查询"));
     RzPanel1 = named(new QLabel(QStringLiteral("其 他 收 支 汇 总 查 询"), this), "RzPanel1");
@@ -69,7 +69,7 @@ void TShouZhiHuizong::setVisible(bool visible) {
 }
 
 void TShouZhiHuizong::FormShow() {
-    const QString connStr = Form1()->ConnStr;
+    const QString& connStr = context_.ConnStr;
     const QDate today = os::now().date();
     RzDateTimeEdit1->setDate(shell::monthStart(today));
     RzDateTimeEdit2->setDate(today);
@@ -80,8 +80,7 @@ void TShouZhiHuizong::FormShow() {
 }
 
 void TShouZhiHuizong::FlatButton89Click() {
-    const TForm1* f = Form1();
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("其它收支汇总查询"));
+    context_.AddLog(QStringLiteral("其它收支汇总查询"));
     const finance::VoucherSummaryFilter filter{RzDateTimeEdit1->date(), RzDateTimeEdit2->date(), chosen(FlatComboBox1),
                                                chosen(FlatComboBox2), chosen(FlatComboBox10), chosen(FlatComboBox3)};
     shell::showReport(QStringLiteral(" 收支汇总-") + FlatComboBox10->currentText(),

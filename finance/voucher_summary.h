@@ -5,13 +5,17 @@
 #include <QPushButton>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // The voucher summary: the posted vouchers of a period with a chosen
 // category, counterpart, handler and user ("全部": any), in the result
 // window.
 class TShouZhiHuizong : public QWidget {
     Q_OBJECT
 public:
-    explicit TShouZhiHuizong(QWidget* parent = nullptr);
+    explicit TShouZhiHuizong(shell::AppContext& context, QWidget* parent = nullptr);
 
     QLabel* RzPanel1;  // heading
     QDateEdit *RzDateTimeEdit1, *RzDateTimeEdit2;
@@ -22,4 +26,7 @@ public:
     void FlatButton89Click();
 
     void setVisible(bool visible) override;
+
+private:
+    shell::AppContext& context_;
 };

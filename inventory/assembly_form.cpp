@@ -10,10 +10,9 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "products/select_pro_logic.h"
+#include "shell/app_context.h"
 #include "shell/document_grid.h"
 #include "shell/document_numbers.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,7 +21,8 @@
 
 using ui::named;
 
-TCaiZhuangForm::TCaiZhuangForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TCaiZhuangForm::TCaiZhuangForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("CaiZhuangForm"));
     setWindowTitle(QStringLiteral("库存商品拆装"));
     MemTableEh1 = inventory::lineTable(this, inventory::assemblyLineFields());
@@ -81,7 +81,8 @@ TCaiZhuangForm::TCaiZhuangForm(QWidget* parent) : QWidget(parent, Qt::Window) {
         breakPage.hint->setVisible(false);
         assemblePage.hint->setVisible(false);
     });
-    number_ = new inventory::ReservedNumber(RzEdit1, RzDateTimeEdit1, inventory::kAssemblyTable, inventory::kAssemblyMarker);
+    number_ = new inventory::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1, inventory::kAssemblyTable,
+                                            inventory::kAssemblyMarker);
     ui::FormRegistry::add(QStringLiteral("TCaiZhuangForm"), this);
 }
 
@@ -100,23 +101,22 @@ void TCaiZhuangForm::closeEvent(QCloseEvent* event) {
 }
 
 void TCaiZhuangForm::FormShow() {
-    TForm1* f = Form1();
     for (AssemblyPage* page : {&breakPage, &assemblePage}) {
-        page->grid->setToolTip(f->NoHoverHelp || page == &assemblePage
+        page->grid->setToolTip(context_.NoHoverHelp || page == &assemblePage
                                    ? QString()
                                    : QStringLiteral("提示：点击放大镜会自动导入商品到列表。"));
-        inventory::showLineGrid(page->grid, *MemTableEh1, inventory::partsLayoutSection(page->kind), "SPbeizhu",
-                                shell::hasRight(f->CurUserRights, 3));
+        inventory::showLineGrid(context_, page->grid, *MemTableEh1, inventory::partsLayoutSection(page->kind),
+                                "SPbeizhu", context_.hasRight(3));
     }
     RzDateTimeEdit1->setDate(QDate::currentDate());
     RzPageControl1->setCurrentWidget(breakPage.widget);
     number_->reserve();
     ComboBox1->clear();
     ComboBox1->addItems(documents::documentTemplateNames(inventory::kAssemblyTemplateFolder));
-    ComboBox1->setCurrentIndex(ComboBox1->findText(f->AssemblyFile));
-    ui::copyItems(f->FlatComboBox2, FlatComboBox2, false);
-    FlatComboBox2->setEditText(f->DefaultWarehouse);
-    inventory::fillDropdownBox(FlatComboBox4, f->ConnStr, QStringLiteral("拆装说明"), true);
+    ComboBox1->setCurrentIndex(ComboBox1->findText(context_.AssemblyFile));
+    ui::setItems(FlatComboBox2, context_.lookups.warehouses);
+    FlatComboBox2->setEditText(context_.DefaultWarehouse);
+    inventory::fillDropdownBox(FlatComboBox4, context_.ConnStr, QStringLiteral("拆装说明"), true);
     breakPage.code->setFocus();
 }
 
@@ -156,7 +156,7 @@ void TCaiZhuangForm::recallParts(AssemblyPage& page) {
         page.hint->setVisible(false);
         return;
     }
-    const QString connStr = Form1()->ConnStr;
+    const QString connStr = context_.ConnStr;
     std::vector<inventory::RecalledPart> parts;
     try {
         parts = inventory::lastParts(connStr, code);
@@ -222,7 +222,6 @@ void TCaiZhuangForm::ToolButton8Click() {
 
 
 void TCaiZhuangForm::SpeedButton1Click() {
-    TForm1* f = Form1();
     if (!inventory::postPendingLine(*MemTableEh1)) return;
     if (FlatComboBox2->currentText().trimmed().isEmpty()) {
         ui::showMessage(QStringLiteral("仓库不能为空。"));
@@ -230,7 +229,7 @@ void TCaiZhuangForm::SpeedButton1Click() {
     }
     AssemblyPage& page = activePage();
     inventory::AssemblyDocument doc{RzEdit1->text().trimmed(), RzDateTimeEdit1->date(), FlatComboBox2->currentText(),
-                                    FlatComboBox4->currentText(), f->CurUserName, page.kind,
+                                    FlatComboBox4->currentText(), context_.CurUserName, page.kind,
                                     page.count->text().trimmed(), inventory::productOf(page)};
     if (const QString problem = inventory::assemblyProblem(doc); !problem.isEmpty()) {
         ui::showMessage(problem);
@@ -240,7 +239,7 @@ void TCaiZhuangForm::SpeedButton1Click() {
     if (ui::ask(inventory::assemblyQuestion(doc, decrease)) != ui::Answer::Yes) return;
     inventory::AssemblySave result;
     try {
-        result = inventory::saveNewAssembly(f->ConnStr, doc, *MemTableEh1);
+        result = inventory::saveNewAssembly(context_.ConnStr, doc, *MemTableEh1);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("保存拆装单失败，单据没有保存。")), e.message());
         return;
@@ -252,15 +251,15 @@ void TCaiZhuangForm::SpeedButton1Click() {
     ui::showMessage(page.kind == inventory::AssemblyKind::Break ? QStringLiteral("【拆开】操作完毕!")
                                                                 : QStringLiteral("【组装】操作完毕!"));
     ToolButton2Click();
-    f->RefreshSalesInfo();
+    context_.figuresChanged();
     close();
 }
 
 void TCaiZhuangForm::printDocument(bool preview) {
     if (!inventory::postPendingLine(*MemTableEh1)) return;
-    inventory::printStockDocument(*MemTableEh1, inventory::kAssemblyTemplateFolder, ComboBox1->currentText(),
-                                  inventory::assemblyPrintValues(activePage(), RzEdit1->text(), RzDateTimeEdit1->text(),
-                                                                 FlatComboBox2->currentText(),
-                                                                 FlatComboBox4->currentText(), true),
-                                  preview, this);
+    const QHash<QString, QString> values =
+        inventory::assemblyPrintValues(context_, activePage(), RzEdit1->text(), RzDateTimeEdit1->text(),
+                                       FlatComboBox2->currentText(), FlatComboBox4->currentText(), true);
+    inventory::printStockDocument(context_, *MemTableEh1, inventory::kAssemblyTemplateFolder, ComboBox1->currentText(),
+                                  values, preview, this);
 }

@@ -9,6 +9,10 @@
 #include <QToolButton>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 namespace inventory {
 class ReservedNumber;
 }
@@ -22,7 +26,7 @@ class ReservedNumber;
 class TCaiZhuangForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TCaiZhuangForm(QWidget* parent = nullptr);
+    explicit TCaiZhuangForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QLineEdit* RzEdit1;  // number
     QDateEdit* RzDateTimeEdit1;
@@ -53,6 +57,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    shell::AppContext& context_;
 
     inventory::ReservedNumber* number_;
 };

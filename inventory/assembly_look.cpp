@@ -6,10 +6,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/document_grid.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,11 +18,11 @@ using ui::named;
 
 namespace {
 
-bool right(int position) { return shell::hasRight(Form1()->CurUserRights, position); }
 
 }  // namespace
 
-TCaiZhuang_LOOK::TCaiZhuang_LOOK(QWidget* parent) : QWidget(parent, Qt::Window) {
+TCaiZhuang_LOOK::TCaiZhuang_LOOK(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("CaiZhuang_LOOK"));
     setWindowTitle(QStringLiteral("库存商品拆装"));
     MemTableEh1 = inventory::lineTable(this, inventory::assemblyLineFields());
@@ -111,16 +109,15 @@ void TCaiZhuang_LOOK::closeEvent(QCloseEvent* event) {
 }
 
 void TCaiZhuang_LOOK::FormShow() {
-    const TForm1* f = Form1();
     for (AssemblyPage* page : {&breakPage, &assemblePage}) {
-        if (f->NoHoverHelp) page->grid->setToolTip(QString());
-        inventory::showLineGrid(page->grid, *MemTableEh1, inventory::partsLayoutSection(page->kind), "SPbeizhu",
-                                right(3));
+        if (context_.NoHoverHelp) page->grid->setToolTip(QString());
+        inventory::showLineGrid(context_, page->grid, *MemTableEh1, inventory::partsLayoutSection(page->kind),
+                                "SPbeizhu", context_.hasRight(3));
     }
     const QString chosen = ComboBox1->currentText();
     ComboBox1->clear();
     ComboBox1->addItems(documents::documentTemplateNames(inventory::kAssemblyTemplateFolder));
-    ComboBox1->setCurrentIndex(ComboBox1->findText(chosen.isEmpty() ? f->AssemblyFile : chosen));
+    ComboBox1->setCurrentIndex(ComboBox1->findText(chosen.isEmpty() ? context_.AssemblyFile : chosen));
 }
 
 void TCaiZhuang_LOOK::FormClose() {
@@ -133,7 +130,7 @@ void TCaiZhuang_LOOK::FormClose() {
 bool TCaiZhuang_LOOK::openDocument(const QString& number) {
     std::optional<inventory::SavedAssembly> saved;
     try {
-        saved = inventory::loadAssembly(Form1()->ConnStr, number);
+        saved = inventory::loadAssembly(context_.ConnStr, number);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("读取拆装单失败。")), e.message());
         return false;
@@ -208,7 +205,7 @@ void TCaiZhuang_LOOK::setLocked(bool locked) {
 void TCaiZhuang_LOOK::Button1Click() { setLocked(true); }
 
 void TCaiZhuang_LOOK::ToolButton6Click() {
-    if (!right(55)) {
+    if (!context_.hasRight(55)) {
         ui::showMessage(QStringLiteral("您没有55号权限!"));
         return;
     }
@@ -220,8 +217,7 @@ void TCaiZhuang_LOOK::ToolButton9Click() {
 }
 
 void TCaiZhuang_LOOK::SpeedButton1Click() {
-    TForm1* f = Form1();
-    if (!right(55)) {
+    if (!context_.hasRight(55)) {
         ui::showMessage(QStringLiteral("您没有55号权限!"));
         return;
     }
@@ -232,7 +228,7 @@ void TCaiZhuang_LOOK::SpeedButton1Click() {
     }
     AssemblyPage& page = activePage();
     const inventory::AssemblyDocument doc{RzEdit1->text(), RzDateTimeEdit1->date(), FlatComboBox2->currentText(),
-                                          FlatComboBox4->currentText(), f->CurUserName, page.kind,
+                                          FlatComboBox4->currentText(), context_.CurUserName, page.kind,
                                           page.count->text().trimmed(), inventory::productOf(page)};
     if (const QString problem = inventory::assemblyProblem(doc); !problem.isEmpty()) {
         ui::showMessage(problem);
@@ -247,7 +243,7 @@ void TCaiZhuang_LOOK::SpeedButton1Click() {
     if (ui::ask(inventory::assemblyQuestion(doc, MemTableEh1->sum(QStringLiteral("shuliang")))) != ui::Answer::Yes)
         return;
     try {
-        if (inventory::rewriteAssembly(f->ConnStr, doc, *MemTableEh1) == inventory::TransferChange::Missing) {
+        if (inventory::rewriteAssembly(context_.ConnStr, doc, *MemTableEh1) == inventory::TransferChange::Missing) {
             ui::showMessage(QStringLiteral("该拆装单已不存在，可能已被删除。"));
             return;
         }
@@ -255,17 +251,17 @@ void TCaiZhuang_LOOK::SpeedButton1Click() {
         ui::showFailure(e.forPerson(QStringLiteral("保存拆装单失败，拆装单没有改变。")), e.message());
         return;
     }
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("修改拆装单，单号：") + doc.number);
+    context_.AddLog(QStringLiteral("修改拆装单，单号：") + doc.number);
     ui::showMessage(page.kind == inventory::AssemblyKind::Break ? QStringLiteral("【拆开】操作完毕!")
                                                                 : QStringLiteral("【组装】操作完毕!"));
-    f->RefreshSalesInfo();
+    context_.figuresChanged();
     close();
 }
 
 void TCaiZhuang_LOOK::printDocument(bool preview) {
-    inventory::printStockDocument(*MemTableEh1, inventory::kAssemblyTemplateFolder, ComboBox1->currentText(),
-                                  inventory::assemblyPrintValues(activePage(), RzEdit1->text(), RzDateTimeEdit1->text(),
-                                                                 FlatComboBox2->currentText(),
-                                                                 FlatComboBox4->currentText(), false),
-                                  preview, this);
+    const QHash<QString, QString> values =
+        inventory::assemblyPrintValues(context_, activePage(), RzEdit1->text(), RzDateTimeEdit1->text(),
+                                       FlatComboBox2->currentText(), FlatComboBox4->currentText(), false);
+    inventory::printStockDocument(context_, *MemTableEh1, inventory::kAssemblyTemplateFolder, ComboBox1->currentText(),
+                                  values, preview, this);
 }

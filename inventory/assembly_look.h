@@ -9,6 +9,10 @@
 #include <QToolButton>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // One saved assembly or breakdown document, locked; an operator with right
 // 55 unlocks it and rewrites it under its number: the count, the date, the
 // warehouse, the explanation and the parts (at the quantities listed, which
@@ -19,7 +23,7 @@ class TCaiZhuang_LOOK : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QStringList DocumentNumbers MEMBER DocumentNumbers)
 public:
-    explicit TCaiZhuang_LOOK(QWidget* parent = nullptr);
+    explicit TCaiZhuang_LOOK(shell::AppContext& context, QWidget* parent = nullptr);
 
     QStringList DocumentNumbers;
 
@@ -47,6 +51,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    shell::AppContext& context_;
     void setLocked(bool locked);
     std::vector<double> quantities() const;
 

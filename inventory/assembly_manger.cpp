@@ -4,9 +4,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 
 using ui::named;
 
@@ -14,13 +12,13 @@ namespace {
 
 const QString kLayoutSection = QStringLiteral("CaiZhuang1");
 
-bool right(int position) { return shell::hasRight(Form1()->CurUserRights, position); }
 
 }  // namespace
 
-TCaiZhuangMange::TCaiZhuangMange(QWidget* parent)
+TCaiZhuangMange::TCaiZhuangMange(shell::AppContext& context, QWidget* parent)
     : StockDocumentList(QStringLiteral("TCaiZhuangMange"), QStringLiteral("拆装明细"),
-                        QStringLiteral("库 存 商 品 拆 装 明 细"), QStringLiteral("仓    库："), parent) {
+                        QStringLiteral("库 存 商 品 拆 装 明 细"), QStringLiteral("仓    库："), parent),
+      context_(context) {
     setObjectName(QStringLiteral("CaiZhuangMange"));
     RzComboBox1 = addFilter("RzComboBox1", "仓    库：");
     RzComboBox3 = addFilter("RzComboBox3", "拆装类别：");
@@ -47,13 +45,12 @@ TCaiZhuangMange::TCaiZhuangMange(QWidget* parent)
 }
 
 void TCaiZhuangMange::FormShow() {
-    TForm1* f = Form1();
-    ADOQuery1.setConnectionString(f->ConnStr);
-    ui::copyItems(f->FlatComboBox2, RzComboBox1, false);
-    ui::copyItems(f->FlatComboBox5, RzComboBox5, false);
+    ADOQuery1.setConnectionString(context_.ConnStr);
+    ui::setItems(RzComboBox1, context_.lookups.warehouses);
+    ui::setItems(RzComboBox5, context_.lookups.staff);
     DBGrideh1->restoreLayout(kLayoutSection);
     setPeriod(documents::Period::ThisMonth);
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("查看拆装明细"));
+    context_.AddLog(QStringLiteral("查看拆装明细"));
 }
 
 void TCaiZhuangMange::FormClose() { DBGrideh1->saveLayout(kLayoutSection); }
@@ -62,13 +59,13 @@ void TCaiZhuangMange::openList() {
     const inventory::AssemblyListFilter filter{RzDateTimeEdit1->date(),   RzDateTimeEdit2->date(),
                                                RzComboBox1->currentText(), RzComboBox3->currentText(),
                                                RzComboBox4->currentText(), RzComboBox5->currentText()};
-    inventory::openAssemblyList(ADOQuery1, Form1()->ConnStr, filter);
+    inventory::openAssemblyList(ADOQuery1, context_.ConnStr, filter);
 }
 
 void TCaiZhuangMange::FlatButton3Click() { openInView(QStringLiteral("TCaiZhuang_LOOK")); }
 
 void TCaiZhuangMange::ToolButton3Click() {
-    if (!right(53)) {
+    if (!context_.hasRight(53)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
@@ -76,8 +73,7 @@ void TCaiZhuangMange::ToolButton3Click() {
 }
 
 void TCaiZhuangMange::ToolButton5Click() {
-    TForm1* f = Form1();
-    if (!right(55)) {
+    if (!context_.hasRight(55)) {
         ui::showMessage(QStringLiteral("您没有55号权限!"));
         return;
     }
@@ -86,15 +82,15 @@ void TCaiZhuangMange::ToolButton5Click() {
     if (ui::ask(QStringLiteral("确认删除这张拆装单吗?"), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
     const QString number = currentValue("单号");
     try {
-        inventory::deleteAssembly(f->ConnStr, number);
+        inventory::deleteAssembly(context_.ConnStr, number);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("删除拆装单失败，拆装单没有改变。")), e.message());
         return;
     }
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("删除拆装记录，编号：") + currentValue("编号"));
+    context_.AddLog(QStringLiteral("删除拆装记录，编号：") + currentValue("编号"));
     ui::showMessage(QStringLiteral("操作完成，请稍候3-5秒再刷新。"));
     ToolButton14Click();
-    f->RefreshSalesInfo();
+    context_.figuresChanged();
 }
 
 void TCaiZhuangMange::FlatButton10Click() {

@@ -1,13 +1,17 @@
 #pragma once
 #include "inventory/transfer_assembly_list.h"
 
+namespace shell {
+struct AppContext;
+}
+
 // The assembly list: the assembly and breakdown headers of a date range
 // (reserved ones included) filtered by warehouse, kind, explanation and
 // operator; documents are opened in the view, deleted and reported on here.
 class TCaiZhuangMange : public StockDocumentList {
     Q_OBJECT
 public:
-    explicit TCaiZhuangMange(QWidget* parent = nullptr);
+    explicit TCaiZhuangMange(shell::AppContext& context, QWidget* parent = nullptr);
 
     QComboBox *RzComboBox1, *RzComboBox3, *RzComboBox4, *RzComboBox5;  // warehouse, kind, explanation, operator
     QPushButton *FlatButton3, *FlatButton10, *FlatButton1;
@@ -25,4 +29,7 @@ protected:
     void FormClose() override;
     void openCurrent() override { FlatButton3Click(); }
     void deleteCurrent() override { ToolButton5Click(); }
+
+private:
+    shell::AppContext& context_;
 };

@@ -4,7 +4,7 @@
 #include "platform/ui/mem_table.h"
 #include "platform/ui/model_watch.h"
 #include "products/select_pro_logic.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <algorithm>
@@ -131,9 +131,9 @@ QString partsLayoutSection(AssemblyKind kind) {
     return kind == AssemblyKind::Break ? QStringLiteral("Caizhuang1") : QStringLiteral("Caizhuang2");
 }
 
-QHash<QString, QString> assemblyPrintValues(const AssemblyPage& page, const QString& number, const QString& date,
-                                            const QString& warehouse, const QString& explanation, bool withWarehouse) {
-    const TForm1* f = Form1();
+QHash<QString, QString> assemblyPrintValues(const shell::AppContext& context, const AssemblyPage& page,
+                                            const QString& number, const QString& date, const QString& warehouse,
+                                            const QString& explanation, bool withWarehouse) {
     const auto slot = [&](const char* column) { return page.boxes.value(QString::fromUtf8(column))->text(); };
     QHash<QString, QString> values{
         {QStringLiteral("单号"), number},
@@ -146,9 +146,9 @@ QHash<QString, QString> assemblyPrintValues(const AssemblyPage& page, const QStr
         {QStringLiteral("来源仓库"), warehouse},
         {QStringLiteral("存放仓库"), warehouse},
         {QStringLiteral("拆装说明"), explanation},
-        {QStringLiteral("操作员"), f->CurUserName},
+        {QStringLiteral("操作员"), context.CurUserName},
     };
-    values.insert(companyPrintValues());
+    values.insert(companyPrintValues(context));
     if (withWarehouse) values.insert(QStringLiteral("仓库"), warehouse);
     return values;
 }

@@ -10,6 +10,9 @@
 namespace ui {
 class MemTable;
 }
+namespace shell {
+struct AppContext;
+}
 
 // One page of the assembly windows: the whole product's edits (named as the
 // stock-aware picker fills them), the count and the parts grid over the
@@ -44,8 +47,10 @@ void fillProduct(AssemblyPage& page, const QVariantMap& row);
 // The layout sections of the two parts grids.
 QString partsLayoutSection(AssemblyKind kind);
 
-// The report variables of an assembly document shown on `page`.
-QHash<QString, QString> assemblyPrintValues(const AssemblyPage& page, const QString& number, const QString& date,
-                                            const QString& warehouse, const QString& explanation, bool withWarehouse);
+// The report variables of an assembly document shown on `page`, printed by
+// the context's operator.
+QHash<QString, QString> assemblyPrintValues(const shell::AppContext& context, const AssemblyPage& page,
+                                            const QString& number, const QString& date, const QString& warehouse,
+                                            const QString& explanation, bool withWarehouse);
 
 }  // namespace inventory

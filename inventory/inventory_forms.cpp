@@ -15,22 +15,22 @@
 
 namespace inventory {
 
-void createInventoryForms() {
+void createInventoryForms(shell::AppContext& context) {
     // Top-level windows without a parent, built when first opened (each
     // registers itself as it is built) and kept until exit.
     using ui::FormRegistry;
-    FormRegistry::addFactory(QStringLiteral("TKuCunForm"), [] { return new TKuCunForm; });
-    FormRegistry::addFactory(QStringLiteral("TSelectProForm"), [] { return new TSelectProForm; });
-    FormRegistry::addFactory(QStringLiteral("TTiXingorm"), [] { return new TTiXingorm; });
-    FormRegistry::addFactory(QStringLiteral("TDiaobo_ADD"), [] { return new TDiaobo_ADD; });
-    FormRegistry::addFactory(QStringLiteral("TDiaobo_Look"), [] { return new TDiaobo_Look; });
-    FormRegistry::addFactory(QStringLiteral("TDiaoboManger"), [] { return new TDiaoboManger; });
-    FormRegistry::addFactory(QStringLiteral("TCaiZhuangForm"), [] { return new TCaiZhuangForm; });
-    FormRegistry::addFactory(QStringLiteral("TCaiZhuang_LOOK"), [] { return new TCaiZhuang_LOOK; });
-    FormRegistry::addFactory(QStringLiteral("TCaiZhuangMange"), [] { return new TCaiZhuangMange; });
-    FormRegistry::addFactory(QStringLiteral("TPandian_add"), [] { return new TPandian_add; });
-    FormRegistry::addFactory(QStringLiteral("TPandian_Look"), [] { return new TPandian_Look; });
-    FormRegistry::addFactory(QStringLiteral("TPandianManger"), [] { return new TPandianManger; });
+    FormRegistry::addFactory(QStringLiteral("TKuCunForm"), [&context] { return new TKuCunForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TSelectProForm"), [&context] { return new TSelectProForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TTiXingorm"), [&context] { return new TTiXingorm(context); });
+    FormRegistry::addFactory(QStringLiteral("TDiaobo_ADD"), [&context] { return new TDiaobo_ADD(context); });
+    FormRegistry::addFactory(QStringLiteral("TDiaobo_Look"), [&context] { return new TDiaobo_Look(context); });
+    FormRegistry::addFactory(QStringLiteral("TDiaoboManger"), [&context] { return new TDiaoboManger(context); });
+    FormRegistry::addFactory(QStringLiteral("TCaiZhuangForm"), [&context] { return new TCaiZhuangForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TCaiZhuang_LOOK"), [&context] { return new TCaiZhuang_LOOK(context); });
+    FormRegistry::addFactory(QStringLiteral("TCaiZhuangMange"), [&context] { return new TCaiZhuangMange(context); });
+    FormRegistry::addFactory(QStringLiteral("TPandian_add"), [&context] { return new TPandian_add(context); });
+    FormRegistry::addFactory(QStringLiteral("TPandian_Look"), [&context] { return new TPandian_Look(context); });
+    FormRegistry::addFactory(QStringLiteral("TPandianManger"), [&context] { return new TPandianManger(context); });
 }
 
 }  // namespace inventory

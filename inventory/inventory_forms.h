@@ -1,9 +1,13 @@
 #pragma once
 
+namespace shell {
+struct AppContext;
+}
+
 namespace inventory {
 
 // Creates the stock windows (stock view, stocktaking, transfers, assembly)
 // and registers them by class name. They live for the run.
-void createInventoryForms();
+void createInventoryForms(shell::AppContext& context);
 
 }  // namespace inventory

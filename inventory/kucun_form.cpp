@@ -6,10 +6,8 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "products/select_pro_logic.h"
+#include "shell/app_context.h"
 #include "shell/balloon.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include <QCloseEvent>
 #include <QColor>
 #include <QGridLayout>
@@ -47,10 +45,12 @@ constexpr ViewColumn kColumns[] = {
     {"库存上限", "库存上限", false}, {"库存下限", "库存下限", false},
 };
 
-// Rows with little stock stand out: none at all darker than low.
+// Rows with little stock stand out: none at all darker than low. The alert
+// level is read at each paint, so a changed setting shows at once.
 class StockColourDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    StockColourDelegate(const shell::SettingsState& settings, QObject* parent)
+        : QStyledItemDelegate(parent), settings_(settings) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -61,8 +61,11 @@ protected:
         if (!value.isValid()) return;
         const double stock = db::Field(value).asNumber();
         if (stock <= 0) option->backgroundBrush = QColor(223, 223, 255);
-        else if (stock <= Form1()->StockAlertBottom) option->backgroundBrush = QColor(235, 242, 252);
+        else if (stock <= settings_.StockAlertBottom) option->backgroundBrush = QColor(235, 242, 252);
     }
+
+private:
+    const shell::SettingsState& settings_;
 };
 
 QToolButton* toolButton(QWidget* parent, const char* name, const char* caption) {
@@ -88,16 +91,12 @@ QAction* menuItem(QMenu* menu, const char* name, const char* caption) {
     return a;
 }
 
-void copyTree(const QTreeWidgetItem* from, QTreeWidgetItem* to) {
-    for (int i = 0; i < from->childCount(); ++i)
-        copyTree(from->child(i), new QTreeWidgetItem(to, QStringList{from->child(i)->text(0)}));
-}
-
 }  // namespace
 
 const QString TKuCunForm::kNoRow = QStringLiteral("没有选中的库存记录，请先查询。");
 
-TKuCunForm::TKuCunForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TKuCunForm::TKuCunForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("KuCunForm"));
     setWindowTitle(QStringLiteral("库存信息"));
     buildFilters();
@@ -218,7 +217,7 @@ void TKuCunForm::buildFilters() {
 void TKuCunForm::buildGrid() {
     DBGrideh1 = named(new ui::DataGrid(this), "DBGrideh1");
     DBGrideh1->setContextMenuPolicy(Qt::CustomContextMenu);
-    DBGrideh1->setItemDelegate(new StockColourDelegate(DBGrideh1));
+    DBGrideh1->setItemDelegate(new StockColourDelegate(context_, DBGrideh1));
     for (const ViewColumn& c : kColumns)
         DBGrideh1->setColumnTitle(QString::fromUtf8(c.field), QString::fromUtf8(c.title));
 
@@ -243,13 +242,8 @@ void TKuCunForm::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-bool TKuCunForm::right(int position) const {
-    return shell::hasRight(Form1()->CurUserRights, position);
-}
-
 inventory::StockViewMode TKuCunForm::mode() const {
-    const TForm1* f = Form1();
-    return {RzCheckBox1->isChecked(), f->CostByBatch, right(3)};
+    return {RzCheckBox1->isChecked(), context_.CostByBatch, context_.hasRight(3)};
 }
 
 inventory::StockViewFilter TKuCunForm::filter() const {
@@ -275,8 +269,7 @@ inventory::StockViewFilter TKuCunForm::filter() const {
 // The columns as the operator may see them. Without right 3 the rows carry
 // no cost at all, so neither a restored layout nor an export can show one.
 void TKuCunForm::applyColumns() {
-    const TForm1* f = Form1();
-    const bool cost = right(3);
+    const bool cost = context_.hasRight(3);
     QStringList fields;
     for (const ViewColumn& c : kColumns) {
         const QString field = QString::fromUtf8(c.field);
@@ -286,36 +279,40 @@ void TKuCunForm::applyColumns() {
     for (const ViewColumn& c : kColumns) DBGrideh1->setColumnVisible(QString::fromUtf8(c.field), c.shown);
     DBGrideh1->restoreLayout(kLayoutSection);
     const std::pair<const char*, const QString*> captions[] = {
-        {"单价", &f->DanjiaCaption},   {"批发价", &f->PifajiaCaption}, {"会员价", &f->HuiyuanjiaCaption},
-        {"品名", &f->PinmingCaption},  {"规格", &f->GuigeCaption},     {"备注", &f->BeizhuCaption},
-        {"颜色", &f->YanseCaption},    {"尺码", &f->ChimaCaption},     {"条码", &f->TiaomaCaption},
-        {"批次", &f->PiciCaption},
+        {"单价", &context_.DanjiaCaption},  {"批发价", &context_.PifajiaCaption},
+        {"会员价", &context_.HuiyuanjiaCaption}, {"品名", &context_.PinmingCaption},
+        {"规格", &context_.GuigeCaption},   {"备注", &context_.BeizhuCaption},
+        {"颜色", &context_.YanseCaption},   {"尺码", &context_.ChimaCaption},
+        {"条码", &context_.TiaomaCaption},  {"批次", &context_.PiciCaption},
     };
     for (const auto& [field, caption] : captions)
         if (!caption->isEmpty()) DBGrideh1->setColumnTitle(QString::fromUtf8(field), *caption);
-    if (f->HideColorSize) {
+    if (context_.HideColorSize) {
         DBGrideh1->setColumnVisible(QStringLiteral("颜色"), false);
         DBGrideh1->setColumnVisible(QStringLiteral("尺码"), false);
     }
-    if (f->HideBatch) DBGrideh1->setColumnVisible(QStringLiteral("批次"), false);
+    if (context_.HideBatch) DBGrideh1->setColumnVisible(QStringLiteral("批次"), false);
 }
 
 void TKuCunForm::FormShow() {
-    TForm1* f = Form1();
-    ADOQuery1.setConnectionString(f->ConnStr);
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("查看库存信息"));
+    ADOQuery1.setConnectionString(context_.ConnStr);
+    context_.AddLog(QStringLiteral("查看库存信息"));
     RzDateTimeEdit1->setDate(QDate(2001, 1, 1));
     RzDateTimeEdit2->setDate(QDate(2079, 1, 1));
     applyColumns();
-    RzComboBox1->setEnabled(right(62));
-    for (auto [from, to] : {std::pair{f->FlatEdit1, RzComboBox7}, std::pair{f->FlatComboBox8, RzComboBox6},
-                            std::pair{f->FlatComboBox9, RzComboBox8}, std::pair{f->FlatComboBox10, RzComboBox9}})
-        ui::copyItems(from, to, false);
-    ui::copyItems(f->FlatComboBox2, RzComboBox1, false);
-    RzComboBox1->setEditText(f->DefaultWarehouse);
+    RzComboBox1->setEnabled(context_.hasRight(62));
+    const shell::LookupLists& lists = context_.lookups;
+    for (auto [items, box] : {std::pair{&lists.productNames, RzComboBox7}, std::pair{&lists.specs, RzComboBox6},
+                              std::pair{&lists.remarks, RzComboBox8}, std::pair{&lists.brands, RzComboBox9}})
+        ui::setItems(box, *items);
+    ui::setItems(RzComboBox1, lists.warehouses);
+    RzComboBox1->setEditText(context_.DefaultWarehouse);
     TreeView1->clear();
     auto* all = new QTreeWidgetItem(TreeView1, QStringList{kAllCategories});
-    if (const QTreeWidget* tree = f->TreeView1) copyTree(tree->invisibleRootItem(), TreeView1->invisibleRootItem());
+    for (const shell::CategoryNode& node : lists.categories) {
+        auto* top = new QTreeWidgetItem(TreeView1, QStringList{node.name});
+        for (const QString& child : node.children) new QTreeWidgetItem(top, QStringList{child});
+    }
     TreeView1->expandAll();
     TreeView1->setCurrentItem(all);
     if (!hintShown_ && isVisible()) HintTimer->start();
@@ -347,7 +344,7 @@ void TKuCunForm::load(const QString& failure) {
     try {
         // A shown view reads a first screen and the rest as it is looked
         // at; driven without showing, it reads every row.
-        inventory::openStockView(ADOQuery1, Form1()->ConnStr, shownFilter_, shownMode_,
+        inventory::openStockView(ADOQuery1, context_.ConnStr, shownFilter_, shownMode_,
                                  isVisible() ? ui::DataGrid::kFirstScreenRows
                                              : std::numeric_limits<int>::max());
     } catch (const db::DbError& e) {
@@ -373,7 +370,7 @@ void TKuCunForm::showSums() {
     if (!ADOQuery1.isOpen()) return;
     QHash<QString, double> sums;
     try {
-        sums = inventory::stockViewSums(Form1()->ConnStr, shownFilter_, shownMode_);
+        sums = inventory::stockViewSums(context_.ConnStr, shownFilter_, shownMode_);
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("stock view: sums not read: ") + e.message());
         return;

@@ -18,6 +18,10 @@
 #include <QVariantMap>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // 库存信息: the derived stock per warehouse and SKU (or per product when
 // merged) for a date range, with the low and excess selections; from its
 // current row the product file, the ledger of the SKU, the corrections and
@@ -26,7 +30,7 @@
 class TKuCunForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TKuCunForm(QWidget* parent = nullptr);
+    explicit TKuCunForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     // Filters.
     QFrame* Panel6;
@@ -87,6 +91,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    shell::AppContext& context_;
     void buildFilters();
     void buildGrid();
     void connectHandlers();
@@ -95,7 +100,6 @@ private:
     void emptyAllBoxes();
     void showSums();
     void showStatus();
-    bool right(int position) const;
     // Refuses (true) an action on an empty or unopened result.
     bool noRow() const;
     inventory::StockViewFilter filter() const;

@@ -5,10 +5,9 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "shell/app_context.h"
 #include "shell/balloon.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include "shell/sql_helpers.h"
 #include "shell/stock.h"
 #include <QItemSelectionModel>
@@ -75,7 +74,7 @@ void TKuCunForm::connectHandlers() {
     connect(DBGrideh1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TKuCunForm::showStatus);
     connect(HintTimer, &QTimer::timeout, this, [this] {
         hintShown_ = true;
-        if (Form1()->NoHoverHelp || ADOQuery1.isOpen() || !isVisible()) return;
+        if (context_.NoHoverHelp || ADOQuery1.isOpen() || !isVisible()) return;
         shell::showBalloon(this, QStringLiteral("提示：点击这里可隐藏或显示其他列。\n这个功能在很多地方都会用到"),
                            QPoint(201, 120));
     });
@@ -88,7 +87,7 @@ bool TKuCunForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TKuCunForm::ToolButton7Click() {
-    if (!right(52)) return ui::showMessage(QStringLiteral("您没有52权限!"));
+    if (!context_.hasRight(52)) return ui::showMessage(QStringLiteral("您没有52权限!"));
     if (noRow()) return ui::showMessage(kNoRow);
     DBGrideh1->fetchAll();
     QPrinter printer;
@@ -96,7 +95,7 @@ void TKuCunForm::ToolButton7Click() {
 }
 
 void TKuCunForm::ToolButton16Click() {
-    if (!right(52)) return ui::showMessage(QStringLiteral("您没有52权限!"));
+    if (!context_.hasRight(52)) return ui::showMessage(QStringLiteral("您没有52权限!"));
     if (noRow()) return ui::showMessage(kNoRow);
     DBGrideh1->fetchAll();
     shell::ExportDBGrid(DBGrideh1, QStringLiteral("库存信息"));
@@ -149,7 +148,7 @@ void TKuCunForm::TreeView1Click() {
 
 void TKuCunForm::FlatButton2Click() {
     if (noRow()) return ui::showMessage(kNoRow);
-    if (!right(10)) return ui::showMessage(kNoRight);
+    if (!context_.hasRight(10)) return ui::showMessage(kNoRight);
     QWidget* file = ui::FormRegistry::find(QStringLiteral("TJiaGeForm"));
     if (!file) return;
     const QString code = db::Field(currentRow().value(QStringLiteral("商品编号"))).asString();
@@ -166,16 +165,15 @@ void TKuCunForm::FlatButton2Click() {
 void TKuCunForm::FlatButton5Click() {
     if (noRow()) return ui::showMessage(kNoRow);
     if (RzCheckBox1->isChecked()) return ui::showMessage(QStringLiteral("重叠状态下不能查看商品明细账。"));
-    TForm1* f = Form1();
     const QVariantMap row = currentRow();
     // Costs are told apart only where the operator may see them.
     std::optional<double> cost;
-    if (f->CostByBatch && right(3)) {
+    if (context_.CostByBatch && context_.hasRight(3)) {
         const QVariant value = row.value(QStringLiteral("进价"));
         if (value.isNull()) {
             ui::showMessage(QStringLiteral("进价为空，可能是销售明细数据的进价有空白的数据，按确定软件将自动删除错误的数据记录。"));
-            shell::updatesql(f->ConnStr, QStringLiteral("UPDATE 销售记录明细表 set 进价=0 WHERE (进价 IS NULL)"));
-            shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("销售明细的空白进价改为0"));
+            shell::updatesql(context_.ConnStr, QStringLiteral("UPDATE 销售记录明细表 set 进价=0 WHERE (进价 IS NULL)"));
+            context_.AddLog(QStringLiteral("销售明细的空白进价改为0"));
             ui::showMessage(QStringLiteral(" 修复完毕，该空白进价记录已被改为0。 "));
             return;
         }
@@ -184,7 +182,7 @@ void TKuCunForm::FlatButton5Click() {
     const auto key = [&row](const char* field) { return row.value(QString::fromUtf8(field)); };
     const shell::StockStatement s = shell::stockMovementLines(
         {key("商品编号"), key("仓库"), key("颜色"), key("尺码"), key("条码"), key("批次")}, cost);
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("查看所选商品的进销存明细"));
+    context_.AddLog(QStringLiteral("查看所选商品的进销存明细"));
     QVariantMap params;
     for (auto it = s.params.begin(); it != s.params.end(); ++it) params.insert(it.key(), it.value());
     documents::showQueryResult(QStringLiteral("所选商品的进销存明细"), s.sql, params);
@@ -192,7 +190,7 @@ void TKuCunForm::FlatButton5Click() {
 
 void TKuCunForm::N2Click() {
     if (RzCheckBox1->isChecked()) return ui::showMessage(QStringLiteral("重叠状态下不能添加到进货单。"));
-    if (!right(1)) return ui::showMessage(kNoRight);
+    if (!context_.hasRight(1)) return ui::showMessage(kNoRight);
     if (noRow()) return ui::showMessage(kNoRow);
     const QVariantMap row = currentRow();
     QWidget* document = ui::FormRegistry::find(QStringLiteral("TJinHuoDan"));

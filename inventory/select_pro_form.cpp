@@ -3,8 +3,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,7 +22,8 @@ const QStringList kSearched{"商品编号", "品名", "规格", "备注", "商�
 
 }  // namespace
 
-TSelectProForm::TSelectProForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TSelectProForm::TSelectProForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("SelectProForm"));
     setWindowTitle(QStringLiteral("请选择一种商品来进行查询"));
     SpeedButton1 = named(new QPushButton(QStringLiteral("选  择"), this), "SpeedButton1");
@@ -73,7 +74,7 @@ bool TSelectProForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TSelectProForm::load(const QString& sql, const QVariantHash& params) {
     ADOQuery1.close();
-    ADOQuery1.setConnectionString(Form1()->ConnStr);
+    ADOQuery1.setConnectionString(context_.ConnStr);
     ADOQuery1.setSql(sql);
     for (auto it = params.begin(); it != params.end(); ++it) ADOQuery1.bind(it.key(), it.value());
     try {
@@ -88,11 +89,10 @@ void TSelectProForm::load(const QString& sql, const QVariantHash& params) {
 }
 
 void TSelectProForm::FormShow() {
-    const TForm1* f = Form1();
     load(SQLText, {});
     const std::pair<const char*, const QString*> captions[] = {
-        {"单价", &f->DanjiaCaption}, {"品名", &f->PinmingCaption},
-        {"规格", &f->GuigeCaption},  {"备注", &f->BeizhuCaption},
+        {"单价", &context_.DanjiaCaption}, {"品名", &context_.PinmingCaption},
+        {"规格", &context_.GuigeCaption},  {"备注", &context_.BeizhuCaption},
     };
     for (const auto& [field, caption] : captions)
         if (!caption->isEmpty()) DBGrideh1->setColumnTitle(QString::fromUtf8(field), *caption);

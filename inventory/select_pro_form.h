@@ -6,6 +6,10 @@
 #include <QPushButton>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // The plain product picker: products without stock, searched by one text,
 // the choice handed back into a box of the calling window (its text, hint
 // and help keyword). The caller sets SQLText (the statement run on showing,
@@ -18,7 +22,7 @@ class TSelectProForm : public QWidget {
     Q_PROPERTY(QWidget* CallerForm READ callerForm WRITE setCallerForm)
     Q_PROPERTY(QString CallerKind MEMBER CallerKind)
 public:
-    explicit TSelectProForm(QWidget* parent = nullptr);
+    explicit TSelectProForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QString SQLText;
     QString CallerKind;
@@ -41,6 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    shell::AppContext& context_;
     void load(const QString& sql, const QVariantHash& params);
     QPointer<QWidget> targetEdit_;
     QPointer<QWidget> callerForm_;

@@ -7,8 +7,7 @@
 #include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
 #include "platform/ui/typed_cells.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -90,22 +89,22 @@ void setUpStocktakeGrid(QTableView* grid, ui::MemTable& lines, std::initializer_
         header->moveSection(header->visualIndex(lines.fieldIndex(QString::fromUtf8(field))), visual++);
 }
 
-void applyStocktakeGridSettings(QTableView* grid, const ui::MemTable& lines) {
-    const TForm1* f = Form1();
+void applyStocktakeGridSettings(const shell::SettingsState& settings, QTableView* grid, const ui::MemTable& lines) {
     QStringList captions;
     for (const auto& [field, title] : kTitles) captions << QString::fromUtf8(field) << QString::fromUtf8(title);
     const std::pair<const char*, QString> configured[] = {
-        {"pinming", f->PinmingCaption}, {"guige", f->GuigeCaption}, {"yanse", f->YanseCaption},
-        {"chima", f->ChimaCaption},     {"tiaoma", f->TiaomaCaption}, {"pici", f->PiciCaption},
-        {"pinpai", f->PinpaiCaption},   {"SPbeizhu", f->BeizhuCaption}};
+        {"pinming", settings.PinmingCaption}, {"guige", settings.GuigeCaption},
+        {"yanse", settings.YanseCaption},     {"chima", settings.ChimaCaption},
+        {"tiaoma", settings.TiaomaCaption},   {"pici", settings.PiciCaption},
+        {"pinpai", settings.PinpaiCaption},   {"SPbeizhu", settings.BeizhuCaption}};
     for (const auto& [field, caption] : configured)
         if (!caption.isEmpty()) captions << QString::fromUtf8(field) << caption;
     static_cast<ui::LineColumns*>(grid->model())->setCaptions(captions);
-    if (f->HideColorSize)
+    if (settings.HideColorSize)
         for (const char* field : {"yanse", "chima"}) grid->setColumnHidden(lines.fieldIndex(QString::fromUtf8(field)), true);
-    if (f->HideBatch) grid->setColumnHidden(lines.fieldIndex(QStringLiteral("pici")), true);
-    grid->setToolTip(f->NoHoverHelp ? QString()
-                                    : QStringLiteral("请修改盘点数，帐面数不能修改的，确认后库存数量将改为盘点数。"));
+    if (settings.HideBatch) grid->setColumnHidden(lines.fieldIndex(QStringLiteral("pici")), true);
+    grid->setToolTip(settings.NoHoverHelp ? QString()
+                                          : QStringLiteral("请修改盘点数，帐面数不能修改的，确认后库存数量将改为盘点数。"));
 }
 
 void setStocktakeGridEditable(QTableView* grid, ui::MemTable& lines, std::initializer_list<const char*> editable) {
@@ -146,17 +145,17 @@ bool confirmStocktakeSave(const StocktakeHeader& header, ui::MemTable& lines, QL
     return ui::ask(QStringLiteral("确认是否无误，保存吗?"), ui::Buttons::OkCancel) == ui::Answer::Ok;
 }
 
-void fillStocktakeTemplates(QComboBox* box) {
+void fillStocktakeTemplates(QComboBox* box, const QString& chosen) {
     box->clear();
     QStringList names = documents::documentTemplateNames(kStocktakeTemplateFolder);
     names.sort();
     box->addItems(names);
-    box->setCurrentText(Form1()->StocktakeFile);
+    box->setCurrentText(chosen);
 }
 
-void printStocktake(ui::MemTable& lines, const StocktakePrint& h, const QString& templateName, bool preview,
-                    QWidget* parent) {
-    if (preview && !shell::hasRight(Form1()->CurUserRights, 2))
+void printStocktake(const shell::AppContext& context, ui::MemTable& lines, const StocktakePrint& h,
+                    const QString& templateName, bool preview, QWidget* parent) {
+    if (preview && !context.hasRight(2))
         return ui::showMessage(QStringLiteral("有2号权限的用户才能执行这个操作。"));
     report::Report report;
     if (!documents::loadDocumentTemplate(report, lines, kStocktakeTemplateFolder, templateName)) return;
@@ -173,7 +172,7 @@ void printStocktake(ui::MemTable& lines, const StocktakePrint& h, const QString&
         return it == values.end() ? QVariant() : QVariant(*it);
     });
     if (preview) report.showPreview(parent);
-    else report.print(Form1()->PrintDialog);
+    else report.print(context.PrintDialog);
 }
 
 }  // namespace inventory

@@ -14,6 +14,10 @@ class MemTable;
 namespace report {
 class Report;
 }
+namespace shell {
+struct AppContext;
+struct SettingsState;
+}
 
 // What the new stocktaking sheet and the saved one's window share: the line
 // grid and printing.
@@ -34,9 +38,9 @@ QToolButton* stocktakeTool(QWidget* parent, const char* caption, const char* nam
 // type into.
 void setUpStocktakeGrid(QTableView* grid, ui::MemTable& lines, std::initializer_list<const char*> editable);
 // What the settings of the logged-in run ask, applied on every show after
-// the saved layout: the main window's captions, the colour, size and batch
+// the saved layout: the installation's captions, the colour, size and batch
 // columns hidden, the grid's hint.
-void applyStocktakeGridSettings(QTableView* grid, const ui::MemTable& lines);
+void applyStocktakeGridSettings(const shell::SettingsState& settings, QTableView* grid, const ui::MemTable& lines);
 void setStocktakeGridEditable(QTableView* grid, ui::MemTable& lines, std::initializer_list<const char*> editable);
 
 // Whether the sub-count columns 仓库1 and 仓库2 are both shown: the count is
@@ -54,8 +58,8 @@ bool confirmStocktakeSave(const StocktakeHeader& header, ui::MemTable& lines, QL
                           QLineEdit* lossQuantity, QLineEdit* gainAmount, QLineEdit* lossAmount);
 
 // Fills the print-format box with the stocktake templates and shows the
-// configured one.
-void fillStocktakeTemplates(QComboBox* box);
+// configured one, `chosen`.
+void fillStocktakeTemplates(QComboBox* box, const QString& chosen);
 
 // The header as a printed sheet shows it.
 struct StocktakePrint {
@@ -65,8 +69,9 @@ struct StocktakePrint {
 };
 
 // Prints or previews the sheet through the chosen template. Previewing needs
-// right 2. A missing template is said and nothing prints.
-void printStocktake(ui::MemTable& lines, const StocktakePrint& header, const QString& templateName, bool preview,
-                    QWidget* parent);
+// the operator's right 2; printing asks for the printer when the settings
+// say so. A missing template is said and nothing prints.
+void printStocktake(const shell::AppContext& context, ui::MemTable& lines, const StocktakePrint& header,
+                    const QString& templateName, bool preview, QWidget* parent);
 
 }  // namespace inventory

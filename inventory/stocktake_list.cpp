@@ -7,11 +7,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/login_logic.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -54,11 +52,11 @@ QDateEdit* dateBox(QWidget* parent, const char* name) {
     return box;
 }
 
-bool right(int position) { return shell::hasRight(Form1()->CurUserRights, position); }
 
 }  // namespace
 
-TPandianManger::TPandianManger(QWidget* parent) : QWidget(parent, Qt::Window) {
+TPandianManger::TPandianManger(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("PandianManger"));
     setWindowTitle(QStringLiteral("盘点明细"));
     buildFilters();
@@ -227,21 +225,20 @@ void TPandianManger::closeEvent(QCloseEvent* event) {
 }
 
 void TPandianManger::FormShow() {
-    TForm1* f = Form1();
-    ADOQuery1.setConnectionString(f->ConnStr);
-    ui::copyItems(f->FlatComboBox2, RzComboBox1, false);
-    ui::copyItems(f->FlatComboBox5, RzComboBox3, false);
+    ADOQuery1.setConnectionString(context_.ConnStr);
+    ui::setItems(RzComboBox1, context_.lookups.warehouses);
+    ui::setItems(RzComboBox3, context_.lookups.staff);
     const QString kind = RzComboBox2->currentText();
     RzComboBox2->clear();
     try {
-        RzComboBox2->addItems(shell::dropdownValues(f->ConnStr, QStringLiteral("盘点类别")));
+        RzComboBox2->addItems(shell::dropdownValues(context_.ConnStr, QStringLiteral("盘点类别")));
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("stocktake kinds not read: ") + e.message());
     }
     RzComboBox2->setEditText(kind);
     DBGrideh1->restoreLayout(kLayoutSection);
     ToolButton13->click();
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("查看盘点明细"));
+    context_.AddLog(QStringLiteral("查看盘点明细"));
 }
 
 void TPandianManger::FormClose() {
@@ -262,7 +259,7 @@ void TPandianManger::SpeedButton1Click() {
                                                 RzComboBox3->currentText(),  RzComboBox4->currentText(),
                                                 RzComboBox5->currentText()};
     try {
-        inventory::openStocktakeList(ADOQuery1, Form1()->ConnStr, filter);
+        inventory::openStocktakeList(ADOQuery1, context_.ConnStr, filter);
     } catch (const db::DbError& e) {
         ADOQuery1.close();
         DBGrideh1->setQuery(ADOQuery1);
@@ -300,7 +297,7 @@ QString TPandianManger::currentValue(const char* field) const {
 }
 
 void TPandianManger::ToolButton3Click() {
-    if (!right(56)) return ui::showMessage(QStringLiteral("您没有权限!"));
+    if (!context_.hasRight(56)) return ui::showMessage(QStringLiteral("您没有权限!"));
     ui::bringUp(QStringLiteral("TPandian_add"));
 }
 
@@ -328,19 +325,17 @@ void TPandianManger::showNeighbour(int step) {
 }
 
 void TPandianManger::ToolButton5Click() {
-    if (!right(58)) return ui::showMessage(QStringLiteral("您没有58号权限!"));
+    if (!context_.hasRight(58)) return ui::showMessage(QStringLiteral("您没有58号权限!"));
     if (currentRecord() < 0) return ui::showMessage(QStringLiteral("没有可删除的盘点单。"));
     if (ui::ask(QStringLiteral("确认删除这张盘点单吗?"), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
     const QString number = currentValue("单号");
-    TForm1* f = Form1();
     try {
-        inventory::deleteStocktake(f->ConnStr, number);
+        inventory::deleteStocktake(context_.ConnStr, number);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("删除盘点单失败，盘点单没有删除。")), e.message());
         return;
     }
-    shell::AddLog(f->ConnStr, f->CurUserName,
-                  QStringLiteral("删除盘点单记录，单号：") + number + QStringLiteral(" 盘点日期：") + currentValue("盘点日期"));
+    context_.AddLog(QStringLiteral("删除盘点单记录，单号：") + number + QStringLiteral(" 盘点日期：") + currentValue("盘点日期"));
     ui::showMessage(kDone);
     ToolButton14Click();
 }
@@ -349,11 +344,10 @@ void TPandianManger::ToolButton5Click() {
 // a failure stops the run with every sheet before it deleted whole and the
 // rest untouched.
 void TPandianManger::N1Click() {
-    if (!right(58)) return ui::showMessage(QStringLiteral("您没有权限!"));
+    if (!context_.hasRight(58)) return ui::showMessage(QStringLiteral("您没有权限!"));
     const int count = DBGrideh1->recordCount();
     if (count == 0) return ui::showMessage(QStringLiteral("列表中没有盘点单，没有可删除的。"));
     if (ui::ask(QStringLiteral("确认删除列表的全部盘点单吗?"), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
-    TForm1* f = Form1();
     QStringList numbers;
     for (int r = 0; r < count; ++r) numbers << db::Field(DBGrideh1->value(r, QStringLiteral("单号"))).asString();
     numbers.removeDuplicates();
@@ -361,7 +355,7 @@ void TPandianManger::N1Click() {
     int done = 0;
     for (const QString& number : numbers) {
         try {
-            inventory::deleteStocktake(f->ConnStr, number);
+            inventory::deleteStocktake(context_.ConnStr, number);
         } catch (const db::DbError& e) {
             QApplication::restoreOverrideCursor();
             ui::showFailure(e.forPerson(QStringLiteral("删除盘点单%1失败，之后的盘点单没有删除。").arg(number)),
@@ -369,7 +363,7 @@ void TPandianManger::N1Click() {
             ToolButton14Click();
             return;
         }
-        shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("删除盘点单,单号:") + number);
+        context_.AddLog(QStringLiteral("删除盘点单,单号:") + number);
         StatusPanels[1]->setText(QStringLiteral("操作进度：%1/%2").arg(++done).arg(numbers.size()));
         StatusPanels[1]->repaint();
     }

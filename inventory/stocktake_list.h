@@ -11,6 +11,10 @@
 #include <QToolButton>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // The list of stocktaking sheets (reserved numbers included) for a date
 // range and five filters. Sheets are opened in TPandian_Look, deleted one
 // by one or all listed at once, and two reports run through the date-range
@@ -19,7 +23,7 @@
 class TPandianManger : public QWidget {
     Q_OBJECT
 public:
-    explicit TPandianManger(QWidget* parent = nullptr);
+    explicit TPandianManger(shell::AppContext& context, QWidget* parent = nullptr);
 
     QFrame* Panel3;
     QDateEdit *RzDateTimeEdit1, *RzDateTimeEdit2;
@@ -58,6 +62,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    shell::AppContext& context_;
     void buildFilters();
     void buildCommands();
     void connectHandlers();

@@ -8,11 +8,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/document_grid.h"
 #include "shell/grid_helpers.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +35,8 @@ QString text(const QVariantMap& row, const char* column) {
 
 }  // namespace
 
-TPandian_Look::TPandian_Look(QWidget* parent) : QWidget(parent, Qt::Window) {
+TPandian_Look::TPandian_Look(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("Pandian_Look"));
     setWindowTitle(QStringLiteral("查看盘点单"));
     MemTableEh1 = new ui::MemTable(this);
@@ -135,8 +134,8 @@ void TPandian_Look::closeEvent(QCloseEvent* event) {
 
 void TPandian_Look::FormShow() {
     shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
-    inventory::applyStocktakeGridSettings(DBGridEh1, *MemTableEh1);
-    inventory::fillStocktakeTemplates(ComboBox1);
+    inventory::applyStocktakeGridSettings(context_, DBGridEh1, *MemTableEh1);
+    inventory::fillStocktakeTemplates(ComboBox1, context_.StocktakeFile);
 }
 
 void TPandian_Look::FormClose() {
@@ -160,7 +159,7 @@ bool TPandian_Look::openSheet(const QVariantMap& header) {
     DBNumberEditEh2->setText(text(header, "盘盈总额"));
     Label2->setText(text(header, "操作员"));
     try {
-        inventory::appendSavedLines(*MemTableEh1, Form1()->ConnStr, RzEdit1->text(), inventory::LinesFor::SavedSheet);
+        inventory::appendSavedLines(*MemTableEh1, context_.ConnStr, RzEdit1->text(), inventory::LinesFor::SavedSheet);
     } catch (const db::DbError& e) {
         MemTableEh1->emptyTable();
         ui::showFailure(e.forPerson(QStringLiteral("读取盘点单失败。")), e.message());
@@ -190,7 +189,7 @@ void TPandian_Look::setLocked(bool locked) {
 void TPandian_Look::Button1Click() { setLocked(true); }
 
 void TPandian_Look::ToolButton8Click() {
-    if (!shell::hasRight(Form1()->CurUserRights, 58)) return ui::showMessage(QStringLiteral("您没有58号权限!"));
+    if (!context_.hasRight(58)) return ui::showMessage(QStringLiteral("您没有58号权限!"));
     setLocked(false);
 }
 
@@ -218,8 +217,7 @@ void TPandian_Look::ToolButton9Click() {
 // Only an unlocked sheet is saved, and unlocking needs right 58: whoever may
 // only look cannot rewrite the sheet.
 void TPandian_Look::FlatButton2Click() {
-    TForm1* f = Form1();
-    if (!unlocked_ || !shell::hasRight(f->CurUserRights, 58)) return ui::showMessage(QStringLiteral("您没有58号权限!"));
+    if (!unlocked_ || !context_.hasRight(58)) return ui::showMessage(QStringLiteral("您没有58号权限!"));
     const inventory::StocktakeHeader h{RzEdit1->text(),
                                        RzDateTimeEdit1->date(),
                                        FlatComboBox1->currentText(),
@@ -233,21 +231,21 @@ void TPandian_Look::FlatButton2Click() {
         return;
     inventory::SaveResult result;
     try {
-        result = inventory::saveEditedStocktake(f->ConnStr, h, *MemTableEh1);
+        result = inventory::saveEditedStocktake(context_.ConnStr, h, *MemTableEh1);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("保存盘点单失败，盘点单没有改变。")), e.message());
         return;
     }
     if (result == inventory::SaveResult::Missing)
         return ui::showMessage(QStringLiteral("该盘点单已不存在，请刷新列表。"));
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("修改盘点单，单号：") + h.number);
+    context_.AddLog(QStringLiteral("修改盘点单，单号：") + h.number);
     ui::showMessage(QStringLiteral("盘点单修改完毕!"));
-    f->RefreshSalesInfo();
+    context_.figuresChanged();
     close();
 }
 
 void TPandian_Look::printSheet(bool preview) {
-    inventory::printStocktake(*MemTableEh1,
+    inventory::printStocktake(context_, *MemTableEh1,
                               {RzEdit1->text(), RzDateTimeEdit1->text(), FlatComboBox1->currentText(),
                                FlatComboBox2->currentText(), FlatComboBox5->currentText(), FlatComboBox3->currentText(),
                                FlatComboBox4->currentText(), RzNumericEdit2->text(), RzNumericEdit1->text(),

@@ -10,6 +10,10 @@
 #include <QVariantMap>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // A saved stocktaking sheet, posted or draft. It opens locked; "编 辑"
 // unlocks it for an operator with right 58, and "保存修改" writes header and
 // lines back under the same number in one transaction. Its warehouse never
@@ -20,7 +24,7 @@
 class TPandian_Look : public QWidget {
     Q_OBJECT
 public:
-    explicit TPandian_Look(QWidget* parent = nullptr);
+    explicit TPandian_Look(shell::AppContext& context, QWidget* parent = nullptr);
 
     QLineEdit* RzEdit1;          // number (read-only)
     QDateEdit* RzDateTimeEdit1;  // date
@@ -59,6 +63,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    shell::AppContext& context_;
     void buildWindow();
     void setLocked(bool locked);
     void printSheet(bool preview);

@@ -8,11 +8,10 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/document_grid.h"
 #include "shell/document_numbers.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,7 +27,8 @@ const QString kLayoutSection = QStringLiteral("pandian2");
 
 }  // namespace
 
-TPandian_add::TPandian_add(QWidget* parent) : QWidget(parent, Qt::Window) {
+TPandian_add::TPandian_add(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("Pandian_add"));
     setWindowTitle(QStringLiteral("新建盘点单"));
     MemTableEh1 = new ui::MemTable(this);
@@ -149,8 +149,7 @@ void TPandian_add::closeEvent(QCloseEvent* event) {
 }
 
 shell::Numbering TPandian_add::numbering() const {
-    const TForm1* f = Form1();
-    return shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo);
+    return shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo);
 }
 
 void TPandian_add::reserveNumber() {
@@ -159,20 +158,19 @@ void TPandian_add::reserveNumber() {
 }
 
 void TPandian_add::FormShow() {
-    TForm1* f = Form1();
     shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
-    inventory::applyStocktakeGridSettings(DBGridEh1, *MemTableEh1);
+    inventory::applyStocktakeGridSettings(context_, DBGridEh1, *MemTableEh1);
     ToolButton9->setEnabled(true);
     RzDateTimeEdit1->setDate(os::now().date());
     reserveNumber();
-    ui::copyItems(f->FlatComboBox2, FlatComboBox2, false);
-    FlatComboBox2->setEditText(f->DefaultWarehouse);
-    ui::copyItems(f->FlatComboBox5, FlatComboBox1, true);
-    inventory::fillStocktakeTemplates(ComboBox1);
+    ui::setItems(FlatComboBox2, context_.lookups.warehouses);
+    FlatComboBox2->setEditText(context_.DefaultWarehouse);
+    ui::setItems(FlatComboBox1, context_.lookups.staff, context_.CurUserName);
+    inventory::fillStocktakeTemplates(ComboBox1, context_.StocktakeFile);
     QStringList kinds, methods;
     try {
-        kinds = shell::dropdownValues(f->ConnStr, QStringLiteral("盘点类别"));
-        methods = shell::dropdownValues(f->ConnStr, QStringLiteral("盘点方法"));
+        kinds = shell::dropdownValues(context_.ConnStr, QStringLiteral("盘点类别"));
+        methods = shell::dropdownValues(context_.ConnStr, QStringLiteral("盘点方法"));
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("stocktake lists not read: ") + e.message());
     }
@@ -186,7 +184,7 @@ void TPandian_add::FormShow() {
 }
 
 void TPandian_add::FormClose() {
-    shell::ClearEmptyDan(Form1()->ConnStr, Form1()->CurUserName, inventory::kStocktakeTable,
+    shell::ClearEmptyDan(context_.ConnStr, context_.CurUserName, inventory::kStocktakeTable,
                          inventory::kStocktakeMarker);
     shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
 }
@@ -267,7 +265,6 @@ void TPandian_add::save(bool draft) {
     }
     setEnabled(true);
     ProgressBar1->setVisible(false);
-    TForm1* f = Form1();
     if (result == inventory::SaveResult::NumberTaken) {
         QString number = h.number;
         shell::redrawTakenNumber(n, inventory::kStocktakeTable, number, RzDateTimeEdit1->date(),
@@ -276,12 +273,12 @@ void TPandian_add::save(bool draft) {
         return;
     }
     if (draft) {
-        shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("盘点单草稿保存，单号：") + h.number);
+        context_.AddLog(QStringLiteral("盘点单草稿保存，单号：") + h.number);
         ui::showMessage(QStringLiteral("保存草稿完成,下次可以用上面的[读取草稿]功能来导入本次的数据。"));
     } else {
-        shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("盘点单录入，单号：") + h.number);
+        context_.AddLog(QStringLiteral("盘点单录入，单号：") + h.number);
         ui::showMessage(QStringLiteral("盘点单保存完毕!"));
     }
     ToolButton2Click();
-    f->RefreshSalesInfo();
+    context_.figuresChanged();
 }

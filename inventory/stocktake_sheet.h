@@ -12,6 +12,7 @@
 #include <QWidget>
 
 namespace shell {
+struct AppContext;
 struct Numbering;
 }
 namespace documents {
@@ -33,7 +34,7 @@ struct StocktakeHeader;
 class TPandian_add : public QWidget {
     Q_OBJECT
 public:
-    explicit TPandian_add(QWidget* parent = nullptr);
+    explicit TPandian_add(shell::AppContext& context, QWidget* parent = nullptr);
 
     // Header.
     QLineEdit* RzEdit1;          // number (read-only)
@@ -86,6 +87,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    shell::AppContext& context_;
     void buildHeader();
     void buildLines();
     void connectHandlers();

@@ -4,15 +4,15 @@
 #include "inventory/stocktake_logic.h"
 #include "inventory/stocktake_sheet.h"
 #include "platform/db/error.h"
+#include "platform/db/query.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/picker_scan.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include "shell/text_helpers.h"
 #include <QScopeGuard>
 #include <algorithm>
@@ -61,12 +61,11 @@ void TPandian_add::setCount(int row, double count) {
 documents::ScannedLine TPandian_add::scan(const QString& code, bool import) {
     QWidget* picker = ui::FormRegistry::find(QStringLiteral("TSales_SelectPro"));
     if (!picker) return {};
-    const TForm1* f = Form1();
     const products::ScanLookup lookup{FlatComboBox2->currentText(), code,
-                                      documents::scanFiltersOf(picker, products::kNewStocktakeKind), f->CostByBatch};
+                                      documents::scanFiltersOf(picker, products::kNewStocktakeKind), context_.CostByBatch};
     db::Query found;
     try {
-        products::openPicker(found, f->ConnStr, products::barcodeSearch(lookup));
+        products::openPicker(found, context_.ConnStr, products::barcodeSearch(lookup));
         documents::rememberScanIn(picker, code);
         if (found.recordCount() == 1) {
             const products::TouchedLine touched =
@@ -75,7 +74,7 @@ documents::ScannedLine TPandian_add::scan(const QString& code, bool import) {
             return {touched.row, touched.appended};
         }
         if (import) return {};
-        if (found.recordCount() == 0) products::openPicker(found, f->ConnStr, products::textSearch(lookup));
+        if (found.recordCount() == 0) products::openPicker(found, context_.ConnStr, products::textSearch(lookup));
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("stocktake scan failed: ") + e.message());
         ui::showMessage(products::kStockQueryFailed);
@@ -88,11 +87,10 @@ documents::ScannedLine TPandian_add::scan(const QString& code, bool import) {
 // A code; or, with the second-entry option on and right after a code, the
 // quantity of the line that code touched.
 void TPandian_add::RzButtonEdit2ButtonClick() {
-    TForm1* f = Form1();
     QString text = RzButtonEdit2->text().trimmed();
     if (text.isEmpty()) return;
-    if (f->Barcode8) text = text.left(8);
-    if (f->ScanQtyMode && quantityRow >= 0) {
+    if (context_.Barcode8) text = text.left(8);
+    if (context_.ScanQtyMode && quantityRow >= 0) {
         if (MemTableEh1->isEmpty()) return;
         const auto quantity = shell::Is_Number(text) ? text::parseNumber(text) : std::nullopt;
         if (!quantity) {
@@ -107,7 +105,7 @@ void TPandian_add::RzButtonEdit2ButtonClick() {
     if (!requireWarehouse(FlatComboBox2)) return;
     const documents::ScannedLine scanned = scan(text, false);
     RzButtonEdit2->clear();
-    if (f->ScanQtyMode && scanned.row >= 0) {
+    if (context_.ScanQtyMode && scanned.row >= 0) {
         quantityRow = scanned.row;
         RzButtonEdit2->setText(QStringLiteral("1"));
         RzButtonEdit2->selectAll();
@@ -152,11 +150,10 @@ void TPandian_add::importFile(const QString& path) {
 // sheet; only that draft is then deleted, and only when the person agrees.
 void TPandian_add::ToolButton5Click() {
     if (!requireWarehouse(FlatComboBox2)) return;
-    TForm1* f = Form1();
     const QString warehouse = FlatComboBox2->currentText().trimmed();
     std::vector<inventory::StocktakeDraft> drafts;
     try {
-        drafts = inventory::stocktakeDrafts(f->ConnStr, warehouse);
+        drafts = inventory::stocktakeDrafts(context_.ConnStr, warehouse);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("读取盘点草稿失败。")), e.message());
         return;
@@ -177,7 +174,7 @@ void TPandian_add::ToolButton5Click() {
         return;
     }
     try {
-        inventory::appendSavedLines(*MemTableEh1, f->ConnStr, number, inventory::LinesFor::NewSheet);
+        inventory::appendSavedLines(*MemTableEh1, context_.ConnStr, number, inventory::LinesFor::NewSheet);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("读取盘点草稿失败。")), e.message());
         return;
@@ -188,9 +185,9 @@ void TPandian_add::ToolButton5Click() {
     if (ui::ask(QStringLiteral("草稿") + number + QStringLiteral("已全部导入，是否要清空这张草稿?"),
                 ui::Buttons::OkCancel) != ui::Answer::Ok)
         return;
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("读取盘点单草稿，单号：") + number);
+    context_.AddLog(QStringLiteral("读取盘点单草稿，单号：") + number);
     try {
-        inventory::deleteStocktake(f->ConnStr, number, true);
+        inventory::deleteStocktake(context_.ConnStr, number, true);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("清空盘点草稿失败，草稿还在。")), e.message());
         return;
@@ -223,11 +220,11 @@ void TPandian_add::N1Click() {
 }
 
 void TPandian_add::printSheet(bool preview) {
-    inventory::printStocktake(*MemTableEh1,
+    inventory::printStocktake(context_, *MemTableEh1,
                               {RzEdit1->text(), RzDateTimeEdit1->text(), FlatComboBox1->currentText(),
                                FlatComboBox2->currentText(), FlatComboBox5->currentText(), FlatComboBox3->currentText(),
                                FlatComboBox4->currentText(), RzNumericEdit2->text(), RzNumericEdit1->text(),
-                               DBNumberEditEh1->text(), DBNumberEditEh2->text(), Form1()->CurUserName},
+                               DBNumberEditEh1->text(), DBNumberEditEh2->text(), context_.CurUserName},
                               ComboBox1->currentText(), preview, this);
 }
 

@@ -6,8 +6,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
 #include "shell/settings.h"
 #include <QCloseEvent>
 #include <QComboBox>
@@ -46,7 +46,8 @@ void bindPresent(db::Query& q, const QString& sql, const QVariantHash& params) {
 
 }  // namespace
 
-TTiXingorm::TTiXingorm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TTiXingorm::TTiXingorm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("TiXingorm"));
     setWindowTitle(QStringLiteral("自动提醒"));
     Header = named(new QLabel(QStringLiteral(" 自动提醒"), this), "Header");
@@ -83,9 +84,8 @@ TTiXingorm::TTiXingorm(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(FlatButton3, &QPushButton::clicked, this, &QWidget::close);
     connect(FlatButton89, &QPushButton::clicked, this, &TTiXingorm::FlatButton89Click);
     connect(RzCheckBox4, &QCheckBox::clicked, this, [this](bool on) {
-        TForm1* f = Form1();
-        f->RemindersAtStart = on;
-        shell::Savesysformset(f->ConnStr, *f);
+        context_.RemindersAtStart = on;
+        shell::Savesysformset(context_.ConnStr, context_);
     });
     ui::FormRegistry::add(QStringLiteral("TTiXingorm"), this);
 }
@@ -106,8 +106,8 @@ void TTiXingorm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TTiXingorm::FormShow() {
-    ADOQuery1.setConnectionString(Form1()->ConnStr);
-    RzCheckBox4->setChecked(Form1()->RemindersAtStart);
+    ADOQuery1.setConnectionString(context_.ConnStr);
+    RzCheckBox4->setChecked(context_.RemindersAtStart);
     for (Reminder r : {Reminder::CustomerBirthdays, Reminder::StaffBirthdays, Reminder::Debtors}) load(r);
     // The after-sales rows replace the stock reminders' before anyone sees
     // them: of those the show needs only the counts, both from one pass
@@ -128,7 +128,7 @@ void TTiXingorm::FormShow() {
 
 void TTiXingorm::countStockReminders() {
     try {
-        const inventory::StockReminderCounts counts = inventory::stockReminderCounts(Form1()->ConnStr);
+        const inventory::StockReminderCounts counts = inventory::stockReminderCounts(context_.ConnStr);
         showCount(Reminder::ExcessStock, counts.excess);
         showCount(Reminder::LowStock, counts.low);
     } catch (const db::DbError& e) {
@@ -138,11 +138,10 @@ void TTiXingorm::countStockReminders() {
 
 bool TTiXingorm::load(Reminder reminder) {
     const inventory::ReminderStatement s = inventory::reminderStatement(reminder, os::now().date());
-    const TForm1* f = Form1();
     FlatButton2->setEnabled(isStock(reminder));
     try {
         if (!s.check.isEmpty()) {
-            db::Query check(f->ConnStr);
+            db::Query check(context_.ConnStr);
             check.setSql(s.check);
             bindPresent(check, s.check, s.params);
             check.open();
@@ -152,7 +151,7 @@ bool TTiXingorm::load(Reminder reminder) {
             }
         }
         ADOQuery1.close();
-        ADOQuery1.setConnectionString(f->ConnStr);
+        ADOQuery1.setConnectionString(context_.ConnStr);
         ADOQuery1.setSql(s.sql);
         bindPresent(ADOQuery1, s.sql, s.params);
         ADOQuery1.open();
@@ -163,8 +162,11 @@ bool TTiXingorm::load(Reminder reminder) {
     }
     DBGridEh1->setQuery(ADOQuery1);
     if (isStock(reminder)) {
-        DBGridEh1->setColumnTitle(QStringLiteral("品名"), f->PinmingCaption.isEmpty() ? QStringLiteral("品名") : f->PinmingCaption);
-        DBGridEh1->setColumnTitle(QStringLiteral("规格"), f->GuigeCaption.isEmpty() ? QStringLiteral("规格") : f->GuigeCaption);
+        const auto title = [](const QString& caption, const QString& designed) {
+            return caption.isEmpty() ? designed : caption;
+        };
+        DBGridEh1->setColumnTitle(QStringLiteral("品名"), title(context_.PinmingCaption, QStringLiteral("品名")));
+        DBGridEh1->setColumnTitle(QStringLiteral("规格"), title(context_.GuigeCaption, QStringLiteral("规格")));
     }
     showCount(reminder, ADOQuery1.recordCount());
     return true;

@@ -7,6 +7,10 @@
 #include <QPushButton>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 namespace inventory {
 enum class Reminder;
 }
@@ -18,7 +22,7 @@ enum class Reminder;
 class TTiXingorm : public QWidget {
     Q_OBJECT
 public:
-    explicit TTiXingorm(QWidget* parent = nullptr);
+    explicit TTiXingorm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QLabel* Header;
     QListWidget* ListView1;
@@ -41,6 +45,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    shell::AppContext& context_;
     void countStockReminders();
     // A reminder that found rows shows how many in its item, in red.
     void showCount(inventory::Reminder reminder, int count);

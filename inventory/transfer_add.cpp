@@ -11,11 +11,9 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/document_grid.h"
 #include "shell/document_numbers.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include "shell/text_helpers.h"
 #include <QAction>
 #include <QCloseEvent>
@@ -31,11 +29,11 @@ namespace {
 const QString kLayoutSection = QStringLiteral("diaobo2");
 const QString kTransferKind = QStringLiteral("调拨单");
 
-bool right(int position) { return shell::hasRight(Form1()->CurUserRights, position); }
 
 }  // namespace
 
-TDiaobo_ADD::TDiaobo_ADD(QWidget* parent) : QWidget(parent, Qt::Window) {
+TDiaobo_ADD::TDiaobo_ADD(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("Diaobo_ADD"));
     setWindowTitle(QStringLiteral("新建调拨单"));
     MemTableEh1 = inventory::lineTable(this, inventory::transferLineFields());
@@ -44,7 +42,7 @@ TDiaobo_ADD::TDiaobo_ADD(QWidget* parent) : QWidget(parent, Qt::Window) {
         if (MemTableEh1->state() != ui::MemTable::State::Insert) return;
         try {
             MemTableEh1->setValue(QStringLiteral("scdanjia"),
-                                  inventory::lastTransferPrice(Form1()->ConnStr, FlatComboBox1->currentText(),
+                                  inventory::lastTransferPrice(context_.ConnStr, FlatComboBox1->currentText(),
                                                                MemTableEh1->text(QStringLiteral("商品编号"))));
         } catch (const db::DbError& e) {
             os::debugLog(QStringLiteral("last transfer price not read: ") + e.message());
@@ -139,7 +137,8 @@ void TDiaobo_ADD::buildControls() {
     connect(RzButtonEdit2, &QLineEdit::returnPressed, this, &TDiaobo_ADD::RzButtonEdit2ButtonClick);
     connect(FlatComboBox3, &QComboBox::activated, this, &TDiaobo_ADD::sourceChosen);
     connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, &TDiaobo_ADD::ToolButton6Click);
-    number_ = new inventory::ReservedNumber(RzEdit1, RzDateTimeEdit1, inventory::kTransferTable, inventory::kTransferMarker);
+    number_ = new inventory::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1, inventory::kTransferTable,
+                                            inventory::kTransferMarker);
 }
 
 void TDiaobo_ADD::showEvent(QShowEvent* event) {
@@ -153,26 +152,25 @@ void TDiaobo_ADD::closeEvent(QCloseEvent* event) {
 }
 
 void TDiaobo_ADD::FormShow() {
-    TForm1* f = Form1();
-    DBGridEh1->setToolTip(f->NoHoverHelp ? QString() : QStringLiteral("提示：点击【添加】按钮添加要调拨的商品。"));
+    DBGridEh1->setToolTip(context_.NoHoverHelp ? QString() : QStringLiteral("提示：点击【添加】按钮添加要调拨的商品。"));
     RzEdit1->setReadOnly(false);
     ToolButton9->setVisible(true);
-    FlatDBEdit3->setText(f->CurUserName);
-    inventory::showLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection, "beizhu", right(3));
+    FlatDBEdit3->setText(context_.CurUserName);
+    inventory::showLineGrid(context_, DBGridEh1, *MemTableEh1, kLayoutSection, "beizhu", context_.hasRight(3));
     RzDateTimeEdit1->setDate(QDate::currentDate());
     number_->reserve();
     ComboBox1->clear();
     ComboBox1->addItems(documents::documentTemplateNames(inventory::kTransferTemplateFolder));
-    ComboBox1->setCurrentIndex(ComboBox1->findText(f->TransferFile));
-    ui::copyItems(f->FlatComboBox2, FlatComboBox1, false);
-    FlatComboBox1->setEditText(f->DefaultWarehouse);
-    ui::copyItems(f->FlatComboBox2, FlatComboBox3, false);
+    ComboBox1->setCurrentIndex(ComboBox1->findText(context_.TransferFile));
+    ui::setItems(FlatComboBox1, context_.lookups.warehouses);
+    FlatComboBox1->setEditText(context_.DefaultWarehouse);
+    ui::setItems(FlatComboBox3, context_.lookups.warehouses);
     FlatComboBox3->setEditText(FlatComboBox3->itemText(0));
     FlatComboBox3->setToolTip(FlatComboBox3->currentText());
-    FlatComboBox3->setEnabled(right(63));
-    ui::copyItems(f->FlatComboBox5, FlatComboBox2, true);
-    inventory::fillDropdownBox(FlatComboBox4, f->ConnStr, QStringLiteral("调拨原因"), true);
-    inventory::fillDropdownBox(edit1, f->ConnStr, QStringLiteral("调拨单附加说明"), true);
+    FlatComboBox3->setEnabled(context_.hasRight(63));
+    ui::setItems(FlatComboBox2, context_.lookups.staff, context_.CurUserName);
+    inventory::fillDropdownBox(FlatComboBox4, context_.ConnStr, QStringLiteral("调拨原因"), true);
+    inventory::fillDropdownBox(edit1, context_.ConnStr, QStringLiteral("调拨单附加说明"), true);
     RzButtonEdit2->setFocus();
 }
 
@@ -255,14 +253,13 @@ documents::ScannedLine TDiaobo_ADD::scan(const QString& code, bool showPicker) {
 }
 
 void TDiaobo_ADD::RzButtonEdit2ButtonClick() {
-    const TForm1* f = Form1();
     QString text = RzButtonEdit2->text();
     if (text.trimmed().isEmpty()) return;
     if (FlatComboBox1->currentText() == FlatComboBox3->currentText()) {
         ui::showMessage(QStringLiteral("调拨到的仓库和来源仓库不能一样!"));
         return;
     }
-    if (f->ScanQtyMode && quantityRow >= 0) {
+    if (context_.ScanQtyMode && quantityRow >= 0) {
         const auto quantity = shell::Is_Number(text) ? text::parseNumber(text) : std::nullopt;
         if (!quantity) {
             ui::showMessage(QStringLiteral("第二次输入的数量必须为数字。"));
@@ -278,11 +275,11 @@ void TDiaobo_ADD::RzButtonEdit2ButtonClick() {
         quantityRow = -1;
         return;
     }
-    if (f->Barcode8) text = text.left(8);
+    if (context_.Barcode8) text = text.left(8);
     const documents::ScannedLine scanned = scan(text, true);
     RzButtonEdit2->clear();
     // Only a scan that touched a line waits for that line's quantity.
-    if (f->ScanQtyMode && scanned.row >= 0) {
+    if (context_.ScanQtyMode && scanned.row >= 0) {
         quantityRow = scanned.row;
         RzButtonEdit2->setText(QStringLiteral("1"));
         RzButtonEdit2->selectAll();
@@ -327,7 +324,6 @@ void TDiaobo_ADD::importFile(const QString& path) {
 
 
 void TDiaobo_ADD::SpeedButton1Click() {
-    TForm1* f = Form1();
     if (!inventory::postPendingLine(*MemTableEh1)) return;
     const inventory::TransferHeader h = documentHeader();
     if (const QString problem = inventory::warehouseProblem(h.target, h.source, false); !problem.isEmpty()) {
@@ -342,7 +338,7 @@ void TDiaobo_ADD::SpeedButton1Click() {
     if (ui::ask(inventory::saveQuestion(h.target, *MemTableEh1), ui::Buttons::OkCancel) == ui::Answer::Cancel) return;
     inventory::TransferSave result;
     try {
-        result = inventory::saveNewTransfer(f->ConnStr, h, *MemTableEh1);
+        result = inventory::saveNewTransfer(context_.ConnStr, h, *MemTableEh1);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("保存调拨单失败，单据没有保存。")), e.message());
         return;
@@ -351,10 +347,10 @@ void TDiaobo_ADD::SpeedButton1Click() {
         number_->redrawTaken();
         return;
     }
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("调拨单，单号：") + h.number);
+    context_.AddLog(QStringLiteral("调拨单，单号：") + h.number);
     ui::showMessage(QStringLiteral("操作完成!"));
     ToolButton2Click();
-    f->RefreshSalesInfo();
+    context_.figuresChanged();
 }
 
 void TDiaobo_ADD::refreshFooter() {
@@ -366,12 +362,13 @@ void TDiaobo_ADD::refreshFooter() {
 
 void TDiaobo_ADD::printDocument(bool preview) {
     if (!inventory::postPendingLine(*MemTableEh1)) return;
-    QHash<QString, QString> values = inventory::transferPrintValues(documentHeader(), RzDateTimeEdit1->text(), FlatDBEdit3->text(), *MemTableEh1);
+    QHash<QString, QString> values = inventory::transferPrintValues(context_, documentHeader(), RzDateTimeEdit1->text(),
+                                                                    FlatDBEdit3->text(), *MemTableEh1);
     values.insert(QStringLiteral("记录数"), QString::number(MemTableEh1->recordCount()));
     values.insert(QStringLiteral("数量"), inventory::movedTotalText(*MemTableEh1));
     values.insert(QStringLiteral("总额"), inventory::sumText(*MemTableEh1, "xiaoji"));
-    inventory::printStockDocument(*MemTableEh1, inventory::kTransferTemplateFolder, ComboBox1->currentText(), values,
-                                  preview, this);
+    inventory::printStockDocument(context_, *MemTableEh1, inventory::kTransferTemplateFolder, ComboBox1->currentText(),
+                                  values, preview, this);
 }
 
 inventory::TransferHeader TDiaobo_ADD::documentHeader() const {

@@ -12,6 +12,10 @@
 #include <QToolButton>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 namespace inventory {
 class ReservedNumber;
 struct TransferHeader;
@@ -24,7 +28,7 @@ struct TransferHeader;
 class TDiaobo_ADD : public QWidget {
     Q_OBJECT
 public:
-    explicit TDiaobo_ADD(QWidget* parent = nullptr);
+    explicit TDiaobo_ADD(shell::AppContext& context, QWidget* parent = nullptr);
 
     QLineEdit* RzEdit1;          // number, open to typing
     QDateEdit* RzDateTimeEdit1;
@@ -66,6 +70,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    shell::AppContext& context_;
     void buildControls();
     void refreshFooter();
     inventory::TransferHeader documentHeader() const;  // as the boxes show it

@@ -13,11 +13,11 @@
 #include "platform/ui/line_columns.h"
 #include "platform/ui/mem_table.h"
 #include "platform/ui/typed_cells.h"
+#include "shell/app_context.h"
 #include "shell/document_grid.h"
 #include "shell/document_numbers.h"
 #include "shell/grid_helpers.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
 #include "shell/navigation.h"
 #include <QAction>
 #include <QComboBox>
@@ -38,41 +38,41 @@ namespace {
 
 const QString kDateColumn = QStringLiteral("日期");
 
-shell::Numbering numbering() {
-    const TForm1* f = Form1();
-    return shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo);
+shell::Numbering numbering(const shell::AppContext& context) {
+    return shell::numberingFor(context.ConnStr, context, context.CurUserName, context.CurUserEmpNo);
 }
 
 }  // namespace
 
-ReservedNumber::ReservedNumber(QLineEdit* box, QDateEdit* date, QString table, QString marker)
-    : QObject(box), box_(box), date_(date), table_(std::move(table)), marker_(std::move(marker)) {
+ReservedNumber::ReservedNumber(const shell::AppContext& context, QLineEdit* box, QDateEdit* date, QString table,
+                               QString marker)
+    : QObject(box), context_(context), box_(box), date_(date), table_(std::move(table)), marker_(std::move(marker)) {
     connect(box_, &QLineEdit::textEdited, this, [this] { typed_ = true; });
     box_->installEventFilter(this);
     date_->installEventFilter(this);
 }
 
 void ReservedNumber::reserve() {
-    box_->setText(shell::Makenewdanhao(numbering(), table_, date_->date(), marker_, kDateColumn));
+    box_->setText(shell::Makenewdanhao(numbering(context_), table_, date_->date(), marker_, kDateColumn));
     typed_ = false;
 }
 
 void ReservedNumber::reserveTyped() {
     typed_ = false;
-    const QString refusal =
-        shell::reserveTypedNumber(numbering(), table_, box_->text().trimmed(), date_->date(), marker_, kDateColumn);
+    const QString refusal = shell::reserveTypedNumber(numbering(context_), table_, box_->text().trimmed(),
+                                                      date_->date(), marker_, kDateColumn);
     if (!refusal.isEmpty()) ui::showMessage(refusal);
 }
 
 void ReservedNumber::redrawTaken() {
     QString number = box_->text();
-    shell::redrawTakenNumber(numbering(), table_, number, date_->date(), marker_, kDateColumn);
+    shell::redrawTakenNumber(numbering(context_), table_, number, date_->date(), marker_, kDateColumn);
     box_->setText(number);
     typed_ = false;
 }
 
 void ReservedNumber::release() const {
-    shell::ClearEmptyDan(Form1()->ConnStr, Form1()->CurUserName, table_, marker_);
+    shell::ClearEmptyDan(context_.ConnStr, context_.CurUserName, table_, marker_);
 }
 
 bool ReservedNumber::eventFilter(QObject* watched, QEvent* event) {
@@ -108,11 +108,10 @@ QString sumText(const ui::MemTable& lines, const char* field) {
     return money::formatCurrency(lines.sum(QString::fromUtf8(field)));
 }
 
-QHash<QString, QString> companyPrintValues() {
-    const TForm1* f = Form1();
-    return {{QStringLiteral("公司名称"), f->CompanyName},
-            {QStringLiteral("公司地址"), f->CompanyAddress},
-            {QStringLiteral("公司电话"), f->CompanyPhone},
+QHash<QString, QString> companyPrintValues(const shell::SettingsState& settings) {
+    return {{QStringLiteral("公司名称"), settings.CompanyName},
+            {QStringLiteral("公司地址"), settings.CompanyAddress},
+            {QStringLiteral("公司电话"), settings.CompanyPhone},
             {QStringLiteral("公司备注"), QStringLiteral("无")}};
 }
 
@@ -214,23 +213,24 @@ void setGridEditable(QTableView* grid, bool editable) {
                                    : QAbstractItemView::NoEditTriggers);
 }
 
-void showLineGrid(QTableView* grid, const ui::MemTable& lines, const QString& section, const char* noteField,
-                  bool costs) {
-    const TForm1* f = Form1();
+void showLineGrid(const shell::SettingsState& settings, QTableView* grid, const ui::MemTable& lines,
+                  const QString& section, const char* noteField, bool costs) {
     const std::pair<const char*, QString> captions[] = {
-        {"pinming", f->PinmingCaption}, {"guige", f->GuigeCaption},   {"tiaoma", f->TiaomaCaption},
-        {"yanse", f->YanseCaption},     {"chima", f->ChimaCaption},   {"danjia", f->DanjiaCaption},
-        {"pifajia", f->PifajiaCaption}, {"huiyuanjia", f->HuiyuanjiaCaption}, {"pinpai", f->PinpaiCaption},
-        {"pici", f->PiciCaption},       {noteField, f->BeizhuCaption}};
+        {"pinming", settings.PinmingCaption},       {"guige", settings.GuigeCaption},
+        {"tiaoma", settings.TiaomaCaption},         {"yanse", settings.YanseCaption},
+        {"chima", settings.ChimaCaption},           {"danjia", settings.DanjiaCaption},
+        {"pifajia", settings.PifajiaCaption},       {"huiyuanjia", settings.HuiyuanjiaCaption},
+        {"pinpai", settings.PinpaiCaption},         {"pici", settings.PiciCaption},
+        {noteField, settings.BeizhuCaption}};
     QStringList titles;  // an installation without its own caption keeps the designed title
     for (const auto& [field, caption] : captions)
         if (!caption.isEmpty()) titles << QString::fromUtf8(field) << caption;
     static_cast<ui::LineColumns*>(grid->model())->setCaptions(titles);
     shell::restoreLineGrid(grid, lines, section);
     const auto column = [&lines](const char* field) { return lines.fieldIndex(QString::fromUtf8(field)); };
-    if (f->HideColorSize)
+    if (settings.HideColorSize)
         for (const char* field : {"yanse", "chima"}) grid->setColumnHidden(column(field), true);
-    if (f->HideBatch) grid->setColumnHidden(column("pici"), true);
+    if (settings.HideBatch) grid->setColumnHidden(column("pici"), true);
     // Whoever may not see costs never sees one: not in the grid, not in the
     // chooser, so not in an export either.
     ui::ColumnChooser::of(grid)->withhold(costs ? QList<int>() : QList<int>{column("jinjia"), column("jinjiaxiaoji")});
@@ -296,8 +296,9 @@ void fillDropdownBox(QComboBox* box, const QString& connStr, const QString& list
     box->setEditText(setText ? values.value(0) : text);
 }
 
-bool printStockDocument(ui::MemTable& lines, const QString& folder, const QString& templateName,
-                        const QHash<QString, QString>& values, bool preview, QWidget* parent) {
+bool printStockDocument(const shell::SettingsState& settings, ui::MemTable& lines, const QString& folder,
+                        const QString& templateName, const QHash<QString, QString>& values, bool preview,
+                        QWidget* parent) {
     report::Report report;
     if (!documents::loadDocumentTemplate(report, lines, folder, templateName)) return false;
     report.setValueCallback([values](const QString& name) -> QVariant {
@@ -308,7 +309,7 @@ bool printStockDocument(ui::MemTable& lines, const QString& folder, const QStrin
         report.showPreview(parent);
         return true;
     }
-    return report.print(Form1()->PrintDialog);
+    return report.print(settings.PrintDialog);
 }
 
 void showDateReport(const QString& title, const QString& head, const QString& tail, const QString& filterColumn,

@@ -29,6 +29,10 @@ struct MemField;
 namespace db {
 class Query;
 }
+namespace shell {
+struct AppContext;
+struct SettingsState;
+}
 
 // What the transfer and assembly windows share: their line grids, the
 // periods and filters of their lists, printing through a template of their
@@ -42,7 +46,7 @@ namespace inventory {
 // reservations released when the window closes.
 class ReservedNumber : public QObject {
 public:
-    ReservedNumber(QLineEdit* box, QDateEdit* date, QString table, QString marker);
+    ReservedNumber(const shell::AppContext& context, QLineEdit* box, QDateEdit* date, QString table, QString marker);
     void reserve();
     void reserveTyped();  // the box was left after typing
     void redrawTaken();
@@ -52,6 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const shell::AppContext& context_;
     QLineEdit* box_;
     QDateEdit* date_;
     QString table_, marker_;
@@ -74,7 +79,7 @@ QString sumText(const ui::MemTable& lines, const char* field);
 
 // The report variables every stock document answers: the company's name,
 // address and phone, and 公司备注.
-QHash<QString, QString> companyPrintValues();
+QHash<QString, QString> companyPrintValues(const shell::SettingsState& settings);
 
 // A document window, top to bottom: the heading, the toolbar, the header
 // boxes, `body` (taking the room left), `footer` when there is one, and the
@@ -114,8 +119,8 @@ QTableView* makeLineGrid(QWidget* parent, const char* name, ui::MemTable* lines,
 // under `section`, the colour, size and batch columns hidden by the settings,
 // and the cost columns (进价, 进价小计) withheld, in the grid and its
 // chooser, unless `costs` says the operator may see them.
-void showLineGrid(QTableView* grid, const ui::MemTable& lines, const QString& section, const char* noteField,
-                  bool costs);
+void showLineGrid(const shell::SettingsState& settings, QTableView* grid, const ui::MemTable& lines,
+                  const QString& section, const char* noteField, bool costs);
 // An item of the grid's right-click menu, under its designed name.
 QAction* addGridItem(QTableView* grid, const char* name, const QString& text);
 // "导出列表到EXCEL": the grid's shown columns, every line, to a file the
@@ -142,11 +147,13 @@ void openHeaderList(db::Query& q, const QString& connStr, const QString& table, 
 // value (setText) or the text it had. Failures go to the debug log.
 void fillDropdownBox(QComboBox* box, const QString& connStr, const QString& list, bool setText);
 
-// Prints or previews the lines through the template `templateName` of
-// data/<folder>/ with the given variables. A missing template is reported
-// and nothing prints; false then.
-bool printStockDocument(ui::MemTable& lines, const QString& folder, const QString& templateName,
-                        const QHash<QString, QString>& values, bool preview, QWidget* parent);
+// Prints (through the printer dialog when the settings ask for it) or
+// previews the lines through the template `templateName` of data/<folder>/
+// with the given variables. A missing template is reported and nothing
+// prints; false then.
+bool printStockDocument(const shell::SettingsState& settings, ui::MemTable& lines, const QString& folder,
+                        const QString& templateName, const QHash<QString, QString>& values, bool preview,
+                        QWidget* parent);
 
 // Shows the shared date-range dialog for a report over line rows, ranged
 // on `dateColumn`.

@@ -193,9 +193,10 @@ double movedTotal(const ui::MemTable& lines) { return money::currency(lines.sum(
 
 QString movedTotalText(const ui::MemTable& lines) { return db::Field(movedTotal(lines)).asString(); }
 
-QHash<QString, QString> transferPrintValues(const TransferHeader& header, const QString& date,
-                                            const QString& operatorName, const ui::MemTable& lines) {
-    QHash<QString, QString> values = companyPrintValues();
+QHash<QString, QString> transferPrintValues(const shell::SettingsState& settings, const TransferHeader& header,
+                                            const QString& date, const QString& operatorName,
+                                            const ui::MemTable& lines) {
+    QHash<QString, QString> values = companyPrintValues(settings);
     values.insert(QHash<QString, QString>{{QStringLiteral("单号"), header.number},
                    {QStringLiteral("日期"), date},
                    {QStringLiteral("大写金额"), shell::MaxtoMin(lines.sum(QStringLiteral("xiaoji")))},

@@ -11,6 +11,9 @@
 namespace db {
 class Query;
 }
+namespace shell {
+struct SettingsState;
+}
 
 // Transfers between warehouses without their windows: the line table, the
 // checks, saving a new transfer, rewriting, posting and deleting a saved one
@@ -60,9 +63,10 @@ double movedTotal(const ui::MemTable& lines);
 QString movedTotalText(const ui::MemTable& lines);
 
 // The report variables of a printed transfer, as its window shows it
-// (`date` as the date box's text).
-QHash<QString, QString> transferPrintValues(const TransferHeader& header, const QString& date,
-                                            const QString& operatorName, const ui::MemTable& lines);
+// (`date` as the date box's text), with the company of `settings`.
+QHash<QString, QString> transferPrintValues(const shell::SettingsState& settings, const TransferHeader& header,
+                                            const QString& date, const QString& operatorName,
+                                            const ui::MemTable& lines);
 
 // The question before a save.
 QString saveQuestion(const QString& target, const ui::MemTable& lines);

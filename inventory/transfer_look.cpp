@@ -10,10 +10,8 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/document_grid.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include "shell/text_helpers.h"
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -27,11 +25,11 @@ namespace {
 
 const QString kLayoutSection = QStringLiteral("diaobo3");
 
-bool right(int position) { return shell::hasRight(Form1()->CurUserRights, position); }
 
 }  // namespace
 
-TDiaobo_Look::TDiaobo_Look(QWidget* parent) : QWidget(parent, Qt::Window) {
+TDiaobo_Look::TDiaobo_Look(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("Diaobo_Look"));
     setWindowTitle(QStringLiteral("查看调拨单"));
     MemTableEh1 = inventory::lineTable(this, inventory::transferLineFields());
@@ -140,24 +138,24 @@ void TDiaobo_Look::closeEvent(QCloseEvent* event) {
 }
 
 void TDiaobo_Look::FormShow() {
-    const TForm1* f = Form1();
-    DBGridEh1->setToolTip(f->NoHoverHelp ? QString() : QStringLiteral("提示：点击【编 辑】按钮后可以修改调拨单。"));
+    DBGridEh1->setToolTip(context_.NoHoverHelp ? QString() : QStringLiteral("提示：点击【编 辑】按钮后可以修改调拨单。"));
     // The view's cost columns also need the right to cost figures.
-    inventory::showLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection, "SPbeizhu", right(3) && right(35));
-    ui::copyItems(f->FlatComboBox5, FlatComboBox2, false);
-    ui::copyItems(f->FlatComboBox2, FlatComboBox1, false);
-    inventory::fillDropdownBox(FlatComboBox4, f->ConnStr, QStringLiteral("调拨原因"), false);
-    inventory::fillDropdownBox(edit1, f->ConnStr, QStringLiteral("调拨单附加说明"), false);
+    inventory::showLineGrid(context_, DBGridEh1, *MemTableEh1, kLayoutSection, "SPbeizhu",
+                            context_.hasRight(3) && context_.hasRight(35));
+    ui::setItems(FlatComboBox2, context_.lookups.staff);
+    ui::setItems(FlatComboBox1, context_.lookups.warehouses);
+    inventory::fillDropdownBox(FlatComboBox4, context_.ConnStr, QStringLiteral("调拨原因"), false);
+    inventory::fillDropdownBox(edit1, context_.ConnStr, QStringLiteral("调拨单附加说明"), false);
     const QString chosen = ComboBox1->currentText();
     ComboBox1->clear();
     ComboBox1->addItems(documents::documentTemplateNames(inventory::kTransferTemplateFolder));
-    ComboBox1->setCurrentIndex(ComboBox1->findText(chosen.isEmpty() ? f->TransferFile : chosen));
+    ComboBox1->setCurrentIndex(ComboBox1->findText(chosen.isEmpty() ? context_.TransferFile : chosen));
 }
 
 void TDiaobo_Look::FormClose() { shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection); }
 
 bool TDiaobo_Look::openDocument(const QString& number) {
-    const QString connStr = Form1()->ConnStr;
+    const QString connStr = context_.ConnStr;
     db::Query header(connStr);
     try {
         header.setSql(QStringLiteral("select * from 调拨表 where 单号=:n"));
@@ -201,7 +199,7 @@ void TDiaobo_Look::setLocked(bool locked) {
 void TDiaobo_Look::Button1Click() { setLocked(true); }
 
 void TDiaobo_Look::ToolButton11Click() {
-    if (!right(60)) {
+    if (!context_.hasRight(60)) {
         ui::showMessage(QStringLiteral("您没有60号权限!"));
         return;
     }
@@ -228,8 +226,7 @@ void TDiaobo_Look::ToolButton2Click() {
 }
 
 void TDiaobo_Look::FlatButton2Click() {
-    TForm1* f = Form1();
-    if (!right(60)) {
+    if (!context_.hasRight(60)) {
         ui::showMessage(QStringLiteral("您没有60号权限!"));
         return;
     }
@@ -254,7 +251,7 @@ void TDiaobo_Look::FlatButton2Click() {
     }
     if (ui::ask(inventory::saveQuestion(h.target, *MemTableEh1), ui::Buttons::OkCancel) == ui::Answer::Cancel) return;
     try {
-        if (inventory::rewriteTransfer(f->ConnStr, h, *MemTableEh1) == inventory::TransferChange::Missing) {
+        if (inventory::rewriteTransfer(context_.ConnStr, h, *MemTableEh1) == inventory::TransferChange::Missing) {
             ui::showMessage(QStringLiteral("该调拨单已不存在，可能已被删除。"));
             return;
         }
@@ -262,9 +259,9 @@ void TDiaobo_Look::FlatButton2Click() {
         ui::showFailure(e.forPerson(QStringLiteral("保存调拨单失败，调拨单没有改变。")), e.message());
         return;
     }
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("修改调拨单，单号：") + h.number);
+    context_.AddLog(QStringLiteral("修改调拨单，单号：") + h.number);
     ui::showMessage(QStringLiteral("操作完成!"));
-    f->RefreshSalesInfo();
+    context_.figuresChanged();
     close();
 }
 
@@ -275,8 +272,8 @@ void TDiaobo_Look::refreshFooter() {
 }
 
 void TDiaobo_Look::printDocument(bool preview) {
-    inventory::printStockDocument(*MemTableEh1, inventory::kTransferTemplateFolder, ComboBox1->currentText(),
-                                  inventory::transferPrintValues(documentHeader(), RzDateTimeEdit1->text(),
+    inventory::printStockDocument(context_, *MemTableEh1, inventory::kTransferTemplateFolder, ComboBox1->currentText(),
+                                  inventory::transferPrintValues(context_, documentHeader(), RzDateTimeEdit1->text(),
                                                                  FlatDBEdit3->text(), *MemTableEh1),
                                   preview, this);
 }

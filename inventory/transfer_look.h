@@ -11,6 +11,10 @@
 #include <QToolButton>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 namespace inventory {
 struct TransferHeader;
 }
@@ -23,7 +27,7 @@ class TDiaobo_Look : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QStringList DocumentNumbers MEMBER DocumentNumbers)
 public:
-    explicit TDiaobo_Look(QWidget* parent = nullptr);
+    explicit TDiaobo_Look(shell::AppContext& context, QWidget* parent = nullptr);
 
     QStringList DocumentNumbers;
 
@@ -62,6 +66,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    shell::AppContext& context_;
     void buildControls();
     void setLocked(bool locked);
     void refreshFooter();

@@ -4,9 +4,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 
 using ui::named;
 
@@ -14,13 +12,13 @@ namespace {
 
 const QString kLayoutSection = QStringLiteral("diaobo1");
 
-bool right(int position) { return shell::hasRight(Form1()->CurUserRights, position); }
 
 }  // namespace
 
-TDiaoboManger::TDiaoboManger(QWidget* parent)
+TDiaoboManger::TDiaoboManger(shell::AppContext& context, QWidget* parent)
     : StockDocumentList(QStringLiteral("TDiaoboManger"), QStringLiteral("调拨明细"), QStringLiteral("调 拨 记 录"),
-                        QStringLiteral("调拨明细"), parent) {
+                        QStringLiteral("调拨明细"), parent),
+      context_(context) {
     setObjectName(QStringLiteral("DiaoboManger"));
     RzComboBox1 = addFilter("RzComboBox1", "目标仓库：");
     RzComboBox2 = addFilter("RzComboBox2", "来源仓库：");
@@ -47,16 +45,15 @@ TDiaoboManger::TDiaoboManger(QWidget* parent)
 }
 
 void TDiaoboManger::FormShow() {
-    TForm1* f = Form1();
-    ADOQuery1.setConnectionString(f->ConnStr);
+    ADOQuery1.setConnectionString(context_.ConnStr);
     for (const char* field : {"操作员", "时间"}) DBGrideh1->setColumnVisible(QString::fromUtf8(field), false);
     DBGrideh1->restoreLayout(kLayoutSection);
-    ui::copyItems(f->FlatComboBox2, RzComboBox1, false);
-    ui::copyItems(f->FlatComboBox2, RzComboBox2, false);
-    inventory::fillDropdownBox(RzComboBox3, f->ConnStr, QStringLiteral("调拨原因"), false);
-    inventory::fillDropdownBox(RzComboBox4, f->ConnStr, QStringLiteral("调拨单附加说明"), false);
-    ui::copyItems(f->FlatComboBox5, RzComboBox5, false);
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("查看调拨明细"));
+    ui::setItems(RzComboBox1, context_.lookups.warehouses);
+    ui::setItems(RzComboBox2, context_.lookups.warehouses);
+    inventory::fillDropdownBox(RzComboBox3, context_.ConnStr, QStringLiteral("调拨原因"), false);
+    inventory::fillDropdownBox(RzComboBox4, context_.ConnStr, QStringLiteral("调拨单附加说明"), false);
+    ui::setItems(RzComboBox5, context_.lookups.staff);
+    context_.AddLog(QStringLiteral("查看调拨明细"));
     setPeriod(documents::Period::ThisMonth);
 }
 
@@ -66,16 +63,15 @@ void TDiaoboManger::openList() {
     inventory::TransferListFilter filter{RzDateTimeEdit1->date(),  RzDateTimeEdit2->date(),   RzComboBox1->currentText(),
                                          RzComboBox2->currentText(), RzComboBox3->currentText(), RzComboBox4->currentText(),
                                          RzComboBox5->currentText()};
-    inventory::openTransferList(ADOQuery1, Form1()->ConnStr, filter);
+    inventory::openTransferList(ADOQuery1, context_.ConnStr, filter);
 }
 
 void TDiaoboManger::FlatButton1Click() { openInView(QStringLiteral("TDiaobo_Look")); }
 
 void TDiaoboManger::FlatButton2Click() {
-    TForm1* f = Form1();
     const int record = currentRecord();
     if (record < 0) return;
-    if (!right(60)) {
+    if (!context_.hasRight(60)) {
         ui::showMessage(QStringLiteral("您没有60号权限!"));
         return;
     }
@@ -86,7 +82,7 @@ void TDiaoboManger::FlatButton2Click() {
     if (ui::ask(QStringLiteral("确定所选调拨单设为生效吗?")) != ui::Answer::Yes) return;
     const QString number = currentValue("单号");
     try {
-        if (inventory::postTransfer(f->ConnStr, number) == inventory::TransferChange::Missing) {
+        if (inventory::postTransfer(context_.ConnStr, number) == inventory::TransferChange::Missing) {
             ui::showMessage(QStringLiteral("该调拨单已不存在，可能已被删除。"));
             return;
         }
@@ -94,14 +90,13 @@ void TDiaoboManger::FlatButton2Click() {
         ui::showFailure(e.forPerson(QStringLiteral("调拨单设为有效失败，调拨单没有改变。")), e.message());
         return;
     }
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("调拨单确认为有效，单号：") + number);
+    context_.AddLog(QStringLiteral("调拨单确认为有效，单号：") + number);
     ui::showMessage(QStringLiteral("操作完毕，有3-5秒的延迟，请稍后刷新。"));
-    f->RefreshSalesInfo();
+    context_.figuresChanged();
 }
 
 void TDiaoboManger::ToolButton5Click() {
-    TForm1* f = Form1();
-    if (!right(60)) {
+    if (!context_.hasRight(60)) {
         ui::showMessage(QStringLiteral("您没有60号权限!"));
         return;
     }
@@ -109,22 +104,22 @@ void TDiaoboManger::ToolButton5Click() {
     const QString number = currentValue("单号");
     if (ui::ask(QStringLiteral("确认删除这张调拨单吗?单号：") + number, ui::Buttons::OkCancel) != ui::Answer::Ok) return;
     try {
-        inventory::deleteTransfer(f->ConnStr, number);
+        inventory::deleteTransfer(context_.ConnStr, number);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("删除调拨单失败，调拨单没有改变。")), e.message());
         return;
     }
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("删除调拨单,单号:") + number);
+    context_.AddLog(QStringLiteral("删除调拨单,单号:") + number);
     ui::showMessage(QStringLiteral("操作完毕！请稍后3-5秒刷新数据。"));
     ToolButton14Click();
 }
 
 void TDiaoboManger::FlatButton10Click() {
-    const inventory::ReportPieces r = inventory::transferRecordReport(right(35));
+    const inventory::ReportPieces r = inventory::transferRecordReport(context_.hasRight(35));
     inventory::showDateReport(QStringLiteral("调拨明细记录查询"), r.head, r.tail, QStringLiteral("目标仓库"));
 }
 
 void TDiaoboManger::FlatButton3Click() {
-    const inventory::ReportPieces r = inventory::transferSummaryReport(right(35));
+    const inventory::ReportPieces r = inventory::transferSummaryReport(context_.hasRight(35));
     inventory::showDateReport(QStringLiteral("调拨明细汇总表"), r.head, r.tail, QStringLiteral("目标仓库"));
 }

@@ -1,13 +1,17 @@
 #pragma once
 #include "inventory/transfer_assembly_list.h"
 
+namespace shell {
+struct AppContext;
+}
+
 // The transfer list: the transfer headers of a date range (reserved ones
 // included) filtered by warehouses, reason, note and handler; transfers are
 // opened in the view, posted, deleted and reported on from here.
 class TDiaoboManger : public StockDocumentList {
     Q_OBJECT
 public:
-    explicit TDiaoboManger(QWidget* parent = nullptr);
+    explicit TDiaoboManger(shell::AppContext& context, QWidget* parent = nullptr);
 
     QComboBox *RzComboBox1, *RzComboBox2, *RzComboBox3, *RzComboBox4, *RzComboBox5;  // target, source, reason, note, handler
     QPushButton *FlatButton1, *FlatButton2, *FlatButton10, *FlatButton3;
@@ -24,4 +28,7 @@ protected:
     void FormClose() override;
     void openCurrent() override { FlatButton1Click(); }
     void deleteCurrent() override { ToolButton5Click(); }
+
+private:
+    shell::AppContext& context_;
 };

@@ -8,13 +8,13 @@
 
 namespace ostrand {
 
-void registerSubsystemForms() {
-    products::createProductForms();
-    partners::createPartnerForms();
-    purchasing::createPurchaseForms();
-    sales::createSalesForms();
-    inventory::createInventoryForms();
-    finance::createFinanceForms();
+void registerSubsystemForms(shell::AppContext& context) {
+    products::createProductForms(context);
+    partners::createPartnerForms(context);
+    purchasing::createPurchaseForms(context);
+    sales::createSalesForms(context);
+    inventory::createInventoryForms(context);
+    finance::createFinanceForms(context);
 }
 
 }  // namespace ostrand

@@ -6,10 +6,9 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "shell/app_context.h"
 #include "shell/document_numbers.h"
-#include "shell/login_logic.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
 #include "shell/navigation.h"
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -34,7 +33,8 @@ void fillWithFirst(QComboBox* box, const QStringList& values) {
 
 }  // namespace
 
-TKehu_ADD::TKehu_ADD(QWidget* parent) : QWidget(parent, Qt::Dialog) {
+TKehu_ADD::TKehu_ADD(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Dialog), context_(context) {
     setObjectName(QStringLiteral("Kehu_ADD"));
     setWindowTitle(QStringLiteral("新增往来单位"));
     buildLayout();
@@ -79,32 +79,33 @@ bool TKehu_ADD::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TKehu_ADD::FormShow() {
-    const TForm1* f = Form1();
     PageControl1->setCurrentIndex(0);
-    DBNumberEditEh2->setText(f->MemberDiscount);
+    DBNumberEditEh2->setText(context_.MemberDiscount);
     RzDateTimeEdit1->setDate(os::now().date());
     try {
-        FlatEdit3->setText(shell::GetNewBianhao(shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo),
-                                                QStringLiteral("客户表"), QStringLiteral("ID"),
-                                                QStringLiteral("客户编号"), f->CustCodeDigits));
+        const shell::Numbering numbering =
+            shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo);
+        FlatEdit3->setText(shell::GetNewBianhao(numbering, QStringLiteral("客户表"), QStringLiteral("ID"),
+                                                QStringLiteral("客户编号"), context_.CustCodeDigits));
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("无法取得新的单位编号。")), e.message());
     }
     FlatComboBox7->clear();
-    FlatComboBox7->addItems({f->DanjiaCaption, f->PifajiaCaption, f->HuiyuanjiaCaption});
-    FlatComboBox7->setCurrentText(f->DanjiaCaption);
+    FlatComboBox7->addItems({context_.DanjiaCaption, context_.PifajiaCaption, context_.HuiyuanjiaCaption});
+    FlatComboBox7->setCurrentText(context_.DanjiaCaption);
     try {
-        fillKeepingText(FlatComboBox3, shell::dropdownValues(f->ConnStr, QStringLiteral("品牌")));
-        fillKeepingText(FlatComboBox5, shell::dropdownValues(f->ConnStr, QStringLiteral("客户兴趣爱好")));
-        fillWithFirst(FlatComboBox8, shell::dropdownValues(f->ConnStr, QStringLiteral("客户类型")));
-        if (FlatComboBox8->currentText() == QStringLiteral("会员")) FlatComboBox7->setCurrentText(f->HuiyuanjiaCaption);
-        fillWithFirst(FlatComboBox1, shell::dropdownValues(f->ConnStr, QStringLiteral("客户地址")));
-        fillWithFirst(FlatComboBox4, shell::dropdownValues(f->ConnStr, QStringLiteral("客户区域")));
-        fillWithFirst(FlatComboBox6, shell::dropdownValues(f->ConnStr, QStringLiteral("客户备注")));
+        fillKeepingText(FlatComboBox3, shell::dropdownValues(context_.ConnStr, QStringLiteral("品牌")));
+        fillKeepingText(FlatComboBox5, shell::dropdownValues(context_.ConnStr, QStringLiteral("客户兴趣爱好")));
+        fillWithFirst(FlatComboBox8, shell::dropdownValues(context_.ConnStr, QStringLiteral("客户类型")));
+        if (FlatComboBox8->currentText() == QStringLiteral("会员"))
+            FlatComboBox7->setCurrentText(context_.HuiyuanjiaCaption);
+        fillWithFirst(FlatComboBox1, shell::dropdownValues(context_.ConnStr, QStringLiteral("客户地址")));
+        fillWithFirst(FlatComboBox4, shell::dropdownValues(context_.ConnStr, QStringLiteral("客户区域")));
+        fillWithFirst(FlatComboBox6, shell::dropdownValues(context_.ConnStr, QStringLiteral("客户备注")));
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("下拉列表未能读取。")), e.message());
     }
-    fillKeepingText(FlatComboBox9, partners::staffList());
+    fillKeepingText(FlatComboBox9, context_.lookups.staff);
 }
 
 // The search code follows the name: a name too short for one has none,
@@ -115,7 +116,7 @@ void TKehu_ADD::FlatEdit6KeyUp() {
 
 void TKehu_ADD::checkNameInUse() {
     try {
-        Label8->setVisible(partners::partnerNameExists(Form1()->ConnStr, FlatEdit6->text()));
+        Label8->setVisible(partners::partnerNameExists(context_.ConnStr, FlatEdit6->text()));
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("partner name check failed: ") + e.message());
     }
@@ -130,11 +131,10 @@ void TKehu_ADD::FlatButton6Click() {
         FlatEdit4->text(), FlatDBMemo1->toPlainText(), FlatComboBox7->currentText(), FlatEdit10->text(),
         FlatEdit8->text(), FlatEdit9->text(), FlatComboBox9->currentText()};
     if (const auto refused = partners::newPartnerRefusal(p)) return ui::showMessage(*refused);
-    const TForm1* f = Form1();
     try {
-        if (partners::partnerCodeExists(f->ConnStr, p.code))
+        if (partners::partnerCodeExists(context_.ConnStr, p.code))
             return ui::showMessage(QStringLiteral("该客户编号已经存在，请更改。"));
-        partners::insertPartner(f->ConnStr, p, f->CurUserName, os::now().date());
+        partners::insertPartner(context_.ConnStr, p, context_.CurUserName, os::now().date());
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("保存失败，往来单位未保存。")), e.message());
     }
@@ -188,6 +188,6 @@ void TKehu_ADD::FlatButton4Click() {
 }
 
 void TKehu_ADD::FlatButton5Click() {
-    if (!shell::hasRight(Form1()->CurUserRights, 29)) return ui::showMessage(QStringLiteral("您没有29号权限!"));
+    if (!context_.hasRight(29)) return ui::showMessage(QStringLiteral("您没有29号权限!"));
     if (QWidget* import = ui::FormRegistry::find(QStringLiteral("TKehu_EXCEL_Form"))) ui::bringUp(import);
 }

@@ -9,6 +9,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace shell {
+struct AppContext;
+}
+
 // The dialog "新增往来单位": adds one customer, member, wholesale customer or
 // supplier to 客户表. While the new sales document is showing, a saved
 // partner becomes that document's customer and the dialog closes;
@@ -16,7 +20,7 @@ class QTabWidget;
 class TKehu_ADD : public QWidget {
     Q_OBJECT
 public:
-    explicit TKehu_ADD(QWidget* parent = nullptr);
+    explicit TKehu_ADD(shell::AppContext& context, QWidget* parent = nullptr);
 
     QTabWidget* PageControl1;
     QLineEdit* FlatEdit3;         // 单位编号
@@ -62,6 +66,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     void buildLayout();
     bool handOverToSalesDocument();
     bool nameCheckArmed_ = false;

@@ -1,31 +1,24 @@
 #include "partners/kehu_edit.h"
 #include "partners/kehu_add_logic.h"
 #include "partners/kehu_form.h"
-#include "partners/partner_boxes.h"
 #include "partners/partner_balance.h"
+#include "partners/partner_boxes.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "shell/login_logic.h"
+#include "shell/app_context.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
 #include "shell/md5.h"
-#include "shell/oplog.h"
 #include <QCloseEvent>
 #include <QShowEvent>
 
 using partners::fillKeepingText;
 
-namespace {
-
-void addLog(const QString& action) { shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, action); }
-
-}  // namespace
-
-TKehu_EDIT::TKehu_EDIT(QWidget* parent) : QWidget(parent, Qt::Dialog) {
+TKehu_EDIT::TKehu_EDIT(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Dialog), context_(context) {
     setObjectName(QStringLiteral("Kehu_EDIT"));
     setWindowTitle(QStringLiteral("查看客户资料"));
     buildLayout();
@@ -68,8 +61,8 @@ bool TKehu_EDIT::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         if (watched == FlatEdit6 && !FlatEdit6->text().trimmed().isEmpty()) checkNameInUse();
         if (watched == FlatEdit8 && openingLogArmed_) {
-            addLog(QStringLiteral("修改客户期初金额，客户名称：") + FlatEdit6->text() + QStringLiteral(",客户编号：") +
-                   FlatEdit3->text());
+            context_.AddLog(QStringLiteral("修改客户期初金额，客户名称：") + FlatEdit6->text() +
+                            QStringLiteral(",客户编号：") + FlatEdit3->text());
             openingLogArmed_ = false;
         }
     }
@@ -78,7 +71,6 @@ bool TKehu_EDIT::eventFilter(QObject* watched, QEvent* event) {
 
 void TKehu_EDIT::openFrom(TKeHuForm* list) {
     list_ = list;
-    const TForm1* f = Form1();
     const auto field = [list](const char* name) { return list->currentField(name); };
     RzPanel1->setText(QStringLiteral(" ") + field("客户名称"));
     OpenedCode = field("客户编号");
@@ -86,7 +78,7 @@ void TKehu_EDIT::openFrom(TKeHuForm* list) {
     FlatEdit6->setText(field("客户名称"));
     FlatComboBox8->setEditText(field("客户类型"));
     const QString priceType = field("价格类型");
-    FlatComboBox7->setEditText(priceType.isEmpty() ? f->DanjiaCaption : priceType);
+    FlatComboBox7->setEditText(priceType.isEmpty() ? context_.DanjiaCaption : priceType);
     FlatComboBox4->setEditText(field("客户区域"));
     FlatComboBox1->setEditText(field("客户地址"));
     FlatEdit7->setText(field("联系人"));
@@ -112,14 +104,15 @@ void TKehu_EDIT::openFrom(TKeHuForm* list) {
     FlatComboBox9->setEditText(field("业务员"));
     FlatEdit12->setText(field("录入员"));
     try {
-        FlatEdit1->setText(partners::balanceText(partners::customerBalance(f->ConnStr, OpenedCode)));
+        FlatEdit1->setText(partners::balanceText(partners::customerBalance(context_.ConnStr, OpenedCode)));
         const QStringList sameCode = db::Query::firstColumn(
-            f->ConnStr, QStringLiteral("select 客户编号 from 客户表 where 客户编号=:code"),
+            context_.ConnStr, QStringLiteral("select 客户编号 from 客户表 where 客户编号=:code"),
             {{QStringLiteral("code"), OpenedCode}});
         if (sameCode.size() > 1)
             ui::showMessage(QStringLiteral("客户资料里面有多个一样的客户编号，会导致客户余额或者积分错误，请修改客户编号，客户编号：") +
                             OpenedCode + QStringLiteral("' "));
-        FlatEdit11->setText(partners::pointsText(partners::customerPoints(f->ConnStr, OpenedCode), f->PointsRate));
+        FlatEdit11->setText(
+            partners::pointsText(partners::customerPoints(context_.ConnStr, OpenedCode), context_.PointsRate));
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("往来余额或积分未能读取。")), e.message());
     }
@@ -132,7 +125,6 @@ void TKehu_EDIT::openFrom(TKeHuForm* list) {
 }
 
 void TKehu_EDIT::FormShow() {
-    const TForm1* f = Form1();
     RzPageControl1->setCurrentIndex(0);
     const QDate today = os::now().date();
     RzDateTimeEdit2->setDate(QDate(today.year(), today.month(), 1));
@@ -140,27 +132,27 @@ void TKehu_EDIT::FormShow() {
     RzDateTimeEdit3->setDate(today.addDays(1));
     RzDateTimeEdit5->setDate(today.addDays(1));
     cxDateEdit1->setDate(today.addDays(90));
-    FlatComboBox13->setEditText(f->CurUserName);
+    FlatComboBox13->setEditText(context_.CurUserName);
     const QString price = FlatComboBox7->currentText();
     FlatComboBox7->clear();
-    FlatComboBox7->addItems({f->DanjiaCaption, f->PifajiaCaption, f->HuiyuanjiaCaption});
+    FlatComboBox7->addItems({context_.DanjiaCaption, context_.PifajiaCaption, context_.HuiyuanjiaCaption});
     FlatComboBox7->setEditText(price);
     try {
-        fillKeepingText(FlatComboBox3, shell::dropdownValues(f->ConnStr, QStringLiteral("品牌")));
-        fillKeepingText(FlatComboBox8, shell::dropdownValues(f->ConnStr, QStringLiteral("客户类型")));
-        fillKeepingText(FlatComboBox1, shell::dropdownValues(f->ConnStr, QStringLiteral("客户地址")));
-        fillKeepingText(FlatComboBox4, shell::dropdownValues(f->ConnStr, QStringLiteral("客户区域")));
-        fillKeepingText(FlatComboBox6, shell::dropdownValues(f->ConnStr, QStringLiteral("客户备注")));
+        fillKeepingText(FlatComboBox3, shell::dropdownValues(context_.ConnStr, QStringLiteral("品牌")));
+        fillKeepingText(FlatComboBox8, shell::dropdownValues(context_.ConnStr, QStringLiteral("客户类型")));
+        fillKeepingText(FlatComboBox1, shell::dropdownValues(context_.ConnStr, QStringLiteral("客户地址")));
+        fillKeepingText(FlatComboBox4, shell::dropdownValues(context_.ConnStr, QStringLiteral("客户区域")));
+        fillKeepingText(FlatComboBox6, shell::dropdownValues(context_.ConnStr, QStringLiteral("客户备注")));
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("下拉列表未能读取。")), e.message());
     }
-    fillKeepingText(FlatComboBox9, partners::staffList());
-    FlatEdit8->setEnabled(shell::hasRight(f->CurUserRights, 30));
+    fillKeepingText(FlatComboBox9, context_.lookups.staff);
+    FlatEdit8->setEnabled(context_.hasRight(30));
 }
 
 void TKehu_EDIT::checkNameInUse() {
     try {
-        Label15->setVisible(partners::partnerNameExists(Form1()->ConnStr, FlatEdit6->text()));
+        Label15->setVisible(partners::partnerNameExists(context_.ConnStr, FlatEdit6->text()));
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("partner name check failed: ") + e.message());
     }
@@ -182,13 +174,13 @@ void TKehu_EDIT::FlatButton6Click() {
     if (const auto refused = partners::recordRefusal(r)) return ui::showMessage(*refused);
     try {
         // A new code or name reaches every document of the partner: years of them take seconds.
-        ui::BusyProgress busy(QStringLiteral("正在保存客户资料：") + r.name.trimmed(), 0, Form1()->ConnStr);
-        if (const auto refused = partners::savePartnerRecord(Form1()->ConnStr, OpenedCode, r))
+        ui::BusyProgress busy(QStringLiteral("正在保存客户资料：") + r.name.trimmed(), 0, context_.ConnStr);
+        if (const auto refused = partners::savePartnerRecord(context_.ConnStr, OpenedCode, r))
             return ui::showMessage(*refused);
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("保存失败，客户资料和单据都没有改变。")), e.message());
     }
-    addLog(QStringLiteral("修改客户资料，客户名称：") + r.name.trimmed());
+    context_.AddLog(QStringLiteral("修改客户资料，客户名称：") + r.name.trimmed());
     ui::showMessage(QStringLiteral("操作成功！"));
     close();
 }
@@ -210,28 +202,26 @@ void TKehu_EDIT::FlatButton8Click() {
 }
 
 void TKehu_EDIT::FlatButton9Click() {
-    const TForm1* f = Form1();
-    if (!shell::hasRight(f->CurUserRights, 30)) return ui::showMessage(QStringLiteral("您没有权限!"));
+    if (!context_.hasRight(30)) return ui::showMessage(QStringLiteral("您没有权限!"));
     if (!StoredDigest.isEmpty() && shell::Md5ToHex(shell::Md5OfStr(FlatEdit13->text())) != StoredDigest)
         return ui::showMessage(QStringLiteral("原密码不对！，请重新输入。"));
     if (Edit2->text() != FlatEdit14->text()) return ui::showMessage(QStringLiteral("两个新密码不一样！，请重新输入。"));
     const QString name = FlatEdit6->text();
     if (ui::ask(QStringLiteral("确定更改客户密码吗:") + name) != ui::Answer::Yes) return;
     try {
-        if (partners::setPartnerPassword(f->ConnStr, OpenedCode, Edit2->text()) == 0)
+        if (partners::setPartnerPassword(context_.ConnStr, OpenedCode, Edit2->text()) == 0)
             return ui::showMessage(QStringLiteral("该客户资料已不存在，密码未修改。"));
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("密码未能修改。")), e.message());
     }
-    addLog(QStringLiteral("修改客户密码，客户名称：") + name);
+    context_.AddLog(QStringLiteral("修改客户密码，客户名称：") + name);
     ui::showMessage(QStringLiteral("修改成功。"));
     RzPanel2->hide();
     close();
 }
 
 void TKehu_EDIT::FlatButton11Click() {
-    const TForm1* f = Form1();
-    if (!shell::hasRight(f->CurUserRights, 30)) return ui::showMessage(QStringLiteral("您没有30权限!"));
+    if (!context_.hasRight(30)) return ui::showMessage(QStringLiteral("您没有30权限!"));
     const QString name = FlatEdit6->text();
     const auto password = ui::Dialogs::current().inputText(
         QStringLiteral("重置密码"), QStringLiteral("请输入[") + name + QStringLiteral("]的新密码："),
@@ -241,12 +231,12 @@ void TKehu_EDIT::FlatButton11Click() {
                 QStringLiteral("]吗？")) != ui::Answer::Yes)
         return;
     try {
-        if (partners::setPartnerPassword(f->ConnStr, OpenedCode, *password) == 0)
+        if (partners::setPartnerPassword(context_.ConnStr, OpenedCode, *password) == 0)
             return ui::showMessage(QStringLiteral("该客户资料已不存在，密码未重置。"));
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("密码未能重置。")), e.message());
     }
-    addLog(QStringLiteral("重置客户密码，客户名称：") + name);
+    context_.AddLog(QStringLiteral("重置客户密码，客户名称：") + name);
     ui::showMessage(QStringLiteral("操作完毕!"));
 }
 

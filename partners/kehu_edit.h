@@ -15,6 +15,10 @@
 
 class TKeHuForm;
 
+namespace shell {
+struct AppContext;
+}
+
 // "查看客户资料": one partner of the partner list with its balance and
 // points; every field can be changed and saved, and the save carries a new
 // code or name into the documents and ledgers. Also the partner's password
@@ -26,7 +30,7 @@ class TKeHuForm;
 class TKehu_EDIT : public QWidget {
     Q_OBJECT
 public:
-    explicit TKehu_EDIT(QWidget* parent = nullptr);
+    explicit TKehu_EDIT(shell::AppContext& context, QWidget* parent = nullptr);
 
     QString OpenedCode;
     QString StoredDigest;  // the password digest when opened; empty = none
@@ -137,6 +141,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     void buildLayout();
     QWidget* buildHistoryTab();
     QWidget* buildReturnsTab();

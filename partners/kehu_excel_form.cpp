@@ -8,10 +8,10 @@
 #include "platform/ui/named_controls.h"
 #include "platform/ui/pasted_cells.h"
 #include "platform/ui/pick_list.h"
+#include "shell/app_context.h"
 #include "shell/backup.h"
 #include "shell/document_numbers.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -42,14 +42,15 @@ QVariant TKehu_EXCEL_Form::Rows::headerData(int section, Qt::Orientation orienta
     return ui::MemTable::headerData(section, orientation, role);
 }
 
-TKehu_EXCEL_Form::TKehu_EXCEL_Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+TKehu_EXCEL_Form::TKehu_EXCEL_Form(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("Kehu_EXCEL_Form"));
     setWindowTitle(QStringLiteral("批量新增往来单位"));
     std::vector<ui::MemField> fields;
     for (const partners::ImportField& field : partners::importFields()) fields.push_back({f(field.field)});
     MemTableEh1.setFields(fields);
     connect(&MemTableEh1, &ui::MemTable::beforePost, this, [this] {
-        partners::applyImportDefaults(MemTableEh1, {Form1()->DanjiaCaption});
+        partners::applyImportDefaults(MemTableEh1, {context_.DanjiaCaption});
     });
     buildLayout();
     const std::pair<QPushButton*, void (TKehu_EXCEL_Form::*)()> handlers[] = {
@@ -125,15 +126,15 @@ void TKehu_EXCEL_Form::showEvent(QShowEvent* event) {
 }
 
 void TKehu_EXCEL_Form::FormShow() {
-    const TForm1* fm = Form1();
     try {
-        nextCode = shell::GetNewBianhao(shell::numberingFor(fm->ConnStr, *fm, fm->CurUserName, fm->CurUserEmpNo),
-                                        QStringLiteral("客户表"), QStringLiteral("ID"), QStringLiteral("客户编号"),
-                                        fm->CustCodeDigits)
+        const shell::Numbering numbering =
+            shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo);
+        nextCode = shell::GetNewBianhao(numbering, QStringLiteral("客户表"), QStringLiteral("ID"),
+                                        QStringLiteral("客户编号"), context_.CustCodeDigits)
                        .toLongLong();
-        choices_[0] = {fm->DanjiaCaption, fm->PifajiaCaption, fm->HuiyuanjiaCaption};
+        choices_[0] = {context_.DanjiaCaption, context_.PifajiaCaption, context_.HuiyuanjiaCaption};
         const char* const lists[] = {"品牌", "客户兴趣爱好", "客户类型", "客户地址", "客户区域", "客户备注"};
-        for (int i = 0; i < 6; ++i) choices_[i + 1] = shell::dropdownValues(fm->ConnStr, f(lists[i]));
+        for (int i = 0; i < 6; ++i) choices_[i + 1] = shell::dropdownValues(context_.ConnStr, f(lists[i]));
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("下拉列表未能读取。")), e.message());
     }
@@ -149,7 +150,7 @@ void TKehu_EXCEL_Form::FlatButton4Click() {
     MemTableEh1.append();
     const QString code = QString::number(nextCode++);
     const std::pair<const char*, QString> values[] = {
-        {"bianhao", code}, {"name", code}, {"pricetype", Form1()->DanjiaCaption}, {"kehutype", f("客户")},
+        {"bianhao", code}, {"name", code}, {"pricetype", context_.DanjiaCaption}, {"kehutype", f("客户")},
         {"qcmoney", f("0")}, {"qcjifen", f("0")}, {"kehuzhekou", f("1")}};
     for (const auto& [field, value] : values) MemTableEh1.setValue(f(field), value);
     MemTableEh1.post();
@@ -178,9 +179,9 @@ void TKehu_EXCEL_Form::FlatButton1Click() {
     FlatButton5Click();
 }
 
-void TKehu_EXCEL_Form::FlatButton6Click() { generate(f("会员"), Form1()->HuiyuanjiaCaption); }
+void TKehu_EXCEL_Form::FlatButton6Click() { generate(f("会员"), context_.HuiyuanjiaCaption); }
 
-void TKehu_EXCEL_Form::FlatButton7Click() { generate(f("批发"), Form1()->PifajiaCaption); }
+void TKehu_EXCEL_Form::FlatButton7Click() { generate(f("批发"), context_.PifajiaCaption); }
 
 void TKehu_EXCEL_Form::generate(const QString& type, const QString& priceType) {
     const auto typed = ui::Dialogs::current().inputText(
@@ -257,10 +258,10 @@ void TKehu_EXCEL_Form::FlatButton3Click() {
     // Every number, date and width is checked before anything is written,
     // so a bad cell cannot stop the save halfway.
     if (const auto refused = partners::importTableRefusal(MemTableEh1)) return ui::showMessage(*refused);
-    if (MemTableEh1.recordCount() > 0 && !shell::backupBeforeChange()) return;
+    if (MemTableEh1.recordCount() > 0 && !shell::backupBeforeChange(context_)) return;
     partners::ImportOutcome outcome;
     try {
-        outcome = partners::importPartners(Form1()->ConnStr, MemTableEh1);
+        outcome = partners::importPartners(context_.ConnStr, MemTableEh1);
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("保存失败，往来单位都未保存。")), e.message());
     }

@@ -7,6 +7,10 @@ class QMenu;
 class QPushButton;
 class QTableView;
 
+namespace shell {
+struct AppContext;
+}
+
 // "批量新增往来单位": many partners at once, from rows pasted out of a
 // spreadsheet, typed in, or generated as 500 numbered members or wholesale
 // customers. The rows stay in the window between showings; a save stores
@@ -14,7 +18,7 @@ class QTableView;
 class TKehu_EXCEL_Form : public QWidget {
     Q_OBJECT
 public:
-    explicit TKehu_EXCEL_Form(QWidget* parent = nullptr);
+    explicit TKehu_EXCEL_Form(shell::AppContext& context, QWidget* parent = nullptr);
 
     // The import table, titled as its columns.
     class Rows : public ui::MemTable {
@@ -55,6 +59,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     void buildLayout();
     void generate(const QString& type, const QString& priceType);
     void showCount();

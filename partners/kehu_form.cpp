@@ -7,12 +7,10 @@
 #include "platform/ui/busy_cursor.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/login_logic.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
 #include "shell/navigation.h"
-#include "shell/oplog.h"
 #include "shell/show_sql_table.h"
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -27,10 +25,6 @@ enum Tab { AllCustomers, Members, Wholesale, Suppliers };
 
 const char* const kLayouts[] = {"Kehu1", "Kehu2", "Kehu3", "Kehu4"};
 
-bool granted(int position) { return shell::hasRight(Form1()->CurUserRights, position); }
-
-void addLog(const QString& action) { shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, action); }
-
 // Writes a value into a control of another window, by its designed name.
 void writeInto(QWidget* form, const char* control, const QString& text) {
     auto* box = form->findChild<QWidget*>(QString::fromLatin1(control));
@@ -40,7 +34,8 @@ void writeInto(QWidget* form, const char* control, const QString& text) {
 
 }  // namespace
 
-TKeHuForm::TKeHuForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TKeHuForm::TKeHuForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("KeHuForm"));
     setWindowTitle(QStringLiteral("往来单位"));
     buildLayout();
@@ -108,24 +103,23 @@ bool TKeHuForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TKeHuForm::FormShow() {
-    const TForm1* f = Form1();
     ui::DataGrid* grids[] = {DBGrideh1, DBGridEh2, DBGridEh3, DBGridEh4};
     for (int i = 0; i < 4; ++i) grids[i]->restoreLayout(QString::fromLatin1(kLayouts[i]));
     if (RzPageControl1->currentIndex() != AllCustomers) RzPageControl1->setCurrentIndex(AllCustomers);
     for (ui::DataGrid* g : grids) g->setEnabled(ADOQuery1.isOpen());
-    if (!granted(2)) Panel4->hide();
+    if (!context_.hasRight(2)) Panel4->hide();
 
     RzComboBox8->clear();
-    RzComboBox8->addItems({f->DanjiaCaption, f->PifajiaCaption, f->HuiyuanjiaCaption});
+    RzComboBox8->addItems({context_.DanjiaCaption, context_.PifajiaCaption, context_.HuiyuanjiaCaption});
     RzComboBox8->setEditText(QString());
     try {
-        partners::fillKeepingText(RzComboBox6, shell::dropdownValues(f->ConnStr, QStringLiteral("客户类型")));
-        partners::fillKeepingText(RzComboBox5, shell::dropdownValues(f->ConnStr, QStringLiteral("客户区域")));
-        partners::fillKeepingText(RzComboBox4, partners::staffList());
+        partners::fillKeepingText(RzComboBox6, shell::dropdownValues(context_.ConnStr, QStringLiteral("客户类型")));
+        partners::fillKeepingText(RzComboBox5, shell::dropdownValues(context_.ConnStr, QStringLiteral("客户区域")));
+        partners::fillKeepingText(RzComboBox4, context_.lookups.staff);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("下拉列表未能读取。")), e.message());
     }
-    addLog(QStringLiteral("查看客户资料明细"));
+    context_.AddLog(QStringLiteral("查看客户资料明细"));
 }
 
 void TKeHuForm::FormClose() {
@@ -143,7 +137,7 @@ void TKeHuForm::setSupplierMode(bool suppliers) {
 
 void TKeHuForm::RzBitBtn1Click() {
     const QString type = RzComboBox6->currentText().trimmed();
-    if (!granted(2) && type == QStringLiteral("供应商"))
+    if (!context_.hasRight(2) && type == QStringLiteral("供应商"))
         return ui::showMessage(QStringLiteral("没有2号权限,不能查询供应商类型。"));
     for (ui::DataGrid* g : {DBGrideh1, DBGridEh2, DBGridEh3, DBGridEh4}) g->setEnabled(true);
     if (partners::isSupplierType(type)) setSupplierMode(true);
@@ -164,7 +158,7 @@ void TKeHuForm::runList(const partners::PartnerListStatements& statement) {
     // No grid may go on reading the statement that is about to change.
     for (ui::DataGrid* g : {DBGrideh1, DBGridEh2, DBGridEh3, DBGridEh4}) g->setRows({}, {});
     ADOQuery1.close();
-    ADOQuery1.setConnectionString(Form1()->ConnStr);
+    ADOQuery1.setConnectionString(context_.ConnStr);
     try {
         // A shown list reads a first screen and the rest while it is looked
         // at; driven without showing, it reads every row.
@@ -184,7 +178,7 @@ void TKeHuForm::showRows() {
     int count = grid->recordCount();
     if (ADOQuery1.hasMore()) {
         try {
-            count = int(db::Query::scalar(Form1()->ConnStr, lastStatement_.countSql, lastStatement_.rows.params)
+            count = int(db::Query::scalar(context_.ConnStr, lastStatement_.countSql, lastStatement_.rows.params)
                             .asInteger());
         } catch (const db::DbError& e) {
             os::debugLog(QStringLiteral("partner list: count not read: ") + e.message());
@@ -208,7 +202,7 @@ void TKeHuForm::showRows() {
 void TKeHuForm::showSums() {
     if (!ADOQuery1.isOpen()) return;
     try {
-        db::Query sums(Form1()->ConnStr);
+        db::Query sums(context_.ConnStr);
         partners::openBound(sums, {lastStatement_.sumsSql, lastStatement_.rows.params});
         for (const char* c : partners::kSummedColumns)
             DBGrideh1->setFooterText(QString::fromUtf8(c), sums.field(QString::fromUtf8(c)).asString());
@@ -222,7 +216,7 @@ void TKeHuForm::readWholeList() {
 }
 
 void TKeHuForm::RzPageControl1Changing(int tab) {
-    if (tab == Suppliers && !granted(2)) return ui::showMessage(QStringLiteral("您没有2权限!"));
+    if (tab == Suppliers && !context_.hasRight(2)) return ui::showMessage(QStringLiteral("您没有2权限!"));
     setSupplierMode(tab == Suppliers);
     for (QComboBox* box : {RzComboBox2, RzComboBox7, RzComboBox1, RzComboBox8, RzComboBox9, RzComboBox10})
         box->setEditText(QString());
@@ -269,7 +263,7 @@ void TKeHuForm::showSummary(const QString& title, const QString& sql) {
 }
 
 bool TKeHuForm::refusedRight2() {
-    if (granted(2)) return false;
+    if (context_.hasRight(2)) return false;
     ui::showMessage(QStringLiteral("您没有2权限!"));
     return true;
 }
@@ -322,7 +316,7 @@ void TKeHuForm::FlatButton1Click() {
 void TKeHuForm::FlatButton5Click() {
     if (!listHasRows()) return;
     if (partners::isSupplierType(currentField("客户类型"))) return FlatButton4Click();
-    if (!granted(28)) return ui::showMessage(QStringLiteral("您没有28权限!"));
+    if (!context_.hasRight(28)) return ui::showMessage(QStringLiteral("您没有28权限!"));
     QWidget* settlement = ui::FormRegistry::find(QStringLiteral("TKehuJZ_Form"));
     if (!settlement) return;
     settlement->setWindowTitle(QStringLiteral("往来客户批量结帐"));
@@ -366,7 +360,7 @@ void TKeHuForm::FlatButton9Click() {
 }
 
 void TKeHuForm::ToolButton3Click() {
-    if (!granted(29)) return ui::showMessage(QStringLiteral("您没有权限!"));
+    if (!context_.hasRight(29)) return ui::showMessage(QStringLiteral("您没有权限!"));
     QWidget* add = ui::FormRegistry::find(QStringLiteral("TKehu_ADD"));
     if (!add) return;
     ui::bringUp(add);
@@ -374,13 +368,13 @@ void TKeHuForm::ToolButton3Click() {
 }
 
 void TKeHuForm::ToolButton5Click() {
-    if (!granted(30)) return ui::showMessage(QStringLiteral("您没有30权限!"));
+    if (!context_.hasRight(30)) return ui::showMessage(QStringLiteral("您没有30权限!"));
     if (currentRecord() < 0) return ui::showMessage(QStringLiteral("没有选中要删除的客户。"));
     const QString code = currentField("客户编号");
     const QString name = currentField("客户名称");
     if (ui::ask(QStringLiteral("真的要删除这个客户吗?客户编号:") + code) != ui::Answer::Yes) return;
     readWholeList();
-    const QString connStr = Form1()->ConnStr;
+    const QString connStr = context_.ConnStr;
     try {
         // Documents and ledgers name a partner only by copies of its code:
         // after the deletion they would belong to nobody.
@@ -390,7 +384,7 @@ void TKeHuForm::ToolButton5Click() {
                         .arg(records),
                     ui::Buttons::YesNo, QStringLiteral("提示"), ui::Icon::Warning) != ui::Answer::Yes)
             return;
-        addLog(QStringLiteral("删除客户资料，客户名称：") + name);
+        context_.AddLog(QStringLiteral("删除客户资料，客户名称：") + name);
         if (partners::deletePartner(connStr, code) == 0)
             return ui::showMessage(QStringLiteral("该客户已不存在，请刷新。"));
     } catch (const db::DbError& e) {

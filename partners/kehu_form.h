@@ -12,6 +12,10 @@
 #include <QTabWidget>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // The partner list "往来单位": customers, members, wholesale customers and
 // suppliers found by the filter boxes, optionally with their balances; the
 // partner summaries, a partner's record, the new-partner dialog, the
@@ -23,7 +27,7 @@
 class TKeHuForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TKeHuForm(QWidget* parent = nullptr);
+    explicit TKeHuForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QTabWidget* RzPageControl1;
     ui::DataGrid* DBGrideh1;  // 全部客户
@@ -142,6 +146,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     void buildLayout();
     void setSupplierMode(bool suppliers);
     void runList(const partners::PartnerListStatements& statement);

@@ -8,19 +8,13 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/backup.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 
 namespace {
-
-bool granted(int position) { return shell::hasRight(Form1()->CurUserRights, position); }
-
-void addLog(const QString& action) { shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, action); }
 
 bool confirmed(const QString& question) { return ui::ask(question, ui::Buttons::OkCancel) == ui::Answer::Ok; }
 
@@ -95,7 +89,7 @@ bool TKeHuForm::change(const std::function<void()>& work) {
     readWholeList();
     try {
         // A command over the whole list runs through every partner's documents.
-        ui::BusyProgress busy(QStringLiteral("正在修改客户资料，请稍候……"), 0, Form1()->ConnStr);
+        ui::BusyProgress busy(QStringLiteral("正在修改客户资料，请稍候……"), 0, context_.ConnStr);
         work();
         return true;
     } catch (const db::DbError& e) {
@@ -105,49 +99,49 @@ bool TKeHuForm::change(const std::function<void()>& work) {
 }
 
 void TKeHuForm::N11Click() {
-    if (!granted(29)) return ui::showMessage(QStringLiteral("您没有29号权限!"));
+    if (!context_.hasRight(29)) return ui::showMessage(QStringLiteral("您没有29号权限!"));
     ui::bringUp(QStringLiteral("TKehu_EXCEL_Form"));
 }
 
 void TKeHuForm::N2Click() {
     if (!confirmed(QStringLiteral("是否把列表中显示客户的会员折扣改为默认会员折扣?"))) return;
-    const std::optional<double> discount = text::parseNumber(Form1()->MemberDiscount);
+    const std::optional<double> discount = text::parseNumber(context_.MemberDiscount);
     if (!discount) return ui::showMessage(QStringLiteral("默认会员折扣不是有效的数字，请先在系统设置中设定。"));
-    addLog(QStringLiteral("列表客户会员折扣改为默认会员折扣"));
+    context_.AddLog(QStringLiteral("列表客户会员折扣改为默认会员折扣"));
     const auto rows = listedPartners();
-    if (!change([&] { partners::setListedMemberDiscount(Form1()->ConnStr, rows, *discount); })) return;
+    if (!change([&] { partners::setListedMemberDiscount(context_.ConnStr, rows, *discount); })) return;
     if (!rows.isEmpty()) currentGrid()->selectRow(0);
     ui::showMessage(kDone);
 }
 
 void TKeHuForm::setListedPriceType(const QString& caption, const QString& question, const QString& logEntry) {
     if (!confirmed(question)) return;
-    addLog(logEntry);
+    context_.AddLog(logEntry);
     const auto rows = listedPartners();
-    if (!change([&] { partners::setListedPriceType(Form1()->ConnStr, rows, caption); })) return;
+    if (!change([&] { partners::setListedPriceType(context_.ConnStr, rows, caption); })) return;
     if (!rows.isEmpty()) currentGrid()->selectRow(0);
     ui::showMessage(kDone);
 }
 
 void TKeHuForm::N21Click() {
-    const QString caption = Form1()->DanjiaCaption;
+    const QString caption = context_.DanjiaCaption;
     setListedPriceType(caption, QStringLiteral("确定把列表客户的价格类型改为%1吗?").arg(caption),
                        QStringLiteral("列表客户的价格类型改为%1' ").arg(caption));
 }
 
 void TKeHuForm::N20Click() {
-    setListedPriceType(Form1()->HuiyuanjiaCaption, QStringLiteral("确定把列表客户的价格类型改为会员价吗?"),
+    setListedPriceType(context_.HuiyuanjiaCaption, QStringLiteral("确定把列表客户的价格类型改为会员价吗?"),
                        QStringLiteral("列表客户的价格类型改为会员价"));
 }
 
 void TKeHuForm::N12Click() {
-    setListedPriceType(Form1()->PifajiaCaption, QStringLiteral("确定把列表客户的价格类型改为批发价吗?"),
+    setListedPriceType(context_.PifajiaCaption, QStringLiteral("确定把列表客户的价格类型改为批发价吗?"),
                        QStringLiteral("列表客户的价格类型改为批发价"));
 }
 
 void TKeHuForm::N14Click() {
     if (!confirmed(QStringLiteral("确认把列表中客户生成助记码吗？操作过程中，请不要点击滚动列表。"))) return;
-    addLog(QStringLiteral("列表中客户生成助记码"));
+    context_.AddLog(QStringLiteral("列表中客户生成助记码"));
     const auto rows = listedPartners();
     const auto progress = [this, &rows](int done) {
         StatusPanel1->setText(QStringLiteral("进度：%1/%2").arg(done).arg(rows.size()));
@@ -155,23 +149,23 @@ void TKeHuForm::N14Click() {
         // again while its rows are being walked.
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    if (!change([&] { partners::setListedMnemonics(Form1()->ConnStr, rows, progress); })) return;
+    if (!change([&] { partners::setListedMnemonics(context_.ConnStr, rows, progress); })) return;
     if (!rows.isEmpty()) currentGrid()->selectRow(0);
     ui::showMessage(QStringLiteral("操作完毕,请稍后刷新。"));
 }
 
 void TKeHuForm::clearListed(bool balances) {
-    if (!granted(kPartnerManager)) return ui::showMessage(QStringLiteral("您没有31号权限!"));
+    if (!context_.hasRight(kPartnerManager)) return ui::showMessage(QStringLiteral("您没有31号权限!"));
     if (!confirmed(balances ? QStringLiteral("是否把列表中显示客户余额全部清零?")
                             : QStringLiteral("是否把列表中显示客户积分清零?")))
         return;
-    if (!shell::backupBeforeChange()) return;
+    if (!shell::backupBeforeChange(context_)) return;
     ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
-    addLog(balances ? QStringLiteral("列表客户余额全部清零") : QStringLiteral("列表客户积分清零"));
+    context_.AddLog(balances ? QStringLiteral("列表客户余额全部清零") : QStringLiteral("列表客户积分清零"));
     const auto rows = listedPartners();
-    const partners::LedgerStamp stamp{Form1()->CurUserName, Form1()->DefaultWarehouse,
+    const partners::LedgerStamp stamp{context_.CurUserName, context_.DefaultWarehouse,
                                       os::now().date().toString(Qt::ISODate)};
-    const QString& conn = Form1()->ConnStr;
+    const QString& conn = context_.ConnStr;
     if (!change([&] {
             balances ? partners::clearListedBalances(conn, rows, stamp) : partners::clearListedPoints(conn, rows, stamp);
         }))
@@ -185,13 +179,13 @@ void TKeHuForm::N1Click() { clearListed(true); }
 void TKeHuForm::N15Click() { clearListed(false); }
 
 void TKeHuForm::clearAllOpening(bool balances) {
-    if (!granted(kPartnerManager)) return ui::showMessage(QStringLiteral("您没有31号权限!"));
+    if (!context_.hasRight(kPartnerManager)) return ui::showMessage(QStringLiteral("您没有31号权限!"));
     if (!confirmed(balances ? QStringLiteral("确定把全部客户期初余额清零?") : QStringLiteral("确定把全部客户期初积分清零?")))
         return;
-    if (!shell::backupBeforeChange()) return;
+    if (!shell::backupBeforeChange(context_)) return;
     ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
-    addLog(balances ? QStringLiteral("全部客户期初余额清零?") : QStringLiteral("全部客户期初积分清零"));
-    const QString& conn = Form1()->ConnStr;
+    context_.AddLog(balances ? QStringLiteral("全部客户期初余额清零?") : QStringLiteral("全部客户期初积分清零"));
+    const QString& conn = context_.ConnStr;
     if (!change([&] { balances ? partners::clearAllOpeningBalances(conn) : partners::clearAllOpeningPoints(conn); }))
         return;
     ui::showMessage(kDone);
@@ -217,7 +211,7 @@ void TKeHuForm::N9Click() {
 void TKeHuForm::N4Click() {
     const QString numbers = partners::joinNonBlank(listedColumn("联系方式"), QStringLiteral(","), true);
     QApplication::clipboard()->setText(numbers);
-    if (!granted(27)) return ui::showMessage(QStringLiteral("您没有权限!"));
+    if (!context_.hasRight(27)) return ui::showMessage(QStringLiteral("您没有权限!"));
     QWidget* sms = ui::FormRegistry::find(QStringLiteral("TSMSForm"));
     if (!sms) return;
     ui::bringUp(sms);
@@ -226,16 +220,16 @@ void TKeHuForm::N4Click() {
 }
 
 void TKeHuForm::N10Click() {
-    if (!granted(27)) return ui::showMessage(QStringLiteral("您没有权限!"));
+    if (!context_.hasRight(27)) return ui::showMessage(QStringLiteral("您没有权限!"));
     ui::bringUp(QStringLiteral("TSMSForm"));
 }
 
 void TKeHuForm::N22Click() {
     if (currentRecord() < 0) return;
     if (!confirmed(QStringLiteral("确定要同步客户名称和编号的销售记录?可解决客户积分或者余额无法更改问题。"))) return;
-    addLog(QStringLiteral("同步客户名称和编号的销售记录?"));
+    context_.AddLog(QStringLiteral("同步客户名称和编号的销售记录?"));
     const QString code = currentField("客户编号"), name = currentField("客户名称");
-    if (!change([&] { partners::restampCustomerCode(Form1()->ConnStr, code, name); })) return;
+    if (!change([&] { partners::restampCustomerCode(context_.ConnStr, code, name); })) return;
     ui::showMessage(kDone);
     ToolButton14Click();
 }
@@ -244,8 +238,8 @@ void TKeHuForm::N23Click() {
     if (currentRecord() < 0) return;
     const QString code = currentField("客户编号"), name = currentField("客户名称");
     if (!confirmed(QStringLiteral("确定要同步供应商名称和编号的进货记录?根据供应商名称：") + name)) return;
-    addLog(QStringLiteral("同步供应商名称和编号的进货记录"));
-    if (!change([&] { partners::restampSupplierCode(Form1()->ConnStr, code, name); })) return;
+    context_.AddLog(QStringLiteral("同步供应商名称和编号的进货记录"));
+    if (!change([&] { partners::restampSupplierCode(context_.ConnStr, code, name); })) return;
     ui::showMessage(kDone);
     ToolButton14Click();
 }

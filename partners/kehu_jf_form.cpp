@@ -8,11 +8,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/login_logic.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -26,7 +24,8 @@
 
 using ui::named;
 
-TKehuJF_Form::TKehuJF_Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+TKehuJF_Form::TKehuJF_Form(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("KehuJF_Form"));
     setWindowTitle(QStringLiteral("客户积分明细账"));
     buildLayout();
@@ -98,16 +97,15 @@ bool TKehuJF_Form::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TKehuJF_Form::FormShow() {
-    const TForm1* f = Form1();
-    ADOQuery1.setConnectionString(f->ConnStr);
+    ADOQuery1.setConnectionString(context_.ConnStr);
     RzNumericEdit2->setEnabled(true);
     RzNumericEdit2->setText(QStringLiteral("0"));
     RzDateTimeEdit1->setDate(os::now().date());
-    shell::AddLog(f->ConnStr, f->CurUserName, windowTitle());
+    context_.AddLog(windowTitle());
     try {
         const QString note = ComboBox1->currentText();
         ComboBox1->clear();
-        ComboBox1->addItems(shell::dropdownValues(f->ConnStr, QStringLiteral("积分明细备注")));
+        ComboBox1->addItems(shell::dropdownValues(context_.ConnStr, QStringLiteral("积分明细备注")));
         ComboBox1->setEditText(note.isEmpty() ? QStringLiteral("修改积分") : note);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("下拉列表未能读取。")), e.message());
@@ -116,7 +114,7 @@ void TKehuJF_Form::FormShow() {
 }
 
 void TKehuJF_Form::openLedger() {
-    ADOQuery1.setConnectionString(Form1()->ConnStr);
+    ADOQuery1.setConnectionString(context_.ConnStr);
     ADOQuery1.setSql(partners::pointsLedgerSql());
     ADOQuery1.bind(QStringLiteral("code"), CustCode);
     try {
@@ -145,19 +143,17 @@ void TKehuJF_Form::FlatButton5Click() {
 }
 
 void TKehuJF_Form::FlatButton6Click() {
-    if (!shell::hasRight(Form1()->CurUserRights, 30)) return ui::showMessage(QStringLiteral("您没有30号权限!"));
+    if (!context_.hasRight(30)) return ui::showMessage(QStringLiteral("您没有30号权限!"));
     const QString typed = RzNumericEdit2->text().trimmed();
     const auto points = typed.isEmpty() ? std::optional<double>(0) : text::parseNumber(typed);
     if (!points) return ui::showMessage(QStringLiteral("操作积分必须为数字。"));
     if (ui::ask(QStringLiteral("本次操作积分为：") + RzNumericEdit2->text() + QStringLiteral("，确认无误吗?")) !=
         ui::Answer::Yes)
         return;
-    const TForm1* f = Form1();
-    const partners::MemberEntry entry{CustCode,       CustName,           *points,
-                                      {},             ComboBox1->currentText(), f->CurUserName,
-                                      f->DefaultWarehouse, RzDateTimeEdit1->date()};
+    const partners::MemberEntry entry{CustCode, CustName, *points, {}, ComboBox1->currentText(), context_.CurUserName,
+                                      context_.DefaultWarehouse, RzDateTimeEdit1->date()};
     try {
-        partners::insertPointsChange(f->ConnStr, entry,
+        partners::insertPointsChange(context_.ConnStr, entry,
                                      QStringLiteral("客户积分操作，客户名：") + CustName +
                                          QStringLiteral("，操作积分：") + RzNumericEdit2->text());
     } catch (const db::DbError& e) {
@@ -168,14 +164,14 @@ void TKehuJF_Form::FlatButton6Click() {
 }
 
 void TKehuJF_Form::FlatButton4Click() {
-    if (!shell::hasRight(Form1()->CurUserRights, 30)) return ui::showMessage(QStringLiteral("您没有30号权限!"));
+    if (!context_.hasRight(30)) return ui::showMessage(QStringLiteral("您没有30号权限!"));
     const int record = DBGridEh1->currentRecord();
     const QString number =
         record < 0 ? QString() : db::Field(DBGridEh1->value(record, QStringLiteral("编号"))).asString().trimmed();
     if (number.isEmpty()) return ui::showMessage(QStringLiteral("这个积分记录不能删除"));
     if (ui::ask(QStringLiteral("确定删除?？"), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
     try {
-        db::Query q(Form1()->ConnStr);
+        db::Query q(context_.ConnStr);
         // Only a manual change of this customer: the number comes from its list.
         q.setSql(QStringLiteral("delete from 积分明细账 where 编号=:id and 客户编号=:code"));
         q.bind(QStringLiteral("id"), number);

@@ -9,6 +9,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace shell {
+struct AppContext;
+}
+
 // "客户积分明细账": every entry behind one customer's points (the
 // point-earning sales, the manual changes, the opening points), unscaled,
 // with their total; manual changes are added and deleted here. The opener
@@ -18,7 +22,7 @@ class TKehuJF_Form : public QWidget {
     Q_PROPERTY(QString CustCode MEMBER CustCode)
     Q_PROPERTY(QString CustName MEMBER CustName)
 public:
-    explicit TKehuJF_Form(QWidget* parent = nullptr);
+    explicit TKehuJF_Form(shell::AppContext& context, QWidget* parent = nullptr);
 
     QString CustCode;
     QString CustName;
@@ -50,6 +54,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     void buildLayout();
     void openLedger();
 };

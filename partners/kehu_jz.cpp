@@ -9,8 +9,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
 #include <QVBoxLayout>
 
 namespace {
@@ -43,7 +43,8 @@ const AccountView kViews[] = {AccountView::Running, AccountView::Payments, Accou
 
 }  // namespace
 
-TKehuJZ_Form::TKehuJZ_Form(QWidget* parent) : partners::SettlementForm(customerTexts(), parent) {
+TKehuJZ_Form::TKehuJZ_Form(shell::AppContext& context, QWidget* parent)
+    : partners::SettlementForm(context, customerTexts(), parent) {
     setObjectName(QStringLiteral("KehuJZ_Form"));
     setWindowTitle(QStringLiteral("客户批量结帐"));
     StatusLabel->setText(QStringLiteral("注意：本次支付列的值等于所选单据欠款余额时才会改为清款，可用鼠标双击本次支付来自动实现。"
@@ -113,7 +114,7 @@ void TKehuJZ_Form::loadAccount() {
     ui::DataGrid* grid = accountGrid(tab);
     const auto s = partners::accountStatement(partners::customerLedger(), kViews[tab], Label15->text(),
                                               cxDateEdit1->date(), cxDateEdit2->date());
-    partners::fillGrid(grid, s, QStringLiteral("往来记录未能读取。"));
+    partners::fillGrid(context_.ConnStr, grid, s, QStringLiteral("往来记录未能读取。"));
 }
 
 void TKehuJZ_Form::RzPageControl1Change(int) {
@@ -164,7 +165,7 @@ void TKehuJZ_Form::CorrectClick() {
     const auto amount = text::parseNumber(*typed);
     if (!amount) return ui::showMessage(QStringLiteral("请输入数字。"));
     try {
-        if (!partners::changeLedgerPayment(Form1()->ConnStr, partners::customerLedger(), id, *amount))
+        if (!partners::changeLedgerPayment(context_.ConnStr, partners::customerLedger(), id, *amount))
             return ui::showMessage(QStringLiteral("此付款记录已不存在。"));
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("修改付款失败，没有保存。")), e.message());
@@ -182,7 +183,7 @@ void TKehuJZ_Form::DeleteClick() {
                 ui::Buttons::OkCancel) != ui::Answer::Ok)
         return;
     try {
-        if (!partners::deleteLedgerPayment(Form1()->ConnStr, partners::customerLedger(), id))
+        if (!partners::deleteLedgerPayment(context_.ConnStr, partners::customerLedger(), id))
             return ui::showMessage(QStringLiteral("此付款记录已不存在。"));
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("删除付款失败。")), e.message());
@@ -206,7 +207,6 @@ void TKehuJZ_Form::openSelectedDocument() {
 }
 
 bool TKehuJZ_Form::prepareStatementReport(report::Report& report, ui::GridModel& rows) {
-    const TForm1* f = Form1();
     const QString name = Label12->text();
     const QString title = QStringLiteral("单位名称：") + name + QStringLiteral("+的对账清单");
     partners::BoundSql lines;
@@ -218,21 +218,21 @@ bool TKehuJZ_Form::prepareStatementReport(report::Report& report, ui::GridModel&
     }
     QHash<QString, QVariant> values{
         {QStringLiteral("汇总信息"), title},
-        {QStringLiteral("公司名称"), f->CompanyName},
-        {QStringLiteral("公司地址"), f->CompanyAddress},
-        {QStringLiteral("公司电话"), f->CompanyPhone},
+        {QStringLiteral("公司名称"), context_.CompanyName},
+        {QStringLiteral("公司地址"), context_.CompanyAddress},
+        {QStringLiteral("公司电话"), context_.CompanyPhone},
         {QStringLiteral("公司备注"), QStringLiteral("无")},
         {QStringLiteral("客户编号"), Label15->text()},
         {QStringLiteral("客户名称"), name},
         {QStringLiteral("联系人"), QString()},
         {QStringLiteral("充值金额"), RzNumericEdit2->text()},
-        {QStringLiteral("操作员"), f->CurUserName},
+        {QStringLiteral("操作员"), context_.CurUserName},
         {QStringLiteral("日期"), os::now().date().toString(QStringLiteral("yyyy-MM-dd"))},
         // The balance the window shows, on the day the statement is made.
         {QStringLiteral("最新余额"), balanceText()},
         {QStringLiteral("当前余额"), balanceText()},
     };
-    return partners::prepareStatement(report, rows, f->ConnStr, lines, texts().templateFolder,
+    return partners::prepareStatement(report, rows, context_.ConnStr, lines, texts().templateFolder,
                                       ComboBox1->currentText(),
                                       [values](const QString& n) { return values.value(n); });
 }

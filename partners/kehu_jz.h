@@ -10,7 +10,7 @@
 class TKehuJZ_Form : public partners::SettlementForm {
     Q_OBJECT
 public:
-    explicit TKehuJZ_Form(QWidget* parent = nullptr);
+    explicit TKehuJZ_Form(shell::AppContext& context, QWidget* parent = nullptr);
 
     QTabWidget* RzPageControl1;
     ui::DataGrid *DBGridEh1, *DBGridEh2, *DBGridEh3, *DBGridEh4;

@@ -10,10 +10,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include "shell/report_templates.h"
 #include "shell/show_sql_table.h"
 #include <QCheckBox>
@@ -30,7 +28,8 @@ QString todayText() { return os::now().date().toString(QStringLiteral("yyyy-MM-d
 
 }  // namespace
 
-TMemberForm::TMemberForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TMemberForm::TMemberForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("MemberForm"));
     setWindowTitle(QStringLiteral("会员管理"));
     buildLayout();
@@ -60,14 +59,14 @@ void TMemberForm::showEvent(QShowEvent* event) {
 }
 
 void TMemberForm::FormShow() {
-    ADOQuery1.setConnectionString(Form1()->ConnStr);
+    ADOQuery1.setConnectionString(context_.ConnStr);
     CardBirthday->setDate(os::now().date());
-    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, QStringLiteral("查看会员卡管理"));
+    context_.AddLog(QStringLiteral("查看会员卡管理"));
     SpeedButton1Click();
 }
 
 bool TMemberForm::refusedRight(int position, const QString& refusal) {
-    if (shell::hasRight(Form1()->CurUserRights, position)) return false;
+    if (context_.hasRight(position)) return false;
     ui::showMessage(refusal);
     return true;
 }
@@ -84,7 +83,7 @@ void TMemberForm::SpeedButton2Click() {
 }
 
 void TMemberForm::SpeedButton3Click() {
-    ui::copyItems(Form1()->FlatComboBox6, TopAccount, true);
+    ui::setItems(TopAccount, context_.lookups.accounts, context_.lookups.accounts.value(0));
     Pages->setCurrentWidget(TopUpPanel);
     TopCode->setFocus();
 }
@@ -93,7 +92,7 @@ void TMemberForm::SpeedButton4Click() { Pages->setCurrentWidget(PointsPanel); }
 
 void TMemberForm::FlatButton1Click() {
     const partners::BoundSql search = partners::memberSearch(Edit1->text());
-    ADOQuery1.setConnectionString(Form1()->ConnStr);
+    ADOQuery1.setConnectionString(context_.ConnStr);
     ADOQuery1.setSql(search.sql);
     for (auto p = search.params.cbegin(); p != search.params.cend(); ++p) ADOQuery1.bind(p.key(), p.value());
     try {
@@ -114,7 +113,7 @@ void TMemberForm::FlatButton4Click() {
     if (record < 0) return ui::showMessage(QStringLiteral("没有选中要删除的记录。"));
     if (ui::ask(QStringLiteral("真的要删除所选记录吗？")) != ui::Answer::Yes) return;
     try {
-        db::Query q(Form1()->ConnStr);
+        db::Query q(context_.ConnStr);
         q.setSql(QStringLiteral("delete from 客户表 where ID=:id"));
         q.bind(QStringLiteral("id"), DBGridEh2->value(record, QStringLiteral("ID")));
         q.exec();
@@ -161,7 +160,7 @@ void TMemberForm::DBGridEh2DblClick() {
 
 void TMemberForm::CardCodeEnter() {
     try {
-        if (partners::partnerCodeExists(Form1()->ConnStr, CardCode->text()))
+        if (partners::partnerCodeExists(context_.ConnStr, CardCode->text()))
             ui::showMessage(QStringLiteral("该客户编号已存在!"));
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("客户编号未能检查。")), e.message());
@@ -170,7 +169,7 @@ void TMemberForm::CardCodeEnter() {
 
 void TMemberForm::CardNameEnter() {
     try {
-        if (partners::partnerNameExists(Form1()->ConnStr, CardName->text().trimmed()))
+        if (partners::partnerNameExists(context_.ConnStr, CardName->text().trimmed()))
             ui::showMessage(QStringLiteral("该客户名称已存在!"));
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("客户名称未能检查。")), e.message());
@@ -182,12 +181,12 @@ void TMemberForm::FlatButton2Click() {
                                     CardPhone->text(), CardNote->text(),     CardOther->text(),
                                     CardDiscount->text(), CardBirthday->date(), CardOpening->text()};
     if (const auto refused = partners::memberCardRefusal(card)) return ui::showMessage(*refused);
-    const TForm1* f = Form1();
     try {
-        if (partners::partnerCodeExists(f->ConnStr, card.code)) return ui::showMessage(QStringLiteral("该客户编号已存在!"));
-        if (partners::partnerNameExists(f->ConnStr, card.name.trimmed()))
+        if (partners::partnerCodeExists(context_.ConnStr, card.code))
+            return ui::showMessage(QStringLiteral("该客户编号已存在!"));
+        if (partners::partnerNameExists(context_.ConnStr, card.name.trimmed()))
             return ui::showMessage(QStringLiteral("该客户名称已存在!"));
-        partners::issueMemberCard(f->ConnStr, card, f->CurUserName);
+        partners::issueMemberCard(context_.ConnStr, card, context_.CurUserName);
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("发卡失败，会员卡未保存。")), e.message());
     }
@@ -203,9 +202,8 @@ void TMemberForm::FlatButton3Click() {
 }
 
 bool TMemberForm::loadyue() {
-    const TForm1* f = Form1();
     try {
-        const auto member = partners::findPartnerByCode(f->ConnStr, TopCode->text());
+        const auto member = partners::findPartnerByCode(context_.ConnStr, TopCode->text());
         if (!member) {
             ui::showMessage(QStringLiteral("没有该客户编号！"));
             return false;
@@ -217,10 +215,11 @@ bool TMemberForm::loadyue() {
         TopPriceType->setText(member->priceType);
         TopNote->setText(member->note);
         TopCode->setToolTip(member->code);
-        const partners::Figure balance = partners::customerBalance(f->ConnStr, member->code);
+        const partners::Figure balance = partners::customerBalance(context_.ConnStr, member->code);
         topBalance_ = balance ? balance->asNumber() : 0;
         TopBalance->setText(partners::balanceText(balance));
-        TopPoints->setText(partners::pointsText(partners::customerPoints(f->ConnStr, member->code), f->PointsRate));
+        TopPoints->setText(
+            partners::pointsText(partners::customerPoints(context_.ConnStr, member->code), context_.PointsRate));
         return true;
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("客户资料未能读取。")), e.message());
@@ -229,9 +228,8 @@ bool TMemberForm::loadyue() {
 }
 
 bool TMemberForm::readmember() {
-    const TForm1* f = Form1();
     try {
-        const auto member = partners::findPartnerByCode(f->ConnStr, PtsCode->text());
+        const auto member = partners::findPartnerByCode(context_.ConnStr, PtsCode->text());
         if (!member) {
             ui::showMessage(QStringLiteral("没有该客户编号！"));
             return false;
@@ -241,7 +239,7 @@ bool TMemberForm::readmember() {
         PtsPhone->setText(member->phone);
         PtsCode->setToolTip(member->code);
         PtsPoints->setText(
-            partners::pointsText(partners::customerPointsByName(f->ConnStr, member->name), f->PointsRate));
+            partners::pointsText(partners::customerPointsByName(context_.ConnStr, member->name), context_.PointsRate));
         return true;
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("客户资料未能读取。")), e.message());
@@ -268,11 +266,10 @@ void TMemberForm::RzBitBtn1Click() {
     if (!amount) return ui::showMessage(QStringLiteral("充值金额必须为数字"));
     if (ui::ask(QStringLiteral("本次充值金额为：") + amountText + QStringLiteral("，确认无误吗?")) != ui::Answer::Yes)
         return;
-    const TForm1* f = Form1();
-    partners::MemberEntry entry{TopCode->toolTip(), TopName->text(), *amount, TopAccount->currentText(), {},
-                                f->CurUserName,     f->DefaultWarehouse, os::now().date()};
+    partners::MemberEntry entry{TopCode->toolTip(),   TopName->text(),           *amount, TopAccount->currentText(), {},
+                                context_.CurUserName, context_.DefaultWarehouse, os::now().date()};
     try {
-        partners::insertTopUp(f->ConnStr, entry);
+        partners::insertTopUp(context_.ConnStr, entry);
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("充值失败，本次充值未保存。")), e.message());
     }
@@ -282,8 +279,8 @@ void TMemberForm::RzBitBtn1Click() {
 }
 
 void TMemberForm::printVoucher(const QString& amountText, double amount) {
-    const TForm1* f = Form1();
-    const QString file = f->MemberTopupFile.trimmed().isEmpty() ? QStringLiteral("会员充值凭证.fr3") : f->MemberTopupFile;
+    const QString file = context_.MemberTopupFile.trimmed().isEmpty() ? QStringLiteral("会员充值凭证.fr3")
+                                                                       : context_.MemberTopupFile;
     const QString folder = QStringLiteral("其他格式");
     report::Report voucher;
     // Only a template the folder holds: the name comes from a settings file.
@@ -291,15 +288,15 @@ void TMemberForm::printVoucher(const QString& amountText, double amount) {
         !voucher.loadFromFile(os::programPath(QStringLiteral("data/") + folder + u'/' + file)))
         return ui::showMessage(QStringLiteral("充值凭证格式文件不存在：") + file + QStringLiteral("，凭证未打印。"));
     const QHash<QString, QVariant> values{
-        {QStringLiteral("公司名称"), f->CompanyName},
-        {QStringLiteral("公司电话"), f->CompanyPhone},
+        {QStringLiteral("公司名称"), context_.CompanyName},
+        {QStringLiteral("公司电话"), context_.CompanyPhone},
         {QStringLiteral("客户编号"), TopCode->text()},
         {QStringLiteral("客户名称"), TopName->text()},
         {QStringLiteral("联系人"), TopContact->text()},
         {QStringLiteral("充值金额"), amountText},
         {QStringLiteral("当前余额"), TopBalance->text()},
         {QStringLiteral("最新余额"), topBalance_ + amount},
-        {QStringLiteral("操作员"), f->CurUserName},
+        {QStringLiteral("操作员"), context_.CurUserName},
         {QStringLiteral("日期"), todayText()},
     };
     voucher.setValueCallback([values](const QString& name) { return values.value(name); });
@@ -328,11 +325,10 @@ void TMemberForm::RzBitBtn3Click() {
     if (!points) return ui::showMessage(QStringLiteral("加减积分必须为数字"));
     if (ui::ask(QStringLiteral("本次积分调整：") + pointsText + QStringLiteral("，确认无误吗?")) != ui::Answer::Yes)
         return;
-    const TForm1* f = Form1();
-    partners::MemberEntry entry{PtsCode->toolTip(), PtsName->text(),     *points,         {}, PtsNote->text(),
-                                f->CurUserName,     f->DefaultWarehouse, os::now().date()};
+    partners::MemberEntry entry{PtsCode->toolTip(),   PtsName->text(),           *points,         {}, PtsNote->text(),
+                                context_.CurUserName, context_.DefaultWarehouse, os::now().date()};
     try {
-        partners::insertPointsChange(f->ConnStr, entry,
+        partners::insertPointsChange(context_.ConnStr, entry,
                                      QStringLiteral("积分调整，客户编号:") + entry.code +
                                          QStringLiteral("备注说明:") + entry.note);
     } catch (const db::DbError& e) {

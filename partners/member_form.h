@@ -11,6 +11,10 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 
+namespace shell {
+struct AppContext;
+}
+
 // The member window "会员管理": lists and searches the customers, issues
 // member cards, tops up a customer's prepaid balance (with a printed
 // voucher when asked) and adds or removes points by hand. Four panels lie
@@ -18,7 +22,7 @@ class QStackedWidget;
 class TMemberForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TMemberForm(QWidget* parent = nullptr);
+    explicit TMemberForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QPushButton* SpeedButton1;  // 会员列表
     QPushButton* SpeedButton2;  // 发会员卡
@@ -111,6 +115,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     void buildLayout();
     bool refusedRight(int position, const QString& refusal);
     // A ledger entry belongs to the member the boxes show: when the code was

@@ -4,7 +4,6 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/named_controls.h"
-#include "shell/main_window.h"
 
 namespace partners {
 
@@ -20,9 +19,9 @@ QComboBox* partnerCombo(QWidget* parent, const char* name, int width) {
     return c;
 }
 
-bool fillGrid(ui::DataGrid* grid, const BoundSql& statement, const QString& failure) {
+bool fillGrid(const QString& connStr, ui::DataGrid* grid, const BoundSql& statement, const QString& failure) {
     try {
-        db::Query q(Form1()->ConnStr);
+        db::Query q(connStr);
         openBound(q, statement);
         grid->setQuery(q);
         return true;
@@ -38,13 +37,6 @@ void fillKeepingText(QComboBox* box, const QStringList& values) {
     box->clear();
     box->addItems(values);
     box->setEditText(text);
-}
-
-QStringList staffList() {
-    const QComboBox* staff = Form1()->FlatComboBox5;
-    QStringList names;
-    for (int i = 0; i < staff->count(); ++i) names << staff->itemText(i);
-    return names;
 }
 
 }  // namespace partners

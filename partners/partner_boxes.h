@@ -20,11 +20,8 @@ QComboBox* partnerCombo(QWidget* parent, const char* name, int width = 255);
 // A list box gets new values; its text stays.
 void fillKeepingText(QComboBox* box, const QStringList& values);
 
-// Fills a grid from a statement on the logged-in connection; false, said
-// with `failure`, when it does not run (the grid is emptied then).
-bool fillGrid(ui::DataGrid* grid, const BoundSql& statement, const QString& failure);
-
-// The staff names the main window keeps.
-QStringList staffList();
+// Fills a grid from a statement on the connection; false, said with
+// `failure`, when it does not run (the grid is emptied then).
+bool fillGrid(const QString& connStr, ui::DataGrid* grid, const BoundSql& statement, const QString& failure);
 
 }  // namespace partners

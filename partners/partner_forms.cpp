@@ -11,18 +11,18 @@
 
 namespace partners {
 
-void createPartnerForms() {
+void createPartnerForms(shell::AppContext& context) {
     // Top-level windows without a parent, built when first opened (each
     // registers itself as it is built) and kept until exit.
     using ui::FormRegistry;
-    FormRegistry::addFactory(QStringLiteral("TKehu_ADD"), [] { return new TKehu_ADD; });
-    FormRegistry::addFactory(QStringLiteral("TKeHuForm"), [] { return new TKeHuForm; });
-    FormRegistry::addFactory(QStringLiteral("TKehu_EDIT"), [] { return new TKehu_EDIT; });
-    FormRegistry::addFactory(QStringLiteral("TMemberForm"), [] { return new TMemberForm; });
-    FormRegistry::addFactory(QStringLiteral("TKehuJF_Form"), [] { return new TKehuJF_Form; });
-    FormRegistry::addFactory(QStringLiteral("TKehu_EXCEL_Form"), [] { return new TKehu_EXCEL_Form; });
-    FormRegistry::addFactory(QStringLiteral("TSMSForm"), [] { return new TSMSForm; });
-    FormRegistry::addFactory(QStringLiteral("TKehuJZ_Form"), [] { return new TKehuJZ_Form; });
+    FormRegistry::addFactory(QStringLiteral("TKehu_ADD"), [&context] { return new TKehu_ADD(context); });
+    FormRegistry::addFactory(QStringLiteral("TKeHuForm"), [&context] { return new TKeHuForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TKehu_EDIT"), [&context] { return new TKehu_EDIT(context); });
+    FormRegistry::addFactory(QStringLiteral("TMemberForm"), [&context] { return new TMemberForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TKehuJF_Form"), [&context] { return new TKehuJF_Form(context); });
+    FormRegistry::addFactory(QStringLiteral("TKehu_EXCEL_Form"), [&context] { return new TKehu_EXCEL_Form(context); });
+    FormRegistry::addFactory(QStringLiteral("TSMSForm"), [&context] { return new TSMSForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TKehuJZ_Form"), [&context] { return new TKehuJZ_Form(context); });
 }
 
 }  // namespace partners

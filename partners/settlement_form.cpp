@@ -6,13 +6,11 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/balloon.h"
 #include "shell/document_numbers.h"
 #include "shell/grid_helpers.h"
-#include "shell/login_logic.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include "shell/report_templates.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,8 +41,8 @@ private:
 
 }  // namespace
 
-SettlementForm::SettlementForm(const SettlementTexts& texts, QWidget* parent)
-    : QWidget(parent, Qt::Window), texts_(texts) {
+SettlementForm::SettlementForm(shell::AppContext& context, const SettlementTexts& texts, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context), texts_(texts) {
     buildLayout();
     paymentBox_ = new ui::AmountBox(
         RzNumericEdit2, QStringLiteral("付款金额必须为数字。"),
@@ -63,7 +61,7 @@ SettlementForm::SettlementForm(const SettlementTexts& texts, QWidget* parent)
 void SettlementForm::connectHandlers() {
     connect(resumTimer_, &QTimer::timeout, this, &SettlementForm::Timer1Timer);
     connect(balloonTimer_, &QTimer::timeout, this, [this] {
-        if (Label12->text().trimmed().isEmpty() && !Form1()->NoHoverHelp)
+        if (Label12->text().trimmed().isEmpty() && !context_.NoHoverHelp)
             shell::showBalloon(this, texts_.balloon, QPoint(173, 95));
     });
     connect(FlatButton1, &QPushButton::clicked, this, &SettlementForm::FlatButton1Click);
@@ -95,10 +93,10 @@ void SettlementForm::connectHandlers() {
     Label12->installEventFilter(this);
 }
 
-bool SettlementForm::granted(int position) const { return shell::hasRight(Form1()->CurUserRights, position); }
+bool SettlementForm::granted(int position) const { return context_.hasRight(position); }
 
 void SettlementForm::addLog(const QString& text) const {
-    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, text);
+    context_.AddLog(text);
 }
 
 void SettlementForm::showEvent(QShowEvent* event) {
@@ -147,14 +145,13 @@ bool SettlementForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SettlementForm::reserveNumber() {
-    const TForm1* f = Form1();
-    RzEdit1->setText(shell::Makenewdanhao(shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo),
-                                          texts_.ledger->ledgerTable, RzDateTimeEdit3->date(), kMarker,
+    const shell::Numbering numbering =
+        shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo);
+    RzEdit1->setText(shell::Makenewdanhao(numbering, texts_.ledger->ledgerTable, RzDateTimeEdit3->date(), kMarker,
                                           kDateColumn));
 }
 
 void SettlementForm::FormShow() {
-    TForm1* f = Form1();
     RzNumericEdit2->setEnabled(true);
     const QDate today = os::now().date();
     cxDateEdit1->setDate(texts_.rangeStart);
@@ -162,14 +159,14 @@ void SettlementForm::FormShow() {
     RzDateTimeEdit3->setDate(today);
     ComboBox1->clear();
     ComboBox1->addItems(shell::templateFiles(texts_.templateFolder));
-    ComboBox1->setCurrentIndex(ComboBox1->findText(f->*texts_.templateFile));
+    ComboBox1->setCurrentIndex(ComboBox1->findText(context_.*texts_.templateFile));
     setPaymentTotal(0);
     addLog(windowTitle());
-    ui::copyItems(f->FlatComboBox6, FlatComboBox6, true);
+    ui::setItems(FlatComboBox6, context_.lookups.accounts, context_.lookups.accounts.value(0));
     try {
         const QString remark = FlatDBEdit1->currentText();
         FlatDBEdit1->clear();
-        FlatDBEdit1->addItems(shell::dropdownValues(f->ConnStr, texts_.remarkList));
+        FlatDBEdit1->addItems(shell::dropdownValues(context_.ConnStr, texts_.remarkList));
         FlatDBEdit1->setEditText(remark);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("备注列表未能读取。")), e.message());
@@ -192,7 +189,7 @@ void SettlementForm::FormClose() {
     closeAccountRecords();
     MemTable1->emptyTable();
     search_.close();
-    shell::ClearEmptyDan(Form1()->ConnStr, Form1()->CurUserName, texts_.ledger->ledgerTable, kMarker);
+    shell::ClearEmptyDan(context_.ConnStr, context_.CurUserName, texts_.ledger->ledgerTable, kMarker);
     Label12->clear();
     if (texts_.listMarker) FlatDBEdit1->setEditText(QString());
 }
@@ -200,7 +197,7 @@ void SettlementForm::FormClose() {
 void SettlementForm::searchPartner() {
     SearchKehu->show();
     const QString keyword = Label12->text().trimmed();
-    search_.setConnectionString(Form1()->ConnStr);
+    search_.setConnectionString(context_.ConnStr);
     if (keyword.isEmpty()) {
         search_.setSql(texts_.supplierSearch
                            ? QStringLiteral("SELECT * FROM 客户表 where 客户类型='供应商' order by 客户编号")
@@ -242,7 +239,7 @@ void SettlementForm::loadBalance() {
     Figure balance;
     balance_.reset();
     try {
-        balance = supplier ? supplierBalance(Form1()->ConnStr, code) : customerBalance(Form1()->ConnStr, code);
+        balance = supplier ? supplierBalance(context_.ConnStr, code) : customerBalance(context_.ConnStr, code);
     } catch (const db::DbError& e) {
         Label7->clear();
         partnerMissing_ = true;
@@ -265,7 +262,7 @@ void SettlementForm::FlatButton1Click() {
     listTouched_ = false;
     resumTimer_->stop();
     try {
-        loadUnpaid(Form1()->ConnStr, *texts_.ledger, Label15->text(), cxDateEdit1->date(), cxDateEdit2->date(),
+        loadUnpaid(context_.ConnStr, *texts_.ledger, Label15->text(), cxDateEdit1->date(), cxDateEdit2->date(),
                    *MemTable1);
     } catch (const db::DbError& e) {
         MemTable1->emptyTable();
@@ -373,20 +370,26 @@ bool SettlementForm::commit() {
 }
 
 void SettlementForm::writeCommit(const std::vector<SettlementRow>& rows, Units amount) {
-    TForm1* f = Form1();
-    SettlementEntry entry{RzEdit1->text(),       Label12->text(),   Label15->text(),
-                          FlatComboBox6->currentText(), FlatDBEdit1->currentText(), f->CurUserName,
-                          f->DefaultWarehouse,   RzDateTimeEdit3->date(), amount};
+    SettlementEntry entry{RzEdit1->text(),
+                          Label12->text(),
+                          Label15->text(),
+                          FlatComboBox6->currentText(),
+                          FlatDBEdit1->currentText(),
+                          context_.CurUserName,
+                          context_.DefaultWarehouse,
+                          RzDateTimeEdit3->date(),
+                          amount};
     CommitOutcome outcome;
     try {
-        outcome = commitSettlement(f->ConnStr, *texts_.ledger, rows, entry);
+        outcome = commitSettlement(context_.ConnStr, *texts_.ledger, rows, entry);
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("结帐失败，没有保存任何记录。")), e.message());
     }
     if (outcome.kind == CommitOutcome::NumberTaken) {
         QString number = entry.number;
-        shell::redrawTakenNumber(shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo),
-                                 texts_.ledger->ledgerTable, number, entry.date, kMarker, kDateColumn);
+        const shell::Numbering numbering =
+            shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo);
+        shell::redrawTakenNumber(numbering, texts_.ledger->ledgerTable, number, entry.date, kMarker, kDateColumn);
         RzEdit1->setText(number);
         return;
     }
@@ -422,7 +425,7 @@ void SettlementForm::DiscountClick() {
     const auto discount = text::parseNumber(*typed);
     if (!discount) return ui::showMessage(QStringLiteral("请输入数字。"));
     try {
-        if (!changeDocumentDiscount(Form1()->ConnStr, *texts_.ledger, number, *discount))
+        if (!changeDocumentDiscount(context_.ConnStr, *texts_.ledger, number, *discount))
             return ui::showMessage(QStringLiteral("单据") + number + QStringLiteral("已不存在。"));
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("修改优惠金额失败，没有保存。")), e.message());

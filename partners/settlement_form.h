@@ -19,6 +19,10 @@
 #include <QWidget>
 #include <optional>
 
+namespace shell {
+struct AppContext;
+}
+
 namespace partners {
 
 // What the customer and the supplier settlement windows say and read
@@ -52,7 +56,7 @@ struct SettlementTexts {
 class SettlementForm : public QWidget {
     Q_OBJECT
 public:
-    SettlementForm(const SettlementTexts& texts, QWidget* parent = nullptr);
+    SettlementForm(shell::AppContext& context, const SettlementTexts& texts, QWidget* parent = nullptr);
 
     QLabel* Panel1;               // the title
     QLineEdit* Label12;           // partner name, also the search keyword
@@ -112,6 +116,8 @@ public:
     bool listTouched() const { return listTouched_; }
 
 protected:
+    shell::AppContext& context_;
+
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -9,7 +9,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -41,7 +41,8 @@ const QString kCaption = QStringLiteral("短信群发管理");
 
 }  // namespace
 
-TSMSForm::TSMSForm(QWidget* parent) : QWidget(parent, Qt::Window), net_(new QNetworkAccessManager(this)) {
+TSMSForm::TSMSForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context), net_(new QNetworkAccessManager(this)) {
     setObjectName(QStringLiteral("SMSForm"));
     setWindowTitle(kCaption);
     buildLayout();
@@ -164,7 +165,7 @@ void TSMSForm::Timer1Timer() {
 void TSMSForm::FormShow() {
     Timer1Timer();
     try {
-        const sms::Settings s = sms::readSettings(Form1()->ConnStr);
+        const sms::Settings s = sms::readSettings(context_.ConnStr);
         FlatEdit1->setText(s.account);
         Edit2->setText(s.password);
         FlatEdit7->setText(s.numbers);
@@ -188,7 +189,7 @@ void TSMSForm::RzButton7Click() {
     QDir().mkpath(smsFolder());
     QFile::remove(smsFolder() + QStringLiteral("smsset.ini"));
     try {
-        sms::saveSettings(Form1()->ConnStr,
+        sms::saveSettings(context_.ConnStr,
                           {FlatEdit1->text(), Edit2->text(), FlatEdit7->text(), FlatMemo1->toPlainText()});
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("保存失败，短信设置未保存。")), e.message());

@@ -11,6 +11,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
+namespace shell {
+struct AppContext;
+}
+
 // "短信群发管理": sends one text to a list of mobile numbers through the SMS
 // gateway, asks for the messages left and the customers' replies, changes
 // the gateway password, keeps a send log per day and cleans number lists.
@@ -19,7 +23,7 @@ class QTimer;
 class TSMSForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TSMSForm(QWidget* parent = nullptr);
+    explicit TSMSForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QLineEdit* FlatEdit1;       // 帐号
     QLineEdit* Edit2;           // 密码 (masked)
@@ -69,6 +73,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     void buildLayout();
     QList<QPushButton*> gatewayButtons() const;
     // The checks every request makes first; false (with its message) when one fails.

@@ -1,5 +1,6 @@
 #include "products/add_product3.h"
 #include "platform/db/error.h"
+#include "platform/db/query.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/column_layout.h"
@@ -12,7 +13,7 @@
 #include "shell/document_numbers.h"
 #include "shell/balloon.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -44,14 +45,14 @@ QStringList fieldNames() {
     return names;
 }
 
-shell::Numbering numbering() {
-    TForm1* form1 = Form1();
-    return shell::numberingFor(form1->ConnStr, *form1, form1->CurUserName, form1->CurUserEmpNo);
+shell::Numbering numbering(const shell::AppContext& context) {
+    return shell::numberingFor(context.ConnStr, context, context.CurUserName, context.CurUserEmpNo);
 }
 
 }  // namespace
 
-TAdd_product3::TAdd_product3(QWidget* parent) : QWidget(parent, Qt::Window) {
+TAdd_product3::TAdd_product3(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("Add_product3"));
     setWindowTitle(QStringLiteral("批量新建商品 支持粘贴EXCEL数据表格"));
     MemTableEh1.setFields(products::bulk::memFields());
@@ -182,39 +183,39 @@ void TAdd_product3::closeEvent(QCloseEvent* event) {
 }
 
 void TAdd_product3::FormShow() {
-    TForm1* form1 = Form1();
     const std::pair<const char*, const QString*> captions[] = {
-        {"pinming", &form1->PinmingCaption}, {"guige", &form1->GuigeCaption},   {"tiaoma", &form1->TiaomaCaption},
-        {"yanse", &form1->YanseCaption},     {"chima", &form1->ChimaCaption},   {"pici", &form1->PiciCaption},
-        {"danjia", &form1->DanjiaCaption},   {"huiyuanjia", &form1->HuiyuanjiaCaption},
-        {"pifajia", &form1->PifajiaCaption}, {"beizhu", &form1->BeizhuCaption}};
+        {"pinming", &context_.PinmingCaption}, {"guige", &context_.GuigeCaption},
+        {"tiaoma", &context_.TiaomaCaption},   {"yanse", &context_.YanseCaption},
+        {"chima", &context_.ChimaCaption},     {"pici", &context_.PiciCaption},
+        {"danjia", &context_.DanjiaCaption},   {"huiyuanjia", &context_.HuiyuanjiaCaption},
+        {"pifajia", &context_.PifajiaCaption}, {"beizhu", &context_.BeizhuCaption}};
     for (const auto& [field, caption] : captions)
         if (!caption->isEmpty()) MemTableEh1.setHeaderData(MemTableEh1.fieldIndex(f(field)), Qt::Horizontal, *caption);
     ui::restoreColumnLayout(DBGrideh1, kLayout, fieldNames());
     try {
-        const QString free = shell::GetNewBianhao(numbering(), QStringLiteral("商品表"), QStringLiteral("ID"),
-                                                  QStringLiteral("商品编号"), form1->CodeDigits);
+        const QString free = shell::GetNewBianhao(numbering(context_), QStringLiteral("商品表"),
+                                                  QStringLiteral("ID"), QStringLiteral("商品编号"), context_.CodeDigits);
         // The base is added once more on top of what the count included.
-        NextCodeNumber = free.toLongLong() + form1->CodeBase.trimmed().toLongLong();
+        NextCodeNumber = free.toLongLong() + context_.CodeBase.trimmed().toLongLong();
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("无法取得新的商品编号。")), e.message());
     }
     for (const char* field : {"yanse", "chima"})
-        if (form1->HideColorSize) DBGrideh1->setColumnHidden(MemTableEh1.fieldIndex(f(field)), true);
-    if (form1->HideBatch) DBGrideh1->setColumnHidden(MemTableEh1.fieldIndex(f("pici")), true);
-    CategoryList = products::categoryTexts(form1->TreeView1);
+        if (context_.HideColorSize) DBGrideh1->setColumnHidden(MemTableEh1.fieldIndex(f(field)), true);
+    if (context_.HideBatch) DBGrideh1->setColumnHidden(MemTableEh1.fieldIndex(f("pici")), true);
+    CategoryList = products::categoryTexts(context_.lookups.categories);
     if (CategoryList.isEmpty()) {
         ui::showMessage(QStringLiteral("请先在顶部【基础设定】菜单下的【商品类别设定】里至少添加一个商品类别。"));
         return;
     }
-    WarehouseList.clear();
-    for (int i = 0; i < form1->FlatComboBox2->count(); ++i) WarehouseList << form1->FlatComboBox2->itemText(i);
+    WarehouseList = context_.lookups.warehouses;
     try {
-        PinmingList = db::Query::firstColumn(form1->ConnStr, QStringLiteral("select 品名 from 品名表 order by 类别名 "));
+        PinmingList =
+            db::Query::firstColumn(context_.ConnStr, QStringLiteral("select 品名 from 品名表 order by 类别名 "));
         const std::pair<const char*, QStringList*> lists[] = {{"规格", &GuigeList}, {"单位", &DanweiList},
                                                               {"品牌", &PinpaiList}, {"颜色", &YanseList},
                                                               {"尺码", &ChimaList}, {"备注", &BeizhuList}};
-        for (const auto& [list, values] : lists) *values = shell::dropdownValues(form1->ConnStr, f(list));
+        for (const auto& [list, values] : lists) *values = shell::dropdownValues(context_.ConnStr, f(list));
     } catch (const db::DbError& e) {
         // The columns still take typed values.
         os::debugLog(QStringLiteral("bulk products: pick lists not read: ") + e.message());
@@ -256,13 +257,13 @@ QString TAdd_product3::codeAfter(qint64 number) const {
     QSet<QString> inGrid;
     for (int r = 0; r < MemTableEh1.recordCount(); ++r)
         inGrid.insert(MemTableEh1.index(r, codeColumn).data().toString().trimmed());
-    return shell::firstFreeCode(numbering(), QStringLiteral("商品表"), QStringLiteral("商品编号"), number,
-                                Form1()->CodeDigits, [&](const QString& code) { return inGrid.contains(code); });
+    return shell::firstFreeCode(numbering(context_), QStringLiteral("商品表"), QStringLiteral("商品编号"), number,
+                                context_.CodeDigits, [&](const QString& code) { return inGrid.contains(code); });
 }
 
 QString TAdd_product3::newCode() const {
-    const QString free = shell::GetNewBianhao(numbering(), QStringLiteral("商品表"), QStringLiteral("ID"),
-                                              QStringLiteral("商品编号"), Form1()->CodeDigits);
+    const QString free = shell::GetNewBianhao(numbering(context_), QStringLiteral("商品表"), QStringLiteral("ID"),
+                                              QStringLiteral("商品编号"), context_.CodeDigits);
     return codeAfter(free.toLongLong());
 }
 
@@ -274,14 +275,13 @@ void TAdd_product3::beforePost() {
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("无法取得新的商品编号。")), e.message());
     }
-    TForm1* form1 = Form1();
-    products::bulk::settleRow(MemTableEh1, {.warehouse = form1->DefaultWarehouse,
-                                            .stockTop = form1->StockAlertTop,
-                                            .stockBottom = form1->StockAlertBottom,
-                                            .autoPrice = form1->PurchaseAutoPrice,
-                                            .danjiaFormula = form1->DanjiaFormula,
-                                            .pifajiaFormula = form1->PifajiaFormula,
-                                            .huiyuanjiaFormula = form1->HuiyuanjiaFormula,
+    products::bulk::settleRow(MemTableEh1, {.warehouse = context_.DefaultWarehouse,
+                                            .stockTop = context_.StockAlertTop,
+                                            .stockBottom = context_.StockAlertBottom,
+                                            .autoPrice = context_.PurchaseAutoPrice,
+                                            .danjiaFormula = context_.DanjiaFormula,
+                                            .pifajiaFormula = context_.PifajiaFormula,
+                                            .huiyuanjiaFormula = context_.HuiyuanjiaFormula,
                                             .autoMnemonic = RzCheckBox2->isChecked()});
     settling_ = false;
 }
@@ -302,7 +302,7 @@ void TAdd_product3::FlatButton4Click() {
     MemTableEh1.setValue(f("商品编号"), code);
     for (const char* field : {"jinjia", "danjia", "pifajia", "huiyuanjia", "QCnumber", "fzxishu"})
         MemTableEh1.setValue(f(field), f("0"));
-    MemTableEh1.setValue(f("QCcangku"), Form1()->DefaultWarehouse);
+    MemTableEh1.setValue(f("QCcangku"), context_.DefaultWarehouse);
     MemTableEh1.setValue(f("zhekou"), f("1"));
     MemTableEh1.setValue(f("pinming"), code);
     MemTableEh1.post();
@@ -331,7 +331,7 @@ void TAdd_product3::FlatButton6Click() {
     for (auto it = copied.begin(); it != copied.end(); ++it) MemTableEh1.setValue(it.key(), it.value());
     MemTableEh1.setValue(f("zhekou"), f("1"));
     MemTableEh1.setValue(f("QCnumber"), f("0"));
-    MemTableEh1.setValue(f("QCcangku"), Form1()->DefaultWarehouse);
+    MemTableEh1.setValue(f("QCcangku"), context_.DefaultWarehouse);
     MemTableEh1.setValue(f("fzxishu"), f("0"));
     MemTableEh1.post();
     DBGrideh1->setCurrentIndex(MemTableEh1.index(MemTableEh1.recordCount() - 1, MemTableEh1.fieldIndex(f("商品编号"))));
@@ -341,7 +341,6 @@ void TAdd_product3::FlatButton6Click() {
 void TAdd_product3::FlatButton7Click() {
     postEditing();
     FlatButton7->setEnabled(false);
-    TForm1* form1 = Form1();
     MemTableEh1.disableControls();
     try {
         for (int i = 0; i < 100; ++i) {
@@ -353,9 +352,9 @@ void TAdd_product3::FlatButton7Click() {
             MemTableEh1.setValue(f("tiaoma"), code);
             for (const char* field : {"danjia", "jinjia", "pifajia", "huiyuanjia", "QCnumber", "fzxishu"})
                 MemTableEh1.setValue(f(field), f("0"));
-            MemTableEh1.setValue(f("QCcangku"), form1->DefaultWarehouse);
-            MemTableEh1.setValue(f("kucun_top"), QString::number(form1->StockAlertTop));
-            MemTableEh1.setValue(f("kucun_bottom"), QString::number(form1->StockAlertBottom));
+            MemTableEh1.setValue(f("QCcangku"), context_.DefaultWarehouse);
+            MemTableEh1.setValue(f("kucun_top"), QString::number(context_.StockAlertTop));
+            MemTableEh1.setValue(f("kucun_bottom"), QString::number(context_.StockAlertBottom));
             MemTableEh1.setValue(f("zhekou"), f("1"));
             MemTableEh1.post();
         }
@@ -388,11 +387,10 @@ void TAdd_product3::FlatButton5Click() {
 void TAdd_product3::FlatButton3Click() {
     postEditing();
     if (MemTableEh1.isEmpty()) return;
-    TForm1* form1 = Form1();
     std::vector<products::bulk::Row> rows;
     for (int r = 0; r < MemTableEh1.recordCount(); ++r) rows.push_back(products::bulk::rowAt(MemTableEh1, r));
     const products::bulk::RowsOutcome outcome =
-        products::bulk::saveRows(form1->ConnStr, form1->CurUserName, rows, os::now());
+        products::bulk::saveRows(context_.ConnStr, context_.CurUserName, rows, os::now());
     // Saved rows leave the grid; the others stay for correction.
     MemTableEh1.disableControls();
     for (auto it = outcome.saved.rbegin(); it != outcome.saved.rend(); ++it) {

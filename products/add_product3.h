@@ -8,6 +8,10 @@
 #include <QTableView>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 class QAction;
 class QMenu;
 
@@ -17,7 +21,7 @@ class QMenu;
 class TAdd_product3 : public QWidget {
     Q_OBJECT
 public:
-    explicit TAdd_product3(QWidget* parent = nullptr);
+    explicit TAdd_product3(shell::AppContext& context, QWidget* parent = nullptr);
 
     products::bulk::RowTable MemTableEh1;
     QTableView* DBGrideh1;
@@ -71,4 +75,5 @@ private:
     QString newCode() const;                 // a free code for a row without one
     void appendGenerated(const QString& code);
     bool settling_ = false;
+    shell::AppContext& context_;
 };

@@ -6,8 +6,8 @@
 #include "products/price_label.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "products/dropdown_logic.h"
+#include "shell/app_context.h"
 #include <QDir>
 #include <QPixmap>
 
@@ -56,7 +56,7 @@ void TAdd_product_Form::postSkuEditing() {
 
 void TAdd_product_Form::FlatButton14Click() {
     postSkuEditing();
-    appendSkuLine(products::defaultSkuLine(FlatEdit3->text(), RzNumericEdit1->text(), Form1()->DefaultWarehouse));
+    appendSkuLine(products::defaultSkuLine(FlatEdit3->text(), RzNumericEdit1->text(), context_.DefaultWarehouse));
     DBGridEh2->setCurrentIndex(MemTableEh1->index(MemTableEh1->rowCount() - 1, Tiaoma));
     DBGridEh2->setFocus();
 }
@@ -81,8 +81,8 @@ void TAdd_product_Form::FlatButton17Click() {
 void TAdd_product_Form::FlatComboBox5Select() {
     std::vector<products::SkuLine> lines;
     try {
-        lines = products::styleSkuLines(Form1()->ConnStr, FlatComboBox5->currentText(), FlatEdit3->text(),
-                                        N3->isChecked(), Form1()->DefaultWarehouse);
+        lines = products::styleSkuLines(context_.ConnStr, FlatComboBox5->currentText(), FlatEdit3->text(),
+                                        N3->isChecked(), context_.DefaultWarehouse);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
         return;
@@ -116,7 +116,7 @@ QVariant TAdd_product_Form::LabelValue(const QString& name) const {
 }
 
 void TAdd_product_Form::N1Click() {
-    products::showPriceLabel(this, Form1()->LabelFile, [this](const QString& name) { return LabelValue(name); });
+    products::showPriceLabel(this, context_.LabelFile, [this](const QString& name) { return LabelValue(name); });
 }
 
 // ---- Picture ----
@@ -173,11 +173,10 @@ void TAdd_product_Form::FlatButton6Click() {
     const products::NewProduct product = typedProduct();
     if (const auto failed = products::checkNewProduct(product)) return ui::showMessage(*failed);
 
-    TForm1* f = Form1();
     const QString code = product.code.trimmed();
     products::NewProductSaveResult saved;
     try {
-        saved = products::saveNewProduct(f->ConnStr, product, os::now());
+        saved = products::saveNewProduct(context_.ConnStr, product, os::now());
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("保存失败，商品资料未保存。")), e.message());
     }
@@ -189,20 +188,21 @@ void TAdd_product_Form::FlatButton6Click() {
     reloadSharedLists(saved.added);
     if (!Picture.apply(code)) os::debugLog(QStringLiteral("picture of product %1 not stored").arg(code));
     CodeTyped = false;
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("新建商品,商品编号") + code);
+    context_.AddLog(QStringLiteral("新建商品,商品编号") + code);
     if (ui::ask(QStringLiteral("已保存成功,是否同时添加到新建进货单。")) == ui::Answer::Yes)
         handOverToPurchase(product);
     prepare();
 }
 
 void TAdd_product_Form::reloadSharedLists(const products::AddedValues& added) {
-    TForm1* f = Form1();
-    if (added.category) f->LoadTree_leibie();
-    if (added.pinming) f->LoadList_pinming();
-    if (added.guige) f->LoadList_guige();
-    if (added.danwei) f->LoadList_danwei();
-    if (added.pinpai) f->LoadList_pinpai();
-    if (added.beizhu) f->LoadList_other();
+    using L = shell::Lookup;
+    if (added.category) context_.reload(L::Categories);
+    if (added.pinming) context_.reload(L::ProductNames);
+    if (added.guige) context_.reload(L::Specs);
+    if (added.danwei) context_.reload(L::Units);
+    if (added.pinpai) context_.reload(L::Brands);
+    if (added.beizhu)
+        for (const L list : products::lookupsShowing(QStringLiteral("备注"))) context_.reload(list);
 }
 
 void TAdd_product_Form::handOverToPurchase(const products::NewProduct& product) {

@@ -3,36 +3,21 @@
 #include "platform/os/debug_log.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
 #include "platform/ui/text_limit.h"
+#include "products/category_boxes.h"
 #include "products/text_widths.h"
 #include "shell/document_numbers.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <QAction>
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QTimer>
 #include <utility>
 
-namespace {
-
-QStringList itemsOf(const QComboBox* box) {
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-    return items;
-}
-
-// Replaces a box's list by a copy of a shared one; the typed text stays.
-void copyList(QComboBox* box, const QComboBox* shared) {
-    const QString text = box->currentText();
-    box->clear();
-    box->addItems(itemsOf(shared));
-    box->setEditText(text);
-}
-
-}  // namespace
-
-TAdd_product_Form::TAdd_product_Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+TAdd_product_Form::TAdd_product_Form(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("Add_product_Form"));
     setWindowTitle(QStringLiteral("新建一种商品"));
     buildLayout();
@@ -118,66 +103,62 @@ void TAdd_product_Form::FormClose() {
 }
 
 void TAdd_product_Form::setCaptions() {
-    const TForm1* f = Form1();
     const QString colon = QStringLiteral("：");
-    DanjiaLabel->setText(f->DanjiaCaption + colon);
-    PifajiaLabel->setText(f->PifajiaCaption + colon);
-    HuiyuanjiaLabel->setText(f->HuiyuanjiaCaption + colon);
-    PinmingLabel->setText(f->PinmingCaption + colon);
-    GuigeLabel->setText(f->GuigeCaption + colon);
-    BeizhuLabel->setText(f->BeizhuCaption + colon);
-    PinpaiLabel->setText(f->PinpaiCaption + colon);
-    MemTableEh1->setHorizontalHeaderLabels({f->YanseCaption, f->ChimaCaption, f->TiaomaCaption, f->PiciCaption,
+    DanjiaLabel->setText(context_.DanjiaCaption + colon);
+    PifajiaLabel->setText(context_.PifajiaCaption + colon);
+    HuiyuanjiaLabel->setText(context_.HuiyuanjiaCaption + colon);
+    PinmingLabel->setText(context_.PinmingCaption + colon);
+    GuigeLabel->setText(context_.GuigeCaption + colon);
+    BeizhuLabel->setText(context_.BeizhuCaption + colon);
+    PinpaiLabel->setText(context_.PinpaiCaption + colon);
+    MemTableEh1->setHorizontalHeaderLabels({context_.YanseCaption, context_.ChimaCaption, context_.TiaomaCaption,
+                                            context_.PiciCaption,
                                             QStringLiteral("期初数量"), QStringLiteral("期初仓库"),
                                             QStringLiteral("期初进价")});
 }
 
 // Every show and every completed save make the window ready for the next product.
 void TAdd_product_Form::prepare() {
-    TForm1* f = Form1();
     RzPageControl1->setCurrentIndex(0);
     setCaptions();
     Image1->clear();
     Picture.reset();
     FlatEdit6->setText(QStringLiteral("0"));
-    WarehouseLabel->setText(QStringLiteral("默认仓库：") + f->DefaultWarehouse);
+    WarehouseLabel->setText(QStringLiteral("默认仓库：") + context_.DefaultWarehouse);
     if (!FlatComboBox8->currentText().isEmpty()) {
         categoryChoice();
         if (FlatEdit3->text().trimmed().isEmpty())
             say(QStringLiteral("请至少设定一个商品类别才会自动生成商品编号。"));
     }
-    FlatEdit12->setText(QString::number(f->StockAlertTop));
-    FlatEdit13->setText(QString::number(f->StockAlertBottom));
+    FlatEdit12->setText(QString::number(context_.StockAlertTop));
+    FlatEdit13->setText(QString::number(context_.StockAlertBottom));
     FlatDBMemo1->clear();
-    copyList(FlatEdit1, f->FlatEdit1);
-    copyList(FlatComboBox1, f->FlatComboBox8);
-    copyList(FlatComboBox6, f->FlatComboBox9);
-    copyList(FlatComboBox10, f->FlatComboBox10);
-    copyList(FlatComboBox4, f->FlatComboBox11);
-    copyList(FlatEdit4, f->FlatComboBox11);
+    ui::setItems(FlatEdit1, context_.lookups.productNames);
+    ui::setItems(FlatComboBox1, context_.lookups.specs);
+    ui::setItems(FlatComboBox6, context_.lookups.remarks);
+    ui::setItems(FlatComboBox10, context_.lookups.brands);
+    ui::setItems(FlatComboBox4, context_.lookups.units);
+    ui::setItems(FlatEdit4, context_.lookups.units);
 
-    TreeView1->clear();
-    for (int i = 0; i < f->TreeView1->topLevelItemCount(); ++i)
-        TreeView1->addTopLevelItem(f->TreeView1->topLevelItem(i)->clone());
+    products::fillCategoryTree(TreeView1, context_.lookups.categories);
     if (TreeView1->topLevelItemCount() > 0) FlatComboBox8->setEditText(TreeView1->topLevelItem(0)->text(0));
-    TreeView1->expandAll();
     if (!FlatComboBox8->currentText().isEmpty()) categoryChoice();
     if (TreeView1->topLevelItemCount() == 0)
         say(QStringLiteral("没有商品类别，无法自动生成商品编号，请先创建商品类别。"));
 
-    DBGridEh2->setColumnHidden(Yanse, f->HideColorSize);
+    DBGridEh2->setColumnHidden(Yanse, context_.HideColorSize);
     DBGridEh2->setColumnHidden(Chima, true);
-    DBGridEh2->setColumnHidden(Pici, f->HideBatch);
+    DBGridEh2->setColumnHidden(Pici, context_.HideBatch);
     MemTableEh1->removeRows(0, MemTableEh1->rowCount());
     FlatButton14Click();
 
     if (!firstShown_) {
         firstShown_ = true;
-        PickLists = products::loadSkuPickLists(f->ConnStr, f->FlatComboBox2);
+        PickLists = products::loadSkuPickLists(context_.ConnStr, context_.lookups.warehouses);
         try {
             const QString style = FlatComboBox5->currentText();
             FlatComboBox5->clear();
-            FlatComboBox5->addItems(products::styleNames(f->ConnStr));
+            FlatComboBox5->addItems(products::styleNames(context_.ConnStr));
             FlatComboBox5->setEditText(style);
         } catch (const db::DbError& e) {
             os::debugLog(QStringLiteral("new product style list not loaded: ") + e.message());
@@ -187,17 +168,16 @@ void TAdd_product_Form::prepare() {
 }
 
 void TAdd_product_Form::categoryChoice() {
-    TForm1* f = Form1();
     TreeView1->hide();
     const QString category = FlatComboBox8->currentText();
     try {
         if (!CodeTyped) {
             const QString previous = FlatEdit3->text();
-            const QString prefix = products::categoryPrefix(f->ConnStr, category);
+            const QString prefix = products::categoryPrefix(context_.ConnStr, category);
             FlatComboBox8->setToolTip(prefix);
             const QString code = shell::GetNewProBianhao(
-                shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo), QStringLiteral("商品表"),
-                prefix, QStringLiteral("商品编号"), category);
+                shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo),
+                QStringLiteral("商品表"), prefix, QStringLiteral("商品编号"), category);
             FlatEdit3->setText(code);
             // Barcodes that were the old proposed code follow the new one, so a
             // product is not saved with another product's code as its barcode.
@@ -205,8 +185,8 @@ void TAdd_product_Form::categoryChoice() {
                 if (QStandardItem* barcode = MemTableEh1->item(r, Tiaoma); barcode && barcode->text() == previous)
                     barcode->setText(code);
         }
-        if (!f->AllPinmingList) {
-            const QStringList names = shell::productNames(f->ConnStr, category, false);
+        if (!context_.AllPinmingList) {
+            const QStringList names = shell::productNames(context_.ConnStr, category, false);
             FlatEdit1->clear();
             FlatEdit1->addItems(names);
             FlatEdit1->setEditText(names.value(0));
@@ -223,10 +203,7 @@ void TAdd_product_Form::FlatButton9Click() {
         TreeView1->hide();
         return;
     }
-    TreeView1->clear();
-    for (int i = 0; i < Form1()->TreeView1->topLevelItemCount(); ++i)
-        TreeView1->addTopLevelItem(Form1()->TreeView1->topLevelItem(i)->clone());
-    TreeView1->expandAll();
+    products::fillCategoryTree(TreeView1, context_.lookups.categories);
     TreeView1->show();
     TreeView1->setFocus();
 }
@@ -259,16 +236,16 @@ void TAdd_product_Form::FlatEdit1Change() {
     const QString name = FlatEdit1->currentText().trimmed();
     if (name.isEmpty()) return;
     try {
-        PinmingUsedLabel->setVisible(products::productNameUsed(Form1()->ConnStr, name));
+        PinmingUsedLabel->setVisible(products::productNameUsed(context_.ConnStr, name));
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("product name check failed: ") + e.message());
     }
 }
 
 void TAdd_product_Form::RzNumericEdit1Change() {
-    const TForm1* f = Form1();
     const products::PriceUpdate update = products::pricesForCost(
-        RzNumericEdit1->text(), {f->DanjiaFormula, f->PifajiaFormula, f->HuiyuanjiaFormula, f->DanjiaFormulaNum});
+        RzNumericEdit1->text(),
+        {context_.DanjiaFormula, context_.PifajiaFormula, context_.HuiyuanjiaFormula, context_.DanjiaFormulaNum});
     if (!update.message.isEmpty()) return ui::showMessage(update.message);
     if (update.danjia) DBNumberEditEh1->setText(*update.danjia);
     if (update.pifajia) DBNumberEditEh2->setText(*update.pifajia);

@@ -14,6 +14,10 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 class QAction;
 class QMenu;
 
@@ -22,7 +26,7 @@ class QMenu;
 class TAdd_product_Form : public QWidget {
     Q_OBJECT
 public:
-    explicit TAdd_product_Form(QWidget* parent = nullptr);
+    explicit TAdd_product_Form(shell::AppContext& context, QWidget* parent = nullptr);
 
     QTabWidget* RzPageControl1;  // 基础资料, 附加资料, 商品图片
     QLineEdit* FlatEdit3;        // 商品编号
@@ -120,4 +124,5 @@ private:
     bool settling_ = false;
     bool showing_ = false;         // the window is being shown: it is not up yet
     QStringList pendingNotices_;   // what the showing has to say once the window is active
+    shell::AppContext& context_;
 };

@@ -3,12 +3,13 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/warehouse_logic.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TCangku_Add::TCangku_Add(QWidget* parent) : QWidget(parent, Qt::Window) {
+TCangku_Add::TCangku_Add(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("Cangku_Add"));
     setWindowTitle(QStringLiteral("增加仓库"));
     FlatEdit1 = new QLineEdit(this);
@@ -42,11 +43,10 @@ TCangku_Add::TCangku_Add(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void TCangku_Add::FlatButton4Click() {
-    TForm1* f = Form1();
     std::optional<products::WarehouseRefusal> refusal;
     try {
-        refusal = products::addWarehouse(f->ConnStr, FlatEdit1->text(), ComboBox1->currentText(),
-                                         f->DefaultWarehouse);
+        refusal = products::addWarehouse(context_.ConnStr, FlatEdit1->text(), ComboBox1->currentText(),
+                                         context_.DefaultWarehouse);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("添加仓库失败，未做任何修改。")), e.message());
         return;
@@ -60,7 +60,7 @@ void TCangku_Add::FlatButton4Click() {
     }
     // The new warehouse is offered at once: in the warehouse list and in
     // every window that copies the shared list.
-    f->LoadList_cangku();
+    context_.reload(shell::Lookup::Warehouses);
     if (QWidget* list = ui::FormRegistry::peek(QStringLiteral("TCangku")); list && list->isVisible())
         QMetaObject::invokeMethod(list, "FlatButton1Click");
     ui::showMessage(QStringLiteral("添加仓库完毕!"));

@@ -7,8 +7,7 @@
 #include "platform/ui/form_registry.h"
 #include "products/warehouse_logic.h"
 #include "shell/backup.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QShowEvent>
@@ -18,8 +17,8 @@ namespace {
 
 // A rename or a delete cannot be taken back: the automatic backup comes
 // first, and the person is told it is there before the change runs.
-bool backedUp() {
-    if (!shell::backupBeforeChange()) return false;
+bool backedUp(const shell::AppContext& context) {
+    if (!shell::backupBeforeChange(context)) return false;
     ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
     return true;
 }
@@ -32,7 +31,8 @@ QPushButton* button(const char* text, const char* name, QWidget* parent) {
 
 }  // namespace
 
-TCangku::TCangku(QWidget* parent) : QWidget(parent, Qt::Window) {
+TCangku::TCangku(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("Cangku"));
     setWindowTitle(QStringLiteral("仓库设定"));
     DBGridEh1 = new ui::DataGrid(this);
@@ -79,11 +79,11 @@ void TCangku::closeEvent(QCloseEvent* event) {
 void TCangku::FormShow() { FlatButton1Click(); }
 
 // Windows filled from the main window's warehouse list see the changes.
-void TCangku::FormClose() { Form1()->LoadList_cangku(); }
+void TCangku::FormClose() { context_.reload(shell::Lookup::Warehouses); }
 
 void TCangku::FlatButton1Click() {
     try {
-        db::Query q(Form1()->ConnStr);
+        db::Query q(context_.ConnStr);
         q.setSql(QStringLiteral("select row_number() over (order by 编号) as 序号, 编号, 仓库, 仓库编码 "
                                 "from 仓库表 order by 编号"));
         q.open();
@@ -108,19 +108,18 @@ void TCangku::FlatButton4Click() {
         QStringLiteral("提示"), QStringLiteral("输入修改新的仓库名称，原来的名称：") + old + QString(22, u' '),
         QString());
     if (!typed || typed->trimmed().isEmpty()) return;
-    TForm1* f = Form1();
     std::optional<QString> refusal;
     try {
         // A refused name must not cost a backup; the rename checks again.
-        if ((refusal = products::warehouseRenameRefusal(f->ConnStr, old, *typed))) {
+        if ((refusal = products::warehouseRenameRefusal(context_.ConnStr, old, *typed))) {
             ui::showMessage(*refusal);
             return;
         }
-        if (!backedUp()) return;
+        if (!backedUp(context_)) return;
         // Years of documents carry the name: the rename can take many seconds.
         ui::BusyProgress busy(QStringLiteral("正在修改仓库名称：") + old, int(products::warehouseColumns().size()),
-                              f->ConnStr);
-        refusal = products::renameWarehouse(f->ConnStr, old, *typed, [&busy] { busy.step(); });
+                              context_.ConnStr);
+        refusal = products::renameWarehouse(context_.ConnStr, old, *typed, [&busy] { busy.step(); });
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("修改仓库名称失败，未做任何修改。")), e.message());
         return;
@@ -130,7 +129,7 @@ void TCangku::FlatButton4Click() {
         return;
     }
     ui::showMessage(QStringLiteral("操作完毕，建议重新打开软件。"));
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("修改仓库名称：") + *typed);
+    context_.AddLog(QStringLiteral("修改仓库名称：") + *typed);
     FlatButton1Click();
 }
 
@@ -139,16 +138,15 @@ void TCangku::FlatButton5Click() {
     const QString name = selected("仓库");
     const qint64 id = selected("编号").toLongLong();
     if (ui::ask(QStringLiteral("真的要删除所选仓库吗?仓库名称：") + name) != ui::Answer::Yes) return;
-    if (!backedUp()) return;
-    TForm1* f = Form1();
+    if (!backedUp(context_)) return;
     try {
-        ui::BusyProgress busy(QStringLiteral("正在删除仓库：") + name, 0, f->ConnStr);
-        products::deleteWarehouse(f->ConnStr, id, name);
+        ui::BusyProgress busy(QStringLiteral("正在删除仓库：") + name, 0, context_.ConnStr);
+        products::deleteWarehouse(context_.ConnStr, id, name);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("删除仓库失败，未做任何修改。")), e.message());
         return;
     }
     ui::showMessage(QStringLiteral("操作完毕!"));
     FlatButton1Click();
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("删除仓库名称：") + name);
+    context_.AddLog(QStringLiteral("删除仓库名称：") + name);
 }

@@ -3,6 +3,10 @@
 #include <QPushButton>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 namespace ui {
 class DataGrid;
 }
@@ -11,7 +15,7 @@ class DataGrid;
 class TCangku : public QWidget {
     Q_OBJECT
 public:
-    explicit TCangku(QWidget* parent = nullptr);
+    explicit TCangku(shell::AppContext& context, QWidget* parent = nullptr);
 
     ui::DataGrid* DBGridEh1;  // 序号, 仓库, 仓库编码
     QPushButton* SpeedButton1;  // "增  加"
@@ -34,4 +38,5 @@ protected:
 
 private:
     QString selected(const char* field) const;
+    shell::AppContext& context_;
 };

@@ -42,14 +42,20 @@ CategoryBoxes buildCategoryDialog(QWidget* dialog, const QString& header,
     return boxes;
 }
 
-QStringList categoryTexts(const QTreeWidget* tree) {
+QStringList categoryTexts(const std::vector<shell::CategoryNode>& categories) {
     QStringList texts;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* top = tree->topLevelItem(i);
-        texts << top->text(0);
-        for (int c = 0; c < top->childCount(); ++c) texts << top->child(c)->text(0);
-    }
+    for (const shell::CategoryNode& node : categories) texts << node.name << node.children;
     return texts;
+}
+
+void fillCategoryTree(QTreeWidget* tree, const std::vector<shell::CategoryNode>& categories, const QString& first) {
+    tree->clear();
+    if (!first.isEmpty()) new QTreeWidgetItem(tree, {first});
+    for (const shell::CategoryNode& node : categories) {
+        auto* top = new QTreeWidgetItem(tree, {node.name});
+        for (const QString& child : node.children) new QTreeWidgetItem(top, {child});
+    }
+    tree->expandAll();
 }
 
 }  // namespace products

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/lookup_lists.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
@@ -20,8 +21,13 @@ struct CategoryBoxes {
 CategoryBoxes buildCategoryDialog(QWidget* dialog, const QString& header,
                                   const QList<QWidget*>& buttons, const QStringList& notes);
 
-// The names of every node of a category tree, both levels, in tree order:
+// The names of every node of the category tree, both levels, in tree order:
 // what a category column offers.
-QStringList categoryTexts(const QTreeWidget* tree);
+QStringList categoryTexts(const std::vector<shell::CategoryNode>& categories);
+
+// Shows the category tree in `tree`, expanded; a given `first` (such as
+// "所有类别") stands before it as a top-level node of its own.
+void fillCategoryTree(QTreeWidget* tree, const std::vector<shell::CategoryNode>& categories,
+                      const QString& first = QString());
 
 }  // namespace products

@@ -5,7 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/chart_marks.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <QActionGroup>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -45,7 +45,8 @@ QString mark(double value) { return text::formatFloat(QStringLiteral("0.##"), va
 
 }  // namespace
 
-TChart_Form::TChart_Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+TChart_Form::TChart_Form(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("Chart_Form"));
     setWindowTitle(QStringLiteral("分析图"));
     auto* chart = new QChart;
@@ -133,7 +134,7 @@ void TChart_Form::FormShow() {
 void TChart_Form::FlatButton5Click() {
     points_.clear();
     try {
-        points_ = products::readChartPoints(Form1()->ConnStr, statement_, params_, LabelField, ValueField);
+        points_ = products::readChartPoints(context_.ConnStr, statement_, params_, LabelField, ValueField);
     } catch (const db::DbError& e) {
         // A statement that cannot run gives an empty chart.
         os::debugLog(QStringLiteral("chart: ") + e.message());

@@ -7,6 +7,10 @@
 #include <QVariantMap>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 class ChartMarks;
 class QChartView;
 
@@ -23,7 +27,7 @@ class TChart_Form : public QWidget {
     Q_PROPERTY(QString LabelField MEMBER LabelField)
     Q_PROPERTY(QString ValueField MEMBER ValueField)
 public:
-    explicit TChart_Form(QWidget* parent = nullptr);
+    explicit TChart_Form(shell::AppContext& context, QWidget* parent = nullptr);
 
     QString SQLText;
     QVariantMap SQLParams;
@@ -72,4 +76,5 @@ private:
     Kind kind_ = Kind::Pie;
     ChartMarks* marks_;
     double low_ = 0, high_ = 1;  // the value scale of bars, points and lines
+    shell::AppContext& context_;
 };

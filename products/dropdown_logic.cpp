@@ -53,19 +53,26 @@ void deleteDropdownValue(const QString& connStr, qint64 rowId) {
     q.exec();
 }
 
-DropdownCache dropdownCache(const QString& list) {
+std::vector<shell::Lookup> lookupsShowing(const QString& list) {
+    using L = shell::Lookup;
+    static const std::vector<L> documentTexts = {L::Remarks, L::PurchaseNotes, L::PurchaseSummaries,
+                                                 L::SalesNotes, L::SalesSummaries};
     static const struct {
         const char* list;
-        DropdownCache cache;
-    } caches[] = {
-        {"规格", DropdownCache::Guige},           {"单位", DropdownCache::Danwei},
-        {"品牌", DropdownCache::Pinpai},          {"备注", DropdownCache::Other},
-        {"进货单附加说明", DropdownCache::Other}, {"进货单摘要", DropdownCache::Other},
-        {"销售单附加说明", DropdownCache::Other}, {"销售单摘要", DropdownCache::Other},
+        std::vector<L> lookups;
+    } shown[] = {
+        {"规格", {L::Specs}},
+        {"单位", {L::Units}},
+        {"品牌", {L::Brands}},
+        {"备注", documentTexts},
+        {"进货单附加说明", documentTexts},
+        {"进货单摘要", documentTexts},
+        {"销售单附加说明", documentTexts},
+        {"销售单摘要", documentTexts},
     };
-    for (const auto& c : caches)
-        if (list == QString::fromUtf8(c.list)) return c.cache;
-    return DropdownCache::None;
+    for (const auto& s : shown)
+        if (list == QString::fromUtf8(s.list)) return s.lookups;
+    return {};
 }
 
 }  // namespace products

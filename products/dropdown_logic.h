@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/app_context.h"
 #include <QString>
 #include <optional>
 #include <vector>
@@ -27,10 +28,10 @@ std::optional<QString> updateDropdownValue(const QString& connStr, qint64 rowId,
                                            const QString& value);
 void deleteDropdownValue(const QString& connStr, qint64 rowId);
 
-// The main window's copy of a list that must be reloaded after the list
-// changed; None for lists the windows read fresh.
-enum class DropdownCache { None, Guige, Danwei, Pinpai, Other };
-DropdownCache dropdownCache(const QString& list);
+// The run's lookup lists that show `list` and must be read again after it
+// changed; none for lists the windows read fresh. The five document-text
+// lists were always read again together.
+std::vector<shell::Lookup> lookupsShowing(const QString& list);
 
 // The customer-region list the paste window fills.
 inline const QString kCustomerRegions = QStringLiteral("客户区域");

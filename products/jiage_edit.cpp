@@ -44,7 +44,8 @@ QDateEdit* dateBox(const char* name, QWidget* parent) {
 
 }  // namespace
 
-TJiaGe_Edit::TJiaGe_Edit(QWidget* parent) : QWidget(parent, Qt::Dialog) {
+TJiaGe_Edit::TJiaGe_Edit(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Dialog), context_(context) {
     setObjectName(QStringLiteral("JiaGe_Edit"));
     setWindowTitle(QStringLiteral("查看商品资料"));
 

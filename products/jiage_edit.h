@@ -19,6 +19,10 @@
 #include <QWidget>
 #include <vector>
 
+namespace shell {
+struct AppContext;
+}
+
 // The product view and edit window: one product of the product file with its
 // prices, SKU rows, derived stock, picture and recent sales. Saving writes
 // the product back and carries the change into every document line.
@@ -26,7 +30,7 @@ class TJiaGe_Edit : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString ProductCode MEMBER ProductCode)
 public:
-    explicit TJiaGe_Edit(QWidget* parent = nullptr);
+    explicit TJiaGe_Edit(shell::AppContext& context, QWidget* parent = nullptr);
 
     // The product's code as it was when the window was filled: the save
     // finds the product's rows by it.
@@ -162,4 +166,5 @@ private:
     products::StagedPicture picture_;
     bool listsLoaded_ = false;
     bool filling_ = false;
+    shell::AppContext& context_;
 };

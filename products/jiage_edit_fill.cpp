@@ -5,10 +5,10 @@
 #include "platform/text/gbk.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
+#include "products/category_boxes.h"
 #include "products/jiage_edit.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include "shell/stock.h"
 #include "shell/text_helpers.h"
 #include <QFile>
@@ -19,25 +19,6 @@
 
 namespace {
 
-QStringList itemsOf(const QComboBox* box) {
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-    return items;
-}
-
-void copyItems(QComboBox* to, const QComboBox* from) {
-    const QString text = to->currentText();
-    to->clear();
-    to->addItems(itemsOf(from));
-    to->setEditText(text);
-}
-
-void copyTree(QTreeWidget* to, const QTreeWidget* from) {
-    to->clear();
-    for (int i = 0; i < from->topLevelItemCount(); ++i) to->addTopLevelItem(from->topLevelItem(i)->clone());
-    to->expandAll();
-}
-
 QString valueOf(const QVariantMap& row, const char* column) {
     return db::Field(row.value(QString::fromUtf8(column))).asString();
 }
@@ -46,39 +27,39 @@ QString valueOf(const QVariantMap& row, const char* column) {
 
 void TJiaGe_Edit::FormShow() {
     PageControl1->setCurrentIndex(0);
-    TForm1* f = Form1();
     auto colon = [](const QString& caption) { return caption + QStringLiteral("："); };
-    Label5->setText(colon(f->DanjiaCaption));
-    Label6->setText(colon(f->PifajiaCaption));
-    Label7->setText(colon(f->HuiyuanjiaCaption));
-    Label1->setText(colon(f->PinmingCaption));
-    Label2->setText(colon(f->GuigeCaption));
-    Label3->setText(colon(f->PinpaiCaption));
-    Label4->setText(colon(f->BeizhuCaption));
-    const QString titles[] = {f->YanseCaption, f->ChimaCaption, f->TiaomaCaption, f->PiciCaption};
+    Label5->setText(colon(context_.DanjiaCaption));
+    Label6->setText(colon(context_.PifajiaCaption));
+    Label7->setText(colon(context_.HuiyuanjiaCaption));
+    Label1->setText(colon(context_.PinmingCaption));
+    Label2->setText(colon(context_.GuigeCaption));
+    Label3->setText(colon(context_.PinpaiCaption));
+    Label4->setText(colon(context_.BeizhuCaption));
+    const QString titles[] = {context_.YanseCaption, context_.ChimaCaption, context_.TiaomaCaption,
+                              context_.PiciCaption};
     for (int c = ColYanse; c <= ColPici; ++c) DBGridEh2->horizontalHeaderItem(c)->setText(titles[c]);
     FlatEdit6->setVisible(true);
     const QDate today = os::now().date();
     RzDateTimeEdit4->setDate(QDate(today.year(), today.month(), 1));
     RzDateTimeEdit1->setDate(today.addDays(1));
     restoreSkuLayout();
-    if (f->HideColorSize) {
+    if (context_.HideColorSize) {
         DBGridEh2->setColumnHidden(ColYanse, true);
         DBGridEh2->setColumnHidden(ColChima, true);
     }
-    if (f->HideBatch) DBGridEh2->setColumnHidden(ColPici, true);
-    copyTree(TreeView1, f->TreeView1);
-    copyItems(FlatEdit1, f->FlatEdit1);
-    copyItems(FlatComboBox1, f->FlatComboBox8);
-    copyItems(FlatComboBox6, f->FlatComboBox9);
-    copyItems(FlatComboBox10, f->FlatComboBox10);
-    copyItems(FlatComboBox4, f->FlatComboBox11);
+    if (context_.HideBatch) DBGridEh2->setColumnHidden(ColPici, true);
+    products::fillCategoryTree(TreeView1, context_.lookups.categories);
+    ui::setItems(FlatEdit1, context_.lookups.productNames);
+    ui::setItems(FlatComboBox1, context_.lookups.specs);
+    ui::setItems(FlatComboBox6, context_.lookups.remarks);
+    ui::setItems(FlatComboBox10, context_.lookups.brands);
+    ui::setItems(FlatComboBox4, context_.lookups.units);
     if (listsLoaded_) return;
     listsLoaded_ = true;
-    PickLists = products::loadSkuPickLists(f->ConnStr, f->FlatComboBox2);
+    PickLists = products::loadSkuPickLists(context_.ConnStr, context_.lookups.warehouses);
     try {
         FlatComboBox5->addItems(db::Query::firstColumn(
-            f->ConnStr, QStringLiteral("select 款式 from 款式表 group by 款式")));
+            context_.ConnStr, QStringLiteral("select 款式 from 款式表 group by 款式")));
         FlatComboBox5->setEditText(QStringLiteral("款式"));
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
@@ -104,7 +85,6 @@ void TJiaGe_Edit::fillFromProductRow(const QVariantMap& row) {
     FlatEdit7->setText(valueOf(row, "助记码"));
     FlatComboBox1->setEditText(valueOf(row, "规格"));
     FlatComboBox4->setEditText(valueOf(row, "单位"));
-    TForm1* f = Form1();
     RzNumericEdit1->setText(valueOf(row, "进价"));
     RzNumericEdit1->setEchoMode(seesCost() ? QLineEdit::Normal : QLineEdit::Password);
     RzNumericEdit1->setToolTip(seesCost() ? QStringLiteral("进价：") + valueOf(row, "进价") : QString());
@@ -127,16 +107,16 @@ void TJiaGe_Edit::fillFromProductRow(const QVariantMap& row) {
     const QString days = valueOf(row, "售后提醒");
     FlatEdit6->setText(days.trimmed().isEmpty() ? QStringLiteral("0") : days);
     FlatEdit5->setText(
-        db::Field(shell::loadkucun_number(f->ConnStr, code)).asString());
+        db::Field(shell::loadkucun_number(context_.ConnStr, code)).asString());
     loadSkuRows(code);
     filling_ = false;
     // Once the window shows the product: a save then finds its lines in memory.
     QTimer::singleShot(0, this, [this, code] {
-        if (ProductCode == code) products::readAheadLines(Form1()->ConnStr, code);
+        if (ProductCode == code) products::readAheadLines(context_.ConnStr, code);
     });
 }
 
-bool TJiaGe_Edit::seesCost() const { return shell::hasRight(Form1()->CurUserRights, 3); }
+bool TJiaGe_Edit::seesCost() const { return context_.hasRight(3); }
 
 void TJiaGe_Edit::showPicture(const QString& file) {
     if (!file.isEmpty() && QFile::exists(file)) Image1->setPixmap(QPixmap(file));
@@ -146,7 +126,7 @@ void TJiaGe_Edit::showPicture(const QString& file) {
 void TJiaGe_Edit::loadSkuRows(const QString& code) {
     MemTableEh1.clear();
     try {
-        MemTableEh1 = products::loadSkuRows(Form1()->ConnStr, code);
+        MemTableEh1 = products::loadSkuRows(context_.ConnStr, code);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
     }
@@ -180,7 +160,7 @@ void TJiaGe_Edit::FlatButton9Click() {
         TreeView1->setVisible(false);
         return;
     }
-    copyTree(TreeView1, Form1()->TreeView1);
+    products::fillCategoryTree(TreeView1, context_.lookups.categories);
     TreeView1->setVisible(true);
     TreeView1->setFocus();
 }
@@ -198,7 +178,7 @@ void TJiaGe_Edit::FlatComboBox8Click() {
         const QString name = FlatEdit1->currentText();
         FlatEdit1->clear();
         FlatEdit1->addItems(db::Query::firstColumn(
-            Form1()->ConnStr, QStringLiteral("select 品名 from 品名表 where 类别名=:c order by 品名"),
+            context_.ConnStr, QStringLiteral("select 品名 from 品名表 where 类别名=:c order by 品名"),
             {{QStringLiteral("c"), FlatComboBox8->currentText()}}));
         FlatEdit1->setEditText(name);
     } catch (const db::DbError& e) {
@@ -218,7 +198,7 @@ void TJiaGe_Edit::FlatEdit1Exit() {
     const QString name = FlatEdit1->currentText().trimmed();
     if (name.isEmpty()) return;
     try {
-        Label8->setVisible(!db::Query::scalar(Form1()->ConnStr,
+        Label8->setVisible(!db::Query::scalar(context_.ConnStr,
                                               QStringLiteral("select 品名 from 商品表 where 品名=:n"),
                                               {{QStringLiteral("n"), name}})
                                 .isNull());
@@ -229,7 +209,7 @@ void TJiaGe_Edit::FlatEdit1Exit() {
 
 void TJiaGe_Edit::LoadRecentSales() {
     try {
-        SalesQuery.setConnectionString(Form1()->ConnStr);
+        SalesQuery.setConnectionString(context_.ConnStr);
         SalesQuery.setSql(QStringLiteral(
             "select 发货仓库,客户编号,客户名 as 客户名称,销售员 as 业务员,数量,实价,单号 "
             "from 销售记录明细表 where 商品编号=:code order by 编号 desc limit 20"));
@@ -242,15 +222,14 @@ void TJiaGe_Edit::LoadRecentSales() {
 }
 
 void TJiaGe_Edit::FlatButton7Click() {
-    TForm1* f = Form1();
     const QString code = FlatEdit3->text();
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("查看商品销售明细，商品编号：") + code);
+    context_.AddLog(QStringLiteral("查看商品销售明细，商品编号：") + code);
     QWidget* result = ui::FormRegistry::find(QStringLiteral("TShowSQLTable"));
     if (!result) {
         os::debugLog(QStringLiteral("TJiaGe_Edit: the query window TShowSQLTable is not there"));
         return;
     }
-    const QString head = shell::hasRight(f->CurUserRights, 35)
+    const QString head = context_.hasRight(35)
         ? QStringLiteral("select 单号,客户编号,客户名 as 客户名称,品名,规格,单位,数量,实价,"
                          "sum(实价*数量) as 实价小计,sum(进价*数量) as 成本小计,"
                          "sum((实价-进价)*数量) as 当时利润 from 销售记录明细表 ")

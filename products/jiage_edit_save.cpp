@@ -9,8 +9,7 @@
 #include "products/add_product_form.h"
 #include "products/jiage_edit.h"
 #include "products/price_label.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -64,13 +63,12 @@ void TJiaGe_Edit::SpeedButton1Click() {
         ui::showMessage(*refusal);
         return;
     }
-    TForm1* f = Form1();
     try {
         products::EditSaveResult result;
         {
             // A new code or SKU is carried into every document line of the product.
-            ui::BusyProgress busy(QStringLiteral("正在保存商品资料…"), 0, f->ConnStr);
-            result = products::saveProduct(f->ConnStr, ProductCode, *values, MemTableEh1, os::now());
+            ui::BusyProgress busy(QStringLiteral("正在保存商品资料…"), 0, context_.ConnStr);
+            result = products::saveProduct(context_.ConnStr, ProductCode, *values, MemTableEh1, os::now());
         }
         switch (result) {
         case products::EditSaveResult::CodeTaken:
@@ -92,7 +90,7 @@ void TJiaGe_Edit::SpeedButton1Click() {
     // code has already is kept, and the old one then stays behind.
     const bool pictureMoved = values->code == ProductCode || products::movePicture(ProductCode, values->code);
     const bool pictureSaved = picture_.apply(values->code);
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("修改商品资料，商品编号：") + ProductCode);
+    context_.AddLog(QStringLiteral("修改商品资料，商品编号：") + ProductCode);
     // The window now shows the saved product, whatever the list does next.
     ProductCode = values->code;
     for (products::SkuRow& row : MemTableEh1) {
@@ -122,7 +120,7 @@ void TJiaGe_Edit::FlatButton8Click() {
         return;
     }
     try {
-        products::syncCostPrice(Form1()->ConnStr, FlatEdit3->text().trimmed(), *cost);
+        products::syncCostPrice(context_.ConnStr, FlatEdit3->text().trimmed(), *cost);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
         return;
@@ -185,7 +183,7 @@ QVariant TJiaGe_Edit::labelValue(const QString& name) const {
 }
 
 void TJiaGe_Edit::N6Click() {
-    products::showPriceLabel(this, Form1()->LabelFile, [this](const QString& name) { return labelValue(name); });
+    products::showPriceLabel(this, context_.LabelFile, [this](const QString& name) { return labelValue(name); });
 }
 
 void TJiaGe_Edit::FlatButton5Click() {

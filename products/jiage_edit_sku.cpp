@@ -9,9 +9,7 @@
 #include "products/jiage_edit.h"
 #include "products/product_cascade.h"
 #include "shell/backup.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 
 namespace {
 
@@ -20,11 +18,9 @@ const QString kNoRight = QStringLiteral("您没有权限!");
 // The operations over every product or the whole list: position 11 and the
 // reserved administrator only, since they rewrite many products' SKU rows
 // and opening stock at once.
-bool mayChangeAllProducts() {
-    TForm1* f = Form1();
+bool mayChangeAllProducts(const shell::AppContext& context) {
     try {
-        if (shell::hasRight(f->CurUserRights, 11) &&
-            products::isReservedAdministrator(f->ConnStr, f->CurUserName))
+        if (context.hasRight(11) && products::isReservedAdministrator(context.ConnStr, context.CurUserName))
             return true;
         ui::showMessage(kNoRight);
     } catch (const db::DbError& e) {
@@ -35,8 +31,8 @@ bool mayChangeAllProducts() {
 
 // Rewriting every product's SKU rows cannot be undone: the copy
 // "自动备份" comes first, and without it nothing changes.
-bool backedUp() {
-    if (!shell::backupBeforeChange()) return false;
+bool backedUp(const shell::AppContext& context) {
+    if (!shell::backupBeforeChange(context)) return false;
     ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
     return true;
 }
@@ -105,14 +101,14 @@ void TJiaGe_Edit::FlatButton12Click() {
     DBGridEh2->setCurrentIndex(QModelIndex());  // posts a pending edit
     products::SkuRow row;
     row.tiaoma = FlatEdit3->text();
-    row.qcCangku = Form1()->DefaultWarehouse;
+    row.qcCangku = context_.DefaultWarehouse;
     appendSkuRow(row);
     DBGridEh2->setFocus();
 }
 
 void TJiaGe_Edit::FlatComboBox5Select() {
     try {
-        db::Query q(Form1()->ConnStr);
+        db::Query q(context_.ConnStr);
         q.setSql(QStringLiteral("select * from 款式表 where 款式=:k order by 编号"));
         q.bind(QStringLiteral("k"), FlatComboBox5->currentText());
         q.open();
@@ -122,7 +118,7 @@ void TJiaGe_Edit::FlatComboBox5Select() {
             row.chima = q.field(QStringLiteral("尺码")).asString();
             row.tiaoma = q.field(QStringLiteral("条码")).asString();
             row.pici = q.field(QStringLiteral("批次")).asString();
-            row.qcCangku = Form1()->DefaultWarehouse;
+            row.qcCangku = context_.DefaultWarehouse;
             MemTableEh1.push_back(row);
         }
         showSkuRows();
@@ -132,7 +128,7 @@ void TJiaGe_Edit::FlatComboBox5Select() {
 }
 
 bool TJiaGe_Edit::allowed(int position, const QString& refusal) {
-    if (shell::hasRight(Form1()->CurUserRights, position)) return true;
+    if (context_.hasRight(position)) return true;
     ui::showMessage(refusal);
     return false;
 }
@@ -148,8 +144,8 @@ void TJiaGe_Edit::FlatButton11Click() {
     const QString id = MemTableEh1[r].id;
     if (!id.isEmpty()) {
         try {
-            shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, QStringLiteral("删除颜色尺码记录,商品编号:") + code);
-            products::deleteSkus(Form1()->ConnStr, code, id.toLongLong());
+            context_.AddLog(QStringLiteral("删除颜色尺码记录,商品编号:") + code);
+            products::deleteSkus(context_.ConnStr, code, id.toLongLong());
         } catch (const db::DbError& e) {
             ui::showMessage(e.message());
             return;
@@ -166,7 +162,7 @@ void TJiaGe_Edit::FlatButton10Click() {
 }
 
 void TJiaGe_Edit::FlatButton13Click() {
-    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, QStringLiteral("清空颜色尺码,商品编号:") + FlatEdit3->text());
+    context_.AddLog(QStringLiteral("清空颜色尺码,商品编号:") + FlatEdit3->text());
     MemTableEh1.clear();
     showSkuRows();
 }
@@ -182,7 +178,7 @@ void TJiaGe_Edit::N2Click() {
     if (ui::ask(QStringLiteral("确定清空这个商品的颜色尺码吗？此操作直接保存生效。")) != ui::Answer::Yes)
         return;
     try {
-        if (!MemTableEh1.empty()) products::deleteSkus(Form1()->ConnStr, ProductCode);
+        if (!MemTableEh1.empty()) products::deleteSkus(context_.ConnStr, ProductCode);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
         return;
@@ -193,14 +189,14 @@ void TJiaGe_Edit::N2Click() {
 }
 
 void TJiaGe_Edit::N3Click() {
-    if (!mayChangeAllProducts()) return;
+    if (!mayChangeAllProducts(context_)) return;
     if (ui::ask(QStringLiteral("确定清空全部商品的颜色尺码和期初数量吗？注意，清空后，"
                                "将不能再进货等操作。")) != ui::Answer::Yes ||
-        !backedUp())
+        !backedUp(context_))
         return;
     try {
-        ui::BusyProgress busy(QStringLiteral("正在清空全部商品的颜色尺码…"), 0, Form1()->ConnStr);
-        products::clearAllSkus(Form1()->ConnStr);
+        ui::BusyProgress busy(QStringLiteral("正在清空全部商品的颜色尺码…"), 0, context_.ConnStr);
+        products::clearAllSkus(context_.ConnStr);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
         return;
@@ -216,14 +212,14 @@ void TJiaGe_Edit::N4Click() {
         ui::showMessage(QStringLiteral("商品颜色尺码不能为空"));
         return;
     }
-    if (!mayChangeAllProducts()) return;
+    if (!mayChangeAllProducts(context_)) return;
     if (ui::ask(QStringLiteral("确定全部商品使用一样的颜色尺码吗？期初数量也会被清空,"
                                "此操作直接保存生效。")) != ui::Answer::Yes ||
-        !backedUp())
+        !backedUp(context_))
         return;
     try {
-        ui::BusyProgress busy(QStringLiteral("正在修改全部商品的颜色尺码…"), 0, Form1()->ConnStr);
-        products::applySkuTemplatesToAll(Form1()->ConnStr, skuTemplates(), Form1()->DefaultWarehouse);
+        ui::BusyProgress busy(QStringLiteral("正在修改全部商品的颜色尺码…"), 0, context_.ConnStr);
+        products::applySkuTemplatesToAll(context_.ConnStr, skuTemplates(), context_.DefaultWarehouse);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
         return;
@@ -234,7 +230,7 @@ void TJiaGe_Edit::N4Click() {
 
 void TJiaGe_Edit::N5Click() {
     DBGridEh2->setCurrentIndex(QModelIndex());
-    if (MemTableEh1.empty() || !mayChangeAllProducts()) return;
+    if (MemTableEh1.empty() || !mayChangeAllProducts(context_)) return;
     QWidget* list = ui::FormRegistry::find(QStringLiteral("TJiaGeForm"));
     if (!list) {
         os::debugLog(QStringLiteral("TJiaGe_Edit: the product file TJiaGeForm is not there"));
@@ -242,13 +238,13 @@ void TJiaGe_Edit::N5Click() {
     }
     if (ui::ask(QStringLiteral("确定把商品档案界面的列表商品使用一样的颜色尺码吗？期初数量也会被清空,"
                                "此操作直接保存生效。")) != ui::Answer::Yes ||
-        !backedUp())
+        !backedUp(context_))
         return;
     QStringList codes;
     QMetaObject::invokeMethod(list, "listedProductCodes", Q_RETURN_ARG(QStringList, codes));
     try {
-        ui::BusyProgress busy(QStringLiteral("正在修改列表商品的颜色尺码…"), 0, Form1()->ConnStr);
-        products::applySkuTemplates(Form1()->ConnStr, codes, skuTemplates(), Form1()->DefaultWarehouse);
+        ui::BusyProgress busy(QStringLiteral("正在修改列表商品的颜色尺码…"), 0, context_.ConnStr);
+        products::applySkuTemplates(context_.ConnStr, codes, skuTemplates(), context_.DefaultWarehouse);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
         return;

@@ -4,10 +4,10 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/grid_model.h"
+#include "platform/ui/named_controls.h"
+#include "products/category_boxes.h"
 #include "products/jiage_logic.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include <QAction>
 #include <QCloseEvent>
 #include <QFormLayout>
@@ -28,15 +28,7 @@ const QString kLayoutSection = QStringLiteral("Jiage1");
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
-void addLog(const QString& action) {
-    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, action);
-}
-
-template <class T>
-T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using ui::named;
 
 QToolButton* toolButton(const char* caption, const char* name, QWidget* parent) {
     auto* b = named(new QToolButton(parent), name);
@@ -51,17 +43,10 @@ QComboBox* searchBox(const char* name, QWidget* parent) {
     return box;
 }
 
-// Replaces a box's items, keeping the text the operator typed.
-void copyItems(QComboBox* box, const QComboBox* from) {
-    const QString typed = box->currentText();
-    box->clear();
-    for (int i = 0; i < from->count(); ++i) box->addItem(from->itemText(i));
-    box->setEditText(typed);
-}
-
 }  // namespace
 
-TJiaGeForm::TJiaGeForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TJiaGeForm::TJiaGeForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("JiaGeForm"));
     setWindowTitle(QStringLiteral("商品档案"));
 
@@ -237,17 +222,17 @@ void TJiaGeForm::closeEvent(QCloseEvent* event) {
 }
 
 void TJiaGeForm::FormShow() {
-    ADOQuery1.setConnectionString(Form1()->ConnStr);
+    ADOQuery1.setConnectionString(context_.ConnStr);
     showList(products::allProductsStatement());
     DBGrideh1->setFocus();
-    addLog(text("查看商品档案"));
+    context_.AddLog(text("查看商品档案"));
     DBGrideh1->restoreLayout(kLayoutSection);
     applyCaptions();
     fillTree();
     fillLists();
     // Cost prices never reach the grid of an operator without the cost
     // right, whatever column layout was restored.
-    if (!shell::hasRight(Form1()->CurUserRights, 3)) DBGrideh1->setColumnVisible(kCost, false);
+    if (!context_.hasRight(3)) DBGrideh1->setColumnVisible(kCost, false);
 }
 
 void TJiaGeForm::FormClose() {
@@ -256,35 +241,31 @@ void TJiaGeForm::FormClose() {
 }
 
 void TJiaGeForm::applyCaptions() {
-    const TForm1* f = Form1();
     const std::pair<const char*, QString> captions[] = {
-        {"品名", f->PinmingCaption},   {"规格", f->GuigeCaption},       {"单价", f->DanjiaCaption},
-        {"批发价", f->PifajiaCaption}, {"会员价", f->HuiyuanjiaCaption}, {"备注", f->BeizhuCaption},
+        {"品名", context_.PinmingCaption}, {"规格", context_.GuigeCaption},
+        {"单价", context_.DanjiaCaption}, {"批发价", context_.PifajiaCaption},
+        {"会员价", context_.HuiyuanjiaCaption}, {"备注", context_.BeizhuCaption},
     };
     for (const auto& [field, caption] : captions)
         DBGrideh1->setColumnTitle(text(field), caption.isEmpty() ? text(field) : caption);
 }
 
 void TJiaGeForm::fillTree() {
-    TreeView1->clear();
-    TreeView1->addTopLevelItem(new QTreeWidgetItem({text("所有类别")}));
-    const QTreeWidget* from = Form1()->TreeView1;
-    for (int i = 0; i < from->topLevelItemCount(); ++i)
-        TreeView1->addTopLevelItem(from->topLevelItem(i)->clone());
-    TreeView1->expandAll();
+    products::fillCategoryTree(TreeView1, context_.lookups.categories, text("所有类别"));
 }
 
 void TJiaGeForm::fillLists() {
-    copyItems(RzComboBox7, Form1()->FlatEdit1);
-    copyItems(RzComboBox6, Form1()->FlatComboBox8);
-    copyItems(RzComboBox8, Form1()->FlatComboBox9);
-    copyItems(RzComboBox9, Form1()->FlatComboBox10);
+    // The operator's typed filter texts stay.
+    ui::setItems(RzComboBox7, context_.lookups.productNames);
+    ui::setItems(RzComboBox6, context_.lookups.specs);
+    ui::setItems(RzComboBox8, context_.lookups.remarks);
+    ui::setItems(RzComboBox9, context_.lookups.brands);
 }
 
 // ---- The list ----
 
 bool TJiaGeForm::showList(const products::ListStatement& statement) {
-    ADOQuery1.setConnectionString(Form1()->ConnStr);
+    ADOQuery1.setConnectionString(context_.ConnStr);
     try {
         products::openList(ADOQuery1, statement, shownRows());
     } catch (const db::DbError& e) {
@@ -308,7 +289,7 @@ void TJiaGeForm::loadGrid() {
     // or column menu can bring cost prices to the screen.
     const int cost = ADOQuery1.fieldNames().indexOf(kCost);
     ui::DataGrid::RowExtension withoutCost;
-    if (cost >= 0 && !shell::hasRight(Form1()->CurUserRights, 3))
+    if (cost >= 0 && !context_.hasRight(3))
         withoutCost = [cost](std::vector<QVariant>& row) { row[size_t(cost)] = QVariant(); };
     moving_ = true;
     if (ADOQuery1.isOpen()) DBGrideh1->showQuery(ADOQuery1, {}, withoutCost);
@@ -344,7 +325,7 @@ QVariantMap TJiaGeForm::currentRow() const {
     // code, new prices), so the row is read again by its ID, which a save
     // keeps. A product deleted since shows as the list has it.
     try {
-        const QVariantMap fresh = products::productRowById(Form1()->ConnStr, row.value(QStringLiteral("ID")));
+        const QVariantMap fresh = products::productRowById(context_.ConnStr, row.value(QStringLiteral("ID")));
         if (!fresh.isEmpty()) return fresh;
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("product file: product row not read again: ") + e.message());
@@ -439,7 +420,7 @@ void TJiaGeForm::RzBitBtn1Click() {
     if (!barcode.isEmpty()) {
         products::BarcodeMatch match;
         try {
-            match = products::findBarcode(Form1()->ConnStr, barcode);
+            match = products::findBarcode(context_.ConnStr, barcode);
         } catch (const db::DbError& e) {
             ui::showMessage(e.message());
             return;

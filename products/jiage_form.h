@@ -14,6 +14,10 @@
 #include <optional>
 #include <vector>
 
+namespace shell {
+struct AppContext;
+}
+
 namespace products {
 struct ListStatement;
 namespace batch {
@@ -32,7 +36,7 @@ class BusyProgress;
 class TJiaGeForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TJiaGeForm(QWidget* parent = nullptr);
+    explicit TJiaGeForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     db::Query ADOQuery1;  // the list
     ui::DataGrid* DBGrideh1;
@@ -138,4 +142,5 @@ private:
     bool moving_ = false;
     bool fillQueued_ = false;  // the fill after showing is on its way
     ui::BusyProgress* batchProgress_ = nullptr;  // of the batch command under way
+    shell::AppContext& context_;
 };

@@ -9,28 +9,22 @@
 #include "products/jiage_logic.h"
 #include "shell/backup.h"
 #include "shell/grid_helpers.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include <QPrinter>
 
 namespace {
 
 const QString kNoRight = QStringLiteral("您没有权限!");
 
-void addLog(const QString& action) {
-    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, action);
-}
-
-bool granted(int position, const QString& refusal) {
-    if (shell::hasRight(Form1()->CurUserRights, position)) return true;
+bool granted(const shell::AppContext& context, int position, const QString& refusal) {
+    if (context.hasRight(position)) return true;
     ui::showMessage(refusal);
     return false;
 }
 
 // Cost prices are for operators with the cost right only, whichever window
 // or report would show them.
-bool costGranted() { return granted(3, QStringLiteral("您没有3权限!")); }
+bool costGranted(const shell::AppContext& context) { return granted(context, 3, QStringLiteral("您没有3权限!")); }
 
 QWidget* formNamed(const QString& name) {
     QWidget* form = ui::FormRegistry::find(name);
@@ -41,16 +35,16 @@ QWidget* formNamed(const QString& name) {
 }  // namespace
 
 void TJiaGeForm::ToolButton3Click() {
-    if (!granted(9, kNoRight)) return;
+    if (!granted(context_, 9, kNoRight)) return;
     if (QWidget* form = formNamed(QStringLiteral("TAdd_product_Form"))) ui::bringUp(form);
 }
 
 void TJiaGeForm::ToolButton5Click() {
-    if (!granted(11, kNoRight) || DBGrideh1->recordCount() == 0) return;
+    if (!granted(context_, 11, kNoRight) || DBGrideh1->recordCount() == 0) return;
     const QString code = currentCode();
     if (ui::ask(QStringLiteral("真的要删除这种商品吗,商品编号：") + code) != ui::Answer::Yes) return;
     try {
-        switch (products::deleteProduct(Form1()->ConnStr, Form1()->CurUserName, code)) {
+        switch (products::deleteProduct(context_.ConnStr, context_.CurUserName, code)) {
             case products::DeleteOutcome::Missing:
                 ui::showMessage(QStringLiteral("该商品已不存在，请刷新。"));
                 break;
@@ -69,15 +63,15 @@ void TJiaGeForm::ToolButton5Click() {
 }
 
 void TJiaGeForm::N4Click() {
-    if (!granted(11, kNoRight)) return;
+    if (!granted(context_, 11, kNoRight)) return;
     if (ui::ask(QStringLiteral("真的要删除列表的全部商品资料吗？")) != ui::Answer::Yes) return;
     // Deleting many products and their SKU rows cannot be undone without a copy.
-    if (!shell::backupBeforeChange()) return;
+    if (!shell::backupBeforeChange(context_)) return;
     ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
     try {
-        ui::BusyProgress busy(QStringLiteral("正在删除列表的商品资料…"), 0, Form1()->ConnStr);
+        ui::BusyProgress busy(QStringLiteral("正在删除列表的商品资料…"), 0, context_.ConnStr);
         DBGrideh1->setUpdatesEnabled(false);
-        products::deleteListedProducts(Form1()->ConnStr, Form1()->CurUserName, listedProductCodes());
+        products::deleteListedProducts(context_.ConnStr, context_.CurUserName, listedProductCodes());
         DBGrideh1->setUpdatesEnabled(true);
     } catch (const db::DbError& e) {
         DBGrideh1->setUpdatesEnabled(true);
@@ -92,15 +86,15 @@ void TJiaGeForm::FlatButton9Click() {
     if (ui::ask(QStringLiteral("确认把列表中商品的助记码重新生成吗？操作过程中，请不要点击滚动列表。"),
                 ui::Buttons::OkCancel) != ui::Answer::Ok)
         return;
-    addLog(QStringLiteral("列表中商品的助记码重新生成"));
+    context_.AddLog(QStringLiteral("列表中商品的助记码重新生成"));
     DBGrideh1->fetchAll();
     std::vector<products::NamedProduct> rows;
     for (int r = 0; r < DBGrideh1->recordCount(); ++r)
         rows.push_back({DBGrideh1->value(r, QStringLiteral("ID")).toLongLong(),
                         DBGrideh1->value(r, QStringLiteral("品名")).toString()});
     try {
-        ui::BusyProgress busy(QStringLiteral("正在重新生成助记码…"), 0, Form1()->ConnStr);
-        products::regenerateMnemonics(Form1()->ConnStr, rows);
+        ui::BusyProgress busy(QStringLiteral("正在重新生成助记码…"), 0, context_.ConnStr);
+        products::regenerateMnemonics(context_.ConnStr, rows);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
         return;
@@ -111,11 +105,11 @@ void TJiaGeForm::FlatButton9Click() {
 }
 
 void TJiaGeForm::N12Click() {
-    if (!granted(11, kNoRight)) return;
+    if (!granted(context_, 11, kNoRight)) return;
     if (ui::ask(QStringLiteral("确定要重新生成列表商品销售单价吗？")) != ui::Answer::Yes) return;
     try {
-        ui::BusyProgress busy(QStringLiteral("正在重新生成销售单价…"), 0, Form1()->ConnStr);
-        products::regenerateSalePrices(Form1()->ConnStr);
+        ui::BusyProgress busy(QStringLiteral("正在重新生成销售单价…"), 0, context_.ConnStr);
+        products::regenerateSalePrices(context_.ConnStr);
     } catch (const db::DbError& e) {
         // The products before the failing step have their new prices; a
         // second run completes the rest.
@@ -123,7 +117,7 @@ void TJiaGeForm::N12Click() {
                         e.message());
         return;
     }
-    addLog(QStringLiteral("商品单价重新生成"));
+    context_.AddLog(QStringLiteral("商品单价重新生成"));
     ui::showMessage(QStringLiteral("商品单价重新生成 ，请刷新。"));
 }
 
@@ -147,8 +141,8 @@ void TJiaGeForm::ToolButton16Click() {
 }
 
 void TJiaGeForm::FlatButton4Click() {
-    if (!granted(11, QStringLiteral("您没有11权限!")) || !costGranted()) return;
-    addLog(QStringLiteral("查看进价历史查询"));
+    if (!granted(context_, 11, QStringLiteral("您没有11权限!")) || !costGranted(context_)) return;
+    context_.AddLog(QStringLiteral("查看进价历史查询"));
     QWidget* form = formNamed(QStringLiteral("TPubDateSearch"));
     if (!form) return;
     const products::DateReport report = products::purchaseHistoryReport(currentCode());
@@ -165,7 +159,7 @@ void TJiaGeForm::FlatButton4Click() {
 
 void TJiaGeForm::openChart(bool purchase) {
     if (DBGrideh1->recordCount() == 0) return;
-    if (purchase && !costGranted()) return;
+    if (purchase && !costGranted(context_)) return;
     QWidget* chart = formNamed(QStringLiteral("TChart_Form"));
     if (!chart) return;
     const QString code = currentCode();

@@ -9,9 +9,7 @@
 #include "products/jiage_form.h"
 #include "products/product_rules.h"
 #include "shell/backup.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include <QHBoxLayout>
 #include <map>
 
@@ -20,8 +18,6 @@ using namespace products::batch;
 namespace {
 
 QString s(const char* text) { return QString::fromUtf8(text); }
-
-void addLog(const QString& action) { shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, action); }
 
 bool confirmed(const QString& question, ui::Buttons buttons) {
     const ui::Answer answer = ui::ask(question, buttons);
@@ -99,8 +95,7 @@ struct TJiaGeForm::BatchPlan {
 // Asks what `command` asks and says what it will do; nothing when the text
 // is no command or the operator declined.
 std::optional<TJiaGeForm::BatchPlan> TJiaGeForm::batchPlan(const QString& command) {
-    TForm1* f = Form1();
-    const QString connStr = f->ConnStr;
+    const QString connStr = context_.ConnStr;
     const auto listed = [this] { return listedForBatch(); };
     const Progress progress = [this](int done, int total) { showBatchProgress(done, total); };
     const QString blanks10(10, u' '), blanks11(11, u' ');
@@ -117,15 +112,15 @@ std::optional<TJiaGeForm::BatchPlan> TJiaGeForm::batchPlan(const QString& comman
     const std::map<QString, ListCommand> listCommands = {
         {s("列表单价按公式计算"),
          {s("是否把列表中显示商品的单价按照默认公式来计算？"), {}, {}, s("列表商品的单价按默认公式计算"),
-          Column::Danjia, [f](double) { return formulaRule(f->DanjiaFormula); }}},
+          Column::Danjia, [this](double) { return formulaRule(context_.DanjiaFormula); }}},
         {s("列表批发价按公式计算"),
          {s("是否把列表中显示商品的批发价按照默认公式来计算?"), {}, {}, s("列表商品的批发价按默认公式计算"),
-          Column::Pifajia, [f](double) { return formulaRule(f->PifajiaFormula); }}},
+          Column::Pifajia, [this](double) { return formulaRule(context_.PifajiaFormula); }}},
         {s("列表会员价按公式计算"),
          {s("是否把列表中显示商品的会员价按照默认公式来计算？"), {}, {}, s("列表商品的会员价按默认公式计算"),
-          Column::Huiyuanjia, [f](double) { return formulaRule(f->HuiyuanjiaFormula); }}},
+          Column::Huiyuanjia, [this](double) { return formulaRule(context_.HuiyuanjiaFormula); }}},
         {s("列表进价按销售单价计算"),
-         {QStringLiteral("确定进行列表进价根据%1计算吗？即(进价=%1*0.5)，其中0.5可以自己定义。").arg(f->DanjiaCaption),
+         {QStringLiteral("确定进行列表进价根据%1计算吗？即(进价=%1*0.5)，其中0.5可以自己定义。").arg(context_.DanjiaCaption),
           s("提示"), s("请输入,如:0.5 就是销售单价乘以0.5") + blanks10, s("列表进价按销售单价计算"), Column::Jinjia,
           [](double v) {
               return PriceRule([v](const Prices& p) -> std::optional<double> { return money::roundTwoDecimals(p.danjia * v); });
@@ -207,9 +202,9 @@ std::optional<TJiaGeForm::BatchPlan> TJiaGeForm::batchPlan(const QString& comman
         {s("全部批发价等于单价"), {s("是否把全部批发价等于单价。"), ui::Buttons::OkCancel, Whole::WholesalePriceIsPrice, 0}},
         {s("全部默认折扣改为1"), {s("是否把全部商品的默认折扣改为1？"), ui::Buttons::OkCancel, Whole::DiscountOne, 0}},
         {s("全部库存上限修改为默认"),
-         {s("是否把全部库存上限修改为默认。"), ui::Buttons::OkCancel, Whole::StockMaxTo, f->StockAlertTop}},
+         {s("是否把全部库存上限修改为默认。"), ui::Buttons::OkCancel, Whole::StockMaxTo, context_.StockAlertTop}},
         {s("全部库存下限修改为默认"),
-         {s("是否把全部库存下限修改为默认。"), ui::Buttons::OkCancel, Whole::StockMinTo, f->StockAlertBottom}},
+         {s("是否把全部库存下限修改为默认。"), ui::Buttons::OkCancel, Whole::StockMinTo, context_.StockAlertBottom}},
         {s("全部商品提成率改为0"),
          {s("是否把全部商品提成率改为0？操作过程中，请不要滚动列表。"), ui::Buttons::OkCancel, Whole::CommissionZero, 0}},
         {s("全部期初数量改为0"),
@@ -217,13 +212,13 @@ std::optional<TJiaGeForm::BatchPlan> TJiaGeForm::batchPlan(const QString& comman
         {s("全部商品取消特价"), {s("确定全部商品取消特价。"), ui::Buttons::YesNo, Whole::NoSpecialPrice, 0}},
     };
     if (command == s("全部折扣改为客户默认折扣")) {
-        const auto discount = number(f->MemberDiscount);
+        const auto discount = number(context_.MemberDiscount);
         if (!discount) {
-            ui::showMessage(QStringLiteral("客户默认折扣“%1”不是有效的数字，请进入【基础设置】修改。").arg(f->MemberDiscount));
+            ui::showMessage(QStringLiteral("客户默认折扣“%1”不是有效的数字，请进入【基础设置】修改。").arg(context_.MemberDiscount));
             return std::nullopt;
         }
         wholeCommands.insert({command,
-                              {QStringLiteral("是否把全部商品的折扣改为客户默认折扣[ %1 ]?").arg(f->MemberDiscount),
+                              {QStringLiteral("是否把全部商品的折扣改为客户默认折扣[ %1 ]?").arg(context_.MemberDiscount),
                                ui::Buttons::OkCancel, Whole::DiscountTo, *discount}});
     }
     if (const auto it = wholeCommands.find(command); it != wholeCommands.end()) {
@@ -238,7 +233,7 @@ std::optional<TJiaGeForm::BatchPlan> TJiaGeForm::batchPlan(const QString& comman
 }
 
 void TJiaGeForm::FlatButton1Click() {
-    if (!shell::hasRight(Form1()->CurUserRights, 11)) {
+    if (!context_.hasRight(11)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
@@ -252,12 +247,12 @@ void TJiaGeForm::FlatButton1Click() {
     const std::optional<BatchPlan> plan = batchPlan(command);
     if (!plan) return;
     // No change of many products without a copy to go back to.
-    if (!shell::backupBeforeChange()) return;
+    if (!shell::backupBeforeChange(context_)) return;
     if (plan->announceBackup) ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
-    if (!plan->logAfter) addLog(plan->log);
+    if (!plan->logAfter) context_.AddLog(plan->log);
     DBGrideh1->setUpdatesEnabled(false);
     try {
-        ui::BusyProgress busy(QStringLiteral("正在批量处理：") + command, 0, Form1()->ConnStr);
+        ui::BusyProgress busy(QStringLiteral("正在批量处理：") + command, 0, context_.ConnStr);
         batchProgress_ = &busy;
         plan->change();
         batchProgress_ = nullptr;
@@ -268,7 +263,7 @@ void TJiaGeForm::FlatButton1Click() {
         return;
     }
     DBGrideh1->setUpdatesEnabled(true);
-    if (plan->logAfter) addLog(plan->log);
+    if (plan->logAfter) context_.AddLog(plan->log);
     ui::showMessage(QStringLiteral("操作完毕,请稍候3-5秒再刷新。"));
 }
 

@@ -6,7 +6,7 @@
 #include "platform/ui/pasted_cells.h"
 #include "platform/ui/text_limit.h"
 #include "products/dropdown_logic.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -38,7 +38,8 @@ QPushButton* button(const char* text, const char* name, QWidget* parent) {
 
 }  // namespace
 
-TKehuQuyuEXCEL::TKehuQuyuEXCEL(QWidget* parent) : QWidget(parent, Qt::Window) {
+TKehuQuyuEXCEL::TKehuQuyuEXCEL(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("KehuQuyuEXCEL"));
     setWindowTitle(QStringLiteral("批量粘贴客户区域"));
     Rows = new QStandardItemModel(0, 1, this);
@@ -114,7 +115,7 @@ void TKehuQuyuEXCEL::FlatButton3Click() {
     // for another try.
     while (Rows->rowCount() > 0) {
         try {
-            products::addDropdownValue(Form1()->ConnStr, products::kCustomerRegions, Rows->item(0)->text().trimmed());
+            products::addDropdownValue(context_.ConnStr, products::kCustomerRegions, Rows->item(0)->text().trimmed());
         } catch (const db::DbError& e) {
             ui::showFailure(e.forPerson(QStringLiteral("保存失败，未保存的行仍在表中。")), e.message());
             return;

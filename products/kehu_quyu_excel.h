@@ -6,12 +6,16 @@
 #include <QTableView>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // "批量粘贴客户区域": spreadsheet cells pasted into a grid, one value a
 // row, then appended to the customer-region list.
 class TKehuQuyuEXCEL : public QWidget {
     Q_OBJECT
 public:
-    explicit TKehuQuyuEXCEL(QWidget* parent = nullptr);
+    explicit TKehuQuyuEXCEL(shell::AppContext& context, QWidget* parent = nullptr);
 
     // A value holds at most this many bytes of its GBK form.
     static constexpr int kValueBytes = 50;
@@ -35,4 +39,7 @@ public:
     void FlatButton3Click();
     void FlatButton4Click();
     void FlatButton5Click();
+
+private:
+    shell::AppContext& context_;
 };

@@ -5,8 +5,7 @@
 #include "platform/ui/pick_list.h"
 #include "products/kuanshi_logic.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,7 +25,8 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 
 }  // namespace
 
-TKuanshiForm::TKuanshiForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TKuanshiForm::TKuanshiForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("KuanshiForm"));
     setWindowTitle(QStringLiteral("款式设定 用于自动添加颜色尺码"));
     Rows = new QStandardItemModel(0, ColumnCount, this);
@@ -97,17 +97,16 @@ bool TKuanshiForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TKuanshiForm::FormShow() {
-    TForm1* f = Form1();
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("进入款式设定"));
+    context_.AddLog(QStringLiteral("进入款式设定"));
     try {
-        YansePickList = shell::dropdownValues(f->ConnStr, QStringLiteral("颜色"));
-        ChimaPickList = shell::dropdownValues(f->ConnStr, QStringLiteral("尺码"));
+        YansePickList = shell::dropdownValues(context_.ConnStr, QStringLiteral("颜色"));
+        ChimaPickList = shell::dropdownValues(context_.ConnStr, QStringLiteral("尺码"));
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("无法读取颜色尺码列表。")), e.message());
     }
     FlatButton89Click();
     const std::pair<int, const QString*> captions[] = {
-        {Yanse, &f->YanseCaption}, {Chima, &f->ChimaCaption}, {Tiaoma, &f->TiaomaCaption}};
+        {Yanse, &context_.YanseCaption}, {Chima, &context_.ChimaCaption}, {Tiaoma, &context_.TiaomaCaption}};
     for (const auto& [column, caption] : captions)
         if (!caption->isEmpty()) Rows->setHeaderData(column, Qt::Horizontal, *caption);
 }
@@ -115,7 +114,7 @@ void TKuanshiForm::FormShow() {
 void TKuanshiForm::FlatButton89Click() {
     std::vector<products::StyleRow> rows;
     try {
-        rows = products::readStyleRows(Form1()->ConnStr);
+        rows = products::readStyleRows(context_.ConnStr);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("无法读取款式。")), e.message());
         return;
@@ -146,7 +145,7 @@ void TKuanshiForm::writeRow(int row) {
         return;
     }
     try {
-        const qint64 id = products::saveStyleRow(Form1()->ConnStr, r);
+        const qint64 id = products::saveStyleRow(context_.ConnStr, r);
         loading_ = true;
         style->setData(id, kIdRole);
         loading_ = false;
@@ -185,7 +184,7 @@ void TKuanshiForm::FlatButton2Click() {
     if (!current.isValid()) return;
     const qint64 id = Rows->item(current.row(), Style)->data(kIdRole).toLongLong();
     try {
-        if (id != 0) products::deleteStyleRow(Form1()->ConnStr, id);
+        if (id != 0) products::deleteStyleRow(context_.ConnStr, id);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("无法删除这个款式。")), e.message());
         return;

@@ -5,13 +5,17 @@
 #include <QStandardItemModel>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // "款式设定 用于自动添加颜色尺码": the style templates of 款式表, edited in
 // the grid. A stored row is written as soon as a cell changes; a row added
 // here is stored when it is posted (保存, or leaving the grid).
 class TKuanshiForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TKuanshiForm(QWidget* parent = nullptr);
+    explicit TKuanshiForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     enum ColumnIndex { Style, Yanse, Chima, Tiaoma, Pici, ColumnCount };
 
@@ -35,4 +39,5 @@ private:
     void writeRow(int row);
     bool loading_ = false;
     int pendingRow_ = -1;  // a row added here and not stored yet
+    shell::AppContext& context_;
 };

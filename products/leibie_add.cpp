@@ -4,9 +4,10 @@
 #include "platform/ui/form_registry.h"
 #include "products/category_boxes.h"
 #include "products/category_logic.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 
-Tleibie_add::Tleibie_add(QWidget* parent) : QWidget(parent, Qt::Window) {
+Tleibie_add::Tleibie_add(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("leibie_add"));
     setWindowTitle(QStringLiteral("新增商品类别"));
     FlatButton4 = new QPushButton(QStringLiteral("确定添加"), this);
@@ -25,7 +26,7 @@ Tleibie_add::Tleibie_add(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void Tleibie_add::FlatButton4Click() {
-    const QString connStr = Form1()->ConnStr;
+    const QString connStr = context_.ConnStr;
     const QString name = FlatComboBox2->currentText().trimmed();
     if (const auto refused = products::categoryNameRefusal(name)) return ui::showMessage(*refused);
     if (products::categoryCodeTooLong(FlatEdit1->text()))
@@ -48,7 +49,7 @@ void Tleibie_add::FlatButton4Click() {
     // and, through the shared tree, in every window that copies it.
     QWidget* list = ui::FormRegistry::peek(QStringLiteral("TLeibie_Form"));
     if (!list || !list->isVisible() || !QMetaObject::invokeMethod(list, "FlatButton5Click"))
-        Form1()->LoadTree_leibie();
+        context_.reload(shell::Lookup::Categories);
     ui::showMessage(QStringLiteral("添加操作完毕!"));
     close();
 }

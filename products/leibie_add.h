@@ -4,12 +4,16 @@
 #include <QPushButton>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // The dialog "新增商品类别": a name, an optional code and, for a
 // second-level category, its parent.
 class Tleibie_add : public QWidget {
     Q_OBJECT
 public:
-    explicit Tleibie_add(QWidget* parent = nullptr);
+    explicit Tleibie_add(shell::AppContext& context, QWidget* parent = nullptr);
 
     QComboBox* FlatComboBox2;  // 类别名
     QLineEdit* FlatEdit1;      // 类别码
@@ -19,4 +23,7 @@ public:
 
     void FlatButton4Click();
     void SpeedButton1Click();
+
+private:
+    shell::AppContext& context_;
 };

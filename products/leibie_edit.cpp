@@ -5,9 +5,10 @@
 #include "platform/ui/form_registry.h"
 #include "products/category_boxes.h"
 #include "products/category_logic.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 
-Tleibie_edit::Tleibie_edit(QWidget* parent) : QWidget(parent, Qt::Window) {
+Tleibie_edit::Tleibie_edit(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("leibie_edit"));
     setWindowTitle(QStringLiteral("修改商品类别"));
     FlatButton4 = new QPushButton(QStringLiteral("确定修改"), this);
@@ -27,7 +28,7 @@ Tleibie_edit::Tleibie_edit(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void Tleibie_edit::FlatButton4Click() {
-    const QString connStr = Form1()->ConnStr;
+    const QString connStr = context_.ConnStr;
     std::optional<QString> refused;
     try {
         // The new name goes into every document line of the category.

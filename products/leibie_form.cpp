@@ -6,8 +6,7 @@
 #include "products/category_logic.h"
 #include "products/leibie_add.h"
 #include "products/leibie_edit.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QShowEvent>
@@ -29,7 +28,8 @@ int nodeCount(const QTreeWidget* tree) {
 
 }  // namespace
 
-TLeibie_Form::TLeibie_Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+TLeibie_Form::TLeibie_Form(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("Leibie_Form"));
     setWindowTitle(QStringLiteral("商品类别管理"));
     TreeView1 = new QTreeWidget(this);
@@ -85,12 +85,12 @@ void TLeibie_Form::closeEvent(QCloseEvent* event) {
 
 void TLeibie_Form::FormShow() { FlatButton5Click(); }
 
-void TLeibie_Form::FormClose() { Form1()->LoadTree_leibie(); }
+void TLeibie_Form::FormClose() { context_.reload(shell::Lookup::Categories); }
 
 void TLeibie_Form::FlatButton5Click() {
     std::vector<products::CategoryBranch> tree;
     try {
-        tree = products::readCategoryBranches(Form1()->ConnStr);
+        tree = products::readCategoryBranches(context_.ConnStr);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
         return;
@@ -111,7 +111,7 @@ void TLeibie_Form::FlatButton5Click() {
         box->addItems(tops);
         box->setCurrentIndex(-1);
     }
-    Form1()->LoadTree_leibie();
+    context_.reload(shell::Lookup::Categories);
     StatusPane2->setText(QStringLiteral("类别总数：%1个").arg(nodeCount(TreeView1)));
 }
 
@@ -147,7 +147,7 @@ void TLeibie_Form::SpeedButton1Click() {
     Tleibie_edit* dialog = editDialog();
     if (!node || !dialog) return;
     const QString name = products::categoryNameOfNode(node->text(0));
-    db::Query q(Form1()->ConnStr);
+    db::Query q(context_.ConnStr);
     try {
         q.setSql(QStringLiteral("select * from 类别表 where 类别名=:n"));
         q.bind(QStringLiteral("n"), name);
@@ -174,12 +174,12 @@ void TLeibie_Form::FlatButton2Click() {
     if (node->childCount() > 0) return ui::showMessage(QStringLiteral("请先删除子类别！"));
     if (ui::ask(QStringLiteral("真的要删除所选类别吗?类别名称：") + name) != ui::Answer::Yes) return;
     try {
-        if (const auto refused = products::deleteCategory(Form1()->ConnStr, name))
+        if (const auto refused = products::deleteCategory(context_.ConnStr, name))
             return ui::showMessage(*refused);
     } catch (const db::DbError& e) {
         return ui::showMessage(e.message());
     }
-    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, QStringLiteral("删除商品类别:") + name);
+    context_.AddLog(QStringLiteral("删除商品类别:") + name);
     ui::showMessage(QStringLiteral("操作完毕，请刷新数据。"));
     FlatButton5Click();
 }

@@ -4,6 +4,10 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 class Tleibie_add;
 class Tleibie_edit;
 
@@ -12,7 +16,7 @@ class Tleibie_edit;
 class TLeibie_Form : public QWidget {
     Q_OBJECT
 public:
-    explicit TLeibie_Form(QWidget* parent = nullptr);
+    explicit TLeibie_Form(shell::AppContext& context, QWidget* parent = nullptr);
 
     QTreeWidget* TreeView1;
     QPushButton* FlatButton5;   // "刷新"
@@ -38,4 +42,5 @@ protected:
 private:
     static Tleibie_add* addDialog();
     static Tleibie_edit* editDialog();
+    shell::AppContext& context_;
 };

@@ -6,7 +6,7 @@
 #include "platform/ui/grid_edit.h"
 #include "products/category_boxes.h"
 #include "products/category_logic.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -30,7 +30,8 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 
 }  // namespace
 
-TPinMing_Form::TPinMing_Form(QWidget* parent) : QWidget(parent, Qt::Window) {
+TPinMing_Form::TPinMing_Form(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("PinMing_Form"));
     setWindowTitle(QStringLiteral("品名下拉选项设定"));
     Rows = new QStandardItemModel(0, 2, this);
@@ -80,15 +81,15 @@ void TPinMing_Form::closeEvent(QCloseEvent* event) {
 
 void TPinMing_Form::FormShow() {
     FlatButton5Click();
-    CategoryPickList = products::categoryTexts(Form1()->TreeView1);
+    CategoryPickList = products::categoryTexts(context_.lookups.categories);
 }
 
-void TPinMing_Form::FormClose() { Form1()->LoadList_pinming(); }
+void TPinMing_Form::FormClose() { context_.reload(shell::Lookup::ProductNames); }
 
 void TPinMing_Form::FlatButton5Click() {
     std::vector<products::PinmingRow> rows;
     try {
-        rows = products::readPinmingRows(Form1()->ConnStr);
+        rows = products::readPinmingRows(context_.ConnStr);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
         return;
@@ -115,7 +116,7 @@ void TPinMing_Form::writeRow(int row) {
         return;
     }
     try {
-        const qint64 id = products::savePinmingRow(Form1()->ConnStr, r);
+        const qint64 id = products::savePinmingRow(context_.ConnStr, r);
         loading_ = true;
         name->setData(id, kIdRole);
         loading_ = false;
@@ -139,7 +140,7 @@ void TPinMing_Form::FlatButton2Click() {
     if (!current.isValid()) return;
     const qint64 id = Rows->item(current.row(), kNameColumn)->data(kIdRole).toLongLong();
     try {
-        if (id != 0) products::deletePinmingRow(Form1()->ConnStr, id);
+        if (id != 0) products::deletePinmingRow(context_.ConnStr, id);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
         return;

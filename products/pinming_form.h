@@ -4,12 +4,16 @@
 #include <QTableView>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // "品名下拉选项设定": the product-name list 品名表, edited in its grid; a
 // row is written as soon as a cell of it is changed.
 class TPinMing_Form : public QWidget {
     Q_OBJECT
 public:
-    explicit TPinMing_Form(QWidget* parent = nullptr);
+    explicit TPinMing_Form(shell::AppContext& context, QWidget* parent = nullptr);
 
     QTableView* DBGrideh1;
     QStandardItemModel* Rows;   // 品名, 类别名; the row's ID rides on its 品名 cell
@@ -34,4 +38,5 @@ protected:
 private:
     void writeRow(int row);
     bool loading_ = false;
+    shell::AppContext& context_;
 };

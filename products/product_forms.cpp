@@ -18,25 +18,26 @@
 
 namespace products {
 
-void createProductForms() {
+void createProductForms(shell::AppContext& context) {
     // Top-level windows without a parent, built when first opened (each
     // registers itself as it is built) and kept until exit.
     using ui::FormRegistry;
-    FormRegistry::addFactory(QStringLiteral("TTypeForm"), [] { return new TTypeForm; });
-    FormRegistry::addFactory(QStringLiteral("TAdd_product_Form"), [] { return new TAdd_product_Form; });
-    FormRegistry::addFactory(QStringLiteral("TKehuQuyuEXCEL"), [] { return new TKehuQuyuEXCEL; });
-    FormRegistry::addFactory(QStringLiteral("TJiaGeForm"), [] { return new TJiaGeForm; });
-    FormRegistry::addFactory(QStringLiteral("TSales_SelectPro"), [] { return new TSales_SelectPro; });
-    FormRegistry::addFactory(QStringLiteral("TJiaGe_Edit"), [] { return new TJiaGe_Edit; });
-    FormRegistry::addFactory(QStringLiteral("TLeibie_Form"), [] { return new TLeibie_Form; });
-    FormRegistry::addFactory(QStringLiteral("TPinMing_Form"), [] { return new TPinMing_Form; });
-    FormRegistry::addFactory(QStringLiteral("Tleibie_add"), [] { return new Tleibie_add; });
-    FormRegistry::addFactory(QStringLiteral("Tleibie_edit"), [] { return new Tleibie_edit; });
-    FormRegistry::addFactory(QStringLiteral("TChart_Form"), [] { return new TChart_Form; });
-    FormRegistry::addFactory(QStringLiteral("TCangku"), [] { return new TCangku; });
-    FormRegistry::addFactory(QStringLiteral("TCangku_Add"), [] { return new TCangku_Add; });
-    FormRegistry::addFactory(QStringLiteral("TAdd_product3"), [] { return new TAdd_product3; });
-    FormRegistry::addFactory(QStringLiteral("TKuanshiForm"), [] { return new TKuanshiForm; });
+    FormRegistry::addFactory(QStringLiteral("TTypeForm"), [&context] { return new TTypeForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TAdd_product_Form"),
+                             [&context] { return new TAdd_product_Form(context); });
+    FormRegistry::addFactory(QStringLiteral("TKehuQuyuEXCEL"), [&context] { return new TKehuQuyuEXCEL(context); });
+    FormRegistry::addFactory(QStringLiteral("TJiaGeForm"), [&context] { return new TJiaGeForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TSales_SelectPro"), [&context] { return new TSales_SelectPro(context); });
+    FormRegistry::addFactory(QStringLiteral("TJiaGe_Edit"), [&context] { return new TJiaGe_Edit(context); });
+    FormRegistry::addFactory(QStringLiteral("TLeibie_Form"), [&context] { return new TLeibie_Form(context); });
+    FormRegistry::addFactory(QStringLiteral("TPinMing_Form"), [&context] { return new TPinMing_Form(context); });
+    FormRegistry::addFactory(QStringLiteral("Tleibie_add"), [&context] { return new Tleibie_add(context); });
+    FormRegistry::addFactory(QStringLiteral("Tleibie_edit"), [&context] { return new Tleibie_edit(context); });
+    FormRegistry::addFactory(QStringLiteral("TChart_Form"), [&context] { return new TChart_Form(context); });
+    FormRegistry::addFactory(QStringLiteral("TCangku"), [&context] { return new TCangku(context); });
+    FormRegistry::addFactory(QStringLiteral("TCangku_Add"), [&context] { return new TCangku_Add(context); });
+    FormRegistry::addFactory(QStringLiteral("TAdd_product3"), [&context] { return new TAdd_product3(context); });
+    FormRegistry::addFactory(QStringLiteral("TKuanshiForm"), [&context] { return new TKuanshiForm(context); });
 }
 
 }  // namespace products

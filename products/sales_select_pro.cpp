@@ -3,11 +3,12 @@
 #include "platform/os/debug_log.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "products/category_boxes.h"
 #include "products/picker_scan.h"
 #include "products/select_pro_logic.h"
 #include "shell/data_ini.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -52,14 +53,10 @@ void setControlText(QWidget* control, const QString& text) {
     else if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(text);
 }
 
-void copyItems(const QTreeWidgetItem* from, QTreeWidgetItem* to) {
-    for (int i = 0; i < from->childCount(); ++i)
-        copyItems(from->child(i), new QTreeWidgetItem(to, QStringList{from->child(i)->text(0)}));
-}
-
 }  // namespace
 
-TSales_SelectPro::TSales_SelectPro(QWidget* parent) : QWidget(parent, Qt::Window) {
+TSales_SelectPro::TSales_SelectPro(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("Sales_SelectPro"));
     setWindowTitle(QStringLiteral("请选择一种商品 双击记录或者按回车键可添加到商品列表"));
 
@@ -192,33 +189,24 @@ bool TSales_SelectPro::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TSales_SelectPro::FormShow() {
-    TForm1* main = Form1();
-    ZeroShowCheck->setChecked(main->HideZeroStock);
+    ZeroShowCheck->setChecked(context_.HideZeroStock);
     DBGrideh1->restoreLayout(kLayoutSection);
-    if (main->TreeWidth > 0) Splitter1->setSizes({main->TreeWidth, width() - main->TreeWidth});
-    if (main->PickerLeft > 0 || main->PickerTop > 0) move(main->PickerLeft, main->PickerTop);
+    if (context_.TreeWidth > 0) Splitter1->setSizes({context_.TreeWidth, width() - context_.TreeWidth});
+    if (context_.PickerLeft > 0 || context_.PickerTop > 0) move(context_.PickerLeft, context_.PickerTop);
     const std::pair<const char*, const QString&> titles[] = {
-        {"单价", main->DanjiaCaption}, {"品名", main->PinmingCaption},
-        {"规格", main->GuigeCaption},  {"备注", main->BeizhuCaption},
-        {"颜色", main->YanseCaption},  {"尺码", main->ChimaCaption},
-        {"条码", main->TiaomaCaption}, {"批次", main->PiciCaption}};
+        {"单价", context_.DanjiaCaption}, {"品名", context_.PinmingCaption},
+        {"规格", context_.GuigeCaption},  {"备注", context_.BeizhuCaption},
+        {"颜色", context_.YanseCaption},  {"尺码", context_.ChimaCaption},
+        {"条码", context_.TiaomaCaption}, {"批次", context_.PiciCaption}};
     for (const auto& [field, title] : titles)
         if (!title.isEmpty()) DBGrideh1->setColumnTitle(QString::fromUtf8(field), title);
-    if (main->HideColorSize) {
+    if (context_.HideColorSize) {
         DBGrideh1->setColumnVisible(QStringLiteral("颜色"), false);
         DBGrideh1->setColumnVisible(QStringLiteral("尺码"), false);
     }
-    if (main->HideBatch) DBGrideh1->setColumnVisible(QStringLiteral("批次"), false);
-    copyCategoryTree();
+    if (context_.HideBatch) DBGrideh1->setColumnVisible(QStringLiteral("批次"), false);
+    products::fillCategoryTree(TreeView1, context_.lookups.categories, kAllCategories);
     FlatComboBox4->setFocus();
-}
-
-void TSales_SelectPro::copyCategoryTree() {
-    TreeView1->clear();
-    new QTreeWidgetItem(TreeView1, QStringList{kAllCategories});
-    if (const QTreeWidget* tree = Form1()->TreeView1)
-        copyItems(tree->invisibleRootItem(), TreeView1->invisibleRootItem());
-    TreeView1->expandAll();
 }
 
 void TSales_SelectPro::closePicker() {
@@ -229,11 +217,10 @@ void TSales_SelectPro::closePicker() {
 void TSales_SelectPro::FormClose() {
     listAdding_ = false;
     DBGrideh1->saveLayout(kLayoutSection);
-    TForm1* main = Form1();
-    main->TreeWidth = TreeView1->width();
-    main->PickerLeft = x();
-    main->PickerTop = y();
-    shell::SaveSysset_Ini(*main);
+    context_.TreeWidth = TreeView1->width();
+    context_.PickerLeft = x();
+    context_.PickerTop = y();
+    shell::SaveSysset_Ini(context_);
     setCallerKind(QString());
     if (caller_) caller_->show();
 }
@@ -256,11 +243,11 @@ void TSales_SelectPro::FlatButton7Click() {
     search.size = RzEdit6->text();
     search.category = shown.category;
     search.hideZero = shown.hideZero;
-    search.costByBatch = Form1()->CostByBatch;
+    search.costByBatch = context_.CostByBatch;
     try {
         // A shown picker reads a first screen and the rest while it is
         // looked at; one used without showing reads every row.
-        products::openPicker(ADOQuery1, Form1()->ConnStr, search,
+        products::openPicker(ADOQuery1, context_.ConnStr, search,
                              isVisible() ? ui::DataGrid::kFirstScreenRows : std::numeric_limits<int>::max());
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("product picker query failed: ") + e.message());
@@ -361,7 +348,7 @@ void TSales_SelectPro::addToLines(const products::CallerKind& kind, const QVaria
                                     : listAdding_ ? products::Listed::KeepAsIs
                                                   : products::Listed::AddOne;
     const products::SalesContext sales{callerText(QStringLiteral("JiaLabel")), callerText(QStringLiteral("FlatEdit4")),
-                                       Form1()->DanjiaCaption, Form1()->PifajiaCaption, Form1()->HuiyuanjiaCaption};
+                                       context_.DanjiaCaption, context_.PifajiaCaption, context_.HuiyuanjiaCaption};
     const QWidget* draftButton = caller_ ? caller_->findChild<QWidget*>(QStringLiteral("ToolButton5")) : nullptr;
     const bool draftCount = listAdding_ && draftButton && draftButton->property("Tag").toInt() == 1;
     const products::TouchedLine touched = products::addPickedRow(*table_, kind, row, sales, listed, draftCount);

@@ -14,6 +14,10 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // The stock-aware product picker shared by the sales, stocktake, transfer
 // and assembly documents: one warehouse's SKUs with their derived stock,
 // filtered by a search text or a category; the chosen row becomes a line of
@@ -37,7 +41,7 @@ class TSales_SelectPro : public QWidget {
     Q_PROPERTY(ui::MemTable* TargetTable READ targetTable WRITE setTargetTable)
     Q_PROPERTY(QWidget* CallerForm READ callerForm WRITE setCallerForm)
 public:
-    explicit TSales_SelectPro(QWidget* parent = nullptr);
+    explicit TSales_SelectPro(shell::AppContext& context, QWidget* parent = nullptr);
 
     // Setting the kind starts a new use: the previous result is dropped.
     QString callerKind() const { return kind_; }
@@ -108,11 +112,11 @@ private:
     void addToLines(const products::CallerKind& kind, const QVariantMap& row);
     products::PickerFilters filtersFor(const products::CallerKind& kind) const;
     void closePicker();
-    void copyCategoryTree();
 
     QString kind_;
     QPointer<ui::MemTable> table_;
     QPointer<QWidget> caller_;
     bool listAdding_ = false;  // 列表添加 runs
     QTimer addDelay_;
+    shell::AppContext& context_;
 };

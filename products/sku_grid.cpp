@@ -4,13 +4,12 @@
 #include "platform/os/debug_log.h"
 #include "products/product_rules.h"
 #include "shell/lookup_lists.h"
-#include <QComboBox>
 
 namespace products {
 
-SkuPickLists loadSkuPickLists(const QString& connStr, const QComboBox* warehouseList) {
+SkuPickLists loadSkuPickLists(const QString& connStr, const QStringList& warehouses) {
     SkuPickLists lists;
-    for (int i = 0; i < warehouseList->count(); ++i) lists.warehouses << warehouseList->itemText(i);
+    lists.warehouses = warehouses;
     try {
         lists.colours = shell::dropdownValues(connStr, QStringLiteral("颜色"));
         lists.sizes = shell::dropdownValues(connStr, QStringLiteral("尺码"));

@@ -5,8 +5,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/grid_edit.h"
 #include "products/dropdown_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,7 +20,8 @@ constexpr int kStoredRole = Qt::UserRole + 2;  // the value as the table holds i
 
 }  // namespace
 
-TTypeForm::TTypeForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TTypeForm::TTypeForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("TypeForm"));
     setWindowTitle(QStringLiteral("下拉选项设定"));
     Panel2 = new QLabel(this);
@@ -93,7 +93,7 @@ void TTypeForm::reload() {
     Panel2->setText(header());
     std::vector<products::DropdownRow> rows;
     try {
-        rows = products::readDropdownRows(Form1()->ConnStr, Leibie);
+        rows = products::readDropdownRows(context_.ConnStr, Leibie);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("下拉选项读取失败。")), e.message());
         return;
@@ -110,14 +110,13 @@ void TTypeForm::reload() {
 }
 
 void TTypeForm::log(const char* action, const QString& value) {
-    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName,
-                  QString::fromUtf8(action) + header() + QStringLiteral("，下拉值：") + value);
+    context_.AddLog(QString::fromUtf8(action) + header() + QStringLiteral("，下拉值：") + value);
 }
 
 void TTypeForm::FlatButton7Click() {
     const QString value = FlatEdit6->text();
     try {
-        if (auto refusal = products::addDropdownValue(Form1()->ConnStr, Leibie, value)) {
+        if (auto refusal = products::addDropdownValue(context_.ConnStr, Leibie, value)) {
             ui::showMessage(*refusal);
             return;
         }
@@ -135,7 +134,7 @@ void TTypeForm::FlatButton1Click() {
     QStandardItem* item = Rows->item(current.row());
     const QString value = item->text();
     try {
-        products::deleteDropdownValue(Form1()->ConnStr, item->data(kRowIdRole).toLongLong());
+        products::deleteDropdownValue(context_.ConnStr, item->data(kRowIdRole).toLongLong());
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("删除失败，下拉值未删除。")), e.message());
         return;
@@ -148,7 +147,7 @@ void TTypeForm::writeRow(int row) {
     QStandardItem* item = Rows->item(row);
     std::optional<QString> refusal;
     try {
-        refusal = products::updateDropdownValue(Form1()->ConnStr, item->data(kRowIdRole).toLongLong(), Leibie,
+        refusal = products::updateDropdownValue(context_.ConnStr, item->data(kRowIdRole).toLongLong(), Leibie,
                                                 item->text());
     } catch (const db::DbError& e) {
         refusal = e.forPerson(QStringLiteral("保存失败，下拉值未修改。"));
@@ -165,12 +164,5 @@ void TTypeForm::writeRow(int row) {
 
 void TTypeForm::FormClose() {
     ui::commitPendingEdit(DBGridEh1);
-    TForm1* f = Form1();
-    switch (products::dropdownCache(Leibie)) {
-    case products::DropdownCache::Guige: f->LoadList_guige(); break;
-    case products::DropdownCache::Danwei: f->LoadList_danwei(); break;
-    case products::DropdownCache::Pinpai: f->LoadList_pinpai(); break;
-    case products::DropdownCache::Other: f->LoadList_other(); break;
-    case products::DropdownCache::None: break;
-    }
+    for (const shell::Lookup list : products::lookupsShowing(Leibie)) context_.reload(list);
 }

@@ -6,6 +6,10 @@
 #include <QTableView>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // "下拉选项设定": edits one dropdown list, the one named by Leibie. Its
 // values can be added, deleted and edited in place; closing it reloads the
 // main window's copy of the list, where it keeps one.
@@ -13,7 +17,7 @@ class TTypeForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Leibie MEMBER Leibie)
 public:
-    explicit TTypeForm(QWidget* parent = nullptr);
+    explicit TTypeForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QString Leibie;  // the list edited (属性设置表.类别)
 
@@ -42,4 +46,5 @@ private:
     void writeRow(int row);
     void log(const char* action, const QString& value);
     bool loading_ = false;
+    shell::AppContext& context_;
 };

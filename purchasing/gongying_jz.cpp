@@ -6,8 +6,8 @@
 #include "platform/os/debug_log.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ const partners::SettlementTexts& supplierTexts() {
 
 }  // namespace
 
-TGongyingJZ::TGongyingJZ(QWidget* parent) : partners::SettlementForm(supplierTexts(), parent) {
+TGongyingJZ::TGongyingJZ(shell::AppContext& context, QWidget* parent)
+    : partners::SettlementForm(context, supplierTexts(), parent) {
     setObjectName(QStringLiteral("GongyingJZ"));
     setWindowTitle(QStringLiteral("供应商批量结帐"));
     StatusLabel->setText(QStringLiteral("输入付款金额后请按回车键。　在列表按右键有菜单"));
@@ -65,7 +66,7 @@ TGongyingJZ::TGongyingJZ(QWidget* parent) : partners::SettlementForm(supplierTex
 void TGongyingJZ::loadRecords() {
     const auto s = partners::accountStatement(partners::supplierLedger(), partners::AccountView::Running,
                                               Label15->text(), cxDateEdit1->date(), cxDateEdit2->date());
-    partners::fillGrid(DBGridEh1, s, QStringLiteral("付款记录未能读取。"));
+    partners::fillGrid(context_.ConnStr, DBGridEh1, s, QStringLiteral("付款记录未能读取。"));
 }
 
 void TGongyingJZ::showAccountRecords() {
@@ -91,7 +92,7 @@ void TGongyingJZ::DeleteClick() {
     if (ui::ask(QStringLiteral("确定删除此付款记录？"), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
     const QString number = db::Field(DBGridEh1->value(record, QStringLiteral("单号"))).asString();
     try {
-        if (!partners::deleteLedgerPayment(Form1()->ConnStr, partners::supplierLedger(), key.toLongLong()))
+        if (!partners::deleteLedgerPayment(context_.ConnStr, partners::supplierLedger(), key.toLongLong()))
             return ui::showMessage(QStringLiteral("此付款记录已不存在。"));
     } catch (const db::DbError& e) {
         return ui::showFailure(e.forPerson(QStringLiteral("删除付款失败。")), e.message());
@@ -114,7 +115,6 @@ void TGongyingJZ::openSelectedDocument() {
 }
 
 bool TGongyingJZ::prepareStatementReport(report::Report& report, ui::GridModel& rows) {
-    const TForm1* f = Form1();
     QString name, code;
     if (!MemTable1->isEmpty()) {
         name = MemTable1->text(QStringLiteral("单位名称"));
@@ -122,14 +122,14 @@ bool TGongyingJZ::prepareStatementReport(report::Report& report, ui::GridModel& 
     }
     const QHash<QString, QVariant> values{
         {QStringLiteral("汇总信息"), QStringLiteral("单位名称：") + name + QStringLiteral(" 的对账清单")},
-        {QStringLiteral("公司名称"), f->CompanyName},
-        {QStringLiteral("公司地址"), f->CompanyAddress},
-        {QStringLiteral("公司电话"), f->CompanyPhone},
+        {QStringLiteral("公司名称"), context_.CompanyName},
+        {QStringLiteral("公司地址"), context_.CompanyAddress},
+        {QStringLiteral("公司电话"), context_.CompanyPhone},
         {QStringLiteral("公司备注"), QStringLiteral("无")},
         {QStringLiteral("付款金额"), partners::fromUnits(paymentTotal())},
     };
     return partners::prepareStatement(
-        report, rows, f->ConnStr,
+        report, rows, context_.ConnStr,
         partners::statementLines(partners::supplierLedger(), code, cxDateEdit1->date(), cxDateEdit2->date()),
         texts().templateFolder, ComboBox1->currentText(), [values](const QString& n) { return values.value(n); });
 }

@@ -4,14 +4,14 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "purchasing/purchase_reports.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include <QGridLayout>
 #include <QVBoxLayout>
 
 using ui::named;
 
-TJinhuohuizong::TJinhuohuizong(QWidget* parent) : QWidget(parent, Qt::Window) {
+TJinhuohuizong::TJinhuohuizong(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("Jinhuohuizong"));
     setWindowTitle(QStringLiteral("进货汇总"));
     RzPanel1 = named(new QLabel(QStringLiteral("进 货 汇 总 查 询"), this), "RzPanel1");
@@ -48,11 +48,11 @@ void TJinhuohuizong::FormShow() {
     const QDate today = os::now().date();
     RzDateTimeEdit1->setDate(shell::monthStart(today));
     RzDateTimeEdit2->setDate(today);
-    shell::fillWarehouseChoice(ComboBox1);
+    shell::fillWarehouseChoice(ComboBox1, context_.lookups.warehouses);
 }
 
 void TJinhuohuizong::FlatButton89Click() {
-    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, QStringLiteral("进货汇总查询"));
+    context_.AddLog(QStringLiteral("进货汇总查询"));
     const QString mode = FlatComboBox10->currentText();
     QString supplier;
     if (purchasing::summaryNeedsSupplier(mode)) {

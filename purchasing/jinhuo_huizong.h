@@ -5,12 +5,16 @@
 #include <QPushButton>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // The purchase summaries: a mode, a period and a warehouse; the summary runs
 // in the result window. The two supplier modes ask for the supplier's code.
 class TJinhuohuizong : public QWidget {
     Q_OBJECT
 public:
-    explicit TJinhuohuizong(QWidget* parent = nullptr);
+    explicit TJinhuohuizong(shell::AppContext& context, QWidget* parent = nullptr);
 
     QLabel* RzPanel1;           // heading
     QComboBox* FlatComboBox10;  // the mode; keeps its last choice
@@ -22,4 +26,7 @@ public:
     void FlatButton89Click();
 
     void setVisible(bool visible) override;
+
+private:
+    shell::AppContext& context_;
 };

@@ -5,7 +5,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "purchasing/purchase_reports.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <QGridLayout>
 #include <QVBoxLayout>
 
@@ -17,7 +17,8 @@ const QString kFolder = QStringLiteral("进货月报表格式");
 
 }  // namespace
 
-TJinhuoReport::TJinhuoReport(QWidget* parent) : QWidget(parent, Qt::Window) {
+TJinhuoReport::TJinhuoReport(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("JinhuoReport"));
     setWindowTitle(QStringLiteral("进货月报表"));
     RzPanel1 = named(new QLabel(QStringLiteral("  请选择一个时间段"), this), "RzPanel1");
@@ -58,15 +59,15 @@ void TJinhuoReport::FormShow() {
     names.sort();
     FlatComboBox1->clear();
     FlatComboBox1->addItems(names);
-    FlatComboBox1->setEditText(Form1()->PurchaseMonthFile);
-    shell::fillWarehouseChoice(ComboBox1);
+    FlatComboBox1->setEditText(context_.PurchaseMonthFile);
+    shell::fillWarehouseChoice(ComboBox1, context_.lookups.warehouses);
     ComboBox1->model()->sort(0);
 }
 
 void TJinhuoReport::FlatButton89Click() {
-    const TForm1* f = Form1();
     documents::previewListReport(
-        this, f->ConnStr, {f->CompanyName, f->CompanyAddress, f->CompanyPhone}, kFolder, FlatComboBox1->currentText(),
+        this, context_.ConnStr, {context_.CompanyName, context_.CompanyAddress, context_.CompanyPhone}, kFolder,
+        FlatComboBox1->currentText(),
         purchasing::monthlyPurchaseLines(RzDateTimeEdit1->date(), RzDateTimeEdit2->date(),
                                          shell::chosenWarehouse(ComboBox1)),
         [this](const QString& name) { return frxReport1GetValue(name); });
@@ -74,7 +75,7 @@ void TJinhuoReport::FlatButton89Click() {
 
 QVariant TJinhuoReport::frxReport1GetValue(const QString& name) const {
     if (name == u"汇总信息") return QString();
-    if (name == u"操作员") return Form1()->CurUserName;
+    if (name == u"操作员") return context_.CurUserName;
     if (name == u"仓库") return ComboBox1->currentText();
     return {};
 }

@@ -8,8 +8,8 @@
 #include "platform/ui/named_controls.h"
 #include "platform/ui/typed_cells.h"
 #include "purchasing/purchase_line_rules.h"
+#include "shell/app_context.h"
 #include "shell/balloon.h"
-#include "shell/main_window.h"
 #include <QCloseEvent>
 #include <algorithm>
 #include <QGridLayout>
@@ -42,7 +42,8 @@ const char* const kEditable[] = {"shuliang", "danjia", "shijia",     "beizhu",  
 
 }  // namespace
 
-TJinHuoDan::TJinHuoDan(QWidget* parent) : QWidget(parent, Qt::Window) {
+TJinHuoDan::TJinHuoDan(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("JinHuoDan"));
     setWindowTitle(QStringLiteral("新建进货单"));
     Timer2 = new QTimer(this);
@@ -54,7 +55,7 @@ TJinHuoDan::TJinHuoDan(QWidget* parent) : QWidget(parent, Qt::Window) {
     MemTableEh1->setFields(purchasing::purchaseLineFields());
     purchasing::PurchaseLineRules::Document document{
         [this] { return settings(); }, [this] { return FlatComboBox3->text(); },
-        [] { return Form1()->ConnStr; }};
+        [this] { return context_.ConnStr; }};
     rules_ = new purchasing::PurchaseLineRules(*MemTableEh1, std::move(document), this);
     buildHeader();
     buildLines();
@@ -308,7 +309,7 @@ void TJinHuoDan::changeEvent(QEvent* event) {
 
 void TJinHuoDan::Timer2Timer() {
     Timer2->stop();
-    if (Form1()->NoHoverHelp || !FlatComboBox1->text().trimmed().isEmpty()) return;
+    if (context_.NoHoverHelp || !FlatComboBox1->text().trimmed().isEmpty()) return;
     shell::showBalloon(this,
                        QStringLiteral("提示：点击这里可选择一个供货商。\n还可在这里输入部分供应商名称\n或手机号后按回车键自动查询。"),
                        QPoint(190, 130));

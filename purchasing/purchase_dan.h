@@ -20,6 +20,7 @@ namespace ui {
 class AmountBox;
 }
 namespace shell {
+struct AppContext;
 struct Numbering;
 }
 namespace purchasing {
@@ -52,7 +53,7 @@ struct PurchasePrintHeader;
 class TJinHuoDan : public QWidget {
     Q_OBJECT
 public:
-    explicit TJinHuoDan(QWidget* parent = nullptr);
+    explicit TJinHuoDan(shell::AppContext& context, QWidget* parent = nullptr);
 
     // Header.
     QLineEdit* RzEdit1;            // number
@@ -183,6 +184,7 @@ private:
     void printDocument(bool preview);
     purchasing::PurchasePrintHeader printHeader() const;
 
+    shell::AppContext& context_;
     purchasing::PurchaseLineRules* rules_;
     ui::AmountBox *freight_, *discount_, *paid_;
     double total_ = 0;    // the line sum less the discount, as RzNumericEdit1 shows it

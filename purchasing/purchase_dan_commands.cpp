@@ -18,8 +18,8 @@
 #include "purchasing/purchase_pick_logic.h"
 #include "purchasing/purchase_print.h"
 #include "purchasing/purchase_select_product.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
 #include "shell/text_helpers.h"
 #include <QApplication>
 #include <QClipboard>
@@ -90,13 +90,12 @@ void TJinHuoDan::showCommands() {
 // a barcode (cut to 8 characters when the shop's scanners add a check
 // digit) or a search text.
 void TJinHuoDan::RzButtonEdit2ButtonClick() {
-    const TForm1* f = Form1();
     QString text = RzButtonEdit2->text();
     if (text.trimmed().isEmpty()) {
         ToolButton9Click();
         return;
     }
-    if (f->ScanQtyMode && quantityRow >= 0) {
+    if (context_.ScanQtyMode && quantityRow >= 0) {
         const auto quantity = shell::Is_Number(text) ? text::parseNumber(text) : std::nullopt;
         if (!quantity) {
             ui::showMessage(QStringLiteral("第二次输入的数量必须为数字。"));
@@ -112,7 +111,7 @@ void TJinHuoDan::RzButtonEdit2ButtonClick() {
         quantityRow = -1;
         return;
     }
-    if (f->Barcode8) {
+    if (context_.Barcode8) {
         text = text.left(8);
         RzButtonEdit2->setText(text);
     }
@@ -122,7 +121,7 @@ void TJinHuoDan::RzButtonEdit2ButtonClick() {
     p->setCallerForm(this);
     documents::ScannedLine scanned;
     try {
-        const QString code = purchasing::productOfBarcode(f->ConnStr, text);
+        const QString code = purchasing::productOfBarcode(context_.ConnStr, text);
         if (!code.isEmpty()) {
             p->FlatComboBox4->setEditText(code);
             p->FlatButton7Click(true);
@@ -144,7 +143,7 @@ void TJinHuoDan::RzButtonEdit2ButtonClick() {
     }
     RzButtonEdit2->clear();
     // Only a scan that touched a line waits for that line's quantity.
-    if (f->ScanQtyMode && scanned.row >= 0) {
+    if (context_.ScanQtyMode && scanned.row >= 0) {
         quantityRow = scanned.row;
         RzButtonEdit2->setText(QStringLiteral("1"));
         RzButtonEdit2->selectAll();
@@ -206,7 +205,8 @@ void TJinHuoDan::printDocument(bool preview) {
     if (!acceptTypedAmounts()) return;
     // A quantity still being typed in the grid prints as typed.
     ui::commitPendingEdit(DBGridEh1);
-    purchasing::printPurchaseDocument(*MemTableEh1, printHeader(), ComboBox1->currentText(), preview, this);
+    purchasing::printPurchaseDocument(*MemTableEh1, printHeader(), purchasing::purchasePrintContext(context_),
+                                      ComboBox1->currentText(), preview, this);
 }
 
 void TJinHuoDan::ToolButton3Click() { printDocument(false); }
@@ -221,7 +221,7 @@ void TJinHuoDan::importTerminalFile(const QString& path) {
     // The last costs read ahead hold for this import only.
     const auto forget = qScopeGuard([this] { rules_->forgetLastCosts(); });
     purchasing::importTerminalFile(
-        path, *MemTableEh1, Form1()->ConnStr, [this] { ToolButton2Click(); },
+        path, *MemTableEh1, context_.ConnStr, [this] { ToolButton2Click(); },
         [this](const QVariantMap& product, const QVariantMap& sku) { return addProductLine(product, sku); },
         [this](const QStringList& productCodes) { rules_->readLastCostsAhead(productCodes); });
 }
@@ -232,7 +232,7 @@ void TJinHuoDan::refreshChoices() {
     if (MemTableEh1->isEmpty()) return;
     try {
         const purchasing::SkuChoices choices = purchasing::skuChoices(
-            Form1()->ConnStr, MemTableEh1->text(QStringLiteral("商品编号")), MemTableEh1->text(QStringLiteral("yanse")));
+            context_.ConnStr, MemTableEh1->text(QStringLiteral("商品编号")), MemTableEh1->text(QStringLiteral("yanse")));
         ColourChoices = choices.colours;
         SizeChoices = choices.sizes;
     } catch (const db::DbError& e) {
@@ -246,14 +246,13 @@ void TJinHuoDan::N1Click() {
         return;
     }
     if (MemTableEh1->isEmpty()) return;
-    documents::showProductRecord(Form1()->ConnStr, MemTableEh1->text(QStringLiteral("商品编号")));
+    documents::showProductRecord(context_.ConnStr, MemTableEh1->text(QStringLiteral("商品编号")));
 }
 
 // The wholesale and member prices from their formulas over the actual
 // cost; the retail price follows the line rules.
 void TJinHuoDan::N4Click() {
     if (MemTableEh1->isEmpty()) return;
-    const TForm1* f = Form1();
     // A price refused on the way stops the command; the grid shows the
     // lines again however it ends.
     MemTableEh1->disableControls();
@@ -262,8 +261,8 @@ void TJinHuoDan::N4Click() {
         MemTableEh1->moveTo(r);
         MemTableEh1->edit();
         const double cost = MemTableEh1->number(QStringLiteral("shijia"));
-        for (const auto& [field, formula] : {std::pair{QStringLiteral("pifajia"), f->PifajiaFormula},
-                                             std::pair{QStringLiteral("huiyuanjia"), f->HuiyuanjiaFormula}})
+        for (const auto& [field, formula] : {std::pair{QStringLiteral("pifajia"), context_.PifajiaFormula},
+                                             std::pair{QStringLiteral("huiyuanjia"), context_.HuiyuanjiaFormula}})
             if (const auto price = products::applyPriceFormula(formula, cost))
                 MemTableEh1->setValue(field, money::formatTwoDecimals(*price));
         MemTableEh1->post();

@@ -8,16 +8,16 @@
 #include "platform/text/money.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_line_rules.h"
 #include "purchasing/supplier_search.h"
+#include "shell/app_context.h"
 #include "shell/balloon.h"
 #include "shell/document_grid.h"
 #include "shell/document_money.h"
 #include "shell/document_numbers.h"
-#include "shell/login_logic.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
 #include <QFileInfo>
 #include <QKeyEvent>
 
@@ -33,12 +33,6 @@ const QString kLayoutSection = QStringLiteral("jinhuo2");
 shell::CostColumns costColumns() {
     return {{QStringLiteral("shijia"), QStringLiteral("jinjia")},
             {QStringLiteral("xiaoji"), QStringLiteral("scjinjia"), QStringLiteral("junjia")}};
-}
-
-void copyList(const QComboBox* from, QComboBox* to) {
-    to->clear();
-    for (int i = 0; i < from->count(); ++i) to->addItem(from->itemText(i));
-    to->setEditText(from->currentText());
 }
 
 }  // namespace
@@ -71,7 +65,7 @@ void TJinHuoDan::connectHandlers() {
         box->installEventFilter(this);
 }
 
-bool TJinHuoDan::right(int position) const { return shell::hasRight(Form1()->CurUserRights, position); }
+bool TJinHuoDan::right(int position) const { return context_.hasRight(position); }
 
 double TJinHuoDan::freight() const { return freight_->value(); }
 double TJinHuoDan::discount() const { return discount_->value(); }
@@ -85,14 +79,12 @@ QString TJinHuoDan::shownTotal() const { return db::Field(total_).asString(); }
 bool TJinHuoDan::acceptTypedAmounts() { return freight_->accept() && discount_->accept() && paid_->accept(); }
 
 purchasing::PurchaseSettings TJinHuoDan::settings() const {
-    const TForm1* f = Form1();
-    return {f->PurchaseAutoPrice, f->Decimals4, right(3), f->DanjiaFormula, f->PifajiaFormula,
-            f->HuiyuanjiaFormula};
+    return {context_.PurchaseAutoPrice, context_.Decimals4,      right(3),
+            context_.DanjiaFormula,     context_.PifajiaFormula, context_.HuiyuanjiaFormula};
 }
 
 shell::Numbering TJinHuoDan::numbering() const {
-    const TForm1* f = Form1();
-    return shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo);
+    return shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo);
 }
 
 void TJinHuoDan::reserveNumber() {
@@ -102,60 +94,60 @@ void TJinHuoDan::reserveNumber() {
 }
 
 void TJinHuoDan::fillLists() {
-    TForm1* f = Form1();
-    copyList(f->FlatComboBox2, FlatComboBox2);
-    FlatComboBox2->setEditText(f->DefaultWarehouse);
-    copyList(f->FlatComboBox5, FlatComboBox5);
-    copyList(f->FlatComboBox6, FlatComboBox6);
-    copyList(f->FlatComboBox1, FlatComboBox4);
-    copyList(f->FlatComboBox3, edit1);
-    FujiaLabel->setText(f->FujiaCaption + QStringLiteral("："));
+    const shell::LookupLists& lists = context_.lookups;
+    ui::setItems(FlatComboBox2, lists.warehouses, context_.DefaultWarehouse);
+    ui::setItems(FlatComboBox5, lists.staff, context_.CurUserName);
+    ui::setItems(FlatComboBox6, lists.accounts, lists.accounts.value(0));
+    ui::setItems(FlatComboBox4, lists.purchaseNotes, lists.purchaseNotes.value(0));
+    ui::setItems(edit1, lists.purchaseSummaries, lists.purchaseSummaries.value(0));
+    FujiaLabel->setText(context_.FujiaCaption + QStringLiteral("："));
     // Only the folder's own files can be chosen: the box takes no typing.
     ComboBox1->clear();
     for (const QString& path : files::GetAllFile(os::programPath(QStringLiteral("data/进货单格式/")),
                                                  QStringLiteral(".fr3")))
         ComboBox1->addItem(QFileInfo(path).fileName());
     ComboBox1->model()->sort(0);
-    ComboBox1->setCurrentIndex(ComboBox1->findText(f->PurchaseDocFile));
+    ComboBox1->setCurrentIndex(ComboBox1->findText(context_.PurchaseDocFile));
 }
 
 void TJinHuoDan::FormShow() {
-    TForm1* f = Form1();
-    ADOQuery1.setConnectionString(f->ConnStr);
+    ADOQuery1.setConnectionString(context_.ConnStr);
     RzEdit1->setReadOnly(false);
-    DBGridEh1->setToolTip(f->NoHoverHelp ? QString()
-                                         : QStringLiteral("提示：这里是本次进货的商品列表，软件将把这里的数据保存到【进货明细】，"
-                                                          "蓝色的列表示可以直接修改，点击【添加】按钮来添加商品。"));
-    setColumnCaptions({"Xuhao", "序号", "商品编号", "商品编号", "pinming", f->PinmingCaption, "leibie", "商品类别",
-                       "guige", f->GuigeCaption, "danwei", "单位", "tiaoma", f->TiaomaCaption, "yanse",
-                       f->YanseCaption, "chima", f->ChimaCaption, "pici", f->PiciCaption, "scjinjia", "上次进价",
+    DBGridEh1->setToolTip(context_.NoHoverHelp
+                              ? QString()
+                              : QStringLiteral("提示：这里是本次进货的商品列表，软件将把这里的数据保存到【进货明细】，"
+                                               "蓝色的列表示可以直接修改，点击【添加】按钮来添加商品。"));
+    const shell::AppContext& c = context_;
+    setColumnCaptions({"Xuhao", "序号", "商品编号", "商品编号", "pinming", c.PinmingCaption, "leibie", "商品类别",
+                       "guige", c.GuigeCaption, "danwei", "单位", "tiaoma", c.TiaomaCaption, "yanse",
+                       c.YanseCaption, "chima", c.ChimaCaption, "pici", c.PiciCaption, "scjinjia", "上次进价",
                        "jinjia", "进货原价", "shijia", "进货实价", "shuliang", "数量", "xiaoji", "进价小计",
-                       "danjia", f->DanjiaCaption, "pifajia", f->PifajiaCaption, "huiyuanjia",
-                       f->HuiyuanjiaCaption, "SPbeizhu", f->BeizhuCaption, "beizhu", "备注行", "Beizhu2",
-                       f->Beizhu2Caption, "pinpai", f->PinpaiCaption, "junjia", "进货均价", "fzshuliang",
-                       "辅助数量", "fandian", "返点", "c1", f->Zidingyi1Caption, "c2", f->Zidingyi2Caption, "c3",
-                       f->Zidingyi3Caption});
+                       "danjia", c.DanjiaCaption, "pifajia", c.PifajiaCaption, "huiyuanjia",
+                       c.HuiyuanjiaCaption, "SPbeizhu", c.BeizhuCaption, "beizhu", "备注行", "Beizhu2",
+                       c.Beizhu2Caption, "pinpai", c.PinpaiCaption, "junjia", "进货均价", "fzshuliang",
+                       "辅助数量", "fandian", "返点", "c1", c.Zidingyi1Caption, "c2", c.Zidingyi2Caption, "c3",
+                       c.Zidingyi3Caption});
     ToolButton3->setEnabled(right(4));
     ToolButton4->setEnabled(right(4));
     ToolButton7->setEnabled(true);
     showCommands();
     shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection, costColumns(), right(3));
-    if (f->HideColorSize)
+    if (context_.HideColorSize)
         for (const char* field : {"yanse", "chima"})
             DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), true);
-    if (f->HideBatch) DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QStringLiteral("pici")), true);
+    if (context_.HideBatch) DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QStringLiteral("pici")), true);
     fillLists();
     FlatComboBox2->setEnabled(right(13));
     RzDateTimeEdit1->setDate(QDate::currentDate());
     reserveNumber();
     try {
-        RemarkChoices = shell::dropdownValues(f->ConnStr, QStringLiteral("进货单备注行"));
+        RemarkChoices = shell::dropdownValues(context_.ConnStr, QStringLiteral("进货单备注行"));
     } catch (const db::DbError& e) {
         RemarkChoices.clear();
         os::debugLog(QStringLiteral("purchase line notes not read: ") + e.message());
     }
     try {
-        if (db::Query::scalar(f->ConnStr, QStringLiteral("select count(ID) from 商品表")).asInteger() == 0)
+        if (db::Query::scalar(context_.ConnStr, QStringLiteral("select count(ID) from 商品表")).asInteger() == 0)
             ui::showMessage(QStringLiteral("商品表中还没有商品，请先【新建商品】再点击【添加】按钮。"));
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("product count not read: ") + e.message());
@@ -167,7 +159,7 @@ void TJinHuoDan::FormClose() {
     rules_->setPasting(false);
     if (!shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection, costColumns(), right(3)))
         os::debugLog(QStringLiteral("purchase document grid layout not written to data/dbgirdset.ini"));
-    shell::ClearEmptyDan(Form1()->ConnStr, Form1()->CurUserName, kHeaderTable, kMarker);
+    shell::ClearEmptyDan(context_.ConnStr, context_.CurUserName, kHeaderTable, kMarker);
 }
 
 // The supplier code goes back to "0" (none chosen) with the name, so that
@@ -214,7 +206,7 @@ void TJinHuoDan::RzDateTimeEdit1Exit() {
 void TJinHuoDan::FlatComboBox1ButtonClick() {
     SearchKehu->setVisible(true);
     try {
-        purchasing::searchSuppliers(ADOQuery1, Form1()->ConnStr, FlatComboBox1->text());
+        purchasing::searchSuppliers(ADOQuery1, context_.ConnStr, FlatComboBox1->text());
     } catch (const db::DbError& e) {
         ADOQuery1.close();
         ui::showFailure(QStringLiteral("查询供应商失败。"), e.message());
@@ -256,14 +248,14 @@ void TJinHuoDan::chooseSupplierRow(int record) {
     FlatDBEdit3->setText(field("联系人"));
     FlatComboBox3->setText(code);
     try {
-        const partners::Figure balance = partners::supplierBalance(Form1()->ConnStr, code);
+        const partners::Figure balance = partners::supplierBalance(context_.ConnStr, code);
         balance_ = balance ? balance->asNumber() : 0;
         Label21->setText(partners::balanceText(balance));
     } catch (const db::DbError& e) {
         ui::showFailure(QStringLiteral("读取供应商余额失败。"), e.message());
     }
     FlatButton2Click();
-    if (!Form1()->NoHoverHelp) shell::showScanHint(this);
+    if (!context_.NoHoverHelp) shell::showScanHint(this);
 }
 
 void TJinHuoDan::ToolButton8Click() {

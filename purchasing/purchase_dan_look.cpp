@@ -13,8 +13,7 @@
 #include "platform/ui/typed_cells.h"
 #include "purchasing/purchase_line_rules.h"
 #include "purchasing/purchase_look_logic.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <QCloseEvent>
 #include <QDoubleValidator>
 #include <QGridLayout>
@@ -55,7 +54,8 @@ QLineEdit* amountBox(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TJinHuoDan_Look::TJinHuoDan_Look(QWidget* parent) : QWidget(parent, Qt::Window) {
+TJinHuoDan_Look::TJinHuoDan_Look(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("JinHuoDan_Look"));
     setWindowTitle(QStringLiteral("查看进货单"));
     MemTableEh1 = new ui::MemTable(this);
@@ -65,8 +65,8 @@ TJinHuoDan_Look::TJinHuoDan_Look(QWidget* parent) : QWidget(parent, Qt::Window) 
     // and no last-cost lookup, only the defaults, the auxiliary quantity and
     // the subtotal.
     purchasing::PurchaseLineRules::Document document{
-        [] { return purchasing::PurchaseSettings{false, Form1()->Decimals4, false, {}, {}, {}}; },
-        [this] { return FlatComboBox1->text(); }, [] { return Form1()->ConnStr; }};
+        [this] { return purchasing::PurchaseSettings{false, context_.Decimals4, false, {}, {}, {}}; },
+        [this] { return FlatComboBox1->text(); }, [this] { return context_.ConnStr; }};
     rules_ = new purchasing::PurchaseLineRules(*MemTableEh1, std::move(document), this);
     buildHeader();
     buildLines();
@@ -273,7 +273,7 @@ bool TJinHuoDan_Look::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool TJinHuoDan_Look::right(int position) const { return shell::hasRight(Form1()->CurUserRights, position); }
+bool TJinHuoDan_Look::right(int position) const { return context_.hasRight(position); }
 
 // What is still typed in an amount box counts, or is refused and said.
 bool TJinHuoDan_Look::acceptTypedAmounts() {
@@ -291,7 +291,7 @@ void TJinHuoDan_Look::refreshChoices() {
         return db::Field(MemTableEh1->value(row, QString::fromUtf8(field))).asString();
     };
     try {
-        const purchasing::SkuChoices choices = purchasing::skuChoices(Form1()->ConnStr, text("商品编号"), text("yanse"));
+        const purchasing::SkuChoices choices = purchasing::skuChoices(context_.ConnStr, text("商品编号"), text("yanse"));
         colourChoices_ = choices.colours;
         sizeChoices_ = choices.sizes;
     } catch (const db::DbError& e) {

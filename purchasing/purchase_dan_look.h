@@ -15,6 +15,9 @@
 #include <QToolButton>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
 namespace ui {
 class AmountBox;
 }
@@ -37,7 +40,7 @@ class TJinHuoDan_Look : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QStringList DocumentNumbers READ documentNumbers WRITE setDocumentNumbers)
 public:
-    explicit TJinHuoDan_Look(QWidget* parent = nullptr);
+    explicit TJinHuoDan_Look(shell::AppContext& context, QWidget* parent = nullptr);
 
     // Header.
     QLineEdit* FlatPanel2;          // number (read-only)
@@ -137,6 +140,7 @@ private:
     bool right(int position) const;
     bool acceptTypedAmounts();
 
+    shell::AppContext& context_;
     purchasing::PurchaseLineRules* rules_;
     // The document's amounts, kept as numbers; the boxes only show them.
     ui::AmountBox *freight_, *discount_, *total_, *paid_;

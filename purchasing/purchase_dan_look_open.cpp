@@ -13,9 +13,8 @@
 #include "purchasing/purchase_look_save.h"
 #include "purchasing/purchase_print.h"
 #include "purchasing/purchase_select_product.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 
 namespace {
 
@@ -32,8 +31,7 @@ bool TJinHuoDan_Look::openDocument(const QString& number) {
         ui::ask(QStringLiteral("进货单") + FlatPanel2->text() + QStringLiteral("的修改还没有保存，放弃修改吗？")) !=
             ui::Answer::Yes)
         return false;
-    TForm1* f = Form1();
-    const QString connStr = f->ConnStr;
+    const QString connStr = context_.ConnStr;
     MemTableEh1->emptyTable();
     Button1Click();
     db::Query header(connStr);
@@ -61,7 +59,7 @@ bool TJinHuoDan_Look::openDocument(const QString& number) {
         loadedPaid_ = amount("已付金额");
         paid_->setValue(loadedPaid_);
         discount_->setValue(amount("优惠金额"));
-        if (f->PaidFromPayments) {
+        if (context_.PaidFromPayments) {
             RzNumericEdit3->setEnabled(false);
             paid_->setValue(purchasing::supplierPaymentSum(connStr, FlatComboBox3->currentText(), FlatPanel2->text()));
         }
@@ -95,44 +93,44 @@ void TJinHuoDan_Look::applyRights() {
 }
 
 void TJinHuoDan_Look::FormShow() {
-    TForm1* f = Form1();
-    ADOQuery1.setConnectionString(f->ConnStr);
-    DBGridEh1->setToolTip(f->NoHoverHelp
+    ADOQuery1.setConnectionString(context_.ConnStr);
+    DBGridEh1->setToolTip(context_.NoHoverHelp
                               ? QString()
                               : QStringLiteral("提示：这里是本次进货的商品列表，软件将按照这里的内容登记进货，蓝色的列表示可以"
                                                "直接编辑，请点上面的[选择商品]按钮来添加进货内容。"));
     SearchKehu->setVisible(false);
     ui::restoreColumnLayout(DBGridEh1, kLayoutSection, fieldNames());
     auto* columns = static_cast<ui::LineColumns*>(DBGridEh1->model());
-    columns->setCaptions({"Xuhao", "序号", "商品编号", "商品编号", "leibie", "商品类别", "pinming", f->PinmingCaption,
-                          "guige", f->GuigeCaption, "danwei", "单位", "tiaoma", f->TiaomaCaption, "yanse",
-                          f->YanseCaption, "chima", f->ChimaCaption, "pici", f->PiciCaption, "scjinjia", "上次进价",
+    const shell::AppContext& c = context_;
+    columns->setCaptions({"Xuhao", "序号", "商品编号", "商品编号", "leibie", "商品类别", "pinming", c.PinmingCaption,
+                          "guige", c.GuigeCaption, "danwei", "单位", "tiaoma", c.TiaomaCaption, "yanse",
+                          c.YanseCaption, "chima", c.ChimaCaption, "pici", c.PiciCaption, "scjinjia", "上次进价",
                           "jinjia", "进货原价", "shijia", "进货实价", "shuliang", "数量", "xiaoji", "进价小计",
-                          "danjia", f->DanjiaCaption, "pifajia", f->PifajiaCaption, "huiyuanjia",
-                          f->HuiyuanjiaCaption, "SPbeizhu", f->BeizhuCaption, "beizhu", "备注行", "Beizhu2",
-                          f->Beizhu2Caption, "pinpai", f->PinpaiCaption, "junjia", "进货均价", "kcshuliang",
-                          "库存数", "fzshuliang", "辅助数量", "fandian", "返点", "c1", f->Zidingyi1Caption, "c2",
-                          f->Zidingyi2Caption, "c3", f->Zidingyi3Caption, "cangku", "仓库"});
-    if (f->HideColorSize)
+                          "danjia", c.DanjiaCaption, "pifajia", c.PifajiaCaption, "huiyuanjia",
+                          c.HuiyuanjiaCaption, "SPbeizhu", c.BeizhuCaption, "beizhu", "备注行", "Beizhu2",
+                          c.Beizhu2Caption, "pinpai", c.PinpaiCaption, "junjia", "进货均价", "kcshuliang",
+                          "库存数", "fzshuliang", "辅助数量", "fandian", "返点", "c1", c.Zidingyi1Caption, "c2",
+                          c.Zidingyi2Caption, "c3", c.Zidingyi3Caption, "cangku", "仓库"});
+    if (context_.HideColorSize)
         for (const char* field : {"yanse", "chima"})
             DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), true);
-    if (f->HideBatch) DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QStringLiteral("pici")), true);
+    if (context_.HideBatch) DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QStringLiteral("pici")), true);
     applyRights();
     ComboBox1->clear();
     ComboBox1->addItems(purchasing::purchaseTemplateNames());
     ComboBox1->model()->sort(0);
-    ComboBox1->setCurrentIndex(ComboBox1->findText(f->PurchaseDocFile));
+    ComboBox1->setCurrentIndex(ComboBox1->findText(context_.PurchaseDocFile));
     fillLists();
 }
 
 void TJinHuoDan_Look::fillLists() {
-    TForm1* f = Form1();
-    ui::copyItems(f->FlatComboBox2, FlatComboBox2, false);
-    ui::copyItems(f->FlatComboBox6, FlatEdit7, false);
-    ui::copyItems(f->FlatComboBox5, FlatComboBox5, false);
-    ui::copyItems(f->FlatComboBox1, Label8, false);
-    ui::copyItems(f->FlatComboBox3, edit1, false);
-    FujiaLabel->setText(f->FujiaCaption + QStringLiteral("："));
+    const shell::LookupLists& lists = context_.lookups;
+    ui::setItems(FlatComboBox2, lists.warehouses);
+    ui::setItems(FlatEdit7, lists.accounts);
+    ui::setItems(FlatComboBox5, lists.staff);
+    ui::setItems(Label8, lists.purchaseNotes);
+    ui::setItems(edit1, lists.purchaseSummaries);
+    FujiaLabel->setText(context_.FujiaCaption + QStringLiteral("："));
 }
 
 void TJinHuoDan_Look::FormClose() {
@@ -178,7 +176,7 @@ void TJinHuoDan_Look::ToolButton8Click() {
     FlatComboBox2->setEnabled(right(13));
     const QString name = FlatComboBox3->currentText();
     try {
-        const QStringList names = purchasing::supplierNames(Form1()->ConnStr);
+        const QStringList names = purchasing::supplierNames(context_.ConnStr);
         FlatComboBox3->clear();
         FlatComboBox3->addItems(names);
     } catch (const db::DbError& e) {
@@ -191,7 +189,7 @@ void TJinHuoDan_Look::ToolButton8Click() {
 void TJinHuoDan_Look::FlatComboBox3Exit() {
     std::optional<purchasing::SupplierRow> supplier;
     try {
-        supplier = purchasing::findSupplier(Form1()->ConnStr, FlatComboBox3->currentText());
+        supplier = purchasing::findSupplier(context_.ConnStr, FlatComboBox3->currentText());
     } catch (const db::DbError& e) {
         ui::showFailure(QStringLiteral("查询供应商失败。"), e.message());
         return;
@@ -255,7 +253,6 @@ void TJinHuoDan_Look::RzNumericEdit1Change() {
 }
 
 void TJinHuoDan_Look::FlatButton2Click() {
-    TForm1* f = Form1();
     // The save changes a document whoever unlocked the window.
     if (!editing_) return;
     if (!right(3)) {
@@ -275,7 +272,7 @@ void TJinHuoDan_Look::FlatButton2Click() {
     // another name.
     std::optional<purchasing::SupplierRow> supplier;
     try {
-        supplier = purchasing::findSupplier(f->ConnStr, FlatComboBox3->currentText());
+        supplier = purchasing::findSupplier(context_.ConnStr, FlatComboBox3->currentText());
     } catch (const db::DbError& e) {
         ui::showFailure(QStringLiteral("查询供应商失败。"), e.message());
         return;
@@ -309,11 +306,11 @@ void TJinHuoDan_Look::FlatButton2Click() {
     h.loadedPaid = loadedPaid_;
     h.total = total_->value();
     h.posted = RzCheckBox1->isChecked();
-    const purchasing::EditedSaveOptions options{pricesChanged_, f->PurchaseKeepPrices, f->DefaultWarehouse,
-                                                f->CurUserName};
+    const purchasing::EditedSaveOptions options{pricesChanged_, context_.PurchaseKeepPrices, context_.DefaultWarehouse,
+                                                context_.CurUserName};
     documents::EditResult result;
     try {
-        result = purchasing::saveEditedPurchaseDocument(f->ConnStr, h, *MemTableEh1, options);
+        result = purchasing::saveEditedPurchaseDocument(context_.ConnStr, h, *MemTableEh1, options);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("保存修改失败，进货单没有改变。")), e.message());
         return;
@@ -326,7 +323,7 @@ void TJinHuoDan_Look::FlatButton2Click() {
         ui::showMessage(QStringLiteral("此进货单的已付金额已被其他操作改变，修改没有保存，请重新打开此进货单再修改。"));
         return;
     }
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("修改进货单，单号：") + h.number);
+    context_.AddLog(QStringLiteral("修改进货单，单号：") + h.number);
     ui::showMessage(QStringLiteral("修改进货单成功，请稍候3-5秒再刷新查看"));
     Button1Click();
     close();

@@ -7,8 +7,7 @@
 #include "purchasing/purchase_dan_look.h"
 #include "purchasing/purchase_look_logic.h"
 #include "purchasing/purchase_print.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include <cmath>
 
 // Payments: the panel lists the document's supplier payments, which the
@@ -38,7 +37,6 @@ void TJinHuoDan_Look::FlatButton5Click() {
 }
 
 void TJinHuoDan_Look::FlatButton4Click() {
-    TForm1* f = Form1();
     if (!right(3)) {
         ui::showMessage(QStringLiteral("您没有3号权限!"));
         return;
@@ -46,17 +44,17 @@ void TJinHuoDan_Look::FlatButton4Click() {
     const auto amount = documents::askAmount(QStringLiteral("请输入付款金额"), QStringLiteral("请输入付款金额,付款方式为:") +
                                                                              FlatEdit7->currentText() + QString(17, u' '));
     if (!amount) return;
-    const purchasing::SupplierPayment payment{FlatPanel2->text(),       FlatComboBox3->currentText(),
-                                              FlatComboBox1->text(),    FlatEdit7->currentText(),
-                                              f->DefaultWarehouse,      f->CurUserName,
+    const purchasing::SupplierPayment payment{FlatPanel2->text(),        FlatComboBox3->currentText(),
+                                              FlatComboBox1->text(),     FlatEdit7->currentText(),
+                                              context_.DefaultWarehouse, context_.CurUserName,
                                               *amount};
     try {
-        purchasing::addSupplierPayment(f->ConnStr, payment);
+        purchasing::addSupplierPayment(context_.ConnStr, payment);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("添加付款失败，没有保存。")), e.message());
         return;
     }
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("添加付款记录,进货单号:") + FlatPanel2->text());
+    context_.AddLog(QStringLiteral("添加付款记录,进货单号:") + FlatPanel2->text());
     ui::showMessage(QStringLiteral("操作完毕。"));
     loadPayments();
 }
@@ -77,11 +75,10 @@ bool TJinHuoDan_Look::selectedPayment(qint64& id) {
 // What follows a change of one payment row: the row gone is said so, a
 // success is logged.
 void TJinHuoDan_Look::paymentChanged(bool done, const QString& logText) {
-    TForm1* f = Form1();
     if (!done) {
         ui::showMessage(QStringLiteral("此付款记录已不存在。"));
     } else {
-        shell::AddLog(f->ConnStr, f->CurUserName, logText + FlatPanel2->text());
+        context_.AddLog(logText + FlatPanel2->text());
         ui::showMessage(QStringLiteral("操作完毕!"));
     }
     loadPayments();
@@ -95,7 +92,7 @@ void TJinHuoDan_Look::FlatButton6Click() {
     if (!amount) return;
     bool done = false;
     try {
-        done = documents::changeLedgerPayment(Form1()->ConnStr, documents::Ledger::Supplier, id, *amount);
+        done = documents::changeLedgerPayment(context_.ConnStr, documents::Ledger::Supplier, id, *amount);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("修改付款失败，没有保存。")), e.message());
         return;
@@ -111,7 +108,7 @@ void TJinHuoDan_Look::FlatButton7Click() {
         return;
     bool done = false;
     try {
-        done = documents::deleteLedgerPayment(Form1()->ConnStr, documents::Ledger::Supplier, id);
+        done = documents::deleteLedgerPayment(context_.ConnStr, documents::Ledger::Supplier, id);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("删除付款失败。")), e.message());
         return;
@@ -240,12 +237,12 @@ void TJinHuoDan_Look::print(bool preview) {
     if (!acceptTypedAmounts()) return;
     purchasing::PurchasePrintHeader h = printHeader();
     try {
-        h.balanceText = purchasing::printedSupplierBalance(Form1()->ConnStr, h.supplierName);
+        h.balanceText = purchasing::printedSupplierBalance(context_.ConnStr, h.supplierName);
     } catch (const db::DbError& e) {
         ui::showFailure(QStringLiteral("读取供应商余额失败，没有打印。"), e.message());
         return;
     }
-    purchasing::PurchasePrintContext context = purchasing::purchasePrintContext();
+    purchasing::PurchasePrintContext context = purchasing::purchasePrintContext(context_);
     context.operatorName = RzComboBox2->text();
     purchasing::printPurchaseDocument(*MemTableEh1, h, context, ComboBox1->currentText(), preview, this);
 }

@@ -3,8 +3,8 @@
 #include "platform/ui/dialogs.h"
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_save.h"
+#include "shell/app_context.h"
 #include "shell/document_numbers.h"
-#include "shell/main_window.h"
 
 namespace {
 
@@ -37,13 +37,13 @@ bool TJinHuoDan::saveChecks() {
         ui::ask(QStringLiteral("商品列表为空,是否忽略?"), ui::Buttons::OkCancel, QStringLiteral("提示")) ==
             ui::Answer::Cancel)
         return false;
-    const bool warn = !Form1()->NoLossWarning;
+    const bool warn = !context_.NoLossWarning;
     for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
         const QString code = MemTableEh1->value(r, QStringLiteral("商品编号")).toString().trimmed();
         bool exists = true;
         try {
             exists = code.isEmpty() ||
-                     !db::Query::scalar(Form1()->ConnStr, QStringLiteral("select 1 from 商品表 where 商品编号=:c"),
+                     !db::Query::scalar(context_.ConnStr, QStringLiteral("select 1 from 商品表 where 商品编号=:c"),
                                         {{QStringLiteral("c"), code}})
                           .isNull();
         } catch (const db::DbError& e) {
@@ -64,7 +64,6 @@ bool TJinHuoDan::saveChecks() {
 }
 
 void TJinHuoDan::SpeedButton1Click() {
-    TForm1* f = Form1();
     if (!acceptTypedAmounts()) return;
     try {
         if (MemTableEh1->state() != ui::MemTable::State::Browse) MemTableEh1->post();
@@ -77,12 +76,12 @@ void TJinHuoDan::SpeedButton1Click() {
     if (!saveChecks()) return;
 
     const QString name = FlatComboBox1->text();
-    purchasing::SaveOptions options{f->PurchaseKeepPrices, f->DefaultWarehouse, f->StockAlertTop,
-                                    f->StockAlertBottom, f->DanjiaCaption, false};
+    purchasing::SaveOptions options{context_.PurchaseKeepPrices, context_.DefaultWarehouse, context_.StockAlertTop,
+                                    context_.StockAlertBottom,   context_.DanjiaCaption,    false};
     QString code = FlatComboBox3->text();
     if (purchasing::looksUpSupplier(name)) {
         try {
-            const auto found = purchasing::supplierCodeOf(f->ConnStr, name, code);
+            const auto found = purchasing::supplierCodeOf(context_.ConnStr, name, code);
             if (found) code = *found;
             else if (ui::ask(QStringLiteral("是否自动创建并保存此往来供应商资料？"), ui::Buttons::YesNo,
                              QStringLiteral("提示")) != ui::Answer::Yes)
@@ -148,8 +147,8 @@ void TJinHuoDan::SpeedButton1Click() {
     FlatComboBox3->setText(h.supplierCode);
     // The saved document prints before the form clears; an operator who may
     // not print gets no print this way either.
-    if (f->AutoPrintOnSave && right(4)) printDocument(false);
+    if (context_.AutoPrintOnSave && right(4)) printDocument(false);
     ui::showMessage(QStringLiteral("操作完成!"));
     ToolButton2Click();
-    f->RefreshSalesInfo();
+    context_.figuresChanged();
 }

@@ -10,17 +10,18 @@
 
 namespace purchasing {
 
-void createPurchaseForms() {
+void createPurchaseForms(shell::AppContext& context) {
     // Top-level windows without a parent, built when first opened (each
     // registers itself as it is built) and kept until exit.
     using ui::FormRegistry;
-    FormRegistry::addFactory(QStringLiteral("TJinHuoDan"), [] { return new TJinHuoDan; });
-    FormRegistry::addFactory(QStringLiteral("TJinhuo_SelectProduct"), [] { return new TJinhuo_SelectProduct; });
-    FormRegistry::addFactory(QStringLiteral("TJinHuoDan_Look"), [] { return new TJinHuoDan_Look; });
-    FormRegistry::addFactory(QStringLiteral("TJinHuoManger"), [] { return new TJinHuoManger; });
-    FormRegistry::addFactory(QStringLiteral("TGongyingJZ"), [] { return new TGongyingJZ; });
-    FormRegistry::addFactory(QStringLiteral("TJinhuohuizong"), [] { return new TJinhuohuizong; });
-    FormRegistry::addFactory(QStringLiteral("TJinhuoReport"), [] { return new TJinhuoReport; });
+    FormRegistry::addFactory(QStringLiteral("TJinHuoDan"), [&context] { return new TJinHuoDan(context); });
+    FormRegistry::addFactory(QStringLiteral("TJinhuo_SelectProduct"),
+                             [&context] { return new TJinhuo_SelectProduct(context); });
+    FormRegistry::addFactory(QStringLiteral("TJinHuoDan_Look"), [&context] { return new TJinHuoDan_Look(context); });
+    FormRegistry::addFactory(QStringLiteral("TJinHuoManger"), [&context] { return new TJinHuoManger(context); });
+    FormRegistry::addFactory(QStringLiteral("TGongyingJZ"), [&context] { return new TGongyingJZ(context); });
+    FormRegistry::addFactory(QStringLiteral("TJinhuohuizong"), [&context] { return new TJinhuohuizong(context); });
+    FormRegistry::addFactory(QStringLiteral("TJinhuoReport"), [&context] { return new TJinhuoReport(context); });
 }
 
 }  // namespace purchasing

@@ -7,8 +7,6 @@
 #include "purchasing/purchase_manger_logic.h"
 #include "purchasing/supplier_search.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include "shell/show_sql_table.h"
 #include <QMouseEvent>
 
@@ -61,7 +59,8 @@ QAction* menuItem(QMenu* menu, const char* name, const char* caption) {
 
 }  // namespace
 
-TJinHuoManger::TJinHuoManger(QWidget* parent) : documents::DocumentListForm(kSetup, parent) {
+TJinHuoManger::TJinHuoManger(shell::AppContext& context, QWidget* parent)
+    : documents::DocumentListForm(context, kSetup, parent) {
     ToolButton8 = addToolButton("ToolButton8", "预览");
     ToolButton9 = addToolButton("ToolButton9", "导出");
     N7 = menuItem(PopupMenu1, "N7", "所选改为已清款");
@@ -93,18 +92,16 @@ TJinHuoManger::TJinHuoManger(QWidget* parent) : documents::DocumentListForm(kSet
 }
 
 void TJinHuoManger::prepareShow() {
-    TForm1* f = Form1();
-    ui::copyItems(f->FlatComboBox1, RzComboBox3, false);
-    ui::copyItems(f->FlatComboBox3, RzComboBox4, false);
+    ui::setItems(RzComboBox3, context_.lookups.purchaseNotes);
+    ui::setItems(RzComboBox4, context_.lookups.purchaseSummaries);
 }
 
 void TJinHuoManger::openList(db::Query& q, const documents::DocumentListFilter& filter) {
-    TForm1* f = Form1();
-    purchasing::openPurchaseList(q, f->ConnStr, filter, f->PaidFromPayments);
+    purchasing::openPurchaseList(q, context_.ConnStr, filter, context_.PaidFromPayments);
 }
 
 void TJinHuoManger::searchPartners(db::Query& q, const QString& keyword) {
-    purchasing::searchSuppliers(q, Form1()->ConnStr, keyword);
+    purchasing::searchSuppliers(q, context_.ConnStr, keyword);
 }
 
 bool TJinHuoManger::eventFilter(QObject* watched, QEvent* event) {
@@ -119,8 +116,7 @@ void TJinHuoManger::showPayments(bool period) {
     auto* window = ui::FormRegistry::get<TShowSQLTable>(QStringLiteral("TShowSQLTable"));
     if (!window) return;
     const QString title = period ? QStringLiteral("本期付款总额") : QStringLiteral("全部付款总额");
-    TForm1* f = Form1();
-    shell::AddLog(f->ConnStr, f->CurUserName, title);
+    context_.AddLog(title);
     window->RzPanel1->setText(title);
     window->setSqlText(QStringLiteral("select 单号,付款日期,付款金额,备注,单位名称 as 供货单位,单位编号,操作员,付款方式 "
                                       "from 供应商余额明细账 ") +

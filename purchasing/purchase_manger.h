@@ -10,7 +10,7 @@
 class TJinHuoManger : public documents::DocumentListForm {
     Q_OBJECT
 public:
-    explicit TJinHuoManger(QWidget* parent = nullptr);
+    explicit TJinHuoManger(shell::AppContext& context, QWidget* parent = nullptr);
 
     QToolButton *ToolButton8, *ToolButton9;  // 预览, 导出
     QAction *N7, *N8, *N9, *N11, *N13, *N14, *N3;

@@ -5,18 +5,11 @@
 #include "purchasing/purchase_manger_logic.h"
 #include "shell/backup.h"
 #include <QVariantHash>
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 
 namespace {
 
 const QString kNoRight = QStringLiteral("您没有权限!");
 const QString kGone = QStringLiteral("该进货单已不存在，请刷新列表。");
-
-void log(const QString& text) {
-    TForm1* f = Form1();
-    shell::AddLog(f->ConnStr, f->CurUserName, text);
-}
 
 }  // namespace
 
@@ -31,12 +24,12 @@ void TJinHuoManger::ToolButton5Click() {
     const bool restore = ui::ask(QStringLiteral("是否要恢复商品档案里面的商品进价为此之前的进价？"), ui::Buttons::YesNo) ==
                          ui::Answer::Yes;
     try {
-        if (purchasing::deletePurchaseDocument(Form1()->ConnStr, number, restore) == documents::DocumentChange::Missing)
+        if (purchasing::deletePurchaseDocument(context_.ConnStr, number, restore) == documents::DocumentChange::Missing)
             return ui::showMessage(kGone);
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("删除进货单"), e.message());
     }
-    log(QStringLiteral("删除进货单,单号:") + number);
+    context_.AddLog(QStringLiteral("删除进货单,单号:") + number);
     ui::showMessage(QStringLiteral("操作完成，请稍候3-5秒再刷新，如果需要全部删除，请在[基础设置]中清空。"));
     ToolButton14Click();
 }
@@ -49,17 +42,16 @@ void TJinHuoManger::FlatButton2Click() {
     if (db::Field(DBGrideh1->value(currentRecord(), QStringLiteral("有效"))).asBool())
         return ui::showMessage(QStringLiteral("该进货单已是有效状态！"));
     if (ui::ask(QStringLiteral("确定所选进货单设为生效吗?")) != ui::Answer::Yes) return;
-    TForm1* f = Form1();
     try {
-        if (purchasing::postPurchaseDocument(f->ConnStr, number).change == documents::DocumentChange::Missing)
+        if (purchasing::postPurchaseDocument(context_.ConnStr, number).change == documents::DocumentChange::Missing)
             return ui::showMessage(kGone);
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("设为有效"), e.message());
     }
-    log(QStringLiteral("进货单确认为有效，单号：") + number);
+    context_.AddLog(QStringLiteral("进货单确认为有效，单号：") + number);
     ui::showMessage(QStringLiteral("操作完毕，单机版有3-5秒的延迟，请稍后刷新。"));
     ToolButton14Click();
-    f->RefreshSalesInfo();
+    context_.figuresChanged();
 }
 
 void TJinHuoManger::N7Click() {
@@ -71,11 +63,11 @@ void TJinHuoManger::N7Click() {
     // none and stores 0.
     const double total = db::Field(DBGrideh1->value(currentRecord(), QStringLiteral("本次总额"))).asNumber();
     try {
-        if (documents::setDocumentCleared(Form1()->ConnStr, purchasing::kPurchaseTables, number, true, total) == 0) return ui::showMessage(kGone);
+        if (documents::setDocumentCleared(context_.ConnStr, purchasing::kPurchaseTables, number, true, total) == 0) return ui::showMessage(kGone);
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("改为已清款"), e.message());
     }
-    log(QStringLiteral("进货单改为已清款状态，单号：") + number);
+    context_.AddLog(QStringLiteral("进货单改为已清款状态，单号：") + number);
     ui::showMessage(QStringLiteral("操作完毕,请刷新。"));
     ToolButton14Click();
 }
@@ -85,12 +77,12 @@ void TJinHuoManger::N8Click() {
     if (!right(3)) return ui::showMessage(QStringLiteral("您没有3号权限!"));
     const QString number = currentValue("单号");
     try {
-        if (documents::setDocumentCleared(Form1()->ConnStr, purchasing::kPurchaseTables, number, false, std::nullopt) == 0)
+        if (documents::setDocumentCleared(context_.ConnStr, purchasing::kPurchaseTables, number, false, std::nullopt) == 0)
             return ui::showMessage(kGone);
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("改为未清款"), e.message());
     }
-    log(QStringLiteral("进货单改为未清款,单号:") + number);
+    context_.AddLog(QStringLiteral("进货单改为未清款,单号:") + number);
     ui::showMessage(QStringLiteral("操作完毕,请刷新。"));
     ToolButton14Click();
 }
@@ -122,11 +114,11 @@ void TJinHuoManger::N13Click() {
     if (ui::ask(QStringLiteral("确认进行-所有进货单仓库问题修复?"), ui::Buttons::OkCancel) != ui::Answer::Ok) return;
     int changed = 0;
     try {
-        changed = documents::repairLineWarehouses(Form1()->ConnStr, purchasing::kPurchaseTables, "仓库");
+        changed = documents::repairLineWarehouses(context_.ConnStr, purchasing::kPurchaseTables, "仓库");
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("仓库问题修复"), e.message());
     }
-    log(QStringLiteral("进货单仓库问题修复，调整明细%1行").arg(changed));
+    context_.AddLog(QStringLiteral("进货单仓库问题修复，调整明细%1行").arg(changed));
     ui::showMessage(QStringLiteral("更新调整完毕。\n调整了%1行进货明细的仓库。").arg(changed));
     ToolButton14Click();
 }
@@ -140,15 +132,15 @@ void TJinHuoManger::N14Click() {
         return;
     // It rewrites rows of every document of the name: a copy first, and no
     // change without one.
-    if (!shell::backupBeforeChange()) return;
+    if (!shell::backupBeforeChange(context_)) return;
     purchasing::CodeRepair r;
     try {
-        r = purchasing::unifySupplierCode(Form1()->ConnStr, name, code);
+        r = purchasing::unifySupplierCode(context_.ConnStr, name, code);
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("供应商编号统一"), e.message());
     }
     const QString changed = QStringLiteral("进货单%1张，进货明细%2行，付款记录%3行").arg(r.headers).arg(r.lines).arg(r.payments);
-    log(QStringLiteral("供应商编号统一,名称:") + name + QStringLiteral(",编号:") + code + u',' + changed);
+    context_.AddLog(QStringLiteral("供应商编号统一,名称:") + name + QStringLiteral(",编号:") + code + u',' + changed);
     ui::showMessage(QStringLiteral("更新调整完毕。\n调整了") + changed + u'。');
     ToolButton14Click();
 }

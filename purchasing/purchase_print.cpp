@@ -2,7 +2,7 @@
 #include "documents/document_templates.h"
 #include "platform/db/query.h"
 #include "platform/ui/mem_table.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include "shell/text_helpers.h"
 #include <QHash>
 
@@ -55,9 +55,8 @@ const QHash<QString, Answer>& variables() {
 
 }  // namespace
 
-PurchasePrintContext purchasePrintContext() {
-    const TForm1* f = Form1();
-    return {f->CurUserName, f->CompanyName, f->CompanyAddress, f->CompanyPhone};
+PurchasePrintContext purchasePrintContext(const shell::AppContext& run) {
+    return {run.CurUserName, run.CompanyName, run.CompanyAddress, run.CompanyPhone, run.PrintDialog};
 }
 
 report::ValueCallback purchaseDocumentValues(const PurchasePrintHeader& header, const PurchasePrintContext& context) {
@@ -71,11 +70,6 @@ QStringList purchaseTemplateNames() {
     return documents::documentTemplateNames(kPurchaseTemplateFolder);
 }
 
-bool printPurchaseDocument(ui::MemTable& lines, const PurchasePrintHeader& header, const QString& templateName,
-                           bool preview, QWidget* parent) {
-    return printPurchaseDocument(lines, header, purchasePrintContext(), templateName, preview, parent);
-}
-
 bool printPurchaseDocument(ui::MemTable& lines, const PurchasePrintHeader& header, const PurchasePrintContext& context,
                            const QString& templateName, bool preview, QWidget* parent) {
     report::Report report;
@@ -85,7 +79,7 @@ bool printPurchaseDocument(ui::MemTable& lines, const PurchasePrintHeader& heade
         report.showPreview(parent);
         return true;
     }
-    return report.print(Form1()->PrintDialog);
+    return report.print(context.printDialog);
 }
 
 }  // namespace purchasing

@@ -4,6 +4,9 @@
 #include <QStringList>
 
 class QWidget;
+namespace shell {
+struct AppContext;
+}
 namespace ui {
 class MemTable;
 }
@@ -33,13 +36,14 @@ struct PurchasePrintHeader {
     QString summary;        // 摘要
 };
 
-// What the variables take from the run rather than the document.
+// What the print takes from the run rather than the document.
 struct PurchasePrintContext {
     QString operatorName;
     QString companyName, companyAddress, companyPhone;
+    bool printDialog = false;  // ask for the printer before printing
 };
-// The context of the logged-in operator, from the main window.
-PurchasePrintContext purchasePrintContext();
+// The context of the run's logged-in operator.
+PurchasePrintContext purchasePrintContext(const shell::AppContext& run);
 
 // Answers the variables of a purchase document template; a name it does
 // not know prints empty.
@@ -50,12 +54,9 @@ QStringList purchaseTemplateNames();
 
 // Prints (or previews) the document through the template `templateName` of
 // the purchase folder: a line being edited is posted first; the printer
-// dialog shows when the settings ask for it. An empty or missing template
-// is reported and nothing prints. False when nothing was printed.
-bool printPurchaseDocument(ui::MemTable& lines, const PurchasePrintHeader& header, const QString& templateName,
-                           bool preview, QWidget* parent = nullptr);
-// The same with the context given (a saved document prints the operator who
-// entered it).
+// dialog shows when the context asks for it. An empty or missing template
+// is reported and nothing prints. False when nothing was printed. A saved
+// document's context names the operator who entered it.
 bool printPurchaseDocument(ui::MemTable& lines, const PurchasePrintHeader& header, const PurchasePrintContext& context,
                            const QString& templateName, bool preview, QWidget* parent = nullptr);
 

@@ -6,8 +6,7 @@
 #include "platform/ui/form_registry.h"
 #include "purchasing/purchase_line_rules.h"
 #include "purchasing/purchase_pick_logic.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include "shell/stock.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,14 +35,17 @@ T* named(T* widget, const char* name) {
     return widget;
 }
 
-void copyItems(const QTreeWidgetItem* from, QTreeWidgetItem* to) {
-    for (int i = 0; i < from->childCount(); ++i)
-        copyItems(from->child(i), new QTreeWidgetItem(to, QStringList{from->child(i)->text(0)}));
+void addCategories(QTreeWidget* tree, const std::vector<shell::CategoryNode>& categories) {
+    for (const shell::CategoryNode& node : categories) {
+        auto* top = new QTreeWidgetItem(tree, QStringList{node.name});
+        for (const QString& child : node.children) new QTreeWidgetItem(top, QStringList{child});
+    }
 }
 
 }  // namespace
 
-TJinhuo_SelectProduct::TJinhuo_SelectProduct(QWidget* parent) : QWidget(parent, Qt::Window) {
+TJinhuo_SelectProduct::TJinhuo_SelectProduct(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("Jinhuo_SelectProduct"));
     setWindowTitle(QStringLiteral("请选择一种商品  双击记录或者按回车键可添加到进货单的列表"));
 
@@ -157,31 +159,31 @@ bool TJinhuo_SelectProduct::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TJinhuo_SelectProduct::FormShow() {
-    TForm1* main = Form1();
+    const shell::AppContext& c = context_;
     stopListAdd_ = false;
     DBGridEh1->restoreLayout(kLayoutSection);
     // The tree's width lives in memory for the run: a picker has no business
     // rewriting the shop's settings file.
-    if (main->TreeWidth > 0) Splitter1->setSizes({main->TreeWidth, width() - main->TreeWidth});
+    if (c.TreeWidth > 0) Splitter1->setSizes({c.TreeWidth, width() - c.TreeWidth});
     const std::pair<const char*, const QString&> productTitles[] = {
-        {"品名", main->PinmingCaption}, {"规格", main->GuigeCaption},
-        {"单价", main->DanjiaCaption},  {"备注", main->BeizhuCaption}};
+        {"品名", c.PinmingCaption}, {"规格", c.GuigeCaption},
+        {"单价", c.DanjiaCaption},  {"备注", c.BeizhuCaption}};
     for (const auto& [field, title] : productTitles)
         if (!title.isEmpty()) DBGridEh1->setColumnTitle(QString::fromUtf8(field), title);
     const std::pair<const char*, const QString&> skuTitles[] = {
-        {"颜色", main->YanseCaption}, {"尺码", main->ChimaCaption},
-        {"条码", main->TiaomaCaption}, {"批次", main->PiciCaption}};
+        {"颜色", c.YanseCaption}, {"尺码", c.ChimaCaption},
+        {"条码", c.TiaomaCaption}, {"批次", c.PiciCaption}};
     for (const auto& [field, title] : skuTitles)
         if (!title.isEmpty()) DBGridEh2->setColumnTitle(QString::fromUtf8(field), title);
-    DBGridEh2->setColumnVisible(QStringLiteral("颜色"), !main->HideColorSize);
-    DBGridEh2->setColumnVisible(QStringLiteral("尺码"), !main->HideColorSize);
-    DBGridEh2->setColumnVisible(QStringLiteral("批次"), !main->HideBatch);
-    DBGridEh2->setVisible(!(main->HideColorSize && main->HideBatch));
+    DBGridEh2->setColumnVisible(QStringLiteral("颜色"), !c.HideColorSize);
+    DBGridEh2->setColumnVisible(QStringLiteral("尺码"), !c.HideColorSize);
+    DBGridEh2->setColumnVisible(QStringLiteral("批次"), !c.HideBatch);
+    DBGridEh2->setVisible(!(c.HideColorSize && c.HideBatch));
     TreeView1->clear();
     new QTreeWidgetItem(TreeView1, QStringList{kAllCategories});
-    if (const QTreeWidget* tree = main->TreeView1) copyItems(tree->invisibleRootItem(), TreeView1->invisibleRootItem());
+    addCategories(TreeView1, c.lookups.categories);
     TreeView1->expandAll();
-    DBGridEh1->setColumnVisible(QStringLiteral("进价"), shell::hasRight(main->CurUserRights, 3));
+    DBGridEh1->setColumnVisible(QStringLiteral("进价"), c.hasRight(3));
     if (!ADOQuery1.isOpen()) FlatButton7Click();
     FlatComboBox4->setFocus();
 }
@@ -189,7 +191,7 @@ void TJinhuo_SelectProduct::FormShow() {
 void TJinhuo_SelectProduct::FormClose() {
     stopListAdd_ = true;
     DBGridEh1->saveLayout(kLayoutSection);
-    Form1()->TreeWidth = TreeView1->width();
+    context_.TreeWidth = TreeView1->width();
     if (caller_) caller_->show();
 }
 
@@ -207,7 +209,7 @@ void TJinhuo_SelectProduct::FlatButton7Click(bool exact) {
     const QTreeWidgetItem* node = TreeView1->currentItem();
     if (!exact && isVisible() && node && node->text(0) != kAllCategories) search.category = node->text(0);
     try {
-        purchasing::openProducts(ADOQuery1, Form1()->ConnStr, search);
+        purchasing::openProducts(ADOQuery1, context_.ConnStr, search);
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("purchase picker: product search failed: ") + e.message());
         ADOQuery1.close();
@@ -238,7 +240,7 @@ void TJinhuo_SelectProduct::productMoved() {
 void TJinhuo_SelectProduct::loadkucun() {
     try {
         if (ADOQuery1.recordCount() > 0)
-            purchasing::openSkus(ADOQuery2, Form1()->ConnStr, ADOQuery1.field(QStringLiteral("商品编号")).asString());
+            purchasing::openSkus(ADOQuery2, context_.ConnStr, ADOQuery1.field(QStringLiteral("商品编号")).asString());
         else
             ADOQuery2.close();
     } catch (const db::DbError& e) {
@@ -251,7 +253,7 @@ void TJinhuo_SelectProduct::loadkucun() {
 void TJinhuo_SelectProduct::showStock() {
     if (ADOQuery1.recordCount() == 0) return;
     const double stock =
-        shell::loadkucun_number(Form1()->ConnStr, ADOQuery1.field(QStringLiteral("商品编号")).asString());
+        shell::loadkucun_number(context_.ConnStr, ADOQuery1.field(QStringLiteral("商品编号")).asString());
     StatusBar2->setText(QStringLiteral("所选商品库存数：") + QString::number(stock, 'g', 15));
 }
 

@@ -12,6 +12,10 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // The product chooser of the purchase documents: the products of a search
 // text and a category, the SKU rows of the current product, and the lines
 // they become in the caller's line table (or one more unit on a listed
@@ -31,7 +35,7 @@ public:
     // product, or those carrying the caller's barcode.
     enum class AddMode { Product = 0, CurrentSku = 1, Barcode = 2 };
 
-    explicit TJinhuo_SelectProduct(QWidget* parent = nullptr);
+    explicit TJinhuo_SelectProduct(shell::AppContext& context, QWidget* parent = nullptr);
 
     ui::MemTable* targetTable() const { return table_; }
     void setTargetTable(ui::MemTable* table) { table_ = table; }
@@ -82,6 +86,7 @@ private:
     QString callerBarcode() const;
     void closePicker();
 
+    shell::AppContext& context_;
     QPointer<ui::MemTable> table_;
     QPointer<QWidget> caller_;
     AddMode addMode_ = AddMode::Product;

@@ -3,9 +3,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "sales/sales_reports.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include <QGridLayout>
 #include <QVBoxLayout>
 
@@ -18,7 +16,8 @@ constexpr int kOtherWarehouses = 37;
 
 }  // namespace
 
-TLiRun_form::TLiRun_form(QWidget* parent) : QWidget(parent, Qt::Window) {
+TLiRun_form::TLiRun_form(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("LiRun_form"));
     setWindowTitle(QStringLiteral("销 售 利 润 查 询"));
     RzPanel1 = named(new QLabel(this), "RzPanel1");
@@ -56,19 +55,18 @@ void TLiRun_form::setVisible(bool visible) {
 }
 
 void TLiRun_form::FormShow() {
-    const TForm1* f = Form1();
     const QDate today = os::now().date();
     RzDateTimeEdit1->setDate(shell::monthStart(today));
     RzDateTimeEdit2->setDate(today);
-    shell::fillWarehouseChoice(ComboBox1);
+    shell::fillWarehouseChoice(ComboBox1, context_.lookups.warehouses);
     ComboBox1->model()->sort(0);
-    ComboBox1->setEditText(f->DefaultWarehouse);
-    if (!shell::hasRight(f->CurUserRights, kOtherWarehouses)) ComboBox1->setEnabled(false);
+    ComboBox1->setEditText(context_.DefaultWarehouse);
+    if (!context_.hasRight(kOtherWarehouses)) ComboBox1->setEnabled(false);
 }
 
 void TLiRun_form::FlatButton89Click() {
     const QString title = FlatComboBox10->currentText();
-    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, title);
+    context_.AddLog(title);
     const auto statement = sales::profitReport(title, RzCheckBox1->isChecked(),
                                                shell::chosenWarehouse(ComboBox1), RzDateTimeEdit1->date(),
                                                RzDateTimeEdit2->date());

@@ -6,6 +6,10 @@
 #include <QPushButton>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // The sales profit reports: per document, salesman, line, month or day.
 // The main window puts the report's title into FlatComboBox10 and RzPanel1;
 // the operator picks the period, the warehouse and the cost basis, and the
@@ -13,7 +17,7 @@
 class TLiRun_form : public QWidget {
     Q_OBJECT
 public:
-    explicit TLiRun_form(QWidget* parent = nullptr);
+    explicit TLiRun_form(shell::AppContext& context, QWidget* parent = nullptr);
 
     QLabel* RzPanel1;            // the report's title
     QComboBox* FlatComboBox10;   // hidden: the report's title
@@ -27,4 +31,7 @@ public:
     void FlatButton89Click();
 
     void setVisible(bool visible) override;
+
+private:
+    shell::AppContext& context_;
 };

@@ -7,13 +7,11 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "sales/sales_reports.h"
+#include "shell/app_context.h"
 #include "shell/lookup_lists.h"
 #include "shell/ini_value.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -29,26 +27,17 @@ const QStringList kModes = {
     QStringLiteral("按付款方式查询"), QStringLiteral("按付款方式以操作员筛选"), QStringLiteral("按客户名称"),
     QStringLiteral("按发货数量累计")};
 
-QStringList items(const QComboBox* box) {
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
-    return out;
-}
-
 // Both levels of the category tree, each parent before its children.
-QStringList treeTexts(const QTreeWidget* tree) {
+QStringList treeTexts(const std::vector<shell::CategoryNode>& tree) {
     QStringList out;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* top = tree->topLevelItem(i);
-        out << top->text(0);
-        for (int c = 0; c < top->childCount(); ++c) out << top->child(c)->text(0);
-    }
+    for (const shell::CategoryNode& top : tree) out << top.name << top.children;
     return out;
 }
 
 }  // namespace
 
-TSaleHuizong::TSaleHuizong(QWidget* parent) : QWidget(parent, Qt::Window) {
+TSaleHuizong::TSaleHuizong(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("SaleHuizong"));
     setWindowTitle(QStringLiteral("商品销量汇总查询"));
     RzPanel1 = named(new QLabel(QStringLiteral("商 品 销 量 汇 总 查 询"), this), "RzPanel1");
@@ -91,27 +80,27 @@ void TSaleHuizong::FormShow() {
     const QDate today = os::now().date();
     RzDateTimeEdit1->setDate(shell::monthStart(today));
     RzDateTimeEdit2->setDate(today);
-    FlatComboBox10->setEditText(Form1()->SalesQueryMode);
+    FlatComboBox10->setEditText(context_.SalesQueryMode);
     FlatComboBox10Exit();
 }
 
 QStringList TSaleHuizong::valueList(const QString& mode) const {
-    const TForm1* f = Form1();
+    const shell::LookupLists& lists = context_.lookups;
     const QString all = sales::kAllValues.toString();
     const sales::ValueSource source = sales::summaryValueSource(mode);
     switch (source.list) {
     case sales::ValueList::Staff:
-        return items(f->FlatComboBox5) << all;
+        return QStringList(lists.staff) << all;
     case sales::ValueList::Warehouses:
-        return items(f->FlatComboBox2) << all;
+        return QStringList(lists.warehouses) << all;
     case sales::ValueList::Accounts:
-        return items(f->FlatComboBox6) << all;
+        return QStringList(lists.accounts) << all;
     case sales::ValueList::Categories:
-        return QStringList{all} << treeTexts(f->TreeView1);
+        return QStringList{all} << treeTexts(lists.categories);
     case sales::ValueList::ProductNames:
-        return QStringList{all} << shell::productNames(f->ConnStr, {}, true);
+        return QStringList{all} << shell::productNames(context_.ConnStr, {}, true);
     case sales::ValueList::Dropdown:
-        return QStringList{all} << shell::dropdownValues(f->ConnStr, source.dropdown);
+        return QStringList{all} << shell::dropdownValues(context_.ConnStr, source.dropdown);
     case sales::ValueList::None:
         break;
     }
@@ -143,31 +132,29 @@ void TSaleHuizong::RzButtonEdit1EditButtons0Click() {
 }
 
 void TSaleHuizong::FlatButton89Click() {
-    TForm1* f = Form1();
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("商品销量汇总查询"));
+    context_.AddLog(QStringLiteral("商品销量汇总查询"));
     const auto summary = sales::salesSummary(FlatComboBox10->currentText(), RzButtonEdit1->currentText(),
                                              RzDateTimeEdit1->date(), RzDateTimeEdit2->date());
-    if (summary) sales::showSummary(*summary);
+    if (summary) sales::showSummary(context_.ConnStr, *summary);
 }
 
 void TSaleHuizong::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     // Only the mode's own line of data.ini: closing never meets the refusal
     // of a whole rewrite.
-    TForm1* f = Form1();
-    f->SalesQueryMode = FlatComboBox10->currentText();
-    if (!shell::SaveIniValue(*f, &shell::DataIni::SalesQueryMode))
+    context_.SalesQueryMode = FlatComboBox10->currentText();
+    if (!shell::SaveIniValue(context_, &shell::DataIni::SalesQueryMode))
         os::debugLog(QStringLiteral("销量查询方式 not written to data.ini"));
 }
 
 namespace sales {
 
-bool showSummary(const TitledStatement& summary) {
+bool showSummary(const QString& connStr, const TitledStatement& summary) {
     // Without them the summary only sorts slower; a connection that fails
     // fails the report, which the result window tells.
     std::optional<db::ShortSortRuns> shortRuns;
     try {
-        shortRuns.emplace(Form1()->ConnStr);
+        shortRuns.emplace(connStr);
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("summary sorts in one run: ") + e.message());
     }

@@ -7,13 +7,17 @@
 #include <QToolButton>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // The sales-volume summaries: a mode, a value it may be restricted to and a
 // period; the summary runs in the result window. The mode is remembered for
 // the next showing, also across runs.
 class TSaleHuizong : public QWidget {
     Q_OBJECT
 public:
-    explicit TSaleHuizong(QWidget* parent = nullptr);
+    explicit TSaleHuizong(shell::AppContext& context, QWidget* parent = nullptr);
 
     QLabel* RzPanel1;             // heading
     QComboBox* FlatComboBox10;    // the mode
@@ -34,12 +38,15 @@ protected:
 
 private:
     QStringList valueList(const QString& mode) const;
+
+    shell::AppContext& context_;
 };
 
 namespace sales {
 
 // Shows a summary in the result window. A summary of a year groups a year
-// of lines, so its statement sorts in short runs (db::ShortSortRuns).
-bool showSummary(const TitledStatement& summary);
+// of lines, so its statement sorts in short runs (db::ShortSortRuns) on
+// the connection `connStr`.
+bool showSummary(const QString& connStr, const TitledStatement& summary);
 
 }  // namespace sales

@@ -9,9 +9,9 @@
 #include "platform/ui/named_controls.h"
 #include "platform/ui/pick_list.h"
 #include "platform/ui/typed_cells.h"
+#include "shell/app_context.h"
 #include "shell/balloon.h"
 #include "shell/document_grid.h"
-#include "shell/main_window.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -41,7 +41,8 @@ void TSales_Dan::setColumnCaptions(const QStringList& fieldCaptionPairs) {
     static_cast<ui::LineColumns*>(DBGridEh1->model())->setCaptions(fieldCaptionPairs);
 }
 
-TSales_Dan::TSales_Dan(QWidget* parent) : QWidget(parent, Qt::Window) {
+TSales_Dan::TSales_Dan(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("Sales_Dan"));
     setWindowTitle(QStringLiteral("新建销售单"));
     Timer2 = new QTimer(this);
@@ -53,7 +54,7 @@ TSales_Dan::TSales_Dan(QWidget* parent) : QWidget(parent, Qt::Window) {
     MemTableEh1->setFields(sales::salesLineFields());
     sales::SalesLineRules::Document document{
         [this] { return pricing(); }, [this] { return JiaLabel->text(); },
-        [this] { return RzButtonEdit1->text(); }, [] { return Form1()->ConnStr; }};
+        [this] { return RzButtonEdit1->text(); }, [this] { return context_.ConnStr; }};
     rules_ = new sales::SalesLineRules(*MemTableEh1, std::move(document), this);
     buildHeader();
     buildLines();
@@ -290,12 +291,12 @@ void TSales_Dan::offerLineChoices() {
             return QStringList();
         }
     };
-    ui::offerCellChoices(DBGridEh1, column("yanse"), [=](const QModelIndex& cell) {
-        return skuList([&] { return shell::skuColours(Form1()->ConnStr, lineText(cell, "商品编号")); });
+    ui::offerCellChoices(DBGridEh1, column("yanse"), [=, this](const QModelIndex& cell) {
+        return skuList([&] { return shell::skuColours(context_.ConnStr, lineText(cell, "商品编号")); });
     });
-    ui::offerCellChoices(DBGridEh1, column("chima"), [=](const QModelIndex& cell) {
+    ui::offerCellChoices(DBGridEh1, column("chima"), [=, this](const QModelIndex& cell) {
         return skuList([&] {
-            return shell::skuSizes(Form1()->ConnStr, lineText(cell, "商品编号"), lineText(cell, "yanse"));
+            return shell::skuSizes(context_.ConnStr, lineText(cell, "商品编号"), lineText(cell, "yanse"));
         });
     });
     ui::offerPickList(DBGridEh1, column("beizhu"), &remarkChoices_);
@@ -350,7 +351,7 @@ void TSales_Dan::changeEvent(QEvent* event) {
 
 void TSales_Dan::Timer2Timer() {
     Timer2->stop();
-    if (Form1()->NoHoverHelp || !RzButtonEdit1->text().trimmed().isEmpty()) return;
+    if (context_.NoHoverHelp || !RzButtonEdit1->text().trimmed().isEmpty()) return;
     shell::showBalloon(this, QStringLiteral("提示：点击这里可选择一个客户。\n还可在这里输入客户姓名\n或手机号后按回车键自动查询。"),
                        QPoint(190, 130));
 }

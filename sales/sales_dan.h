@@ -19,6 +19,7 @@
 #include <optional>
 
 namespace shell {
+struct AppContext;
 struct Numbering;
 }
 namespace sales {
@@ -33,7 +34,7 @@ struct SalesPrintHeader;
 class TSales_Dan : public QWidget {
     Q_OBJECT
 public:
-    explicit TSales_Dan(QWidget* parent = nullptr);
+    explicit TSales_Dan(shell::AppContext& context, QWidget* parent = nullptr);
     ~TSales_Dan() override;
 
     // Header.
@@ -169,6 +170,7 @@ private:
     void setQuantity(int row, double quantity);
     bool saveChecks();
 
+    shell::AppContext& context_;
     sales::SalesLineRules* rules_;
     // The document's amounts, kept as numbers: what the boxes show, what
     // the rules, the save and the print read.

@@ -9,8 +9,8 @@
 #include "products/picker_scan.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_form_rules.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
 #include <QScopeGuard>
 
 namespace {
@@ -23,15 +23,15 @@ const QString kComma = QStringLiteral("，");
 // exactly one match becomes a line (or one more unit of its line).
 // Otherwise, when asked to, the picker shows what was found for the person
 // to choose.
-static documents::ScannedLine scanCode(TSales_Dan& form, const QString& code, bool showPickerWhenOpen) {
+static documents::ScannedLine scanCode(const shell::AppContext& context, TSales_Dan& form, const QString& code,
+                                       bool showPickerWhenOpen) {
     QWidget* picker = ui::FormRegistry::find(QStringLiteral("TSales_SelectPro"));
     if (!picker) return {};
-    const TForm1* f = Form1();
     const products::ScanLookup lookup{form.FlatComboBox2->currentText(), code,
-                                      documents::scanFiltersOf(picker, products::kNewSalesKind), f->CostByBatch};
+                                      documents::scanFiltersOf(picker, products::kNewSalesKind), context.CostByBatch};
     db::Query found;
     try {
-        products::openScanMatches(found, f->ConnStr, lookup);
+        products::openScanMatches(found, context.ConnStr, lookup);
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("sales document scan failed: ") + e.message());
         ui::showMessage(products::kStockQueryFailed);
@@ -43,8 +43,8 @@ static documents::ScannedLine scanCode(TSales_Dan& form, const QString& code, bo
             documents::showFoundIn(picker, products::kNewSalesKind, form.MemTableEh1, &form, std::move(found));
         return {};
     }
-    const products::SalesContext sales{form.JiaLabel->text(), form.FlatEdit4->text(), f->DanjiaCaption,
-                                       f->PifajiaCaption, f->HuiyuanjiaCaption};
+    const products::SalesContext sales{form.JiaLabel->text(), form.FlatEdit4->text(), context.DanjiaCaption,
+                                       context.PifajiaCaption, context.HuiyuanjiaCaption};
     const products::TouchedLine touched =
         products::addPickedRow(*form.MemTableEh1, *products::findCallerKind(products::kNewSalesKind),
                                products::currentPickedRow(found), sales, products::Listed::AddOne);
@@ -72,10 +72,9 @@ void TSales_Dan::RzButtonEdit2ButtonClick() {
 // right after a code with the second-entry option on, that line's quantity.
 // The quantity goes to the line the code touched, not just the last one.
 bool TSales_Dan::enterBarcode(const QString& entry) {
-    const TForm1* f = Form1();
     sales::BarcodeEntryRules rules;
-    rules.cutTo8 = f->Barcode8;
-    rules.secondEntryIsQuantity = f->ScanQtyMode;
+    rules.cutTo8 = context_.Barcode8;
+    rules.secondEntryIsQuantity = context_.ScanQtyMode;
     rules.quantityAfterComma = true;
     const sales::BarcodeStep step = barcodeEntry_.read(entry, rules);
     switch (step.kind) {
@@ -91,7 +90,7 @@ bool TSales_Dan::enterBarcode(const QString& entry) {
     case sales::BarcodeStep::Kind::Code:
         break;
     }
-    const documents::ScannedLine scanned = scanCode(*this, step.code, true);
+    const documents::ScannedLine scanned = scanCode(context_, *this, step.code, true);
     RzButtonEdit2->clear();
     if (scanned.row < 0) return false;
     if (step.quantityFollows) {
@@ -102,8 +101,8 @@ bool TSales_Dan::enterBarcode(const QString& entry) {
             barcodeEntry_.reset();
         }
     }
-    barcodeEntry_.codeTouched(scanned.row, f->ScanQtyMode);
-    if (f->ScanQtyMode) {
+    barcodeEntry_.codeTouched(scanned.row, context_.ScanQtyMode);
+    if (context_.ScanQtyMode) {
         RzButtonEdit2->setText(QStringLiteral("1"));
         RzButtonEdit2->selectAll();
     }
@@ -136,8 +135,9 @@ void TSales_Dan::importFile(const QString& title, const QString& separator) {
     {
         MemTableEh1->disableControls();
         const auto shown = qScopeGuard([this] { MemTableEh1->enableControls(); });
-        unknown = documents::enterTerminalItems(
-            *MemTableEh1, read.items, [this](const QString& barcode) { return scanCode(*this, barcode, false); });
+        unknown = documents::enterTerminalItems(*MemTableEh1, read.items, [this](const QString& barcode) {
+            return scanCode(context_, *this, barcode, false);
+        });
     }
     barcodeEntry_.reset();
     if (!unknown.isEmpty())
@@ -145,7 +145,6 @@ void TSales_Dan::importFile(const QString& title, const QString& separator) {
 }
 
 void TSales_Dan::ToolButton6Click() {
-    TForm1* f = Form1();
     if (FlatComboBox2->currentText().trimmed().isEmpty()) {
         ui::showMessage(QStringLiteral("请选择发货仓库！"));
         FlatComboBox2->setFocus();
@@ -157,7 +156,7 @@ void TSales_Dan::ToolButton6Click() {
         return;
     }
     const QString type = JiaLabel->text();
-    if (type != f->DanjiaCaption && type != f->PifajiaCaption && type != f->HuiyuanjiaCaption) {
+    if (type != context_.DanjiaCaption && type != context_.PifajiaCaption && type != context_.HuiyuanjiaCaption) {
         ui::showMessage(QStringLiteral("客户价格类型有误，请更改客户资料里面的价格类型，或者改选择其他客户。"));
         return;
     }
@@ -202,7 +201,7 @@ void TSales_Dan::N5Click() {
         return;
     }
     if (MemTableEh1->isEmpty()) return;
-    documents::showProductRecord(Form1()->ConnStr, MemTableEh1->text(QStringLiteral("商品编号")));
+    documents::showProductRecord(context_.ConnStr, MemTableEh1->text(QStringLiteral("商品编号")));
 }
 
 static void showPriceHistory(const QString& code, const QString& sql, const QVariantMap& params) {

@@ -12,13 +12,12 @@
 #include "sales/sales_dan.h"
 #include "sales/sales_form_rules.h"
 #include "sales/sales_print.h"
+#include "shell/app_context.h"
 #include "shell/balloon.h"
 #include "shell/document_grid.h"
 #include "shell/document_money.h"
 #include "shell/document_numbers.h"
-#include "shell/login_logic.h"
 #include "shell/lookup_lists.h"
-#include "shell/main_window.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ const QString kCustomersLayout = QStringLiteral("Dingdankehu");
 // An operator without the cost right never sees what goods cost.
 shell::CostColumns costColumns() { return {{QStringLiteral("jinjia"), QStringLiteral("jinjiaxiaoji")}, {}}; }
 
-using ui::copyItems;
+using ui::setItems;
 
 QString firstItem(const QComboBox* box) { return box->count() > 0 ? box->itemText(0) : QString(); }
 
@@ -99,16 +98,15 @@ void TSales_Dan::connectHandlers() {
 }
 
 bool TSales_Dan::right(int position) const {
-    return shell::hasRight(Form1()->CurUserRights, position);
+    return context_.hasRight(position);
 }
 
 sales::PricingSettings TSales_Dan::pricing() const {
-    return sales::pricingOf(*Form1(), right(3));
+    return sales::pricingOf(context_, right(3));
 }
 
 shell::Numbering TSales_Dan::numbering() const {
-    const TForm1* f = Form1();
-    return shell::numberingFor(f->ConnStr, *f, f->CurUserName, f->CurUserEmpNo);
+    return shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo);
 }
 
 // While the saved sales document hands its customer over, its 转入 button
@@ -126,8 +124,7 @@ void TSales_Dan::reserveNumber() {
 }
 
 void TSales_Dan::fillLists() {
-    TForm1* f = Form1();
-    const QString connStr = f->ConnStr;
+    const QString connStr = context_.ConnStr;
     const auto dropdown = [&](const char* list) {
         try {
             return shell::dropdownValues(connStr, QString::fromUtf8(list));
@@ -139,12 +136,13 @@ void TSales_Dan::fillLists() {
     RzComboBox5->clear();
     RzComboBox5->addItem(QStringLiteral("全部区域"));
     RzComboBox5->addItems(dropdown("客户区域"));
-    copyItems(f->FlatComboBox2, FlatComboBox2, false);
-    FlatComboBox2->setEditText(f->DefaultWarehouse);
-    copyItems(f->FlatComboBox5, FlatComboBox5, true);
-    copyItems(f->FlatComboBox6, FlatComboBox6, true);
-    copyItems(f->FlatComboBox4, FlatComboBox4, false);
-    copyItems(f->FlatComboBox7, edit1, true);
+    const shell::LookupLists& lists = context_.lookups;
+    setItems(FlatComboBox2, lists.warehouses);
+    FlatComboBox2->setEditText(context_.DefaultWarehouse);
+    setItems(FlatComboBox5, lists.staff, context_.CurUserName);
+    setItems(FlatComboBox6, lists.accounts, lists.accounts.value(0));
+    setItems(FlatComboBox4, lists.salesNotes);
+    setItems(edit1, lists.salesSummaries, lists.salesSummaries.value(0));
     const QStringList shipping = dropdown("发运方式");
     RzComboBox1->clear();
     RzComboBox1->addItems(shipping);
@@ -152,7 +150,7 @@ void TSales_Dan::fillLists() {
     ComboBox1->clear();
     ComboBox1->addItems(sales::salesTemplateNames());
     ComboBox1->model()->sort(0);
-    ComboBox1->setEditText(f->SalesDocFile);
+    ComboBox1->setEditText(context_.SalesDocFile);
     remarkChoices_ = dropdown("销售单备注行");
     const bool productColumns = shell::productColumnsEditable();
     setEditableColumns(productColumns);
@@ -169,33 +167,33 @@ void TSales_Dan::fillLists() {
 }
 
 void TSales_Dan::FormShow() {
-    TForm1* f = Form1();
-    ADOQuery1.setConnectionString(f->ConnStr);
+    ADOQuery1.setConnectionString(context_.ConnStr);
     RzEdit1->setReadOnly(false);
-    DBGridEh1->setToolTip(f->NoHoverHelp ? QString() : QStringLiteral("蓝色列 表示 可以更改"));
+    DBGridEh1->setToolTip(context_.NoHoverHelp ? QString() : QStringLiteral("蓝色列 表示 可以更改"));
     const bool printing = right(26);
     for (QAction* a : {N3, N4, N12, N1}) a->setEnabled(printing);
     ToolButton3->setEnabled(printing);
     N18->setEnabled(true);
     N21->setEnabled(true);
-    if (RzButtonEdit1->text().trimmed().isEmpty()) JiaLabel->setText(f->DanjiaCaption);
-    FlatButton3->setText(QStringLiteral("使用") + f->DanjiaCaption + QStringLiteral("(F2)"));
-    FlatButton4->setText(QStringLiteral("使用") + f->PifajiaCaption + QStringLiteral("(F3)"));
-    FlatButton5->setText(QStringLiteral("使用") + f->HuiyuanjiaCaption + QStringLiteral("(F4)"));
-    setColumnCaptions({"cangku", "仓库", "商品编号", "商品编号", "pinming", f->PinmingCaption, "Xuhao", "序号",
-                       "guige", f->GuigeCaption, "danwei", "单位", "yanse", f->YanseCaption, "tiaoma",
-                       f->TiaomaCaption, "pici", f->PiciCaption, "chima", f->ChimaCaption, "scdanjia", "上次单价",
+    if (RzButtonEdit1->text().trimmed().isEmpty()) JiaLabel->setText(context_.DanjiaCaption);
+    FlatButton3->setText(QStringLiteral("使用") + context_.DanjiaCaption + QStringLiteral("(F2)"));
+    FlatButton4->setText(QStringLiteral("使用") + context_.PifajiaCaption + QStringLiteral("(F3)"));
+    FlatButton5->setText(QStringLiteral("使用") + context_.HuiyuanjiaCaption + QStringLiteral("(F4)"));
+    const shell::AppContext& c = context_;
+    setColumnCaptions({"cangku", "仓库", "商品编号", "商品编号", "pinming", c.PinmingCaption, "Xuhao", "序号",
+                       "guige", c.GuigeCaption, "danwei", "单位", "yanse", c.YanseCaption, "tiaoma",
+                       c.TiaomaCaption, "pici", c.PiciCaption, "chima", c.ChimaCaption, "scdanjia", "上次单价",
                        "scdate", "上次日期", "shijia", "销售实价", "shuliang", "数量", "zhekou", "折扣", "beizhu",
-                       "备注行", "Beizhu2", f->Beizhu2Caption, "xiaoji", "小计", "yuanxiaoji", "原价小计", "pinpai",
-                       f->PinpaiCaption, "tejia", "特价", "bujifen", "不积分", "SPbeizhu", f->BeizhuCaption, "leibie",
-                       "商品类别", "yuanjia", "原价", "pifajia", f->PifajiaCaption, "huiyuanjia",
-                       f->HuiyuanjiaCaption, "danjia", f->DanjiaCaption, "pifaxiaoji", "批发价小计",
+                       "备注行", "Beizhu2", c.Beizhu2Caption, "xiaoji", "小计", "yuanxiaoji", "原价小计", "pinpai",
+                       c.PinpaiCaption, "tejia", "特价", "bujifen", "不积分", "SPbeizhu", c.BeizhuCaption, "leibie",
+                       "商品类别", "yuanjia", "原价", "pifajia", c.PifajiaCaption, "huiyuanjia",
+                       c.HuiyuanjiaCaption, "danjia", c.DanjiaCaption, "pifaxiaoji", "批发价小计",
                        "huiyuanxiaoji", "会员价小计", "fzshuliang", "辅助数量", "kcshuliang", "库存数", "fandian",
                        "返点", "jinjia", "最新进价", "jinjiaxiaoji", "进价小计"});
-    if (f->HideColorSize)
+    if (context_.HideColorSize)
         for (const char* field : {"yanse", "chima"})
             DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), true);
-    if (f->HideBatch) DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QStringLiteral("pici")), true);
+    if (context_.HideBatch) DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QStringLiteral("pici")), true);
     shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLinesLayout, costColumns(), right(3));
     DBGridEh2->restoreLayout(kCustomersLayout);
     RzNumericEdit2->setEnabled(right(39));
@@ -207,7 +205,7 @@ void TSales_Dan::FormShow() {
 }
 
 void TSales_Dan::FormClose() {
-    shell::ClearEmptyDan(Form1()->ConnStr, Form1()->CurUserName, kHeaderTable, kMarker);
+    shell::ClearEmptyDan(context_.ConnStr, context_.CurUserName, kHeaderTable, kMarker);
     RzCheckBox1->setChecked(true);
     if (!shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLinesLayout, costColumns(), right(3)) ||
         !DBGridEh2->saveLayout(kCustomersLayout))
@@ -225,7 +223,7 @@ void TSales_Dan::ToolButton2Click() {
     Label1->setText(QStringLiteral("0"));
     FlatEdit4->setText(QStringLiteral("1"));
     setPaid(0);
-    JiaLabel->setText(Form1()->DanjiaCaption);
+    JiaLabel->setText(context_.DanjiaCaption);
     RzButtonEdit1->clear();
     Label9->clear();
     FlatEdit1->clear();
@@ -256,7 +254,7 @@ void TSales_Dan::RzButtonEdit1ButtonClick() {
     SearchKehu->setVisible(true);
     documents::CustomerSearch search{RzButtonEdit1->text(), RzComboBox5->currentText(), handingOver()};
     try {
-        documents::searchCustomers(ADOQuery1, Form1()->ConnStr, search);
+        documents::searchCustomers(ADOQuery1, context_.ConnStr, search);
     } catch (const db::DbError& e) {
         ADOQuery1.close();
         ui::showFailure(QStringLiteral("查询客户失败。"), e.message());
@@ -289,15 +287,15 @@ void TSales_Dan::chooseCustomerRow(int record) {
     FlatEdit4->setText(field("会员折扣"));
     if (!handingOver()) dozhekou();
     try {
-        const QString connStr = Form1()->ConnStr;
+        const QString connStr = context_.ConnStr;
         showBalance(partners::customerBalance(connStr, code));
-        Label1->setText(partners::pointsText(partners::customerPoints(connStr, code), Form1()->PointsRate));
+        Label1->setText(partners::pointsText(partners::customerPoints(connStr, code), context_.PointsRate));
     } catch (const db::DbError& e) {
         ui::showFailure(QStringLiteral("读取客户余额失败。"), e.message());
     }
     FlatButton2Click();
     RzButtonEdit2->setFocus();
-    if (!Form1()->NoHoverHelp) shell::showScanHint(this);
+    if (!context_.NoHoverHelp) shell::showScanHint(this);
 }
 
 void TSales_Dan::dozhekou() {
@@ -324,7 +322,7 @@ void TSales_Dan::MemTableEh1AfterPost() {
     refreshFooter();
     const shell::Totals t = rules_->documentTotal(discountAmount_);
     setTotal(t.total);
-    if (Form1()->RoundTotal) setDiscountAmount(t.discountAmount);
+    if (context_.RoundTotal) setDiscountAmount(t.discountAmount);
 }
 
 // A discount amount typed is read once; a text that is no amount changes

@@ -7,13 +7,12 @@
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
 #include "platform/ui/typed_cells.h"
-#include "sales/main_window_print_setup.h"
+#include "sales/context_print_setup.h"
 #include "sales/sales_dan_look.h"
 #include "sales/sales_form_rules.h"
 #include "sales/sales_look_print.h"
 #include "sales/sales_look_return.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <QCloseEvent>
 #include <QDoubleValidator>
 #include <QGridLayout>
@@ -65,7 +64,8 @@ QLineEdit* amountBox(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TSales_Dan_Look::TSales_Dan_Look(QWidget* parent) : QWidget(parent, Qt::Window) {
+TSales_Dan_Look::TSales_Dan_Look(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("Sales_Dan_Look"));
     setWindowTitle(QStringLiteral("查看销售单"));
     MemTableEh1 = new ui::MemTable(this);
@@ -74,7 +74,7 @@ TSales_Dan_Look::TSales_Dan_Look(QWidget* parent) : QWidget(parent, Qt::Window) 
     sales::SalesLineRules::Document document{[this] { return pricing(); },
                                              [this] { return JiaLabel->text(); },
                                              [this] { return FlatComboBox3->currentText(); },
-                                             [] { return Form1()->ConnStr; },
+                                             [this] { return context_.ConnStr; },
                                              [this] { return editing_; },
                                              true};
     rules_ = new sales::SalesLineRules(*MemTableEh1, std::move(document), this);
@@ -271,17 +271,19 @@ void TSales_Dan_Look::connectHandlers() {
     connect(N8, &QAction::triggered, this, [this] { rules_->useTier(sales::Tier::Member); });
     // Printing, the receipt, return and copy live in their own files.
     connect(ToolButton11, &QToolButton::clicked, this,
-            [this] { sales::handOverLook(*this, sales::HandOver::Return); });
-    connect(ToolButton10, &QToolButton::clicked, this, [this] { sales::handOverLook(*this, sales::HandOver::Copy); });
+            [this] { sales::handOverLook(context_, *this, sales::HandOver::Return); });
+    connect(ToolButton10, &QToolButton::clicked, this,
+            [this] { sales::handOverLook(context_, *this, sales::HandOver::Copy); });
     const auto print = [this](bool preview) {
         sales::printSavedDocument(*MemTableEh1, sales::savedDocumentPrint(*this), ComboBox1->currentText(),
-                                  preview, sales::printSetupOf(*Form1()), this);
+                                  preview, sales::printSetupOf(context_), this);
     };
     connect(ToolButton3, &QToolButton::clicked, this, [print] { print(false); });
     connect(N3, &QAction::triggered, this, [print] { print(false); });
     connect(N4, &QAction::triggered, this, [print] { print(true); });
-    connect(FlatButton1, &QPushButton::clicked, this,
-            [this] { sales::printSavedReceipt(*MemTableEh1, sales::savedDocumentPrint(*this), sales::printSetupOf(*Form1())); });
+    connect(FlatButton1, &QPushButton::clicked, this, [this] {
+        sales::printSavedReceipt(*MemTableEh1, sales::savedDocumentPrint(*this), sales::printSetupOf(context_));
+    });
 
     connect(RzBitBtn1, &QPushButton::clicked, this, &TSales_Dan_Look::RzBitBtn1Click);
     connect(FlatButton4, &QPushButton::clicked, this, &TSales_Dan_Look::FlatButton4Click);
@@ -326,7 +328,7 @@ bool TSales_Dan_Look::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TSales_Dan_Look::right(int position) const {
-    return shell::hasRight(Form1()->CurUserRights, position);
+    return context_.hasRight(position);
 }
 
 void TSales_Dan_Look::setTotal(double total) {
@@ -367,5 +369,5 @@ void TSales_Dan_Look::freightTyped(const QString& typed) {
 }
 
 sales::PricingSettings TSales_Dan_Look::pricing() const {
-    return sales::pricingOf(*Form1(), right(3));
+    return sales::pricingOf(context_, right(3));
 }

@@ -17,6 +17,10 @@
 #include <QWidget>
 #include <functional>
 
+namespace shell {
+struct AppContext;
+}
+
 // A saved sales document: its header and lines as saved, with the average
 // cost of every line at the time it was sold. It opens locked; "编  辑"
 // unlocks it for an operator with the right, and "保存修改" writes it back
@@ -31,7 +35,7 @@ class TSales_Dan_Look : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QStringList DocumentNumbers READ documentNumbers WRITE setDocumentNumbers)
 public:
-    explicit TSales_Dan_Look(QWidget* parent = nullptr);
+    explicit TSales_Dan_Look(shell::AppContext& context, QWidget* parent = nullptr);
 
     // Header.
     QLineEdit* FlatPanel2;          // number (read-only)
@@ -141,6 +145,7 @@ private:
     void deriveTotal();  // the line sum less the discount
     sales::PricingSettings pricing() const;
 
+    shell::AppContext& context_;
     sales::SalesLineRules* rules_;
     QStringList numbers_;
     bool editing_ = false;

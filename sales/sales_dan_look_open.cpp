@@ -12,8 +12,8 @@
 #include "sales/sales_form_rules.h"
 #include "sales/sales_look_logic.h"
 #include "sales/sales_print.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ bool averageCostsWanted() {
 }  // namespace
 
 bool TSales_Dan_Look::openDocument(const QString& number) {
-    TForm1* f = Form1();
-    const QString connStr = f->ConnStr;
+    const QString connStr = context_.ConnStr;
     MemTableEh1->emptyTable();
     setWindowTitle(QStringLiteral("读取中..."));
     Button1Click();
@@ -58,7 +57,7 @@ bool TSales_Dan_Look::openDocument(const QString& number) {
         edit1->setEditText(text("摘要"));
         RzComboBox4->setEditText(text("发运方式"));
         setPaid(header.field(QStringLiteral("已付金额")).asNumber());
-        if (f->PaidFromPayments) {
+        if (context_.PaidFromPayments) {
             RzNumericEdit3->setEnabled(false);
             setPaid(sales::paymentSum(connStr, FlatComboBox3->currentText(), FlatPanel2->text()));
         }
@@ -102,38 +101,38 @@ void TSales_Dan_Look::applyRights() {
 }
 
 void TSales_Dan_Look::FormShow() {
-    TForm1* f = Form1();
-    ADOQuery1.setConnectionString(f->ConnStr);
-    DBGridEh1->setToolTip(f->NoHoverHelp ? QString() : QStringLiteral("蓝色列 表示 可以更改"));
+    const shell::AppContext& c = context_;
+    ADOQuery1.setConnectionString(c.ConnStr);
+    DBGridEh1->setToolTip(c.NoHoverHelp ? QString() : QStringLiteral("蓝色列 表示 可以更改"));
     SearchKehu->setVisible(false);
     HintLabel->setVisible(false);
     applyRights();
     auto* columns = static_cast<ui::LineColumns*>(DBGridEh1->model());
     const std::pair<const char*, QString> captions[] = {
-        {"danjia", f->DanjiaCaption},   {"pinming", f->PinmingCaption}, {"guige", f->GuigeCaption},
-        {"SPbeizhu", f->BeizhuCaption}, {"huiyuanjia", f->HuiyuanjiaCaption}, {"yanse", f->YanseCaption},
-        {"chima", f->ChimaCaption},     {"tiaoma", f->TiaomaCaption},   {"Beizhu2", f->Beizhu2Caption},
-        {"pici", f->PiciCaption},       {"pinpai", f->PinpaiCaption}};
+        {"danjia", c.DanjiaCaption},   {"pinming", c.PinmingCaption}, {"guige", c.GuigeCaption},
+        {"SPbeizhu", c.BeizhuCaption}, {"huiyuanjia", c.HuiyuanjiaCaption}, {"yanse", c.YanseCaption},
+        {"chima", c.ChimaCaption},     {"tiaoma", c.TiaomaCaption},   {"Beizhu2", c.Beizhu2Caption},
+        {"pici", c.PiciCaption},       {"pinpai", c.PinpaiCaption}};
     for (const auto& [field, caption] : captions)
         if (!caption.isEmpty()) columns->captions.insert(MemTableEh1->fieldIndex(QString::fromUtf8(field)), caption);
     emit columns->headerDataChanged(Qt::Horizontal, 0, MemTableEh1->columnCount() - 1);
-    if (f->HideColorSize)
+    if (c.HideColorSize)
         for (const char* field : {"yanse", "chima"})
             DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), true);
-    if (f->HideBatch) DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QStringLiteral("pici")), true);
+    if (c.HideBatch) DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QStringLiteral("pici")), true);
     ComboBox1->clear();
     ComboBox1->addItems(sales::salesTemplateNames());
-    ComboBox1->setEditText(f->SalesDocFile);
+    ComboBox1->setEditText(c.SalesDocFile);
     fillLists();
 }
 
 void TSales_Dan_Look::fillLists() {
-    TForm1* f = Form1();
-    ui::copyItems(f->FlatComboBox2, FlatComboBox2, false);
-    ui::copyItems(f->FlatComboBox6, FlatEdit7, false);
-    ui::copyItems(f->FlatComboBox5, RzComboBox2, false);
-    ui::copyItems(f->FlatComboBox4, RzComboBox1, false);
-    ui::copyItems(f->FlatComboBox7, edit1, false);
+    const shell::LookupLists& lists = context_.lookups;
+    ui::setItems(FlatComboBox2, lists.warehouses);
+    ui::setItems(FlatEdit7, lists.accounts);
+    ui::setItems(RzComboBox2, lists.staff);
+    ui::setItems(RzComboBox1, lists.salesNotes);
+    ui::setItems(edit1, lists.salesSummaries);
 }
 
 void TSales_Dan_Look::FormClose() {
@@ -177,7 +176,7 @@ void TSales_Dan_Look::ToolButton8Click() {
     const QString name = FlatComboBox3->currentText();
     try {
         const QStringList names = db::Query::firstColumn(
-            Form1()->ConnStr,
+            context_.ConnStr,
             QStringLiteral("select 客户名称 from 客户表 where 客户类型<>'供应商' order by ID limit 50"));
         FlatComboBox3->clear();
         FlatComboBox3->addItems(names);
@@ -188,7 +187,7 @@ void TSales_Dan_Look::ToolButton8Click() {
 }
 
 void TSales_Dan_Look::FlatComboBox3Exit() {
-    db::Query q(Form1()->ConnStr);
+    db::Query q(context_.ConnStr);
     try {
         q.setSql(QStringLiteral("select 客户编号,客户地址,联系方式,联系人,价格类型 from 客户表 where 客户名称=:name "
                                 "order by ID limit 1"));

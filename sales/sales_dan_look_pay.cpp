@@ -4,8 +4,7 @@
 #include "platform/ui/dialogs.h"
 #include "sales/sales_dan_look.h"
 #include "sales/sales_look_logic.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 
 void TSales_Dan_Look::loadPayments() {
     try {
@@ -53,7 +52,6 @@ bool TSales_Dan_Look::selectedOwnPayment(qint64& id) {
 // so, a failure changes nothing, a success is logged.
 void TSales_Dan_Look::changePaymentRow(const std::function<bool()>& change, const QString& failure,
                                        const QString& logText) {
-    TForm1* f = Form1();
     try {
         if (!change()) {
             ui::showMessage(QStringLiteral("此付款记录已不存在。"));
@@ -64,13 +62,12 @@ void TSales_Dan_Look::changePaymentRow(const std::function<bool()>& change, cons
         ui::showFailure(e.forPerson(failure), e.message());
         return;
     }
-    shell::AddLog(f->ConnStr, f->CurUserName, logText + FlatPanel2->text());
+    context_.AddLog(logText + FlatPanel2->text());
     ui::showMessage(QStringLiteral("操作完毕!"));
     loadPayments();
 }
 
 void TSales_Dan_Look::FlatButton4Click() {
-    TForm1* f = Form1();
     if (!right(23)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
@@ -79,15 +76,15 @@ void TSales_Dan_Look::FlatButton4Click() {
                                                                       FlatEdit7->currentText() + QString(13, u' '));
     if (!amount) return;
     const sales::PaymentTarget target{FlatPanel2->text(),   FlatComboBox3->currentText(), FlatComboBox1->text(),
-                                      FlatEdit7->currentText(), f->DefaultWarehouse,     f->CurUserName,
+                                      FlatEdit7->currentText(), context_.DefaultWarehouse, context_.CurUserName,
                                       total_, paid_};
     try {
-        sales::addPayment(f->ConnStr, target, *amount);
+        sales::addPayment(context_.ConnStr, target, *amount);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("添加付款失败，没有保存。")), e.message());
         return;
     }
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("添加付款记录,销售单号:") + FlatPanel2->text());
+    context_.AddLog(QStringLiteral("添加付款记录,销售单号:") + FlatPanel2->text());
     ui::showMessage(QStringLiteral("操作完毕。"));
     loadPayments();
 }
@@ -97,8 +94,9 @@ void TSales_Dan_Look::FlatButton6Click() {
     if (!selectedOwnPayment(id)) return;
     const auto amount = documents::askAmount(QStringLiteral("请输入新的付款金额"), QStringLiteral("请输入新的付款金额") + QString(9, u' '));
     if (!amount) return;
-    changePaymentRow([&] { return documents::changeLedgerPayment(Form1()->ConnStr, documents::Ledger::Customer, id, *amount); },
-                     QStringLiteral("修改付款失败，没有保存。"), QStringLiteral("修改付款记录,销售单号:"));
+    changePaymentRow(
+        [&] { return documents::changeLedgerPayment(context_.ConnStr, documents::Ledger::Customer, id, *amount); },
+        QStringLiteral("修改付款失败，没有保存。"), QStringLiteral("修改付款记录,销售单号:"));
 }
 
 void TSales_Dan_Look::FlatButton7Click() {
@@ -107,6 +105,6 @@ void TSales_Dan_Look::FlatButton7Click() {
     if (ui::ask(QStringLiteral("确定删除所选付款记录吗？付款单号：") + ADOQuery1.field(QStringLiteral("单号")).asString(),
                 ui::Buttons::OkCancel) == ui::Answer::Cancel)
         return;
-    changePaymentRow([&] { return documents::deleteLedgerPayment(Form1()->ConnStr, documents::Ledger::Customer, id); }, QStringLiteral("删除付款失败。"),
-                     QStringLiteral("删除付款记录,销售单号:"));
+    changePaymentRow([&] { return documents::deleteLedgerPayment(context_.ConnStr, documents::Ledger::Customer, id); },
+                     QStringLiteral("删除付款失败。"), QStringLiteral("删除付款记录,销售单号:"));
 }

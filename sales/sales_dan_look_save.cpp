@@ -3,11 +3,9 @@
 #include "sales/sales_dan_look.h"
 #include "sales/sales_look_save.h"
 #include "sales/sales_save.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 
 void TSales_Dan_Look::FlatButton2Click() {
-    TForm1* f = Form1();
     // The save changes a posted document whoever unlocked the window.
     if (!right(23)) {
         ui::showMessage(QStringLiteral("您没有23权限!"));
@@ -66,7 +64,7 @@ void TSales_Dan_Look::FlatButton2Click() {
     h.posted = RzCheckBox1->isChecked();
     documents::EditResult result;
     try {
-        result = sales::saveEditedSalesDocument(f->ConnStr, h, *MemTableEh1, f->CurUserName);
+        result = sales::saveEditedSalesDocument(context_.ConnStr, h, *MemTableEh1, context_.CurUserName);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("保存修改失败，销售单没有改变。")), e.message());
         return;
@@ -75,7 +73,7 @@ void TSales_Dan_Look::FlatButton2Click() {
         ui::showMessage(QStringLiteral("此销售单已不存在，修改没有保存。"));
         return;
     }
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("修改销售单，单号：") + h.number);
+    context_.AddLog(QStringLiteral("修改销售单，单号：") + h.number);
     ui::showMessage(QStringLiteral("修改销售单成功，请稍候3-5秒再刷新查看"));
     close();
 }

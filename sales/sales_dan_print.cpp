@@ -1,9 +1,8 @@
 // Printing the open sales document: the header as its boxes show it, through
 // the template chosen in the form's template box.
-#include "sales/main_window_print_setup.h"
+#include "sales/context_print_setup.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_print.h"
-#include "shell/main_window.h"
 
 sales::SalesPrintHeader TSales_Dan::printHeader() const {
     sales::SalesPrintHeader h;
@@ -38,5 +37,5 @@ sales::SalesPrintHeader TSales_Dan::printHeader() const {
 
 void TSales_Dan::printDocument(const QString& kind) {
     sales::printSalesDocument(*MemTableEh1, printHeader(), ComboBox1->currentText(), kind == QStringLiteral("预览"),
-                              sales::printSetupOf(*Form1()), this);
+                              sales::printSetupOf(context_), this);
 }

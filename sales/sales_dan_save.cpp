@@ -4,9 +4,8 @@
 #include "platform/ui/dialogs.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_save.h"
+#include "shell/app_context.h"
 #include "shell/document_numbers.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
 
 namespace {
 
@@ -18,7 +17,6 @@ const QString kMarker = QStringLiteral("运费");
 // The checks before anything is written, in the order a person corrects
 // them. False when the save stops.
 bool TSales_Dan::saveChecks() {
-    TForm1* f = Form1();
     const sales::HeaderTexts texts{RzButtonEdit1->text(), RzDateTimeEdit1->date().toString(Qt::ISODate),
                                    DBNumberEditEh2->text(), text2->text(), FlatEdit4->text(),
                                    FlatComboBox4->currentText(), edit1->currentText(), Label6->text(),
@@ -59,14 +57,14 @@ bool TSales_Dan::saveChecks() {
     for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
         MemTableEh1->moveTo(r);
         const auto value = [&](const char* field) { return MemTableEh1->number(QString::fromUtf8(field)); };
-        if (!f->NoLossWarning && money::currency(value("shijia")) < money::currency(value("jinjia")))
+        if (!context_.NoLossWarning && money::currency(value("shijia")) < money::currency(value("jinjia")))
             ui::showMessage(QStringLiteral("提醒：") + MemTableEh1->text(QStringLiteral("商品编号")) +
                             QStringLiteral(" 是亏本销售。"));
         if (const QString problem = sales::lineProblem(*MemTableEh1); !problem.isEmpty()) {
             ui::showMessage(problem);
             return false;
         }
-        if (f->WarnFewQty && money::currency(value("shuliang")) > money::currency(value("kcshuliang")))
+        if (context_.WarnFewQty && money::currency(value("shuliang")) > money::currency(value("kcshuliang")))
             ui::showMessage(QStringLiteral("注意：") + MemTableEh1->text(QStringLiteral("pinming")) +
                             QStringLiteral(" 的库存数量不足，将要销售：") + MemTableEh1->text(QStringLiteral("shuliang")) +
                             QStringLiteral("，所选商品的库存为：") + MemTableEh1->text(QStringLiteral("kcshuliang")));
@@ -75,7 +73,6 @@ bool TSales_Dan::saveChecks() {
 }
 
 void TSales_Dan::SpeedButton1Click() {
-    TForm1* f = Form1();
     MemTableEh1AfterPost();
     FlatButton2Click();
     // The save posts a document whoever opened the window.
@@ -90,7 +87,7 @@ void TSales_Dan::SpeedButton1Click() {
     if (Label9->text().isEmpty()) {
         try {
             // Of several customers with one name, the oldest.
-            Label9->setText(db::Query::scalar(f->ConnStr,
+            Label9->setText(db::Query::scalar(context_.ConnStr,
                                               QStringLiteral("select 客户编号 from 客户表 where 客户名称=:name "
                                                              "order by ID limit 1"),
                                               {{QStringLiteral("name"), name}})
@@ -100,16 +97,16 @@ void TSales_Dan::SpeedButton1Click() {
             return;
         }
         if (Label9->text().isEmpty()) {
-            JiaLabel->setText(f->DanjiaCaption);
+            JiaLabel->setText(context_.DanjiaCaption);
             if (ui::ask(QStringLiteral("新客户，是否创建并保存此客户资料？")) != ui::Answer::Yes) return;
-            newCustomer = sales::NewCustomer{f->CustCodeDigits, f->DanjiaCaption};
+            newCustomer = sales::NewCustomer{context_.CustCodeDigits, context_.DanjiaCaption};
         }
     }
 
     shell::Numbering n = numbering();
     QString number = RzEdit1->text();
     try {
-        if (!sales::reservedHeaderRow(f->ConnStr, number)) {
+        if (!sales::reservedHeaderRow(context_.ConnStr, number)) {
             shell::redrawTakenNumber(n, kHeaderTable, number, RzDateTimeEdit1->date(), kMarker, QStringLiteral("日期"));
             RzEdit1->setText(number);
             numberEdited_ = false;
@@ -164,9 +161,9 @@ void TSales_Dan::SpeedButton1Click() {
         return;
     }
     Label9->setText(h.customerCode);
-    if (f->AutoPrintOnSave && right(26)) printDocument(QStringLiteral("打印"));
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("新建销售单，单号：") + number);
+    if (context_.AutoPrintOnSave && right(26)) printDocument(QStringLiteral("打印"));
+    context_.AddLog(QStringLiteral("新建销售单，单号：") + number);
     ui::showMessage(QStringLiteral("保存完毕!"));
     ToolButton2Click();
-    f->RefreshSalesInfo();
+    context_.figuresChanged();
 }

@@ -8,7 +8,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "sales/sales_reports.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -28,15 +28,16 @@ std::optional<QString> chosen(const QComboBox* box, const QString& all) {
 }
 
 // The first field of the first row, as text; empty when there is none.
-QString firstValue(const shell::ReportStatement& s) {
+QString firstValue(const QString& connStr, const shell::ReportStatement& s) {
     QVariantHash params;
     for (auto p = s.params.cbegin(); p != s.params.cend(); ++p) params.insert(p.key(), p.value());
-    return db::Query::scalar(Form1()->ConnStr, s.sql, params).asString();
+    return db::Query::scalar(connStr, s.sql, params).asString();
 }
 
 }  // namespace
 
-TSalesDayReport::TSalesDayReport(QWidget* parent) : QWidget(parent, Qt::Window) {
+TSalesDayReport::TSalesDayReport(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("SalesDayReport"));
     setWindowTitle(QStringLiteral("销售日报"));
     RzPanel1 = named(new QLabel(QStringLiteral("  请选择一个时间段"), this), "RzPanel1");
@@ -76,16 +77,15 @@ void TSalesDayReport::setVisible(bool visible) {
 }
 
 void TSalesDayReport::FormShow() {
-    const TForm1* f = Form1();
     const QDate today = os::now().date();
     RzDateTimeEdit1->setDate(today);
     RzDateTimeEdit2->setDate(today);
     FlatComboBox1->clear();
     FlatComboBox1->addItems(documents::documentTemplateNames(kFolder));
-    FlatComboBox1->setEditText(f->SalesDayFile);
-    shell::fillWarehouseChoice(ComboBox1);
+    FlatComboBox1->setEditText(context_.SalesDayFile);
+    shell::fillWarehouseChoice(ComboBox1, context_.lookups.warehouses);
     for (QComboBox* staff : {FlatComboBox2, FlatComboBox3}) {
-        ui::copyItems(f->FlatComboBox5, staff, false);
+        ui::setItems(staff, context_.lookups.staff);
         staff->addItem(kAllStaff);
         staff->setCurrentIndex(staff->count() - 1);
     }
@@ -112,15 +112,14 @@ sales::DailyReportFilter TSalesDayReport::filter() const {
 }
 
 void TSalesDayReport::FlatButton89Click() {
-    const TForm1* f = Form1();
-    documents::previewListReport(this, f->ConnStr, {f->CompanyName, f->CompanyAddress, f->CompanyPhone}, kFolder,
+    const shell::AppContext& c = context_;
+    documents::previewListReport(this, c.ConnStr, {c.CompanyName, c.CompanyAddress, c.CompanyPhone}, kFolder,
                                  FlatComboBox1->currentText(), sales::dailyReportLines(filter()),
                                  [this](const QString& name) { return frxReport1GetValue(name); });
 }
 
 QVariant TSalesDayReport::frxReport1GetValue(const QString& name) const {
-    const TForm1* f = Form1();
-    if (name == u"收银员" || name == u"制表") return f->CurUserName;
+    if (name == u"收银员" || name == u"制表") return context_.CurUserName;
     if (name == u"仓库") return ComboBox1->currentText();
     if (name == u"业务员") return FlatComboBox3->currentText();
     if (name == u"操作员") return FlatComboBox2->currentText();
@@ -133,12 +132,14 @@ QVariant TSalesDayReport::frxReport1GetValue(const QString& name) const {
     // The figures read the database; one that cannot be read prints empty.
     try {
         if (name == u"上班时间")
-            return firstValue({QStringLiteral("select 上班时间 from 上班表 where 操作员=:op and 下班时间 is null"),
-                               {{QStringLiteral("op"), f->CurUserName}}});
-        if (name == u"销售总额") return firstValue(sales::dailySalesTotal(filter()));
-        if (name == u"已收总额") return firstValue(sales::dailyReceivedTotal(filter()));
+            return firstValue(context_.ConnStr,
+                              {QStringLiteral("select 上班时间 from 上班表 where 操作员=:op and 下班时间 is null"),
+                               {{QStringLiteral("op"), context_.CurUserName}}});
+        if (name == u"销售总额") return firstValue(context_.ConnStr, sales::dailySalesTotal(filter()));
+        if (name == u"已收总额") return firstValue(context_.ConnStr, sales::dailyReceivedTotal(filter()));
         if (name == u"往来余额" || name == u"欠款总额")
-            return firstValue(sales::customerBalanceByName(Label3->property(kCustomerName).toString()));
+            return firstValue(context_.ConnStr,
+                              sales::customerBalanceByName(Label3->property(kCustomerName).toString()));
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("销售日报 %1: %2").arg(name, e.message()));
         return QString();

@@ -10,6 +10,9 @@
 namespace sales {
 struct DailyReportFilter;
 }
+namespace shell {
+struct AppContext;
+}
 
 // The daily sales report: the posted sales of a period, line by line,
 // through a template of data/销售日报表格式/, for every customer or, opened
@@ -17,7 +20,7 @@ struct DailyReportFilter;
 class TSalesDayReport : public QWidget {
     Q_OBJECT
 public:
-    explicit TSalesDayReport(QWidget* parent = nullptr);
+    explicit TSalesDayReport(shell::AppContext& context, QWidget* parent = nullptr);
 
     QLabel* RzPanel1;            // "  请选择一个时间段"
     QComboBox* ComboBox1;        // warehouse
@@ -48,4 +51,6 @@ protected:
 private:
     sales::DailyReportFilter filter() const;
     bool hasCustomer() const;
+
+    shell::AppContext& context_;
 };

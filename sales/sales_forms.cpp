@@ -9,16 +9,16 @@
 
 namespace sales {
 
-void createSalesForms() {
+void createSalesForms(shell::AppContext& context) {
     // Top-level windows without a parent, built when first opened (each
     // registers itself as it is built) and kept until exit.
     using ui::FormRegistry;
-    FormRegistry::addFactory(QStringLiteral("TSales_Dan"), [] { return new TSales_Dan; });
-    FormRegistry::addFactory(QStringLiteral("TSales_Manger"), [] { return new TSales_Manger; });
-    FormRegistry::addFactory(QStringLiteral("TSales_Dan_Look"), [] { return new TSales_Dan_Look; });
-    FormRegistry::addFactory(QStringLiteral("TSaleHuizong"), [] { return new TSaleHuizong; });
-    FormRegistry::addFactory(QStringLiteral("TLiRun_form"), [] { return new TLiRun_form; });
-    FormRegistry::addFactory(QStringLiteral("TSalesDayReport"), [] { return new TSalesDayReport; });
+    FormRegistry::addFactory(QStringLiteral("TSales_Dan"), [&context] { return new TSales_Dan(context); });
+    FormRegistry::addFactory(QStringLiteral("TSales_Manger"), [&context] { return new TSales_Manger(context); });
+    FormRegistry::addFactory(QStringLiteral("TSales_Dan_Look"), [&context] { return new TSales_Dan_Look(context); });
+    FormRegistry::addFactory(QStringLiteral("TSaleHuizong"), [&context] { return new TSaleHuizong(context); });
+    FormRegistry::addFactory(QStringLiteral("TLiRun_form"), [&context] { return new TLiRun_form(context); });
+    FormRegistry::addFactory(QStringLiteral("TSalesDayReport"), [&context] { return new TSalesDayReport(context); });
 }
 
 }  // namespace sales

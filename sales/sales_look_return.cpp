@@ -5,8 +5,7 @@
 #include "platform/ui/form_registry.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_dan_look.h"
-#include "shell/login_logic.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <cmath>
 
 namespace sales {
@@ -41,10 +40,10 @@ QVariantList handedLines(const ui::MemTable& saved, HandOver kind) {
     return handed;
 }
 
-bool handOverToNewDocument(QWidget* marker, const HandedHeader& header, const ui::MemTable& lines,
-                           HandOver kind) {
+bool handOverToNewDocument(const shell::AppContext& context, QWidget* marker, const HandedHeader& header,
+                           const ui::MemTable& lines, HandOver kind) {
     // The new document is saved without another look at the right to sell.
-    if (!shell::hasRight(Form1()->CurUserRights, 21)) {
+    if (!context.hasRight(21)) {
         ui::showMessage(QStringLiteral("您没有21号权限!"));
         return false;
     }
@@ -83,7 +82,7 @@ bool handOverToNewDocument(QWidget* marker, const HandedHeader& header, const ui
     return true;
 }
 
-void handOverLook(TSales_Dan_Look& look, HandOver kind) {
+void handOverLook(const shell::AppContext& context, TSales_Dan_Look& look, HandOver kind) {
     HandedHeader h;
     h.account = look.FlatEdit7->currentText();
     h.note = look.RzComboBox1->currentText();
@@ -94,7 +93,7 @@ void handOverLook(TSales_Dan_Look& look, HandOver kind) {
     h.customerName = look.FlatComboBox3->currentText();
     h.paid = look.paid();
     h.posted = look.RzCheckBox1->isChecked();
-    if (handOverToNewDocument(look.ToolButton10, h, *look.MemTableEh1, kind)) look.close();
+    if (handOverToNewDocument(context, look.ToolButton10, h, *look.MemTableEh1, kind)) look.close();
 }
 
 }  // namespace sales

@@ -4,6 +4,9 @@
 
 class QWidget;
 class TSales_Dan_Look;
+namespace shell {
+struct AppContext;
+}
 namespace ui {
 class MemTable;
 }
@@ -32,14 +35,15 @@ QVariantList handedLines(const ui::MemTable& saved, HandOver kind);
 // Hands the document over; `marker` is the saved document's button whose
 // help keyword tells the new document that a customer is being handed over
 // (it then searches the exact name and keeps the lines' discounts). A return
-// hands over the paid amount as money paid back (negative). Needs right 21.
+// hands over the paid amount as money paid back (negative). The operator of
+// `context` needs right 21.
 // True when the document went over (the saved document's window then
 // closes); false, said where there is something to say, when it did not.
-bool handOverToNewDocument(QWidget* marker, const HandedHeader& header, const ui::MemTable& lines,
-                           HandOver kind);
+bool handOverToNewDocument(const shell::AppContext& context, QWidget* marker, const HandedHeader& header,
+                           const ui::MemTable& lines, HandOver kind);
 
 // The buttons "退  货" and "转  入" of the saved document's window: its boxes
 // and lines go over, and the window closes when they did.
-void handOverLook(TSales_Dan_Look& look, HandOver kind);
+void handOverLook(const shell::AppContext& context, TSales_Dan_Look& look, HandOver kind);
 
 }  // namespace sales

@@ -3,8 +3,8 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "sales/sales_manger_logic.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ const documents::DocumentListSetup kSetup{
 
 }  // namespace
 
-TSales_Manger::TSales_Manger(QWidget* parent) : documents::DocumentListForm(kSetup, parent) {
+TSales_Manger::TSales_Manger(shell::AppContext& context, QWidget* parent)
+    : documents::DocumentListForm(context, kSetup, parent) {
     N5 = PopupMenu1->addAction(QStringLiteral("查看销售单不显示均价进价"));
     N5->setObjectName(QStringLiteral("N5"));
     N5->setCheckable(true);
@@ -81,19 +82,17 @@ QStringList TSales_Manger::listFields() const {
 }
 
 void TSales_Manger::prepareShow() {
-    TForm1* f = Form1();
     RzPanel3->setVisible(right(23));
     N5->setChecked(false);
-    RzComboBox1->setEditText(f->DefaultWarehouse);
-    ui::copyItems(f->FlatComboBox4, RzComboBox3, false);
-    ui::copyItems(f->FlatComboBox7, RzComboBox4, false);
+    RzComboBox1->setEditText(context_.DefaultWarehouse);
+    ui::setItems(RzComboBox3, context_.lookups.salesNotes);
+    ui::setItems(RzComboBox4, context_.lookups.salesSummaries);
 }
 
 void TSales_Manger::openList(db::Query& q, const documents::DocumentListFilter& filter) {
-    TForm1* f = Form1();
-    sales::openSalesList(q, f->ConnStr, filter, {f->PaidFromPayments, right(35)});
+    sales::openSalesList(q, context_.ConnStr, filter, {context_.PaidFromPayments, right(35)});
 }
 
 void TSales_Manger::searchPartners(db::Query& q, const QString& keyword) {
-    documents::searchCustomers(q, Form1()->ConnStr, {keyword, QString(), false});
+    documents::searchCustomers(q, context_.ConnStr, {keyword, QString(), false});
 }

@@ -1,6 +1,10 @@
 #pragma once
 #include "documents/document_list_form.h"
 
+namespace shell {
+struct AppContext;
+}
+
 // The list of saved sales documents: filtered by date range, warehouse,
 // salesman, customer, texts, number, posted and cleared state, with period
 // and all-time totals; documents are opened, posted, deleted, printed and
@@ -10,7 +14,7 @@
 class TSales_Manger : public documents::DocumentListForm {
     Q_OBJECT
 public:
-    explicit TSales_Manger(QWidget* parent = nullptr);
+    explicit TSales_Manger(shell::AppContext& context, QWidget* parent = nullptr);
 
     QAction* N5;  // 查看销售单不显示均价进价, read by the saved document's window
     QAction *ExportItem, *PreviewItem;

@@ -6,10 +6,9 @@
 #include "platform/ui/form_registry.h"
 #include "sales/sales_manger.h"
 #include "sales/sales_manger_logic.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
 #include "shell/navigation.h"
-#include "shell/oplog.h"
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPrinter>
@@ -30,17 +29,16 @@ void TSales_Manger::FlatButton2Click() {
     if (db::Field(DBGrideh1->value(currentRecord(), QStringLiteral("有效"))).asBool())
         return ui::showMessage(QStringLiteral("该销售单已是有效状态！"));
     if (ui::ask(QStringLiteral("确定所选销售单设为生效吗?")) != ui::Answer::Yes) return;
-    TForm1* f = Form1();
     try {
-        if (sales::postSalesDocument(f->ConnStr, number) == documents::DocumentChange::Missing)
+        if (sales::postSalesDocument(context_.ConnStr, number) == documents::DocumentChange::Missing)
             return ui::showMessage(kGone);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("设为有效失败，销售单没有改变。")), e.message());
         return;
     }
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("销售单确认为有效，单号：") + number);
+    context_.AddLog(QStringLiteral("销售单确认为有效，单号：") + number);
     ui::showMessage(QStringLiteral("操作完毕，有3-5秒的延迟，请稍后刷新。"));
-    f->RefreshSalesInfo();
+    context_.figuresChanged();
 }
 
 void TSales_Manger::ToolButton5Click() {
@@ -50,10 +48,9 @@ void TSales_Manger::ToolButton5Click() {
     const QString customer = currentValue("客户名称");
     if (ui::ask(QStringLiteral("确认删除这张销售单吗?单号：") + number, ui::Buttons::OkCancel) != ui::Answer::Ok)
         return;
-    TForm1* f = Form1();
-    shell::AddLog(f->ConnStr, f->CurUserName, QStringLiteral("删除销售单,单号:") + number);
+    context_.AddLog(QStringLiteral("删除销售单,单号:") + number);
     try {
-        if (sales::deleteSalesDocument(f->ConnStr, number, customer) == documents::DocumentChange::Missing)
+        if (sales::deleteSalesDocument(context_.ConnStr, number, customer) == documents::DocumentChange::Missing)
             return ui::showMessage(kGone);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("删除销售单失败，单据没有删除。")), e.message());

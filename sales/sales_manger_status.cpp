@@ -5,8 +5,7 @@
 #include "sales/sales_manger.h"
 #include "sales/sales_manger_logic.h"
 #include "sales/sales_status.h"
-#include "shell/main_window.h"
-#include "shell/oplog.h"
+#include "shell/app_context.h"
 #include <QVariantHash>
 
 namespace {
@@ -16,11 +15,6 @@ const QString kNoRight23 = QStringLiteral("您没有23权限!");
 const QString kGone = QStringLiteral("该销售单已不存在，请刷新列表。");
 const QString kDone = QStringLiteral("操作完毕,请刷新。");
 const QString kListDone = QStringLiteral("操作完成，请稍候3-5秒再刷新。");
-
-void log(const QString& text) {
-    TForm1* f = Form1();
-    shell::AddLog(f->ConnStr, f->CurUserName, text);
-}
 
 bool confirmed(const QString& question) {
     return ui::ask(question, ui::Buttons::OkCancel) == ui::Answer::Ok;
@@ -63,12 +57,12 @@ void TSales_Manger::setCurrentCleared(bool cleared) {
     const double paid =
         cleared ? db::Field(DBGrideh1->value(currentRecord(), QStringLiteral("本次总额"))).asNumber() : 0.0;
     try {
-        if (documents::setDocumentCleared(Form1()->ConnStr, sales::kSalesTables, number, cleared, paid) == 0)
+        if (documents::setDocumentCleared(context_.ConnStr, sales::kSalesTables, number, cleared, paid) == 0)
             return ui::showMessage(kGone);
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("改为") + state, e.message());
     }
-    log(QStringLiteral("销售单改为") + state + QStringLiteral("状态，单号：") + number);
+    context_.AddLog(QStringLiteral("销售单改为") + state + QStringLiteral("状态，单号：") + number);
     ui::showMessage(kDone);
     ToolButton14Click();
 }
@@ -88,13 +82,13 @@ void TSales_Manger::setCurrentReconciled(bool reconciled) {
     const QString number = currentValue("单号");
     const QString state = reconciled ? QStringLiteral("已对账") : QStringLiteral("未对账");
     try {
-        if (documents::updateEach(Form1()->ConnStr, QStringLiteral("update 销售记录表 set 已对账=:c where 单号=:n"),
+        if (documents::updateEach(context_.ConnStr, QStringLiteral("update 销售记录表 set 已对账=:c where 单号=:n"),
                               {{{QStringLiteral("n"), number}, {QStringLiteral("c"), reconciled ? -1 : 0}}}) == 0)
             return ui::showMessage(kGone);
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("改为") + state, e.message());
     }
-    log(QStringLiteral("销售单改为") + state + QStringLiteral("状态，单号：") + number);
+    context_.AddLog(QStringLiteral("销售单改为") + state + QStringLiteral("状态，单号：") + number);
     ui::showMessage(kDone);
     ToolButton14Click();
 }
@@ -114,12 +108,12 @@ void TSales_Manger::N19Click() {
     if (!confirmed(QStringLiteral("确认要把这个销售单改为无效状态吗，此销售单的付款记录同时会被删除，单号：") + number))
         return;
     try {
-        if (sales::makeSalesInvalid(Form1()->ConnStr, number, currentValue("客户名称")) == 0)
+        if (sales::makeSalesInvalid(context_.ConnStr, number, currentValue("客户名称")) == 0)
             return ui::showMessage(kGone);
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("改为无效单据"), e.message());
     }
-    log(QStringLiteral("销售单改为无效状态，单号：") + number);
+    context_.AddLog(QStringLiteral("销售单改为无效状态，单号：") + number);
     ui::showMessage(kDone);
     ToolButton14Click();
 }
@@ -128,7 +122,7 @@ void TSales_Manger::runOnList(const ListChange& change) {
     if (!right(23)) return ui::showMessage(change.refusal);
     if (!confirmed(change.question)) return;
     if (!updateListed(change.sql, change.what, change.rowLog, change.values)) return;
-    if (!change.closingLog.isEmpty()) log(change.closingLog);
+    if (!change.closingLog.isEmpty()) context_.AddLog(change.closingLog);
     ui::showMessage(kListDone);
     ToolButton14Click();
 }
@@ -185,11 +179,11 @@ void TSales_Manger::x1Click() {
     if (!confirmed(QStringLiteral("确认进行-所有销售单仓库问题修复?"))) return;
     int changed = 0;
     try {
-        changed = documents::repairLineWarehouses(Form1()->ConnStr, sales::kSalesTables, "发货仓库");
+        changed = documents::repairLineWarehouses(context_.ConnStr, sales::kSalesTables, "发货仓库");
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("仓库问题修复"), e.message());
     }
-    log(QStringLiteral("销售单仓库问题修复，调整明细%1行").arg(changed));
+    context_.AddLog(QStringLiteral("销售单仓库问题修复，调整明细%1行").arg(changed));
     ui::showMessage(QStringLiteral("更新调整完毕。\n调整了%1行销售明细的发货仓库。").arg(changed));
     ToolButton14Click();
 }
@@ -200,10 +194,9 @@ void TSales_Manger::N20Click() {
     if (!confirmed(QStringLiteral("准备开始检查所有销售明细，如果不存在主单据会自动添加，并且会检查修复客户编号为0的问题，"
                                   "点击确定开始执行。")))
         return;
-    TForm1* f = Form1();
     sales::SalesLineCheck check;
     try {
-        check = sales::checkSalesLines(f->ConnStr, f->DanjiaCaption, os::now());
+        check = sales::checkSalesLines(context_.ConnStr, context_.DanjiaCaption, os::now());
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("检查销售明细"), e.message());
     }

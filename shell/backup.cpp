@@ -6,7 +6,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -29,9 +29,8 @@ QString canonical(const QString& path) {
 
 }  // namespace
 
-QString backupFolder() {
-    const TForm1* form = Form1();
-    const QString folder = form ? form->BackupPath.trimmed() : QString();
+QString backupFolder(const QString& backupPath) {
+    const QString folder = backupPath.trimmed();
     if (folder.isEmpty()) return os::programPath(QStringLiteral("data/"));
     return QDir(os::programFolder()).absoluteFilePath(folder);
 }
@@ -96,10 +95,9 @@ BackupOutcome backupShowingProgress(const QString& connStr, const QString& folde
     return outcome;
 }
 
-bool backupBeforeChange() {
-    const TForm1* form = Form1();
-    if (!form) return false;
-    const BackupOutcome outcome = backupShowingProgress(form->ConnStr, backupFolder(), QStringLiteral("自动备份"));
+bool backupBeforeChange(const AppContext& context) {
+    const BackupOutcome outcome =
+        backupShowingProgress(context.ConnStr, backupFolder(context.BackupPath), QStringLiteral("自动备份"));
     if (outcome.lowDiskSpace)
         ui::showMessage(QStringLiteral(
             "软件所在的磁盘空间小于500M，会影响软件备份和使用，建议尽快清理磁盘空间。"));

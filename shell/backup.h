@@ -11,9 +11,11 @@ struct BackupOutcome {
     bool lowDiskSpace = false;  // the copy was made, but the disk is nearly full
 };
 
-// The folder the backups go to: data.ini's backup path as the running
-// program holds it, or the program folder's data/ when none is set.
-QString backupFolder();
+struct AppContext;
+
+// The folder the backups go to: data.ini's backup path `backupPath` (as the
+// running program holds it), or the program folder's data/ when none is set.
+QString backupFolder(const QString& backupPath);
 
 // Why a typed backup name cannot be used, or empty when it can. A name is
 // one plain file name: no folder separators, no "..", no characters a file
@@ -42,7 +44,8 @@ BackupOutcome backupShowingProgress(const QString& connStr, const QString& folde
 
 // The copy "自动备份" taken before a change that cannot be undone. When it
 // fails the person is told why and that nothing was changed, and the result
-// is false: the caller must not go on.
-bool backupBeforeChange();
+// is false: the caller must not go on. The copy is of the run's database, in
+// its backup folder.
+bool backupBeforeChange(const AppContext& context);
 
 }  // namespace shell

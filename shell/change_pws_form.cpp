@@ -3,7 +3,7 @@
 #include "platform/os/process_setup.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include "shell/staff_logic.h"
 #include <QHBoxLayout>
 #include <QShowEvent>
@@ -20,7 +20,8 @@ QLineEdit* passwordBox(const char* name, QWidget* parent) {
 
 }  // namespace
 
-TChangePWSForm::TChangePWSForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TChangePWSForm::TChangePWSForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("ChangePWSForm"));
     setWindowTitle(QStringLiteral("修改密码"));
     Panel5 = new QLabel(this);
@@ -59,14 +60,13 @@ void TChangePWSForm::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) FormShow();
 }
 
-void TChangePWSForm::FormShow() { Panel5->setText(QStringLiteral(" 修改密码，姓名：") + Form1()->CurUserName); }
+void TChangePWSForm::FormShow() { Panel5->setText(QStringLiteral(" 修改密码，姓名：") + context_.CurUserName); }
 
 void TChangePWSForm::FlatButton1Click() {
-    TForm1* f = Form1();
     QString refusal;
     try {
-        refusal = shell::changeOwnPassword(f->ConnStr, f->CurUserName, Edit1->text(), Edit2->text(), Edit3->text(),
-                                           os::machineId());
+        refusal = shell::changeOwnPassword(context_.ConnStr, context_.CurUserName, Edit1->text(), Edit2->text(),
+                                           Edit3->text(), os::machineId());
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("密码没有修改。")), e.message());
         return;
@@ -76,7 +76,7 @@ void TChangePWSForm::FlatButton1Click() {
         return;
     }
     // What the clearing of data and the hand-over to the till compare with.
-    f->CurUserPassword = Edit2->text();
+    context_.CurUserPassword = Edit2->text();
     for (QLineEdit* e : {Edit1, Edit2, Edit3}) e->clear();
     ui::showMessage(QStringLiteral("密码修改成功!"));
     close();

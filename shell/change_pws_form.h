@@ -5,11 +5,15 @@
 #include <QPushButton>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // The logged-in operator's own password change.
 class TChangePWSForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TChangePWSForm(QWidget* parent = nullptr);
+    explicit TChangePWSForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QLabel* Panel5;  // the title
     QGroupBox* GroupBox1;
@@ -26,4 +30,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    shell::AppContext& context_;
 };

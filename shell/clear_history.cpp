@@ -2,16 +2,17 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "shell/app_context.h"
 #include "shell/backup.h"
 #include "shell/clear_history_logic.h"
 #include "shell/login_logic.h"
-#include "shell/main_window.h"
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-TClearHistory::TClearHistory(QWidget* parent) : QWidget(parent, Qt::Window) {
+TClearHistory::TClearHistory(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("ClearHistory"));
     setWindowTitle(QStringLiteral("清空部分数据"));
     RzCheckGroup1 = new QGroupBox(QStringLiteral("请选择"), this);
@@ -51,7 +52,6 @@ void TClearHistory::RzCheckBox1Click() {
 }
 
 void TClearHistory::FlatButton89Click() {
-    TForm1* f = Form1();
     if (Edit2->text().isEmpty()) {
         ui::showMessage(QStringLiteral("请输入登录密码。"));
         Edit2->setFocus();
@@ -61,7 +61,7 @@ void TClearHistory::FlatButton89Click() {
     // not only by the menus that open the window.
     QString refusal;
     try {
-        refusal = shell::operatorRefusal(f->ConnStr, f->CurUserName, Edit2->text(), 91,
+        refusal = shell::operatorRefusal(context_.ConnStr, context_.CurUserName, Edit2->text(), 91,
                                          QStringLiteral("密码错误，操作取消。"));
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("无法核对密码，操作取消。")), e.message());
@@ -73,17 +73,17 @@ void TClearHistory::FlatButton89Click() {
         return;
     }
     if (ui::ask(QStringLiteral("您确定要清空所选择的数据吗，所有数据将会删除！请确认?")) != ui::Answer::Yes) return;
-    if (!shell::backupBeforeChange()) return;
+    if (!shell::backupBeforeChange(context_)) return;
     ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
     std::vector<int> ticked;
     for (int i = 0; i < int(GroupBoxes.size()); ++i)
         if (GroupBoxes[std::size_t(i)]->isChecked()) ticked.push_back(i);
     try {
-        shell::clearData(f->ConnStr, ticked, {f->CurUserName, f->DefaultWarehouse});
+        shell::clearData(context_.ConnStr, ticked, {context_.CurUserName, context_.DefaultWarehouse});
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("清空失败，数据没有改变。")), e.message());
         return;
     }
     ui::showMessage(QStringLiteral("操作完毕，请重启软件。"));
-    f->close();
+    context_.endRun();
 }

@@ -6,12 +6,16 @@
 #include <QWidget>
 #include <vector>
 
+namespace shell {
+struct AppContext;
+}
+
 // "清空部分数据": empties the ticked groups of data after the operator's
 // password, a question and a checked backup, then asks for a restart.
 class TClearHistory : public QWidget {
     Q_OBJECT
 public:
-    explicit TClearHistory(QWidget* parent = nullptr);
+    explicit TClearHistory(shell::AppContext& context, QWidget* parent = nullptr);
 
     QGroupBox* RzCheckGroup1;            // "请选择": one box per group
     std::vector<QCheckBox*> GroupBoxes;  // in the groups' order
@@ -21,4 +25,7 @@ public:
 
     void RzCheckBox1Click();
     void FlatButton89Click();
+
+private:
+    shell::AppContext& context_;
 };

@@ -5,8 +5,9 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -19,11 +20,7 @@ namespace {
 const QString kLayout = QStringLiteral("HumanManger");
 const QDate kNoDate(1900, 1, 1);
 
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using ui::named;
 
 QLineEdit* edit(const char* name, QWidget* parent, int maxLength = 255) {
     auto* e = named(new QLineEdit(parent), name);
@@ -43,7 +40,8 @@ void showDbFailure(const QString& what, const db::DbError& e) { ui::showFailure(
 
 }  // namespace
 
-THumanManger::THumanManger(QWidget* parent) : QWidget(parent, Qt::Window) {
+THumanManger::THumanManger(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("HumanManger"));
     setWindowTitle(QStringLiteral("员工管理"));
 
@@ -166,14 +164,12 @@ void THumanManger::FormShow() {
     DBGrideh1->restoreLayout(kLayout);
     openRows();
     try {
-        nextNumber_ = shell::nextStaffNumber(Form1()->ConnStr);
+        nextNumber_ = shell::nextStaffNumber(context_.ConnStr);
     } catch (const db::DbError& e) {
         showDbFailure(QStringLiteral("读取员工资料出错。"), e);
     }
-    const QComboBox* warehouses = Form1()->FlatComboBox2;
-    FlatDBComboBox2->clear();
-    for (int i = 0; i < warehouses->count(); ++i) FlatDBComboBox2->addItem(warehouses->itemText(i));
-    FlatDBComboBox2->setEditText(warehouses->currentText());
+    const QStringList& warehouses = context_.lookups.warehouses;
+    ui::setItems(FlatDBComboBox2, warehouses, warehouses.value(0));
 }
 
 void THumanManger::FormClose() {
@@ -182,7 +178,7 @@ void THumanManger::FormClose() {
 
 void THumanManger::openRows(qint64 keepId) {
     try {
-        db::Query q(Form1()->ConnStr);
+        db::Query q(context_.ConnStr);
         q.setSql(QStringLiteral(
             "select ID,工号,姓名,部门,提成率,职位,性别,出生日期,住址,联系方式,学历,证件号码,"
             "case when 可登录=-1 then '√' else '' end as 可登录 from 员工资料表 order by id "));
@@ -247,7 +243,7 @@ void THumanManger::FlatButton4Click() {
     Panel1->show();
     editing_ = 0;
     for (QLineEdit* e : {FlatDBEdit6, FlatDBEdit2, FlatDBEdit3, FlatDBEdit4, FlatDBEdit5, FlatDBEdit7}) e->clear();
-    FlatDBComboBox2->setEditText(Form1()->DefaultWarehouse);
+    FlatDBComboBox2->setEditText(context_.DefaultWarehouse);
     FlatDBEdit1->setText(QString::number(nextNumber_ + 1));
     DBDateTimeEditEh1->setDate(kNoDate);
     DBCheckBoxEh1->setChecked(false);
@@ -277,7 +273,7 @@ void THumanManger::FlatButton7Click() {
     }
     QString refusal;
     try {
-        refusal = shell::saveStaff(Form1()->ConnStr, record);
+        refusal = shell::saveStaff(context_.ConnStr, record);
     } catch (const db::DbError& e) {
         showDbFailure(QStringLiteral("员工资料没有保存。"), e);
         return;
@@ -304,7 +300,7 @@ void THumanManger::DBGrideh1Enter() {
 void THumanManger::DBCheckBoxEh1Exit() {
     if (editing_ <= 0) return;
     try {
-        shell::setCanLogin(Form1()->ConnStr, editing_, DBCheckBoxEh1->isChecked());
+        shell::setCanLogin(context_.ConnStr, editing_, DBCheckBoxEh1->isChecked());
     } catch (const db::DbError& e) {
         showDbFailure(QStringLiteral("员工资料没有保存。"), e);
     }
@@ -316,7 +312,7 @@ void THumanManger::FlatButton2Click() {
     const QString name = currentField("姓名");
     if (ui::ask(QStringLiteral("确认要删除[") + name + QStringLiteral("]吗？")) != ui::Answer::Yes) return;
     try {
-        const QString refusal = shell::deleteStaff(Form1()->ConnStr, Form1()->CurUserName, id, name);
+        const QString refusal = shell::deleteStaff(context_.ConnStr, context_.CurUserName, id, name);
         if (!refusal.isEmpty()) {
             ui::showMessage(refusal);
             return;
@@ -330,7 +326,7 @@ void THumanManger::FlatButton2Click() {
 
 void THumanManger::FlatButton5Click() {
     openRows();
-    Form1()->LoadList_yuangong();
+    context_.reload(shell::Lookup::Staff);
 }
 
 void THumanManger::SpeedButton1Click() { shell::ExportDBGrid(DBGrideh1, QStringLiteral("员工资料")); }
@@ -338,9 +334,9 @@ void THumanManger::SpeedButton1Click() { shell::ExportDBGrid(DBGrideh1, QStringL
 void THumanManger::FlatButton11Click() {
     const qint64 id = currentId();
     if (id <= 0) return;
-    const TForm1* f = Form1();
     try {
-        if (const QString refusal = shell::resetRefusal(f->ConnStr, f->CurUserName, f->CurUserRights, id);
+        if (const QString refusal =
+                shell::resetRefusal(context_.ConnStr, context_.CurUserName, context_.CurUserRights, id);
             !refusal.isEmpty()) {
             ui::showMessage(refusal);
             return;
@@ -350,7 +346,7 @@ void THumanManger::FlatButton11Click() {
         if (ui::ask(QStringLiteral("确认将[") + currentField("姓名") + QStringLiteral("]的密码重置为默认密码吗？")) !=
             ui::Answer::Yes)
             return;
-        shell::resetPassword(f->ConnStr, f->CurUserName, id, currentField("工号"));
+        shell::resetPassword(context_.ConnStr, context_.CurUserName, id, currentField("工号"));
     } catch (const db::DbError& e) {
         showDbFailure(QStringLiteral("密码没有重置。"), e);
         return;
@@ -358,7 +354,13 @@ void THumanManger::FlatButton11Click() {
     ui::showMessage(QStringLiteral("操作完毕!"));
 }
 
-void THumanManger::FlatButton12Click() { Form1()->FlatButton15Click(); }
+void THumanManger::FlatButton12Click() {
+    if (!context_.hasRight(92)) {
+        ui::showMessage(QStringLiteral("您没有92权限!"));
+        return;
+    }
+    ui::bringUp(QStringLiteral("TQuanXianForm"));
+}
 
 void THumanManger::FlatButton1Click() {
     DBGrideh1->printPreview(shell::listPrintOptions(QStringLiteral("人 员 资 料 明 细")));

@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // The staff window: the operators' records, an edit panel for one of them,
 // the default-password reset, and the list's export and print preview.
 //
@@ -17,7 +21,7 @@
 class THumanManger : public QWidget {
     Q_OBJECT
 public:
-    explicit THumanManger(QWidget* parent = nullptr);
+    explicit THumanManger(shell::AppContext& context, QWidget* parent = nullptr);
 
     ui::DataGrid* DBGrideh1;
     QPushButton* FlatButton2;   // 删除
@@ -67,6 +71,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     // Lists the rows again, the one of `keepId` (else the first) current.
     void openRows(qint64 keepId = 0);
     // The edit panel shows the grid's current row (nothing when there is none).

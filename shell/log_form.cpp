@@ -4,8 +4,8 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
 #include "shell/oplog.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +31,8 @@ QDateEdit* dateBox(const QDate& date, const char* name, QWidget* parent) {
 
 }  // namespace
 
-TLogForm::TLogForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TLogForm::TLogForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("LogForm"));
     setWindowTitle(QStringLiteral("操作日志"));
     // Set once, when the window is made: showing it again keeps what the
@@ -91,8 +92,8 @@ void TLogForm::showEvent(QShowEvent* event) {
 }
 
 void TLogForm::FormShow() {
-    ADOQuery1.setConnectionString(Form1()->ConnStr);
-    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, QStringLiteral("查看系统日志"));
+    ADOQuery1.setConnectionString(context_.ConnStr);
+    context_.AddLog(QStringLiteral("查看系统日志"));
 }
 
 void TLogForm::showRows(const std::function<void()>& open) {

@@ -7,12 +7,16 @@
 #include <QWidget>
 #include <functional>
 
+namespace shell {
+struct AppContext;
+}
+
 // The operation-log viewer: the log rows of a date range or of a keyword
 // search, newest first, with export and print preview.
 class TLogForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TLogForm(QWidget* parent = nullptr);
+    explicit TLogForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QDateEdit* DateTimePicker3;  // from
     QDateEdit* DateTimePicker4;  // to
@@ -34,6 +38,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     // Runs `open` (which opens ADOQuery1) and shows the rows; a database
     // error is shown to the operator.
     void showRows(const std::function<void()>& open);

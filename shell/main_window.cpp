@@ -135,11 +135,10 @@ void TForm1::SaveLocaleFormat() {
     SavedTimeFormat = os::timeFormat();
 }
 
-void TForm1::AddLog(const QString& action) { shell::AddLog(TEMPADO.connectionString(), CurUserName, action); }
-
 shell::UpgradeOptions TForm1::upgradeOptions() {
     shell::UpgradeOptions options;
     options.fromConversion = N41Marked;
+    options.backupPath = BackupPath;
     options.defaultWarehouse = DefaultWarehouse;
     options.oemCompanyName = OemCompanyName;
     options.oemWebsite = OemWebsite;

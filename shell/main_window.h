@@ -1,8 +1,7 @@
 #pragma once
 #include "shell/schema_upgrade.h"
 #include "platform/db/query.h"
-#include "shell/data_ini.h"
-#include "shell/settings.h"
+#include "shell/app_context.h"
 #include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
@@ -26,32 +25,14 @@ struct DropdownItem;
 struct CaptionRename;
 }  // namespace shell
 
-// The back office's main window and the holder of the run's shared state:
-// the connection string, the logged-in operator, the settings in memory and
-// the values of data/data.ini.
-// Every other window reaches it through Form1().
-class TForm1 : public QMainWindow, public shell::SettingsState, public shell::DataIni {
+// The back office's main window, built on the run's context (the
+// connection, the operator, the settings, data/data.ini and the lookup
+// lists), which it hands to every window it opens.
+class TForm1 : public QMainWindow, public shell::AppContext {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
-
-    // Set by the start-up (login window's creation) and the account-set switch.
-    QString ConnStr;
-    QString DataFileName;
-    QString OemCompanyName;
-    QString OemWebsite;
-
-    // The logged-in operator, set only by a successful login.
-    QString CurUserName;
-    QString CurUserRights;
-    QString DefaultWarehouse;
-    QString CurUserEmpNo;
-    QString CurUserPosition;
-    QString CurUserLastOnline;
-    // The password as typed, kept in memory only (never written anywhere);
-    // empty after a login by remembered password.
-    QString CurUserPassword;
 
     // The user's own date and time formats, restored when the window closes.
     QString SavedShortDate;
@@ -76,7 +57,6 @@ public:
     QSystemTrayIcon* RzTrayIcon1 = nullptr;
 
     void SaveLocaleFormat();
-    void AddLog(const QString& action);
     // "更新调整数据库": brings the database to the current layout.
     void N41Click();
     bool N41Marked = false;  // a conversion was offered: upgrades end without their box
@@ -217,6 +197,9 @@ public:
     void LoadList_other();
     void UpdateLabel();
     void RefreshSalesInfo();
+    bool reload(shell::Lookup list) override;
+    void figuresChanged() override { RefreshSalesInfo(); }
+    void endRun() override { close(); }
 
 private:
     // What an entry whose window or program is not part of the build yet says.
@@ -231,8 +214,6 @@ private:
     void runQuickButton(const char* button);
     void openDropdownList(const shell::DropdownItem& item);
     void renameCaption(const shell::CaptionRename& rename);
-    void fillLookup(QComboBox* box, const char* what, const std::function<QStringList()>& read,
-                    const std::optional<QString>& text = std::nullopt);
     // ===== end of navigation =====
 };
 

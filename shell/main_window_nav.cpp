@@ -287,75 +287,57 @@ void TForm1::MenuItem7Click() { close(); }
 
 // ---- Lookup lists ----
 
-void TForm1::fillLookup(QComboBox* box, const char* what, const std::function<QStringList()>& read,
-                        const std::optional<QString>& current) {
-    QStringList values;
-    try {
-        values = read();
-    } catch (const db::DbError& e) {
-        // A list that cannot be read stays as it was; the window goes on.
-        os::debugLog(QStringLiteral("lookup list %1 not loaded: %2").arg(text(what), e.message()));
-        return;
+bool TForm1::reload(shell::Lookup list) {
+    if (!AppContext::reload(list)) return false;
+    using L = shell::Lookup;
+    if (list == L::Categories) {
+        TreeView1->clear();
+        for (const shell::CategoryNode& node : lookups.categories) {
+            auto* top = new QTreeWidgetItem(TreeView1, {node.name});
+            for (const QString& child : node.children) new QTreeWidgetItem(top, {child});
+        }
+        return true;
     }
+    // In the order of shell::Lookup.
+    const std::pair<QComboBox*, const QStringList*> boxes[] = {
+        {FlatComboBox2, &lookups.warehouses},       {FlatComboBox6, &lookups.accounts},
+        {FlatComboBox5, &lookups.staff},            {FlatComboBox8, &lookups.specs},
+        {FlatComboBox11, &lookups.units},           {FlatComboBox10, &lookups.brands},
+        {FlatEdit1, &lookups.productNames},         {FlatComboBox9, &lookups.remarks},
+        {FlatComboBox1, &lookups.purchaseNotes},    {FlatComboBox3, &lookups.purchaseSummaries},
+        {FlatComboBox4, &lookups.salesNotes},       {FlatComboBox7, &lookups.salesSummaries},
+    };
+    const auto& [box, values] = boxes[int(list)];
     box->clear();
-    box->addItems(values);
-    box->setEditText(current.value_or(values.value(0)));
+    box->addItems(*values);
+    // The staff list's text is the operator; the others show their first value.
+    box->setEditText(list == L::Staff ? CurUserName : values->value(0));
+    return true;
 }
 
-void TForm1::LoadList_cangku() {
-    fillLookup(FlatComboBox2, "仓库", [this] { return shell::warehouseNames(ConnStr); });
-}
+void TForm1::LoadList_cangku() { reload(shell::Lookup::Warehouses); }
 
-void TForm1::LoadList_zhanghao() {
-    fillLookup(FlatComboBox6, "帐号", [this] { return shell::accountNames(ConnStr); });
-}
+void TForm1::LoadList_zhanghao() { reload(shell::Lookup::Accounts); }
 
-void TForm1::LoadList_yuangong() {
-    fillLookup(FlatComboBox5, "员工", [this] { return shell::staffNames(ConnStr); }, CurUserName);
-}
+void TForm1::LoadList_yuangong() { reload(shell::Lookup::Staff); }
 
-void TForm1::LoadList_guige() {
-    fillLookup(FlatComboBox8, "规格", [this] { return shell::dropdownValues(ConnStr, QStringLiteral("规格")); });
-}
+void TForm1::LoadList_guige() { reload(shell::Lookup::Specs); }
 
-void TForm1::LoadList_danwei() {
-    fillLookup(FlatComboBox11, "单位", [this] { return shell::dropdownValues(ConnStr, QStringLiteral("单位")); });
-}
+void TForm1::LoadList_danwei() { reload(shell::Lookup::Units); }
 
-void TForm1::LoadList_pinpai() {
-    fillLookup(FlatComboBox10, "品牌", [this] { return shell::dropdownValues(ConnStr, QStringLiteral("品牌")); });
-}
+void TForm1::LoadList_pinpai() { reload(shell::Lookup::Brands); }
 
 void TForm1::LoadList_other() {
-    const std::pair<QComboBox*, const char*> lists[] = {
-        {FlatComboBox9, "备注"},         {FlatComboBox1, "进货单附加说明"}, {FlatComboBox3, "进货单摘要"},
-        {FlatComboBox4, "销售单附加说明"}, {FlatComboBox7, "销售单摘要"},
-    };
-    for (const auto& [box, list] : lists)
-        fillLookup(box, list, [this, list] { return shell::dropdownValues(ConnStr, text(list)); });
+    for (auto list : {shell::Lookup::Remarks, shell::Lookup::PurchaseNotes, shell::Lookup::PurchaseSummaries,
+                      shell::Lookup::SalesNotes, shell::Lookup::SalesSummaries})
+        reload(list);
 }
 
-void TForm1::LoadList_pinming() {
-    // Filtered by the first 规格 value, as the product-name list always was:
-    // it must load after LoadList_guige.
-    fillLookup(FlatEdit1, "品名",
-               [this] { return shell::productNames(ConnStr, FlatComboBox8->currentText(), AllPinmingList); });
-}
+// Filtered by the first 规格 value, as the product-name list always was: it
+// must load after LoadList_guige.
+void TForm1::LoadList_pinming() { reload(shell::Lookup::ProductNames); }
 
-void TForm1::LoadTree_leibie() {
-    std::vector<shell::CategoryNode> tree;
-    try {
-        tree = shell::categoryTree(ConnStr);
-    } catch (const db::DbError& e) {
-        os::debugLog(QStringLiteral("category tree not loaded: ") + e.message());
-        return;
-    }
-    TreeView1->clear();
-    for (const shell::CategoryNode& node : tree) {
-        auto* top = new QTreeWidgetItem(TreeView1, {node.name});
-        for (const QString& child : node.children) new QTreeWidgetItem(top, {child});
-    }
-}
+void TForm1::LoadTree_leibie() { reload(shell::Lookup::Categories); }
 
 // ---- Sales panel ----
 

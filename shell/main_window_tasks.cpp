@@ -70,7 +70,7 @@ bool TForm1::offerCompaction() {
         return false;
     const QString compactor = QStringLiteral("Pellach");
     if (!QFileInfo(shell::programFile(compactor)).isExecutable()) return false;
-    if (!shell::backupBeforeChange()) return false;
+    if (!shell::backupBeforeChange(*this)) return false;
     shell::setCompactionSetting(ConnStr, QStringLiteral("是"));
     if (os::instanceRunning(shell::kessupInstance()))
         EndProcess(shell::kessupInstance(), shell::programFile(kKessup));
@@ -85,7 +85,7 @@ void TForm1::makeDailyBackup() {
     if (QFileInfo::exists(path)) found = files::readGbkLines(path);
     const QDate today = os::now().date();
     const QString name = shell::datedBackupName(today);
-    const QString folder = shell::backupFolder();
+    const QString folder = shell::backupFolder(BackupPath);
     const shell::DailyBackup plan =
         shell::dailyBackup(found, today, QFileInfo::exists(QDir(folder).filePath(name + QStringLiteral(".mdb"))));
     if (plan.removeFile) {

@@ -5,7 +5,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "shell/main_window.h"
+#include "shell/app_context.h"
 #include "shell/oplog.h"
 #include "shell/pub_date_search_logic.h"
 #include "shell/show_sql_table.h"
@@ -32,7 +32,8 @@ QDateEdit* dateBox(const char* name, QWidget* parent) {
 
 }  // namespace
 
-TPubDateSearch::TPubDateSearch(QWidget* parent) : QWidget(parent, Qt::Window) {
+TPubDateSearch::TPubDateSearch(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("PubDateSearch"));
     setWindowTitle(QStringLiteral("热 销 商 品 排 名"));
     TitleText = label(QStringLiteral("热 销 商 品 排 名"), "TitleText", this);
@@ -105,7 +106,7 @@ void TPubDateSearch::FormShow() {
 void TPubDateSearch::fillFilterValues(const QString& column) {
     const shell::FilterSource source = shell::filterSource(column);
     try {
-        db::Query q(Form1()->ConnStr);
+        db::Query q(context_.ConnStr);
         q.setSql(source.sql);
         for (auto p = source.params.cbegin(); p != source.params.cend(); ++p) q.bind(p.key(), p.value());
         q.open();
@@ -121,7 +122,7 @@ void TPubDateSearch::FlatButton89Click() {
     if (!result) return;
     const QString title = TitleText->text();
     result->RzPanel1->setText(title);
-    shell::AddLog(Form1()->ConnStr, Form1()->CurUserName, title);
+    context_.AddLog(title);
     const shell::DateRangeStatement statement = shell::dateRangeStatement(
         sqlHead_, DateField, SQLTail, SQLParams, RzDateTimeEdit1->date(), RzDateTimeEdit2->date(),
         filterColumn(), FlatComboBox10->currentText());

@@ -6,6 +6,10 @@
 #include <QVariantMap>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // The date-range dialog in front of the result window: a report hands over
 // the pieces of its statement, the operator picks a period and optionally a
 // filter value, and the dialog runs the report in TShowSQLTable.
@@ -23,7 +27,7 @@ class TPubDateSearch : public QWidget {
     Q_PROPERTY(int AvgCol1 MEMBER AvgCol1)
     Q_PROPERTY(int AvgCol2 MEMBER AvgCol2)
 public:
-    explicit TPubDateSearch(QWidget* parent = nullptr);
+    explicit TPubDateSearch(shell::AppContext& context, QWidget* parent = nullptr);
 
     const QString& sqlHead() const { return sqlHead_; }
     // Forgets the parameters of the previous report.
@@ -55,6 +59,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     void layOut(bool withFilter);
     void fillFilterValues(const QString& column);
     // The filter column to use: FilterField when it is a known one, else none.

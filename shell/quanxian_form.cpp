@@ -2,8 +2,8 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "shell/app_context.h"
 #include "shell/login_logic.h"
-#include "shell/main_window.h"
 #include "shell/oplog.h"
 #include "shell/staff_logic.h"
 #include <QHBoxLayout>
@@ -20,7 +20,8 @@ W* named(W* widget, const char* name) {
 
 }  // namespace
 
-TQuanXianForm::TQuanXianForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TQuanXianForm::TQuanXianForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("QuanXianForm"));
     setWindowTitle(QStringLiteral("用户权限设定"));
     RzPanel1 = named(new QLabel(QStringLiteral("用户列表"), this), "RzPanel1");
@@ -80,12 +81,12 @@ void TQuanXianForm::showEvent(QShowEvent* event) {
 void TQuanXianForm::FormShow() {
     std::vector<shell::OperatorEntry> operators;
     try {
-        operators = shell::operatorsForRights(Form1()->ConnStr);
+        operators = shell::operatorsForRights(context_.ConnStr);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("读取员工资料出错。")), e.message());
     }
     TreeView1->clear();
-    auto* root = new QTreeWidgetItem(TreeView1, {Form1()->CompanyName});
+    auto* root = new QTreeWidgetItem(TreeView1, {context_.CompanyName});
     for (const shell::OperatorEntry& op : operators) {
         auto* item = new QTreeWidgetItem(root, {op.name});
         item->setData(0, Qt::UserRole, op.id);
@@ -100,7 +101,7 @@ void TQuanXianForm::TreeView1Click() {
     if (node->parent()) {
         // Read afresh: another window may have changed the row since.
         try {
-            for (const shell::OperatorEntry& op : shell::operatorsForRights(Form1()->ConnStr))
+            for (const shell::OperatorEntry& op : shell::operatorsForRights(context_.ConnStr))
                 if (op.id == node->data(0, Qt::UserRole).toLongLong()) rights = op.rights;
         } catch (const db::DbError& e) {
             ui::showFailure(e.forPerson(QStringLiteral("读取权限出错。")), e.message());
@@ -129,19 +130,19 @@ void TQuanXianForm::FlatButton6Click() {
     std::vector<bool> ticks;
     for (int p = 1; p <= shell::kRightsPositions; ++p) ticks.push_back(leaf(p)->checkState(0) == Qt::Checked);
     try {
-        shell::saveRights(Form1()->ConnStr, node->data(0, Qt::UserRole).toLongLong(), shell::rightsString(ticks));
+        shell::saveRights(context_.ConnStr, node->data(0, Qt::UserRole).toLongLong(), shell::rightsString(ticks));
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("权限没有保存。")), e.message());
         return;
     }
-    Form1()->AddLog(QStringLiteral("修改用户权限"));
+    context_.AddLog(QStringLiteral("修改用户权限"));
     ui::showMessage(QStringLiteral("操作完毕!"));
 }
 
 void TQuanXianForm::FlatButton2Click() { close(); }
 
 void TQuanXianForm::FlatButton3Click() {
-    if (!shell::hasRight(Form1()->CurUserRights, 98)) {
+    if (!context_.hasRight(98)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }

@@ -5,13 +5,17 @@
 #include <QWidget>
 #include <vector>
 
+namespace shell {
+struct AppContext;
+}
+
 // The rights window: the operators on the left, the 100 rights of the one
 // chosen as a tree of check boxes on the right. Only the leaves are read
 // and written; a group node ticks or clears its leaves together.
 class TQuanXianForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TQuanXianForm(QWidget* parent = nullptr);
+    explicit TQuanXianForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QTreeWidget* TreeView1;     // the company, then one child per operator (ID in Qt::UserRole)
     QTreeWidget* RzCheckTree1;  // five groups and their 100 leaves
@@ -36,5 +40,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     std::vector<QTreeWidgetItem*> leaves_;
 };

@@ -2,7 +2,6 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
 #include "shell/pub_date_search_logic.h"
 #include "shell/show_sql_table.h"
 #include <QComboBox>
@@ -47,8 +46,8 @@ bool showReport(const QString& title, const ReportStatement& statement) {
     return result->lastRunSucceeded();
 }
 
-void fillWarehouseChoice(QComboBox* box) {
-    ui::copyItems(Form1()->FlatComboBox2, box, false);
+void fillWarehouseChoice(QComboBox* box, const QStringList& warehouses) {
+    ui::setItems(box, warehouses);
     box->addItem(kAllWarehouses.toString());
     box->setCurrentIndex(box->count() - 1);
 }

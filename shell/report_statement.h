@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <initializer_list>
@@ -51,10 +52,10 @@ class QWidget;
 
 namespace shell {
 
-// The report dialogs' warehouse box: the main window's warehouses plus
+// The report dialogs' warehouse box: the shop's `warehouses` plus
 // "所有仓库", which is chosen; the chosen warehouse, none for "所有仓库".
 inline constexpr QStringView kAllWarehouses = u"所有仓库";
-void fillWarehouseChoice(QComboBox* box);
+void fillWarehouseChoice(QComboBox* box, const QStringList& warehouses);
 std::optional<QString> chosenWarehouse(const QComboBox* box);
 
 // A report dialog's date box, showing dates as the shop writes them.

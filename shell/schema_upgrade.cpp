@@ -39,8 +39,8 @@ void showCompletion(const UpgradeOptions& options) {
 
 }  // namespace
 
-QString upgradeBackupPath() {
-    return QDir(backupFolder()).filePath(QStringLiteral("自动备份.mdb"));
+QString upgradeBackupPath(const QString& backupPath) {
+    return QDir(backupFolder(backupPath)).filePath(QStringLiteral("自动备份.mdb"));
 }
 
 bool upgradeSchema(const QString& connStr, const UpgradeOptions& options) {
@@ -284,7 +284,7 @@ void UpgradeRun::changeData(void (UpgradeRun::*steps)()) {
 
 void UpgradeRun::backUpOnce() {
     if (backedUp_) return;
-    const BackupOutcome outcome = Bakdata(connStr_, backupFolder(), QStringLiteral("自动备份"));
+    const BackupOutcome outcome = Bakdata(connStr_, backupFolder(options_.backupPath), QStringLiteral("自动备份"));
     if (!outcome.ok) throw UpgradeStopped(QStringLiteral("自动备份失败，数据库没有升级。\n%1").arg(outcome.why));
     backedUp_ = true;
 }

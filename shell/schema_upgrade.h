@@ -11,6 +11,9 @@ struct UpgradeOptions {
     // The database was backed up already, as it stood before this run
     // (the conversion that runs first took the copy): no second one.
     bool backedUp = false;
+    // data.ini's backup folder, as the running program holds it: where that
+    // copy goes (shell/backup.h's backupFolder).
+    QString backupPath;
     // The operator's default warehouse: the opening warehouse of the SKU rows
     // the upgrade gives products. Empty when no one has logged in yet.
     QString defaultWarehouse;
@@ -42,7 +45,8 @@ struct UpgradeOptions {
 // settings rows an older layout lacks, converts the data older layouts kept
 // in another form and drops what is no longer used. It can run any number of
 // times: each step either finds its work done or does it. Before it first
-// changes or drops data it copies the database to upgradeBackupPath().
+// changes or drops data it copies the database to
+// upgradeBackupPath(options.backupPath).
 //
 // A database that cannot be read or written (locked, read-only, damaged)
 // stops the run with the database's message; it then returns false and no
@@ -59,7 +63,7 @@ bool upgradeSchema(const QString& connStr, const UpgradeOptions& options = {});
 // then says why and returns false.
 bool convertOldDatabase(const QString& connStr, UpgradeOptions options);
 
-// 自动备份.mdb in the backup folder (shell/backup.h).
-QString upgradeBackupPath();
+// 自动备份.mdb in the backup folder of `backupPath` (shell/backup.h).
+QString upgradeBackupPath(const QString& backupPath = {});
 
 }  // namespace shell

@@ -1,9 +1,9 @@
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
+#include "shell/app_context.h"
 #include "shell/backup.h"
 #include "shell/backup_list.h"
-#include "shell/main_window.h"
 #include "shell/settings_form.h"
 #include <QDir>
 #include <QFile>
@@ -21,9 +21,9 @@ bool removeBackup(const QString& folder, const QString& fileName) {
 }  // namespace
 
 void TSysSetForm::RefreshBackupList() {
-    if (Form1()->BackupPath.trimmed().isEmpty()) return;
+    if (context_.BackupPath.trimmed().isEmpty()) return;
     ListView1->clear();
-    for (const shell::BackupFile& f : shell::listBackups(shell::backupFolder())) {
+    for (const shell::BackupFile& f : shell::listBackups(shell::backupFolder(context_.BackupPath))) {
         auto* row = new QTreeWidgetItem(ListView1);
         row->setText(0, f.name);
         row->setText(1, QString::number(f.sizeKb) + QLatin1Char('K'));
@@ -40,15 +40,15 @@ void TSysSetForm::FlatButton4Click() {
         ui::showMessage(refusal);
         return;
     }
-    const QString folder = shell::backupFolder();
+    const QString folder = shell::backupFolder(context_.BackupPath);
     // The proposed name is today's date, the name of the day's automatic
     // copy: an older backup is replaced only when the person says so.
     // (The open database itself is refused by the backup, not asked about.)
     if (const QFileInfo existing(shell::backupPath(folder, *name));
-        existing.exists() && !shell::isOpenDatabase(existing.filePath(), Form1()->ConnStr) &&
+        existing.exists() && !shell::isOpenDatabase(existing.filePath(), context_.ConnStr) &&
         ui::ask(QStringLiteral("备份文件[%1]已存在，是否替换原来的备份？").arg(existing.fileName())) != ui::Answer::Yes)
         return;
-    const shell::BackupOutcome outcome = shell::backupShowingProgress(Form1()->ConnStr, folder, *name);
+    const shell::BackupOutcome outcome = shell::backupShowingProgress(context_.ConnStr, folder, *name);
     if (outcome.lowDiskSpace)
         ui::showMessage(QStringLiteral(
             "软件所在的磁盘空间小于500M，会影响软件备份和使用，建议尽快清理磁盘空间。"));
@@ -61,8 +61,8 @@ void TSysSetForm::FlatButton1Click() {
     const QTreeWidgetItem* row = ListView1->currentItem();
     if (!row) return;
     const QString name = row->text(0);
-    const QString folder = shell::backupFolder();
-    if (const QString refusal = shell::deleteRefusal(folder, name, Form1()->ConnStr); !refusal.isEmpty()) {
+    const QString folder = shell::backupFolder(context_.BackupPath);
+    if (const QString refusal = shell::deleteRefusal(folder, name, context_.ConnStr); !refusal.isEmpty()) {
         ui::showMessage(refusal);
         return;
     }
@@ -77,10 +77,10 @@ void TSysSetForm::FlatButton8Click() {
     if (ui::ask(QStringLiteral("确认要删除31天以前的数据库备份文件吗？请确定1个月以前的备份已经没用了，"
                                "删除后将不能用[Kastrel]来恢复到备份的时间。")) != ui::Answer::Yes)
         return;
-    const QString folder = shell::backupFolder();
+    const QString folder = shell::backupFolder(context_.BackupPath);
     const QDateTime now = os::now();
     for (const shell::BackupFile& f : shell::listBackups(folder))
-        if (shell::isPrunable(f.name, now) && shell::deleteRefusal(folder, f.name, Form1()->ConnStr).isEmpty())
+        if (shell::isPrunable(f.name, now) && shell::deleteRefusal(folder, f.name, context_.ConnStr).isEmpty())
             removeBackup(folder, f.name);
     ui::showMessage(QStringLiteral("删除操作完毕！"));
     RefreshBackupList();

@@ -105,7 +105,8 @@ const QStringList kOneToNine = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
 
 }  // namespace
 
-TSysSetForm::TSysSetForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TSysSetForm::TSysSetForm(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("SysSetForm"));
     setWindowTitle(QStringLiteral("基础设置"));
 

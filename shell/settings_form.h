@@ -10,6 +10,7 @@
 #include <map>
 
 namespace shell {
+struct AppContext;
 struct SettingsEntry;
 }
 
@@ -20,7 +21,7 @@ struct SettingsEntry;
 class TSysSetForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TSysSetForm(QWidget* parent = nullptr);
+    explicit TSysSetForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QPushButton* FlatButton6;   // 保存修改
     QPushButton* FlatButton2;   // 关闭
@@ -84,6 +85,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     QWidget* buildBasicPage();
     QWidget* buildAdvancedPage();
     QWidget* buildPrintPage();

@@ -1,8 +1,8 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "shell/app_context.h"
 #include "shell/login_logic.h"
-#include "shell/main_window.h"
 #include "shell/pos_devices.h"
 #include "shell/report_templates.h"
 #include "shell/settings_form.h"
@@ -36,43 +36,39 @@ void TSysSetForm::FormShow() {
     // Later shows present the form as the operator left it.
     if (templateBoxes.at(QStringLiteral("DBComboBoxEh0"))->count() > 0) return;
     fillTemplateBoxes();
-    TForm1* form1 = Form1();
-    QStringList accounts;
-    for (int i = 0; i < form1->FlatComboBox6->count(); ++i) accounts << form1->FlatComboBox6->itemText(i);
-    refill(FlatComboBox21, accounts, form1->KessupAccount);
-    form1->AddLog(QStringLiteral("查看基础设置"));
+    refill(FlatComboBox21, context_.lookups.accounts, context_.KessupAccount);
+    context_.AddLog(QStringLiteral("查看基础设置"));
     RefreshBackupList();
     PageControl1->setCurrentIndex(0);
 }
 
 void TSysSetForm::loadFromMemory() {
-    const TForm1* f = Form1();
+    const shell::AppContext& s = context_;
     const std::pair<QComboBox*, QString> texts[] = {
-        {FlatComboBox2, f->CompanyName},       {FlatComboBox7, f->CompanyAddress},
-        {FlatComboBox15, f->CompanyPhone},     {FlatComboBox3, f->CodeDigits},
-        {FlatComboBox9, f->CodeBase},          {FlatComboBox11, f->CustCodeDigits},
-        {FlatComboBox4, f->DanjiaFormula},     {FlatComboBox19, f->PifajiaFormula},
-        {FlatComboBox22, f->HuiyuanjiaFormula}, {FlatComboBox1, f->MemberDiscount},
-        {FlatComboBox12, f->MinDiscount},      {FlatComboBox5, QString::number(f->StockAlertTop)},
-        {FlatComboBox6, QString::number(f->StockAlertBottom)},
-        {FlatComboBox14, QString::number(f->PointsRate)},
-        {FlatComboBox21, f->KessupAccount},    {FlatComboBox16, f->ScalePrefix},
-        {FlatComboBox18, f->ScaleMode},        {FlatComboBox13, f->PrinterPort},
-        {FlatComboBox8, f->DrawerCmd},         {FlatComboBox10, f->DisplayPort},
-        {FlatComboBox17, f->ReprintPrinter},
+        {FlatComboBox2, s.CompanyName},       {FlatComboBox7, s.CompanyAddress},
+        {FlatComboBox15, s.CompanyPhone},     {FlatComboBox3, s.CodeDigits},
+        {FlatComboBox9, s.CodeBase},          {FlatComboBox11, s.CustCodeDigits},
+        {FlatComboBox4, s.DanjiaFormula},     {FlatComboBox19, s.PifajiaFormula},
+        {FlatComboBox22, s.HuiyuanjiaFormula}, {FlatComboBox1, s.MemberDiscount},
+        {FlatComboBox12, s.MinDiscount},      {FlatComboBox5, QString::number(s.StockAlertTop)},
+        {FlatComboBox6, QString::number(s.StockAlertBottom)},
+        {FlatComboBox14, QString::number(s.PointsRate)},
+        {FlatComboBox21, s.KessupAccount},    {FlatComboBox16, s.ScalePrefix},
+        {FlatComboBox18, s.ScaleMode},        {FlatComboBox13, s.PrinterPort},
+        {FlatComboBox8, s.DrawerCmd},         {FlatComboBox10, s.DisplayPort},
+        {FlatComboBox17, s.ReprintPrinter},
     };
     for (const auto& [box, value] : texts) box->setEditText(value);
-    RzSpinEdit1->setValue(f->DanhaoDigits.trimmed().toInt());
-    for (const auto& [pos, check] : flagBoxes) check->setChecked(shell::flagOn(f->SysSetFlags, pos));
-    RzButtonEdit1->setText(f->BackupPath);
+    RzSpinEdit1->setValue(s.DanhaoDigits.trimmed().toInt());
+    for (const auto& [pos, check] : flagBoxes) check->setChecked(shell::flagOn(s.SysSetFlags, pos));
+    RzButtonEdit1->setText(s.BackupPath);
     loaded_ = true;
 }
 
 void TSysSetForm::fillTemplateBoxes() {
-    const TForm1* f = Form1();
     for (const shell::TemplateChoice& t : shell::templateChoices())
         refill(templateBoxes.at(QString::fromLatin1(t.box)), shell::templateFiles(QString::fromUtf16(t.folder)),
-               f->*t.file);
+               context_.*t.file);
 }
 
 shell::SettingsEntry TSysSetForm::entry() const {
@@ -101,9 +97,8 @@ shell::SettingsEntry TSysSetForm::entry() const {
 }
 
 void TSysSetForm::FlatButton6Click() {
-    TForm1* form1 = Form1();
     // The save asks for position 57, not the 91 that opens the window.
-    if (!shell::hasRight(form1->CurUserRights, 57)) {
+    if (!context_.hasRight(57)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
@@ -118,14 +113,14 @@ void TSysSetForm::FlatButton6Click() {
         return;
     }
     try {
-        shell::saveSettings(form1->ConnStr, typed, *form1);
+        shell::saveSettings(context_.ConnStr, typed, context_);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("保存失败，设置没有改变。")), e.message());
         return;
     }
     // This computer's values go to data.ini; a refused write leaves both the
     // file and memory as they were, and the database save stands.
-    shell::DataIni ini = *form1;
+    shell::DataIni ini = context_;
     ini.PrinterPort = text(FlatComboBox13);
     ini.DrawerCmd = text(FlatComboBox8);
     ini.DisplayPort = text(FlatComboBox10);
@@ -133,10 +128,10 @@ void TSysSetForm::FlatButton6Click() {
         ini.*t.file = text(templateBoxes.at(QString::fromLatin1(t.box)));
     ini.KessupAccount = text(FlatComboBox21);
     ini.BackupPath = typed.BackupPath;
-    if (shell::SaveSysset_Ini(ini)) static_cast<shell::DataIni&>(*form1) = ini;
-    RzButtonEdit1->setText(form1->BackupPath);
-    FlatComboBox10->setEditText(form1->DisplayPort);
-    form1->AddLog(QStringLiteral("修改基础设置"));
+    if (shell::SaveSysset_Ini(ini)) static_cast<shell::DataIni&>(context_) = ini;
+    RzButtonEdit1->setText(context_.BackupPath);
+    FlatComboBox10->setEditText(context_.DisplayPort);
+    context_.AddLog(QStringLiteral("修改基础设置"));
     ui::showMessage(QStringLiteral("保存完毕,系统设置已经生效，[Kessup]需要重启程序生效。"));
 }
 

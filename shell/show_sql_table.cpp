@@ -4,8 +4,8 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/grid_find.h"
 #include "platform/ui/repeat_hiding_delegate.h"
+#include "shell/app_context.h"
 #include "shell/grid_helpers.h"
-#include "shell/main_window.h"
 #include "shell/show_sql_table_logic.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -24,7 +24,8 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 
 }  // namespace
 
-TShowSQLTable::TShowSQLTable(QWidget* parent) : QWidget(parent, Qt::Window) {
+TShowSQLTable::TShowSQLTable(shell::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("ShowSQLTable"));
     setWindowTitle(QStringLiteral("查询结果"));
     RzPanel1 = new QLabel(QStringLiteral(" 显示记录"), this);
@@ -97,7 +98,7 @@ void TShowSQLTable::setVisible(bool visible) {
 
 void TShowSQLTable::FormShow() {
     try {
-        ADOQuery1.setConnectionString(Form1()->ConnStr);
+        ADOQuery1.setConnectionString(context_.ConnStr);
         ADOQuery1.setSql(sqlText_);
         for (auto p = SQLParams.cbegin(); p != SQLParams.cend(); ++p) ADOQuery1.bind(p.key(), p.value());
         ADOQuery1.open();
@@ -121,7 +122,7 @@ void TShowSQLTable::showColumns() {
     const bool wide = fields.size() > shell::kMaxColumnsAtNormalSize;
     DBGridEh1->setAutoFitColumns(!wide);
     setWindowState(wide ? Qt::WindowMaximized : Qt::WindowNoState);
-    for (const shell::ResultColumn& c : shell::resultColumns(ADOQuery1, *Form1(), AvgCol1, AvgCol2, UnsummedColumns)) {
+    for (const shell::ResultColumn& c : shell::resultColumns(ADOQuery1, context_, AvgCol1, AvgCol2, UnsummedColumns)) {
         DBGridEh1->setColumnWidth(c.field, 62);
         DBGridEh1->setColumnTitle(c.field, c.title);
         DBGridEh1->setColumnVisible(c.field, c.visible);

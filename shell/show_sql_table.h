@@ -6,6 +6,10 @@
 #include <QVariantMap>
 #include <QWidget>
 
+namespace shell {
+struct AppContext;
+}
+
 // The result window of the back office's reports: runs the statement a
 // caller hands over and lists its rows with the report's title, column
 // sums, sorting, search, print preview and export.
@@ -22,7 +26,7 @@ class TShowSQLTable : public QWidget {
     Q_PROPERTY(int AvgCol1 MEMBER AvgCol1)
     Q_PROPERTY(int AvgCol2 MEMBER AvgCol2)
 public:
-    explicit TShowSQLTable(QWidget* parent = nullptr);
+    explicit TShowSQLTable(shell::AppContext& context, QWidget* parent = nullptr);
 
     const QString& sqlText() const { return sqlText_; }
     // Forgets the parameters and the unsummed columns of the previous
@@ -58,6 +62,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    shell::AppContext& context_;
+
     void showColumns();
 
     QString sqlText_;

@@ -17,22 +17,22 @@
 
 namespace shell {
 
-void registerShellForms() {
+void registerShellForms(AppContext& context) {
     using ui::FormRegistry;
-    FormRegistry::addFactory(QStringLiteral("TLogForm"), [] { return new TLogForm; });
-    FormRegistry::addFactory(QStringLiteral("TShowSQLTable"), [] { return new TShowSQLTable; });
-    FormRegistry::addFactory(QStringLiteral("TPubDateSearch"), [] { return new TPubDateSearch; });
-    FormRegistry::addFactory(QStringLiteral("THumanManger"), [] { return new THumanManger; });
-    FormRegistry::addFactory(QStringLiteral("TQuanXianForm"), [] { return new TQuanXianForm; });
-    FormRegistry::addFactory(QStringLiteral("TChangePWSForm"), [] { return new TChangePWSForm; });
-    FormRegistry::addFactory(QStringLiteral("TSysSetForm"), [] { return new TSysSetForm; });
-    FormRegistry::addFactory(QStringLiteral("TClearHistory"), [] { return new TClearHistory; });
+    FormRegistry::addFactory(QStringLiteral("TLogForm"), [&context] { return new TLogForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TShowSQLTable"), [&context] { return new TShowSQLTable(context); });
+    FormRegistry::addFactory(QStringLiteral("TPubDateSearch"), [&context] { return new TPubDateSearch(context); });
+    FormRegistry::addFactory(QStringLiteral("THumanManger"), [&context] { return new THumanManger(context); });
+    FormRegistry::addFactory(QStringLiteral("TQuanXianForm"), [&context] { return new TQuanXianForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TChangePWSForm"), [&context] { return new TChangePWSForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TSysSetForm"), [&context] { return new TSysSetForm(context); });
+    FormRegistry::addFactory(QStringLiteral("TClearHistory"), [&context] { return new TClearHistory(context); });
 }
 
 OstrandStart::OstrandStart() = default;
 OstrandStart::~OstrandStart() = default;
 
-std::unique_ptr<OstrandStart> startOstrand(QApplication& app, const std::function<void()>& createSubsystemForms) {
+std::unique_ptr<OstrandStart> startOstrand(QApplication& app, const SubsystemForms& createSubsystemForms) {
     ui::setApplicationTitle(QStringLiteral("进销存系统"));
     auto started = std::make_unique<OstrandStart>();
     started->instance = std::make_unique<os::SingleInstance>(ostrandInstance());
@@ -52,13 +52,13 @@ std::unique_ptr<OstrandStart> startOstrand(QApplication& app, const std::functio
     started->instance->listenForCloseRequests([form1] { return form1->close(); });
     started->loginWindow = std::make_unique<TLoginForm>(form1);
     if (!started->loginWindow->FormCreate()) return nullptr;
-    registerShellForms();
-    if (createSubsystemForms) createSubsystemForms();
+    registerShellForms(*form1);
+    if (createSubsystemForms) createSubsystemForms(*form1);
     started->loginWindow->show();
     return started;
 }
 
-int runOstrand(QApplication& app, const std::function<void()>& createSubsystemForms) {
+int runOstrand(QApplication& app, const SubsystemForms& createSubsystemForms) {
     const std::unique_ptr<OstrandStart> started = startOstrand(app, createSubsystemForms);
     return started ? app.exec() : 0;
 }

@@ -11,6 +11,10 @@ class SingleInstance;
 
 namespace shell {
 
+struct AppContext;
+// Registers the windows of the subsystems above the shell.
+using SubsystemForms = std::function<void(AppContext&)>;
+
 // What the back office's start-up built, kept while it runs: its lock, the
 // main window (hidden) and the login window.
 struct OstrandStart {
@@ -24,17 +28,18 @@ struct OstrandStart {
 // The back office's start-up up to its login window shown, as runOstrand
 // runs it; null when the program ends at once (it runs already, or the
 // login window refused the database).
-std::unique_ptr<OstrandStart> startOstrand(QApplication& app, const std::function<void()>& createSubsystemForms);
+std::unique_ptr<OstrandStart> startOstrand(QApplication& app, const SubsystemForms& createSubsystemForms);
 
 // The back office's main block: one instance per user, the main window
 // created hidden, then the login window, whose creation opens the database.
 // `createSubsystemForms` registers the windows of the subsystems above the
-// shell by class name, after the shell's own; each is built when first opened.
+// shell by class name, after the shell's own; each is built when first opened
+// and handed the run's context, the main window's.
 // Returns the program's exit code.
-int runOstrand(QApplication& app, const std::function<void()>& createSubsystemForms = {});
+int runOstrand(QApplication& app, const SubsystemForms& createSubsystemForms = {});
 
 // Registers the shell's other windows by class name, each built when first
-// opened and kept for the run.
-void registerShellForms();
+// opened, handed `context` and kept for the run.
+void registerShellForms(AppContext& context);
 
 }  // namespace shell

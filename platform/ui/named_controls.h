@@ -1,6 +1,8 @@
 #pragma once
 #include <QComboBox>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace ui {
 
@@ -27,6 +29,15 @@ inline void copyItems(const QComboBox* from, QComboBox* to, bool withText) {
     to->clear();
     for (int i = 0; i < from->count(); ++i) to->addItem(from->itemText(i));
     to->setEditText(withText ? from->currentText() : text);
+}
+
+// Gives `to` the items `items`; its text becomes `text` when given, or
+// stays as it was.
+inline void setItems(QComboBox* to, const QStringList& items, const std::optional<QString>& text = std::nullopt) {
+    const QString kept = to->currentText();
+    to->clear();
+    to->addItems(items);
+    to->setEditText(text.value_or(kept));
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/mem_table.h"
 #include "products/sales_select_pro.h"
+#include "shell/app_context.h"
 #include <gtest/gtest.h>
 
 // A document tells the picker whom it serves by property name: a misspelt
@@ -9,8 +10,9 @@
 TEST(ProductPicker, IsToldTheKindTheLinesAndTheCallerByItsProperties) {
     ui::MemTable lines;
     QWidget caller;
+    shell::AppContext context;
     {
-        TSales_SelectPro picker;
+        TSales_SelectPro picker(context);
         for (const QString& kind : {QStringLiteral("查看调拨单"), QStringLiteral("查看销售单")}) {
             EXPECT_EQ(documents::pickerFor(kind, &lines, &caller), &picker);
             EXPECT_EQ(picker.callerKind(), kind);

@@ -21,11 +21,11 @@ protected:
         form1.CurUserRights = QString(100, u'1');
         form1.CodeBase = QStringLiteral("1");
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-        add = std::make_unique<TAdd_Data_Form>();
-        look = std::make_unique<TLOOK_DataForm>();
-        memo = std::make_unique<TLookMemoForm>();
-        list = std::make_unique<TGudingForm>();
-        opening = std::make_unique<TQCGuDing>();
+        add = std::make_unique<TAdd_Data_Form>(form1);
+        look = std::make_unique<TLOOK_DataForm>(form1);
+        memo = std::make_unique<TLookMemoForm>(form1);
+        list = std::make_unique<TGudingForm>(form1);
+        opening = std::make_unique<TQCGuDing>(form1);
     }
     void TearDown() override {
         opening.reset();

@@ -112,11 +112,11 @@ protected:
         form1.CurUserName = QStringLiteral("管理员");
         form1.CurUserRights = QString(100, u'1');
         form1.DanhaoDigits = QStringLiteral("4");
-        form1.FlatComboBox2->addItems({QStringLiteral("总仓"), QStringLiteral("分仓")});
+        form1.lookups.warehouses = {QStringLiteral("总仓"), QStringLiteral("分仓")};
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-        results = std::make_unique<TShowSQLTable>();
-        sms = std::make_unique<TSMSForm>();
-        form = std::make_unique<TJYForm>();
+        results = std::make_unique<TShowSQLTable>(form1);
+        sms = std::make_unique<TSMSForm>(form1);
+        form = std::make_unique<TJYForm>(form1);
         form->show();
     }
     void TearDown() override {

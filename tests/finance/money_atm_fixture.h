@@ -24,8 +24,8 @@ protected:
         form1.DanhaoDigits = QStringLiteral("4");
         form1.CodeBase = QStringLiteral("0");
         form1.KessupAccount = QStringLiteral("现金");
-        results = std::make_unique<TShowSQLTable>();
-        window = std::make_unique<TMoneyATMForm>();
+        results = std::make_unique<TShowSQLTable>(form1);
+        window = std::make_unique<TMoneyATMForm>(form1);
     }
     void TearDown() override {
         window.reset();

@@ -200,7 +200,7 @@ TEST_F(MoneyWindowTest, RenameReachesEveryCarryingColumnAndTheTillsAccount) {
 }
 
 TEST_F(MoneyWindowTest, OpeningAmountIsSetThroughItsForm) {
-    TMoneySetForm setForm;
+    TMoneySetForm setForm(form1);
     window->FormShow();
     select("银行");
     window->FlatButton2Click();

@@ -37,8 +37,8 @@ protected:
     bool reservationKept() const {
         return scalar("select count(*) from 临时收支表 where 单号='SZ010001' and 收入总额 is null").asInteger() == 1;
     }
-    TMoneyDiaobo transfer;
-    TMoney_Change_Form change;
+    TMoneyDiaobo transfer{form1};
+    TMoney_Change_Form change{form1};
 };
 
 TEST_F(TransferTest, TransferMovesTheAmountAndEveryFigureAgrees) {

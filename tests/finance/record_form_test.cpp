@@ -31,7 +31,7 @@ TEST_F(RecordFormTest, AddFormBuildsItsLinesAndSavesWhatWasTyped) {
     EXPECT_EQ(add->height(), 92 + 13 * 30);
     EXPECT_EQ(edit(add.get(), "资产编号")->text(), u("001"));
     // A list line's "设定" opens the window that edits that list.
-    TTypeForm lists;
+    TTypeForm lists(form1);
     add->controls->setButton(1)->click();
     EXPECT_TRUE(lists.isVisible());
     EXPECT_EQ(lists.Leibie, u("资产名称"));

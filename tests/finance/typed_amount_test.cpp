@@ -26,7 +26,7 @@ protected:
         pf.exec(u("insert into 现金银行表(帐号名称,期初金额) values('银行',0)"));
         form1.CurUserEmpNo = u("01");
         form1.DanhaoDigits = u("4");
-        form1.FlatComboBox6->addItems({u("现金"), u("银行")});
+        form1.lookups.accounts = {u("现金"), u("银行")};
     }
 
     // Types `text` into the voucher's first line through the grid's cell
@@ -71,12 +71,12 @@ struct Box {
 };
 
 TEST_F(TypedAmountTest, EveryAmountBoxReadsATypedAmountOneWay) {
-    TShouzhi_Add voucher;
+    TShouzhi_Add voucher(form1);
     voucher.show();
     voucher.ToolButton2Click();
-    TMoneySetForm openingAmount;
-    TMoneyDiaobo transfer;
-    TMoney_Change_Form correction;
+    TMoneySetForm openingAmount(form1);
+    TMoneyDiaobo transfer(form1);
+    TMoney_Change_Form correction(form1);
     const qint64 viewed = asset("V1", "样品");
     pf.exec(u("update 固定资产表 set 资产原价=1 where ID=:id"), {{u("id"), viewed}});
     list->show();

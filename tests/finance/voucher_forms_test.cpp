@@ -19,8 +19,8 @@
 namespace {
 
 // The voucher windows on a fresh database with the voucher dropdown lists,
-// accounts 现金 and 银行, staff 张三 and 李四 (the operator's own name, 李四,
-// is the staff list's text), and the clock at 2026-03-05. The operator
+// accounts 现金 and 银行, staff 张三 and 李四 (the operator, 李四, is the
+// staff list's text), and the clock at 2026-03-05. The operator
 // holds every right until a test takes one away.
 class VoucherFormsTest : public ::testing::Test {
 protected:
@@ -32,7 +32,7 @@ protected:
                                "('费用名称','旧名称')"));
         pf.exec(QStringLiteral("insert into 现金银行表(帐号名称,期初金额) values('银行',0)"));
         form1.ConnStr = pf.connectionString();
-        form1.CurUserName = QStringLiteral("管理员");
+        form1.CurUserName = QStringLiteral("李四");
         form1.CurUserEmpNo = QStringLiteral("01");
         form1.CurUserRights = QString(100, u'1');
         form1.DefaultWarehouse = QStringLiteral("总仓");
@@ -40,14 +40,13 @@ protected:
         form1.CodeBase = QStringLiteral("0");
         form1.CompanyName = QStringLiteral("东门小店");
         form1.ShouzhiFile = QStringLiteral("收支单.fr3");
-        form1.FlatComboBox2->addItems({QStringLiteral("总仓"), QStringLiteral("分仓")});
-        form1.FlatComboBox5->addItems({QStringLiteral("张三"), QStringLiteral("李四")});
-        form1.FlatComboBox5->setCurrentIndex(1);
-        form1.FlatComboBox6->addItems({QStringLiteral("现金"), QStringLiteral("银行")});
+        form1.lookups.warehouses = {QStringLiteral("总仓"), QStringLiteral("分仓")};
+        form1.lookups.staff = {QStringLiteral("张三"), QStringLiteral("李四")};
+        form1.lookups.accounts = {QStringLiteral("现金"), QStringLiteral("银行")};
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-        add = std::make_unique<TShouzhi_Add>();
-        look = std::make_unique<Tshouzhi_Look>();
-        list = std::make_unique<TShouZhiManger>();
+        add = std::make_unique<TShouzhi_Add>(form1);
+        look = std::make_unique<Tshouzhi_Look>(form1);
+        list = std::make_unique<TShouZhiManger>(form1);
     }
     void TearDown() override {
         list.reset();
@@ -132,7 +131,7 @@ TEST_F(VoucherFormsTest, NewVoucherShowsItsDefaultsAndSavesWithTheTotalsAsked) {
     EXPECT_EQ(add->nameChoices, (QStringList{"水费", "电费"}));
     EXPECT_EQ(add->noteChoices, QStringList{"月结"});
     EXPECT_EQ(add->accountChoices, (QStringList{"现金", "银行"}));
-    EXPECT_EQ(add->FlatDBEdit3->text(), QStringLiteral("管理员"));
+    EXPECT_EQ(add->FlatDBEdit3->text(), QStringLiteral("李四"));
 
     addLine(QStringLiteral("水费"), QVariant(), 120.5);
     addLine(QStringLiteral("退款"), -3, QVariant(), QStringLiteral("银行"));
@@ -145,7 +144,7 @@ TEST_F(VoucherFormsTest, NewVoucherShowsItsDefaultsAndSavesWithTheTotalsAsked) {
     EXPECT_EQ(script.lastText(), QStringLiteral("操作完成!"));
     EXPECT_EQ(rows("select 单号,日期,操作员,收支类别,操作账户,收入总额,支出总额,有效,收支单位,使用人,经手人,仓库,附加说明,摘要 "
                    "from 临时收支表 where 收入总额 is not null"),
-              QStringList{"SZ010001|2026-03-05|管理员|房租||-3|120.5|-1|房东|李四|李四|总仓|说明一|摘要一"});
+              QStringList{"SZ010001|2026-03-05|李四|房租||-3|120.5|-1|房东|李四|李四|总仓|说明一|摘要一"});
     EXPECT_EQ(rows("select 费用名称,收入金额,支出金额,操作账户,有效,短日期,时间 from 临时收支明细记录 order by 编号"),
               (QStringList{"水费|0|120.5|现金|-1|2026-03-05|2026-03-05 10:00:00",
                            "退款|-3|0|银行|-1|2026-03-05|2026-03-05 10:00:00"}));
@@ -162,7 +161,7 @@ TEST_F(VoucherFormsTest, NewVoucherRefusesAndRedrawsATakenNumber) {
     EXPECT_EQ(script.lastText(), QStringLiteral("支出金额不能为负数，填数字就是支出了"));
 
     // Without any account the default line has none, and the save says so.
-    form1.FlatComboBox6->clear();
+    form1.lookups.accounts.clear();
     add->hide();
     add->MemTableEh1->emptyTable();
     add->show();
@@ -172,7 +171,7 @@ TEST_F(VoucherFormsTest, NewVoucherRefusesAndRedrawsATakenNumber) {
     EXPECT_TRUE(rows("select 单号 from 临时收支表 where 收入总额 is not null").isEmpty());
 
     // Another window of the operator drew a number, releasing this one's.
-    form1.FlatComboBox6->addItem(QStringLiteral("现金"));
+    form1.lookups.accounts = {QStringLiteral("现金")};
     add->MemTableEh1->emptyTable();
     addLine(QStringLiteral("水费"), 0, 5, QStringLiteral("现金"));
     const QString before = add->RzEdit1->text();
@@ -204,7 +203,7 @@ TEST_F(VoucherFormsTest, PrintGoesToTheDefaultPrinterWithTheVouchersValues) {
     EXPECT_TRUE(capture.jobs[0].printerName.isEmpty());
     const QString text = capture.jobs[0].pageTexts.join(u'\n');
     for (const char* shown : {"东门小店", "SZ010001", "2026-03-05", "房租", "电费", "88.00", "现金", "经手人：李四",
-                              "操作员：管理员"})
+                              "操作员：李四"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
 }
 
@@ -345,7 +344,7 @@ TEST_F(VoucherFormsTest, ViewOpensLockedAndSavesEditsWithRight73) {
     EXPECT_EQ(script.texts().mid(script.texts().size() - 2),
               (QStringList{"收入总额为：0元，支出总额为：14元，确定吗?", "操作完成!"}));
     EXPECT_EQ(rows("select 收支类别,支出总额,有效,操作员 from 临时收支表 where 单号=:n", {{"n", first}}),
-              QStringList{"工资|14|0|管理员"});
+              QStringList{"工资|14|0|李四"});
     EXPECT_EQ(rows("select 支出金额,有效,录入员,时间 from 临时收支明细记录 where 单号=:n order by 编号", {{"n", first}}),
               (QStringList{"10|0|王五|2026-03-05 10:00:00", "4|0|王五|2026-03-06 09:00:00"}));
     // On to the next voucher, locked.
@@ -422,8 +421,8 @@ TEST_F(VoucherFormsTest, SummaryListsPostedVouchersOfThePeriodWithTheChoices) {
 TEST_F(VoucherFormsTest, LineQueryListsTheLinesOfThePeriod) {
     const QString posted = saveVoucher({{QStringLiteral("水费"), 0, 10}, {QStringLiteral("电费"), 0, 2}});
     const QString open = saveVoucher({{QStringLiteral("水费"), 0, 4}}, false);
-    TPubDateSearch search;
-    TShowSQLTable result;
+    TPubDateSearch search(form1);
+    TShowSQLTable result(form1);
     list->FlatButton1Click();
     EXPECT_EQ(search.TitleText->text(), QStringLiteral("收支明细记录查询"));
     search.RzDateTimeEdit1->setDate(QDate(2026, 3, 5));

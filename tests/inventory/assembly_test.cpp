@@ -11,9 +11,9 @@ class AssemblyTest : public StockDocumentTest {
 protected:
     void SetUp() override {
         StockDocumentTest::SetUp();
-        form = std::make_unique<TCaiZhuangForm>();
-        look = std::make_unique<TCaiZhuang_LOOK>();
-        list = std::make_unique<TCaiZhuangMange>();
+        form = std::make_unique<TCaiZhuangForm>(form1);
+        look = std::make_unique<TCaiZhuang_LOOK>(form1);
+        list = std::make_unique<TCaiZhuangMange>(form1);
         open();
     }
     void TearDown() override {

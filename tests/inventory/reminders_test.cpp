@@ -30,7 +30,7 @@ protected:
             "INSERT INTO 售后记录表(客户编号,客户名称,服务日期,服务内容,提前提醒) VALUES "
             "('C1','明天','2024-03-26','回访',7),('C1','明天','2024-03-27','保养',7),"
             "('C1','明天','2024-03-22','清洗',0)"));
-        reminders = std::make_unique<TTiXingorm>();
+        reminders = std::make_unique<TTiXingorm>(form1);
     }
     void TearDown() override {
         reminders.reset();
@@ -146,7 +146,7 @@ TEST_F(RemindersTest, AStockReminderAddsItsOwnProductThroughTheStockView) {
     pf.exec(QStringLiteral("INSERT INTO 商品表(商品编号,品名,单价,进价,库存下限) VALUES ('0P2','O''Brien帽',1,1,0)"));
     pf.exec(QStringLiteral("INSERT INTO 颜色尺码表(商品编号,颜色,尺码,条码,批次,期初数量,期初仓库,期初进价) VALUES "
                            "('0P2','','','B20','',1,'门店',1)"));
-    TKuCunForm view;
+    TKuCunForm view(form1);
     PurchaseLines purchase;
     ui::FormRegistry::add(QStringLiteral("TJinHuoDan"), &purchase);
     reminders->FormShow();

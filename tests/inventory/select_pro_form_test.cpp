@@ -7,7 +7,7 @@ namespace {
 class SelectProFormTest : public StockShop {};
 
 TEST_F(SelectProFormTest, SearchesEverySearchedColumnAndHandsTheChoiceBack) {
-    TSelectProForm picker;
+    TSelectProForm picker(form1);
     QWidget caller;
     QLineEdit target(&caller);
     picker.SQLText = QStringLiteral("select * from 商品表");

@@ -31,7 +31,7 @@ class StockViewTest : public StockShop {
 protected:
     void SetUp() override {
         StockShop::SetUp();
-        view = std::make_unique<TKuCunForm>();
+        view = std::make_unique<TKuCunForm>(form1);
         view->FormShow();
         view->RzComboBox1->setEditText(QString());
     }
@@ -250,7 +250,7 @@ TEST_F(StockViewTest, AddToPurchaseHandsTheCurrentRow) {
 }
 
 TEST_F(StockViewTest, LedgerListsEveryMovementOfTheSku) {
-    TShowSQLTable result;
+    TShowSQLTable result(form1);
     view->RzBitBtn1Click();
     selectRow(QStringLiteral("P1"));
     view->FlatButton5Click();

@@ -25,20 +25,19 @@ protected:
         os::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));
         fillPickerShop(pf);
         form1.ConnStr = pf.connectionString();
-        form1.CurUserName = QStringLiteral("管理员");
+        form1.CurUserName = QStringLiteral("张三");
         form1.CurUserEmpNo = QStringLiteral("01");
         form1.CurUserRights = QString(100, u'1');
         form1.DefaultWarehouse = QStringLiteral("总仓");
         form1.DanhaoDigits = QStringLiteral("4");
-        form1.FlatComboBox2->addItems({QStringLiteral("总仓"), QStringLiteral("分仓")});
-        form1.FlatComboBox5->addItem(QStringLiteral("张三"));
-        form1.FlatComboBox5->setCurrentText(QStringLiteral("张三"));
+        form1.lookups.warehouses = {QStringLiteral("总仓"), QStringLiteral("分仓")};
+        form1.lookups.staff = {QStringLiteral("张三")};
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-        picker = std::make_unique<TSales_SelectPro>();
-        sheet = std::make_unique<TPandian_add>();
-        look = std::make_unique<TPandian_Look>();
-        list = std::make_unique<TPandianManger>();
-        dateSearch = std::make_unique<TPubDateSearch>();
+        picker = std::make_unique<TSales_SelectPro>(form1);
+        sheet = std::make_unique<TPandian_add>(form1);
+        look = std::make_unique<TPandian_Look>(form1);
+        list = std::make_unique<TPandianManger>(form1);
+        dateSearch = std::make_unique<TPubDateSearch>(form1);
         sheet->FormShow();
     }
     void TearDown() override {

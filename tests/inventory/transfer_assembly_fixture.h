@@ -33,9 +33,9 @@ protected:
         form1.DanhaoDigits = QStringLiteral("4");
         form1.CodeBase = QStringLiteral("0");
         form1.KessupAccount = QStringLiteral("现金");  // the picker's close saves data.ini
-        form1.FlatComboBox2->addItems({QStringLiteral("总仓"), QStringLiteral("分仓")});
+        form1.lookups.warehouses = {QStringLiteral("总仓"), QStringLiteral("分仓")};
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-        picker = std::make_unique<TSales_SelectPro>();
+        picker = std::make_unique<TSales_SelectPro>(form1);
     }
     void TearDown() override {
         picker.reset();

@@ -12,9 +12,9 @@ class TransferTest : public StockDocumentTest {
 protected:
     void SetUp() override {
         StockDocumentTest::SetUp();
-        add = std::make_unique<TDiaobo_ADD>();
-        look = std::make_unique<TDiaobo_Look>();
-        list = std::make_unique<TDiaoboManger>();
+        add = std::make_unique<TDiaobo_ADD>(form1);
+        look = std::make_unique<TDiaobo_Look>(form1);
+        list = std::make_unique<TDiaoboManger>(form1);
         add->show();  // reserves a number; source 总仓, target 分仓
     }
     void TearDown() override {
@@ -301,7 +301,7 @@ TEST_F(TransferTest, ChooserShowsAndHidesColumnsAndTheLayoutKeepsThem) {
     choose(add->DBGridEh1, QStringLiteral("颜色"));
     choose(add->DBGridEh1, QStringLiteral("上次单价"));
     add->close();
-    add = std::make_unique<TDiaobo_ADD>();
+    add = std::make_unique<TDiaobo_ADD>(form1);
     add->show();
     const QStringList items = chooserItems(add->DBGridEh1);
     EXPECT_TRUE(items.contains(QStringLiteral("颜色")));

@@ -18,7 +18,7 @@ protected:
         exec("insert into 客户余额明细账(单号,销售单号,付款金额,付款日期,单位编号,单位名称,操作员,时间) "
              "values ('FK1','XS1',20,'2025-03-05','C1','甲','管理员','2025-03-05 09:00:00')");
         paymentId = scalar("select 编号 from 客户余额明细账");
-        form = new TKehuJZ_Form;
+        form = new TKehuJZ_Form(form1);
         open(form, "C1", "甲");
         script.shown.clear();
     }

@@ -55,7 +55,7 @@ protected:
         form1.HuiyuanjiaCaption = u("会员价");
         pf.exec(u("insert into 属性设置表(类别,下拉值) values('客户类型','会员'),('客户类型','客户'),"
                   "('客户类型','供应商'),('客户区域','东区'),('客户地址','南街1号'),('品牌','甲牌')"));
-        partners::createPartnerForms();
+        partners::createPartnerForms(form1);
         dialog = ui::FormRegistry::get<TKehu_ADD>(u("TKehu_ADD"));
     }
     void TearDown() override {

@@ -25,7 +25,7 @@ protected:
         form1.CurUserRights = QString(100, QLatin1Char('1'));
         form1.DefaultWarehouse = u("总仓");
         form1.PointsRate = 0.5;
-        form1.FlatComboBox6->addItems({u("现金"), u("银行")});
+        form1.lookups.accounts = {u("现金"), u("银行")};
         pf.exec(u("insert into 客户表(客户编号,客户名称,客户类型,会员折扣,期初余额,期初积分,联系人,价格类型,客户备注) values "
                   "('C1','甲','会员',0.9,100,4,'张','会员价','老客'),('C2','乙','会员',1,0,0,'李','零售价',''),"
                   "('S1','供货','供应商',1,0,0,'','','')"));
@@ -34,7 +34,7 @@ protected:
                   "('XS1','C1','甲','P1',30,2,-1,0,'2025-03-01','小王')"));
         pf.exec(u("insert into 客户余额明细账(单位编号,单位名称,付款金额) values ('C1','甲',20)"));
         pf.exec(u("insert into 积分明细账(客户编号,客户名称,操作积分,操作日期,备注) values ('C1','甲',10,'2025-03-02','手工')"));
-        partners::createPartnerForms();
+        partners::createPartnerForms(form1);
     }
     void TearDown() override {
         QList<QWidget*> forms;

@@ -40,8 +40,8 @@ protected:
         pf.exec(u("insert into 采购明细表(单号,优惠金额,运费) values ('JH1',10,0),('JH2',10,0)"));
         pf.exec(u("insert into 采购明细记录表(单号,商号,商名,实价,数量,有效) values "
                   "('JH1','S1','供货',100,1,-1),('JH2','S1','供货',100,1,-1)"));
-        partners::createPartnerForms();
-        result = new TShowSQLTable;
+        partners::createPartnerForms(form1);
+        result = new TShowSQLTable(form1);
         list = ui::FormRegistry::get<TKeHuForm>(u("TKeHuForm"));
         record = ui::FormRegistry::get<TKehu_EDIT>(u("TKehu_EDIT"));
     }

@@ -75,7 +75,7 @@ protected:
         addPartner("C1", "甲", "客户", 0);
         addSale(u8("XS1"), u8("C1"), 100);
         addSale(u8("XS2"), u8("C1"), 50);
-        form = new TKehuJZ_Form;
+        form = new TKehuJZ_Form(form1);
     }
     void TearDown() override {
         delete form;

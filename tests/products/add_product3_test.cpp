@@ -77,7 +77,7 @@ TEST(BulkProductLogic, ClipboardRowsSplitLinesAndTabs) {
 }
 
 TEST_F(BulkProductTest, PastedRowsCreateProductsAndTheirSkuRows) {
-    TAdd_product3 form;
+    TAdd_product3 form(form1);
     form.show();
     EXPECT_EQ(form.visibleFieldsInOrder(),
               (QStringList{u("商品编号"), u("leibie"), u("pinming"), u("guige"), u("tiaoma"), u("yanse"), u("danwei"),
@@ -112,7 +112,7 @@ TEST_F(BulkProductTest, AKnownSkuStaysInTheGridWithItsMessage) {
     pf.exec(u("insert into 商品表(商品编号,品名) values('B1','旧')"));
     pf.exec(u("insert into 颜色尺码表(商品编号,颜色,尺码,条码,批次,期初数量) values('B1','红','','B1','',0)"));
     for (bool quiet : {false, true}) {
-        TAdd_product3 form;
+        TAdd_product3 form(form1);
         form.show();
         form.RzCheckBox1->setChecked(quiet);
         form.pasteText(sheet({u("B1\t服装\t旧\t\tB1\t红"), u("B2\t服装\t新")}));
@@ -129,7 +129,7 @@ TEST_F(BulkProductTest, AKnownSkuStaysInTheGridWithItsMessage) {
 }
 
 TEST_F(BulkProductTest, ARowTheColumnsCannotTakeStopsTheSaveThere) {
-    TAdd_product3 form;
+    TAdd_product3 form(form1);
     form.show();
     form.pasteText(sheet({u("C1\t服装\t一\t\t\t\t\t5"), u("C2\t服装\t二\t\t\t\t\t五元"), u("C3\t服装\t三")}));
     form.FlatButton3Click();
@@ -164,7 +164,7 @@ TEST_F(BulkProductTest, RowsAreSettledAsTheyArePosted) {
     form1.DanjiaFormula = u("*1.3");
     form1.PifajiaFormula = u("+2");
     form1.HuiyuanjiaFormula = u("1.3");
-    TAdd_product3 form;
+    TAdd_product3 form(form1);
     form.show();
     // Columns longer than their bytes keep what fits, whole characters.
     form.pasteText(sheet({u("\t服装\t\t\t\t\t\t10"), u("\t服装\t") + QString(30, u'衫')}));
@@ -192,7 +192,7 @@ TEST_F(BulkProductTest, RowsAreSettledAsTheyArePosted) {
 TEST_F(BulkProductTest, GeneratedCodesFollowTheCounterAndSkipTakenOnes) {
     addProducts(15);
     {
-        TAdd_product3 form;
+        TAdd_product3 form(form1);
         form.show();
         form.FlatButton4Click();
         form.FlatButton4Click();
@@ -202,14 +202,14 @@ TEST_F(BulkProductTest, GeneratedCodesFollowTheCounterAndSkipTakenOnes) {
     }
     form1.CodeBase = u("1");
     {
-        TAdd_product3 form;
+        TAdd_product3 form(form1);
         form.show();
         form.FlatButton4Click();
         EXPECT_EQ(codesInGrid(form), QStringList{u("017")});  // the base counts twice
     }
     form1.CodeBase = u("0");
     pf.exec(u("insert into 商品表(商品编号,品名) values('019','旧')"));
-    TAdd_product3 form;
+    TAdd_product3 form(form1);
     form.show();  // 016 is free again: the counter stands at 016
     form.FlatButton7Click();
     const QStringList codes = codesInGrid(form);
@@ -224,7 +224,7 @@ TEST_F(BulkProductTest, GeneratedCodesFollowTheCounterAndSkipTakenOnes) {
 TEST_F(BulkProductTest, WithoutCategoriesTheWindowSaysSoAndStillSaves) {
     pf.exec(u("delete from 类别表"));
     form1.LoadTree_leibie();
-    TAdd_product3 form;
+    TAdd_product3 form(form1);
     form.show();
     EXPECT_EQ(script.lastText(), u("请先在顶部【基础设定】菜单下的【商品类别设定】里至少添加一个商品类别。"));
     form.pasteText(sheet({u("F1\t\t无类")}));
@@ -236,7 +236,7 @@ TEST_F(BulkProductTest, WithoutCategoriesTheWindowSaysSoAndStillSaves) {
 // Over an empty grid the balloon points at the column titles, whose menu
 // shows the hidden columns; activating the window closes it.
 TEST_F(BulkProductTest, AnEmptyGridShowsTheHintBalloonOnce) {
-    TAdd_product3 form;
+    TAdd_product3 form(form1);
     form.show();
     ASSERT_TRUE(form.Timer2->isActive());
     EXPECT_EQ(form.Timer2->interval(), 300);
@@ -257,7 +257,7 @@ TEST_F(BulkProductTest, AnEmptyGridShowsTheHintBalloonOnce) {
 }
 
 TEST_F(BulkProductTest, PasteFillsTheColumnsFromTheCurrentCellInTheirShownOrder) {
-    TAdd_product3 form;
+    TAdd_product3 form(form1);
     form.show();
     form.pasteText(sheet({u("G1\t服装\t甲"), u("G2\t服装\t乙")}));
     // The operator moves 单位 before 品名 and pastes into the second row's 品名.

@@ -203,7 +203,7 @@ TEST(AddProductLogic, StockEnteredWithoutCostTakesTheCostBox) {
 }
 
 TEST_F(AddProductTest, ShowingProposesACodeOfTheFirstCategoryAndADefaultSkuRow) {
-    TAdd_product_Form form;
+    TAdd_product_Form form(form1);
     form.FormShow();
     EXPECT_EQ(form.FlatComboBox8->currentText(), u("服装"));
     const QString code = form.FlatEdit3->text();
@@ -238,7 +238,7 @@ TEST_F(AddProductTest, ShowingProposesACodeOfTheFirstCategoryAndADefaultSkuRow) 
 TEST_F(AddProductTest, WithoutCategoriesShowingSaysSoAndSavingCreatesTheTypedOne) {
     pf.exec(u("delete from 类别表"));
     form1.LoadTree_leibie();
-    TAdd_product_Form form;
+    TAdd_product_Form form(form1);
     form.FormShow();
     EXPECT_EQ(script.texts(), QStringList{u("没有商品类别，无法自动生成商品编号，请先创建商品类别。")});
     form.FlatComboBox8->setEditText(u("杂货"));
@@ -261,7 +261,7 @@ TEST_F(AddProductTest, WithoutCategoriesTheNoticeComesOverTheNewWindowOnceItIsUp
     settle();
     ASSERT_EQ(QApplication::activeWindow(), &opener);
 
-    TAdd_product_Form form;
+    TAdd_product_Form form(form1);
     ui::bringUp(&form);
     settle();
     EXPECT_EQ(watching.texts(), QStringList{u("没有商品类别，无法自动生成商品编号，请先创建商品类别。")});
@@ -278,7 +278,7 @@ TEST_F(AddProductTest, WithoutCategoriesTheNoticeComesOverTheNewWindowOnceItIsUp
 }
 
 TEST_F(AddProductTest, TheMnemonicFollowsTheNameAndNeverKeepsThePreviousProducts) {
-    TAdd_product_Form form;
+    TAdd_product_Form form(form1);
     form.show();
     form.FlatEdit3->setText(u("A100"));
     form.CodeTyped = true;
@@ -308,7 +308,7 @@ TEST_F(AddProductTest, TheMnemonicFollowsTheNameAndNeverKeepsThePreviousProducts
 }
 
 TEST_F(AddProductTest, SaveWritesTheProductItsSkuRowsAndNewListValues) {
-    TAdd_product_Form form;
+    TAdd_product_Form form(form1);
     form.FormShow();
     form.FlatEdit3->setText(u("A100"));
     form.CodeTyped = true;
@@ -346,7 +346,7 @@ TEST_F(AddProductTest, SaveWritesTheProductItsSkuRowsAndNewListValues) {
 }
 
 TEST_F(AddProductTest, AFailedSaveLeavesNothingBehind) {
-    TAdd_product_Form form;
+    TAdd_product_Form form(form1);
     form.FormShow();
     const QString before = footprint();
     form.FlatComboBox8->setEditText(u("新类别"));
@@ -362,7 +362,7 @@ TEST_F(AddProductTest, AFailedSaveLeavesNothingBehind) {
 TEST_F(AddProductTest, RefusedCodesAndBoxesWriteNothing) {
     pf.exec(u("insert into 商品表(商品编号) values('A1')"));
     pf.exec(u("insert into 销售记录明细表(商品编号) values('OLD7')"));
-    TAdd_product_Form form;
+    TAdd_product_Form form(form1);
     form.FormShow();
     const QString before = footprint();
     struct Case {
@@ -385,7 +385,7 @@ TEST_F(AddProductTest, RefusedCodesAndBoxesWriteNothing) {
 
 TEST_F(AddProductTest, APictureIsStoredOnlyWithItsSavedProduct) {
     const QString chosen = file(u("shirt.jpg"), "jpeg");
-    TAdd_product_Form form;
+    TAdd_product_Form form(form1);
     form.FormShow();
     form.FlatEdit3->setText(u("001"));
     script.files = {chosen};
@@ -416,7 +416,7 @@ TEST_F(AddProductTest, APictureIsStoredOnlyWithItsSavedProduct) {
 
 TEST_F(AddProductTest, YesHandsEverySkuRowToThePurchaseDocument) {
     pf.exec(u("insert into 款式表(款式,颜色,尺码,条码) values('衬衫款','红','L',''),('衬衫款','蓝','M','69001')"));
-    TAdd_product_Form form;
+    TAdd_product_Form form(form1);
     form.FormShow();
     form.FlatEdit3->setText(u("B7"));
     form.FlatEdit3Exit();
@@ -456,7 +456,7 @@ TEST_F(AddProductTest, YesHandsEverySkuRowToThePurchaseDocument) {
 }
 
 TEST_F(AddProductTest, EnterInTheSkuGridMovesToTheNextCell) {
-    TAdd_product_Form form;
+    TAdd_product_Form form(form1);
     form.FormShow();
     form.DBGridEh2->setCurrentIndex(form.MemTableEh1->index(0, TAdd_product_Form::Tiaoma));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -465,7 +465,7 @@ TEST_F(AddProductTest, EnterInTheSkuGridMovesToTheNextCell) {
 }
 
 TEST_F(AddProductTest, TheLabelIsGivenTheBoxesTexts) {
-    TAdd_product_Form form;
+    TAdd_product_Form form(form1);
     form.FormShow();
     form.FlatEdit1->setEditText(u("衬衫"));
     form.DBNumberEditEh1->setText(u("13.00"));
@@ -476,7 +476,7 @@ TEST_F(AddProductTest, TheLabelIsGivenTheBoxesTexts) {
 }
 
 TEST_F(AddProductTest, StartUpRegistersTheProductWindowsInTheirOrderAndBuildsEachWhenFirstOpened) {
-    products::createProductForms();
+    products::createProductForms(form1);
     const QStringList expected = {u("TTypeForm"),     u("TAdd_product_Form"), u("TKehuQuyuEXCEL"),
                                   u("TJiaGeForm"),    u("TSales_SelectPro"),  u("TJiaGe_Edit"),
                                   u("TLeibie_Form"),  u("TPinMing_Form"),     u("Tleibie_add"),
@@ -497,7 +497,7 @@ TEST_F(AddProductTest, StartUpRegistersTheProductWindowsInTheirOrderAndBuildsEac
 #include "add_product_test.moc"
 
 TEST_F(AddProductTest, BoxesTakeNoMoreThanTheirColumnsAndANewCategoryIsReadable) {
-    TAdd_product_Form form;
+    TAdd_product_Form form(form1);
     form.FormShow();
     form.FlatEdit1->setEditText(QString(60, u'衫'));
     EXPECT_EQ(form.FlatEdit1->currentText().size(), 50);
@@ -525,7 +525,7 @@ void captureWarning(QtMsgType type, const QMessageLogContext&, const QString& te
 }  // namespace
 
 TEST_F(AddProductTest, EnterInACellEditorCommitsAndMovesWithoutQtWarnings) {
-    TAdd_product_Form form;
+    TAdd_product_Form form(form1);
     form.show();
     form.FormShow();
     const QModelIndex quantity = form.MemTableEh1->index(0, TAdd_product_Form::QCnumber);

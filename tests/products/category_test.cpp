@@ -141,9 +141,9 @@ TEST_F(CategoryTest, NamesWithQuotesAreStoredAsTyped) {
 }
 
 TEST_F(CategoryTest, TreeShowsCodesAndListsTheParentsInTheDialogs) {
-    Tleibie_add add;
-    Tleibie_edit edit;
-    TLeibie_Form form;
+    Tleibie_add add(form1);
+    Tleibie_edit edit(form1);
+    TLeibie_Form form(form1);
     category("鞋类", "", 0, "");
     category("服装", "A", 0, "服装");
     category("衬衫", "A1", 1, "服装");
@@ -157,7 +157,7 @@ TEST_F(CategoryTest, TreeShowsCodesAndListsTheParentsInTheDialogs) {
 }
 
 TEST_F(CategoryTest, OnlySecondLevelCategoriesBecomeTopLevelOnTheNextRefresh) {
-    TLeibie_Form form;
+    TLeibie_Form form(form1);
     category("衬衫", "", 1, "服装");
     category("T恤", "", 1, "服装");
     form.FlatButton5Click();
@@ -167,8 +167,8 @@ TEST_F(CategoryTest, OnlySecondLevelCategoriesBecomeTopLevelOnTheNextRefresh) {
 }
 
 TEST_F(CategoryTest, AddingRefusesBadInputAndReplacesAnExistingNameOnlyWhenNothingHangsOnIt) {
-    Tleibie_add add;
-    TLeibie_Form form;
+    Tleibie_add add(form1);
+    TLeibie_Form form(form1);
     category("服装", "A", 0, "");
     category("衬衫", "", 1, "服装");
     category("鞋类", "B", 0, "");
@@ -208,9 +208,9 @@ TEST_F(CategoryTest, AddingRefusesBadInputAndReplacesAnExistingNameOnlyWhenNothi
 }
 
 TEST_F(CategoryTest, AnAddedCategoryIsInTheTreeAndTheSharedTreeAtOnce) {
-    Tleibie_add add;
-    Tleibie_edit edit;
-    TLeibie_Form form;
+    Tleibie_add add(form1);
+    Tleibie_edit edit(form1);
+    TLeibie_Form form(form1);
     category("服装", "A", 0, "");
     form1.LoadTree_leibie();
     const auto sharedTops = [&] {
@@ -238,8 +238,8 @@ TEST_F(CategoryTest, AnAddedCategoryIsInTheTreeAndTheSharedTreeAtOnce) {
 }
 
 TEST_F(CategoryTest, EditDialogRenamesTheSelectedCategory) {
-    Tleibie_edit edit;
-    TLeibie_Form form;
+    Tleibie_edit edit(form1);
+    TLeibie_Form form(form1);
     category("鞋类", "B", 0, "");
     category("服装", "A", 0, "服装");
     useEverywhere(u("服装"));
@@ -261,9 +261,9 @@ TEST_F(CategoryTest, EditDialogRenamesTheSelectedCategory) {
 
 TEST_F(CategoryTest, DeleteRefusesAParentAndKeepsProductsCategory) {
     // The program always has both dialogs; the list refreshes their boxes.
-    Tleibie_add add;
-    Tleibie_edit edit;
-    TLeibie_Form form;
+    Tleibie_add add(form1);
+    Tleibie_edit edit(form1);
+    TLeibie_Form form(form1);
     category("服装", "A", 0, "");
     category("衬衫", "", 1, "服装");
     pf.exec(u("insert into 商品表(商品编号,商品类别) values('1','衬衫')"));
@@ -286,7 +286,7 @@ TEST_F(CategoryTest, ProductNameListIsEditedInItsGrid) {
     category("服装", "A", 0, "");
     form1.LoadTree_leibie();
     pf.exec(u("insert into 品名表(品名,类别名) values('衬衫','服装')"));
-    TPinMing_Form form;
+    TPinMing_Form form(form1);
     form.FormShow();
     EXPECT_EQ(form.CategoryPickList, QStringList{u("服装")});
     ASSERT_EQ(form.Rows->rowCount(), 1);
@@ -330,7 +330,7 @@ TEST_F(CategoryTest, NamesTheTreeCannotReadBackOrTheColumnCannotHoldAreRefused) 
     EXPECT_EQ(categoryRow("服装"), u("A|0|"));
 
     // The code box takes at most 5 bytes: two Chinese characters and a letter.
-    Tleibie_add add;
+    Tleibie_add add(form1);
     const auto type = [&](const QString& typed) {
         for (QChar c : typed) {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));

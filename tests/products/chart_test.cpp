@@ -59,7 +59,7 @@ protected:
     ProgramFolder pf;
     ScriptedDialogs script;
     TForm1 form1;
-    TChart_Form chart;
+    TChart_Form chart{form1};
 };
 
 }  // namespace

@@ -58,7 +58,7 @@ protected:
 }  // namespace
 
 TEST_F(DropdownTest, AddStoresTheValueAsTypedAndLogsIt) {
-    TTypeForm form;
+    TTypeForm form(form1);
     open(form, "规格");
     EXPECT_EQ(form.Panel2->text(), u("[规格]下拉选项设定"));
     for (const char* typed : {"XL", "", "XL", "O'Neil "}) {
@@ -87,7 +87,7 @@ TEST_F(DropdownTest, DeleteRemovesTheSelectedRowOnlyAndAnEmptyListLogsNothing) {
     value("颜色", "红");
     value("颜色", "蓝");
     value("尺码", "红");
-    TTypeForm form;
+    TTypeForm form(form1);
     open(form, "颜色");
     form.DBGridEh1->setCurrentIndex(form.Rows->index(1, 0));
     form.FlatButton1Click();
@@ -105,7 +105,7 @@ TEST_F(DropdownTest, DeleteRemovesTheSelectedRowOnlyAndAnEmptyListLogsNothing) {
 TEST_F(DropdownTest, EditsInTheGridAreWrittenAndTooLongOnesRefused) {
     value("单位", "件");
     value("单位", "箱");
-    TTypeForm form;
+    TTypeForm form(form1);
     open(form, "单位");
     form.Rows->item(1)->setText(u("盒"));
     EXPECT_EQ(list("单位"), QStringList({u("件"), u("盒")}));
@@ -137,7 +137,7 @@ TEST_F(DropdownTest, ClosingReloadsOnlyTheMainWindowsCopyOfTheListEdited) {
         {"销售单附加说明", &TForm1::FlatComboBox4}, {"销售单摘要", &TForm1::FlatComboBox7},
         {"质保期", nullptr},
     };
-    TTypeForm form;
+    TTypeForm form(form1);
     for (const auto& c : cases) {
         value(c.list, "新值");
         open(form, c.list);
@@ -165,7 +165,7 @@ TEST_F(DropdownTest, ClosingReloadsOnlyTheMainWindowsCopyOfTheListEdited) {
 }
 
 TEST_F(DropdownTest, PastedRegionsAreSavedInOrderTrimmedAndLeaveTheGrid) {
-    TKehuQuyuEXCEL form;
+    TKehuQuyuEXCEL form(form1);
     form.show();
     form.paste(u("华东\r\n 华南 \t备注\r\n\"华北\n一区\"\r\n"));
     EXPECT_EQ(gridValues(form.Rows), QStringList({u("华东"), u(" 华南 "), u("华北\n一区")}));
@@ -184,7 +184,7 @@ TEST_F(DropdownTest, PastedRegionsAreSavedInOrderTrimmedAndLeaveTheGrid) {
 TEST_F(DropdownTest, ASaveFailureStopsAtItsRowAndKeepsTheRest) {
     pf.exec(u("create trigger 拒绝 before insert on 属性设置表 when new.下拉值='坏' "
               "begin select raise(abort, 'no'); end"));
-    TKehuQuyuEXCEL form;
+    TKehuQuyuEXCEL form(form1);
     form.show();
     form.paste(u("甲\r\n坏\r\n乙\r\n"));
     form.FlatButton3Click();
@@ -194,7 +194,7 @@ TEST_F(DropdownTest, ASaveFailureStopsAtItsRowAndKeepsTheRest) {
 }
 
 TEST_F(DropdownTest, PasteWindowDeletesAndClearsOnlyWhenConfirmed) {
-    TKehuQuyuEXCEL form;
+    TKehuQuyuEXCEL form(form1);
     form.show();
     form.paste(u("甲\r\n乙\r\n丙\r\n"));
     form.DBGridEh1->selectionModel()->select(form.Rows->index(0, 0), QItemSelectionModel::Select);

@@ -104,8 +104,8 @@ protected:
                                "values('XS1','P1','红','L','B1','',1,-1,'2025-03-10')"));
         pf.exec(QStringLiteral("insert into 属性设置表(下拉值,类别) values('红','颜色'),('蓝','颜色'),('L','尺码'),"
                                "('男装','品牌')"));
-        form1.FlatComboBox2->addItems({QStringLiteral("总仓"), QStringLiteral("门店")});
-        form = std::make_unique<TJiaGe_Edit>();
+        form1.lookups.warehouses = {QStringLiteral("总仓"), QStringLiteral("门店")};
+        form = std::make_unique<TJiaGe_Edit>(form1);
         list = std::make_unique<ProductListDouble>(conn, QStringList{"P1", "P3"});
         list->FlatButton2Click();
     }
@@ -364,7 +364,7 @@ TEST_F(JiaGeEditTest, SkuGridPicksColourSizeAndWarehouseAndSumsTheOpeningQuantit
 }
 
 TEST_F(JiaGeEditTest, CopyToNewCarriesTheValuesAndSkusButNotTheCode) {
-    TAdd_product_Form add;
+    TAdd_product_Form add(form1);
     form->DBGridEh2->item(1, TJiaGe_Edit::ColPici)->setText(QStringLiteral("批1"));
     form1.CurUserRights = QStringLiteral("0");
     form->FlatButton5Click();
@@ -513,7 +513,7 @@ TEST_F(JiaGeEditTest, WithoutTheCostRightNoCostIsCopiedOrPrinted) {
     list->FlatButton2Click();
     EXPECT_EQ(form->RzNumericEdit1->echoMode(), QLineEdit::Password);
     EXPECT_EQ(form->labelValue(QStringLiteral("进价")).toString(), QString());
-    TAdd_product_Form add;
+    TAdd_product_Form add(form1);
     form->FlatButton5Click();
     ASSERT_TRUE(add.isVisible());
     EXPECT_EQ(add.RzNumericEdit1->text(), QStringLiteral("0"));
@@ -536,7 +536,7 @@ TEST_F(JiaGeEditTest, NumberBoxesFitTheirValuesAndTheSkuColumnsPersist) {
     // next run's window.
     form->DBGridEh2->setColumnHidden(TJiaGe_Edit::ColChima, false);
     form->close();
-    form = std::make_unique<TJiaGe_Edit>();
+    form = std::make_unique<TJiaGe_Edit>(form1);
     EXPECT_TRUE(form->DBGridEh2->isColumnHidden(TJiaGe_Edit::ColChima));
     list->FlatButton2Click();
     EXPECT_FALSE(form->DBGridEh2->isColumnHidden(TJiaGe_Edit::ColChima));

@@ -48,7 +48,7 @@ protected:
         form1.ConnStr = pf.connectionString();
         form1.CurUserName = QStringLiteral("管理员");
         form1.CurUserRights = QString(100, u'1');
-        form = std::make_unique<TJiaGeForm>();
+        form = std::make_unique<TJiaGeForm>(form1);
     }
 
     QString conn() const { return pf.connectionString(); }

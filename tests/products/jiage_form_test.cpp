@@ -31,7 +31,7 @@ TEST_F(JiaGeFormTest, ShowingListsEveryProductByCodeLogsAndAppliesCaptions) {
     fourProducts();
     form1.DanjiaCaption = QStringLiteral("零售价");
     form1.PinmingCaption = QStringLiteral("商品名称");
-    form1.FlatEdit1->addItems({QStringLiteral("可乐"), QStringLiteral("毛巾")});
+    form1.lookups.productNames = {QStringLiteral("可乐"), QStringLiteral("毛巾")};
     form->RzComboBox7->setEditText(QStringLiteral("可"));
     showFile();
     EXPECT_EQ(listed(), QStringList({"01", "02", "1010", "A9"}));
@@ -129,8 +129,7 @@ TEST_F(JiaGeFormTest, BarcodeFindsItsProductOnlyOrLeavesTheListAsItWas) {
 
 TEST_F(JiaGeFormTest, CategoryTreeListsExactCategoriesOrEverything) {
     fourProducts();
-    auto* parent = new QTreeWidgetItem(form1.TreeView1, {QStringLiteral("饮料")});
-    new QTreeWidgetItem(parent, {QStringLiteral("饮料类")});
+    form1.lookups.categories = {{QStringLiteral("饮料"), {QStringLiteral("饮料类")}}};
     showFile();
     ASSERT_EQ(form->TreeView1->topLevelItemCount(), 2);
     QTreeWidgetItem* drinks = form->TreeView1->topLevelItem(1);
@@ -320,7 +319,7 @@ TEST_F(JiaGeFormTest, AfterSavingTheLastProductTheWindowShowsItAsSaved) {
     pf.exec(QStringLiteral("update 商品表 set 批发价=12, 会员价=12, 默认折扣=1, 单位系数=0, "
                            "库存上限=100, 库存下限=1"));
     showFile();
-    TJiaGe_Edit edit;
+    TJiaGe_Edit edit(form1);
     form->ToolButton2Click();
     form->FlatButton2Click();
     ASSERT_EQ(edit.ProductCode, QStringLiteral("A9"));

@@ -37,7 +37,7 @@ protected:
     ProgramFolder pf;
     ScriptedDialogs script;
     TForm1 form1;
-    TKuanshiForm form;
+    TKuanshiForm form{form1};
 };
 
 }  // namespace

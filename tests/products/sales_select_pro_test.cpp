@@ -76,7 +76,7 @@ protected:
         form1.HuiyuanjiaCaption = QStringLiteral("会员价");
         form1.ReceiptFile = QStringLiteral("小票.fr3");  // data.ini may be written
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-        picker = std::make_unique<TSales_SelectPro>();
+        picker = std::make_unique<TSales_SelectPro>(form1);
         for (const char* box : {"FlatComboBox2", "FlatComboBox3", "FlatComboBox5"})
             caller.setText(QString::fromLatin1(box), QStringLiteral("总仓"));
     }
@@ -259,8 +259,7 @@ TEST_F(PickerTest, AScannedBarcodeOrAnExactSkuIsResolvedWithoutShowingThePicker)
 }
 
 TEST_F(PickerTest, ShowingCopiesTheCategoryTreeAndANodeFiltersTheList) {
-    auto* men = new QTreeWidgetItem(form1.TreeView1, QStringList{QStringLiteral("服装")});
-    new QTreeWidgetItem(men, QStringList{QStringLiteral("男装")});
+    form1.lookups.categories = {{QStringLiteral("服装"), {QStringLiteral("男装")}}};
     form1.HideZeroStock = true;
     use(products::kNewSalesKind);
     picker->show();
@@ -291,7 +290,7 @@ TEST_F(PickerTest, ShowingCopiesTheCategoryTreeAndANodeFiltersTheList) {
 // search would be narrowed now: by 小于1不显示 where it applies, and by the
 // chosen category only while the picker is shown.
 TEST_F(PickerTest, AScanIsNarrowedByThePickersFiltersAsTheyStand) {
-    new QTreeWidgetItem(form1.TreeView1, QStringList{QStringLiteral("女装")});
+    form1.lookups.categories = {{QStringLiteral("女装"), {}}};
     const auto filters = [&](const QString& kind) {
         return QString::number(picker->hidesZeroStockFor(kind)) + u'/' + picker->chosenCategory();
     };

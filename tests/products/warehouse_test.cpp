@@ -124,7 +124,7 @@ TEST_F(WarehouseTest, AddFromTheWindowCopiesTheOperatorsSkuRowsWithNoStock) {
     sku("A1", "红", "总仓库", 7, 3.5);
     sku("A1", "蓝", "总仓库", 0, 4);
     sku("A1", "绿", "其它仓", 9, 5);  // another warehouse's row is not copied
-    TCangku_Add add;
+    TCangku_Add add(form1);
     add.show();
     add.FlatEdit1->setText(u(" 北仓 "));
     add.ComboBox1->setEditText(u("N"));
@@ -148,7 +148,7 @@ TEST_F(WarehouseTest, AddFromTheWindowCopiesTheOperatorsSkuRowsWithNoStock) {
 }
 
 TEST_F(WarehouseTest, AddFromTheWindowShowsTheRefusalAndStaysOpen) {
-    TCangku_Add add;
+    TCangku_Add add(form1);
     add.show();
     add.FlatEdit1->setText(u("北仓"));
     add.ComboBox1->setEditText(u("ABCDE"));
@@ -165,7 +165,7 @@ TEST_F(WarehouseTest, RenameReachesEveryCarryingColumnAndKeepsTheStock) {
             pf.exec(QStringLiteral("insert into \"%1\"(\"%2\") values('东仓')").arg(u(c.table), u(c.column)));
     auto before = stockByWarehouse();
     const QString catalogueBefore = catalogue();
-    TCangku form;
+    TCangku form(form1);
     form.show();
     select(form, "东仓");
     script.inputs.push_back(u("新东仓"));
@@ -229,7 +229,7 @@ TEST_F(WarehouseTest, RenameRefusedOrAbandonedChangesNothing) {
         {std::nullopt, ui::Answer::Yes, nullptr},
         {u("   "), ui::Answer::Yes, nullptr},
     };
-    TCangku form;
+    TCangku form(form1);
     form.show();
     for (const auto& c : cases) {
         script.shown.clear();
@@ -261,7 +261,7 @@ TEST_F(WarehouseTest, RenameFailingMidwayLeavesEveryTableAsItWas) {
     // The last table of the cascade refuses the change.
     pf.exec(u("create trigger 拒绝 before update of 部门 on 员工资料表 begin select raise(abort, 'no'); end"));
     const QString catalogueBefore = catalogue();
-    TCangku form;
+    TCangku form(form1);
     form.show();
     select(form, "东仓");
     script.inputs.push_back(u("新东仓"));
@@ -281,7 +281,7 @@ TEST_F(WarehouseTest, RenameFailingMidwayLeavesEveryTableAsItWas) {
 TEST_F(WarehouseTest, WithoutABackupNothingIsRenamedOrDeleted) {
     movements();
     form1.BackupPath = pf.file("没有这个文件夹/");
-    TCangku form;
+    TCangku form(form1);
     form.show();
     select(form, "东仓");
     script.inputs.push_back(u("新东仓"));
@@ -299,7 +299,7 @@ TEST_F(WarehouseTest, WithoutABackupNothingIsRenamedOrDeleted) {
 TEST_F(WarehouseTest, DeleteRemovesTheRowAndItsSkuRowsButLeavesTheDocuments) {
     movements();
     sku("A1", "红", "西仓", 4, 2);
-    TCangku form;
+    TCangku form(form1);
     form.show();
     select(form, "东仓");
     form.FlatButton5Click();
@@ -349,9 +349,9 @@ TEST_F(WarehouseTest, AnAddedWarehouseIsListedAndOfferedAtOnce) {
         return items;
     };
     form1.LoadList_cangku();
-    TCangku list;
+    TCangku list(form1);
     list.show();
-    TCangku_Add add;
+    TCangku_Add add(form1);
     add.show();
     add.FlatEdit1->setText(u("北仓"));
     add.ComboBox1->setEditText(u("N"));
@@ -372,7 +372,7 @@ TEST_F(WarehouseTest, AnAddedWarehouseIsListedAndOfferedAtOnce) {
 }
 
 TEST_F(WarehouseTest, ClosingTheListReloadsTheMainWindowsWarehouses) {
-    TCangku form;
+    TCangku form(form1);
     form.show();
     pf.exec(u("insert into 仓库表(仓库,仓库编码) values('东仓','E')"));
     form.close();

@@ -111,7 +111,7 @@ TEST_F(PurchaseCommandsTest, ColourAndSizeChoicesAndTheHistoryAreBound) {
     EXPECT_EQ(colours, (QStringList{"", "红", "红"})) << "one per SKU row, the empty colour too";
     EXPECT_EQ(dan->SizeChoices, QStringList{"S"}) << "blank sizes are no choice";
 
-    TShowSQLTable window;
+    TShowSQLTable window(form1);
     dan->N12Click();
     EXPECT_EQ(window.RzPanel1->text(), " 进货单进货历史查询：P'Q");
     EXPECT_EQ(window.SQLParams.value(QStringLiteral("code")), "P'Q");
@@ -175,7 +175,7 @@ TEST_F(PurchaseCommandsTest, PrintingOnSavePrintsTheSavedDocument) {
     pf.installDefaultTemplates();
     form1.AutoPrintOnSave = true;
     form1.NoLossWarning = true;
-    form1.FlatComboBox6->addItem(QStringLiteral("现金"));
+    form1.lookups.accounts = {QStringLiteral("现金")};
     QTemporaryDir jobs;
     report::PrintCapture capture(jobs.path());
     const auto save = [&] {

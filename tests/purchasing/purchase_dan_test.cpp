@@ -37,10 +37,10 @@ protected:
         form1.DanhaoDigits = u("4");
         form1.CodeBase = u("0");
         form1.DanjiaCaption = u("单价");
-        form1.FlatComboBox2->addItem(u("总仓"));
-        form1.FlatComboBox6->addItem(u("现金"));
+        form1.lookups.warehouses = {u("总仓")};
+        form1.lookups.accounts = {u("现金")};
         ui::FormRegistry::add(u("TForm1"), &form1);
-        dan = std::make_unique<TJinHuoDan>();
+        dan = std::make_unique<TJinHuoDan>(form1);
     }
     void TearDown() override {
         dan.reset();

@@ -38,10 +38,10 @@ protected:
         form1.DanjiaCaption = QStringLiteral("单价");
         form1.CompanyName = QStringLiteral("东门小店");
         form1.PurchaseDocFile = QStringLiteral("进货单-简单.fr3");
-        form1.FlatComboBox2->addItem(QStringLiteral("总仓"));
+        form1.lookups.warehouses = {QStringLiteral("总仓")};
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-        picker = std::make_unique<TJinhuo_SelectProduct>();
-        dan = std::make_unique<TJinHuoDan>();
+        picker = std::make_unique<TJinhuo_SelectProduct>(form1);
+        dan = std::make_unique<TJinHuoDan>(form1);
     }
     void TearDown() override {
         dan.reset();

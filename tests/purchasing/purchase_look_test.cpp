@@ -33,9 +33,9 @@ protected:
         form1.PifajiaCaption = QStringLiteral("批发价");
         form1.HuiyuanjiaCaption = QStringLiteral("会员价");
         form1.MinDiscount = QStringLiteral("0");
-        form1.FlatComboBox2->addItem(QStringLiteral("总仓"));
+        form1.lookups.warehouses = {QStringLiteral("总仓")};
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-        look = std::make_unique<TJinHuoDan_Look>();
+        look = std::make_unique<TJinHuoDan_Look>(form1);
     }
     void TearDown() override {
         look.reset();
@@ -366,7 +366,7 @@ TEST_F(PurchaseLookTest, PaymentsAreAddedChangedAndDeletedOnlyAsNumbersAndWithTh
 }
 
 TEST_F(PurchaseLookTest, ReturnAndCopyGoToANewPurchaseDocumentWithTheRight) {
-    dan = std::make_unique<TJinHuoDan>();
+    dan = std::make_unique<TJinHuoDan>(form1);
     ASSERT_TRUE(look->openDocument(QStringLiteral("JH2")));
     look->ToolButton11Click();
     EXPECT_EQ(script.lastText(), "未过账的进货单不能退货！");
@@ -398,7 +398,7 @@ TEST_F(PurchaseLookTest, ReturnAndCopyGoToANewPurchaseDocumentWithTheRight) {
 }
 
 TEST_F(PurchaseLookTest, CopyIntoASalesDocumentAddsTheLinesAtTheRetailPrice) {
-    sale = std::make_unique<TSales_Dan>();
+    sale = std::make_unique<TSales_Dan>(form1);
     ASSERT_TRUE(look->openDocument(QStringLiteral("JH1")));
     form1.CurUserRights[20] = u'0';
     look->ToolButton12Click();

@@ -62,7 +62,7 @@ protected:
         form1.CurUserName = QStringLiteral("管理员");
         form1.CurUserRights = QString(100, u'1');
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-        list = std::make_unique<TJinHuoManger>();
+        list = std::make_unique<TJinHuoManger>(form1);
     }
     void TearDown() override {
         list.reset();

@@ -48,7 +48,7 @@ protected:
         form1.ConnStr = pf.connectionString();
         form1.CurUserName = QStringLiteral("管理员");
         form1.CurUserRights = QString(100, u'1');
-        form1.FlatComboBox2->addItems({QStringLiteral("总仓"), QStringLiteral("O'Brien仓")});
+        form1.lookups.warehouses = {QStringLiteral("总仓"), QStringLiteral("O'Brien仓")};
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
     }
     void TearDown() override {
@@ -62,7 +62,7 @@ protected:
     ProgramFolder pf;
     ScriptedDialogs script;
     TForm1 form1;
-    TShowSQLTable result;
+    TShowSQLTable result{form1};
 };
 
 struct SummaryCase {
@@ -103,7 +103,7 @@ TEST_F(PurchaseReportTest, EverySummaryGivesItsRowsWithReturnsCountedBySign) {
 }
 
 TEST_F(PurchaseReportTest, DialogAsksForTheSupplierAndShowsNothingWhenCancelled) {
-    TJinhuohuizong dialog;
+    TJinhuohuizong dialog(form1);
     dialog.show();
     EXPECT_EQ(dialog.FlatComboBox10->currentText(), QStringLiteral("按进货量排名"));
     EXPECT_EQ(dialog.RzDateTimeEdit1->date(), QDate(2025, 3, 1));
@@ -133,7 +133,7 @@ TEST_F(PurchaseReportTest, DialogAsksForTheSupplierAndShowsNothingWhenCancelled)
 TEST_F(PurchaseReportTest, MonthlyReportPreviewsThePostedLinesOfTheHeadersWarehouse) {
     pf.installDefaultTemplates();
     form1.PurchaseMonthFile = QStringLiteral("进货月报表.fr3");
-    TJinhuoReport report;
+    TJinhuoReport report(form1);
     report.show();
     EXPECT_EQ(report.FlatComboBox1->currentText(), QStringLiteral("进货月报表.fr3"));
     EXPECT_EQ(rows(purchasing::monthlyPurchaseLines(kFrom, kTo, std::nullopt)).size(), 4);

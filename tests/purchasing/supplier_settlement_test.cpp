@@ -18,7 +18,7 @@ protected:
         addPartner("S1", "供货", "供应商", 0);
         addPurchase(u8("JH1"), u8("S1"), 100);
         addPurchase(u8("JH10"), u8("S1"), 60, 10);
-        form = new TGongyingJZ;
+        form = new TGongyingJZ(form1);
     }
     void TearDown() override {
         delete form;

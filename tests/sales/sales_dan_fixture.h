@@ -39,8 +39,8 @@ protected:
         form1.PointsRate = 2;
         form1.ReceiptFile = QStringLiteral("小票.fr3");
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-        picker = std::make_unique<TSales_SelectPro>();
-        dan = std::make_unique<TSales_Dan>();
+        picker = std::make_unique<TSales_SelectPro>(form1);
+        dan = std::make_unique<TSales_Dan>(form1);
     }
     void TearDown() override {
         dan.reset();

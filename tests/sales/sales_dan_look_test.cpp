@@ -26,7 +26,7 @@ protected:
         form1.HuiyuanjiaCaption = QStringLiteral("会员价");
         form1.MinDiscount = QStringLiteral("0.5");
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-        look = std::make_unique<TSales_Dan_Look>();
+        look = std::make_unique<TSales_Dan_Look>(form1);
     }
     void TearDown() override {
         look.reset();

@@ -44,9 +44,9 @@ protected:
         form1.SalesDocFile = u("销售单-简单.fr3");
         form1.CompanyName = u("东门小店");
         ui::FormRegistry::add(u("TForm1"), &form1);
-        picker = std::make_unique<TSales_SelectPro>();
-        partnerDialog = std::make_unique<TKehu_ADD>();
-        dan = std::make_unique<TSales_Dan>();
+        picker = std::make_unique<TSales_SelectPro>(form1);
+        partnerDialog = std::make_unique<TKehu_ADD>(form1);
+        dan = std::make_unique<TSales_Dan>(form1);
     }
     void TearDown() override {
         dan.reset();

@@ -2,7 +2,7 @@
 #include "platform/report/report_output.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/mem_table.h"
-#include "sales/main_window_print_setup.h"
+#include "sales/context_print_setup.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_look_print.h"
 #include "shell/main_window.h"

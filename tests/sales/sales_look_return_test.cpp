@@ -42,7 +42,7 @@ protected:
         saved.setValue(QStringLiteral("gybianhao"), QStringLiteral("S1"));
         saved.post();
     }
-    bool handOver(sales::HandOver kind) { return sales::handOverToNewDocument(marker, header, saved, kind); }
+    bool handOver(sales::HandOver kind) { return sales::handOverToNewDocument(form1, marker, header, saved, kind); }
     QStringList lines() const {
         QStringList out;
         for (int r = 0; r < dan->MemTableEh1->recordCount(); ++r)

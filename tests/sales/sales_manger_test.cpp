@@ -52,7 +52,7 @@ protected:
         form1.CurUserRights = QString(100, u'1');
         form1.DefaultWarehouse = QStringLiteral("总仓");
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-        list = std::make_unique<TSales_Manger>();
+        list = std::make_unique<TSales_Manger>(form1);
     }
     void TearDown() override {
         list.reset();
@@ -270,7 +270,7 @@ TEST_F(SalesMangerTest, TheUnpaidViewListsEveryUnclearedPostedDocument) {
 }  // namespace
 
 TEST_F(SalesMangerTest, OpeningADocumentHandsTheListToTheSavedDocumentWindow) {
-    TSales_Dan_Look look;
+    TSales_Dan_Look look(form1);
     showMarch();
     const QStringList listed = numbers();
     ASSERT_GE(listed.size(), 2);

@@ -80,8 +80,8 @@ protected:
         form1.CurUserName = QStringLiteral("管理员");
         form1.CurUserRights = QString(100, u'1');
         form1.DefaultWarehouse = QStringLiteral("总仓");
-        form1.FlatComboBox2->addItems({QStringLiteral("总仓"), QStringLiteral("O'Brien仓")});
-        form1.FlatComboBox5->addItems({QStringLiteral("小王"), QStringLiteral("小李")});
+        form1.lookups.warehouses = {QStringLiteral("总仓"), QStringLiteral("O'Brien仓")};
+        form1.lookups.staff = {QStringLiteral("小王"), QStringLiteral("小李")};
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
     }
     void TearDown() override {
@@ -96,7 +96,7 @@ protected:
     ProgramFolder pf;
     ScriptedDialogs script;
     TForm1 form1;
-    TShowSQLTable result;
+    TShowSQLTable result{form1};
 };
 
 struct SummaryCase {
@@ -230,7 +230,7 @@ TEST_F(SalesReportTest, SummaryDialogRunsTheModeWithAQuotedValueAndRemembersItsM
     ini[53] = QStringLiteral("/backups");
     files::writeGbkLines(pf.file(QStringLiteral("data/data.ini")), ini);
 
-    TSaleHuizong dialog;
+    TSaleHuizong dialog(form1);
     dialog.show();
     EXPECT_EQ(dialog.FlatComboBox10->currentText(), QStringLiteral("按仓库汇总"));
     EXPECT_EQ(dialog.RzDateTimeEdit1->date(), QDate(2025, 3, 1));
@@ -274,7 +274,7 @@ TEST_F(SalesReportTest, SummaryDialogRunsTheModeWithAQuotedValueAndRemembersItsM
 
 TEST_F(SalesReportTest, ProfitDialogKeepsAnOperatorWithoutRight37ToTheirWarehouse) {
     form1.CurUserRights[36] = u'0';
-    TLiRun_form dialog;
+    TLiRun_form dialog(form1);
     dialog.FlatComboBox10->setEditText(QStringLiteral("销售每日利润表"));
     dialog.show();
     EXPECT_FALSE(dialog.ComboBox1->isEnabled());
@@ -289,7 +289,7 @@ TEST_F(SalesReportTest, ProfitDialogKeepsAnOperatorWithoutRight37ToTheirWarehous
 TEST_F(SalesReportTest, DailyReportOfOneCustomerAndOfEveryone) {
     pf.installDefaultTemplates();
     form1.SalesDayFile = QStringLiteral("销售日报表.fr3");
-    TSalesDayReport report;
+    TSalesDayReport report(form1);
     QMetaObject::invokeMethod(&report, "openForCustomer", Q_ARG(QString, QStringLiteral("C1")),
                               Q_ARG(QString, QStringLiteral("甲")));
     EXPECT_TRUE(report.isVisible());

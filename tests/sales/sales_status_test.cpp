@@ -45,7 +45,7 @@ protected:
         form1.CurUserRights = QString(100, u'1');
         form1.DanjiaCaption = QStringLiteral("零售价");
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
-        list = std::make_unique<TSales_Manger>();
+        list = std::make_unique<TSales_Manger>(form1);
         list->show();
         list->RzComboBox1->setEditText(QString());
         list->RzDateTimeEdit1->setDate(QDate(2024, 3, 1));

@@ -1,8 +1,8 @@
 #include "platform/db/server_admin.h"
 #include "platform/db/server_dump.h"
 #include "platform/os/program_folder.h"
+#include "shell/app_context.h"
 #include "shell/backup.h"
-#include "shell/main_window.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QDir>
@@ -74,14 +74,14 @@ TEST_F(BackupTest, TheOpenDatabaseAndAMissingFolderAreNeverTargets) {
 }
 
 TEST_F(BackupTest, AChangeThatNeedsABackupStopsWhenTheBackupFails) {
-    TForm1 form;
+    shell::AppContext form;
     form.ConnStr = pf.connectionString();
     form.BackupPath = folder();
-    EXPECT_TRUE(shell::backupBeforeChange());
+    EXPECT_TRUE(shell::backupBeforeChange(form));
     EXPECT_TRUE(QFileInfo::exists(QDir(folder()).filePath(QStringLiteral("自动备份.mdb"))));
 
     form.BackupPath = pf.file(QStringLiteral("拔掉的U盘"));
-    EXPECT_FALSE(shell::backupBeforeChange());
+    EXPECT_FALSE(shell::backupBeforeChange(form));
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("自动备份失败，操作没有进行。")));
 }
@@ -112,11 +112,11 @@ TEST_F(ServerBackupTest, EveryBackupIsADumpOfTheServerDatabaseReadBackFirst) {
     EXPECT_EQ(outcome.path, QDir(folder()).filePath(QStringLiteral("2025-03-05.mdb")));
     EXPECT_TRUE(isDumpOfTheShop(outcome.path));
 
-    TForm1 form;
+    shell::AppContext form;
     form.ConnStr = server.connectionString();
     form.BackupPath = folder();
     const QString automatic = QDir(folder()).filePath(QStringLiteral("自动备份.mdb"));
-    ASSERT_TRUE(shell::backupBeforeChange());
+    ASSERT_TRUE(shell::backupBeforeChange(form));
     EXPECT_TRUE(isDumpOfTheShop(automatic));
     const QByteArray made = [&] {
         QFile f(automatic);
@@ -125,7 +125,7 @@ TEST_F(ServerBackupTest, EveryBackupIsADumpOfTheServerDatabaseReadBackFirst) {
 
     // A dump that cannot be made stops the change and leaves the older copy.
     form.ConnStr = db::withServerDatabase(server.connectionString(), QStringLiteral("no_such_shop"));
-    EXPECT_FALSE(shell::backupBeforeChange());
+    EXPECT_FALSE(shell::backupBeforeChange(form));
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("自动备份失败，操作没有进行。")));
     QFile f(automatic);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -143,7 +143,7 @@ protected:
     ProgramFolder pf;
     ScriptedDialogs script;
     TForm1 form1;
-    TClearHistory form;
+    TClearHistory form{form1};
     int styles = 0;
 };
 

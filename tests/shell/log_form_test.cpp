@@ -27,7 +27,7 @@ protected:
         os::setFixedNow(QDateTime(QDate(2025, 3, 20), QTime(10, 0, 0)));
         form1.ConnStr = pf.connectionString();
         form1.CurUserName = kAdmin;
-        form = std::make_unique<TLogForm>();
+        form = std::make_unique<TLogForm>(form1);
     }
     void TearDown() override { os::setFixedNow({}); }
 

@@ -668,7 +668,7 @@ TEST(StartUp, OnlyTheMainAndLoginWindowsAreBuiltAtStartTheOthersWhenFirstOpened)
     ui::FormRegistry::clear();
     int subsystemsRegistered = 0;
     auto started = shell::startOstrand(*qobject_cast<QApplication*>(QCoreApplication::instance()),
-                                       [&] { ++subsystemsRegistered; });
+                                       [&](shell::AppContext&) { ++subsystemsRegistered; });
     ASSERT_TRUE(started);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('\n').toStdString();
     EXPECT_EQ(subsystemsRegistered, 1);

@@ -88,8 +88,8 @@ protected:
     ProgramFolder pf;
     ScriptedDialogs dialogs;
     TForm1 f;
-    TShowSQLTable result;
-    TPubDateSearch search;
+    TShowSQLTable result{f};
+    TPubDateSearch search{f};
 };
 
 TEST_F(MainWindowReports, EveryEntryRunsOnTheShopWithTheRowsOfPostedDocuments) {

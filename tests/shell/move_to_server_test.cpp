@@ -1,6 +1,7 @@
 #include "shell/move_to_server.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "shell/kept_totals_check.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
@@ -146,6 +147,44 @@ TEST(MoveToServerTest, AKeptTotalUnlikeItsFreshSumStopsTheMove) {
             EXPECT_EQ(count(target.connectionString(), "销售记录明细表"), 2);
         else
             expectUntouched(target.connectionString());
+    }
+}
+
+// A shop already on the server is checked the same way, its tables read
+// from the server's catalogue: each kept table that no longer reads as its
+// rows sum is named, and the check leaves every figure as it found it.
+TEST(MoveToServerTest, AShopOnTheServerIsCheckedAndLeftAsItWas) {
+    const auto server = testServer();
+    if (!server) GTEST_SKIP() << "no test server";
+    ProgramFolder pf{ProgramFolder::Database::File};
+    sellOnFile(pf.connectionString());
+    ServerDatabase target(*server);
+    shell::moveToServer(pf.databasePath(), target.connectionString(), {});
+    const QString cs = target.connectionString();
+    EXPECT_EQ(shell::keptTotalsDifferNow(cs), std::nullopt);
+    // Each tamper stays: the check names the first kept table that differs,
+    // and they come in the reverse of the order it reads them.
+    const struct {
+        const char* tamper;
+        const char* table;
+    } cases[] = {
+        {"update 单据汇总表 set 退货差=退货差+1 where 单据='销售记录表'", "单据汇总表"},
+        {"update 客户余额汇总 set 余额=余额-0.0001", "客户余额汇总"},
+        {"update 库存汇总表 set 销售数=销售数+1 where 商品编号='P1'", "库存汇总表"},
+    };
+    const QString kept = QStringLiteral("select * from 库存汇总表 order by 商品编号");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tamper);
+        db::Query q(cs);
+        q.setSql(QString::fromUtf8(c.tamper));
+        q.exec();
+        const QStringList stock = rowsOf(cs, kept);
+        const QStringList figures = rowsOf(cs, QStringLiteral("select * from 客户余额汇总"));
+        const QStringList totals = rowsOf(cs, QStringLiteral("select * from 单据汇总表 order by 单据"));
+        EXPECT_EQ(shell::keptTotalsDifferNow(cs), QString::fromUtf8(c.table));
+        EXPECT_EQ(rowsOf(cs, kept), stock);
+        EXPECT_EQ(rowsOf(cs, QStringLiteral("select * from 客户余额汇总")), figures);
+        EXPECT_EQ(rowsOf(cs, QStringLiteral("select * from 单据汇总表 order by 单据")), totals);
     }
 }
 

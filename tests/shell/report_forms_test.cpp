@@ -99,8 +99,8 @@ protected:
     ProgramFolder pf;
     ScriptedDialogs script;
     TForm1 form1;
-    TShowSQLTable result;
-    TPubDateSearch search;
+    TShowSQLTable result{form1};
+    TPubDateSearch search{form1};
 };
 
 }  // namespace

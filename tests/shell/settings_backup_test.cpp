@@ -21,7 +21,7 @@ protected:
         form1.ConnStr = pf.connectionString();
         form1.CurUserRights = QString(100, u'1');
         form1.BackupPath = folder();
-        form = std::make_unique<TSysSetForm>();
+        form = std::make_unique<TSysSetForm>(form1);
     }
     void TearDown() override { os::setFixedNow({}); }
 

@@ -28,12 +28,12 @@ protected:
         form1.TEMPADO.setConnectionString(form1.ConnStr);  // as the main window's show does
         form1.CurUserName = QStringLiteral("管理员");
         form1.CurUserRights = QString(100, u'1');
-        form1.FlatComboBox6->addItems({QStringLiteral("现金"), QStringLiteral("银行")});
+        form1.lookups.accounts = {QStringLiteral("现金"), QStringLiteral("银行")};
         // What the login and the main window's show load into memory.
         shell::loadLoginSettings(form1.ConnStr, form1);
         shell::loadMainSettings(form1.ConnStr, form1);
         shell::LoadSysset_Ini(form1, form1.ConnStr);
-        form = std::make_unique<TSysSetForm>();
+        form = std::make_unique<TSysSetForm>(form1);
         form->FormShow();
         script.shown.clear();
     }
@@ -179,7 +179,7 @@ TEST_F(SettingsFormTest, ARefusedSaveNamesTheFirstFaultAndChangesNothing) {
     const Rows before = settingsRows();
     const QStringList iniBefore = iniLines();
     for (const Case& c : cases) {
-        form = std::make_unique<TSysSetForm>();
+        form = std::make_unique<TSysSetForm>(form1);
         form->FormShow();
         form->FlatComboBox2->setEditText(QStringLiteral("不该保存"));
         c.type(*form);
@@ -191,7 +191,7 @@ TEST_F(SettingsFormTest, ARefusedSaveNamesTheFirstFaultAndChangesNothing) {
         EXPECT_EQ(form1.CompanyName, QStringLiteral("我的商店"));
     }
     // The limits of the ranges are accepted.
-    form = std::make_unique<TSysSetForm>();
+    form = std::make_unique<TSysSetForm>(form1);
     form->FormShow();
     form->RzSpinEdit1->setValue(8);
     form->FlatComboBox1->setEditText(QStringLiteral("0.1"));

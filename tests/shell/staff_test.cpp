@@ -29,7 +29,7 @@ protected:
         f.CurUserName = kAdmin;
         f.CurUserRights = QString(100, u'1');
         f.CompanyName = QStringLiteral("小店");
-        f.FlatComboBox2->addItems({QStringLiteral("总仓库"), QStringLiteral("分店")});
+        f.lookups.warehouses = {QStringLiteral("总仓库"), QStringLiteral("分店")};
         f.DefaultWarehouse = QStringLiteral("总仓库");
         addClerk("张三", "02", QString(100, u'0'));  // ID 2
         addClerk("O'Neil", "03", QStringLiteral("10"));  // ID 3, a string of two positions
@@ -64,9 +64,9 @@ protected:
     ProgramFolder pf;
     ScriptedDialogs dialogs;
     TForm1 f;
-    THumanManger staff;
-    TQuanXianForm rights;
-    TChangePWSForm password;
+    THumanManger staff{f};
+    TQuanXianForm rights{f};
+    TChangePWSForm password{f};
 };
 
 TEST_F(StaffTest, TheMainWindowsEntriesOpenTheThreeWindows) {

@@ -1,12 +1,14 @@
 #pragma once
 #include "sales/print_setup.h"
 
-class TForm1;
+namespace shell {
+struct AppContext;
+}
 
 namespace sales {
 
 // The print set-up of the back office's run: its connection, the logged-in
 // operator, the settings in memory and the values of data/data.ini.
-PrintSetup printSetupOf(const TForm1& mainWindow);
+PrintSetup printSetupOf(const shell::AppContext& context);
 
 }  // namespace sales
