@@ -17,7 +17,7 @@ enum class Lookup {
     Specs,
     Units,
     Brands,
-    ProductNames,  // filtered by the first spec: read after Specs
+    ProductNames,  // filtered by the first 规格 value: read after Specs
     Remarks,
     PurchaseNotes,
     PurchaseSummaries,

@@ -148,6 +148,9 @@ QString Makenewdanhao(const Numbering& n, const QString& table, QDate date,
         t.commit();
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("no number drawn in %1: %2").arg(table, e.message()));
+        // A busy database or a failing server has a plain Chinese text of our
+        // own (what to check); the engine's text of any other failure stays
+        // in the debug log.
         if (e.kind() != db::DbError::Kind::Other) ui::showMessage(e.message());
         // The window still shows a number; unreserved, so the save's claim
         // finds it gone and draws again.

@@ -28,6 +28,14 @@ void run(PGconn* link, const QByteArray& sql) {
     ASSERT_TRUE(status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) << PQerrorMessage(link);
 }
 
+using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+// A statement about one database, whose name goes in as the parameter $1.
+Result runOn(PGconn* link, const char* sql, const QByteArray& database) {
+    const char* values[] = {database.constData()};
+    return Result(PQexecParams(link, sql, 1, nullptr, values, nullptr, nullptr, 0), PQclear);
+}
+
 class ServerEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,11 +68,15 @@ protected:
     // the server does, and waits until they are gone.
     void endConnections() const {
         const Link admin = connect(server_);
-        const QByteArray others = "FROM pg_stat_activity WHERE datname = '" + name_ + "' AND pid <> pg_backend_pid()";
-        run(admin.get(), "SELECT pg_terminate_backend(pid) " + others);
+        const Result ended = runOn(
+            admin.get(),
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1 AND pid <> pg_backend_pid()",
+            name_);
+        ASSERT_EQ(PQresultStatus(ended.get()), PGRES_TUPLES_OK) << PQerrorMessage(admin.get());
         for (;;) {
-            std::unique_ptr<PGresult, decltype(&PQclear)> left(PQexec(admin.get(), "SELECT count(*) " + others),
-                                                                PQclear);
+            const Result left = runOn(
+                admin.get(), "SELECT count(*) FROM pg_stat_activity WHERE datname = $1 AND pid <> pg_backend_pid()",
+                name_);
             if (QByteArray(PQgetvalue(left.get(), 0, 0)) == "0") return;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -80,11 +92,10 @@ protected:
     // sees it ("idle", "idle in transaction"); empty when it has none.
     QByteArray readerState() const {
         const Link admin = connect(server_);
-        PGresult* r = PQexec(admin.get(), "SELECT state FROM pg_stat_activity WHERE datname = '" + name_ +
-                                              "' AND application_name = 'sq_reader'");
-        const QByteArray state = PQntuples(r) == 1 ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
-        PQclear(r);
-        return state;
+        const Result r = runOn(
+            admin.get(), "SELECT state FROM pg_stat_activity WHERE datname = $1 AND application_name = 'sq_reader'",
+            name_);
+        return PQntuples(r.get()) == 1 ? QByteArray(PQgetvalue(r.get(), 0, 0)) : QByteArray();
     }
     db::Query firstScreen(int rows = 2) const {
         db::Query q(connStr());
@@ -369,8 +380,11 @@ TEST_F(ServerEngineTest, AListWhoseLinkDropsSaysSoAndTheNextListReadsAfresh) {
     db::Query list = firstScreen();
     {
         const Link admin = connect(server_);
-        run(admin.get(), "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = '" + name_ +
-                             "' AND application_name = 'sq_reader'");
+        const Result ended = runOn(admin.get(),
+                                   "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
+                                   "WHERE datname = $1 AND application_name = 'sq_reader'",
+                                   name_);
+        ASSERT_EQ(PQresultStatus(ended.get()), PGRES_TUPLES_OK) << PQerrorMessage(admin.get());
     }
     try {
         list.fetchAll();
