@@ -60,9 +60,13 @@ QWidget* FormRegistry::find(const QString& name) {
         if (built && !peek(name)) add(name, built);
         if (QWidget* form = peek(name)) return form;
     }
+    reportMissing(name);
+    return nullptr;
+}
+
+void FormRegistry::reportMissing(const QString& name) {
     os::debugLog(QStringLiteral("window %1 is not available").arg(name));
     if (missingHandler()) missingHandler()(name);
-    return nullptr;
 }
 
 void FormRegistry::setMissingHandler(std::function<void(const QString&)> handler) {

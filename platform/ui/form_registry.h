@@ -30,6 +30,9 @@ public:
     static QWidget* peek(const QString& name);
     template <class T>
     static T* get(const QString& name) { return qobject_cast<T*>(find(name)); }
+    // Says that the program lacks the window `name`: the debug log, then the
+    // missing-window handler. find() does it for a name nobody registered.
+    static void reportMissing(const QString& name);
     // Called with the name whenever find() misses; empty = only the debug log.
     static void setMissingHandler(std::function<void(const QString&)> handler);
     // Every registered name, built or not, in the order it was registered.

@@ -1,6 +1,7 @@
 #include "platform/os/process_setup.h"
 #include "platform/ui/control_characters.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/entry_point.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/form_registry.h"
 #include "tests/fixtures/scripted_dialogs.h"
@@ -87,6 +88,21 @@ TEST(FormRegistry, AMissingWindowIsReportedWhenOpenedButNotWhenPeekedAt) {
     EXPECT_EQ(ui::FormRegistry::find(QStringLiteral("TAbsent")), nullptr);
     EXPECT_EQ(missing.size(), 2);
     ui::FormRegistry::remove(QStringLiteral("TThere"));
+}
+
+TEST(EntryPoint, CallsWhatTheWindowOfferedAndReportsAWindowThatIsMissing) {
+    QStringList missing;
+    ui::FormRegistry::setMissingHandler([&](const QString& name) { missing << name; });
+    ui::EntryPoint<int(const QString&)> lineCount("TSomeDocument");
+    EXPECT_FALSE(lineCount.offered());
+    EXPECT_EQ(lineCount(QStringLiteral("A1")), 0);
+    EXPECT_EQ(missing, QStringList{QStringLiteral("TSomeDocument")});
+    lineCount.offer([](const QString& code) { return int(code.size()); });
+    EXPECT_EQ(lineCount(QStringLiteral("A12")), 3);
+    lineCount.withdraw();
+    EXPECT_EQ(lineCount(QStringLiteral("A12")), 0);
+    EXPECT_EQ(missing.size(), 2);
+    ui::FormRegistry::setMissingHandler({});
 }
 
 namespace {
