@@ -484,5 +484,3 @@ TEST_F(JiaGeEditTest, NumberBoxesFitTheirValuesAndTheSkuColumnsPersist) {
     EXPECT_FALSE(form->DBGridEh2->isColumnHidden(TJiaGe_Edit::ColChima));
     EXPECT_EQ(form->DBGridEh2->horizontalScrollBar()->value(), 0);
 }
-
-#include "jiage_edit_test.moc"
