@@ -135,6 +135,9 @@ public:
     // that row's record. Nothing happens above the first row; below the
     // last one the last row opens again.
     void openNeighbour(int step);
+    // Lists the customer of `code` and `name` among the valid and invalid
+    // partners and opens its record; the two search boxes are left empty.
+    void openRecordOf(const QString& code, const QString& name);
     // A shown list reads its first screen at once and the rest while the
     // program is idle; whatever works on the whole list reads the rest
     // first.

@@ -5,6 +5,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
 #include "shell/balloon.h"
@@ -176,6 +177,14 @@ void SettlementForm::FormShow() {
     if (!Label12->text().isEmpty()) FlatButton1Click();
     reserveNumber();
     balloonTimer_->start();
+}
+
+void SettlementForm::openForPartner(const SettlementPartner& partner) {
+    if (!partner.title.isEmpty()) setWindowTitle(partner.title);
+    Panel1->setText(QStringLiteral(" ") + partner.name);
+    Label15->setText(partner.code);
+    Label12->setText(partner.name);
+    ui::bringUp(this);
 }
 
 void SettlementForm::FormActivate() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/amount_box.h"
+#include "partners/partner_entries.h"
 #include "partners/settlement.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
@@ -51,8 +52,7 @@ struct SettlementTexts {
 // manual allocation and the commit. The windows of each ledger add their
 // account records and statement print.
 //
-// Callers write the partner into the designed controls Panel1, Label15
-// (code) and Label12 (name), then show the window.
+// Other windows open it on a partner through openForPartner.
 class SettlementForm : public QWidget {
     Q_OBJECT
 public:
@@ -87,6 +87,9 @@ public:
 
     // Where the account records go, beside the list.
     QStackedWidget* Views;
+
+    // Shows the window on `partner`, whose unpaid documents it then lists.
+    void openForPartner(const SettlementPartner& partner);
 
     void FormShow();
     void FormActivate();

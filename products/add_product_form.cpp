@@ -167,6 +167,28 @@ void TAdd_product_Form::prepare() {
     FlatEdit1->setFocus();
 }
 
+void TAdd_product_Form::copyFrom(const products::NewProduct& product) {
+    FlatComboBox8->setEditText(product.category);
+    FlatEdit1->setEditText(product.pinming);
+    FlatEdit7->setText(product.mnemonic);  // after the name, which proposes one
+    FlatEdit4->setEditText(product.auxUnit);
+    FlatEdit8->setText(product.auxFactor);
+    FlatComboBox4->setEditText(product.danwei);
+    FlatComboBox1->setEditText(product.guige);
+    FlatComboBox10->setEditText(product.pinpai);
+    FlatComboBox6->setEditText(product.beizhu);
+    RzNumericEdit1->setText(product.jinjia);
+    DBNumberEditEh1->setText(product.danjia);
+    DBNumberEditEh2->setText(product.pifajia);
+    DBNumberEditEh3->setText(product.huiyuanjia);
+    RzCheckBox6->setChecked(product.special);
+    FlatEdit13->setText(product.stockBottom);
+    FlatEdit12->setText(product.stockTop);
+    DBNumberEditEh4->setText(product.discount);
+    FlatDBMemo1->setPlainText(product.description);
+    for (const products::SkuLine& line : product.skus) appendSkuLine(line);
+}
+
 void TAdd_product_Form::categoryChoice() {
     TreeView1->hide();
     const QString category = FlatComboBox8->currentText();

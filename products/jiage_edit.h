@@ -38,7 +38,7 @@ public:
 
     // Fills the window from one 商品表 row (keys are its column names) and
     // the product's SKU rows.
-    Q_INVOKABLE void fillFromProductRow(const QVariantMap& row);
+    void fillFromProductRow(const QVariantMap& row);
 
     QTabWidget* PageControl1;
     // Page "基础资料".

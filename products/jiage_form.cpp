@@ -454,18 +454,6 @@ void TJiaGeForm::TreeView1Click() {
 
 // ---- Viewing a product ----
 
-void TJiaGeForm::FlatButton2Click() {
-    if (DBGrideh1->recordCount() == 0) return;
-    QWidget* edit = ui::FormRegistry::find(QStringLiteral("TJiaGe_Edit"));
-    if (!edit) {
-        os::debugLog(QStringLiteral("product file: window TJiaGe_Edit is not available"));
-        return;
-    }
-    ui::bringUp(edit);
-    if (!QMetaObject::invokeMethod(edit, "fillFromProductRow", Q_ARG(QVariantMap, currentRow())))
-        os::debugLog(QStringLiteral("product file: TJiaGe_Edit has no fillFromProductRow"));
-}
-
 void TJiaGeForm::viewProductByCode(const QString& code) {
     if (showList(products::exactCodeStatement(code))) FlatButton2Click();
 }

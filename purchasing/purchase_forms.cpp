@@ -1,4 +1,5 @@
 #include "purchasing/purchase_forms.h"
+#include "partners/partner_entries.h"
 #include "platform/ui/form_registry.h"
 #include "purchasing/gongying_jz.h"
 #include "purchasing/purchase_dan.h"
@@ -22,6 +23,14 @@ void createPurchaseForms(shell::AppContext& context) {
     FormRegistry::addFactory(QStringLiteral("TGongyingJZ"), [&context] { return new TGongyingJZ(context); });
     FormRegistry::addFactory(QStringLiteral("TJinhuohuizong"), [&context] { return new TJinhuohuizong(context); });
     FormRegistry::addFactory(QStringLiteral("TJinhuoReport"), [&context] { return new TJinhuoReport(context); });
+    offerPartnerEntries();
+}
+
+void offerPartnerEntries() {
+    partners::openSupplierSettlement.offer([](const partners::SettlementPartner& supplier) {
+        if (auto* settlement = ui::FormRegistry::get<TGongyingJZ>(QStringLiteral("TGongyingJZ")))
+            settlement->openForPartner(supplier);
+    });
 }
 
 }  // namespace purchasing

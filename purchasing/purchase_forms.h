@@ -10,4 +10,8 @@ namespace purchasing {
 // live for the run.
 void createPurchaseForms(shell::AppContext& context);
 
+// Offers the partner windows their ways into the purchasing windows
+// (partners/partner_entries.h); createPurchaseForms does it.
+void offerPartnerEntries();
+
 }  // namespace purchasing

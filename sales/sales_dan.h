@@ -18,6 +18,9 @@
 #include <QWidget>
 #include <optional>
 
+namespace partners {
+struct NewCustomer;
+}
 namespace shell {
 struct AppContext;
 struct Numbering;
@@ -28,9 +31,9 @@ struct SalesPrintHeader;
 
 // The new sales document: a sale to a customer, or a return (negative
 // quantities), entered before it is saved. Showing reserves a number; the
-// save fills it. Other windows hand customers and lines over by writing the
-// header controls (by these names) and appending to MemTableEh1, whose rules
-// run for every line however it comes in.
+// save fills it. A new partner becomes its customer through takeNewCustomer;
+// other windows hand lines over by appending to MemTableEh1, whose rules run
+// for every line however it comes in.
 class TSales_Dan : public QWidget {
     Q_OBJECT
 public:
@@ -92,6 +95,9 @@ public:
     // Lines another document hands over, each a map of line fields to
     // values, appended in order with their prices as handed.
     Q_INVOKABLE void appendHandedLines(const QVariantList& lines);
+    // A partner just saved in the new-partner dialog becomes the customer:
+    // its discount runs over the lines; it has no balance or points yet.
+    void takeNewCustomer(const partners::NewCustomer& customer);
     // The chosen customer's balance as read (none: no customer, or none to
     // read, which shows as 0); Label6 shows it.
     void showBalance(const std::optional<db::Field>& balance);

@@ -1,4 +1,5 @@
 #include "partners/partner_balance.h"
+#include "partners/partner_entries.h"
 #include "documents/customer_search.h"
 #include "documents/line_commands.h"
 #include "platform/db/error.h"
@@ -296,6 +297,20 @@ void TSales_Dan::chooseCustomerRow(int record) {
     FlatButton2Click();
     RzButtonEdit2->setFocus();
     if (!context_.NoHoverHelp) shell::showScanHint(this);
+}
+
+void TSales_Dan::takeNewCustomer(const partners::NewCustomer& customer) {
+    RzButtonEdit1->setText(customer.name);
+    FlatEdit1->setText(customer.address);
+    FlatEdit2->setText(customer.phone);
+    FlatDBEdit3->setText(customer.contact);
+    JiaLabel->setText(customer.priceType);
+    FlatEdit4->setText(customer.discount);
+    Label9->setText(customer.code);
+    dozhekou();
+    showBalance(std::nullopt);
+    Label1->setText(QStringLiteral("0"));
+    FlatButton2Click();
 }
 
 void TSales_Dan::dozhekou() {

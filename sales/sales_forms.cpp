@@ -1,4 +1,5 @@
 #include "sales/sales_forms.h"
+#include "partners/partner_entries.h"
 #include "platform/ui/form_registry.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_manger.h"
@@ -19,6 +20,21 @@ void createSalesForms(shell::AppContext& context) {
     FormRegistry::addFactory(QStringLiteral("TSaleHuizong"), [&context] { return new TSaleHuizong(context); });
     FormRegistry::addFactory(QStringLiteral("TLiRun_form"), [&context] { return new TLiRun_form(context); });
     FormRegistry::addFactory(QStringLiteral("TSalesDayReport"), [&context] { return new TSalesDayReport(context); });
+    offerPartnerEntries();
+}
+
+void offerPartnerEntries() {
+    using ui::FormRegistry;
+    partners::takeNewCustomer.offer([](const partners::NewCustomer& customer) {
+        auto* document = qobject_cast<TSales_Dan*>(FormRegistry::peek(QStringLiteral("TSales_Dan")));
+        if (!document || !document->isVisible()) return false;
+        document->takeNewCustomer(customer);
+        return true;
+    });
+    partners::openCustomerSalesReport.offer([](const QString& code, const QString& name) {
+        if (auto* report = FormRegistry::get<TSalesDayReport>(QStringLiteral("TSalesDayReport")))
+            report->openForCustomer(code, name);
+    });
 }
 
 }  // namespace sales

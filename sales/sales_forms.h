@@ -10,4 +10,8 @@ namespace sales {
 // for the run.
 void createSalesForms(shell::AppContext& context);
 
+// Offers the partner windows their ways into the sales windows
+// (partners/partner_entries.h); createSalesForms does it.
+void offerPartnerEntries();
+
 }  // namespace sales

@@ -29,6 +29,9 @@ class TPubDateSearch : public QWidget {
 public:
     explicit TPubDateSearch(shell::AppContext& context, QWidget* parent = nullptr);
 
+    // The report's name: the dialog's heading and caption, the result
+    // window's title and the log line.
+    void setTitle(const QString& title) { TitleText->setText(title); }
     const QString& sqlHead() const { return sqlHead_; }
     // Forgets the parameters of the previous report.
     void setSqlHead(const QString& head);

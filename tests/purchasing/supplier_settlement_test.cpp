@@ -1,4 +1,6 @@
+#include "partners/partner_entries.h"
 #include "purchasing/gongying_jz.h"
+#include "purchasing/purchase_forms.h"
 #include "tests/partners/settlement_fixture.h"
 
 namespace {
@@ -47,6 +49,18 @@ TEST_F(SupplierSettlementTest, SettlesThePurchaseDocumentsInTheSupplierLedger) {
     EXPECT_EQ(scalar("select group_concat(操作,';') from 日志表 where 操作<>'供应商批量结帐'"),
               u8("进货单付款已清款，单号：JH1;进货单部分付款，单号：JH10;供应商批量结帐,供货商:供货"));
     EXPECT_EQ(scalar("select count(*) from 客户余额明细账"), u8("0"));
+}
+
+// The partner list opens it on a supplier through the way purchasing
+// offers: the supplier's unpaid documents are listed at once.
+TEST_F(SupplierSettlementTest, ThePartnerListOpensItOnASupplier) {
+    purchasing::offerPartnerEntries();
+    partners::openSupplierSettlement({u8("供应商余额明细账"), u8("S1"), u8("供货")});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), u8("供应商余额明细账"));
+    EXPECT_EQ(form->Panel1->text(), u8(" 供货"));
+    EXPECT_EQ(form->Label15->text(), u8("S1"));
+    EXPECT_EQ(column(form, u8("扣除余额")), u8("100,50"));
 }
 
 // One document whose payment differs from 本次支付: the commit allocates again.

@@ -3,8 +3,10 @@
 #include "tests/fixtures/server_database.h"
 #include "products/select_pro_logic.h"
 #include "partners/partner_balance.h"
+#include "partners/partner_entries.h"
 #include "platform/files/gbk_ini.h"
 #include "platform/text/gbk.h"
+#include "sales/sales_forms.h"
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QComboBox>
@@ -64,6 +66,39 @@ TEST_F(SalesDanTest, ASaleFromCustomerSearchAndScansToTheSavedRows) {
     EXPECT_EQ(dan->Label9->text(), "");
     EXPECT_NE(dan->RzEdit1->text(), number);
     EXPECT_TRUE(reserved(dan->RzEdit1->text()));
+}
+
+// A partner saved in the new-partner dialog while the document is open
+// becomes its customer, with its discount over the lines and no balance.
+TEST_F(SalesDanTest, ANewPartnerBecomesTheOpenDocumentsCustomer) {
+    sales::offerPartnerEntries();
+    const partners::NewCustomer customer{.code = QStringLiteral("K0009"),
+                                         .name = QStringLiteral("新客"),
+                                         .address = QStringLiteral("南街1号"),
+                                         .phone = QStringLiteral("13800000000"),
+                                         .contact = QStringLiteral("王五"),
+                                         .priceType = QStringLiteral("会员价"),
+                                         .discount = QStringLiteral("0.8")};
+    EXPECT_FALSE(partners::takeNewCustomer(customer));  // no document open
+    EXPECT_EQ(dan->Label9->text(), QString());
+
+    dan->show();
+    chooseCustomer(QStringLiteral("O'Ne"));
+    enter(QStringLiteral("690001"));
+    dan->RzButtonEdit1ButtonClick();  // the search panel is open
+    ASSERT_TRUE(dan->SearchKehu->isVisible());
+    EXPECT_TRUE(partners::takeNewCustomer(customer));
+    EXPECT_EQ(dan->RzButtonEdit1->text(), "新客");
+    EXPECT_EQ(dan->Label9->text(), "K0009");
+    EXPECT_EQ(dan->FlatEdit1->text(), "南街1号");
+    EXPECT_EQ(dan->FlatEdit2->text(), "13800000000");
+    EXPECT_EQ(dan->FlatDBEdit3->text(), "王五");
+    EXPECT_EQ(dan->JiaLabel->text(), "会员价");
+    EXPECT_EQ(dan->FlatEdit4->text(), "0.8");
+    EXPECT_EQ(line(0, "zhekou"), "0.72") << "0.8 over the product's own discount 0.9";
+    EXPECT_EQ(dan->Label6->text(), "0");  // O'Neil's 20 is not the new partner's
+    EXPECT_EQ(dan->Label1->text(), "0");
+    EXPECT_FALSE(dan->SearchKehu->isVisible());
 }
 
 TEST_F(SalesDanTest, ASearchKeywordIsTakenLiterally) {

@@ -1,3 +1,4 @@
+#include "partners/partner_entries.h"
 #include "platform/db/query.h"
 #include "platform/files/line_file.h"
 #include "platform/os/program_folder.h"
@@ -7,6 +8,7 @@
 #include "sales/lirun_form.h"
 #include "sales/sale_huizong.h"
 #include "sales/sales_day_report.h"
+#include "sales/sales_forms.h"
 #include "sales/sales_reports.h"
 #include "shell/main_window.h"
 #include "shell/show_sql_table.h"
@@ -290,8 +292,9 @@ TEST_F(SalesReportTest, DailyReportOfOneCustomerAndOfEveryone) {
     pf.installDefaultTemplates();
     form1.SalesDayFile = QStringLiteral("销售日报表.fr3");
     TSalesDayReport report(form1);
-    QMetaObject::invokeMethod(&report, "openForCustomer", Q_ARG(QString, QStringLiteral("C1")),
-                              Q_ARG(QString, QStringLiteral("甲")));
+    // As the partner list opens it: the name reaches the report too.
+    sales::offerPartnerEntries();
+    partners::openCustomerSalesReport(QStringLiteral("C1"), QStringLiteral("甲"));
     EXPECT_TRUE(report.isVisible());
     report.RzDateTimeEdit1->setDate(kFrom);
     report.RzDateTimeEdit2->setDate(kTo);
