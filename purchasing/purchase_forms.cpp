@@ -22,6 +22,16 @@ void createPurchaseForms(shell::AppContext& context) {
     FormRegistry::addFactory(QStringLiteral("TGongyingJZ"), [&context] { return new TGongyingJZ(context); });
     FormRegistry::addFactory(QStringLiteral("TJinhuohuizong"), [&context] { return new TJinhuohuizong(context); });
     FormRegistry::addFactory(QStringLiteral("TJinhuoReport"), [&context] { return new TJinhuoReport(context); });
+    offerPurchaseLines();
+}
+
+void offerPurchaseLines() {
+    products::appendPurchaseLines.offer(
+        [](const std::optional<QString>& warehouse, std::span<const products::PurchaseLine> lines) -> std::optional<int> {
+            auto* document = ui::FormRegistry::get<TJinHuoDan>(QStringLiteral("TJinHuoDan"));
+            if (!document) return std::nullopt;
+            return document->appendHandedLines(warehouse, lines);
+        });
 }
 
 }  // namespace purchasing

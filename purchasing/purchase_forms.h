@@ -10,4 +10,8 @@ namespace purchasing {
 // live for the run.
 void createPurchaseForms(shell::AppContext& context);
 
+// Offers products::appendPurchaseLines, which hands lines to the new
+// purchase document (built when first handed lines).
+void offerPurchaseLines();
+
 }  // namespace purchasing

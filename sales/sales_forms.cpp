@@ -19,6 +19,16 @@ void createSalesForms(shell::AppContext& context) {
     FormRegistry::addFactory(QStringLiteral("TSaleHuizong"), [&context] { return new TSaleHuizong(context); });
     FormRegistry::addFactory(QStringLiteral("TLiRun_form"), [&context] { return new TLiRun_form(context); });
     FormRegistry::addFactory(QStringLiteral("TSalesDayReport"), [&context] { return new TSalesDayReport(context); });
+    offerSalesLines();
+}
+
+void offerSalesLines() {
+    documents::appendSalesLines.offer([](const QString& warehouse, std::span<const documents::SalesLine> lines) {
+        auto* document = ui::FormRegistry::get<TSales_Dan>(QStringLiteral("TSales_Dan"));
+        if (!document) return false;
+        document->appendSalesLines(warehouse, lines);
+        return true;
+    });
 }
 
 }  // namespace sales

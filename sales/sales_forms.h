@@ -10,4 +10,8 @@ namespace sales {
 // for the run.
 void createSalesForms(shell::AppContext& context);
 
+// Offers documents::appendSalesLines, which hands lines to the new sales
+// document (built when first handed lines).
+void offerSalesLines();
+
 }  // namespace sales

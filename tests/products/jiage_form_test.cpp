@@ -184,7 +184,7 @@ TEST_F(JiaGeFormTest, ViewShowsTheProductWindowThenFillsItWithTheCurrentRow) {
 TEST_F(JiaGeFormTest, OtherWindowsViewAProductByItsWholeCodeWithoutShowingTheList) {
     fourProducts();
     ProductWindowDouble edit;
-    QMetaObject::invokeMethod(form.get(), "viewProductByCode", Q_ARG(QString, QStringLiteral("01")));
+    form->viewProductByCode(QStringLiteral("01"));
     EXPECT_FALSE(form->isVisible());
     ASSERT_EQ(edit.rows.size(), 1u);
     EXPECT_EQ(edit.rows[0].value(QStringLiteral("商品编号")).toString(), QStringLiteral("01"));
