@@ -66,11 +66,15 @@ void TJiaGe_Edit::FormShow() {
     }
 }
 
+void TJiaGe_Edit::setStepping(bool on) {
+    FlatButton4->setEnabled(on);
+    FlatButton6->setEnabled(on);
+}
+
 void TJiaGe_Edit::FormClose() {
     saveSkuLayout();
     FlatEdit5->clear();
-    FlatButton4->setEnabled(true);
-    FlatButton6->setEnabled(true);
+    setStepping(true);
     FlatComboBox5->setEditText(QStringLiteral("款式"));
 }
 

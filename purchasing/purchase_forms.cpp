@@ -24,6 +24,7 @@ void createPurchaseForms(shell::AppContext& context) {
     FormRegistry::addFactory(QStringLiteral("TJinhuohuizong"), [&context] { return new TJinhuohuizong(context); });
     FormRegistry::addFactory(QStringLiteral("TJinhuoReport"), [&context] { return new TJinhuoReport(context); });
     offerPartnerEntries();
+    offerPurchaseLines();
 }
 
 void offerPartnerEntries() {
@@ -31,6 +32,15 @@ void offerPartnerEntries() {
         if (auto* settlement = ui::FormRegistry::get<TGongyingJZ>(QStringLiteral("TGongyingJZ")))
             settlement->openForPartner(supplier);
     });
+}
+
+void offerPurchaseLines() {
+    products::appendPurchaseLines.offer(
+        [](const std::optional<QString>& warehouse, std::span<const products::PurchaseLine> lines) -> std::optional<int> {
+            auto* document = ui::FormRegistry::get<TJinHuoDan>(QStringLiteral("TJinHuoDan"));
+            if (!document) return std::nullopt;
+            return document->appendHandedLines(warehouse, lines);
+        });
 }
 
 }  // namespace purchasing

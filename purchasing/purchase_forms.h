@@ -13,5 +13,8 @@ void createPurchaseForms(shell::AppContext& context);
 // Offers the partner windows their ways into the purchasing windows
 // (partners/partner_entries.h); createPurchaseForms does it.
 void offerPartnerEntries();
+// Offers products::appendPurchaseLines, which hands lines to the new
+// purchase document (built when first handed lines).
+void offerPurchaseLines();
 
 }  // namespace purchasing

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/sales_lines_entry.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/mem_table.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <span>
 #include <optional>
 
 namespace partners {
@@ -94,10 +96,13 @@ public:
     Q_INVOKABLE void MemTableEh1AfterPost();     // the total again
     // Lines another document hands over, each a map of line fields to
     // values, appended in order with their prices as handed.
-    Q_INVOKABLE void appendHandedLines(const QVariantList& lines);
+    void appendHandedLines(const QVariantList& lines);
     // A partner just saved in the new-partner dialog becomes the customer:
     // its discount runs over the lines; it has no balance or points yet.
     void takeNewCustomer(const partners::NewCustomer& customer);
+    // A purchase document's lines (documents::appendSalesLines): shows the
+    // document, sets its warehouse and appends them as handed lines.
+    void appendSalesLines(const QString& warehouse, std::span<const documents::SalesLine> lines);
     // The chosen customer's balance as read (none: no customer, or none to
     // read, which shows as 0); Label6 shows it.
     void showBalance(const std::optional<db::Field>& balance);

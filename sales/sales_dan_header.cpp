@@ -10,6 +10,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
+#include "products/purchase_lines_entry.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_form_rules.h"
 #include "sales/sales_print.h"
@@ -411,35 +412,25 @@ void TSales_Dan::ToolButton1Click() {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
-    QWidget* purchase = ui::FormRegistry::find(QStringLiteral("TJinHuoDan"));
-    if (!purchase) return;
-    ui::bringUp(purchase);
-    auto* target = purchase->findChild<ui::MemTable*>(QStringLiteral("MemTableEh1"));
-    if (auto* warehouse = purchase->findChild<QComboBox*>(QStringLiteral("FlatComboBox2")))
-        warehouse->setEditText(FlatComboBox2->currentText());
-    if (!target) {
-        os::debugLog(QStringLiteral("purchase document without a line table: no lines handed over"));
-        return;
+    std::vector<products::PurchaseLine> lines;
+    for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
+        const auto text = [&](const char* field) { return MemTableEh1->value(r, QString::fromUtf8(field)).toString(); };
+        const auto number = [&](const char* field) {
+            return products::handedNumber(MemTableEh1->value(r, QString::fromUtf8(field)));
+        };
+        products::PurchaseLine line;
+        line.product = {text("商品编号"), text("pinming"), text("guige"), text("danwei"), text("leibie"), text("zjma"),
+                        text("pinpai"), text("SPbeizhu"), text("tiaoma"), text("yanse"), text("chima"), text("pici"),
+                        text("fzdanwei"), number("fzxishu")};
+        line.quantity = number("shuliang");
+        line.cost = number("jinjia");
+        line.price = number("danjia");
+        line.wholesalePrice = number("pifajia");
+        line.memberPrice = number("huiyuanjia");
+        lines.push_back(line);
     }
-    static const char* const kSame[] = {"商品编号", "pinming", "guige",    "tiaoma", "danwei", "shuliang",
-                                        "danjia",   "pifajia", "leibie",   "zjma",   "pinpai", "SPbeizhu",
-                                        "huiyuanjia", "yanse", "chima",    "fzdanwei", "fzxishu", "pici"};
-    try {
-        for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
-            target->append();
-            for (const char* field : kSame)
-                target->setValue(QString::fromUtf8(field), MemTableEh1->value(r, QString::fromUtf8(field)));
-            target->setValue(QStringLiteral("jinjia"), MemTableEh1->value(r, QStringLiteral("jinjia")));
-            target->setValue(QStringLiteral("shijia"), MemTableEh1->value(r, QStringLiteral("jinjia")));
-            target->setValue(QStringLiteral("gybianhao"), QStringLiteral("0"));
-            target->setValue(QStringLiteral("beizhu"), QString());
-            target->setValue(QStringLiteral("beizhu2"), QString());
-            target->post();
-        }
-    } catch (const ui::MemTableError& e) {
-        target->cancel();
-        os::debugLog(QStringLiteral("lines not handed to the purchase document: ") +
-                     QString::fromStdString(e.what()));
-    }
+    const std::optional<int> refused = products::appendPurchaseLines(FlatComboBox2->currentText(), lines);
+    if (!refused) return;
+    if (*refused > 0) os::debugLog(QStringLiteral("%1 lines not taken by the purchase document").arg(*refused));
     close();
 }

@@ -21,6 +21,7 @@ void createSalesForms(shell::AppContext& context) {
     FormRegistry::addFactory(QStringLiteral("TLiRun_form"), [&context] { return new TLiRun_form(context); });
     FormRegistry::addFactory(QStringLiteral("TSalesDayReport"), [&context] { return new TSalesDayReport(context); });
     offerPartnerEntries();
+    offerSalesLines();
 }
 
 void offerPartnerEntries() {
@@ -34,6 +35,15 @@ void offerPartnerEntries() {
     partners::openCustomerSalesReport.offer([](const QString& code, const QString& name) {
         if (auto* report = FormRegistry::get<TSalesDayReport>(QStringLiteral("TSalesDayReport")))
             report->openForCustomer(code, name);
+    });
+}
+
+void offerSalesLines() {
+    documents::appendSalesLines.offer([](const QString& warehouse, std::span<const documents::SalesLine> lines) {
+        auto* document = ui::FormRegistry::get<TSales_Dan>(QStringLiteral("TSales_Dan"));
+        if (!document) return false;
+        document->appendSalesLines(warehouse, lines);
+        return true;
     });
 }
 

@@ -13,5 +13,8 @@ void createSalesForms(shell::AppContext& context);
 // Offers the partner windows their ways into the sales windows
 // (partners/partner_entries.h); createSalesForms does it.
 void offerPartnerEntries();
+// Offers documents::appendSalesLines, which hands lines to the new sales
+// document (built when first handed lines).
+void offerSalesLines();
 
 }  // namespace sales

@@ -186,7 +186,7 @@ TEST_F(JiaGeFormTest, ViewShowsTheProductWindowThenFillsItWithTheCurrentRow) {
 TEST_F(JiaGeFormTest, OtherWindowsViewAProductByItsWholeCodeWithoutShowingTheList) {
     fourProducts();
     TJiaGe_Edit edit(form1);
-    QMetaObject::invokeMethod(form.get(), "viewProductByCode", Q_ARG(QString, QStringLiteral("01")));
+    form->viewProductByCode(QStringLiteral("01"));
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(edit.isVisible());
     EXPECT_EQ(edit.ProductCode, QStringLiteral("01"));
