@@ -15,17 +15,17 @@ namespace {
 using T = PickTarget;
 
 constexpr CallerKind kKinds[] = {
-    // name, warehouse box, target, hide-below-1 applies, sale line, transfer
-    {"新建销售单", "FlatComboBox2", T::Lines, true, true, false},
-    {"查看销售单", "FlatComboBox2", T::Lines, true, true, false},
-    {"调拨单", "FlatComboBox3", T::Lines, true, false, true},
-    {"查看调拨单", "FlatComboBox5", T::Lines, true, false, true},
-    {"新建盘点单", "FlatComboBox2", T::Lines, true, false, false},
-    {"查看盘点单", "FlatComboBox2", T::Lines, true, false, false},
-    {"新建拆装单", "FlatComboBox2", T::Lines, false, false, false},
-    {"拆装单组装成品", "FlatComboBox2", T::AssemblyProduced, false, false, false},
-    {"拆装单拆开商品", "FlatComboBox2", T::AssemblyConsumed, false, false, false},
-    {"查看拆装单", "FlatComboBox2", T::Lines, true, false, false},
+    // name, target, hide-below-1 applies, sale line, transfer
+    {"新建销售单", T::Lines, true, true, false},
+    {"查看销售单", T::Lines, true, true, false},
+    {"调拨单", T::Lines, true, false, true},
+    {"查看调拨单", T::Lines, true, false, true},
+    {"新建盘点单", T::Lines, true, false, false},
+    {"查看盘点单", T::Lines, true, false, false},
+    {"新建拆装单", T::Lines, false, false, false},
+    {"拆装单组装成品", T::AssemblyProduced, false, false, false},
+    {"拆装单拆开商品", T::AssemblyConsumed, false, false, false},
+    {"查看拆装单", T::Lines, true, false, false},
 };
 
 // The product columns each row carries, as the grid and the documents read
@@ -255,7 +255,7 @@ const std::vector<std::pair<QString, QString>>& sameSkuFields() {
 std::vector<std::pair<QString, QString>> headerSlots(PickTarget target) {
     // Picker column, the consumed product's control, the produced product's.
     static const char* const kSlots[][3] = {
-        {"商品编号", "FlatComboBox6", "RzButtonEdit2"}, {"商品类别", "FlatEdit12", "RzEdit2"},
+        {"商品编号", "RzButtonEdit2"}, {"商品类别", "FlatEdit12", "RzEdit2"},
         {"备注", "FlatEdit18", "FlatEdit16"},           {"品名", "RzButtonEdit1", "FlatEdit2"},
         {"单位", "FlatEdit5", "FlatEdit9"},             {"规格", "FlatEdit4", "FlatEdit8"},
         {"品牌", "FlatEdit1", "FlatEdit3"},             {"助记码", "FlatEdit13", "RzEdit3"},
