@@ -255,7 +255,7 @@ const std::vector<std::pair<QString, QString>>& sameSkuFields() {
 std::vector<std::pair<QString, QString>> headerSlots(PickTarget target) {
     // Picker column, the consumed product's control, the produced product's.
     static const char* const kSlots[][3] = {
-        {"商品编号", "RzButtonEdit2"}, {"商品类别", "FlatEdit12", "RzEdit2"},
+        {"商品编号", "FlatComboBox6", "RzButtonEdit2"}, {"商品类别", "FlatEdit12", "RzEdit2"},
         {"备注", "FlatEdit18", "FlatEdit16"},           {"品名", "RzButtonEdit1", "FlatEdit2"},
         {"单位", "FlatEdit5", "FlatEdit9"},             {"规格", "FlatEdit4", "FlatEdit8"},
         {"品牌", "FlatEdit1", "FlatEdit3"},             {"助记码", "FlatEdit13", "RzEdit3"},

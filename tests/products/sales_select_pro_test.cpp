@@ -64,7 +64,9 @@ public:
     void dozhekou() { ++dozhekouCalls; }
 
     products::PickerCaller handOver(const QString& kind, const QString& warehouseBox) {
-        const products::PickTarget target = products::findCallerKind(kind)->target;
+        // An unknown kind fills no slot: the picker refuses it first.
+        const products::CallerKind* known = products::findCallerKind(kind);
+        const products::PickTarget target = known ? known->target : products::PickTarget::Lines;
         return {.window = this,
                 .warehouse = [this, warehouseBox] { return text(warehouseBox); },
                 .priceLevel = [this] { return findChild<QLabel*>(QStringLiteral("JiaLabel"))->text(); },
