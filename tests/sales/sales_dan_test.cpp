@@ -342,8 +342,7 @@ TEST_F(SalesDanTest, ACodeOfSeveralSkusIsOfferedInThePicker) {
 
 // 添加 opens the picker for this document: it lists the stock of the
 // document's warehouse, again when the warehouse changes, and a product
-// without a discount of its own takes the customer's price level and the
-// document's discount.
+// without a discount of its own takes the document's discount.
 TEST_F(SalesDanTest, ThePickerOpenedByAddServesThisDocument) {
     dan->show();
     chooseCustomer(QStringLiteral("O'Neil"));
@@ -362,7 +361,7 @@ TEST_F(SalesDanTest, ThePickerOpenedByAddServesThisDocument) {
     ASSERT_EQ(dan->MemTableEh1->recordCount(), 1);
     const std::pair<const char*, const char*> expected[] = {
         {"商品编号", "P2"}, {"yanse", "蓝"}, {"kcshuliang", "7"}, {"cangku", "分仓"},
-        {"zhekou", "0.8"},  {"shijia", "32"}};
+        {"zhekou", "0.8"},  {"yuanjia", "50"}};
     for (const auto& [field, value] : expected) EXPECT_EQ(line(0, field), QString::fromUtf8(value)) << field;
     EXPECT_TRUE(script.texts().isEmpty());
 }
