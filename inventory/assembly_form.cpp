@@ -147,7 +147,11 @@ void TCaiZhuangForm::RzEdit1Exit() { number_->reserveTyped(); }
 void TCaiZhuangForm::pickProduct(AssemblyPage& page) {
     const QString kind = page.kind == inventory::AssemblyKind::Break ? QStringLiteral("拆装单拆开商品")
                                                                     : QStringLiteral("拆装单组装成品");
-    if (QWidget* p = documents::pickerFor(kind, MemTableEh1, this)) ui::bringUp(p);
+    const products::PickerCaller handed{
+        .window = this,
+        .warehouse = [this] { return FlatComboBox2->currentText(); },
+        .fillSlot = [slot = &page](const QVariantMap& row) { inventory::fillPickedProduct(*slot, row); }};
+    if (TSales_SelectPro* p = documents::pickerFor(kind, MemTableEh1, handed)) ui::bringUp(p);
 }
 
 void TCaiZhuangForm::recallParts(AssemblyPage& page) {

@@ -205,7 +205,8 @@ void TPandian_Look::ToolButton2Click() {
 
 void TPandian_Look::ToolButton6Click() {
     if (!unlocked_) return;
-    if (QWidget* picker = documents::pickerFor(kViewKind, MemTableEh1, this)) ui::bringUp(picker);
+    const products::PickerCaller handed{.window = this, .warehouse = [this] { return FlatComboBox2->currentText(); }};
+    if (TSales_SelectPro* picker = documents::pickerFor(kViewKind, MemTableEh1, handed)) ui::bringUp(picker);
 }
 
 void TPandian_Look::ToolButton9Click() {

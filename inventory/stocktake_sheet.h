@@ -18,6 +18,9 @@ struct Numbering;
 namespace documents {
 struct ScannedLine;
 }
+namespace products {
+struct PickerCaller;
+}
 namespace inventory {
 class StocktakeLineRules;
 struct StocktakeHeader;
@@ -96,6 +99,8 @@ private:
     inventory::StocktakeHeader header(bool draft) const;
     shell::Numbering numbering() const;
     documents::ScannedLine scan(const QString& code, bool import);
+    // What the stock-aware picker reads of this sheet.
+    products::PickerCaller pickerCaller();
     void setCount(int row, double count);
     void printSheet(bool preview);
 

@@ -96,7 +96,8 @@ void pickParts(QComboBox* warehouse, const QString& kind, ui::MemTable* lines, Q
         warehouse->setFocus();
         return;
     }
-    if (QWidget* p = documents::pickerFor(kind, lines, caller)) ui::bringUp(p);
+    const products::PickerCaller handed{.window = caller, .warehouse = [warehouse] { return warehouse->currentText(); }};
+    if (TSales_SelectPro* p = documents::pickerFor(kind, lines, handed)) ui::bringUp(p);
 }
 
 QString neighbourNumber(const QStringList& numbers, const QString& current, int step) {

@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/mem_table.h"
+#include "products/picker_caller.h"
 #include "sales/barcode_entry.h"
 #include "sales/sales_line_rules.h"
 #include <QAction>
@@ -86,6 +87,8 @@ public:
     db::Query ADOQuery1;
 
     sales::SalesLineRules* rules() const { return rules_; }
+    // What the stock-aware picker reads of this document and does to it.
+    products::PickerCaller pickerCaller();
 
     // What other windows call.
     Q_INVOKABLE void ToolButton2Click();         // 清空

@@ -232,7 +232,9 @@ void TSales_Dan_Look::ToolButton5Click() {
         ui::showMessage(QStringLiteral("请先点击[编辑]按钮。"));
         return;
     }
-    QWidget* picker = documents::pickerFor(QStringLiteral("查看销售单"), MemTableEh1, this);
+    TSales_SelectPro* picker = documents::pickerFor(
+        QStringLiteral("查看销售单"), MemTableEh1,
+        {.window = this, .warehouse = [this] { return FlatComboBox2->currentText(); }});
     if (!picker) return;
     ui::bringUp(picker);
 }

@@ -375,6 +375,32 @@ TEST_F(SalesDanTest, ACodeOfSeveralSkusIsOfferedInThePicker) {
     EXPECT_TRUE(script.texts().isEmpty());
 }
 
+// 添加 opens the picker for this document: it lists the stock of the
+// document's warehouse, again when the warehouse changes, and a product
+// without a discount of its own takes the document's discount.
+TEST_F(SalesDanTest, ThePickerOpenedByAddServesThisDocument) {
+    dan->show();
+    chooseCustomer(QStringLiteral("O'Neil"));
+    dan->FlatEdit4->setText(QStringLiteral("0.8"));
+    dan->ToolButton6Click();
+    ASSERT_TRUE(picker->isVisible());
+    EXPECT_TRUE(picker->serves(dan.get()));
+    EXPECT_EQ(picker->ADOQuery1.recordCount(), 4) << "every SKU of 总仓";
+
+    dan->FlatComboBox2->setEditText(QStringLiteral("分仓"));
+    dan->FlatComboBox2Change();
+    ASSERT_EQ(picker->ADOQuery1.recordCount(), 2);
+    picker->ADOQuery1.last();
+    ASSERT_EQ(picker->ADOQuery1.field(QStringLiteral("商品编号")).asString(), "P2");
+    picker->SpeedButton1Click();
+    ASSERT_EQ(dan->MemTableEh1->recordCount(), 1);
+    const std::pair<const char*, const char*> expected[] = {
+        {"商品编号", "P2"}, {"yanse", "蓝"}, {"kcshuliang", "7"}, {"cangku", "分仓"},
+        {"zhekou", "0.8"},  {"yuanjia", "50"}};
+    for (const auto& [field, value] : expected) EXPECT_EQ(line(0, field), QString::fromUtf8(value)) << field;
+    EXPECT_TRUE(script.texts().isEmpty());
+}
+
 
 // A return of one shirt is saved with the amounts the window shows: the
 // refund paid out, the cleared flag and the note of a return, the

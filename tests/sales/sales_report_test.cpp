@@ -1,3 +1,4 @@
+#include "documents/product_choice_entry.h"
 #include "partners/partner_entries.h"
 #include "platform/db/query.h"
 #include "platform/files/line_file.h"
@@ -16,6 +17,7 @@
 #include "tests/fixtures/report_rows.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -272,6 +274,35 @@ TEST_F(SalesReportTest, SummaryDialogRunsTheModeWithAQuotedValueAndRemembersItsM
     EXPECT_EQ(saved.value(49), QStringLiteral("按客户名称"));
     EXPECT_EQ(saved.value(53), QStringLiteral("/backups"));  // the rest stays as it was
     EXPECT_EQ(form1.SalesQueryMode, QStringLiteral("按客户名称"));
+}
+
+// The summary's product is chosen in the stock windows' plain picker, which
+// it reaches only through documents::chooseProduct: by name or by code as
+// the mode says, for no other mode, and the choice lands in the value box.
+TEST_F(SalesReportTest, SummaryDialogChoosesItsProductThroughThePicker) {
+    std::vector<documents::ProductChoice> asked;
+    documents::chooseProduct.offer([&](const documents::ProductChoice& choice) { asked.push_back(choice); });
+    const auto withdraw = qScopeGuard([] { documents::chooseProduct.withdraw(); });
+    TSaleHuizong dialog(form1);
+    const auto pick = [&](const QString& mode) {
+        dialog.FlatComboBox10->setEditText(mode);
+        dialog.RzButtonEdit1EditButtons0Click();
+    };
+    pick(QStringLiteral("按仓库汇总"));
+    EXPECT_TRUE(asked.empty());
+
+    pick(QStringLiteral("按品名"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].byName);
+    EXPECT_EQ(asked[0].caller, &dialog);
+    asked[0].chosen({QStringLiteral("衬衫"), QStringLiteral("P1")});
+    EXPECT_EQ(dialog.RzButtonEdit1->currentText(), QStringLiteral("衬衫"));
+    EXPECT_EQ(dialog.RzButtonEdit1->toolTip(), QStringLiteral("P1"));
+
+    pick(QStringLiteral("按商品编号"));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(asked[1].byName);
+    EXPECT_TRUE(script.shown.empty());
 }
 
 TEST_F(SalesReportTest, ProfitDialogKeepsAnOperatorWithoutRight37ToTheirWarehouse) {
