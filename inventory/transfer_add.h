@@ -14,10 +14,10 @@
 
 namespace shell {
 struct AppContext;
+class ReservedNumber;
 }
 
 namespace inventory {
-class ReservedNumber;
 struct TransferHeader;
 }
 
@@ -76,5 +76,5 @@ private:
     inventory::TransferHeader documentHeader() const;  // as the boxes show it
     documents::ScannedLine scan(const QString& code, bool showPicker);
 
-    inventory::ReservedNumber* number_;
+    shell::ReservedNumber* number_;
 };

@@ -6,13 +6,7 @@
 #include "sales/sales_save.h"
 #include "shell/app_context.h"
 #include "shell/document_numbers.h"
-
-namespace {
-
-const QString kHeaderTable = QStringLiteral("销售记录表");
-const QString kMarker = QStringLiteral("运费");
-
-}  // namespace
+#include "shell/reserved_number.h"
 
 // The checks before anything is written, in the order a person corrects
 // them. False when the save stops.
@@ -107,9 +101,7 @@ void TSales_Dan::SpeedButton1Click() {
     QString number = RzEdit1->text();
     try {
         if (!sales::reservedHeaderRow(context_.ConnStr, number)) {
-            shell::redrawTakenNumber(n, kHeaderTable, number, RzDateTimeEdit1->date(), kMarker, QStringLiteral("日期"));
-            RzEdit1->setText(number);
-            numberEdited_ = false;
+            number_->redrawTaken();
             return;
         }
     } catch (const db::DbError& e) {
@@ -155,9 +147,7 @@ void TSales_Dan::SpeedButton1Click() {
     }
     SpeedButton1->setEnabled(true);
     if (result == sales::SaveResult::NumberTaken) {
-        shell::redrawTakenNumber(n, kHeaderTable, number, RzDateTimeEdit1->date(), kMarker, QStringLiteral("日期"));
-        RzEdit1->setText(number);
-        numberEdited_ = false;
+        number_->redrawTaken();
         return;
     }
     Label9->setText(h.customerCode);
