@@ -51,9 +51,8 @@ bool TSales_Dan::saveChecks() {
     for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
         MemTableEh1->moveTo(r);
         const auto value = [&](const char* field) { return MemTableEh1->number(QString::fromUtf8(field)); };
-        if (!context_.NoLossWarning && money::currency(value("shijia")) < money::currency(value("jinjia")))
-            ui::showMessage(QStringLiteral("提醒：") + MemTableEh1->text(QStringLiteral("商品编号")) +
-                            QStringLiteral(" 是亏本销售。"));
+        if (const QString loss = sales::lossSaleWarning(*MemTableEh1, r); !context_.NoLossWarning && !loss.isEmpty())
+            ui::showMessage(loss);
         if (const QString problem = sales::lineProblem(*MemTableEh1); !problem.isEmpty()) {
             ui::showMessage(problem);
             return false;
