@@ -67,7 +67,7 @@ QString tooLongText(const TypedHeaderTexts& t);
 QString lineProblem(const ui::MemTable& lines);
 QString savedLineProblem(const ui::MemTable& lines);
 
-// A line of `row` whose price is below its cost, to the cent: the warning
+// A line of `row` whose price is below its cost at currency scale: the warning
 // that names its product; empty when the price covers the cost. A loss sale
 // is only pointed out, never refused: the back office's document, the
 // till's checkout and its holds all say it.

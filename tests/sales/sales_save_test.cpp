@@ -313,7 +313,8 @@ TEST(SaveChecks, HeaderAndLineProblemsInTheirOrder) {
     os::setShortDateFormat(savedFormat);
 }
 
-// Price and cost compare to the cent: a fraction of a cent below is no loss.
+// Price and cost compare at currency scale: what lies below its fourth
+// decimal is no loss.
 TEST(SaveChecks, ALineBelowItsCostIsALossSale) {
     ui::MemTable lines;
     lines.setFields(sales::salesLineFields());
@@ -323,7 +324,8 @@ TEST(SaveChecks, ALineBelowItsCostIsALossSale) {
     } cases[] = {
         {9.99, 10, "提醒：P1 是亏本销售。"},
         {10, 10, ""},
-        {9.996, 10, ""},
+        {9.99999, 10, ""},
+        {9.9999, 10, "提醒：P1 是亏本销售。"},
         {5, QVariant(), ""},  // no cost known
     };
     for (const auto& c : cases) {
