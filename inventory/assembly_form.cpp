@@ -12,7 +12,7 @@
 #include "products/select_pro_logic.h"
 #include "shell/app_context.h"
 #include "shell/document_grid.h"
-#include "shell/document_numbers.h"
+#include "shell/reserved_number.h"
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -81,8 +81,8 @@ TCaiZhuangForm::TCaiZhuangForm(shell::AppContext& context, QWidget* parent)
         breakPage.hint->setVisible(false);
         assemblePage.hint->setVisible(false);
     });
-    number_ = new inventory::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1, inventory::kAssemblyTable,
-                                            inventory::kAssemblyMarker);
+    number_ = new shell::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1,
+                                        {inventory::kAssemblyTable, inventory::kAssemblyMarker});
     ui::FormRegistry::add(QStringLiteral("TCaiZhuangForm"), this);
 }
 

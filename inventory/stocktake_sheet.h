@@ -14,6 +14,7 @@
 namespace shell {
 struct AppContext;
 struct Numbering;
+class ReservedNumber;
 }
 namespace documents {
 struct ScannedLine;
@@ -74,7 +75,6 @@ public:
     void N01Click();
     void N1Click();
     void RzButtonEdit2ButtonClick();      // barcode entry
-    void RzDateTimeEdit1Exit();
     void FlatComboBox2Select();           // a warehouse chosen from the list
 
     // Imports the data collector's file at `path` (the import's work once the
@@ -87,14 +87,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     shell::AppContext& context_;
+    shell::ReservedNumber* number_;
     void buildHeader();
     void buildLines();
     void connectHandlers();
-    void reserveNumber();
     void save(bool draft);
     inventory::StocktakeHeader header(bool draft) const;
     shell::Numbering numbering() const;

@@ -13,7 +13,7 @@
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
 #include "shell/document_grid.h"
-#include "shell/document_numbers.h"
+#include "shell/reserved_number.h"
 #include "shell/text_helpers.h"
 #include <QAction>
 #include <QCloseEvent>
@@ -137,8 +137,8 @@ void TDiaobo_ADD::buildControls() {
     connect(RzButtonEdit2, &QLineEdit::returnPressed, this, &TDiaobo_ADD::RzButtonEdit2ButtonClick);
     connect(FlatComboBox3, &QComboBox::activated, this, &TDiaobo_ADD::sourceChosen);
     connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, &TDiaobo_ADD::ToolButton6Click);
-    number_ = new inventory::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1, inventory::kTransferTable,
-                                            inventory::kTransferMarker);
+    number_ = new shell::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1,
+                                        {inventory::kTransferTable, inventory::kTransferMarker});
 }
 
 void TDiaobo_ADD::showEvent(QShowEvent* event) {

@@ -14,10 +14,10 @@
 
 namespace shell {
 struct AppContext;
+class ReservedNumber;
 }
 
 namespace inventory {
-class ReservedNumber;
 struct TransferHeader;
 }
 namespace products {
@@ -81,5 +81,5 @@ private:
     // What the stock-aware picker reads of this transfer: the source.
     products::PickerCaller pickerCaller();
 
-    inventory::ReservedNumber* number_;
+    shell::ReservedNumber* number_;
 };

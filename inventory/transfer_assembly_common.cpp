@@ -13,17 +13,13 @@
 #include "platform/ui/line_columns.h"
 #include "platform/ui/mem_table.h"
 #include "platform/ui/typed_cells.h"
-#include "shell/app_context.h"
 #include "shell/document_grid.h"
-#include "shell/document_numbers.h"
 #include "shell/grid_helpers.h"
 #include "shell/lookup_lists.h"
 #include "shell/navigation.h"
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
-#include <QLineEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,55 +29,6 @@
 #include <QTableView>
 
 namespace inventory {
-
-namespace {
-
-const QString kDateColumn = QStringLiteral("日期");
-
-shell::Numbering numbering(const shell::AppContext& context) {
-    return shell::numberingFor(context.ConnStr, context, context.CurUserName, context.CurUserEmpNo);
-}
-
-}  // namespace
-
-ReservedNumber::ReservedNumber(const shell::AppContext& context, QLineEdit* box, QDateEdit* date, QString table,
-                               QString marker)
-    : QObject(box), context_(context), box_(box), date_(date), table_(std::move(table)), marker_(std::move(marker)) {
-    connect(box_, &QLineEdit::textEdited, this, [this] { typed_ = true; });
-    box_->installEventFilter(this);
-    date_->installEventFilter(this);
-}
-
-void ReservedNumber::reserve() {
-    box_->setText(shell::Makenewdanhao(numbering(context_), table_, date_->date(), marker_, kDateColumn));
-    typed_ = false;
-}
-
-void ReservedNumber::reserveTyped() {
-    typed_ = false;
-    const QString refusal = shell::reserveTypedNumber(numbering(context_), table_, box_->text().trimmed(),
-                                                      date_->date(), marker_, kDateColumn);
-    if (!refusal.isEmpty()) ui::showMessage(refusal);
-}
-
-void ReservedNumber::redrawTaken() {
-    QString number = box_->text();
-    shell::redrawTakenNumber(numbering(context_), table_, number, date_->date(), marker_, kDateColumn);
-    box_->setText(number);
-    typed_ = false;
-}
-
-void ReservedNumber::release() const {
-    shell::ClearEmptyDan(context_.ConnStr, context_.CurUserName, table_, marker_);
-}
-
-bool ReservedNumber::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == box_ && typed_) reserveTyped();
-        if (watched == date_ && date_->window()->isVisible()) reserve();
-    }
-    return QObject::eventFilter(watched, event);
-}
 
 ui::MemTable* lineTable(QObject* parent, std::vector<ui::MemField> fields) {
     auto* lines = new ui::MemTable(parent);

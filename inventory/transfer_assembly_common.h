@@ -19,7 +19,6 @@ class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QDateEdit;
-class QLineEdit;
 class QTableView;
 class QWidget;
 namespace ui {
@@ -30,7 +29,6 @@ namespace db {
 class Query;
 }
 namespace shell {
-struct AppContext;
 struct SettingsState;
 }
 
@@ -38,30 +36,6 @@ struct SettingsState;
 // periods and filters of their lists, printing through a template of their
 // folder and the date-range reports.
 namespace inventory {
-
-// The number box of a new document: a number reserved for the date shown
-// (again when the date box is left), a number typed into the box reserved
-// when the box is left (refused when any document holds it), a fresh number
-// after a save found its number gone, and the operator's unfilled
-// reservations released when the window closes.
-class ReservedNumber : public QObject {
-public:
-    ReservedNumber(const shell::AppContext& context, QLineEdit* box, QDateEdit* date, QString table, QString marker);
-    void reserve();
-    void reserveTyped();  // the box was left after typing
-    void redrawTaken();
-    void release() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    const shell::AppContext& context_;
-    QLineEdit* box_;
-    QDateEdit* date_;
-    QString table_, marker_;
-    bool typed_ = false;
-};
 
 // A document window's line table: `fields`, under its designed name.
 ui::MemTable* lineTable(QObject* parent, std::vector<ui::MemField> fields);

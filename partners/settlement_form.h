@@ -22,6 +22,7 @@
 
 namespace shell {
 struct AppContext;
+class ReservedNumber;
 }
 
 namespace partners {
@@ -143,7 +144,6 @@ protected:
 private:
     void buildLayout();
     void connectHandlers();
-    void reserveNumber();
     void scheduleResum();
     void loadBalance();
     bool commit();
@@ -151,6 +151,7 @@ private:
     Units owed() const { return -balance_.value_or(0); }
 
     SettlementTexts texts_;
+    shell::ReservedNumber* number_;
     ui::AmountBox* paymentBox_;
     std::optional<Units> balance_;  // what Label7 shows
     QTimer* resumTimer_;

@@ -6,6 +6,7 @@
 #include "platform/ui/named_controls.h"
 #include "platform/ui/text_limit.h"
 #include "products/category_boxes.h"
+#include "products/product_lists.h"
 #include "products/text_widths.h"
 #include "shell/document_numbers.h"
 #include "shell/lookup_lists.h"
@@ -133,11 +134,8 @@ void TAdd_product_Form::prepare() {
     FlatEdit12->setText(QString::number(context_.StockAlertTop));
     FlatEdit13->setText(QString::number(context_.StockAlertBottom));
     FlatDBMemo1->clear();
-    ui::setItems(FlatEdit1, context_.lookups.productNames);
-    ui::setItems(FlatComboBox1, context_.lookups.specs);
-    ui::setItems(FlatComboBox6, context_.lookups.remarks);
-    ui::setItems(FlatComboBox10, context_.lookups.brands);
-    ui::setItems(FlatComboBox4, context_.lookups.units);
+    products::offerProductLists({FlatEdit1, FlatComboBox1, FlatComboBox6, FlatComboBox10, FlatComboBox4},
+                                context_.lookups);
     ui::setItems(FlatEdit4, context_.lookups.units);
 
     products::fillCategoryTree(TreeView1, context_.lookups.categories);

@@ -4,10 +4,10 @@
 #include "platform/text/gbk.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "platform/ui/named_controls.h"
 #include "products/category_boxes.h"
 #include "products/jiage_edit.h"
 #include "products/jiage_form.h"
+#include "products/product_lists.h"
 #include "shell/app_context.h"
 #include "shell/report_statement.h"
 #include "shell/stock.h"
@@ -49,11 +49,8 @@ void TJiaGe_Edit::FormShow() {
     }
     if (context_.HideBatch) DBGridEh2->setColumnHidden(ColPici, true);
     products::fillCategoryTree(TreeView1, context_.lookups.categories);
-    ui::setItems(FlatEdit1, context_.lookups.productNames);
-    ui::setItems(FlatComboBox1, context_.lookups.specs);
-    ui::setItems(FlatComboBox6, context_.lookups.remarks);
-    ui::setItems(FlatComboBox10, context_.lookups.brands);
-    ui::setItems(FlatComboBox4, context_.lookups.units);
+    products::offerProductLists({FlatEdit1, FlatComboBox1, FlatComboBox6, FlatComboBox10, FlatComboBox4},
+                                context_.lookups);
     if (listsLoaded_) return;
     listsLoaded_ = true;
     PickLists = products::loadSkuPickLists(context_.ConnStr, context_.lookups.warehouses);

@@ -25,6 +25,7 @@ class AmountBox;
 namespace shell {
 struct AppContext;
 struct Numbering;
+class ReservedNumber;
 }
 namespace purchasing {
 class PurchaseLineRules;
@@ -130,7 +131,6 @@ public:
     void FlatButton6Click();   // 新增供应商
     void ToolButton8Click();   // 删除
     void RzEdit1Exit();        // a typed number
-    void RzDateTimeEdit1Exit();
     void RzNumericEdit2Change();
     void RzNumericEdit1Change();
     void DBNumberEditEh1Exit();
@@ -172,7 +172,6 @@ private:
     void buildSearchPanel();
     void connectHandlers();
     void setColumnCaptions(const QStringList& fieldCaptionPairs);
-    void reserveNumber();
     void refreshFooter();
     QString lineSumText() const;
     void fillLists();
@@ -191,8 +190,8 @@ private:
 
     shell::AppContext& context_;
     purchasing::PurchaseLineRules* rules_;
+    shell::ReservedNumber* number_;
     ui::AmountBox *freight_, *discount_, *paid_;
     double total_ = 0;    // the line sum less the discount, as RzNumericEdit1 shows it
     double balance_ = 0;  // the chosen supplier's balance, as Label21 shows it
-    bool numberEdited_ = false;  // the number box's tag
 };

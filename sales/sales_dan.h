@@ -27,6 +27,7 @@ struct NewCustomer;
 namespace shell {
 struct AppContext;
 struct Numbering;
+class ReservedNumber;
 }
 namespace sales {
 struct SalesPrintHeader;
@@ -132,7 +133,6 @@ public:
     void RzNumericEdit2Change();
     void RzNumericEdit1Change();
     void RzEdit1Exit();        // a typed number
-    void RzDateTimeEdit1Exit();
     // The price buttons F2 … F5.
     void FlatButton3Click();
     void FlatButton4Click();
@@ -169,7 +169,6 @@ private:
     // Pairs of a line field and its column caption.
     void setColumnCaptions(const QStringList& fieldCaptionPairs);
     void connectHandlers();
-    void reserveNumber();
     void refreshFooter();
     void chooseCustomerRow(int record);
     bool handingOver() const;
@@ -186,6 +185,7 @@ private:
 
     shell::AppContext& context_;
     sales::SalesLineRules* rules_;
+    shell::ReservedNumber* number_;
     // The document's amounts, kept as numbers: what the boxes show, what
     // the rules, the save and the print read.
     double total_ = 0;           // 本次总额
@@ -193,7 +193,6 @@ private:
     double paid_ = 0;            // 已付金额
     double freight_ = 0;         // 运费, as typed or handed over
     double balance_ = 0;         // the customer's balance, read when the customer was chosen
-    bool numberEdited_ = false;   // the number box's tag
     sales::BarcodeEntry barcodeEntry_;  // whether the box's next entry is a quantity, and of which line
     bool costColumnsRemoved_ = false;
     bool settingNumber_ = false;

@@ -20,12 +20,12 @@
 #include "shell/document_money.h"
 #include "shell/document_numbers.h"
 #include "shell/lookup_lists.h"
+#include "shell/reserved_number.h"
 
 namespace {
 
 const QString kHeaderTable = QStringLiteral("销售记录表");
 const QString kMarker = QStringLiteral("运费");
-const QString kDateColumn = QStringLiteral("日期");
 const QString kLinesLayout = QStringLiteral("Dingdan3");
 const QString kCustomersLayout = QStringLiteral("Dingdankehu");
 
@@ -92,10 +92,10 @@ void TSales_Dan::connectHandlers() {
     connect(text2, &QLineEdit::textChanged, this, &TSales_Dan::paidTyped);
     connect(DBNumberEditEh2, &QLineEdit::textChanged, this, &TSales_Dan::freightTyped);
     connect(RzNumericEdit1, &QLineEdit::textEdited, this, &TSales_Dan::RzNumericEdit1Change);
-    connect(RzEdit1, &QLineEdit::textEdited, this, [this] { numberEdited_ = true; });
+    number_ = new shell::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1, {kHeaderTable, kMarker});
     ui::onContentChanged(MemTableEh1, this, [this] { MemTableEh1AfterPost(); });
-    for (QWidget* box : std::initializer_list<QWidget*>{RzNumericEdit2, FlatEdit4, RzComboBox1, text2, RzEdit1,
-                                                        RzDateTimeEdit1, RzButtonEdit2, DBGridEh1})
+    for (QWidget* box : std::initializer_list<QWidget*>{RzNumericEdit2, FlatEdit4, RzComboBox1, text2, RzButtonEdit2,
+                                                        DBGridEh1})
         box->installEventFilter(this);
 }
 
@@ -117,12 +117,6 @@ bool TSales_Dan::handingOver() const {
     QWidget* look = ui::FormRegistry::peek(QStringLiteral("TSales_Dan_Look"));
     QWidget* button = look ? look->findChild<QWidget*>(QStringLiteral("ToolButton10")) : nullptr;
     return button && button->property("HelpKeyword").toString() == u"已点击";
-}
-
-void TSales_Dan::reserveNumber() {
-    RzEdit1->setText(shell::Makenewdanhao(numbering(), kHeaderTable, RzDateTimeEdit1->date(), kMarker,
-                                          kDateColumn));
-    numberEdited_ = false;
 }
 
 void TSales_Dan::fillLists() {
@@ -202,12 +196,12 @@ void TSales_Dan::FormShow() {
     FlatComboBox2->setEnabled(right(38));
     fillLists();
     RzDateTimeEdit1->setDate(QDate::currentDate());
-    reserveNumber();
+    number_->reserve();
     Timer2->start();
 }
 
 void TSales_Dan::FormClose() {
-    shell::ClearEmptyDan(context_.ConnStr, context_.CurUserName, kHeaderTable, kMarker);
+    number_->release();
     RzCheckBox1->setChecked(true);
     if (!shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLinesLayout, costColumns(), right(3)) ||
         !DBGridEh2->saveLayout(kCustomersLayout))
@@ -217,7 +211,7 @@ void TSales_Dan::FormClose() {
 
 void TSales_Dan::ToolButton2Click() {
     MemTableEh1->emptyTable();
-    reserveNumber();
+    number_->reserve();
     DBNumberEditEh2->setText(QStringLiteral("0"));
     setDiscountAmount(0);
     setTotal(0);
@@ -241,16 +235,7 @@ void TSales_Dan::FlatButton1Click() {
     close();
 }
 
-void TSales_Dan::RzEdit1Exit() {
-    numberEdited_ = false;
-    const QString refusal = shell::reserveTypedNumber(numbering(), kHeaderTable, RzEdit1->text().trimmed(),
-                                                      RzDateTimeEdit1->date(), kMarker, kDateColumn);
-    if (!refusal.isEmpty()) ui::showMessage(refusal);
-}
-
-void TSales_Dan::RzDateTimeEdit1Exit() {
-    if (isVisible()) reserveNumber();
-}
+void TSales_Dan::RzEdit1Exit() { number_->reserveTyped(); }
 
 void TSales_Dan::RzButtonEdit1ButtonClick() {
     SearchKehu->setVisible(true);

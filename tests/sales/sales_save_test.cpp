@@ -313,4 +313,30 @@ TEST(SaveChecks, HeaderAndLineProblemsInTheirOrder) {
     os::setShortDateFormat(savedFormat);
 }
 
+// Price and cost compare at currency scale: what lies below its fourth
+// decimal is no loss.
+TEST(SaveChecks, ALineBelowItsCostIsALossSale) {
+    ui::MemTable lines;
+    lines.setFields(sales::salesLineFields());
+    const struct {
+        QVariant price, cost;
+        const char* warning;
+    } cases[] = {
+        {9.99, 10, "提醒：P1 是亏本销售。"},
+        {10, 10, ""},
+        {9.99999, 10, ""},
+        {9.9999, 10, "提醒：P1 是亏本销售。"},
+        {5, QVariant(), ""},  // no cost known
+    };
+    for (const auto& c : cases) {
+        lines.append();
+        lines.setValue(QStringLiteral("商品编号"), QStringLiteral("P1"));
+        lines.setValue(QStringLiteral("shijia"), c.price);
+        lines.setValue(QStringLiteral("jinjia"), c.cost);
+        lines.post();
+        EXPECT_EQ(sales::lossSaleWarning(lines, lines.recordCount() - 1), QString::fromUtf8(c.warning))
+            << c.price.toString().toStdString() << " for " << c.cost.toString().toStdString();
+    }
+}
+
 }  // namespace
