@@ -63,6 +63,15 @@ TShouZhiManger::TShouZhiManger(shell::AppContext& context, QWidget* parent)
     connect(ToolButton3, &QToolButton::clicked, this, [] { ui::bringUp(QStringLiteral("TShouzhi_Add")); });
 }
 
+bool TShouZhiManger::runCommand(shell::NavCommand command) {
+    switch (command) {
+    case shell::NavCommand::NewDocument: ToolButton3->click(); return true;
+    case shell::NavCommand::Summary: FlatButton11->click(); return true;
+    case shell::NavCommand::Details: FlatButton1->click(); return true;
+    default: return false;
+    }
+}
+
 void TShouZhiManger::FormShow() {
     ADOQuery1.setConnectionString(context_.ConnStr);
     setPeriod(documents::Period::ThisMonth);

@@ -16,7 +16,7 @@
 #include "shell/document_grid.h"
 #include "shell/grid_helpers.h"
 #include "shell/lookup_lists.h"
-#include "shell/navigation.h"
+#include "shell/pub_date_search.h"
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -262,14 +262,10 @@ bool printStockDocument(const shell::SettingsState& settings, ui::MemTable& line
 
 void showDateReport(const QString& title, const QString& head, const QString& tail, const QString& filterColumn,
                     const QString& dateColumn) {
-    QWidget* search = ui::FormRegistry::find(QStringLiteral("TPubDateSearch"));
+    auto* search = ui::FormRegistry::get<TPubDateSearch>(QStringLiteral("TPubDateSearch"));
     if (!search) return;
-    if (auto* label = search->findChild<QWidget*>(QStringLiteral("TitleText")))
-        shell::setControlText(label, title);
-    search->setProperty("SQLHead", head);
-    search->setProperty("DateField", dateColumn);
-    search->setProperty("FilterField", filterColumn);
-    search->setProperty("SQLTail", tail);
+    search->setReport(
+        {.title = title, .head = head, .dateField = dateColumn, .tail = tail, .filterField = filterColumn});
     ui::bringUp(search);
 }
 

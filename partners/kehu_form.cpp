@@ -74,6 +74,17 @@ TKeHuForm::TKeHuForm(shell::AppContext& context, QWidget* parent)
     ui::FormRegistry::add(QStringLiteral("TKeHuForm"), this);
 }
 
+bool TKeHuForm::showPartnerView(bool suppliers) {
+    RzPanel4->setVisible(suppliers);
+    RzPanel3->setVisible(!suppliers);
+    for (QComboBox* box : {RzComboBox2, RzComboBox7, RzComboBox6, RzComboBox1, RzComboBox8, RzComboBox9, RzComboBox10})
+        box->setEditText(QString());
+    if (!suppliers) return true;
+    RzComboBox6->setEditText(QStringLiteral("供应商"));
+    RzBitBtn1->click();
+    return true;
+}
+
 void TKeHuForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) FormShow();

@@ -64,6 +64,12 @@ SettlementForm::SettlementForm(shell::AppContext& context, const SettlementTexts
     connectHandlers();
 }
 
+void SettlementForm::setPartner(const QString& title, const QString& code, const QString& name) {
+    Panel1->setText(title);
+    Label15->setText(code);
+    Label12->setText(name);
+}
+
 void SettlementForm::connectHandlers() {
     connect(resumTimer_, &QTimer::timeout, this, &SettlementForm::Timer1Timer);
     connect(balloonTimer_, &QTimer::timeout, this, [this] {

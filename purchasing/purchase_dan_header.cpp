@@ -1,4 +1,5 @@
 #include "platform/ui/amount_box.h"
+#include "partners/kehu_add.h"
 #include "partners/partner_balance.h"
 #include "platform/ui/model_watch.h"
 #include "platform/db/error.h"
@@ -148,6 +149,11 @@ void TJinHuoDan::FormShow() {
     Timer2->start();
 }
 
+void TJinHuoDan::releaseUnsavedReservation() {
+    if (isVisible() && SpeedButton1->isEnabled())
+        shell::ClearEmptyDan(context_.ConnStr, context_.CurUserName, kHeaderTable, kMarker);
+}
+
 void TJinHuoDan::FormClose() {
     rules_->setPasting(false);
     if (!shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection, costColumns(), right(3)))
@@ -210,11 +216,10 @@ void TJinHuoDan::FlatButton6Click() {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
-    QWidget* dialog = ui::FormRegistry::find(QStringLiteral("TKehu_ADD"));
+    auto* dialog = ui::FormRegistry::get<TKehu_ADD>(QStringLiteral("TKehu_ADD"));
     if (!dialog) return;
     ui::bringUp(dialog);
-    if (auto* type = dialog->findChild<QComboBox*>(QStringLiteral("FlatComboBox8")))
-        type->setCurrentText(QStringLiteral("供应商"));
+    dialog->setPartnerType(QStringLiteral("供应商"));
 }
 
 void TJinHuoDan::DBGridEh2DblClick() {

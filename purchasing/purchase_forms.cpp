@@ -4,10 +4,12 @@
 #include "purchasing/gongying_jz.h"
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_dan_look.h"
+#include "purchasing/purchase_document_entry.h"
 #include "purchasing/purchase_manger.h"
 #include "purchasing/purchase_select_product.h"
 #include "purchasing/jinhuo_huizong.h"
 #include "purchasing/jinhuo_report.h"
+#include "shell/open_document_entries.h"
 
 namespace purchasing {
 
@@ -25,6 +27,7 @@ void createPurchaseForms(shell::AppContext& context) {
     FormRegistry::addFactory(QStringLiteral("TJinhuoReport"), [&context] { return new TJinhuoReport(context); });
     offerPartnerEntries();
     offerPurchaseLines();
+    offerPurchaseEntries();
 }
 
 void offerPartnerEntries() {
@@ -41,6 +44,20 @@ void offerPurchaseLines() {
             if (!document) return std::nullopt;
             return document->appendHandedLines(warehouse, lines);
         });
+}
+
+void offerPurchaseEntries() {
+    shell::releasePurchaseReservation.offer([] {
+        if (auto* dan = qobject_cast<TJinHuoDan*>(ui::FormRegistry::peek(QStringLiteral("TJinHuoDan"))))
+            dan->releaseUnsavedReservation();
+    });
+    // The windows are looked up when called: the one registered then is the one opened.
+    openPurchaseDocument.offer([](const QString& number, const QStringList& listed) {
+        auto* look = ui::FormRegistry::get<TJinHuoDan_Look>(QStringLiteral("TJinHuoDan_Look"));
+        if (!look) return;
+        look->setDocumentNumbers(listed);
+        look->openDocument(number);
+    });
 }
 
 }  // namespace purchasing

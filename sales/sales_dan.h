@@ -113,6 +113,9 @@ public:
 
     void FormShow();
     void FormClose();
+    // Gives back the reserved number while the window is open with a document
+    // not saved yet (its save button enabled).
+    void releaseUnsavedReservation();
     void Timer2Timer();
     void SpeedButton1Click();  // save
     void FlatButton1Click();   // cancel

@@ -1,3 +1,4 @@
+#include "partners/kehu_add.h"
 #include "partners/partner_balance.h"
 #include "partners/partner_entries.h"
 #include "documents/customer_search.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/named_controls.h"
 #include "products/purchase_lines_entry.h"
 #include "sales/sales_dan.h"
+#include "sales/sales_dan_look.h"
 #include "sales/sales_form_rules.h"
 #include "sales/sales_print.h"
 #include "shell/app_context.h"
@@ -111,12 +113,9 @@ shell::Numbering TSales_Dan::numbering() const {
     return shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo);
 }
 
-// While the saved sales document hands its customer over, its 转入 button
-// carries a marker.
 bool TSales_Dan::handingOver() const {
-    QWidget* look = ui::FormRegistry::peek(QStringLiteral("TSales_Dan_Look"));
-    QWidget* button = look ? look->findChild<QWidget*>(QStringLiteral("ToolButton10")) : nullptr;
-    return button && button->property("HelpKeyword").toString() == u"已点击";
+    const auto* look = qobject_cast<TSales_Dan_Look*>(ui::FormRegistry::peek(QStringLiteral("TSales_Dan_Look")));
+    return look && look->handingOver();
 }
 
 void TSales_Dan::fillLists() {
@@ -198,6 +197,11 @@ void TSales_Dan::FormShow() {
     RzDateTimeEdit1->setDate(QDate::currentDate());
     number_->reserve();
     Timer2->start();
+}
+
+void TSales_Dan::releaseUnsavedReservation() {
+    if (isVisible() && SpeedButton1->isEnabled())
+        shell::ClearEmptyDan(context_.ConnStr, context_.CurUserName, kHeaderTable, kMarker);
 }
 
 void TSales_Dan::FormClose() {
@@ -384,11 +388,10 @@ void TSales_Dan::FlatButton6Click() {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
-    QWidget* dialog = ui::FormRegistry::find(QStringLiteral("TKehu_ADD"));
+    auto* dialog = ui::FormRegistry::get<TKehu_ADD>(QStringLiteral("TKehu_ADD"));
     if (!dialog) return;
     ui::bringUp(dialog);
-    if (auto* type = dialog->findChild<QComboBox*>(QStringLiteral("FlatComboBox8")))
-        type->setCurrentText(QStringLiteral("客户"));
+    dialog->setPartnerType(QStringLiteral("客户"));
 }
 
 // The lines go to the purchase document as purchases at their cost.

@@ -1,5 +1,6 @@
 #include "sales/sales_forms.h"
 #include "partners/partner_entries.h"
+#include "partners/sales_document_entry.h"
 #include "platform/ui/form_registry.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_manger.h"
@@ -7,6 +8,7 @@
 #include "sales/lirun_form.h"
 #include "sales/sale_huizong.h"
 #include "sales/sales_day_report.h"
+#include "shell/open_document_entries.h"
 
 namespace sales {
 
@@ -22,6 +24,7 @@ void createSalesForms(shell::AppContext& context) {
     FormRegistry::addFactory(QStringLiteral("TSalesDayReport"), [&context] { return new TSalesDayReport(context); });
     offerPartnerEntries();
     offerSalesLines();
+    offerSalesEntries();
 }
 
 void offerPartnerEntries() {
@@ -44,6 +47,23 @@ void offerSalesLines() {
         if (!document) return false;
         document->appendSalesLines(warehouse, lines);
         return true;
+    });
+}
+
+void offerSalesEntries() {
+    shell::releaseSalesReservation.offer([] {
+        if (auto* dan = qobject_cast<TSales_Dan*>(ui::FormRegistry::peek(QStringLiteral("TSales_Dan"))))
+            dan->releaseUnsavedReservation();
+    });
+    shell::closeSalesDocument.offer([] {
+        if (QWidget* dan = ui::FormRegistry::peek(QStringLiteral("TSales_Dan")); dan && dan->isVisible()) dan->close();
+    });
+    // The windows are looked up when called: the one registered then is the one opened.
+    partners::openSalesDocument.offer([](const QString& number, const QStringList& listed) {
+        auto* look = ui::FormRegistry::get<TSales_Dan_Look>(QStringLiteral("TSales_Dan_Look"));
+        if (!look) return;
+        look->setDocumentNumbers(listed);
+        look->openDocument(number);
     });
 }
 

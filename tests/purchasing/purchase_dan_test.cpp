@@ -1,8 +1,10 @@
 #include "platform/db/query.h"
 #include "platform/os/locale_formats.h"
 #include "platform/ui/form_registry.h"
+#include "partners/kehu_add.h"
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_forms.h"
+#include "shell/open_document_entries.h"
 #include "platform/files/gbk_ini.h"
 #include "shell/balloon.h"
 #include "shell/main_window.h"
@@ -10,6 +12,7 @@
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QScopeGuard>
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -250,6 +253,32 @@ TEST_F(PurchaseDanTest, ATypedNumberInUseIsRefused) {
     EXPECT_EQ(one(u("select count(*) from 采购明细表 where 单号='JH019999'")), "1");
     EXPECT_EQ(one(u("select count(*) from 采购明细表 where 单号='") + reserved + u("' and 运费 is null")), "1")
         << "the previous reservation stays";
+}
+
+TEST_F(PurchaseDanTest, NewSupplierOpensThePartnerDialogOnSuppliersWithTheRight) {
+    TKehu_ADD partner(form1);
+    form1.CurUserRights[28] = u'0';
+    dan->FlatButton6Click();
+    EXPECT_EQ(script.lastText(), u("您没有权限!"));
+    EXPECT_FALSE(partner.isVisible());
+    form1.CurUserRights[28] = u'1';
+    dan->FlatButton6Click();
+    EXPECT_TRUE(partner.isVisible());
+    EXPECT_EQ(partner.FlatComboBox8->currentText(), u("供应商"));
+}
+
+// What the main window asks of the purchase document at the run's end.
+TEST_F(PurchaseDanTest, TheMainWindowsEntryGivesBackOnlyAnUnsavedNumber) {
+    purchasing::offerPurchaseEntries();
+    dan->show();
+    const QString reserved = u("select count(*) from 采购明细表 where 单号='") + dan->RzEdit1->text() + u("' and 运费 is null");
+    ASSERT_EQ(one(reserved), "1");
+    dan->SpeedButton1->setEnabled(false);  // as for a document saved: nothing to give back
+    shell::releasePurchaseReservation();
+    EXPECT_EQ(one(reserved), "1");
+    dan->SpeedButton1->setEnabled(true);
+    shell::releasePurchaseReservation();
+    EXPECT_EQ(one(reserved), "0");
 }
 
 // After clearing, a hand-over's supplier that the search does not find is

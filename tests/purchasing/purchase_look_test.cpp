@@ -4,6 +4,7 @@
 #include "platform/ui/form_registry.h"
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_dan_look.h"
+#include "purchasing/purchase_document_entry.h"
 #include "purchasing/purchase_forms.h"
 #include "purchasing/purchase_look_logic.h"
 #include "purchasing/purchase_look_save.h"
@@ -216,6 +217,17 @@ TEST_F(PurchaseLookTest, PagingWalksTheListItWasOpenedFrom) {
     look->ToolButton2Click();
     EXPECT_EQ(look->FlatPanel2->text(), "JH2");
     EXPECT_FALSE(documents::neighbourNumber({QStringLiteral("A")}, QStringLiteral("B"), 1).has_value());
+}
+
+// How the purchase list and the supplier settlement open a document.
+TEST_F(PurchaseLookTest, TheEntryOpensTheDocumentWithTheListItWalks) {
+    purchasing::offerPurchaseEntries();
+    purchasing::openPurchaseDocument(QStringLiteral("JH1"), {QStringLiteral("JH0"), QStringLiteral("JH1")});
+    EXPECT_EQ(look->FlatPanel2->text(), "JH1");
+    EXPECT_TRUE(look->isVisible());
+    look->ToolButton1Click();
+    EXPECT_EQ(look->FlatPanel2->text(), "JH0");
+    purchasing::openPurchaseDocument.withdraw();
 }
 
 TEST_F(PurchaseLookTest, EditedSaveRewritesTheDocumentInPlaceWithThePendingEditCounted) {

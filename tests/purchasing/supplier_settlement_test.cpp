@@ -1,17 +1,11 @@
 #include "partners/partner_entries.h"
 #include "purchasing/gongying_jz.h"
 #include "purchasing/purchase_forms.h"
+#include "purchasing/purchase_document_entry.h"
+#include "purchasing/purchase_manger.h"
 #include "tests/partners/settlement_fixture.h"
 
 namespace {
-
-// Stands in for the purchase list: the numbers it was asked to show.
-class PurchaseListDouble : public QWidget {
-    Q_OBJECT
-public:
-    QStringList shown;
-    Q_INVOKABLE void showDocument(const QString& number) { shown << number; }
-};
 
 class SupplierSettlementTest : public SettlementFixture {
 protected:
@@ -142,8 +136,12 @@ TEST_F(SupplierSettlementTest, DeletingAPaymentTakesRightThreeAndIsLogged) {
 }
 
 TEST_F(SupplierSettlementTest, TheSelectedDocumentGoesToThePurchaseListByItsExactNumber) {
-    PurchaseListDouble list;
-    ui::FormRegistry::add(u8("TJinHuoManger"), &list);
+    TJinHuoManger list(form1);
+    QStringList shown, listed;
+    purchasing::openPurchaseDocument.offer([&](const QString& number, const QStringList& numbers) {
+        shown << number;
+        listed = numbers;
+    });
     open(form, "S1", "供货");
     form->MemTable1->moveTo(0);
     form1.CurUserRights[1] = u'0';
@@ -151,8 +149,9 @@ TEST_F(SupplierSettlementTest, TheSelectedDocumentGoesToThePurchaseListByItsExac
     EXPECT_EQ(script.lastText(), u8("您没有2权限!"));
     form1.CurUserRights[1] = u'1';
     form->ViewDocumentAction->trigger();
-    EXPECT_EQ(list.shown, QStringList{u8("JH1")});
-    ui::FormRegistry::remove(u8("TJinHuoManger"));
+    EXPECT_EQ(shown, QStringList{u8("JH1")});
+    EXPECT_EQ(listed, QStringList{u8("JH1")}) << "never JH10, which contains it";
+    purchasing::openPurchaseDocument.withdraw();
 }
 
 TEST_F(SupplierSettlementTest, TheStatementOfAnEmptyListHasNoRows) {
@@ -170,4 +169,3 @@ TEST_F(SupplierSettlementTest, TheStatementOfAnEmptyListHasNoRows) {
 
 }  // namespace
 
-#include "supplier_settlement_test.moc"

@@ -1,4 +1,6 @@
 #include "tests/sales/sales_dan_fixture.h"
+#include "sales/sales_forms.h"
+#include "shell/open_document_entries.h"
 #include "tests/fixtures/number_cells.h"
 #include "tests/fixtures/server_database.h"
 #include "products/select_pro_logic.h"
@@ -153,6 +155,25 @@ TEST_F(SalesDanTest, ClosingReleasesTheNumberAndKeepsTheLines) {
     EXPECT_TRUE(reserved(dan->RzEdit1->text()));
     EXPECT_EQ(dan->RzButtonEdit1->text(), "O'Neil");
     EXPECT_EQ(dan->MemTableEh1->recordCount(), 1);
+}
+
+// What the main window asks of the sales document at the run's end and
+// before the till starts.
+TEST_F(SalesDanTest, TheMainWindowsEntriesReleaseTheUnsavedNumberAndCloseTheWindow) {
+    sales::offerSalesEntries();
+    shell::releaseSalesReservation();  // not open: nothing reserved, nothing done
+    dan->show();
+    const QString number = dan->RzEdit1->text();
+    ASSERT_TRUE(reserved(number));
+    dan->SpeedButton1->setEnabled(false);  // as for a document saved: nothing to give back
+    shell::releaseSalesReservation();
+    EXPECT_TRUE(reserved(number));
+    dan->SpeedButton1->setEnabled(true);
+    shell::releaseSalesReservation();
+    EXPECT_FALSE(reserved(number));
+    EXPECT_TRUE(dan->isVisible());
+    shell::closeSalesDocument();
+    EXPECT_FALSE(dan->isVisible());
 }
 
 // While the customer box is empty the balloon points at it, unless the
