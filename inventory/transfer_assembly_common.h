@@ -1,4 +1,5 @@
 #pragma once
+#include "inventory/stock_document_rules.h"
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -51,10 +52,6 @@ QString neighbourNumber(const QStringList& numbers, const QString& current, int 
 // The sum of a line field as a footer shows it.
 QString sumText(const ui::MemTable& lines, const char* field);
 
-// The report variables every stock document answers: the company's name,
-// address and phone, and 公司备注.
-QHash<QString, QString> companyPrintValues(const shell::SettingsState& settings);
-
 // A document window, top to bottom: the heading, the toolbar, the header
 // boxes, `body` (taking the room left), `footer` when there is one, and the
 // bottom row.
@@ -102,20 +99,6 @@ QAction* addGridItem(QTableView* grid, const char* name, const QString& text);
 QAction* addExportItem(QTableView* grid, std::function<QString()> defaultName);
 // Whether the grid takes typing at all (its editable columns only).
 void setGridEditable(QTableView* grid, bool editable);
-
-// The conditions of a list statement; every value is bound. A value that is
-// empty after trimming adds nothing.
-struct ListConditions {
-    QStringList where;
-    QVariantHash params;
-    void dated(QDate from, QDate to);  // 日期 from `from` to `to`, both days included
-    void equal(const QString& column, const QString& value);
-    void containing(const QString& column, const QString& value);
-    QString sql() const;  // " where a and b", or empty
-};
-// Opens the header rows of `table` that meet the conditions, by date and
-// counter. Throws db::DbError.
-void openHeaderList(db::Query& q, const QString& connStr, const QString& table, const ListConditions& conditions);
 
 // A dropdown list of 属性设置表 into `box`: its items, and as text the first
 // value (setText) or the text it had. Failures go to the debug log.
