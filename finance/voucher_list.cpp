@@ -1,5 +1,6 @@
 #include "finance/voucher_list.h"
 #include "finance/voucher_logic.h"
+#include "finance/voucher_look.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -98,7 +99,7 @@ void TShouZhiManger::openList() {
     finance::openVoucherList(ADOQuery1, context_.ConnStr, filter);
 }
 
-void TShouZhiManger::FlatButton8Click() { openInView(QStringLiteral("Tshouzhi_Look")); }
+void TShouZhiManger::FlatButton8Click() { openInView<Tshouzhi_Look>(QStringLiteral("Tshouzhi_Look")); }
 
 void TShouZhiManger::FlatButton6Click() {
     const int record = currentRecord();
