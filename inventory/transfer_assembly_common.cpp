@@ -17,6 +17,7 @@
 #include "shell/grid_helpers.h"
 #include "shell/lookup_lists.h"
 #include "shell/pub_date_search.h"
+#include "shell/settings.h"
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
