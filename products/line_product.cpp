@@ -5,12 +5,20 @@ namespace products {
 
 QVariantMap lineProductFields(const LineProduct& p) {
     return {{QStringLiteral("商品编号"), p.code},      {QStringLiteral("pinming"), p.name},
-            {QStringLiteral("guige"), p.spec},          {QStringLiteral("danwei"), p.unit},
+            {QStringLiteral("guige"), p.model},         {QStringLiteral("danwei"), p.unit},
             {QStringLiteral("leibie"), p.category},     {QStringLiteral("zjma"), p.mnemonic},
             {QStringLiteral("pinpai"), p.brand},        {QStringLiteral("SPbeizhu"), p.productNote},
             {QStringLiteral("tiaoma"), p.barcode},      {QStringLiteral("yanse"), p.colour},
             {QStringLiteral("chima"), p.size},          {QStringLiteral("pici"), p.batch},
             {QStringLiteral("fzdanwei"), p.auxUnit},    {QStringLiteral("fzxishu"), cellOf(p.auxFactor)}};
+}
+
+LineProduct lineProductFrom(const std::function<QVariant(const QString&)>& cell) {
+    const auto text = [&](const char* field) { return cell(QString::fromUtf8(field)).toString(); };
+    return {text("商品编号"), text("pinming"), text("guige"),    text("danwei"),
+            text("leibie"),   text("zjma"),    text("pinpai"),   text("SPbeizhu"),
+            text("tiaoma"),   text("yanse"),   text("chima"),    text("pici"),
+            text("fzdanwei"), handedNumber(cell(QStringLiteral("fzxishu")))};
 }
 
 std::optional<double> handedNumber(const QVariant& value) {

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 // The product part of a line one document hands to another. The sales and
@@ -13,7 +14,7 @@ namespace products {
 struct LineProduct {
     QString code;         // 商品编号
     QString name;         // 品名
-    QString spec;         // 规格
+    QString model;        // 规格
     QString unit;         // 单位
     QString category;     // 商品类别
     QString mnemonic;     // 助记码
@@ -26,6 +27,9 @@ struct LineProduct {
 
 // The line table fields of `product`, by the names of the document lines.
 QVariantMap lineProductFields(const LineProduct& product);
+// The product part of a document line, read field by field from `cell`
+// (a line table's value by field name): what lineProductFields writes.
+LineProduct lineProductFrom(const std::function<QVariant(const QString&)>& cell);
 
 // A number as a row or a cell holds it, for a handed line: null, blank or a
 // text that is no number is none, an empty cell the taking document fills

@@ -189,9 +189,7 @@ void TJinHuoDan_Look::ToolButton12Click() {
             return products::handedNumber(MemTableEh1->value(r, QString::fromUtf8(field)));
         };
         documents::SalesLine line;
-        line.product = {text("商品编号"), text("pinming"), text("guige"), text("danwei"), text("leibie"), text("zjma"),
-                        text("pinpai"), text("SPbeizhu"), text("tiaoma"), text("yanse"), text("chima"), text("pici"),
-                        text("fzdanwei"), number("fzxishu")};
+        line.product = products::lineProductFrom([&](const QString& field) { return MemTableEh1->value(r, field); });
         line.quantity = number("shuliang");
         line.price = number("danjia");
         line.wholesalePrice = number("pifajia");

@@ -402,14 +402,11 @@ void TSales_Dan::ToolButton1Click() {
     }
     std::vector<products::PurchaseLine> lines;
     for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
-        const auto text = [&](const char* field) { return MemTableEh1->value(r, QString::fromUtf8(field)).toString(); };
         const auto number = [&](const char* field) {
             return products::handedNumber(MemTableEh1->value(r, QString::fromUtf8(field)));
         };
         products::PurchaseLine line;
-        line.product = {text("商品编号"), text("pinming"), text("guige"), text("danwei"), text("leibie"), text("zjma"),
-                        text("pinpai"), text("SPbeizhu"), text("tiaoma"), text("yanse"), text("chima"), text("pici"),
-                        text("fzdanwei"), number("fzxishu")};
+        line.product = products::lineProductFrom([&](const QString& field) { return MemTableEh1->value(r, field); });
         line.quantity = number("shuliang");
         line.cost = number("jinjia");
         line.price = number("danjia");
