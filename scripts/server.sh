@@ -160,7 +160,7 @@ else
     # this server: the new database is reached with the same password.
     # shellcheck disable=SC2016 # awk's and sh's own expressions
     known="$(runuser -u "$owner" -- awk -F: -v p="$port" -v r="$role" \
-      '$1 == "*" && $2 == p && $4 == r { sub(/^([^:]*:){4}/, ""); print; exit }' "$pgpass" 2>/dev/null || true)"
+      '$1 == "*" && $2 == p && $4 == r { for (i = 0; i < 4; i++) $0 = substr($0, index($0, ":") + 1); print; exit }' "$pgpass" 2>/dev/null || true)"
     if [ -n "$known" ]; then
       # shellcheck disable=SC2016 # sh's own expressions
       printf '%s\n' "$entry$known" | runuser -u "$owner" -- sh -c 'umask 077; cat >>"$1"; chmod 600 "$1"' sh "$pgpass"
