@@ -155,8 +155,21 @@ else
   [ "$(query postgres <<<"SELECT rolsuper OR rolcreaterole OR rolcreatedb OR rolreplication OR rolbypassrls OR NOT rolcanlogin FROM pg_roles WHERE rolname = :'role';")" = f ] ||
     fail "角色 $role 已经存在，但它的权限与商店的登录角色不同（超级用户、可建角色或数据库，或不能登录）：请用 --role 另选一个名称。"
   echo "已有：登录角色 $role（密码不变）"
-  [ -n "$(awk -v e="$entry" 'index($0, e) == 1' "$pgpass" 2>/dev/null)" ] ||
-    echo "注意：$pgpass 里没有这个角色的密码行（$entry…）；请从原来写入它的用户的 ~/.pgpass 复制过来。"
+  if [ -z "$(awk -v e="$entry" 'index($0, e) == 1' "$pgpass" 2>/dev/null)" ]; then
+    # The role's password, from its line for another of its databases on
+    # this server: the new database is reached with the same password.
+    # shellcheck disable=SC2016 # awk's and sh's own expressions
+    known="$(runuser -u "$owner" -- awk -F: -v p="$port" -v r="$role" \
+      '$1 == "*" && $2 == p && $4 == r { for (i = 0; i < 4; i++) $0 = substr($0, index($0, ":") + 1); print; exit }' "$pgpass" 2>/dev/null || true)"
+    if [ -n "$known" ]; then
+      # shellcheck disable=SC2016 # sh's own expressions
+      printf '%s\n' "$entry$known" | runuser -u "$owner" -- sh -c 'umask 077; cat >>"$1"; chmod 600 "$1"' sh "$pgpass"
+      unset known
+      echo "新建：$pgpass 中数据库 $database 的密码行（与角色 $role 的其他数据库同一密码）"
+    else
+      echo "注意：$pgpass 里没有这个角色的密码行（$entry…）；请从原来写入它的用户的 ~/.pgpass 复制过来。"
+    fi
+  fi
 fi
 
 # The database, owned by the role, in the C locale, whose order and case
@@ -192,8 +205,8 @@ else
 fi
 
 # pg_hba.conf: the role reaches its own database, from this computer and the
-# networks let in, with its password, and nothing else. The block of this
-# database and role comes before every other line, which are read in order.
+# networks let in, with its password, and no other database; the lines come
+# before every other line, which are read in order (scripts/server_hba.awk).
 hba="$(query postgres <<<"SHOW hba_file;")"
 begin="# scripts/server.sh: $database/$role (begin)"
 end="# scripts/server.sh: $database/$role (end)"
@@ -204,27 +217,15 @@ done < <(awk -v b="$begin" -v e="$end" -v d="$database" -v r="$role" '
   $0 == b { inside = 1; next } $0 == e { inside = 0 }
   inside && $1 == "host" && $2 == d && $3 == r && $4 != "127.0.0.1/32" && $4 != "::1/128" && $5 != "reject" { print $4 }' "$hba")
 if [ -n "$network" ] && ! printf '%s\n' "${networks[@]}" | grep -qxF -- "$network"; then networks+=("$network"); fi
-block="$begin
-local   $database   $role                      scram-sha-256
+allow="local   $database   $role                      scram-sha-256
 host    $database   $role   127.0.0.1/32       scram-sha-256
 host    $database   $role   ::1/128            scram-sha-256"
 for address in "${networks[@]}"; do
-  block+=$'\n'"host    $database   $role   $(printf '%-18s' "$address") scram-sha-256"
+  allow+=$'\n'"host    $database   $role   $(printf '%-18s' "$address") scram-sha-256"
 done
-block+="
-local   all   $role                      reject
-host    all   $role   all                reject
-$end"
-current="$(awk -v b="$begin" -v e="$end" '$0 == b { inside = 1 } inside { print } $0 == e { inside = 0 }' "$hba")"
-if [ "$current" != "$block" ]; then
-  new="$(mktemp)"
-  if [ -n "$current" ]; then
-    awk -v b="$begin" -v e="$end" -v block="$block" '
-      $0 == b { print block; skip = 1; next } skip && $0 == e { skip = 0; next } !skip { print }' "$hba" >"$new"
-  else
-    awk -v block="$block" '!done && $0 !~ /^[ \t]*(#|$)/ { print block; print ""; done = 1 } { print }
-      END { if (!done) print block }' "$hba" >"$new"
-  fi
+new="$(mktemp)"
+awk -v key="$database/$role" -v allow="$allow" -f "$root/scripts/server_hba.awk" "$hba" >"$new"
+if ! cmp -s "$new" "$hba"; then
   before="$(mktemp)"
   cat "$hba" >"$before"
   cat "$new" >"$hba"  # the file keeps its owner and mode
@@ -237,8 +238,9 @@ if [ "$current" != "$block" ]; then
   fi
   rm -f "$before"
   pg_ctlcluster "$version" "$name" reload
-  echo "更改：$hba（角色 $role 只能连接数据库 $database）"
+  echo "更改：$hba（角色 $role 可以连接数据库 $database，不能连接别的数据库）"
 else
+  rm -f "$new"
   echo "已有：$hba 中角色 $role 的设置"
 fi
 
