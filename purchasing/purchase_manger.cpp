@@ -151,7 +151,7 @@ void TJinHuoManger::FlatButton10Click() {
 }
 
 void TJinHuoManger::FlatButton5Click() {
-    if (auto* list = ui::FormRegistry::get<TKeHuForm>(QStringLiteral("TKeHuForm"))) list->FlatButton2Click();
+    if (auto* list = ui::FormRegistry::get<TKeHuForm>(QStringLiteral("TKeHuForm"))) list->showSupplierBalances();
 }
 
 void TJinHuoManger::ToolButton3Click() {

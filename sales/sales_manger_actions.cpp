@@ -71,7 +71,7 @@ void TSales_Manger::FlatButton10Click() {
 }
 
 void TSales_Manger::FlatButton5Click() {
-    if (auto* list = ui::FormRegistry::get<TKeHuForm>(QStringLiteral("TKeHuForm"))) list->FlatButton6Click();
+    if (auto* list = ui::FormRegistry::get<TKeHuForm>(QStringLiteral("TKeHuForm"))) list->showCustomerBalances();
 }
 
 void TSales_Manger::ToolButton3Click() {
