@@ -12,7 +12,7 @@
 #include "sales/sales_save.h"
 #include "shell/document_money.h"
 #include "shell/document_numbers.h"
-#include "shell/md5.h"
+#include "shell/login_logic.h"
 #include "shell/oplog.h"
 #include <optional>
 #include <tuple>
@@ -212,7 +212,7 @@ bool needsPassword(const TillSale& sale, const QString& storedDigest) {
 }
 
 bool passwordMatches(const QString& typed, const QString& storedDigest) {
-    return shell::Md5ToHex(shell::Md5OfStr(typed)) == storedDigest;
+    return shell::passwordDigest(typed) == storedDigest;
 }
 
 CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, const ui::MemTable& lines,

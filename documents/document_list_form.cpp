@@ -1,7 +1,6 @@
 #include "documents/document_list_form.h"
 #include "documents/document_status.h"
 #include "documents/period.h"
-#include "partners/settlement_form.h"
 #include "platform/db/error.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
@@ -487,14 +486,6 @@ bool DocumentListForm::updateListed(const QString& sql, const QString& what, con
     if (!rowLog.isEmpty())
         for (const QString& n : numbers) context_.AddLog(rowLog + n);
     return true;
-}
-
-void DocumentListForm::handOverToSettlement(partners::SettlementForm* form, const QString& caption,
-                                            const QString& code, const QString& name) {
-    if (!form) return;
-    if (!caption.isEmpty()) form->setWindowTitle(caption);
-    form->setPartner(QStringLiteral(" ") + name, code, name);
-    form->show();
 }
 
 void DocumentListForm::ToolButton7Click() {

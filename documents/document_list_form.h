@@ -20,10 +20,6 @@
 #include <functional>
 #include <span>
 
-namespace partners {
-class SettlementForm;
-}
-
 namespace documents {
 
 // One designed column of a document list: field, title, footer sum, shown.
@@ -157,10 +153,6 @@ protected:
     static void changeFailed(const QString& what, const QString& detail);
     bool updateListed(const QString& sql, const QString& what, const QString& rowLog,
                       const std::function<void(QVariantHash& values, int record)>& values = {});
-    // Shows the batch settlement window `form` for the current row's partner
-    // (its caption too when one is given).
-    static void handOverToSettlement(partners::SettlementForm* form, const QString& caption, const QString& code,
-                                     const QString& name);
 
     shell::AppContext& context_;
     const DocumentListSetup& setup_;

@@ -22,7 +22,7 @@ TSales_SelectPro* pickerFor(const QString& kind, ui::MemTable* lines, products::
 
 void relistPickerOf(const QWidget* window) {
     auto* picker = qobject_cast<TSales_SelectPro*>(ui::FormRegistry::peek(kPicker));
-    if (picker && picker->isVisible() && picker->serves(window)) picker->FlatButton7Click();
+    if (picker && picker->isVisible() && picker->serves(window)) picker->listProducts();
 }
 
 }  // namespace documents

@@ -26,7 +26,7 @@ struct AppContext;
 // merged) for a date range, with the low and excess selections; from its
 // current row the product file, the ledger of the SKU, the corrections and
 // the purchase document. The reminders window drives it without showing
-// it: showStock, selectProductRow, N2Click.
+// it: showStock, selectProductRow, addToPurchaseDocument.
 class TKuCunForm : public QWidget {
     Q_OBJECT
 public:
@@ -66,6 +66,8 @@ public:
     // Makes the listed row of the product `code` in `warehouse` the current
     // one, letter case aside; false when none is listed.
     bool selectProductRow(const QString& code, const QString& warehouse);
+    // The current row's SKU as a line of the open purchase document.
+    void addToPurchaseDocument();
 
     void FormShow();
     void RzBitBtn1Click();  // 开始查询

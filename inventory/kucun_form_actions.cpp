@@ -185,7 +185,9 @@ void TKuCunForm::FlatButton5Click() {
     documents::showQueryResult(QStringLiteral("所选商品的进销存明细"), s.sql, params);
 }
 
-void TKuCunForm::N2Click() {
+void TKuCunForm::N2Click() { addToPurchaseDocument(); }
+
+void TKuCunForm::addToPurchaseDocument() {
     if (RzCheckBox1->isChecked()) return ui::showMessage(QStringLiteral("重叠状态下不能添加到进货单。"));
     if (!context_.hasRight(1)) return ui::showMessage(kNoRight);
     if (noRow()) return ui::showMessage(kNoRow);

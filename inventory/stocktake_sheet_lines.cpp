@@ -35,7 +35,7 @@ void TPandian_add::ToolButton6Click() {
     TSales_SelectPro* picker = documents::pickerFor(products::kNewStocktakeKind, MemTableEh1, pickerCaller());
     if (!picker) return;
     ui::bringUp(picker);
-    picker->FlatButton7Click();
+    picker->listProducts();
 }
 
 // A draft being read is marked by 读取草稿's Tag.

@@ -218,7 +218,7 @@ void TTiXingorm::FlatButton2Click() {
     // The code box finds every code containing the text: the row of this
     // very product in this warehouse is the one to add.
     view->selectProductRow(filter.code, filter.warehouse);
-    view->N2Click();
+    view->addToPurchaseDocument();
 }
 
 void TTiXingorm::FlatButton89Click() {

@@ -78,8 +78,6 @@ bool TKehu_ADD::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TKehu_ADD::setPartnerType(const QString& type) { FlatComboBox8->setCurrentText(type); }
-
 void TKehu_ADD::FormShow() {
     PageControl1->setCurrentIndex(0);
     DBNumberEditEh2->setText(context_.MemberDiscount);

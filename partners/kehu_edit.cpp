@@ -10,8 +10,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/app_context.h"
+#include "shell/login_logic.h"
 #include "shell/lookup_lists.h"
-#include "shell/md5.h"
 #include <QCloseEvent>
 #include <QShowEvent>
 
@@ -203,7 +203,7 @@ void TKehu_EDIT::FlatButton8Click() {
 
 void TKehu_EDIT::FlatButton9Click() {
     if (!context_.hasRight(30)) return ui::showMessage(QStringLiteral("您没有权限!"));
-    if (!StoredDigest.isEmpty() && shell::Md5ToHex(shell::Md5OfStr(FlatEdit13->text())) != StoredDigest)
+    if (!StoredDigest.isEmpty() && shell::passwordDigest(FlatEdit13->text()) != StoredDigest)
         return ui::showMessage(QStringLiteral("原密码不对！，请重新输入。"));
     if (Edit2->text() != FlatEdit14->text()) return ui::showMessage(QStringLiteral("两个新密码不一样！，请重新输入。"));
     const QString name = FlatEdit6->text();

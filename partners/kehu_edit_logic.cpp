@@ -6,7 +6,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/text/number_format.h"
 #include "shell/customer_figures.h"
-#include "shell/md5.h"
+#include "shell/login_logic.h"
 #include <QDate>
 #include <QVariant>
 
@@ -138,7 +138,7 @@ int setPartnerPassword(const QString& connStr, const QString& openedCode, const 
     // so the digest keeps its form.
     db::Query q(connStr);
     q.setSql(QStringLiteral("update 客户表 set 客户密码=:digest where 客户编号=:opened"));
-    q.bind(QStringLiteral("digest"), shell::Md5ToHex(shell::Md5OfStr(password)));
+    q.bind(QStringLiteral("digest"), shell::passwordDigest(password));
     q.bind(QStringLiteral("opened"), openedCode);
     return q.exec();
 }

@@ -285,12 +285,18 @@ bool TKeHuForm::refusedRight2() {
     return true;
 }
 
-void TKeHuForm::FlatButton6Click() { showSummary(QStringLiteral("往来客户余额"), partners::allCustomerBalancesSql()); }
+void TKeHuForm::showCustomerBalances() {
+    showSummary(QStringLiteral("往来客户余额"), partners::allCustomerBalancesSql());
+}
 
-void TKeHuForm::FlatButton2Click() {
+void TKeHuForm::showSupplierBalances() {
     if (refusedRight2()) return;
     showSummary(QStringLiteral("往来供应商余额"), partners::allSupplierBalancesSql());
 }
+
+void TKeHuForm::FlatButton6Click() { showCustomerBalances(); }
+
+void TKeHuForm::FlatButton2Click() { showSupplierBalances(); }
 
 void TKeHuForm::FlatButton13Click() { showSummary(QStringLiteral("往来客户余额"), partners::debtorCustomersSql()); }
 

@@ -105,6 +105,11 @@ public:
     void N23Click();
     void N10Click();
 
+    // The balance of every customer, of every supplier, in a report window;
+    // the document lists offer them too.
+    void showCustomerBalances();
+    void showSupplierBalances();
+
     void FormShow();
     void FormClose();
     Q_INVOKABLE void RzBitBtn1Click();

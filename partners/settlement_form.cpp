@@ -64,7 +64,15 @@ SettlementForm::SettlementForm(shell::AppContext& context, const SettlementTexts
     connectHandlers();
 }
 
-void SettlementForm::setPartner(const QString& title, const QString& code, const QString& name) {
+bool SettlementForm::startBatchSettlement(const QString& caption, const QString& title) {
+    setWindowTitle(caption);
+    showPartner(title, QStringLiteral("0"), QString());
+    return true;
+}
+
+// The title above the window, the partner's code and name (the name is also
+// the search keyword). The window loads the partner when shown.
+void SettlementForm::showPartner(const QString& title, const QString& code, const QString& name) {
     Panel1->setText(title);
     Label15->setText(code);
     Label12->setText(name);
@@ -185,9 +193,7 @@ void SettlementForm::FormShow() {
 
 void SettlementForm::openForPartner(const SettlementPartner& partner) {
     if (!partner.title.isEmpty()) setWindowTitle(partner.title);
-    Panel1->setText(QStringLiteral(" ") + partner.name);
-    Label15->setText(partner.code);
-    Label12->setText(partner.name);
+    showPartner(QStringLiteral(" ") + partner.name, partner.code, partner.name);
     ui::bringUp(this);
 }
 

@@ -54,22 +54,14 @@ struct SettlementTexts {
 // manual allocation and the commit. The windows of each ledger add their
 // account records and statement print.
 //
-// Other windows open it on a partner through openForPartner, or hand over the
-// partner with setPartner and then show the window.
+// Other windows open it on a partner through openForPartner.
 class SettlementForm : public QWidget, public shell::NavigationTarget {
     Q_OBJECT
 public:
     SettlementForm(shell::AppContext& context, const SettlementTexts& texts, QWidget* parent = nullptr);
 
-    // The partner to settle: the title above the window, its code and name
-    // (the name is also the search keyword). The window loads it when shown.
-    void setPartner(const QString& title, const QString& code, const QString& name);
     // Opened from the main window: no partner yet.
-    bool startBatchSettlement(const QString& caption, const QString& title) override {
-        setWindowTitle(caption);
-        setPartner(title, QStringLiteral("0"), QString());
-        return true;
-    }
+    bool startBatchSettlement(const QString& caption, const QString& title) override;
 
     QLabel* Panel1;               // the title
     QLineEdit* Label12;           // partner name, also the search keyword
@@ -156,6 +148,7 @@ protected:
 private:
     void buildLayout();
     void connectHandlers();
+    void showPartner(const QString& title, const QString& code, const QString& name);
     void scheduleResum();
     void loadBalance();
     bool commit();

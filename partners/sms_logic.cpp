@@ -3,7 +3,7 @@
 #include "platform/db/transaction.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/gbk.h"
-#include "shell/md5.h"
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <map>
 
@@ -29,7 +29,9 @@ QByteArray formBody(const FormFields& fields) {
     return pairs.join('&');
 }
 
-QString passwordDigest(const QString& password) { return shell::Md5ToHex(shell::Md5OfStr(password)); }
+QString passwordDigest(const QString& password) {
+    return QString::fromLatin1(QCryptographicHash::hash(text::toGbk(password), QCryptographicHash::Md5).toHex());
+}
 
 QString gatewayAddress() { return os::programSetting(QStringLiteral("Sms/Gateway"), QString()).trimmed(); }
 

@@ -64,7 +64,7 @@ void TCangku_Add::FlatButton4Click() {
     context_.reload(shell::Lookup::Warehouses);
     if (auto* list = qobject_cast<TCangku*>(ui::FormRegistry::peek(QStringLiteral("TCangku")));
         list && list->isVisible())
-        list->FlatButton1Click();
+        list->relist();
     ui::showMessage(QStringLiteral("添加仓库完毕!"));
     close();
 }

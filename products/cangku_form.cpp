@@ -81,7 +81,9 @@ void TCangku::FormShow() { FlatButton1Click(); }
 // Windows filled from the main window's warehouse list see the changes.
 void TCangku::FormClose() { context_.reload(shell::Lookup::Warehouses); }
 
-void TCangku::FlatButton1Click() {
+void TCangku::FlatButton1Click() { relist(); }
+
+void TCangku::relist() {
     try {
         db::Query q(context_.ConnStr);
         q.setSql(QStringLiteral("select row_number() over (order by 编号) as 序号, 编号, 仓库, 仓库编码 "

@@ -31,6 +31,8 @@ public:
     void FlatButton4Click();
     void FlatButton5Click();
     void FlatButton1Click();
+    // Reads the warehouse list anew: an added warehouse shows at once.
+    void relist();
 
 protected:
     void showEvent(QShowEvent* event) override;

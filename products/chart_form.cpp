@@ -131,7 +131,9 @@ void TChart_Form::FormShow() {
     params_ = SQLParams;
 }
 
-void TChart_Form::FlatButton5Click() {
+void TChart_Form::FlatButton5Click() { draw(); }
+
+void TChart_Form::draw() {
     points_.clear();
     try {
         points_ = products::readChartPoints(context_.ConnStr, statement_, params_, LabelField, ValueField);

@@ -18,8 +18,7 @@ class QChartView;
 // bars, a pie, points or a line, and saves it as a picture.
 //
 // Callers close the window, set SQLText (then SQLParams when the statement
-// has named parameters), LabelField and ValueField, show it and call
-// FlatButton5Click.
+// has named parameters), LabelField and ValueField, show it and call draw.
 class TChart_Form : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString SQLText MEMBER SQLText)
@@ -53,6 +52,8 @@ public:
 
     void FormShow();
     void FlatButton5Click();
+    // Reads the rows of the statement set and draws them.
+    void draw();
     void N76Click();
     void N20Click();
     // Redraws the same points as another kind of series.

@@ -145,7 +145,7 @@ void TJiaGe_Edit::stepList(bool forward) {
         list->moveListNext();
     else
         list->moveListPrior();
-    list->FlatButton2Click();
+    list->viewCurrentProduct();
     if (PageControl1->currentIndex() == 3) LoadRecentSales();
 }
 

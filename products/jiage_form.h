@@ -86,6 +86,7 @@ public:
 
     // The view action: shows the product window filled from the current row.
     void FlatButton2Click();
+    void viewCurrentProduct();
     // Lists exactly the product of `code` and opens it in the product window:
     // how the stock view shows "this product". Unlike the search box, which
     // finds every code containing the text, this matches the whole code, so

@@ -31,7 +31,9 @@ bool costGranted(const shell::AppContext& context) { return granted(context, 3, 
 
 }  // namespace
 
-void TJiaGeForm::FlatButton2Click() {
+void TJiaGeForm::FlatButton2Click() { viewCurrentProduct(); }
+
+void TJiaGeForm::viewCurrentProduct() {
     if (DBGrideh1->recordCount() == 0) return;
     auto* edit = ui::FormRegistry::get<TJiaGe_Edit>(QStringLiteral("TJiaGe_Edit"));
     if (!edit) return;
@@ -175,7 +177,7 @@ void TJiaGeForm::openChart(bool purchase) {
     chart->LabelField = query.labelField;
     chart->ValueField = query.valueField;
     ui::bringUp(chart);
-    chart->FlatButton5Click();
+    chart->draw();
 }
 
 void TJiaGeForm::N1Click() { openChart(true); }

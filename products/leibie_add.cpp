@@ -50,7 +50,7 @@ void Tleibie_add::FlatButton4Click() {
     // and, through the shared tree, in every window that copies it.
     if (auto* list = qobject_cast<TLeibie_Form*>(ui::FormRegistry::peek(QStringLiteral("TLeibie_Form")));
         list && list->isVisible())
-        list->FlatButton5Click();
+        list->relist();
     else
         context_.reload(shell::Lookup::Categories);
     ui::showMessage(QStringLiteral("添加操作完毕!"));

@@ -87,7 +87,9 @@ void TLeibie_Form::FormShow() { FlatButton5Click(); }
 
 void TLeibie_Form::FormClose() { context_.reload(shell::Lookup::Categories); }
 
-void TLeibie_Form::FlatButton5Click() {
+void TLeibie_Form::FlatButton5Click() { relist(); }
+
+void TLeibie_Form::relist() {
     std::vector<products::CategoryBranch> tree;
     try {
         tree = products::readCategoryBranches(context_.ConnStr);

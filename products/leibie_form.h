@@ -34,6 +34,8 @@ public:
     void FlatButton1Click();
     void SpeedButton1Click();
     void FlatButton2Click();
+    // Reads the category tree anew: an added category shows at once.
+    void relist();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -212,7 +212,9 @@ void TSales_SelectPro::FormClose() {
     if (caller_.window) caller_.window->show();
 }
 
-void TSales_SelectPro::FlatButton7Click() {
+void TSales_SelectPro::FlatButton7Click() { listProducts(); }
+
+void TSales_SelectPro::listProducts() {
     const products::CallerKind* kind = requireKind();
     if (!kind) {
         ADOQuery1.close();

@@ -82,6 +82,8 @@ public:
     void addCurrentRow();
 
     void FlatButton7Click();   // 查询
+    // Lists the products of the filters anew, for the caller's warehouse.
+    void listProducts();
     void SpeedButton1Click();  // 添加
     void FlatButton2Click();   // 列表添加
     void FlatButton1Click();   // 添加两条

@@ -135,20 +135,15 @@ void TJinHuoDan::RzButtonEdit2ButtonClick() {
     try {
         const QString code = purchasing::productOfBarcode(context_.ConnStr, text);
         if (!code.isEmpty()) {
-            p->FlatComboBox4->setEditText(code);
-            p->FlatButton7Click(true);
+            p->findProducts(code, true);
             p->setAddMode(TJinhuo_SelectProduct::AddMode::Barcode);
             scanned = p->add();
+        } else if (const int found = p->findProducts(text, false); found == 1) {
+            p->setAddMode(TJinhuo_SelectProduct::AddMode::CurrentSku);
+            scanned = p->add();
         } else {
-            p->FlatComboBox4->setEditText(text);
-            p->FlatButton7Click();
-            if (p->ADOQuery1.recordCount() == 1) {
-                p->setAddMode(TJinhuo_SelectProduct::AddMode::CurrentSku);
-                scanned = p->add();
-            } else {
-                ui::bringUp(p);
-                if (p->ADOQuery1.recordCount() > 0) p->DBGridEh1->setFocus();
-            }
+            ui::bringUp(p);
+            if (found > 0) p->DBGridEh1->setFocus();
         }
     } catch (const db::DbError& e) {
         ui::showFailure(QStringLiteral("查询商品失败。"), e.message());

@@ -217,9 +217,7 @@ void TJinHuoDan::FlatButton6Click() {
         return;
     }
     auto* dialog = ui::FormRegistry::get<TKehu_ADD>(QStringLiteral("TKehu_ADD"));
-    if (!dialog) return;
-    ui::bringUp(dialog);
-    dialog->setPartnerType(QStringLiteral("供应商"));
+    if (dialog) dialog->openForType(QStringLiteral("供应商"));
 }
 
 void TJinHuoDan::DBGridEh2DblClick() {

@@ -146,12 +146,12 @@ void TJinHuoManger::showDocument(const QString& number) {
 void TJinHuoManger::FlatButton10Click() {
     if (currentRecord() < 0) return;
     if (!right(2)) return ui::showMessage(QStringLiteral("您没有2权限!"));
-    handOverToSettlement(ui::FormRegistry::get<TGongyingJZ>(QStringLiteral("TGongyingJZ")), QString(),
-                         currentValue("商号"), currentValue("商名"));
+    if (auto* settlement = ui::FormRegistry::get<TGongyingJZ>(QStringLiteral("TGongyingJZ")))
+        settlement->openForPartner({QString(), currentValue("商号"), currentValue("商名")});
 }
 
 void TJinHuoManger::FlatButton5Click() {
-    if (auto* list = ui::FormRegistry::get<TKeHuForm>(QStringLiteral("TKeHuForm"))) list->FlatButton2Click();
+    if (auto* list = ui::FormRegistry::get<TKeHuForm>(QStringLiteral("TKeHuForm"))) list->showSupplierBalances();
 }
 
 void TJinHuoManger::ToolButton3Click() {

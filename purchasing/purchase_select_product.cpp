@@ -200,7 +200,15 @@ void TJinhuo_SelectProduct::closePicker() {
     hide();
 }
 
-void TJinhuo_SelectProduct::FlatButton7Click(bool exact) {
+void TJinhuo_SelectProduct::FlatButton7Click() { listProducts(); }
+
+int TJinhuo_SelectProduct::findProducts(const QString& text, bool exact) {
+    FlatComboBox4->setEditText(text);
+    listProducts(exact);
+    return ADOQuery1.recordCount();
+}
+
+void TJinhuo_SelectProduct::listProducts(bool exact) {
     if (isVisible() && !TreeView1->currentItem() && TreeView1->topLevelItemCount() > 0)
         TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
     purchasing::ProductSearch search;

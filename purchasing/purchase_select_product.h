@@ -71,8 +71,13 @@ public:
     db::Query ADOQuery1;  // products
     db::Query ADOQuery2;  // SKU rows
 
-    // 查询; `exact` takes the search text as one whole product code.
-    void FlatButton7Click(bool exact = false);
+    void FlatButton7Click();  // 查询
+    // Lists the products of the search text; `exact` takes it as one whole
+    // product code.
+    void listProducts(bool exact = false);
+    // Lists the products of `text` as if typed into the search box; the
+    // number of products found.
+    int findProducts(const QString& text, bool exact);
     void SpeedButton1Click();  // 添加
     void FlatButton2Click();   // 列表添加
     void FlatButton1Click();   // 重复添加

@@ -171,7 +171,7 @@ void TSales_Dan::ToolButton6Click() {
     TSales_SelectPro* picker = documents::pickerFor(products::kNewSalesKind, MemTableEh1, pickerCaller());
     if (!picker) return;
     ui::bringUp(picker);
-    if (picker->isVisible()) picker->FlatButton7Click();
+    if (picker->isVisible()) picker->listProducts();
 }
 
 // The picker lists the stock of this form's warehouse: a new warehouse

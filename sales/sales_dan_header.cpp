@@ -389,9 +389,7 @@ void TSales_Dan::FlatButton6Click() {
         return;
     }
     auto* dialog = ui::FormRegistry::get<TKehu_ADD>(QStringLiteral("TKehu_ADD"));
-    if (!dialog) return;
-    ui::bringUp(dialog);
-    dialog->setPartnerType(QStringLiteral("客户"));
+    if (dialog) dialog->openForType(QStringLiteral("客户"));
 }
 
 // The lines go to the purchase document as purchases at their cost.

@@ -65,12 +65,13 @@ void TSales_Manger::ToolButton5Click() {
 void TSales_Manger::FlatButton10Click() {
     if (currentRecord() < 0) return;
     if (!right(28)) return ui::showMessage(kNoRight);
-    handOverToSettlement(ui::FormRegistry::get<TKehuJZ_Form>(QStringLiteral("TKehuJZ_Form")),
-                         QStringLiteral("往来客户批量结帐"), currentValue("客户编号"), currentValue("客户名称"));
+    if (auto* settlement = ui::FormRegistry::get<TKehuJZ_Form>(QStringLiteral("TKehuJZ_Form")))
+        settlement->openForPartner(
+            {QStringLiteral("往来客户批量结帐"), currentValue("客户编号"), currentValue("客户名称")});
 }
 
 void TSales_Manger::FlatButton5Click() {
-    if (auto* list = ui::FormRegistry::get<TKeHuForm>(QStringLiteral("TKeHuForm"))) list->FlatButton6Click();
+    if (auto* list = ui::FormRegistry::get<TKeHuForm>(QStringLiteral("TKeHuForm"))) list->showCustomerBalances();
 }
 
 void TSales_Manger::ToolButton3Click() {

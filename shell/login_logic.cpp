@@ -6,8 +6,8 @@
 #include "platform/files/line_file.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "platform/text/gbk.h"
 #include "shell/getstr.h"
-#include "shell/md5.h"
 #include "shell/schema_toolkit.h"
 #include "shell/settings_store.h"
 #include <QCryptographicHash>
@@ -75,7 +75,9 @@ std::optional<OperatorRow> findLoginOperator(const QString& connStr, const QStri
     return row;
 }
 
-QString passwordDigest(const QString& password) { return Md5ToHex(Md5OfStr(password)); }
+QString passwordDigest(const QString& password) {
+    return QString::fromLatin1(QCryptographicHash::hash(text::toGbk(password), QCryptographicHash::Md5).toHex());
+}
 
 QString resolveAccountSet(const QString& text) {
     return QDir::cleanPath(QDir::isRelativePath(text) ? os::programPath(text) : text);

@@ -49,7 +49,10 @@ struct OperatorRow {
 };
 std::optional<OperatorRow> findLoginOperator(const QString& connStr, const QString& name);
 
-// The 32 lower-case hex digits of the MD5 digest of a password.
+// The 32 lower-case hex digits of the MD5 digest of a password's GBK bytes,
+// exactly as typed (no trimming, no change of case). Passwords are never
+// stored, only this text; operators' and partners' passwords alike, in the
+// back office and the till.
 QString passwordDigest(const QString& password);
 
 // What the start or an account-set switch says of a database file before

@@ -1,4 +1,4 @@
-#include "shell/md5.h"
+#include "shell/login_logic.h"
 #include "tests/partners/partner_list_fixture.h"
 
 namespace {
@@ -136,7 +136,7 @@ TEST_F(PartnerRecordTest, PasswordChangeGoesToTheOpenedPartner) {
     record->FlatButton9Click();
     EXPECT_EQ(script.lastText(), u("修改成功。"));
     EXPECT_EQ(scalar("select 客户密码 from 客户表 where 客户编号='C1'"),
-              shell::Md5ToHex(shell::Md5OfStr(u("新密码"))));
+              shell::passwordDigest(u("新密码")));
     EXPECT_EQ(scalar("select ifnull(客户密码,'none') from 客户表 where 客户编号='C2'"), u("none"));
 
     // Now the old password is asked for.
@@ -156,11 +156,11 @@ TEST_F(PartnerRecordTest, PasswordResetNeedsPosition30AndAsksForThePassword) {
     script.inputs = {u("2468")};
     record->FlatButton11Click();
     EXPECT_EQ(script.texts().mid(1), (QStringList{u("确认将[甲]的密码重置为[2468]吗？"), u("操作完毕!")}));
-    EXPECT_EQ(scalar("select 客户密码 from 客户表 where 客户编号='C1'"), shell::Md5ToHex(shell::Md5OfStr(u("2468"))));
+    EXPECT_EQ(scalar("select 客户密码 from 客户表 where 客户编号='C1'"), shell::passwordDigest(u("2468")));
     // A cancelled input changes nothing.
     script.inputs = {std::nullopt};
     record->FlatButton11Click();
-    EXPECT_EQ(scalar("select 客户密码 from 客户表 where 客户编号='C1'"), shell::Md5ToHex(shell::Md5OfStr(u("2468"))));
+    EXPECT_EQ(scalar("select 客户密码 from 客户表 where 客户编号='C1'"), shell::passwordDigest(u("2468")));
 }
 
 TEST_F(PartnerRecordTest, ReturnsQuerySumsEachDocumentsLines) {

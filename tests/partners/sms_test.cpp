@@ -1,7 +1,7 @@
 #include "partners/sms_form.h"
 #include "partners/sms_logic.h"
 #include "platform/files/line_file.h"
-#include "shell/md5.h"
+#include "shell/login_logic.h"
 #include "tests/partners/member_fixture.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -84,7 +84,7 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_EQ(gateway.requests.size(), n);
     }
-    QByteArray digest() const { return shell::Md5ToHex(shell::Md5OfStr(u("密码1"))).toLatin1(); }
+    QByteArray digest() const { return shell::passwordDigest(u("密码1")).toLatin1(); }
 
     Gateway gateway;
     TSMSForm* form = nullptr;

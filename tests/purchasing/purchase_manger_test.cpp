@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 #include "platform/os/locale_formats.h"
 #include "platform/ui/form_registry.h"
+#include "purchasing/gongying_jz.h"
 #include "purchasing/purchase_document_entry.h"
 #include "purchasing/purchase_manger.h"
 #include "shell/main_window.h"
@@ -205,6 +206,20 @@ TEST_F(PurchaseMangerTest, ShowDocumentOpensExactlyThatNumberWithoutShowingTheLi
     list->FlatButton1Click();
     EXPECT_EQ(look.opened.last(), "JH010001");
     EXPECT_EQ(look.property("DocumentNumbers").toStringList(), (QStringList{"JH01", "JH010001"}));
+}
+
+TEST_F(PurchaseMangerTest, BatchSettlementOpensOnTheCurrentRowsSupplier) {
+    TGongyingJZ settlement(form1);
+    ui::FormRegistry::add(QStringLiteral("TGongyingJZ"), &settlement);
+    showMarch();
+    select(QStringLiteral("JH02"));
+    list->FlatButton10Click();
+    EXPECT_TRUE(settlement.isVisible());
+    EXPECT_EQ(settlement.Panel1->text(), QStringLiteral(" Maker"));
+    EXPECT_EQ(settlement.Label15->text(), QStringLiteral("S2"));
+    EXPECT_EQ(settlement.Label12->text(), QStringLiteral("Maker"));
+    settlement.close();
+    ui::FormRegistry::remove(QStringLiteral("TGongyingJZ"));
 }
 
 TEST_F(PurchaseMangerTest, TheUnpaidViewListsEveryUnclearedPostedDocument) {

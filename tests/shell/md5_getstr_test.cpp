@@ -1,5 +1,5 @@
 #include "shell/getstr.h"
-#include "shell/md5.h"
+#include "shell/login_logic.h"
 
 #include "platform/text/gbk.h"
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-QString md5Hex(const QString& text) { return shell::Md5ToHex(shell::Md5OfStr(text)); }
+QString md5Hex(const QString& text) { return shell::passwordDigest(text); }
 
 QString oracle(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
@@ -51,6 +51,23 @@ TEST(Md5, ChineseTextIsDigestedAsItsGbkBytes) {
     const QString password = QStringLiteral("密码123");
     EXPECT_EQ(md5Hex(password), oracle(text::toGbk(password)));
     EXPECT_NE(md5Hex(password), oracle(password.toUtf8()));
+}
+
+TEST(Md5, StoredPasswordDigestsStayAsDatabasesHoldThem) {
+    // Databases in use hold these texts: a digest that changed form would
+    // lock every operator and partner out.
+    struct Case {
+        const char16_t* password;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {u"486", "7d04bbbe5494ae9d2f5a76aa1c00fa2f"},  // the delivered administrator's
+        {u"管理员密码", "d8f08d40678479367b7a984527f064df"},
+        {u"密码123", "023b1f07f0a78fc82f15fc1cebe93524"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(md5Hex(QString::fromUtf16(c.password)), QString::fromLatin1(c.digest))
+            << QString::fromUtf16(c.password).toStdString();
 }
 
 TEST(Getstr, TheStoredConstantGivesTheDatabasePassword) {
