@@ -87,6 +87,7 @@ Tform1::Tform1(QWidget* parent) : QMainWindow(parent) {
     Timer2->setInterval(1000);
     connect(Timer2, &QTimer::timeout, this, &Tform1::Timer2Timer);
     buildLayout();
+    designGrid();
     connectSale();
     connectGrid();
     connectCheckout();

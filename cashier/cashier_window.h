@@ -300,7 +300,9 @@ private:
     void applySettings(const TillSettingsRead& read);
     void fillLists();
     void showDefaultCustomer(const DefaultCustomer& customer);
-    // The sale grid: its design, kept layout and editing rights; its footers.
+    // The sale grid: its design, then at the start the shop's names, the
+    // kept layout and the editing rights; its footers.
+    void designGrid();
     void arrangeGrid();
     void connectGrid();
     void showFooters();

@@ -19,9 +19,9 @@ const QString kGridSection = QStringLiteral("Kessup-EXE");
 
 // The sale grid's columns in their designed order with their designed
 // titles and widths (0: the grid's default); the sale list's other fields
-// (costs, keys, the picker's own) have no column. pici and beizhu2 take
-// their titles from the shop's names. The first eight, 数量 and 小计 among
-// them, fit beside the hot products on the smallest counter screen.
+// (costs, keys, the picker's own) have no column. The first eight, 数量 and
+// 小计 among them, fit beside the hot products on the smallest counter
+// screen.
 struct SaleColumn {
     const char* field;
     const char* title;
@@ -37,29 +37,42 @@ constexpr SaleColumn kSaleColumns[] = {
     {"pinpai", "品牌", true, 0},       {"SPbeizhu", "商品备注", true, 0}, {"beizhu", "备注行", true, 0},
     {"pifajia", "批发价", true, 0},    {"huiyuanjia", "会员价", true, 0}, {"scdanjia", "上次单价", true, 0},
     {"cangku", "仓库", true, 0},       {"yanse", "颜色", true, 0},        {"chima", "尺码", true, 0},
-    {"pici", "", false, 0},            {"beizhu2", "", false, 0},         {"kcshuliang", "库存数", false, 0},
+    {"pici", "批次", false, 0},        {"beizhu2", "备注行二", false, 0}, {"kcshuliang", "库存数", false, 0},
     {"bujifen", "不积分", false, 0},
 };
 
+std::vector<ui::DesignedColumn> saleGridDesign() {
+    std::vector<ui::DesignedColumn> design;
+    for (const SaleColumn& c : kSaleColumns) design.push_back({QString::fromUtf8(c.field), c.shown, c.width});
+    return design;
+}
+
 }  // namespace
 
-// The design, the shop's names, the kept order and widths, the columns the
-// shop's flags hide, and who may edit what.
-void Tform1::arrangeGrid() {
-    std::vector<ui::DesignedColumn> design;
+// The grid shows as designed from the window's making: a refusal at the
+// start leaves the window on screen behind its message.
+void Tform1::designGrid() {
     QStringList captions;
-    for (const SaleColumn& c : kSaleColumns) {
-        design.push_back({QString::fromUtf8(c.field), c.shown, c.width});
-        if (*c.title) captions << QString::fromUtf8(c.field) << QString::fromUtf8(c.title);
-    }
-    // The shop's names for its prices and product texts replace the designed titles.
+    for (const SaleColumn& c : kSaleColumns) captions << QString::fromUtf8(c.field) << QString::fromUtf8(c.title);
+    SaleColumns->setCaptions(captions);
+    shell::layOutLineGrid(DBGridEh1, *MemTableEh1, saleGridDesign());
+}
+
+// The shop's names, the kept order and widths, the columns the shop's flags
+// hide, and who may edit what.
+void Tform1::arrangeGrid() {
+    // The shop's names for its prices and product texts replace the designed
+    // titles; a name the shop left empty keeps the designed one.
     const std::pair<const char*, QString> shopNames[] = {
         {"danjia", DanjiaCaption},   {"pifajia", PifajiaCaption}, {"huiyuanjia", HuiyuanjiaCaption},
         {"pinming", PinmingCaption}, {"guige", GuigeCaption},     {"SPbeizhu", BeizhuCaption},
         {"yanse", YanseCaption},     {"chima", ChimaCaption},     {"tiaoma", TiaomaCaption},
         {"beizhu2", Beizhu2Caption}, {"pici", PiciCaption}};
-    for (const auto& [field, name] : shopNames) captions << QString::fromUtf8(field) << name;
+    QStringList captions;
+    for (const auto& [field, name] : shopNames)
+        if (!name.isEmpty()) captions << QString::fromUtf8(field) << name;
     SaleColumns->setCaptions(captions);
+    const std::vector<ui::DesignedColumn> design = saleGridDesign();
     shell::layOutLineGrid(DBGridEh1, *MemTableEh1, design);
     shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kGridSection, design);
     const auto hide = [this](const char* field, bool hidden) {

@@ -59,9 +59,8 @@ QStringList enterTerminalItems(ui::MemTable& lines, const std::vector<TerminalIt
             continue;
         }
         lines.moveTo(scanned.row);
-        // The scan added one unit to a listed line; the item's quantity
-        // takes its place.
-        const double before = scanned.appended ? 0 : lines.number(quantityField) - 1;
+        // The item's quantity takes the place of what the scan put there.
+        const double before = scanned.appended ? 0 : lines.number(quantityField) - scanned.added;
         lines.edit();
         lines.setValue(quantityField, before + item.quantity);
         lines.post();

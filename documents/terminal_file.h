@@ -32,17 +32,19 @@ TerminalFile readTerminalFile(const QString& path, const QString& separator);
 // read, or has bad lines, named by number); empty when it can.
 QString terminalFileProblem(const TerminalFile& file);
 
-// The line a scanned barcode touched: a new line, or one more unit on a
-// listed line. No row when the barcode named no product.
+// The line a scanned barcode touched: a new line, or a listed line and what
+// the scan added to its quantity (one more unit, or nothing). No row when
+// the barcode named no product.
 struct ScannedLine {
     int row = -1;
     bool appended = false;
+    double added = 1;
 };
 
 // Enters the items into `lines` one by one as scans: `scan` adds the
-// barcode's product (a new line of quantity 1, or one more on its line) and
-// says which line it touched; that line's `quantityField` then takes the
-// item's quantity, a repeat adding it to what the line held before. Returns
+// barcode's product (a new line, or one more on its line) and says which
+// line it touched; that line's `quantityField` then takes the item's
+// quantity, a repeat adding it to what the line held before. Returns
 // the barcodes that named no product, each once, in file order.
 QStringList enterTerminalItems(ui::MemTable& lines, const std::vector<TerminalItem>& items,
                                const std::function<ScannedLine(const QString& barcode)>& scan,

@@ -16,6 +16,9 @@ struct AppContext;
 struct Numbering;
 class ReservedNumber;
 }
+namespace db {
+class Query;
+}
 namespace documents {
 struct ScannedLine;
 }
@@ -97,11 +100,15 @@ private:
     void save(bool draft);
     inventory::StocktakeHeader header(bool draft) const;
     shell::Numbering numbering() const;
-    documents::ScannedLine scan(const QString& code, bool import);
+    documents::ScannedLine scan(const QString& code);
+    documents::ScannedLine listAddFound(db::Query& found);
     // What the stock-aware picker reads of this sheet.
     products::PickerCaller pickerCaller();
     void setCount(int row, double count);
     void printSheet(bool preview);
 
     inventory::StocktakeLineRules* rules_;
+    // A data collector's file is being read: its codes are counted, never
+    // offered in the picker, and the lines they add start at a count of 0.
+    bool importing_ = false;
 };

@@ -15,6 +15,7 @@
 #include "shell/grid_helpers.h"
 #include "shell/text_helpers.h"
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace {
@@ -38,11 +39,10 @@ void TPandian_add::ToolButton6Click() {
     picker->listProducts();
 }
 
-// A draft being read is marked by 读取草稿's Tag.
 products::PickerCaller TPandian_add::pickerCaller() {
     return {.window = this,
             .warehouse = [this] { return FlatComboBox2->currentText(); },
-            .readingDraft = [this] { return ToolButton5->property("Tag").toInt() == 1; }};
+            .readingDraft = [this] { return importing_; }};
 }
 
 void TPandian_add::ToolButton8Click() {
@@ -63,9 +63,10 @@ void TPandian_add::setCount(int row, double count) {
 // searches for a scan but without its window; exactly one SKU becomes a line
 // (or one more on its line). Otherwise the picker shows, for the person to
 // choose, what the barcode found, or what a search of the text finds when
-// the barcode found nothing; a file's import shows nothing and skips the
-// code.
-documents::ScannedLine TPandian_add::scan(const QString& code, bool import) {
+// the barcode found nothing. A file's import shows nothing: a code of
+// several SKUs puts each on the sheet, as the picker's list add does, and
+// the last of them takes the count; a code of none is skipped.
+documents::ScannedLine TPandian_add::scan(const QString& code) {
     TSales_SelectPro* picker = documents::productPicker();
     if (!picker) return {};
     const products::ScanLookup lookup{FlatComboBox2->currentText(), code,
@@ -80,7 +81,7 @@ documents::ScannedLine TPandian_add::scan(const QString& code, bool import) {
                                        products::currentPickedRow(found), {}, products::Listed::AddOne);
             return {touched.row, touched.appended};
         }
-        if (import) return {};
+        if (importing_) return found.recordCount() == 0 ? documents::ScannedLine{} : listAddFound(found);
         if (found.recordCount() == 0) products::openPicker(found, context_.ConnStr, products::textSearch(lookup));
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("stocktake scan failed: ") + e.message());
@@ -89,6 +90,17 @@ documents::ScannedLine TPandian_add::scan(const QString& code, bool import) {
     }
     picker->showFound(products::kNewStocktakeKind, MemTableEh1, pickerCaller(), std::move(found));
     return {};
+}
+
+// Every found SKU goes on the sheet as the picker's list add puts it there:
+// a listed one stays as it is, a new one counts 0 while a file is read.
+documents::ScannedLine TPandian_add::listAddFound(db::Query& found) {
+    const products::CallerKind& kind = *products::findCallerKind(products::kNewStocktakeKind);
+    products::TouchedLine touched;
+    for (found.first(); !found.eof(); found.next())
+        touched = products::addPickedRow(*MemTableEh1, kind, products::currentPickedRow(found), {},
+                                         products::Listed::KeepAsIs, importing_);
+    return {touched.row, touched.appended, 0};
 }
 
 // A code; or, with the second-entry option on and right after a code, the
@@ -110,7 +122,7 @@ void TPandian_add::RzButtonEdit2ButtonClick() {
         return;
     }
     if (!requireWarehouse(FlatComboBox2)) return;
-    const documents::ScannedLine scanned = scan(text, false);
+    const documents::ScannedLine scanned = scan(text);
     RzButtonEdit2->clear();
     if (context_.ScanQtyMode && scanned.row >= 0) {
         quantityRow = scanned.row;
@@ -139,10 +151,11 @@ void TPandian_add::importFile(const QString& path) {
     }
     ToolButton2Click();
     MemTableEh1->disableControls();
+    const QScopedValueRollback<bool> importing(importing_, true);
     QStringList unknown;
     try {
         unknown = documents::enterTerminalItems(*MemTableEh1, read.items,
-                                            [this](const QString& code) { return scan(code, true); });
+                                                [this](const QString& code) { return scan(code); });
     } catch (const ui::MemTableError& e) {
         MemTableEh1->enableControls();
         ui::showFailure(QStringLiteral("导入的数据不正确，导入没有完成。"), QString::fromStdString(e.what()));

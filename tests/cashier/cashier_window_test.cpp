@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QMenu>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -215,11 +216,37 @@ QStringList shownColumns(const cashier::Tform1& w) {
 
 TEST_F(CashierWindowTest, SaleGridShowsItsDesignedColumnsUnderTheShopsNames) {
     shop.pf.exec(QStringLiteral("update 缺省值设定表 set 默认值='货品' where 类别='品名设定'"));
+    shop.pf.exec(QStringLiteral("update 缺省值设定表 set 默认值='' where 类别 in ('规格设定','批次设定')"));
     ASSERT_TRUE(start());
-    // No cost, no internal field; 数量 and 小计 among the first.
+    // No cost, no internal field; 数量 and 小计 among the first; a name the
+    // shop left empty keeps the designed title.
     EXPECT_EQ(shownColumns(window), QStringList({"序号", "商品编号", "货品", "规格", "单位", "销售实价", "数量", "小计",
                                                  "商品类别", "品牌", "备注", "备注行", "上次单价", "仓库", "颜色",
                                                  "尺码"}));
+    EXPECT_EQ(window.DBGridEh1->model()->headerData(window.MemTableEh1->fieldIndex(QStringLiteral("pici")), Qt::Horizontal),
+              QStringLiteral("批次"))
+        << "hidden, and offered by that title when the cashier shows it";
+}
+
+// The start's refusal shows over the window: the grid behind the message
+// already shows its designed columns, never the sale list's field names.
+TEST_F(CashierWindowTest, TheGridBehindARefusalShowsItsDesignedColumns) {
+    QFile::remove(shop.pf.file(QStringLiteral("data/data.ini")));
+    struct Watching : ScriptedDialogs {
+        std::function<void()> onMessage;
+        ui::Answer message(const QString& caption, const QString& text, ui::Buttons buttons, ui::Icon icon) override {
+            onMessage();
+            return ScriptedDialogs::message(caption, text, buttons, icon);
+        }
+    } dialogs;
+    QStringList behind;
+    dialogs.onMessage = [&] { behind = shownColumns(window); };
+    window.show();
+    EXPECT_FALSE(start());
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("请先打开进销存系统，有更新调整未完成。")});
+    EXPECT_EQ(behind, QStringList({"序号", "商品编号", "品名", "规格", "单位", "销售实价", "数量", "小计", "商品类别",
+                                   "品牌", "商品备注", "备注行", "批发价", "会员价", "上次单价", "仓库", "颜色",
+                                   "尺码"}));
 }
 
 TEST_F(CashierWindowTest, KeptOrderAndWidthsApplyOverTheDesignButNotWhatShows) {

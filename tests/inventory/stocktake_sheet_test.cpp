@@ -197,6 +197,20 @@ TEST_F(StocktakeTest, ImportSkipsUnknownCodesAndNeverWritesThemIntoAnotherLine) 
     EXPECT_EQ(script.lastText(), u("以下条码没有找到对应的商品，未导入：\n999999"));
 }
 
+// A code of several SKUs (one barcode on two batches) puts each on the
+// sheet at a count of 0 and gives the file's quantity to the last; met
+// again, it adds to that line and leaves the other as it is.
+TEST_F(StocktakeTest, ImportListsEverySkuOfASharedCodeAndCountsTheLast) {
+    pf.exec(u("INSERT INTO 颜色尺码表 (商品编号,颜色,尺码,条码,批次,期初仓库,期初数量,期初进价) "
+              "VALUES ('P3','灰','F','690004','B2','总仓',4,5)"));
+    sheet->importFile(writeFile("690004\t5\n690001\t12\n690004\t2\n"));
+    EXPECT_EQ(lines(*sheet->MemTableEh1),
+              (QStringList{u("P3/灰 3→0 (-3)"), u("P3/灰 4→7 (3)"), u("P1/黑 31→12 (-19)")}));
+    EXPECT_EQ(line(*sheet->MemTableEh1, 1, "pici"), u("B2"));
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
+    EXPECT_FALSE(picker->isVisible());
+}
+
 TEST_F(StocktakeTest, ImportOfABadFileLeavesTheSheetAlone) {
     scan(u("690002"));
     sheet->importFile(writeFile("690001\t12\n690004 3\n"));

@@ -167,6 +167,34 @@ TEST_F(SalesDanLookTest, ThePickerListsTheEditedDocumentsWarehouse) {
     EXPECT_TRUE(script.texts().isEmpty());
 }
 
+// A row picked while editing becomes a line of the document at the list
+// price and the product's discount, or one more unit on its listed line.
+TEST_F(SalesDanLookTest, APickedRowBecomesALineOfTheEditedDocument) {
+    pf.exec(QStringLiteral("INSERT INTO 颜色尺码表 (商品编号,颜色,尺码,条码,批次,期初仓库,期初数量,期初进价) "
+                           "VALUES ('P2','黑','31','690005','','总仓',3,30)"));
+    TSales_SelectPro picker(form1);
+    ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
+    look->ToolButton8Click();
+    look->ToolButton5Click();
+    picker.FlatComboBox4->setEditText(QStringLiteral("690005"));
+    picker.FlatButton7Click();
+    ASSERT_EQ(picker.ADOQuery1.recordCount(), 1);
+    picker.SpeedButton1Click();
+    ASSERT_EQ(look->MemTableEh1->recordCount(), 5);
+    const std::pair<const char*, const char*> added[] = {
+        {"商品编号", "P2"}, {"pinming", "裤子"}, {"yanse", "黑"},    {"chima", "31"},     {"tiaoma", "690005"},
+        {"danjia", "50"},   {"yuanjia", "50"},   {"zhekou", "1"},    {"shijia", "50"},    {"shuliang", "1"},
+        {"jinjia", "30"},   {"cangku", "总仓"},  {"SHday", "30"},    {"kcshuliang", "3"}, {"xiaoji", "50"}};
+    for (const auto& [field, value] : added) EXPECT_EQ(line(4, field), QString::fromUtf8(value)) << field;
+
+    picker.FlatComboBox4->setEditText(QStringLiteral("690003"));
+    picker.FlatButton7Click();
+    picker.SpeedButton1Click();
+    EXPECT_EQ(column("shuliang"), "2,1,2,1,1") << "the listed 裤子 蓝 counts one more";
+    EXPECT_EQ(look->DBNumberEditEh2->text(), "250");
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
+}
+
 TEST_F(SalesDanLookTest, EditedSaveRewritesTheDocumentInPlaceKeepingWhatTheLinesHad) {
     ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
     look->ToolButton8Click();

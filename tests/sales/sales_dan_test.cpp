@@ -422,6 +422,40 @@ TEST_F(SalesDanTest, ThePickerOpenedByAddServesThisDocument) {
     EXPECT_TRUE(script.texts().isEmpty());
 }
 
+// A picked product without a discount of its own takes the customer's
+// discount and is priced as though that discount were typed into the line:
+// the price at the customer's level × the discount, to two decimals, and
+// the discount that price gives on the list price.
+TEST_F(SalesDanTest, APickedLineTakingTheCustomersDiscountIsPricedByIt) {
+    pf.exec(QStringLiteral("update 客户表 set 会员折扣=0.8"));
+    const struct {
+        const char* customer;
+        const char* price;
+        const char* discount;
+    } cases[] = {{"Other 50%", "6.4", "0.8"}, {"O'Neil", "5.6", "0.7"}};
+    dan->show();
+    for (const auto& c : cases) {
+        dan->MemTableEh1->emptyTable();
+        chooseCustomer(QString::fromUtf8(c.customer));
+        ASSERT_EQ(dan->FlatEdit4->text(), "0.8") << c.customer;
+        dan->ToolButton6Click();
+        for (picker->ADOQuery1.first(); picker->ADOQuery1.field(QStringLiteral("商品编号")).asString() != u"P3";)
+            picker->ADOQuery1.next();
+        picker->SpeedButton1Click();
+        ASSERT_EQ(dan->MemTableEh1->recordCount(), 1) << c.customer;
+        EXPECT_EQ(line(0, "shijia"), QString::fromUtf8(c.price)) << c.customer;
+        EXPECT_EQ(line(0, "zhekou"), QString::fromUtf8(c.discount)) << c.customer;
+        EXPECT_EQ(line(0, "xiaoji"), QString::fromUtf8(c.price)) << c.customer;
+
+        // Typed, the discount gives the same line.
+        dan->MemTableEh1->edit();
+        dan->MemTableEh1->setValue(QStringLiteral("zhekou"), 0.8);
+        dan->MemTableEh1->post();
+        EXPECT_EQ(line(0, "shijia"), QString::fromUtf8(c.price)) << c.customer;
+        EXPECT_EQ(line(0, "zhekou"), QString::fromUtf8(c.discount)) << c.customer;
+    }
+    EXPECT_TRUE(script.texts().isEmpty()) << script.texts().join(u'|').toStdString();
+}
 
 // A return of one shirt is saved with the amounts the window shows: the
 // refund paid out, the cleared flag and the note of a return, the
