@@ -1,14 +1,16 @@
 #include "platform/os/locale_formats.h"
-#include <QLocale>
 
 namespace os {
 namespace {
+// The programs' own forms until a login sets them: the system's locale
+// would write its own month names and time zone ("16 Dec 2026 17:18:02
+// UTC" on a computer left in the C locale) on a receipt or in a list.
 QString& dateFormatRef() {
-    static QString f = QLocale::system().dateFormat(QLocale::ShortFormat);
+    static QString f = QStringLiteral("yyyy-MM-dd");
     return f;
 }
 QString& timeFormatRef() {
-    static QString f = QLocale::system().timeFormat(QLocale::LongFormat);
+    static QString f = QStringLiteral("HH:mm:ss");
     return f;
 }
 }  // namespace

@@ -5,9 +5,10 @@
 
 namespace os {
 
-// The program's short-date and time formats. The operator's login switches
-// them to "yyyy-MM-dd" / "HH:mm:ss" so every date the system writes has one
-// form; the formats in force before are kept and restored at exit.
+// The program's short-date and time formats: "yyyy-MM-dd" / "HH:mm:ss"
+// from the start, whatever the computer's locale, so every date the system
+// writes has one form. The operator's login sets them again; the formats in
+// force before are kept and restored at exit.
 QString shortDateFormat();
 QString timeFormat();
 void setShortDateFormat(const QString& format);
