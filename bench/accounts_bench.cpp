@@ -17,7 +17,7 @@
 #include "platform/db/query.h"
 #include "platform/db/schema_objects.h"
 #include "platform/ui/data_grid.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include <QDateEdit>
 #include <QFile>
 #include <benchmark/benchmark.h>

@@ -13,7 +13,7 @@
 #include "purchasing/purchase_save.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_save.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>

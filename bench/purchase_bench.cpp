@@ -5,7 +5,7 @@
 #include "platform/db/query.h"
 #include "purchasing/purchase_line_rules.h"
 #include "purchasing/purchase_save.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "partners/settlement.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include <benchmark/benchmark.h>
 
 namespace {

@@ -6,7 +6,7 @@
 #include "bench/shop_model.h"
 #include "inventory/stocktake_logic.h"
 #include "platform/db/query.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include <benchmark/benchmark.h>
 
 namespace {

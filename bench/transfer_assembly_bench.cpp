@@ -7,7 +7,7 @@
 #include "inventory/assembly_logic.h"
 #include "inventory/transfer_logic.h"
 #include "platform/db/query.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include "shell/pub_date_search_logic.h"
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <benchmark/benchmark.h>

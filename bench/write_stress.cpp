@@ -13,7 +13,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "products/jiage_logic.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include "shell/stock.h"
 #include <QCoreApplication>
 #include <QDir>

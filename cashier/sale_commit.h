@@ -121,7 +121,8 @@ void deleteHeldLines(const QString& connStr, const QString& number);
 inline const QString kNumberChanged = QStringLiteral("单号被改变了，点击[确认]将重新获取单号。");
 
 // Reserves the next sale number of the till for `date` (the operator's
-// unfilled reservations are released first).
-QString reserveSaleNumber(const shell::Numbering& numbering, QDate date);
+// unfilled reservations are released first), with what the till tells the
+// cashier about the draw.
+shell::DrawnNumber reserveSaleNumber(const shell::Numbering& numbering, QDate date);
 
 }  // namespace cashier

@@ -15,8 +15,9 @@
 #include "platform/ui/typed_cells.h"
 #include "shell/app_context.h"
 #include "shell/document_grid.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include "shell/lookup_lists.h"
 #include "shell/navigation.h"
 #include <QAction>

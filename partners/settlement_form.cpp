@@ -8,8 +8,9 @@
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
 #include "shell/balloon.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include "shell/lookup_lists.h"
 #include "shell/report_templates.h"
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "platform/ui/form_registry.h"
 #include "products/jiage_edit.h"
 #include "products/product_cascade.h"
-#include "shell/backup.h"
+#include "shell/backup_progress.h"
 #include "shell/app_context.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/ui/form_registry.h"
 #include "products/jiage_form.h"
 #include "products/jiage_logic.h"
-#include "shell/backup.h"
+#include "shell/backup_progress.h"
 #include "shell/grid_helpers.h"
 #include "shell/app_context.h"
 #include <QPrinter>

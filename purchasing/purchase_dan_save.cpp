@@ -4,7 +4,7 @@
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_save.h"
 #include "shell/app_context.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 
 namespace {
 

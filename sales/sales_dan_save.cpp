@@ -5,7 +5,7 @@
 #include "sales/sales_dan.h"
 #include "sales/sales_save.h"
 #include "shell/app_context.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 
 namespace {
 

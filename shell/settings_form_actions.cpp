@@ -2,6 +2,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/app_context.h"
+#include "shell/data_ini_save.h"
 #include "shell/login_logic.h"
 #include "shell/pos_devices.h"
 #include "shell/report_templates.h"

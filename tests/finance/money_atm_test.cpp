@@ -3,7 +3,7 @@
 #include "platform/db/values.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_save.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include "tests/finance/money_atm_fixture.h"
 #include <QHeaderView>
 #include <QLineEdit>

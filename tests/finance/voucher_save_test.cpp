@@ -2,7 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/os/program_folder.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "platform/os/locale_formats.h"
 #include "purchasing/purchase_line_rules.h"
 #include "purchasing/purchase_save.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include "tests/fixtures/program_folder.h"
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "sales/sales_line_rules.h"
 #include "sales/sales_save.h"
 #include "shell/document_money.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include "tests/fixtures/program_folder.h"
 #include <gtest/gtest.h>
 

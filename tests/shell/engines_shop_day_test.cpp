@@ -17,7 +17,7 @@
 #include "sales/sales_line_rules.h"
 #include "sales/sales_manger_logic.h"
 #include "sales/sales_save.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include "shell/startup_tasks.h"
 #include "shell/stock.h"
 #include "tests/cashier/till_shop.h"
