@@ -12,9 +12,10 @@
 #include "sales/sales_dan.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_save.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include "shell/main_window.h"
 #include <benchmark/benchmark.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ BENCHMARK(BM_CustomerBalanceAndPoints)->Unit(benchmark::kMillisecond);
 // in the grid.
 void BM_ScanBarcode(benchmark::State& state) {
     const QString conn = benchShopFile();
-    TForm1 form1;
+    MainWindowOnContext form1;
     form1.ConnStr = conn;
     form1.CurUserRights = QString(100, u'1');
     form1.DanjiaCaption = QStringLiteral("单价");

@@ -9,9 +9,10 @@
 #include "sales/sales_look_logic.h"
 #include "sales/sales_look_save.h"
 #include "sales/sales_save.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include "shell/main_window.h"
 #include <benchmark/benchmark.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ QString twentyLineDocument() {
 }
 
 struct Operator {
-    TForm1 form1;
+    MainWindowOnContext form1;
     Operator() {
         form1.ConnStr = shopCopy();
         form1.CurUserName = QStringLiteral("压测");

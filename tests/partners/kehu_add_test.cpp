@@ -86,7 +86,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     TKehu_ADD* dialog = nullptr;
 };
 
@@ -235,3 +235,4 @@ TEST_F(KehuAddTest, BulkEntryNeedsRight29) {
 }
 
 #include "kehu_add_test.moc"
+#include "tests/fixtures/main_window_on_context.h"

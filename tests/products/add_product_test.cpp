@@ -126,7 +126,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
 };
 
 }  // namespace
@@ -495,6 +495,7 @@ TEST_F(AddProductTest, StartUpRegistersTheProductWindowsInTheirOrderAndBuildsEac
 }
 
 #include "add_product_test.moc"
+#include "tests/fixtures/main_window_on_context.h"
 
 TEST_F(AddProductTest, BoxesTakeNoMoreThanTheirColumnsAndANewCategoryIsReadable) {
     TAdd_product_Form form(form1);

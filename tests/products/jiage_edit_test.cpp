@@ -129,7 +129,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     QString conn;
     std::unique_ptr<TJiaGe_Edit> form;
     std::unique_ptr<ProductListDouble> list;
@@ -544,3 +544,4 @@ TEST_F(JiaGeEditTest, NumberBoxesFitTheirValuesAndTheSkuColumnsPersist) {
 }
 
 #include "jiage_edit_test.moc"
+#include "tests/fixtures/main_window_on_context.h"

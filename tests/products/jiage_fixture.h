@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include "tests/fixtures/main_window_on_context.h"
 
 // Stands in for the product window: records the rows it is filled from.
 class ProductWindowDouble : public QWidget {
@@ -88,6 +89,6 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     std::unique_ptr<TJiaGeForm> form;
 };

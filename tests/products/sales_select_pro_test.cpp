@@ -115,7 +115,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     TestCaller caller;
     std::unique_ptr<TSales_SelectPro> picker;
 };
@@ -337,6 +337,7 @@ TEST_F(PickerTest, AnUnknownCallerKindIsAProgrammingErrorAndIsRefused) {
 }
 
 #include "sales_select_pro_test.moc"
+#include "tests/fixtures/main_window_on_context.h"
 
 // A shown picker lists a long result's first rows at once and the rest
 // while it is looked at; the footer sums and a list add take every row.

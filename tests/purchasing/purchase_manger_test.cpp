@@ -107,7 +107,7 @@ protected:
     QString savedDateFormat;
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     std::unique_ptr<TJinHuoManger> list;
 };
 
@@ -377,3 +377,4 @@ TEST_F(PurchaseMangerTest, SupplierCodeRepairBacksUpFirstAndLogs) {
 }  // namespace
 
 #include "purchase_manger_test.moc"
+#include "tests/fixtures/main_window_on_context.h"

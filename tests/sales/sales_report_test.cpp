@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     TShowSQLTable result{form1};
 };
 

@@ -127,7 +127,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs dialogs;
-    TForm1 f;
+    MainWindowOnContext f;
 };
 
 // How an entry is reached.
@@ -683,3 +683,4 @@ TEST_F(NavigationTest, ExitStampsTheOperatorAndClosesOrStaysOpenWhenTheStampFail
 }  // namespace
 
 #include "navigation_test.moc"
+#include "tests/fixtures/main_window_on_context.h"
