@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/document_numbers.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -8,9 +9,6 @@
 
 namespace ui {
 class MemTable;
-}
-namespace shell {
-struct Numbering;
 }
 
 // Committing a till sale without its window: the checks with their

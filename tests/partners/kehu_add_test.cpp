@@ -6,6 +6,7 @@
 #include "platform/ui/form_registry.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
+#include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QComboBox>
@@ -235,4 +236,3 @@ TEST_F(KehuAddTest, BulkEntryNeedsRight29) {
 }
 
 #include "kehu_add_test.moc"
-#include "tests/fixtures/main_window_on_context.h"

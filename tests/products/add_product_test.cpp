@@ -6,6 +6,7 @@
 #include "products/product_forms.h"
 #include "products/product_rules.h"
 #include "shell/main_window.h"
+#include "tests/fixtures/main_window_on_context.h"
 #include "shell/settings.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
@@ -495,7 +496,6 @@ TEST_F(AddProductTest, StartUpRegistersTheProductWindowsInTheirOrderAndBuildsEac
 }
 
 #include "add_product_test.moc"
-#include "tests/fixtures/main_window_on_context.h"
 
 TEST_F(AddProductTest, BoxesTakeNoMoreThanTheirColumnsAndANewCategoryIsReadable) {
     TAdd_product_Form form(form1);

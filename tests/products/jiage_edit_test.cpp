@@ -6,6 +6,7 @@
 #include "products/add_product_form.h"
 #include "products/jiage_edit.h"
 #include "shell/main_window.h"
+#include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QDir>
@@ -544,4 +545,3 @@ TEST_F(JiaGeEditTest, NumberBoxesFitTheirValuesAndTheSkuColumnsPersist) {
 }
 
 #include "jiage_edit_test.moc"
-#include "tests/fixtures/main_window_on_context.h"

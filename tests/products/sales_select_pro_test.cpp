@@ -3,6 +3,7 @@
 #include "products/sales_select_pro.h"
 #include "products/select_pro_logic.h"
 #include "shell/main_window.h"
+#include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/products/picker_shop.h"
 #include <QComboBox>
@@ -337,7 +338,6 @@ TEST_F(PickerTest, AnUnknownCallerKindIsAProgrammingErrorAndIsRefused) {
 }
 
 #include "sales_select_pro_test.moc"
-#include "tests/fixtures/main_window_on_context.h"
 
 // A shown picker lists a long result's first rows at once and the rest
 // while it is looked at; the footer sums and a list add take every row.

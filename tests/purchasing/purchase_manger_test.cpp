@@ -4,6 +4,7 @@
 #include "purchasing/purchase_manger.h"
 #include "shell/main_window.h"
 #include "shell/navigation.h"
+#include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/fixtures/table_rows.h"
@@ -377,4 +378,3 @@ TEST_F(PurchaseMangerTest, SupplierCodeRepairBacksUpFirstAndLogs) {
 }  // namespace
 
 #include "purchase_manger_test.moc"
-#include "tests/fixtures/main_window_on_context.h"

@@ -3,6 +3,7 @@
 #include "platform/ui/form_registry.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
+#include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
@@ -683,4 +684,3 @@ TEST_F(NavigationTest, ExitStampsTheOperatorAndClosesOrStaysOpenWhenTheStampFail
 }  // namespace
 
 #include "navigation_test.moc"
-#include "tests/fixtures/main_window_on_context.h"
