@@ -17,7 +17,7 @@
 #include "platform/db/query.h"
 #include "platform/db/schema_objects.h"
 #include "platform/ui/data_grid.h"
-#include "shell/number_draws.h"
+#include "shell/document_numbers.h"
 #include <QDateEdit>
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -88,8 +88,8 @@ void SaveVoucherOf20Lines(benchmark::State& state) {
         v.lines.push_back({QStringLiteral("办公用品"), 0, 10.5 + i, {}, kBusiest, {}});
     for (auto _ : state) {
         state.PauseTiming();
-        v.number = shell::Makenewdanhao(who, finance::kVoucherTable, v.date, finance::kVoucherMarker,
-                                        finance::kVoucherDateColumn);
+        v.number = shell::drawNumber(who, finance::kVoucherTable, v.date, finance::kVoucherMarker,
+                                     finance::kVoucherDateColumn).number;
         state.ResumeTiming();
         if (finance::saveVoucher(who, v, finance::VoucherSaveKind::Reserved).status !=
             finance::VoucherSaveStatus::Saved)

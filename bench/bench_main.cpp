@@ -1,5 +1,6 @@
 // The main() of the benchmarks: a QApplication (offscreen unless told
 // otherwise), so benchmarks can build windows and grids as the programs do.
+#include "platform/os/process_setup.h"
 #include "platform/ui/dialogs.h"
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -32,6 +33,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    os::keepFreedMemory();  // as every program's main does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     NoDialogs noDialogs;

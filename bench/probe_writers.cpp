@@ -13,7 +13,7 @@
 #include "purchasing/purchase_save.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_save.h"
-#include "shell/number_draws.h"
+#include "shell/document_numbers.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -78,7 +78,7 @@ QString nameOf(const QString& conn, const QString& code) {
 // server composes one without a reservation, which the save's claim finds.
 QString drawNumber(const shell::Numbering& n, const QString& table, const QString& marker, const QString& dateColumn) {
     for (;;) {
-        const QString number = shell::Makenewdanhao(n, table, QDate::currentDate(), marker, dateColumn);
+        const QString number = shell::drawNumber(n, table, QDate::currentDate(), marker, dateColumn).number;
         if (!number.isEmpty()) return number;
         QThread::msleep(200);
     }

@@ -7,6 +7,7 @@
 #include "bench/bench_operator.h"
 #include "bench/bench_shop.h"
 #include "purchasing/purchase_dan_look.h"
+#include "purchasing/purchase_forms.h"
 #include "purchasing/purchase_manger.h"
 #include <benchmark/benchmark.h>
 
@@ -39,6 +40,7 @@ BENCHMARK(BM_PurchaseListQuery)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillis
 void BM_PurchaseListOneDocument(benchmark::State& state) {
     Operator op;
     TJinHuoDan_Look look(op.form1);  // the window the document opens in; it registers itself
+    purchasing::offerPurchaseEntries();
     TJinHuoManger list(op.form1);
     list.show();
     setFilters(list, 0);

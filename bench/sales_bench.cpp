@@ -12,7 +12,7 @@
 #include "sales/sales_dan.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_save.h"
-#include "shell/number_draws.h"
+#include "shell/document_numbers.h"
 #include "shell/main_window.h"
 #include <benchmark/benchmark.h>
 #include "tests/fixtures/main_window_on_context.h"
@@ -76,8 +76,8 @@ void BM_SaveTwentyLineDocument(benchmark::State& state) {
     h.total = h.paid = lines.sum(QStringLiteral("shijia")) * 2;
     for (auto _ : state) {
         state.PauseTiming();
-        h.number = shell::Makenewdanhao(n, QStringLiteral("销售记录表"), QDate::currentDate(), QStringLiteral("运费"),
-                                        QStringLiteral("日期"));
+        h.number = shell::drawNumber(n, QStringLiteral("销售记录表"), QDate::currentDate(), QStringLiteral("运费"),
+                                     QStringLiteral("日期")).number;
         state.ResumeTiming();
         if (sales::saveSalesDocument(n, h, lines, std::nullopt) != sales::SaveResult::Saved)
             state.SkipWithError("number lost");

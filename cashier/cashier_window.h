@@ -279,6 +279,7 @@ protected:
 
 private:
     bool keyPressed(int key, Qt::KeyboardModifiers modifiers);
+    static bool altTypesNothing(int key, Qt::KeyboardModifiers plain);
     void keyReleased(int key);
     bool deletePressed();
     // The help bar, the menu's and buttons' commands, the hot products' entry.

@@ -38,7 +38,7 @@ bool Tform1::keyPressed(int key, Qt::KeyboardModifiers modifiers) {
         return true;
     }
     // Alt alone: Alt+Shift+C is no command.
-    if (plain != Qt::AltModifier) return false;
+    if (plain != Qt::AltModifier) return altTypesNothing(key, plain);
     switch (key) {
     case Qt::Key_A: toggleHotProducts(); return true;
     case Qt::Key_B: N6->trigger(); return true;
@@ -49,8 +49,18 @@ bool Tform1::keyPressed(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Q: RadioButton2->click(); return true;
     case Qt::Key_W: RadioButton1->click(); return true;
     case Qt::Key_E: RadioButton3->click(); return true;
-    default: return false;
+    default: return altTypesNothing(key, plain);
     }
+}
+
+// An Alt key that is no command here types nothing: the help bar names
+// Alt+X for the shift end, and a cashier who presses it in the barcode box
+// must not find an "x" there that the next Enter scans as a product. The
+// grid's menu keys (Alt+X among them) act before the key gets here, and
+// keys that type no character (Alt+Down opening a list) go their way.
+bool Tform1::altTypesNothing(int key, Qt::KeyboardModifiers plain) {
+    const bool alt = (plain & Qt::AltModifier) && !(plain & Qt::ControlModifier);
+    return alt && key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde;
 }
 
 // Delete takes the current line from any box of the window, the barcode

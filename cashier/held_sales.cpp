@@ -3,7 +3,6 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/os/program_folder.h"
-#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/mem_table.h"
 #include "sales/sales_save.h"
@@ -103,9 +102,7 @@ SaleCheck checkHold(const ui::MemTable& lines) {
         return check;
     }
     for (int r = 0; r < lines.recordCount(); ++r) {
-        if (money::currency(lines.value(r, QStringLiteral("shijia")).toDouble()) <
-            money::currency(lines.value(r, QStringLiteral("jinjia")).toDouble()))
-            check.warnings << QStringLiteral("提醒：%1 是亏本销售。").arg(lineText(lines, r, "商品编号"));
+        if (const QString loss = sales::lossSaleWarning(lines, r); !loss.isEmpty()) check.warnings << loss;
         check.refusal = emptyHeldField(lines, r);
         if (!check.refusal.isEmpty()) return check;
         check.quantity += lines.value(r, QStringLiteral("shuliang")).toDouble();

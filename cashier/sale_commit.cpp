@@ -185,9 +185,8 @@ SaleCheck checkSale(const TillSale& sale, const ui::MemTable& lines, const Commi
     check.refusal = tooLongText(sale);
     if (!check.refusal.isEmpty()) return check;
     for (int r = 0; r < lines.recordCount(); ++r) {
-        if (!settings.lossWarningOff &&
-            money::currency(lineNumber(lines, r, "shijia")) < money::currency(lineNumber(lines, r, "jinjia")))
-            check.warnings << QStringLiteral("提醒：%1 是亏本销售。").arg(lineText(lines, r, "商品编号"));
+        if (const QString loss = sales::lossSaleWarning(lines, r); !settings.lossWarningOff && !loss.isEmpty())
+            check.warnings << loss;
         check.refusal = emptyLineField(lines, r);
         if (!check.refusal.isEmpty()) return check;
         if (settings.stockWarningOn &&

@@ -37,10 +37,13 @@ function(shop_use_pch target)
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
-# shop_library(name SOURCES ... DEPS ...): one static library per source folder,
-# with the shared precompiled Qt header.
+# shop_library(name SOURCES ... DEPS ... [WINDOWS]): one static library, with
+# the shared precompiled Qt header. Each subsystem builds two: `<name>` holds
+# its rules and `<name>_windows` (marked WINDOWS) its windows, linking the
+# rules. A library not marked WINDOWS may not link one that is, however
+# indirectly: shop_check_rules_apart() refuses the configure then.
 function(shop_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -49,6 +52,42 @@ function(shop_library name)
   if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_definitions(${name} PUBLIC SHOP_STRICT_SQL=1)
   endif()
+  set_property(GLOBAL APPEND PROPERTY SHOP_LIBRARIES ${name})
+  if(ARG_WINDOWS)
+    set_property(TARGET ${name} PROPERTY SHOP_WINDOWS ON)
+  endif()
+endfunction()
+
+# The till and the tools link the rules of the subsystems and none of the
+# back office's windows; a rules library that reached a windows library
+# would drag them all in again without a word. Called once every library
+# is declared: names each rules library that links a windows library (one
+# marked WINDOWS or named *_windows), directly or through others.
+function(shop_check_rules_apart)
+  get_property(libraries GLOBAL PROPERTY SHOP_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    get_target_property(windows ${library} SHOP_WINDOWS)
+    if(windows OR library MATCHES "_windows$")
+      continue()
+    endif()
+    set(queue ${library})
+    set(seen "")
+    while(queue)
+      list(POP_FRONT queue current)
+      get_target_property(deps ${current} INTERFACE_LINK_LIBRARIES)
+      foreach(dep IN LISTS deps)
+        if(NOT dep IN_LIST libraries OR dep IN_LIST seen)
+          continue()
+        endif()
+        list(APPEND seen ${dep})
+        get_target_property(depWindows ${dep} SHOP_WINDOWS)
+        if(depWindows OR dep MATCHES "_windows$")
+          message(FATAL_ERROR "${library} holds rules but links the windows library ${dep}")
+        endif()
+        list(APPEND queue ${dep})
+      endforeach()
+    endwhile()
+  endforeach()
 endfunction()
 
 # shop_test(name SOURCES ... DEPS ... [OWN_MAIN]): one GoogleTest executable,

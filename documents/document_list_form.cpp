@@ -1,15 +1,13 @@
 #include "documents/document_list_form.h"
 #include "documents/document_status.h"
 #include "documents/period.h"
+#include "partners/settlement_form.h"
 #include "platform/db/error.h"
-#include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "shell/grid_helpers.h"
-#include "shell/navigation.h"
-#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -426,6 +424,17 @@ void DocumentListForm::setDates(QDate from, QDate to) {
     SpeedButton1Click();
 }
 
+bool DocumentListForm::showUnpaidDocuments() {
+    RzDateTimeEdit1->setDate(QDate(2001, 1, 1));
+    RzDateTimeEdit2->setDate(QDate(2079, 1, 1));
+    for (QComboBox* box : {RzComboBox1, RzComboBox2, RzComboBox3, RzComboBox4, RzComboBox5})
+        box->setEditText(QString());
+    RzButtonEdit2->clear();
+    RzComboBox6->setCurrentIndex(RzComboBox6->findText(QStringLiteral("未清款")));
+    SpeedButton1->click();
+    return true;
+}
+
 int DocumentListForm::currentRecord() const {
     if (DBGrideh1->recordCount() == 0) return -1;
     return std::max(0, DBGrideh1->currentRecord());
@@ -441,13 +450,8 @@ void DocumentListForm::FlatButton1Click() {
     const int record = currentRecord();
     if (record < 0) return;
     ADOQuery1.moveTo(record);
-    const QString lookName = utf8(setup_.lookForm);
-    QWidget* look = ui::FormRegistry::find(lookName);
-    if (!look) return os::debugLog(lookName + QStringLiteral(" is not registered"));
     // The saved-document window walks this list with its previous and next buttons.
-    look->setProperty("DocumentNumbers", listedNumbers());
-    if (!QMetaObject::invokeMethod(look, "openDocument", Q_ARG(QString, currentValue("单号"))))
-        os::debugLog(lookName + QStringLiteral(" has no openDocument"));
+    (*setup_.openDocument)(currentValue("单号"), listedNumbers());
 }
 
 QStringList DocumentListForm::listedNumbers() const {
@@ -485,27 +489,12 @@ bool DocumentListForm::updateListed(const QString& sql, const QString& what, con
     return true;
 }
 
-void DocumentListForm::handOverToSettlement(const char* formName, const QString& caption, const QString& code,
-                                            const QString& name) {
-    QWidget* form = ui::FormRegistry::find(utf8(formName));
-    if (!form) return os::debugLog(utf8(formName) + QStringLiteral(" is not registered"));
-    if (!caption.isEmpty()) form->setWindowTitle(caption);
-    for (auto [control, value] : {std::pair{"Panel1", QStringLiteral(" ") + name}, std::pair{"Label15", code},
-                                  std::pair{"Label12", name}}) {
-        QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(control));
-        if (!w || !shell::setControlText(w, value))
-            os::debugLog(utf8(formName) + QStringLiteral(" has no ") + QString::fromLatin1(control));
-    }
-    form->show();
-}
-
-void DocumentListForm::pressPartnerList(const char* button) {
-    QWidget* form = ui::FormRegistry::find(QStringLiteral("TKeHuForm"));
+void DocumentListForm::handOverToSettlement(partners::SettlementForm* form, const QString& caption,
+                                            const QString& code, const QString& name) {
     if (!form) return;
-    if (auto* b = form->findChild<QAbstractButton*>(QString::fromLatin1(button)))
-        b->click();
-    else
-        os::debugLog(QStringLiteral("TKeHuForm has no ") + QString::fromLatin1(button));
+    if (!caption.isEmpty()) form->setWindowTitle(caption);
+    form->setPartner(QStringLiteral(" ") + name, code, name);
+    form->show();
 }
 
 void DocumentListForm::ToolButton7Click() {

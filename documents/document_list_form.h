@@ -2,7 +2,9 @@
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "documents/document_list_logic.h"
+#include "platform/ui/entry_point.h"
 #include "shell/app_context.h"
+#include "shell/navigation_target.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +19,10 @@
 #include <QWidget>
 #include <functional>
 #include <span>
+
+namespace partners {
+class SettlementForm;
+}
 
 namespace documents {
 
@@ -42,7 +48,8 @@ struct DocumentListSetup {
     const char* paidNoun;       // 收款 / 付款
     const char* discountNoun;   // 优惠总额 / 优惠金额
     const char* statusNote, *statusHint;
-    const char* lookForm;       // the saved document's window
+    // Opens a saved document of the list's kind with the listed numbers.
+    const ui::EntryPoint<void(const QString& number, const QStringList& listed)>* openDocument;
     const char* printTitle;
     const char* exportName;
     std::span<const ListColumn> columns;
@@ -55,9 +62,9 @@ struct DocumentListSetup {
 // The list of saved documents of one kind: filtered by date range,
 // warehouse, staff, partner, texts, number, posted and cleared state, with
 // period and all-time totals; documents are opened, posted, deleted, printed
-// and exported from here. Other windows set the filter controls (by these
-// names) and press SpeedButton1.
-class DocumentListForm : public QWidget {
+// and exported from here, each through the saved-document window its setup
+// names. The main window opens the unpaid view (showUnpaidDocuments).
+class DocumentListForm : public QWidget, public shell::NavigationTarget {
     Q_OBJECT
 public:
     DocumentListForm(shell::AppContext& context, const DocumentListSetup& setup, QWidget* parent);
@@ -106,6 +113,7 @@ public:
     void ToolButton14Click();  // run the query again
     void ToolButton7Click();   // print the list
     void setDates(QDate from, QDate to);  // the date buttons
+    bool showUnpaidDocuments() override;
     void RzButtonEdit2ButtonClick();  // partner search
     void DBGridEh2DblClick();         // take the found partner
     void closeSearch();
@@ -151,9 +159,8 @@ protected:
                       const std::function<void(QVariantHash& values, int record)>& values = {});
     // Shows the batch settlement window `form` for the current row's partner
     // (its caption too when one is given).
-    void handOverToSettlement(const char* form, const QString& caption, const QString& code, const QString& name);
-    // Presses `button` of the partner list (its balance summaries).
-    void pressPartnerList(const char* button);
+    static void handOverToSettlement(partners::SettlementForm* form, const QString& caption, const QString& code,
+                                     const QString& name);
 
     shell::AppContext& context_;
     const DocumentListSetup& setup_;

@@ -2,14 +2,14 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "products/jiage_form.h"
 #include "shell/show_sql_table.h"
 
 namespace documents {
 
 void showProductRecord(const QString& connStr, const QString& code) {
-    QWidget* file = ui::FormRegistry::find(QStringLiteral("TJiaGeForm"));
-    if (file)
-        QMetaObject::invokeMethod(file, "showProductSearched", Q_ARG(QString, connStr), Q_ARG(QString, code));
+    if (auto* file = ui::FormRegistry::get<TJiaGeForm>(QStringLiteral("TJiaGeForm")))
+        file->showProductSearched(connStr, code);
 }
 
 void showQueryResult(const QString& title, const QString& sql, const QVariantMap& params) {

@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <map>
 
 using finance::AssetRow;
 using ui::named;
@@ -62,7 +61,8 @@ TQCGuDing::TQCGuDing(shell::AppContext& context, QWidget* parent)
     ui::enterMovesLikeTab(DBGrideh1);
 
     PopupMenu1 = named(new QMenu(this), "PopupMenu1");
-    connect(PopupMenu1->addAction(QStringLiteral("复制数据(&C)")), &QAction::triggered, this, &TQCGuDing::copyCells);
+    connect(PopupMenu1->addAction(QStringLiteral("复制数据(&C)")), &QAction::triggered, this,
+            [this] { ui::copySelectedCells(*DBGrideh1); });
     connect(PopupMenu1->addAction(QStringLiteral("粘贴数据(&V)")), &QAction::triggered, this,
             [this] { paste(QApplication::clipboard()->text()); });
     connect(PopupMenu1->addAction(QStringLiteral("查找(&F)")), &QAction::triggered, this,
@@ -256,19 +256,6 @@ void TQCGuDing::FlatButton1Click() {
     }
     context_.AddLog(QStringLiteral("清空固定资产数据"));
     FlatButton5Click();
-}
-
-void TQCGuDing::copyCells() {
-    std::map<int, std::map<int, QString>> cells;
-    for (const QModelIndex& index : DBGrideh1->selectionModel()->selectedIndexes())
-        cells[index.row()][index.column()] = index.data().toString();
-    QString text;
-    for (const auto& [row, columns] : cells) {
-        QStringList line;
-        for (const auto& [column, value] : columns) line << value;
-        text += line.join(u'\t') + QStringLiteral("\r\n");
-    }
-    QApplication::clipboard()->setText(text);
 }
 
 // Each pasted row is a new asset after the last, its cells in the paste

@@ -36,7 +36,6 @@ public:
     void FlatButton1Click();  // 清空
     void FlatButton3Click();  // 保存
     void FlatButton5Click();  // 刷新
-    void copyCells();
     // Spreadsheet rows appended as new assets, their cells in the paste
     // layout; each pasted row is stored, and the first that cannot be stays
     // unstored, the rest left out.

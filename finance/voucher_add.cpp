@@ -7,6 +7,7 @@
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
 #include "shell/document_grid.h"
+#include "shell/reserved_number.h"
 #include <QCloseEvent>
 #include <QShowEvent>
 
@@ -40,7 +41,7 @@ TShouzhi_Add::TShouzhi_Add(shell::AppContext& context, QWidget* parent)
     connect(ToolButton5, &QToolButton::clicked, this, [this] { printDocument(true, true); });
     connect(SpeedButton1, &QPushButton::clicked, this, &TShouzhi_Add::SpeedButton1Click);
     connect(FlatButton1, &QPushButton::clicked, this, &TShouzhi_Add::FlatButton1Click);
-    number_ = new inventory::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1, finance::kVoucherTable, finance::kVoucherMarker);
+    number_ = new shell::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1, {finance::kVoucherTable, finance::kVoucherMarker});
     ui::FormRegistry::add(QStringLiteral("TShouzhi_Add"), this);
 }
 

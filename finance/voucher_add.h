@@ -4,7 +4,7 @@
 namespace finance {
 struct Voucher;
 }
-namespace inventory {
+namespace shell {
 class ReservedNumber;
 }
 
@@ -39,5 +39,5 @@ protected:
 private:
     QString firstAccount() const;
 
-    inventory::ReservedNumber* number_;
+    shell::ReservedNumber* number_;
 };

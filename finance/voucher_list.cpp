@@ -1,5 +1,6 @@
 #include "finance/voucher_list.h"
 #include "finance/voucher_logic.h"
+#include "finance/voucher_look.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -63,6 +64,15 @@ TShouZhiManger::TShouZhiManger(shell::AppContext& context, QWidget* parent)
     connect(ToolButton3, &QToolButton::clicked, this, [] { ui::bringUp(QStringLiteral("TShouzhi_Add")); });
 }
 
+bool TShouZhiManger::runCommand(shell::NavCommand command) {
+    switch (command) {
+    case shell::NavCommand::NewDocument: ToolButton3->click(); return true;
+    case shell::NavCommand::Summary: FlatButton11->click(); return true;
+    case shell::NavCommand::Details: FlatButton1->click(); return true;
+    default: return false;
+    }
+}
+
 void TShouZhiManger::FormShow() {
     ADOQuery1.setConnectionString(context_.ConnStr);
     setPeriod(documents::Period::ThisMonth);
@@ -89,7 +99,7 @@ void TShouZhiManger::openList() {
     finance::openVoucherList(ADOQuery1, context_.ConnStr, filter);
 }
 
-void TShouZhiManger::FlatButton8Click() { openInView(QStringLiteral("Tshouzhi_Look")); }
+void TShouZhiManger::FlatButton8Click() { openInView<Tshouzhi_Look>(QStringLiteral("Tshouzhi_Look")); }
 
 void TShouZhiManger::FlatButton6Click() {
     const int record = currentRecord();

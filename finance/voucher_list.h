@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/navigation_target.h"
 #include "inventory/transfer_assembly_list.h"
 
 namespace shell {
@@ -8,10 +9,11 @@ struct AppContext;
 // The voucher list (其他收支明细): the saved vouchers of a date range with
 // their filters; vouchers are opened in the view, posted and deleted (right
 // 73), and the summary and the line query start from here.
-class TShouZhiManger : public StockDocumentList {
+class TShouZhiManger : public StockDocumentList, public shell::NavigationTarget {
     Q_OBJECT
 public:
     explicit TShouZhiManger(shell::AppContext& context, QWidget* parent = nullptr);
+    bool runCommand(shell::NavCommand command) override;
 
     // 收支类别, 经手人, 收支单位, 使用人, 附加说明, 摘要
     QComboBox *RzComboBox1, *RzComboBox2, *RzComboBox3, *RzComboBox4, *RzComboBox5, *RzComboBox6;

@@ -21,7 +21,7 @@ public:
 
     // Loads the voucher of `number`, locks the window and brings it up.
     // False (the person told) when it cannot be read.
-    Q_INVOKABLE bool openDocument(const QString& number);
+    bool openDocument(const QString& number);
     void Button1Click();       // lock
     void ToolButton1Click();   // 上  页
     void ToolButton2Click();   // 下  页

@@ -12,7 +12,7 @@
 #include "products/select_pro_logic.h"
 #include "shell/app_context.h"
 #include "shell/document_grid.h"
-#include "shell/document_numbers.h"
+#include "shell/reserved_number.h"
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -81,8 +81,8 @@ TCaiZhuangForm::TCaiZhuangForm(shell::AppContext& context, QWidget* parent)
         breakPage.hint->setVisible(false);
         assemblePage.hint->setVisible(false);
     });
-    number_ = new inventory::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1, inventory::kAssemblyTable,
-                                            inventory::kAssemblyMarker);
+    number_ = new shell::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1,
+                                        {inventory::kAssemblyTable, inventory::kAssemblyMarker});
     ui::FormRegistry::add(QStringLiteral("TCaiZhuangForm"), this);
 }
 
@@ -147,7 +147,11 @@ void TCaiZhuangForm::RzEdit1Exit() { number_->reserveTyped(); }
 void TCaiZhuangForm::pickProduct(AssemblyPage& page) {
     const QString kind = page.kind == inventory::AssemblyKind::Break ? QStringLiteral("拆装单拆开商品")
                                                                     : QStringLiteral("拆装单组装成品");
-    if (QWidget* p = documents::pickerFor(kind, MemTableEh1, this)) ui::bringUp(p);
+    const products::PickerCaller handed{
+        .window = this,
+        .warehouse = [this] { return FlatComboBox2->currentText(); },
+        .fillSlot = [slot = &page](const QVariantMap& row) { inventory::fillPickedProduct(*slot, row); }};
+    if (TSales_SelectPro* p = documents::pickerFor(kind, MemTableEh1, handed)) ui::bringUp(p);
 }
 
 void TCaiZhuangForm::recallParts(AssemblyPage& page) {

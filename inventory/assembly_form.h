@@ -11,9 +11,6 @@
 
 namespace shell {
 struct AppContext;
-}
-
-namespace inventory {
 class ReservedNumber;
 }
 
@@ -59,5 +56,5 @@ protected:
 private:
     shell::AppContext& context_;
 
-    inventory::ReservedNumber* number_;
+    shell::ReservedNumber* number_;
 };

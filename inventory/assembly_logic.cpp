@@ -1,5 +1,5 @@
 #include "inventory/assembly_logic.h"
-#include "inventory/transfer_assembly_common.h"
+#include "inventory/stock_document_rules.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"

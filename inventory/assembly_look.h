@@ -36,7 +36,7 @@ public:
     QPushButton *SpeedButton1, *FlatButton1, *Button1;
     ui::MemTable* MemTableEh1;
 
-    Q_INVOKABLE bool openDocument(const QString& number);
+    bool openDocument(const QString& number);
     Q_INVOKABLE void Button1Click();  // lock
     AssemblyPage& activePage();
     void ToolButton6Click();   // edit

@@ -1,5 +1,6 @@
 #include "inventory/assembly_manger.h"
 #include "inventory/assembly_logic.h"
+#include "inventory/assembly_look.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -44,6 +45,12 @@ TCaiZhuangMange::TCaiZhuangMange(shell::AppContext& context, QWidget* parent)
     connect(ToolButton3, &QToolButton::clicked, this, &TCaiZhuangMange::ToolButton3Click);
 }
 
+bool TCaiZhuangMange::runCommand(shell::NavCommand command) {
+    if (command != shell::NavCommand::Summary) return false;
+    FlatButton1->click();
+    return true;
+}
+
 void TCaiZhuangMange::FormShow() {
     ADOQuery1.setConnectionString(context_.ConnStr);
     ui::setItems(RzComboBox1, context_.lookups.warehouses);
@@ -62,7 +69,7 @@ void TCaiZhuangMange::openList() {
     inventory::openAssemblyList(ADOQuery1, context_.ConnStr, filter);
 }
 
-void TCaiZhuangMange::FlatButton3Click() { openInView(QStringLiteral("TCaiZhuang_LOOK")); }
+void TCaiZhuangMange::FlatButton3Click() { openInView<TCaiZhuang_LOOK>(QStringLiteral("TCaiZhuang_LOOK")); }
 
 void TCaiZhuangMange::ToolButton3Click() {
     if (!context_.hasRight(53)) {

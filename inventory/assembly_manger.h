@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/navigation_target.h"
 #include "inventory/transfer_assembly_list.h"
 
 namespace shell {
@@ -8,10 +9,11 @@ struct AppContext;
 // The assembly list: the assembly and breakdown headers of a date range
 // (reserved ones included) filtered by warehouse, kind, explanation and
 // operator; documents are opened in the view, deleted and reported on here.
-class TCaiZhuangMange : public StockDocumentList {
+class TCaiZhuangMange : public StockDocumentList, public shell::NavigationTarget {
     Q_OBJECT
 public:
     explicit TCaiZhuangMange(shell::AppContext& context, QWidget* parent = nullptr);
+    bool runCommand(shell::NavCommand command) override;
 
     QComboBox *RzComboBox1, *RzComboBox3, *RzComboBox4, *RzComboBox5;  // warehouse, kind, explanation, operator
     QPushButton *FlatButton3, *FlatButton10, *FlatButton1;

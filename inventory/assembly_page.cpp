@@ -122,9 +122,13 @@ void clearProduct(AssemblyPage& page) {
 }
 
 void fillProduct(AssemblyPage& page, const QVariantMap& row) {
+    fillPickedProduct(page, row);
+    page.count->setText(db::Field(row.value(QStringLiteral("数量"))).asString());
+}
+
+void fillPickedProduct(AssemblyPage& page, const QVariantMap& row) {
     for (auto it = page.boxes.begin(); it != page.boxes.end(); ++it)
         it.value()->setText(db::Field(row.value(it.key())).asString());
-    page.count->setText(db::Field(row.value(QStringLiteral("数量"))).asString());
 }
 
 QString partsLayoutSection(AssemblyKind kind) {

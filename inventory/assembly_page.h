@@ -14,8 +14,8 @@ namespace shell {
 struct AppContext;
 }
 
-// One page of the assembly windows: the whole product's edits (named as the
-// stock-aware picker fills them), the count and the parts grid over the
+// One page of the assembly windows: the whole product's edits (filled from a
+// row the stock-aware picker picked), the count and the parts grid over the
 // window's one parts list. The new document and the saved document's view
 // build the same two pages.
 struct AssemblyPage {
@@ -43,6 +43,9 @@ QHash<QString, QString> productOf(const AssemblyPage& page);
 void clearProduct(AssemblyPage& page);
 // Fills the product's edits and the count from a saved product row.
 void fillProduct(AssemblyPage& page, const QVariantMap& row);
+// Fills the product's edits from a row of the stock-aware picker; the count
+// stays as typed.
+void fillPickedProduct(AssemblyPage& page, const QVariantMap& row);
 
 // The layout sections of the two parts grids.
 QString partsLayoutSection(AssemblyKind kind);

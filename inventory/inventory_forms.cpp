@@ -31,6 +31,10 @@ void createInventoryForms(shell::AppContext& context) {
     FormRegistry::addFactory(QStringLiteral("TPandian_add"), [&context] { return new TPandian_add(context); });
     FormRegistry::addFactory(QStringLiteral("TPandian_Look"), [&context] { return new TPandian_Look(context); });
     FormRegistry::addFactory(QStringLiteral("TPandianManger"), [&context] { return new TPandianManger(context); });
+
+    documents::chooseProduct.offer([](const documents::ProductChoice& choice) {
+        if (auto* picker = FormRegistry::get<TSelectProForm>(QStringLiteral("TSelectProForm"))) picker->chooseFor(choice);
+    });
 }
 
 }  // namespace inventory

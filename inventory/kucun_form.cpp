@@ -266,6 +266,38 @@ inventory::StockViewFilter TKuCunForm::filter() const {
     return f;
 }
 
+void TKuCunForm::setFilter(const inventory::StockViewFilter& f) {
+    RzDateTimeEdit1->setDate(f.from);
+    RzDateTimeEdit2->setDate(f.to);
+    RzButtonEdit2->setText(f.category);
+    const std::pair<QComboBox*, const QString*> boxes[] = {
+        {RzComboBox1, &f.warehouse}, {RzComboBox3, &f.code},   {RzComboBox7, &f.name},    {RzComboBox6, &f.guige},
+        {RzComboBox2, &f.pinyin},    {RzComboBox8, &f.note},   {RzComboBox9, &f.brand},   {RzComboBox10, &f.barcode}};
+    for (const auto& [box, text] : boxes) box->setEditText(*text);
+    ZeroKucunCheck->setChecked(f.hideZero);
+    RadioButton1->setChecked(f.mark == inventory::StockViewFilter::Mark::Low);
+    RadioButton2->setChecked(f.mark == inventory::StockViewFilter::Mark::Excess);
+}
+
+void TKuCunForm::showStock(const inventory::StockViewFilter& filter) {
+    FormShow();
+    setFilter(filter);
+    RzCheckBox1->setChecked(false);
+    RzBitBtn1Click();
+}
+
+bool TKuCunForm::selectProductRow(const QString& code, const QString& warehouse) {
+    for (int r = 0; r < DBGrideh1->recordCount(); ++r) {
+        const auto at = [&](const char* field) { return db::Field(DBGrideh1->value(r, QString::fromUtf8(field))).asString(); };
+        if (at("商品编号").compare(code, Qt::CaseInsensitive) == 0 &&
+            at("仓库").compare(warehouse, Qt::CaseInsensitive) == 0) {
+            DBGrideh1->selectRow(r);
+            return true;
+        }
+    }
+    return false;
+}
+
 // The columns as the operator may see them. Without right 3 the rows carry
 // no cost at all, so neither a restored layout nor an export can show one.
 void TKuCunForm::applyColumns() {

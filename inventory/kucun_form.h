@@ -25,8 +25,8 @@ struct AppContext;
 // 库存信息: the derived stock per warehouse and SKU (or per product when
 // merged) for a date range, with the low and excess selections; from its
 // current row the product file, the ledger of the SKU, the corrections and
-// the purchase document. The reminders window drives it by the names below
-// without showing it: FormShow, the filter boxes, RzBitBtn1Click, N2Click.
+// the purchase document. The reminders window drives it without showing
+// it: showStock, selectProductRow, N2Click.
 class TKuCunForm : public QWidget {
     Q_OBJECT
 public:
@@ -60,9 +60,16 @@ public:
     QLabel* StatusPanels[3];
     QTimer* HintTimer;
 
-    Q_INVOKABLE void FormShow();
-    Q_INVOKABLE void RzBitBtn1Click();  // 开始查询
-    Q_INVOKABLE void N2Click();         // 添加到进货单
+    // The rows of `filter` per SKU, as 开始查询 lists them with the boxes
+    // set from it; the view's lists are read first, as on showing.
+    void showStock(const inventory::StockViewFilter& filter);
+    // Makes the listed row of the product `code` in `warehouse` the current
+    // one, letter case aside; false when none is listed.
+    bool selectProductRow(const QString& code, const QString& warehouse);
+
+    void FormShow();
+    void RzBitBtn1Click();  // 开始查询
+    void N2Click();         // 添加到进货单
     void FormClose();
     void ToolButton14Click();           // the same statement again
     void ToolButton7Click();            // print
@@ -103,6 +110,7 @@ private:
     // Refuses (true) an action on an empty or unopened result.
     bool noRow() const;
     inventory::StockViewFilter filter() const;
+    void setFilter(const inventory::StockViewFilter& filter);
     inventory::StockViewMode mode() const;
     // Opens the shown filter and mode into the grid; `failure` tells a
     // statement that does not run.

@@ -1,10 +1,12 @@
 #include "inventory/kucun_form.h"
 #include "documents/line_commands.h"
 #include "documents/period.h"
-#include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "products/jiage_edit.h"
+#include "products/jiage_form.h"
+#include "products/purchase_lines_entry.h"
 #include "shell/app_context.h"
 #include "shell/balloon.h"
 #include "shell/grid_helpers.h"
@@ -149,17 +151,12 @@ void TKuCunForm::TreeView1Click() {
 void TKuCunForm::FlatButton2Click() {
     if (noRow()) return ui::showMessage(kNoRow);
     if (!context_.hasRight(10)) return ui::showMessage(kNoRight);
-    QWidget* file = ui::FormRegistry::find(QStringLiteral("TJiaGeForm"));
+    auto* file = ui::FormRegistry::get<TJiaGeForm>(QStringLiteral("TJiaGeForm"));
     if (!file) return;
-    const QString code = db::Field(currentRow().value(QStringLiteral("商品编号"))).asString();
-    if (!QMetaObject::invokeMethod(file, "viewProductByCode", Q_ARG(QString, code))) {
-        os::debugLog(QStringLiteral("TJiaGeForm has no viewProductByCode"));
-        return;
-    }
+    file->viewProductByCode(db::Field(currentRow().value(QStringLiteral("商品编号"))).asString());
     // One product was loaded: there is no list to step through.
-    if (QWidget* edit = ui::FormRegistry::peek(QStringLiteral("TJiaGe_Edit")))
-        for (const char* step : {"FlatButton4", "FlatButton6"})
-            if (auto* b = edit->findChild<QWidget*>(QString::fromLatin1(step))) b->setEnabled(false);
+    if (auto* edit = qobject_cast<TJiaGe_Edit*>(ui::FormRegistry::peek(QStringLiteral("TJiaGe_Edit"))))
+        edit->setStepping(false);
 }
 
 void TKuCunForm::FlatButton5Click() {
@@ -193,14 +190,8 @@ void TKuCunForm::N2Click() {
     if (!context_.hasRight(1)) return ui::showMessage(kNoRight);
     if (noRow()) return ui::showMessage(kNoRow);
     const QVariantMap row = currentRow();
-    QWidget* document = ui::FormRegistry::find(QStringLiteral("TJinHuoDan"));
-    if (!document) return;
-    ui::bringUp(document);
-    if (auto* warehouse = document->findChild<QComboBox*>(QStringLiteral("FlatComboBox2")))
-        warehouse->setCurrentText(db::Field(row.value(QStringLiteral("仓库"))).asString());
-    bool taken = false;
-    if (!QMetaObject::invokeMethod(document, "appendLine", Q_RETURN_ARG(bool, taken),
-                                   Q_ARG(QVariantMap, inventory::purchaseLine(row))))
-        os::debugLog(QStringLiteral("TJinHuoDan has no appendLine"));
-    if (!taken) ui::showMessage(QStringLiteral("所选商品没有添加到进货单。"));
+    const products::PurchaseLine line = inventory::purchaseLine(row);
+    const std::optional<int> refused = products::appendPurchaseLines(
+        db::Field(row.value(QStringLiteral("仓库"))).asString(), std::span(&line, 1));
+    if (refused.value_or(0) > 0) ui::showMessage(QStringLiteral("所选商品没有添加到进货单。"));
 }

@@ -19,6 +19,7 @@ namespace {
 
 const QStringList kColumns{"商品类别", "商品编号", "品名", "规格", "单位", "单价", "品牌", "备注"};
 const QStringList kSearched{"商品编号", "品名", "规格", "备注", "商品类别", "品牌", "助记码"};
+const QString kByName = QStringLiteral("销量查询按品名");
 
 }  // namespace
 
@@ -54,6 +55,18 @@ TSelectProForm::TSelectProForm(shell::AppContext& context, QWidget* parent)
     connect(DBGrideh1, &QAbstractItemView::doubleClicked, this, &TSelectProForm::SpeedButton1Click);
     DBGrideh1->installEventFilter(this);
     ui::FormRegistry::add(QStringLiteral("TSelectProForm"), this);
+}
+
+void TSelectProForm::setHandBack(QWidget* caller, std::function<void(const documents::ChosenProduct&)> chosen) {
+    callerForm_ = caller;
+    chosen_ = std::move(chosen);
+}
+
+void TSelectProForm::chooseFor(const documents::ProductChoice& choice) {
+    SQLText = QStringLiteral("select * from 商品表");
+    CallerKind = choice.byName ? kByName : QString();
+    setHandBack(choice.caller, choice.chosen);
+    ui::bringUp(this);
 }
 
 void TSelectProForm::showEvent(QShowEvent* event) {
@@ -114,14 +127,11 @@ void TSelectProForm::SpeedButton1Click() {
     const auto value = [&](const char* field) {
         return db::Field(DBGrideh1->value(record, QString::fromUtf8(field))).asString();
     };
-    if (QWidget* target = targetEdit_) {
-        const bool byName = CallerKind == u"销量查询按品名";
-        const QString text = byName ? value("品名") : value("商品编号");
-        if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->setText(text);
-        else if (auto* box = qobject_cast<QComboBox*>(target)) box->setEditText(text);
-        target->setToolTip(byName ? value("商品编号") : value("品名"));
-        if (byName) target->setProperty("HelpKeyword", value("条码"));
+    if (QWidget* caller = callerForm_) {
+        const bool byName = CallerKind == kByName;
+        if (chosen_) chosen_(byName ? documents::ChosenProduct{value("品名"), value("商品编号")}
+                                    : documents::ChosenProduct{value("商品编号"), value("品名")});
+        ui::bringUp(caller);
     }
-    if (QWidget* caller = callerForm_) ui::bringUp(caller);
     close();
 }

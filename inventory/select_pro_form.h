@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/product_choice_entry.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include <QComboBox>
@@ -11,25 +12,21 @@ struct AppContext;
 }
 
 // The plain product picker: products without stock, searched by one text,
-// the choice handed back into a box of the calling window (its text, hint
-// and help keyword). The caller sets SQLText (the statement run on showing,
-// from code), TargetEdit, CallerForm and, for the by-name hand-back,
-// CallerKind "销量查询按品名", which stays until a caller changes it.
+// the choice handed back to the calling window (documents::chooseProduct).
+// The statement run on showing is SQLText, from code. CallerKind
+// "销量查询按品名" hands back the 品名 instead of the code; it stays until a
+// caller changes it.
 class TSelectProForm : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString SQLText MEMBER SQLText)
-    Q_PROPERTY(QWidget* TargetEdit READ targetEdit WRITE setTargetEdit)
-    Q_PROPERTY(QWidget* CallerForm READ callerForm WRITE setCallerForm)
-    Q_PROPERTY(QString CallerKind MEMBER CallerKind)
 public:
     explicit TSelectProForm(shell::AppContext& context, QWidget* parent = nullptr);
 
     QString SQLText;
     QString CallerKind;
-    QWidget* targetEdit() const { return targetEdit_; }
-    void setTargetEdit(QWidget* edit) { targetEdit_ = edit; }
-    QWidget* callerForm() const { return callerForm_; }
-    void setCallerForm(QWidget* form) { callerForm_ = form; }
+    // Hands the choice to `chosen` while `caller` lives, then brings `caller` up.
+    void setHandBack(QWidget* caller, std::function<void(const documents::ChosenProduct&)> chosen);
+    // Shows the products for `choice`: what documents::chooseProduct does.
+    void chooseFor(const documents::ProductChoice& choice);
 
     QPushButton *SpeedButton1, *FlatButton1, *FlatButton7;  // 选择, 关闭, 查询
     QComboBox* FlatComboBox4;  // 模糊查询
@@ -47,6 +44,6 @@ protected:
 private:
     shell::AppContext& context_;
     void load(const QString& sql, const QVariantHash& params);
-    QPointer<QWidget> targetEdit_;
     QPointer<QWidget> callerForm_;
+    std::function<void(const documents::ChosenProduct&)> chosen_;
 };

@@ -165,24 +165,19 @@ QHash<QString, double> stockViewSums(const QString& connStr, const StockViewFilt
     return result;
 }
 
-QVariantMap purchaseLine(const QVariantMap& row) {
-    const auto text = [&row](const char* field) {
-        return row.value(QString::fromUtf8(field)).toString();
-    };
-    return {
-        {QStringLiteral("商品编号"), text("商品编号")}, {QStringLiteral("pinming"), text("品名")},
-        {QStringLiteral("guige"), text("规格")},       {QStringLiteral("tiaoma"), text("条码")},
-        {QStringLiteral("danwei"), text("单位")},      {QStringLiteral("shuliang"), QStringLiteral("1")},
-        {QStringLiteral("jinjia"), text("进价")},      {QStringLiteral("shijia"), text("进价")},
-        {QStringLiteral("danjia"), text("单价")},      {QStringLiteral("pifajia"), text("批发价")},
-        {QStringLiteral("gybianhao"), QStringLiteral("0")}, {QStringLiteral("leibie"), text("商品类别")},
-        {QStringLiteral("zjma"), text("助记码")},      {QStringLiteral("pinpai"), text("品牌")},
-        {QStringLiteral("SPbeizhu"), text("备注")},    {QStringLiteral("beizhu"), QString()},
-        {QStringLiteral("beizhu2"), QString()},        {QStringLiteral("huiyuanjia"), text("会员价")},
-        {QStringLiteral("yanse"), text("颜色")},       {QStringLiteral("chima"), text("尺码")},
-        {QStringLiteral("fzdanwei"), text("辅助单位")}, {QStringLiteral("fzxishu"), text("单位系数")},
-        {QStringLiteral("pici"), text("批次")},
-    };
+products::PurchaseLine purchaseLine(const QVariantMap& row) {
+    const auto text = [&row](const char* field) { return row.value(QString::fromUtf8(field)).toString(); };
+    const auto number = [&row](const char* field) { return products::handedNumber(row.value(QString::fromUtf8(field))); };
+    products::PurchaseLine line;
+    line.product = {text("商品编号"), text("品名"), text("规格"), text("单位"), text("商品类别"), text("助记码"),
+                    text("品牌"), text("备注"), text("条码"), text("颜色"), text("尺码"), text("批次"),
+                    text("辅助单位"), number("单位系数")};
+    line.quantity = 1;
+    line.cost = number("进价");
+    line.price = number("单价");
+    line.wholesalePrice = number("批发价");
+    line.memberPrice = number("会员价");
+    return line;
 }
 
 }  // namespace inventory

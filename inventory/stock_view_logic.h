@@ -1,4 +1,5 @@
 #pragma once
+#include "products/purchase_lines_entry.h"
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -58,8 +59,8 @@ QStringList summedColumns(const StockViewMode& mode);
 QHash<QString, double> stockViewSums(const QString& connStr, const StockViewFilter& filter,
                                      const StockViewMode& mode);
 
-// The line the purchase document takes for a stock row (quantity 1, priced
-// at the row's cost), by the names of its line table.
-QVariantMap purchaseLine(const QVariantMap& row);
+// The line the purchase document takes for a stock row: quantity 1, priced
+// at the row's cost.
+products::PurchaseLine purchaseLine(const QVariantMap& row);
 
 }  // namespace inventory

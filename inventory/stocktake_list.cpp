@@ -1,6 +1,7 @@
 #include "inventory/stocktake_list.h"
 #include "documents/period.h"
 #include "inventory/stocktake_logic.h"
+#include "inventory/stocktake_look.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
@@ -10,6 +11,7 @@
 #include "shell/app_context.h"
 #include "shell/grid_helpers.h"
 #include "shell/lookup_lists.h"
+#include "shell/pub_date_search.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -101,6 +103,14 @@ TPandianManger::TPandianManger(shell::AppContext& context, QWidget* parent)
     resize(980, 600);
     connectHandlers();
     ui::FormRegistry::add(QStringLiteral("TPandianManger"), this);
+}
+
+bool TPandianManger::runCommand(shell::NavCommand command) {
+    switch (command) {
+    case shell::NavCommand::NewDocument: ToolButton3->click(); return true;
+    case shell::NavCommand::Summary: FlatButton1->click(); return true;
+    default: return false;
+    }
 }
 
 void TPandianManger::buildFilters() {
@@ -304,15 +314,14 @@ void TPandianManger::ToolButton3Click() {
 void TPandianManger::FlatButton3Click() {
     const int record = currentRecord();
     if (record < 0) return;
-    QWidget* look = ui::FormRegistry::find(QStringLiteral("TPandian_Look"));
+    auto* look = ui::FormRegistry::get<TPandian_Look>(QStringLiteral("TPandian_Look"));
     if (!look) return;
     QVariantMap header;
     for (const ListColumn& c : kColumns) {
         const QString field = QString::fromUtf8(c.field);
         header.insert(field, DBGrideh1->value(record, field));
     }
-    if (!QMetaObject::invokeMethod(look, "openSheet", Q_ARG(QVariantMap, header)))
-        os::debugLog(QStringLiteral("TPandian_Look has no openSheet"));
+    look->openSheet(header);
 }
 
 void TPandianManger::showNeighbour(int step) {
@@ -373,14 +382,13 @@ void TPandianManger::N1Click() {
 }
 
 void TPandianManger::runReport(const char* title, const char* head, const char* tail, const char* filter) {
-    QWidget* search = ui::FormRegistry::find(QStringLiteral("TPubDateSearch"));
+    auto* search = ui::FormRegistry::get<TPubDateSearch>(QStringLiteral("TPubDateSearch"));
     if (!search) return;
-    if (auto* caption = search->findChild<QLabel*>(QStringLiteral("TitleText")))
-        caption->setText(QString::fromUtf8(title));
-    search->setProperty("SQLHead", QString::fromUtf8(head));
-    search->setProperty("DateField", QStringLiteral(" 时间"));
-    search->setProperty("SQLTail", QString::fromUtf8(tail));
-    search->setProperty("FilterField", QString::fromUtf8(filter));
+    search->setReport({.title = QString::fromUtf8(title),
+                       .head = QString::fromUtf8(head),
+                       .dateField = QStringLiteral(" 时间"),
+                       .tail = QString::fromUtf8(tail),
+                       .filterField = QString::fromUtf8(filter)});
     ui::bringUp(search);
 }
 

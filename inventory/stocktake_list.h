@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/navigation_target.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include <QAction>
@@ -18,12 +19,13 @@ struct AppContext;
 // The list of stocktaking sheets (reserved numbers included) for a date
 // range and five filters. Sheets are opened in TPandian_Look, deleted one
 // by one or all listed at once, and two reports run through the date-range
-// window. The main window presses ToolButton3 (新增) and FlatButton1 (the
-// summary report).
-class TPandianManger : public QWidget {
+// window. The main window runs its 新增 and its summary report
+// (runCommand).
+class TPandianManger : public QWidget, public shell::NavigationTarget {
     Q_OBJECT
 public:
     explicit TPandianManger(shell::AppContext& context, QWidget* parent = nullptr);
+    bool runCommand(shell::NavCommand command) override;
 
     QFrame* Panel3;
     QDateEdit *RzDateTimeEdit1, *RzDateTimeEdit2;
@@ -46,7 +48,7 @@ public:
     Q_INVOKABLE void FlatButton3Click();   // open the current sheet
     // Moves the current row by `step` (not past either end) and opens that
     // sheet; the saved sheet's window calls it for 上页 and 下页.
-    Q_INVOKABLE void showNeighbour(int step);
+    void showNeighbour(int step);
     void ToolButton5Click();   // delete the current sheet
     void N1Click();            // delete every listed sheet
     void ToolButton14Click();  // 刷新

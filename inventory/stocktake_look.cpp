@@ -1,10 +1,10 @@
 #include "inventory/stocktake_look.h"
 #include "documents/product_picker.h"
 #include "inventory/stocktake_grid.h"
+#include "inventory/stocktake_list.h"
 #include "inventory/stocktake_logic.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
-#include "platform/os/debug_log.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
@@ -194,18 +194,17 @@ void TPandian_Look::ToolButton8Click() {
 }
 
 void TPandian_Look::ToolButton1Click() {
-    if (QWidget* list = ui::FormRegistry::find(QStringLiteral("TPandianManger")))
-        QMetaObject::invokeMethod(list, "showNeighbour", Q_ARG(int, -1));
+    if (auto* list = ui::FormRegistry::get<TPandianManger>(QStringLiteral("TPandianManger"))) list->showNeighbour(-1);
 }
 
 void TPandian_Look::ToolButton2Click() {
-    if (QWidget* list = ui::FormRegistry::find(QStringLiteral("TPandianManger")))
-        QMetaObject::invokeMethod(list, "showNeighbour", Q_ARG(int, 1));
+    if (auto* list = ui::FormRegistry::get<TPandianManger>(QStringLiteral("TPandianManger"))) list->showNeighbour(1);
 }
 
 void TPandian_Look::ToolButton6Click() {
     if (!unlocked_) return;
-    if (QWidget* picker = documents::pickerFor(kViewKind, MemTableEh1, this)) ui::bringUp(picker);
+    const products::PickerCaller handed{.window = this, .warehouse = [this] { return FlatComboBox2->currentText(); }};
+    if (TSales_SelectPro* picker = documents::pickerFor(kViewKind, MemTableEh1, handed)) ui::bringUp(picker);
 }
 
 void TPandian_Look::ToolButton9Click() {

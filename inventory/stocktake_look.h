@@ -44,7 +44,7 @@ public:
     // Loads the sheet of a header row of 盘点记录表 (its columns by name),
     // locks it and shows the window. False, with a message, when its lines
     // cannot be read.
-    Q_INVOKABLE bool openSheet(const QVariantMap& header);
+    bool openSheet(const QVariantMap& header);
     Q_INVOKABLE void Button1Click();  // lock
 
     void ToolButton1Click();  // 上  页

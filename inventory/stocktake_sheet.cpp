@@ -12,9 +12,9 @@
 #include "shell/document_grid.h"
 #include "shell/number_draws.h"
 #include "shell/lookup_lists.h"
+#include "shell/reserved_number.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -130,12 +130,9 @@ void TPandian_add::connectHandlers() {
     connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!(DBGridEh1->model()->flags(index) & Qt::ItemIsEditable)) ToolButton6Click();
     });
-    RzDateTimeEdit1->installEventFilter(this);
-}
-
-bool TPandian_add::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == RzDateTimeEdit1 && event->type() == QEvent::FocusOut) RzDateTimeEdit1Exit();
-    return QWidget::eventFilter(watched, event);
+    number_ = new shell::ReservedNumber(
+        context_, RzEdit1, RzDateTimeEdit1,
+        {inventory::kStocktakeTable, inventory::kStocktakeMarker, inventory::kStocktakeDateColumn});
 }
 
 void TPandian_add::showEvent(QShowEvent* event) {
@@ -152,17 +149,12 @@ shell::Numbering TPandian_add::numbering() const {
     return shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo);
 }
 
-void TPandian_add::reserveNumber() {
-    RzEdit1->setText(shell::Makenewdanhao(numbering(), inventory::kStocktakeTable, RzDateTimeEdit1->date(),
-                                          inventory::kStocktakeMarker, inventory::kStocktakeDateColumn));
-}
-
 void TPandian_add::FormShow() {
     shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
     inventory::applyStocktakeGridSettings(context_, DBGridEh1, *MemTableEh1);
     ToolButton9->setEnabled(true);
     RzDateTimeEdit1->setDate(os::now().date());
-    reserveNumber();
+    number_->reserve();
     ui::setItems(FlatComboBox2, context_.lookups.warehouses);
     FlatComboBox2->setEditText(context_.DefaultWarehouse);
     ui::setItems(FlatComboBox1, context_.lookups.staff, context_.CurUserName);
@@ -184,13 +176,12 @@ void TPandian_add::FormShow() {
 }
 
 void TPandian_add::FormClose() {
-    shell::ClearEmptyDan(context_.ConnStr, context_.CurUserName, inventory::kStocktakeTable,
-                         inventory::kStocktakeMarker);
+    number_->release();
     shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
 }
 
 void TPandian_add::ToolButton2Click() {
-    reserveNumber();
+    number_->reserve();
     MemTableEh1->emptyTable();
     quantityRow = -1;
     for (QLineEdit* box : {DBNumberEditEh1, RzNumericEdit2, DBNumberEditEh2, RzNumericEdit1})
@@ -201,10 +192,6 @@ void TPandian_add::ToolButton2Click() {
 void TPandian_add::RzBitBtn1Click() {
     MemTableEh1->emptyTable();
     close();
-}
-
-void TPandian_add::RzDateTimeEdit1Exit() {
-    if (isVisible()) reserveNumber();
 }
 
 void TPandian_add::FlatComboBox2Select() {
@@ -266,10 +253,7 @@ void TPandian_add::save(bool draft) {
     setEnabled(true);
     ProgressBar1->setVisible(false);
     if (result == inventory::SaveResult::NumberTaken) {
-        QString number = h.number;
-        shell::redrawTakenNumber(n, inventory::kStocktakeTable, number, RzDateTimeEdit1->date(),
-                                 inventory::kStocktakeMarker, inventory::kStocktakeDateColumn);
-        RzEdit1->setText(number);
+        number_->redrawTaken();
         return;
     }
     if (draft) {

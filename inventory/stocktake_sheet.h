@@ -14,9 +14,13 @@
 namespace shell {
 struct AppContext;
 struct Numbering;
+class ReservedNumber;
 }
 namespace documents {
 struct ScannedLine;
+}
+namespace products {
+struct PickerCaller;
 }
 namespace inventory {
 class StocktakeLineRules;
@@ -71,7 +75,6 @@ public:
     void N01Click();
     void N1Click();
     void RzButtonEdit2ButtonClick();      // barcode entry
-    void RzDateTimeEdit1Exit();
     void FlatComboBox2Select();           // a warehouse chosen from the list
 
     // Imports the data collector's file at `path` (the import's work once the
@@ -84,18 +87,19 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     shell::AppContext& context_;
+    shell::ReservedNumber* number_;
     void buildHeader();
     void buildLines();
     void connectHandlers();
-    void reserveNumber();
     void save(bool draft);
     inventory::StocktakeHeader header(bool draft) const;
     shell::Numbering numbering() const;
     documents::ScannedLine scan(const QString& code, bool import);
+    // What the stock-aware picker reads of this sheet.
+    products::PickerCaller pickerCaller();
     void setCount(int row, double count);
     void printSheet(bool preview);
 

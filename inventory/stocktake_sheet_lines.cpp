@@ -32,10 +32,17 @@ bool requireWarehouse(QComboBox* warehouse) {
 
 void TPandian_add::ToolButton6Click() {
     if (!requireWarehouse(FlatComboBox2)) return;
-    QWidget* picker = documents::pickerFor(products::kNewStocktakeKind, MemTableEh1, this);
+    TSales_SelectPro* picker = documents::pickerFor(products::kNewStocktakeKind, MemTableEh1, pickerCaller());
     if (!picker) return;
     ui::bringUp(picker);
-    QMetaObject::invokeMethod(picker, "FlatButton7Click");
+    picker->FlatButton7Click();
+}
+
+// A draft being read is marked by 读取草稿's Tag.
+products::PickerCaller TPandian_add::pickerCaller() {
+    return {.window = this,
+            .warehouse = [this] { return FlatComboBox2->currentText(); },
+            .readingDraft = [this] { return ToolButton5->property("Tag").toInt() == 1; }};
 }
 
 void TPandian_add::ToolButton8Click() {
@@ -59,14 +66,14 @@ void TPandian_add::setCount(int row, double count) {
 // the barcode found nothing; a file's import shows nothing and skips the
 // code.
 documents::ScannedLine TPandian_add::scan(const QString& code, bool import) {
-    QWidget* picker = ui::FormRegistry::find(QStringLiteral("TSales_SelectPro"));
+    TSales_SelectPro* picker = documents::productPicker();
     if (!picker) return {};
     const products::ScanLookup lookup{FlatComboBox2->currentText(), code,
-                                      documents::scanFiltersOf(picker, products::kNewStocktakeKind), context_.CostByBatch};
+                                      picker->scanFilters(products::kNewStocktakeKind), context_.CostByBatch};
     db::Query found;
     try {
         products::openPicker(found, context_.ConnStr, products::barcodeSearch(lookup));
-        documents::rememberScanIn(picker, code);
+        picker->rememberScan(code);
         if (found.recordCount() == 1) {
             const products::TouchedLine touched =
                 products::addPickedRow(*MemTableEh1, *products::findCallerKind(products::kNewStocktakeKind),
@@ -80,7 +87,7 @@ documents::ScannedLine TPandian_add::scan(const QString& code, bool import) {
         ui::showMessage(products::kStockQueryFailed);
         return {};
     }
-    documents::showFoundIn(picker, products::kNewStocktakeKind, MemTableEh1, this, std::move(found));
+    picker->showFound(products::kNewStocktakeKind, MemTableEh1, pickerCaller(), std::move(found));
     return {};
 }
 

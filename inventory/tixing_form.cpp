@@ -1,7 +1,7 @@
 #include "inventory/tixing_form.h"
+#include "inventory/kucun_form.h"
 #include "inventory/reminders_logic.h"
 #include "platform/db/error.h"
-#include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -10,7 +10,6 @@
 #include "shell/grid_helpers.h"
 #include "shell/settings.h"
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -206,35 +205,20 @@ void TTiXingorm::FlatButton2Click() {
     const auto value = [&](const char* field) {
         return db::Field(DBGridEh1->value(record, QString::fromUtf8(field))).asString();
     };
-    QWidget* view = ui::FormRegistry::find(QStringLiteral("TKuCunForm"));
+    auto* view = ui::FormRegistry::get<TKuCunForm>(QStringLiteral("TKuCunForm"));
     if (!view) return;
-    const auto box = [view](const char* name) { return view->findChild<QComboBox*>(QString::fromLatin1(name)); };
-    const auto check = [view](const char* name) { return view->findChild<QCheckBox*>(QString::fromLatin1(name)); };
-    QMetaObject::invokeMethod(view, "FormShow");
-    const std::pair<const char*, QString> filters[] = {
-        {"RzComboBox1", value("仓库")}, {"RzComboBox3", value("商品编号")}, {"RzComboBox7", value("品名")},
-        {"RzComboBox6", value("规格")}, {"RzComboBox8", QString()},        {"RzComboBox9", QString()},
-        {"RzComboBox10", QString()},
-    };
-    for (const auto& [name, text] : filters)
-        if (QComboBox* b = box(name)) b->setEditText(text);
-        else os::debugLog(QStringLiteral("TKuCunForm has no ") + QString::fromLatin1(name));
-    for (const char* name : {"RzCheckBox1", "ZeroKucunCheck"})
-        if (QCheckBox* c = check(name)) c->setChecked(false);
-    QMetaObject::invokeMethod(view, "RzBitBtn1Click");
+    // Every SKU row of the product in the warehouse, stock or none.
+    inventory::StockViewFilter filter;
+    filter.warehouse = value("仓库");
+    filter.code = value("商品编号");
+    filter.name = value("品名");
+    filter.guige = value("规格");
+    filter.hideZero = false;
+    view->showStock(filter);
     // The code box finds every code containing the text: the row of this
     // very product in this warehouse is the one to add.
-    if (auto* grid = view->findChild<ui::DataGrid*>(QStringLiteral("DBGrideh1"))) {
-        for (int r = 0; r < grid->recordCount(); ++r) {
-            const auto at = [&](const char* field) { return db::Field(grid->value(r, QString::fromUtf8(field))).asString(); };
-            if (at("商品编号").compare(value("商品编号"), Qt::CaseInsensitive) == 0 &&
-                at("仓库").compare(value("仓库"), Qt::CaseInsensitive) == 0) {
-                grid->selectRow(r);
-                break;
-            }
-        }
-    }
-    QMetaObject::invokeMethod(view, "N2Click");
+    view->selectProductRow(filter.code, filter.warehouse);
+    view->N2Click();
 }
 
 void TTiXingorm::FlatButton89Click() {

@@ -13,7 +13,7 @@
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
 #include "shell/document_grid.h"
-#include "shell/document_numbers.h"
+#include "shell/reserved_number.h"
 #include "shell/text_helpers.h"
 #include <QAction>
 #include <QCloseEvent>
@@ -137,8 +137,8 @@ void TDiaobo_ADD::buildControls() {
     connect(RzButtonEdit2, &QLineEdit::returnPressed, this, &TDiaobo_ADD::RzButtonEdit2ButtonClick);
     connect(FlatComboBox3, &QComboBox::activated, this, &TDiaobo_ADD::sourceChosen);
     connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, &TDiaobo_ADD::ToolButton6Click);
-    number_ = new inventory::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1, inventory::kTransferTable,
-                                            inventory::kTransferMarker);
+    number_ = new shell::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1,
+                                        {inventory::kTransferTable, inventory::kTransferMarker});
 }
 
 void TDiaobo_ADD::showEvent(QShowEvent* event) {
@@ -216,7 +216,11 @@ void TDiaobo_ADD::ToolButton6Click() {
         FlatComboBox1->setFocus();
         return;
     }
-    if (QWidget* p = documents::pickerFor(kTransferKind, MemTableEh1, this)) ui::bringUp(p);
+    if (TSales_SelectPro* p = documents::pickerFor(kTransferKind, MemTableEh1, pickerCaller())) ui::bringUp(p);
+}
+
+products::PickerCaller TDiaobo_ADD::pickerCaller() {
+    return {.window = this, .warehouse = [this] { return FlatComboBox3->currentText(); }};
 }
 
 void TDiaobo_ADD::ToolButton8Click() {
@@ -238,16 +242,14 @@ void TDiaobo_ADD::ToolButton1Click() {
 // one row becomes a line (or one more on its line). Otherwise, when asked,
 // the picker is shown for the person to choose.
 documents::ScannedLine TDiaobo_ADD::scan(const QString& code, bool showPicker) {
-    QWidget* picker = documents::pickerFor(kTransferKind, MemTableEh1, this);
+    TSales_SelectPro* picker = documents::pickerFor(kTransferKind, MemTableEh1, pickerCaller());
     if (!picker) return {};
-    int rowsFound = 0;
-    QMetaObject::invokeMethod(picker, "searchTyped", Q_RETURN_ARG(int, rowsFound), Q_ARG(QString, code));
-    if (rowsFound != 1) {
-        if (showPicker) QMetaObject::invokeMethod(picker, "showForChoice");
+    if (picker->searchTyped(code) != 1) {
+        if (showPicker) picker->showForChoice();
         return {};
     }
     const int before = MemTableEh1->recordCount();
-    QMetaObject::invokeMethod(picker, "addCurrentRow");
+    picker->addCurrentRow();
     if (MemTableEh1->recordCount() > before) return {MemTableEh1->recordCount() - 1, true};
     return {MemTableEh1->recNo(), false};
 }

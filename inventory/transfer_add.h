@@ -14,17 +14,20 @@
 
 namespace shell {
 struct AppContext;
+class ReservedNumber;
 }
 
 namespace inventory {
-class ReservedNumber;
 struct TransferHeader;
+}
+namespace products {
+struct PickerCaller;
 }
 
 // The new transfer: goods of the source warehouse moved to the target.
 // Showing reserves a number; the save fills it. Lines come from the
-// stock-aware picker (kind "调拨单", which reads the source box
-// FlatComboBox3), the barcode box and a data collector's file.
+// stock-aware picker (kind "调拨单", listing the source's stock), the
+// barcode box and a data collector's file.
 class TDiaobo_ADD : public QWidget {
     Q_OBJECT
 public:
@@ -75,6 +78,8 @@ private:
     void refreshFooter();
     inventory::TransferHeader documentHeader() const;  // as the boxes show it
     documents::ScannedLine scan(const QString& code, bool showPicker);
+    // What the stock-aware picker reads of this transfer: the source.
+    products::PickerCaller pickerCaller();
 
-    inventory::ReservedNumber* number_;
+    shell::ReservedNumber* number_;
 };

@@ -13,18 +13,15 @@
 #include "platform/ui/line_columns.h"
 #include "platform/ui/mem_table.h"
 #include "platform/ui/typed_cells.h"
-#include "shell/app_context.h"
 #include "shell/document_grid.h"
-#include "shell/number_draws.h"
 #include "shell/grid_helpers.h"
 #include "shell/keyword_search.h"
 #include "shell/lookup_lists.h"
-#include "shell/navigation.h"
+#include "shell/pub_date_search.h"
+#include "shell/settings.h"
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
-#include <QLineEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,55 +31,6 @@
 #include <QTableView>
 
 namespace inventory {
-
-namespace {
-
-const QString kDateColumn = QStringLiteral("日期");
-
-shell::Numbering numbering(const shell::AppContext& context) {
-    return shell::numberingFor(context.ConnStr, context, context.CurUserName, context.CurUserEmpNo);
-}
-
-}  // namespace
-
-ReservedNumber::ReservedNumber(const shell::AppContext& context, QLineEdit* box, QDateEdit* date, QString table,
-                               QString marker)
-    : QObject(box), context_(context), box_(box), date_(date), table_(std::move(table)), marker_(std::move(marker)) {
-    connect(box_, &QLineEdit::textEdited, this, [this] { typed_ = true; });
-    box_->installEventFilter(this);
-    date_->installEventFilter(this);
-}
-
-void ReservedNumber::reserve() {
-    box_->setText(shell::Makenewdanhao(numbering(context_), table_, date_->date(), marker_, kDateColumn));
-    typed_ = false;
-}
-
-void ReservedNumber::reserveTyped() {
-    typed_ = false;
-    const QString refusal = shell::reserveTypedNumber(numbering(context_), table_, box_->text().trimmed(),
-                                                      date_->date(), marker_, kDateColumn);
-    if (!refusal.isEmpty()) ui::showMessage(refusal);
-}
-
-void ReservedNumber::redrawTaken() {
-    QString number = box_->text();
-    shell::redrawTakenNumber(numbering(context_), table_, number, date_->date(), marker_, kDateColumn);
-    box_->setText(number);
-    typed_ = false;
-}
-
-void ReservedNumber::release() const {
-    shell::ClearEmptyDan(context_.ConnStr, context_.CurUserName, table_, marker_);
-}
-
-bool ReservedNumber::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == box_ && typed_) reserveTyped();
-        if (watched == date_ && date_->window()->isVisible()) reserve();
-    }
-    return QObject::eventFilter(watched, event);
-}
 
 ui::MemTable* lineTable(QObject* parent, std::vector<ui::MemField> fields) {
     auto* lines = new ui::MemTable(parent);
@@ -97,7 +45,8 @@ void pickParts(QComboBox* warehouse, const QString& kind, ui::MemTable* lines, Q
         warehouse->setFocus();
         return;
     }
-    if (QWidget* p = documents::pickerFor(kind, lines, caller)) ui::bringUp(p);
+    const products::PickerCaller handed{.window = caller, .warehouse = [warehouse] { return warehouse->currentText(); }};
+    if (TSales_SelectPro* p = documents::pickerFor(kind, lines, handed)) ui::bringUp(p);
 }
 
 QString neighbourNumber(const QStringList& numbers, const QString& current, int step) {
@@ -107,13 +56,6 @@ QString neighbourNumber(const QStringList& numbers, const QString& current, int 
 
 QString sumText(const ui::MemTable& lines, const char* field) {
     return money::formatCurrency(lines.sum(QString::fromUtf8(field)));
-}
-
-QHash<QString, QString> companyPrintValues(const shell::SettingsState& settings) {
-    return {{QStringLiteral("公司名称"), settings.CompanyName},
-            {QStringLiteral("公司地址"), settings.CompanyAddress},
-            {QStringLiteral("公司电话"), settings.CompanyPhone},
-            {QStringLiteral("公司备注"), QStringLiteral("无")}};
 }
 
 void layOutDocument(QWidget* window, const QString& heading, QLayout* toolbar, QLayout* header, QWidget* body,
@@ -252,38 +194,6 @@ QAction* addExportItem(QTableView* grid, std::function<QString()> defaultName) {
     return item;
 }
 
-void ListConditions::equal(const QString& column, const QString& value) {
-    if (value.trimmed().isEmpty()) return;
-    const QString param = QStringLiteral("f%1").arg(params.size());
-    where << column + QStringLiteral("=:") + param;
-    params.insert(param, value.trimmed());
-}
-
-void ListConditions::containing(const QString& column, const QString& value) {
-    if (value.trimmed().isEmpty()) return;
-    const QString param = QStringLiteral("f%1").arg(params.size());
-    where << shell::containsCondition(column, param);
-    params.insert(param, shell::likeLiteral(value.trimmed()));
-}
-
-void ListConditions::dated(QDate from, QDate to) {
-    where << QStringLiteral("日期>=:d1") << QStringLiteral("日期<=:d2");
-    params.insert(QStringLiteral("d1"), db::dateText(from));
-    params.insert(QStringLiteral("d2"), db::midnightUpperBound(to));
-}
-
-void openHeaderList(db::Query& q, const QString& connStr, const QString& table, const ListConditions& conditions) {
-    q.close();
-    q.setConnectionString(connStr);
-    q.setSql(QStringLiteral("select * from ") + table + conditions.sql() + QStringLiteral(" order by 日期,编号"));
-    for (auto it = conditions.params.cbegin(); it != conditions.params.cend(); ++it) q.bind(it.key(), it.value());
-    q.open();
-}
-
-QString ListConditions::sql() const {
-    return where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
-}
-
 void fillDropdownBox(QComboBox* box, const QString& connStr, const QString& list, bool setText) {
     const QString text = box->currentText();
     QStringList values;
@@ -315,14 +225,10 @@ bool printStockDocument(const shell::SettingsState& settings, ui::MemTable& line
 
 void showDateReport(const QString& title, const QString& head, const QString& tail, const QString& filterColumn,
                     const QString& dateColumn) {
-    QWidget* search = ui::FormRegistry::find(QStringLiteral("TPubDateSearch"));
+    auto* search = ui::FormRegistry::get<TPubDateSearch>(QStringLiteral("TPubDateSearch"));
     if (!search) return;
-    if (auto* label = search->findChild<QWidget*>(QStringLiteral("TitleText")))
-        shell::setControlText(label, title);
-    search->setProperty("SQLHead", head);
-    search->setProperty("DateField", dateColumn);
-    search->setProperty("FilterField", filterColumn);
-    search->setProperty("SQLTail", tail);
+    search->setReport(
+        {.title = title, .head = head, .dateField = dateColumn, .tail = tail, .filterField = filterColumn});
     ui::bringUp(search);
 }
 

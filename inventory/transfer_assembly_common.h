@@ -1,4 +1,5 @@
 #pragma once
+#include "inventory/stock_document_rules.h"
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -19,7 +20,6 @@ class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QDateEdit;
-class QLineEdit;
 class QTableView;
 class QWidget;
 namespace ui {
@@ -30,7 +30,6 @@ namespace db {
 class Query;
 }
 namespace shell {
-struct AppContext;
 struct SettingsState;
 }
 
@@ -38,30 +37,6 @@ struct SettingsState;
 // periods and filters of their lists, printing through a template of their
 // folder and the date-range reports.
 namespace inventory {
-
-// The number box of a new document: a number reserved for the date shown
-// (again when the date box is left), a number typed into the box reserved
-// when the box is left (refused when any document holds it), a fresh number
-// after a save found its number gone, and the operator's unfilled
-// reservations released when the window closes.
-class ReservedNumber : public QObject {
-public:
-    ReservedNumber(const shell::AppContext& context, QLineEdit* box, QDateEdit* date, QString table, QString marker);
-    void reserve();
-    void reserveTyped();  // the box was left after typing
-    void redrawTaken();
-    void release() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    const shell::AppContext& context_;
-    QLineEdit* box_;
-    QDateEdit* date_;
-    QString table_, marker_;
-    bool typed_ = false;
-};
 
 // A document window's line table: `fields`, under its designed name.
 ui::MemTable* lineTable(QObject* parent, std::vector<ui::MemField> fields);
@@ -76,10 +51,6 @@ QString neighbourNumber(const QStringList& numbers, const QString& current, int 
 
 // The sum of a line field as a footer shows it.
 QString sumText(const ui::MemTable& lines, const char* field);
-
-// The report variables every stock document answers: the company's name,
-// address and phone, and 公司备注.
-QHash<QString, QString> companyPrintValues(const shell::SettingsState& settings);
 
 // A document window, top to bottom: the heading, the toolbar, the header
 // boxes, `body` (taking the room left), `footer` when there is one, and the
@@ -128,20 +99,6 @@ QAction* addGridItem(QTableView* grid, const char* name, const QString& text);
 QAction* addExportItem(QTableView* grid, std::function<QString()> defaultName);
 // Whether the grid takes typing at all (its editable columns only).
 void setGridEditable(QTableView* grid, bool editable);
-
-// The conditions of a list statement; every value is bound. A value that is
-// empty after trimming adds nothing.
-struct ListConditions {
-    QStringList where;
-    QVariantHash params;
-    void dated(QDate from, QDate to);  // 日期 from `from` to `to`, both days included
-    void equal(const QString& column, const QString& value);
-    void containing(const QString& column, const QString& value);
-    QString sql() const;  // " where a and b", or empty
-};
-// Opens the header rows of `table` that meet the conditions, by date and
-// counter. Throws db::DbError.
-void openHeaderList(db::Query& q, const QString& connStr, const QString& table, const ListConditions& conditions);
 
 // A dropdown list of 属性设置表 into `box`: its items, and as text the first
 // value (setText) or the text it had. Failures go to the debug log.

@@ -153,17 +153,12 @@ QString StockDocumentList::currentValue(const char* field) const {
     return record < 0 ? QString() : db::Field(DBGrideh1->value(record, QString::fromUtf8(field))).asString();
 }
 
-void StockDocumentList::openInView(const QString& viewClass) {
-    if (currentRecord() < 0) return;
-    QWidget* view = ui::FormRegistry::find(viewClass);
-    if (!view) return;
+QStringList StockDocumentList::listedNumbers() {
     DBGrideh1->fetchAll();
     QStringList numbers;
     for (int r = 0; r < DBGrideh1->recordCount(); ++r)
         numbers << db::Field(DBGrideh1->value(r, QStringLiteral("单号"))).asString();
-    view->setProperty("DocumentNumbers", numbers);
-    if (!QMetaObject::invokeMethod(view, "openDocument", Q_ARG(QString, currentValue("单号"))))
-        os::debugLog(viewClass + QStringLiteral(" has no openDocument"));
+    return numbers;
 }
 
 void StockDocumentList::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include "inventory/transfer_assembly_common.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/form_registry.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -46,9 +47,17 @@ protected:
     QHBoxLayout* commandRow() const { return commands_; }
     // Opens the list statement on ADOQuery1. Throws db::DbError.
     virtual void openList() = 0;
-    // Opens the current document in the view `viewClass` through its
-    // openDocument, handing over the listed numbers.
-    void openInView(const QString& viewClass);
+    // Opens the current document in the view `viewClass` of class View,
+    // handing over the listed numbers for its paging.
+    template <class View>
+    void openInView(const QString& viewClass) {
+        if (currentRecord() < 0) return;
+        auto* view = ui::FormRegistry::get<View>(viewClass);
+        if (!view) return;
+        view->DocumentNumbers = listedNumbers();
+        view->openDocument(currentValue("单号"));
+    }
+    QStringList listedNumbers();  // every number the list holds, in its order (fetches them all)
     int currentRecord() const;  // -1 when the list is empty
     QString currentValue(const char* field) const;
     void showEvent(QShowEvent* event) override;

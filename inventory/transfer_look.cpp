@@ -217,7 +217,9 @@ void TDiaobo_Look::ToolButton9Click() {
 }
 
 void TDiaobo_Look::ToolButton12Click() {
-    if (QWidget* p = documents::pickerFor(QStringLiteral("查看调拨单"), MemTableEh1, this)) ui::bringUp(p);
+    // A saved transfer's lines come from its source's stock.
+    const products::PickerCaller handed{.window = this, .warehouse = [this] { return FlatComboBox5->currentText(); }};
+    if (TSales_SelectPro* p = documents::pickerFor(QStringLiteral("查看调拨单"), MemTableEh1, handed)) ui::bringUp(p);
 }
 
 void TDiaobo_Look::ToolButton2Click() {

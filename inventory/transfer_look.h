@@ -49,7 +49,7 @@ public:
 
     // Loads the transfer of `number`, locks the window and brings it up.
     // False (the person told) when it cannot be read.
-    Q_INVOKABLE bool openDocument(const QString& number);
+    bool openDocument(const QString& number);
     Q_INVOKABLE void Button1Click();  // lock
     void ToolButton1Click();   // previous
     void ToolButton9Click();   // next

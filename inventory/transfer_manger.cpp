@@ -1,5 +1,6 @@
 #include "inventory/transfer_manger.h"
 #include "inventory/transfer_logic.h"
+#include "inventory/transfer_look.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -44,6 +45,12 @@ TDiaoboManger::TDiaoboManger(shell::AppContext& context, QWidget* parent)
     connect(ToolButton3, &QToolButton::clicked, this, [] { ui::bringUp(QStringLiteral("TDiaobo_ADD")); });
 }
 
+bool TDiaoboManger::runCommand(shell::NavCommand command) {
+    if (command != shell::NavCommand::Summary) return false;
+    FlatButton3->click();
+    return true;
+}
+
 void TDiaoboManger::FormShow() {
     ADOQuery1.setConnectionString(context_.ConnStr);
     for (const char* field : {"操作员", "时间"}) DBGrideh1->setColumnVisible(QString::fromUtf8(field), false);
@@ -66,7 +73,7 @@ void TDiaoboManger::openList() {
     inventory::openTransferList(ADOQuery1, context_.ConnStr, filter);
 }
 
-void TDiaoboManger::FlatButton1Click() { openInView(QStringLiteral("TDiaobo_Look")); }
+void TDiaoboManger::FlatButton1Click() { openInView<TDiaobo_Look>(QStringLiteral("TDiaobo_Look")); }
 
 void TDiaoboManger::FlatButton2Click() {
     const int record = currentRecord();

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/navigation_target.h"
 #include "inventory/transfer_assembly_list.h"
 
 namespace shell {
@@ -8,10 +9,11 @@ struct AppContext;
 // The transfer list: the transfer headers of a date range (reserved ones
 // included) filtered by warehouses, reason, note and handler; transfers are
 // opened in the view, posted, deleted and reported on from here.
-class TDiaoboManger : public StockDocumentList {
+class TDiaoboManger : public StockDocumentList, public shell::NavigationTarget {
     Q_OBJECT
 public:
     explicit TDiaoboManger(shell::AppContext& context, QWidget* parent = nullptr);
+    bool runCommand(shell::NavCommand command) override;
 
     QComboBox *RzComboBox1, *RzComboBox2, *RzComboBox3, *RzComboBox4, *RzComboBox5;  // target, source, reason, note, handler
     QPushButton *FlatButton1, *FlatButton2, *FlatButton10, *FlatButton3;

@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv) {
     os::restrictNewFilesToOwner();
+    os::keepFreedMemory();
     os::keepOneMemoryPool();
     ui::GuardedApplication app(argc, argv);
     os::installChineseTranslations(app);

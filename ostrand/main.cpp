@@ -35,6 +35,7 @@ int printServerSchema() {
 int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--server-schema") return printServerSchema();
     os::restrictNewFilesToOwner();
+    os::keepFreedMemory();
     // Moving the shop to its server needs no window: it runs where there is
     // no display (on the server itself, over a remote shell).
     if (argc == 2 && std::string_view(argv[1]) == "--move-to-server") {

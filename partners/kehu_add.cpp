@@ -9,7 +9,7 @@
 #include "shell/app_context.h"
 #include "shell/document_numbers.h"
 #include "shell/lookup_lists.h"
-#include "shell/navigation.h"
+#include "partners/partner_entries.h"
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QComboBox>
@@ -77,6 +77,8 @@ bool TKehu_ADD::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+void TKehu_ADD::setPartnerType(const QString& type) { FlatComboBox8->setCurrentText(type); }
 
 void TKehu_ADD::FormShow() {
     PageControl1->setCurrentIndex(0);
@@ -150,29 +152,21 @@ void TKehu_ADD::FlatButton6Click() {
 // The open sales document takes the new partner as its customer, with no
 // balance or points yet; its own discount rule then runs over its lines.
 bool TKehu_ADD::handOverToSalesDocument() {
-    QWidget* doc = ui::FormRegistry::peek(QStringLiteral("TSales_Dan"));
-    if (!doc || !doc->isVisible()) return false;
-    const auto write = [doc](const char* control, const QString& text) {
-        auto* box = doc->findChild<QWidget*>(QString::fromLatin1(control));
-        if (!box || !shell::setControlText(box, text))
-            os::debugLog(QStringLiteral("TSales_Dan has no box %1 for the new partner").arg(QString::fromLatin1(control)));
-    };
-    const auto call = [doc](const char* method) {
-        if (!QMetaObject::invokeMethod(doc, method))
-            os::debugLog(QStringLiteral("TSales_Dan cannot run %1").arg(QString::fromLatin1(method)));
-    };
-    write("RzButtonEdit1", FlatEdit6->text().trimmed());
-    write("FlatEdit1", FlatComboBox1->currentText());
-    write("FlatEdit2", FlatComboBox2->text());
-    write("FlatDBEdit3", FlatEdit7->text());
-    write("JiaLabel", FlatComboBox7->currentText());
-    write("FlatEdit4", DBNumberEditEh2->text());
-    write("Label9", FlatEdit3->text().trimmed());
-    call("dozhekou");
-    write("Label6", QStringLiteral("0"));
-    write("Label1", QStringLiteral("0"));
-    call("FlatButton2Click");
-    return true;
+    // A program without sales documents has nothing to hand over to: the
+    // dialog stays for the next partner without a word.
+    if (!partners::takeNewCustomer.offered()) return false;
+    return partners::takeNewCustomer({.code = FlatEdit3->text().trimmed(),
+                                      .name = FlatEdit6->text().trimmed(),
+                                      .address = FlatComboBox1->currentText(),
+                                      .phone = FlatComboBox2->text(),
+                                      .contact = FlatEdit7->text(),
+                                      .priceType = FlatComboBox7->currentText(),
+                                      .discount = DBNumberEditEh2->text()});
+}
+
+void TKehu_ADD::openForType(const QString& type) {
+    ui::bringUp(this);
+    FlatComboBox8->setEditText(type);
 }
 
 void TKehu_ADD::FlatButton4Click() {

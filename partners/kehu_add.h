@@ -52,6 +52,11 @@ public:
     QPushButton* FlatButton3;     // "关  闭"
     QPushButton* FlatButton5;     // "批量新增"
 
+    // Brings the dialog up for a new partner of `type` (客户, 供应商 …).
+    void openForType(const QString& type);
+
+    // The kind of partner to add (客户, 供应商 …), as an opener chooses it.
+    void setPartnerType(const QString& type);
     void FormShow();
     void FlatButton6Click();
     void FlatButton4Click();

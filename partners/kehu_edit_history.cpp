@@ -4,11 +4,10 @@
 #include "partners/partner_boxes.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/form_registry.h"
 #include "shell/app_context.h"
 #include "shell/grid_helpers.h"
 #include "shell/lookup_lists.h"
-#include "shell/show_sql_table.h"
+#include "shell/report_dialog.h"
 
 namespace {
 
@@ -41,12 +40,9 @@ void TKehu_EDIT::FlatButton36Click() {
 }
 
 void TKehu_EDIT::showResult(const QString& title, const QString& sql, const QVariantHash& params) {
-    auto* window = ui::FormRegistry::get<TShowSQLTable>(QStringLiteral("TShowSQLTable"));
-    if (!window) return;
-    window->RzPanel1->setText(title);
-    window->setSqlText(sql);
-    for (auto p = params.cbegin(); p != params.cend(); ++p) window->SQLParams.insert(p.key(), p.value());
-    ui::bringUp(window);
+    shell::ReportStatement statement{sql, {}};
+    for (auto p = params.cbegin(); p != params.cend(); ++p) statement.params.insert(p.key(), p.value());
+    shell::showReport(title, statement);
 }
 
 void TKehu_EDIT::FlatButton89Click() {

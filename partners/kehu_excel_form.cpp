@@ -21,7 +21,6 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <map>
 
 using ui::named;
 
@@ -208,17 +207,7 @@ void TKehu_EXCEL_Form::generate(const QString& type, const QString& priceType) {
 }
 
 void TKehu_EXCEL_Form::MenuItem2Click() {
-    if (!DBGrideh1->hasFocus()) return;
-    std::map<int, std::map<int, QString>> cells;
-    for (const QModelIndex& index : DBGrideh1->selectionModel()->selectedIndexes())
-        if (!DBGrideh1->isColumnHidden(index.column())) cells[index.row()][index.column()] = index.data().toString();
-    QString text;
-    for (const auto& [row, columns] : cells) {
-        QStringList line;
-        for (const auto& [column, value] : columns) line << value;
-        text += line.join(u'\t') + QStringLiteral("\r\n");
-    }
-    QApplication::clipboard()->setText(text);
+    if (DBGrideh1->hasFocus()) ui::copySelectedCells(*DBGrideh1);
 }
 
 void TKehu_EXCEL_Form::MenuItem3Click() { paste(QApplication::clipboard()->text()); }

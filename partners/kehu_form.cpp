@@ -1,5 +1,9 @@
 #include "partners/kehu_form.h"
+#include "partners/kehu_add.h"
 #include "partners/kehu_edit.h"
+#include "partners/kehu_jf_form.h"
+#include "partners/kehu_jz.h"
+#include "partners/partner_entries.h"
 #include "partners/partner_balance.h"
 #include "partners/partner_boxes.h"
 #include "platform/db/error.h"
@@ -10,8 +14,8 @@
 #include "shell/app_context.h"
 #include "shell/grid_helpers.h"
 #include "shell/lookup_lists.h"
-#include "shell/navigation.h"
-#include "shell/show_sql_table.h"
+#include "shell/pub_date_search.h"
+#include "shell/report_dialog.h"
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,13 +28,6 @@ namespace {
 enum Tab { AllCustomers, Members, Wholesale, Suppliers };
 
 const char* const kLayouts[] = {"Kehu1", "Kehu2", "Kehu3", "Kehu4"};
-
-// Writes a value into a control of another window, by its designed name.
-void writeInto(QWidget* form, const char* control, const QString& text) {
-    auto* box = form->findChild<QWidget*>(QString::fromLatin1(control));
-    if (!box || !shell::setControlText(box, text))
-        os::debugLog(QStringLiteral("%1 has no control %2").arg(form->objectName(), QString::fromLatin1(control)));
-}
 
 }  // namespace
 
@@ -75,6 +72,17 @@ TKeHuForm::TKeHuForm(shell::AppContext& context, QWidget* parent)
     for (QComboBox* box : {RzComboBox6, RzComboBox5, RzComboBox8, RzComboBox4, RzComboBox3})
         connect(box, &QComboBox::activated, this, &TKeHuForm::RzBitBtn1Click);
     ui::FormRegistry::add(QStringLiteral("TKeHuForm"), this);
+}
+
+bool TKeHuForm::showPartnerView(bool suppliers) {
+    RzPanel4->setVisible(suppliers);
+    RzPanel3->setVisible(!suppliers);
+    for (QComboBox* box : {RzComboBox2, RzComboBox7, RzComboBox6, RzComboBox1, RzComboBox8, RzComboBox9, RzComboBox10})
+        box->setEditText(QString());
+    if (!suppliers) return true;
+    RzComboBox6->setEditText(QStringLiteral("供应商"));
+    RzBitBtn1->click();
+    return true;
 }
 
 void TKeHuForm::showEvent(QShowEvent* event) {
@@ -244,6 +252,21 @@ void TKeHuForm::FlatButton10Click() {
     if (record) record->openFrom(this);
 }
 
+void TKeHuForm::openRecordOf(const QString& code, const QString& name) {
+    FormShow();
+    YouxiaoCheck->setChecked(false);
+    RzPanel4->hide();
+    RzPanel3->show();
+    RzComboBox2->setEditText(code);
+    RzComboBox7->setEditText(name);
+    for (QComboBox* box : {RzComboBox6, RzComboBox1, RzComboBox8, RzComboBox9, RzComboBox10})
+        box->setEditText(QString());
+    RzBitBtn1Click();
+    FlatButton10Click();
+    RzComboBox2->setEditText(QString());
+    RzComboBox7->setEditText(QString());
+}
+
 void TKeHuForm::openNeighbour(int step) {
     if (currentRecord() < 0) return;
     readWholeList();
@@ -254,13 +277,7 @@ void TKeHuForm::openNeighbour(int step) {
     FlatButton10Click();
 }
 
-void TKeHuForm::showSummary(const QString& title, const QString& sql) {
-    auto* window = ui::FormRegistry::get<TShowSQLTable>(QStringLiteral("TShowSQLTable"));
-    if (!window) return;
-    window->RzPanel1->setText(title);
-    window->setSqlText(sql);
-    ui::bringUp(window);
-}
+void TKeHuForm::showSummary(const QString& title, const QString& sql) { shell::showReport(title, {sql, {}}); }
 
 bool TKeHuForm::refusedRight2() {
     if (context_.hasRight(2)) return false;
@@ -286,13 +303,13 @@ void TKeHuForm::FlatButton11Click() { showSummary(QStringLiteral("往来客户�
 namespace {
 
 void dateRangeAnalysis(const QString& title, const char* head, const char* tail, const char* filter) {
-    QWidget* search = ui::FormRegistry::find(QStringLiteral("TPubDateSearch"));
+    auto* search = ui::FormRegistry::get<TPubDateSearch>(QStringLiteral("TPubDateSearch"));
     if (!search) return;
-    writeInto(search, "TitleText", title);
-    search->setProperty("SQLHead", QString::fromUtf8(head));
-    search->setProperty("DateField", QStringLiteral("短日期"));
-    search->setProperty("FilterField", QString::fromUtf8(filter));
-    search->setProperty("SQLTail", QString::fromUtf8(tail));
+    search->setTitle(title);
+    search->setSqlHead(QString::fromUtf8(head));
+    search->DateField = QStringLiteral("短日期");
+    search->FilterField = QString::fromUtf8(filter);
+    search->SQLTail = QString::fromUtf8(tail);
     ui::bringUp(search);
 }
 
@@ -317,13 +334,9 @@ void TKeHuForm::FlatButton5Click() {
     if (!listHasRows()) return;
     if (partners::isSupplierType(currentField("客户类型"))) return FlatButton4Click();
     if (!context_.hasRight(28)) return ui::showMessage(QStringLiteral("您没有28权限!"));
-    QWidget* settlement = ui::FormRegistry::find(QStringLiteral("TKehuJZ_Form"));
-    if (!settlement) return;
-    settlement->setWindowTitle(QStringLiteral("往来客户批量结帐"));
-    writeInto(settlement, "Panel1", QStringLiteral(" ") + currentField("客户名称"));
-    writeInto(settlement, "Label15", currentField("客户编号"));
-    writeInto(settlement, "Label12", currentField("客户名称"));
-    ui::bringUp(settlement);
+    if (auto* settlement = ui::FormRegistry::get<TKehuJZ_Form>(QStringLiteral("TKehuJZ_Form")))
+        settlement->openForPartner(
+            {QStringLiteral("往来客户批量结帐"), currentField("客户编号"), currentField("客户名称")});
 }
 
 void TKeHuForm::FlatButton4Click() {
@@ -331,40 +344,24 @@ void TKeHuForm::FlatButton4Click() {
     if (refusedRight2()) return;
     if (!partners::isSupplierType(currentField("客户类型")))
         return ui::showMessage(QStringLiteral("所选往来单位的不是供应商！"));
-    QWidget* settlement = ui::FormRegistry::find(QStringLiteral("TGongyingJZ"));
-    if (!settlement) return;
-    settlement->setWindowTitle(QStringLiteral("供应商余额明细账"));
-    writeInto(settlement, "Panel1", QStringLiteral(" ") + currentField("客户名称"));
-    writeInto(settlement, "Label15", currentField("客户编号"));
-    writeInto(settlement, "Label12", currentField("客户名称"));
-    ui::bringUp(settlement);
+    partners::openSupplierSettlement(
+        {QStringLiteral("供应商余额明细账"), currentField("客户编号"), currentField("客户名称")});
 }
 
 void TKeHuForm::FlatButton14Click() {
-    QWidget* report = ui::FormRegistry::find(QStringLiteral("TSalesDayReport"));
-    if (!report) return;
-    writeInto(report, "Label3", currentField("客户编号"));
-    if (auto* label = report->findChild<QWidget*>(QStringLiteral("Label3")))
-        label->setProperty("HelpKeyword", currentField("客户名称"));
-    ui::bringUp(report);
+    partners::openCustomerSalesReport(currentField("客户编号"), currentField("客户名称"));
 }
 
 void TKeHuForm::FlatButton9Click() {
     if (!listHasRows()) return;
-    QWidget* points = ui::FormRegistry::find(QStringLiteral("TKehuJF_Form"));
-    if (!points) return;
-    points->setProperty("CustName", currentField("客户名称"));
-    points->setProperty("CustCode", currentField("客户编号"));
-    writeInto(points, "Panel1", currentField("客户名称"));
-    ui::bringUp(points);
+    if (auto* points = ui::FormRegistry::get<TKehuJF_Form>(QStringLiteral("TKehuJF_Form")))
+        points->openForCustomer(currentField("客户编号"), currentField("客户名称"));
 }
 
 void TKeHuForm::ToolButton3Click() {
     if (!context_.hasRight(29)) return ui::showMessage(QStringLiteral("您没有权限!"));
-    QWidget* add = ui::FormRegistry::find(QStringLiteral("TKehu_ADD"));
-    if (!add) return;
-    ui::bringUp(add);
-    writeInto(add, "FlatComboBox8", QStringLiteral("客户"));
+    if (auto* add = ui::FormRegistry::get<TKehu_ADD>(QStringLiteral("TKehu_ADD")))
+        add->openForType(QStringLiteral("客户"));
 }
 
 void TKeHuForm::ToolButton5Click() {

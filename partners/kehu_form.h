@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/navigation_target.h"
 #include "partners/kehu_list_logic.h"
 #include "partners/partner_bulk.h"
 #include "platform/db/query.h"
@@ -22,12 +23,13 @@ struct AppContext;
 // settlements and reports of one partner, and deleting a partner.
 //
 // Its four tabs show the same rows; choosing a tab sets the type box and
-// runs the list again. Other windows set the filter boxes and the panels'
-// visibility by name and press RzBitBtn1 or call its handlers.
-class TKeHuForm : public QWidget {
+// runs the list again. The main window opens it on the supplier or the
+// customer view; other windows call its handlers.
+class TKeHuForm : public QWidget, public shell::NavigationTarget {
     Q_OBJECT
 public:
     explicit TKeHuForm(shell::AppContext& context, QWidget* parent = nullptr);
+    bool showPartnerView(bool suppliers) override;
 
     QTabWidget* RzPageControl1;
     ui::DataGrid* DBGrideh1;  // 全部客户
@@ -135,6 +137,9 @@ public:
     // that row's record. Nothing happens above the first row; below the
     // last one the last row opens again.
     void openNeighbour(int step);
+    // Lists the customer of `code` and `name` among the valid and invalid
+    // partners and opens its record; the two search boxes are left empty.
+    void openRecordOf(const QString& code, const QString& name);
     // A shown list reads its first screen at once and the rest while the
     // program is idle; whatever works on the whole list reads the rest
     // first.

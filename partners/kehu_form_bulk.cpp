@@ -1,6 +1,7 @@
 // The partner list's bulk menu: changes to every listed partner, to every
 // partner, or to the current one, and copies of the list's addresses.
 #include "partners/kehu_form.h"
+#include "partners/sms_form.h"
 #include "platform/db/error.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/number_format.h"
@@ -212,11 +213,10 @@ void TKeHuForm::N4Click() {
     const QString numbers = partners::joinNonBlank(listedColumn("联系方式"), QStringLiteral(","), true);
     QApplication::clipboard()->setText(numbers);
     if (!context_.hasRight(27)) return ui::showMessage(QStringLiteral("您没有权限!"));
-    QWidget* sms = ui::FormRegistry::find(QStringLiteral("TSMSForm"));
+    auto* sms = ui::FormRegistry::get<TSMSForm>(QStringLiteral("TSMSForm"));
     if (!sms) return;
     ui::bringUp(sms);
-    if (auto* box = sms->findChild<QLineEdit*>(QStringLiteral("FlatEdit7"))) box->setText(numbers);
-    QMetaObject::invokeMethod(sms, "RzButton6Click");
+    sms->sendTo(numbers);
 }
 
 void TKeHuForm::N10Click() {

@@ -81,6 +81,13 @@ void TKehuJF_Form::buildLayout() {
     layout->addWidget(StatusPanel0);
 }
 
+void TKehuJF_Form::openForCustomer(const QString& code, const QString& name) {
+    CustCode = code;
+    CustName = name;
+    Panel1->setText(name);
+    ui::bringUp(this);
+}
+
 void TKehuJF_Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) FormShow();

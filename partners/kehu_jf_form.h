@@ -15,8 +15,8 @@ struct AppContext;
 
 // "客户积分明细账": every entry behind one customer's points (the
 // point-earning sales, the manual changes, the opening points), unscaled,
-// with their total; manual changes are added and deleted here. The opener
-// sets CustCode and CustName and the top panel's text, then shows it.
+// with their total; manual changes are added and deleted here. Other
+// windows open it on a customer through openForCustomer.
 class TKehuJF_Form : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString CustCode MEMBER CustCode)
@@ -39,6 +39,8 @@ public:
     ui::DataGrid* DBGridEh1;
     QLabel* StatusPanel0;
     db::Query ADOQuery1;
+
+    void openForCustomer(const QString& code, const QString& name);
 
     void FormShow();
     void FlatButton1Click();  // loads the ledger and the balance line

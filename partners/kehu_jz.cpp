@@ -1,9 +1,9 @@
 #include "partners/kehu_jz.h"
+#include "partners/sales_document_entry.h"
 #include "partners/account_records.h"
 #include "partners/partner_boxes.h"
 #include "partners/statement_print.h"
 #include "platform/db/error.h"
-#include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
@@ -199,11 +199,7 @@ void TKehuJZ_Form::openSelectedDocument() {
     if (!currentDocument(number)) return;
     // The saved document itself, by its exact number: a list filtered by a
     // part of the number could open another document.
-    QWidget* look = ui::FormRegistry::find(QStringLiteral("TSales_Dan_Look"));
-    if (!look) return;
-    look->setProperty("DocumentNumbers", QStringList{number});
-    if (!QMetaObject::invokeMethod(look, "openDocument", Q_ARG(QString, number)))
-        os::debugLog(QStringLiteral("TSales_Dan_Look has no openDocument"));
+    partners::openSalesDocument(number, QStringList{number});
 }
 
 bool TKehuJZ_Form::prepareStatementReport(report::Report& report, ui::GridModel& rows) {

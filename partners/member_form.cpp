@@ -13,7 +13,7 @@
 #include "shell/app_context.h"
 #include "shell/grid_helpers.h"
 #include "shell/report_templates.h"
-#include "shell/show_sql_table.h"
+#include "shell/report_dialog.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -133,21 +133,9 @@ void TMemberForm::FlatButton12Click() {
 void TMemberForm::FlatButton18Click() {
     const int record = DBGridEh2->currentRecord();
     if (record < 0) return ui::showMessage(QStringLiteral("请先查询并选中一个客户。"));
-    auto* list = ui::FormRegistry::get<TKeHuForm>(QStringLiteral("TKeHuForm"));
-    if (!list) return;
-    list->FormShow();
-    list->YouxiaoCheck->setChecked(false);
-    list->RzPanel4->hide();
-    list->RzPanel3->show();
-    list->RzComboBox2->setEditText(DBGridEh2->value(record, QStringLiteral("客户编号")).toString());
-    list->RzComboBox7->setEditText(DBGridEh2->value(record, QStringLiteral("客户名称")).toString());
-    for (QComboBox* box : {list->RzComboBox6, list->RzComboBox1, list->RzComboBox8, list->RzComboBox9,
-                           list->RzComboBox10})
-        box->setEditText(QString());
-    list->RzBitBtn1Click();
-    list->FlatButton10Click();
-    list->RzComboBox2->setEditText(QString());
-    list->RzComboBox7->setEditText(QString());
+    if (auto* list = ui::FormRegistry::get<TKeHuForm>(QStringLiteral("TKeHuForm")))
+        list->openRecordOf(DBGridEh2->value(record, QStringLiteral("客户编号")).toString(),
+                           DBGridEh2->value(record, QStringLiteral("客户名称")).toString());
 }
 
 void TMemberForm::DBGridEh2DblClick() {
@@ -304,13 +292,10 @@ void TMemberForm::printVoucher(const QString& amountText, double amount) {
 }
 
 void TMemberForm::RzBitBtn2Click() {
-    auto* window = ui::FormRegistry::get<TShowSQLTable>(QStringLiteral("TShowSQLTable"));
-    if (!window) return;
     const partners::BoundSql history = partners::topUpHistory(TopName->text());
-    window->RzPanel1->setText(QStringLiteral("会员充值记录"));
-    window->setSqlText(history.sql);
-    for (auto p = history.params.cbegin(); p != history.params.cend(); ++p) window->SQLParams.insert(p.key(), p.value());
-    ui::bringUp(window);
+    shell::ReportStatement statement{history.sql, {}};
+    for (auto p = history.params.cbegin(); p != history.params.cend(); ++p) statement.params.insert(p.key(), p.value());
+    shell::showReport(QStringLiteral("会员充值记录"), statement);
 }
 
 void TMemberForm::RzBitBtn3Click() {

@@ -5,14 +5,15 @@
 #include "platform/os/program_folder.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
 #include "shell/balloon.h"
-#include "shell/number_draws.h"
 #include "shell/grid_helpers.h"
 #include "shell/keyword_search.h"
 #include "shell/lookup_lists.h"
 #include "shell/report_templates.h"
+#include "shell/reserved_number.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -45,6 +46,11 @@ private:
 SettlementForm::SettlementForm(shell::AppContext& context, const SettlementTexts& texts, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context), texts_(texts) {
     buildLayout();
+    // A payment keeps the number it was shown with when its date changes;
+    // coming back to the window draws again.
+    number_ = new shell::ReservedNumber(context_, RzEdit1, RzDateTimeEdit3,
+                                        {texts_.ledger->ledgerTable, kMarker, kDateColumn},
+                                        shell::ReservedNumber::DateLeft::KeepsNumber);
     paymentBox_ = new ui::AmountBox(
         RzNumericEdit2, QStringLiteral("付款金额必须为数字。"),
         [prefix = texts_.moneyPrefix](double amount) { return prefix + amountText(toUnits(amount)); },
@@ -57,6 +63,12 @@ SettlementForm::SettlementForm(shell::AppContext& context, const SettlementTexts
     balloonTimer_->setSingleShot(true);
     balloonTimer_->setInterval(300);
     connectHandlers();
+}
+
+void SettlementForm::setPartner(const QString& title, const QString& code, const QString& name) {
+    Panel1->setText(title);
+    Label15->setText(code);
+    Label12->setText(name);
 }
 
 void SettlementForm::connectHandlers() {
@@ -145,13 +157,6 @@ bool SettlementForm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void SettlementForm::reserveNumber() {
-    const shell::Numbering numbering =
-        shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo);
-    RzEdit1->setText(shell::Makenewdanhao(numbering, texts_.ledger->ledgerTable, RzDateTimeEdit3->date(), kMarker,
-                                          kDateColumn));
-}
-
 void SettlementForm::FormShow() {
     RzNumericEdit2->setEnabled(true);
     const QDate today = os::now().date();
@@ -175,12 +180,20 @@ void SettlementForm::FormShow() {
     Views->setCurrentIndex(0);
     FlatButton2->setText(QStringLiteral("查看付款记录"));
     if (!Label12->text().isEmpty()) FlatButton1Click();
-    reserveNumber();
+    number_->reserve();
     balloonTimer_->start();
 }
 
+void SettlementForm::openForPartner(const SettlementPartner& partner) {
+    if (!partner.title.isEmpty()) setWindowTitle(partner.title);
+    Panel1->setText(QStringLiteral(" ") + partner.name);
+    Label15->setText(partner.code);
+    Label12->setText(partner.name);
+    ui::bringUp(this);
+}
+
 void SettlementForm::FormActivate() {
-    reserveNumber();
+    number_->reserve();
     shell::closeBalloon();
 }
 
@@ -190,7 +203,7 @@ void SettlementForm::FormClose() {
     closeAccountRecords();
     MemTable1->emptyTable();
     search_.close();
-    shell::ClearEmptyDan(context_.ConnStr, context_.CurUserName, texts_.ledger->ledgerTable, kMarker);
+    number_->release();
     Label12->clear();
     if (texts_.listMarker) FlatDBEdit1->setEditText(QString());
 }
@@ -387,11 +400,7 @@ void SettlementForm::writeCommit(const std::vector<SettlementRow>& rows, Units a
         return ui::showFailure(e.forPerson(QStringLiteral("结帐失败，没有保存任何记录。")), e.message());
     }
     if (outcome.kind == CommitOutcome::NumberTaken) {
-        QString number = entry.number;
-        const shell::Numbering numbering =
-            shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo);
-        shell::redrawTakenNumber(numbering, texts_.ledger->ledgerTable, number, entry.date, kMarker, kDateColumn);
-        RzEdit1->setText(number);
+        number_->redrawTaken();
         return;
     }
     if (outcome.kind == CommitOutcome::DocumentGone)

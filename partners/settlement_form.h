@@ -1,5 +1,7 @@
 #pragma once
+#include "shell/navigation_target.h"
 #include "platform/ui/amount_box.h"
+#include "partners/partner_entries.h"
 #include "partners/settlement.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
@@ -21,6 +23,7 @@
 
 namespace shell {
 struct AppContext;
+class ReservedNumber;
 }
 
 namespace partners {
@@ -51,12 +54,22 @@ struct SettlementTexts {
 // manual allocation and the commit. The windows of each ledger add their
 // account records and statement print.
 //
-// Callers write the partner into the designed controls Panel1, Label15
-// (code) and Label12 (name), then show the window.
-class SettlementForm : public QWidget {
+// Other windows open it on a partner through openForPartner, or hand over the
+// partner with setPartner and then show the window.
+class SettlementForm : public QWidget, public shell::NavigationTarget {
     Q_OBJECT
 public:
     SettlementForm(shell::AppContext& context, const SettlementTexts& texts, QWidget* parent = nullptr);
+
+    // The partner to settle: the title above the window, its code and name
+    // (the name is also the search keyword). The window loads it when shown.
+    void setPartner(const QString& title, const QString& code, const QString& name);
+    // Opened from the main window: no partner yet.
+    bool startBatchSettlement(const QString& caption, const QString& title) override {
+        setWindowTitle(caption);
+        setPartner(title, QStringLiteral("0"), QString());
+        return true;
+    }
 
     QLabel* Panel1;               // the title
     QLineEdit* Label12;           // partner name, also the search keyword
@@ -87,6 +100,9 @@ public:
 
     // Where the account records go, beside the list.
     QStackedWidget* Views;
+
+    // Shows the window on `partner`, whose unpaid documents it then lists.
+    void openForPartner(const SettlementPartner& partner);
 
     void FormShow();
     void FormActivate();
@@ -140,7 +156,6 @@ protected:
 private:
     void buildLayout();
     void connectHandlers();
-    void reserveNumber();
     void scheduleResum();
     void loadBalance();
     bool commit();
@@ -148,6 +163,7 @@ private:
     Units owed() const { return -balance_.value_or(0); }
 
     SettlementTexts texts_;
+    shell::ReservedNumber* number_;
     ui::AmountBox* paymentBox_;
     std::optional<Units> balance_;  // what Label7 shows
     QTimer* resumTimer_;

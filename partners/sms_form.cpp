@@ -353,6 +353,11 @@ void TSMSForm::RzBitBtn1Click() {
     FlatMemo1->clear();
 }
 
+void TSMSForm::sendTo(const QString& numbers) {
+    FlatEdit7->setText(numbers);
+    RzButton6Click();
+}
+
 void TSMSForm::RzButton6Click() {
     const sms::CleanNumbers clean = sms::cleanNumbers(FlatEdit7->text());
     FlatEdit7->setText(clean.text);

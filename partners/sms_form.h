@@ -53,6 +53,9 @@ public:
     // Shows a text file to the person (the inbox, a send log); tests replace it.
     std::function<void(const QString& path)> openTextFile;
 
+    // The numbers to send to, cleaned as the filter button cleans them.
+    void sendTo(const QString& numbers);
+
     void FormShow();
     void FormClose();
     void Timer1Timer();
@@ -65,7 +68,7 @@ public:
     void RzButton4Click();
     void RzButton8Click();
     void RzBitBtn1Click();
-    Q_INVOKABLE void RzButton6Click();
+    void RzButton6Click();
     void FlatMemo1Change();
 
 protected:

@@ -7,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/grid_find.h"
+#include "platform/ui/pasted_cells.h"
 #include "platform/ui/pick_list.h"
 #include "products/category_boxes.h"
 #include "platform/ui/grid_edit.h"
@@ -424,18 +425,7 @@ QStringList TAdd_product3::visibleFieldsInOrder() const {
 }
 
 void TAdd_product3::MenuItem2Click() {
-    const QModelIndexList selected = DBGrideh1->selectionModel()->selectedIndexes();
-    if (selected.isEmpty()) return;
-    std::map<int, std::map<int, QString>> cells;  // row -> visual column -> text
-    for (const QModelIndex& index : selected)
-        cells[index.row()][DBGrideh1->horizontalHeader()->visualIndex(index.column())] = index.data().toString();
-    std::vector<QStringList> rows;
-    for (const auto& [row, columns] : cells) {
-        QStringList texts;
-        for (const auto& [column, value] : columns) texts << value;
-        rows.push_back(texts);
-    }
-    QApplication::clipboard()->setText(products::bulk::clipboardText(rows));
+    ui::copySelectedCells(*DBGrideh1);
 }
 
 void TAdd_product3::MenuItem3Click() { pasteText(QApplication::clipboard()->text()); }

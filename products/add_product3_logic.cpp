@@ -175,12 +175,6 @@ std::vector<QStringList> clipboardRows(const QString& text) {
     return rows;
 }
 
-QString clipboardText(const std::vector<QStringList>& rows) {
-    QString text;
-    for (const QStringList& row : rows) text += row.join(u'\t') + QStringLiteral("\r\n");
-    return text;
-}
-
 void settleRow(ui::MemTable& rows, const RowRules& rules) {
     for (const RowField& field : rowFields())
         if (field.bytes > 0) {

@@ -42,8 +42,6 @@ private:
 // cells are separated by tabs; the line break after the last row adds no
 // row.
 std::vector<QStringList> clipboardRows(const QString& text);
-// The selected cells as a spreadsheet takes them back.
-QString clipboardText(const std::vector<QStringList>& rows);
 
 // What settles a row the operator leaves or a paste posts.
 struct RowRules {

@@ -206,14 +206,7 @@ void TAdd_product_Form::reloadSharedLists(const products::AddedValues& added) {
 }
 
 void TAdd_product_Form::handOverToPurchase(const products::NewProduct& product) {
-    QWidget* document = ui::FormRegistry::find(QStringLiteral("TJinHuoDan"));
-    if (!document) {
-        os::debugLog(QStringLiteral("TJinHuoDan is not available; product %1 not handed over")
-                         .arg(product.code.trimmed()));
-        return;
-    }
-    ui::bringUp(document);
-    for (const QVariantMap& line : products::purchaseLines(product))
-        if (!QMetaObject::invokeMethod(document, "appendLine", Q_ARG(QVariantMap, line)))
-            os::debugLog(QStringLiteral("TJinHuoDan took no line for product ") + product.code.trimmed());
+    const std::optional<int> refused = products::appendPurchaseLines(std::nullopt, products::purchaseLines(product));
+    if (refused.value_or(0) > 0)
+        os::debugLog(QStringLiteral("the purchase document took not every line of product ") + product.code.trimmed());
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/named_controls.h"
 #include "platform/ui/text_limit.h"
 #include "products/category_boxes.h"
+#include "products/product_lists.h"
 #include "products/text_widths.h"
 #include "shell/number_draws.h"
 #include "shell/lookup_lists.h"
@@ -133,11 +134,8 @@ void TAdd_product_Form::prepare() {
     FlatEdit12->setText(QString::number(context_.StockAlertTop));
     FlatEdit13->setText(QString::number(context_.StockAlertBottom));
     FlatDBMemo1->clear();
-    ui::setItems(FlatEdit1, context_.lookups.productNames);
-    ui::setItems(FlatComboBox1, context_.lookups.specs);
-    ui::setItems(FlatComboBox6, context_.lookups.remarks);
-    ui::setItems(FlatComboBox10, context_.lookups.brands);
-    ui::setItems(FlatComboBox4, context_.lookups.units);
+    products::offerProductLists({FlatEdit1, FlatComboBox1, FlatComboBox6, FlatComboBox10, FlatComboBox4},
+                                context_.lookups);
     ui::setItems(FlatEdit4, context_.lookups.units);
 
     products::fillCategoryTree(TreeView1, context_.lookups.categories);
@@ -165,6 +163,28 @@ void TAdd_product_Form::prepare() {
         }
     }
     FlatEdit1->setFocus();
+}
+
+void TAdd_product_Form::copyFrom(const products::NewProduct& product) {
+    FlatComboBox8->setEditText(product.category);
+    FlatEdit1->setEditText(product.pinming);
+    FlatEdit7->setText(product.mnemonic);  // after the name, which proposes one
+    FlatEdit4->setEditText(product.auxUnit);
+    FlatEdit8->setText(product.auxFactor);
+    FlatComboBox4->setEditText(product.danwei);
+    FlatComboBox1->setEditText(product.guige);
+    FlatComboBox10->setEditText(product.pinpai);
+    FlatComboBox6->setEditText(product.beizhu);
+    RzNumericEdit1->setText(product.jinjia);
+    DBNumberEditEh1->setText(product.danjia);
+    DBNumberEditEh2->setText(product.pifajia);
+    DBNumberEditEh3->setText(product.huiyuanjia);
+    RzCheckBox6->setChecked(product.special);
+    FlatEdit13->setText(product.stockBottom);
+    FlatEdit12->setText(product.stockTop);
+    DBNumberEditEh4->setText(product.discount);
+    FlatDBMemo1->setPlainText(product.description);
+    for (const products::SkuLine& line : product.skus) appendSkuLine(line);
 }
 
 void TAdd_product_Form::categoryChoice() {

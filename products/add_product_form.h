@@ -102,6 +102,11 @@ public:
     // The SKU rows as they stand, and replacing them.
     std::vector<products::SkuLine> skuLines() const;
     void appendSkuLine(const products::SkuLine& line);
+    // The product window's "复制到新建": the boxes take `product`'s values and
+    // its SKU rows follow the window's own first row. The code stays the one
+    // this window proposes and the after-sales days their default: the copy
+    // is another product.
+    void copyFrom(const products::NewProduct& product);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -245,32 +245,20 @@ NewProductSaveResult saveNewProduct(const QString& connStr, const NewProduct& p,
     return result;
 }
 
-std::vector<QVariantMap> purchaseLines(const NewProduct& p) {
-    std::vector<QVariantMap> lines;
-    for (const SkuLine& sku : p.skus)
-        lines.push_back({{QStringLiteral("商品编号"), p.code.trimmed()},
-                         {QStringLiteral("pinming"), p.pinming},
-                         {QStringLiteral("guige"), p.guige},
-                         {QStringLiteral("danwei"), p.danwei},
-                         {QStringLiteral("shuliang"), 1},
-                         {QStringLiteral("jinjia"), p.jinjia},
-                         {QStringLiteral("shijia"), p.jinjia},
-                         {QStringLiteral("danjia"), p.danjia},
-                         {QStringLiteral("pifajia"), p.pifajia},
-                         {QStringLiteral("huiyuanjia"), p.huiyuanjia},
-                         {QStringLiteral("gybianhao"), QStringLiteral("0")},
-                         {QStringLiteral("leibie"), p.category},
-                         {QStringLiteral("zjma"), p.mnemonic},
-                         {QStringLiteral("pinpai"), p.pinpai},
-                         {QStringLiteral("SPbeizhu"), p.beizhu},
-                         {QStringLiteral("beizhu"), QString()},
-                         {QStringLiteral("beizhu2"), QString()},
-                         {QStringLiteral("fzdanwei"), p.auxUnit},
-                         {QStringLiteral("fzxishu"), p.auxFactor},
-                         {QStringLiteral("tiaoma"), sku.tiaoma},
-                         {QStringLiteral("yanse"), sku.yanse},
-                         {QStringLiteral("chima"), sku.chima},
-                         {QStringLiteral("pici"), sku.pici}});
+std::vector<PurchaseLine> purchaseLines(const NewProduct& p) {
+    const auto number = [](const QString& typed) { return handedNumber(typed); };
+    std::vector<PurchaseLine> lines;
+    for (const SkuLine& sku : p.skus) {
+        PurchaseLine line;
+        line.product = {p.code.trimmed(), p.pinming, p.guige, p.danwei, p.category, p.mnemonic, p.pinpai, p.beizhu,
+                        sku.tiaoma, sku.yanse, sku.chima, sku.pici, p.auxUnit, number(p.auxFactor)};
+        line.quantity = 1;
+        line.cost = number(p.jinjia);
+        line.price = number(p.danjia);
+        line.wholesalePrice = number(p.pifajia);
+        line.memberPrice = number(p.huiyuanjia);
+        lines.push_back(line);
+    }
     return lines;
 }
 

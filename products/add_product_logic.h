@@ -1,4 +1,5 @@
 #pragma once
+#include "products/purchase_lines_entry.h"
 #include <QDateTime>
 #include <QString>
 #include <QVariantMap>
@@ -81,7 +82,7 @@ struct NewProductSaveResult {
 NewProductSaveResult saveNewProduct(const QString& connStr, const NewProduct& p, const QDateTime& now);
 
 // The purchase lines the new product gives the open purchase document: one
-// per SKU row, quantity 1, field names as the document's line table has them.
-std::vector<QVariantMap> purchaseLines(const NewProduct& p);
+// per SKU row, quantity 1, at the cost box's cost.
+std::vector<PurchaseLine> purchaseLines(const NewProduct& p);
 
 }  // namespace products

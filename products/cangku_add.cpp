@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "products/cangku_form.h"
 #include "products/warehouse_logic.h"
 #include "shell/app_context.h"
 #include <QFormLayout>
@@ -61,8 +62,9 @@ void TCangku_Add::FlatButton4Click() {
     // The new warehouse is offered at once: in the warehouse list and in
     // every window that copies the shared list.
     context_.reload(shell::Lookup::Warehouses);
-    if (QWidget* list = ui::FormRegistry::peek(QStringLiteral("TCangku")); list && list->isVisible())
-        QMetaObject::invokeMethod(list, "FlatButton1Click");
+    if (auto* list = qobject_cast<TCangku*>(ui::FormRegistry::peek(QStringLiteral("TCangku")));
+        list && list->isVisible())
+        list->FlatButton1Click();
     ui::showMessage(QStringLiteral("添加仓库完毕!"));
     close();
 }

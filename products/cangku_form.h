@@ -30,7 +30,7 @@ public:
     void SpeedButton1Click();
     void FlatButton4Click();
     void FlatButton5Click();
-    Q_INVOKABLE void FlatButton1Click();
+    void FlatButton1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;

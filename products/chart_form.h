@@ -52,7 +52,7 @@ public:
     QLabel* StatusBar1;
 
     void FormShow();
-    Q_INVOKABLE void FlatButton5Click();
+    void FlatButton5Click();
     void N76Click();
     void N20Click();
     // Redraws the same points as another kind of series.

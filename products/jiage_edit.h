@@ -38,7 +38,10 @@ public:
 
     // Fills the window from one 商品表 row (keys are its column names) and
     // the product's SKU rows.
-    Q_INVOKABLE void fillFromProductRow(const QVariantMap& row);
+    void fillFromProductRow(const QVariantMap& row);
+    // Whether 上个 and 下个 step through the product file's list: not while
+    // it shows a product opened on its own. Closing the window allows it again.
+    void setStepping(bool on);
 
     QTabWidget* PageControl1;
     // Page "基础资料".

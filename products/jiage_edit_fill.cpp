@@ -1,20 +1,20 @@
 // Showing and filling the product window, its lists and its navigation.
 #include "platform/db/error.h"
-#include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "platform/ui/named_controls.h"
 #include "products/category_boxes.h"
 #include "products/jiage_edit.h"
+#include "products/jiage_form.h"
+#include "products/product_lists.h"
 #include "shell/app_context.h"
+#include "shell/report_dialog.h"
 #include "shell/stock.h"
 #include "shell/text_helpers.h"
 #include <QFile>
 #include <QTimer>
 #include <QScrollBar>
-#include <QLabel>
 #include <QPixmap>
 
 namespace {
@@ -49,11 +49,8 @@ void TJiaGe_Edit::FormShow() {
     }
     if (context_.HideBatch) DBGridEh2->setColumnHidden(ColPici, true);
     products::fillCategoryTree(TreeView1, context_.lookups.categories);
-    ui::setItems(FlatEdit1, context_.lookups.productNames);
-    ui::setItems(FlatComboBox1, context_.lookups.specs);
-    ui::setItems(FlatComboBox6, context_.lookups.remarks);
-    ui::setItems(FlatComboBox10, context_.lookups.brands);
-    ui::setItems(FlatComboBox4, context_.lookups.units);
+    products::offerProductLists({FlatEdit1, FlatComboBox1, FlatComboBox6, FlatComboBox10, FlatComboBox4},
+                                context_.lookups);
     if (listsLoaded_) return;
     listsLoaded_ = true;
     PickLists = products::loadSkuPickLists(context_.ConnStr, context_.lookups.warehouses);
@@ -66,11 +63,15 @@ void TJiaGe_Edit::FormShow() {
     }
 }
 
+void TJiaGe_Edit::setStepping(bool on) {
+    FlatButton4->setEnabled(on);
+    FlatButton6->setEnabled(on);
+}
+
 void TJiaGe_Edit::FormClose() {
     saveSkuLayout();
     FlatEdit5->clear();
-    FlatButton4->setEnabled(true);
-    FlatButton6->setEnabled(true);
+    setStepping(true);
     FlatComboBox5->setEditText(QStringLiteral("款式"));
 }
 
@@ -138,16 +139,13 @@ void TJiaGe_Edit::loadSkuRows(const QString& code) {
 }
 
 void TJiaGe_Edit::stepList(bool forward) {
-    QWidget* list = ui::FormRegistry::find(QStringLiteral("TJiaGeForm"));
-    if (!list) {
-        os::debugLog(QStringLiteral("TJiaGe_Edit: the product file TJiaGeForm is not there"));
-        return;
-    }
-    bool atEdge = false;
-    QMetaObject::invokeMethod(list, forward ? "listAtEnd" : "listAtBegin", Q_RETURN_ARG(bool, atEdge));
-    if (atEdge) return;
-    QMetaObject::invokeMethod(list, forward ? "moveListNext" : "moveListPrior");
-    QMetaObject::invokeMethod(list, "FlatButton2Click");
+    auto* list = ui::FormRegistry::get<TJiaGeForm>(QStringLiteral("TJiaGeForm"));
+    if (!list || (forward ? list->listAtEnd() : list->listAtBegin())) return;
+    if (forward)
+        list->moveListNext();
+    else
+        list->moveListPrior();
+    list->FlatButton2Click();
     if (PageControl1->currentIndex() == 3) LoadRecentSales();
 }
 
@@ -224,26 +222,17 @@ void TJiaGe_Edit::LoadRecentSales() {
 void TJiaGe_Edit::FlatButton7Click() {
     const QString code = FlatEdit3->text();
     context_.AddLog(QStringLiteral("查看商品销售明细，商品编号：") + code);
-    QWidget* result = ui::FormRegistry::find(QStringLiteral("TShowSQLTable"));
-    if (!result) {
-        os::debugLog(QStringLiteral("TJiaGe_Edit: the query window TShowSQLTable is not there"));
-        return;
-    }
     const QString head = context_.hasRight(35)
         ? QStringLiteral("select 单号,客户编号,客户名 as 客户名称,品名,规格,单位,数量,实价,"
                          "sum(实价*数量) as 实价小计,sum(进价*数量) as 成本小计,"
                          "sum((实价-进价)*数量) as 当时利润 from 销售记录明细表 ")
         : QStringLiteral("select 单号,客户编号,客户名 as 客户名称,品名,规格,单位,数量,实价,"
                          "sum(实价*数量) as 实价小计 from 销售记录明细表 ");
-    result->setProperty("SQLText",
-                        head + QStringLiteral("where 有效=-1 and 商品编号=:code and 短日期>=:d1 "
-                                              "and 短日期<=:d2 group by 单号,客户编号,客户名,"
-                                              "品名,规格,单位,数量,实价 "));
-    result->setProperty("SQLParams",
-                        QVariantMap{{QStringLiteral(":code"), code},
-                                    {QStringLiteral(":d1"), RzDateTimeEdit4->date()},
-                                    {QStringLiteral(":d2"), RzDateTimeEdit1->date()}});
-    if (auto* title = result->findChild<QLabel*>(QStringLiteral("RzPanel1")))
-        title->setText(QStringLiteral("商品销售明细查询"));
-    ui::bringUp(result);
+    shell::showReport(QStringLiteral("商品销售明细查询"),
+                      {head + QStringLiteral("where 有效=-1 and 商品编号=:code and 短日期>=:d1 "
+                                             "and 短日期<=:d2 group by 单号,客户编号,客户名,"
+                                             "品名,规格,单位,数量,实价 "),
+                       {{QStringLiteral(":code"), code},
+                        {QStringLiteral(":d1"), RzDateTimeEdit4->date()},
+                        {QStringLiteral(":d2"), RzDateTimeEdit1->date()}}});
 }

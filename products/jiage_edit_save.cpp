@@ -15,20 +15,6 @@
 #include <QFile>
 #include <QUrl>
 
-namespace {
-
-// Writes a value into a control of another window found by its name.
-void setControl(QWidget* form, const char* name, const QVariant& value) {
-    QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(name));
-    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(value.toString());
-    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(value.toString());
-    else if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(value.toBool());
-    else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(value.toString());
-    else os::debugLog(QStringLiteral("TJiaGe_Edit: no control %1 to copy into").arg(QLatin1String(name)));
-}
-
-}  // namespace
-
 void TJiaGe_Edit::SpeedButton1Click() {
     if (!allowed(11, QStringLiteral("您没有11号权限!"))) return;
     DBGridEh2->setCurrentIndex(QModelIndex());  // posts a pending edit
@@ -188,37 +174,34 @@ void TJiaGe_Edit::N6Click() {
 
 void TJiaGe_Edit::FlatButton5Click() {
     if (!allowed(1, QStringLiteral("您没有权限!"))) return;
-    QWidget* add = ui::FormRegistry::find(QStringLiteral("TAdd_product_Form"));
-    if (!add) {
-        os::debugLog(QStringLiteral("TJiaGe_Edit: the new-product window TAdd_product_Form is not there"));
-        return;
-    }
-    ui::bringUp(add);
-    setControl(add, "FlatComboBox8", FlatComboBox8->currentText());
-    setControl(add, "FlatEdit1", FlatEdit1->currentText());
-    setControl(add, "FlatEdit7", FlatEdit7->text());
-    setControl(add, "FlatEdit4", FlatEdit4->text());
-    setControl(add, "FlatEdit8", FlatEdit8->text());
-    setControl(add, "FlatComboBox4", FlatComboBox4->currentText());
-    setControl(add, "FlatComboBox1", FlatComboBox1->currentText());
-    setControl(add, "FlatComboBox10", FlatComboBox10->currentText());
-    setControl(add, "FlatComboBox6", FlatComboBox6->currentText());
+    auto* add = ui::FormRegistry::get<TAdd_product_Form>(QStringLiteral("TAdd_product_Form"));
+    if (!add) return;
+    products::NewProduct copy;
+    copy.category = FlatComboBox8->currentText();
+    copy.pinming = FlatEdit1->currentText();
+    copy.mnemonic = FlatEdit7->text();
+    copy.auxUnit = FlatEdit4->text();
+    copy.auxFactor = FlatEdit8->text();
+    copy.danwei = FlatComboBox4->currentText();
+    copy.guige = FlatComboBox1->currentText();
+    copy.pinpai = FlatComboBox10->currentText();
+    copy.beizhu = FlatComboBox6->currentText();
     // An operator without the cost right gets no cost to read in the new window.
-    setControl(add, "RzNumericEdit1", seesCost() ? RzNumericEdit1->text() : QStringLiteral("0"));
-    setControl(add, "DBNumberEditEh1", DBNumberEditEh1->text());
-    setControl(add, "DBNumberEditEh2", DBNumberEditEh2->text());
-    setControl(add, "DBNumberEditEh3", DBNumberEditEh3->text());
-    setControl(add, "RzCheckBox6", RzCheckBox6->isChecked());
-    setControl(add, "FlatEdit13", FlatEdit13->text());
-    setControl(add, "FlatEdit12", FlatEdit12->text());
-    setControl(add, "DBNumberEditEh4", DBNumberEditEh4->text());
-    setControl(add, "FlatDBMemo1", FlatDBMemo1->toPlainText());
+    copy.jinjia = seesCost() ? RzNumericEdit1->text() : QStringLiteral("0");
+    copy.danjia = DBNumberEditEh1->text();
+    copy.pifajia = DBNumberEditEh2->text();
+    copy.huiyuanjia = DBNumberEditEh3->text();
+    copy.special = RzCheckBox6->isChecked();
+    copy.stockBottom = FlatEdit13->text();
+    copy.stockTop = FlatEdit12->text();
+    copy.discount = DBNumberEditEh4->text();
+    copy.description = FlatDBMemo1->toPlainText();
     // The SKUs come along without batch and opening cost: the new window
-    // settles each row's cost from the cost box copied above.
+    // settles each row's cost from the cost copied above.
     DBGridEh2->setCurrentIndex(QModelIndex());  // posts a pending edit
-    auto* target = qobject_cast<TAdd_product_Form*>(add);
-    if (!target) return;
     for (const products::SkuRow& row : MemTableEh1)
-        target->appendSkuLine({row.yanse, row.chima, row.tiaoma, QString(), db::Field(row.qcNumber).asString(),
-                               row.qcCangku, QString()});
+        copy.skus.push_back({row.yanse, row.chima, row.tiaoma, QString(), db::Field(row.qcNumber).asString(),
+                             row.qcCangku, QString()});
+    ui::bringUp(add);
+    add->copyFrom(copy);
 }

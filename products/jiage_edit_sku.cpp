@@ -7,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/jiage_edit.h"
+#include "products/jiage_form.h"
 #include "products/product_cascade.h"
 #include "shell/backup_progress.h"
 #include "shell/app_context.h"
@@ -231,17 +232,13 @@ void TJiaGe_Edit::N4Click() {
 void TJiaGe_Edit::N5Click() {
     DBGridEh2->setCurrentIndex(QModelIndex());
     if (MemTableEh1.empty() || !mayChangeAllProducts(context_)) return;
-    QWidget* list = ui::FormRegistry::find(QStringLiteral("TJiaGeForm"));
-    if (!list) {
-        os::debugLog(QStringLiteral("TJiaGe_Edit: the product file TJiaGeForm is not there"));
-        return;
-    }
+    auto* list = ui::FormRegistry::get<TJiaGeForm>(QStringLiteral("TJiaGeForm"));
+    if (!list) return;
     if (ui::ask(QStringLiteral("确定把商品档案界面的列表商品使用一样的颜色尺码吗？期初数量也会被清空,"
                                "此操作直接保存生效。")) != ui::Answer::Yes ||
         !backedUp(context_))
         return;
-    QStringList codes;
-    QMetaObject::invokeMethod(list, "listedProductCodes", Q_RETURN_ARG(QStringList, codes));
+    const QStringList codes = list->listedProductCodes();
     try {
         ui::BusyProgress busy(QStringLiteral("正在修改列表商品的颜色尺码…"), 0, context_.ConnStr);
         products::applySkuTemplates(context_.ConnStr, codes, skuTemplates(), context_.DefaultWarehouse);

@@ -7,6 +7,7 @@
 #include "platform/ui/named_controls.h"
 #include "products/category_boxes.h"
 #include "products/jiage_logic.h"
+#include "products/product_lists.h"
 #include "shell/app_context.h"
 #include <QAction>
 #include <QCloseEvent>
@@ -256,10 +257,7 @@ void TJiaGeForm::fillTree() {
 
 void TJiaGeForm::fillLists() {
     // The operator's typed filter texts stay.
-    ui::setItems(RzComboBox7, context_.lookups.productNames);
-    ui::setItems(RzComboBox6, context_.lookups.specs);
-    ui::setItems(RzComboBox8, context_.lookups.remarks);
-    ui::setItems(RzComboBox9, context_.lookups.brands);
+    products::offerProductLists({RzComboBox7, RzComboBox6, RzComboBox8, RzComboBox9}, context_.lookups);
 }
 
 // ---- The list ----
@@ -453,18 +451,6 @@ void TJiaGeForm::TreeView1Click() {
 }
 
 // ---- Viewing a product ----
-
-void TJiaGeForm::FlatButton2Click() {
-    if (DBGrideh1->recordCount() == 0) return;
-    QWidget* edit = ui::FormRegistry::find(QStringLiteral("TJiaGe_Edit"));
-    if (!edit) {
-        os::debugLog(QStringLiteral("product file: window TJiaGe_Edit is not available"));
-        return;
-    }
-    ui::bringUp(edit);
-    if (!QMetaObject::invokeMethod(edit, "fillFromProductRow", Q_ARG(QVariantMap, currentRow())))
-        os::debugLog(QStringLiteral("product file: TJiaGe_Edit has no fillFromProductRow"));
-}
 
 void TJiaGeForm::viewProductByCode(const QString& code) {
     if (showList(products::exactCodeStatement(code))) FlatButton2Click();

@@ -85,26 +85,26 @@ public:
     void N2Click();
 
     // The view action: shows the product window filled from the current row.
-    Q_INVOKABLE void FlatButton2Click();
+    void FlatButton2Click();
     // Lists exactly the product of `code` and opens it in the product window:
-    // how the document and stock windows show "this product". Unlike the
-    // search box, which finds every code containing the text, this matches
-    // the whole code, so a caller asking for "01" never gets "1010".
-    Q_INVOKABLE void viewProductByCode(const QString& code);
+    // how the stock view shows "this product". Unlike the search box, which
+    // finds every code containing the text, this matches the whole code, so
+    // a caller asking for "01" never gets "1010".
+    void viewProductByCode(const QString& code);
     // A document's "show this product": the window reads from `connStr`, its
     // filters are cleared, the code box searches for `code` and the product
-    // window opens on the current row. Documents reach it by name.
-    Q_INVOKABLE void showProductSearched(const QString& connStr, const QString& code);
+    // window opens on the current row.
+    void showProductSearched(const QString& connStr, const QString& code);
 
     // The list as a data set walks it, in the order shown: at the beginning
     // after a load or a move before the first row; at the end only after a
     // move past the last row was tried.
-    Q_INVOKABLE bool listAtBegin() const { return bof_; }
-    Q_INVOKABLE bool listAtEnd() const { return eof_; }
-    Q_INVOKABLE void moveListPrior();
-    Q_INVOKABLE void moveListNext();
+    bool listAtBegin() const { return bof_; }
+    bool listAtEnd() const { return eof_; }
+    void moveListPrior();
+    void moveListNext();
     // The codes of the listed rows, in the order shown.
-    Q_INVOKABLE QStringList listedProductCodes() const;
+    QStringList listedProductCodes() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,15 +1,18 @@
-// The product file's actions on products: new, delete, regeneration of
-// search codes and sale prices, printing and export, and the cost reports.
+// The product file's actions on products: viewing one in the product window,
+// new, delete, regeneration of search codes and sale prices, printing and
+// export, and the cost reports.
 #include "platform/db/error.h"
-#include "platform/os/debug_log.h"
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "products/chart_form.h"
+#include "products/jiage_edit.h"
 #include "products/jiage_form.h"
 #include "products/jiage_logic.h"
 #include "shell/backup_progress.h"
 #include "shell/grid_helpers.h"
 #include "shell/app_context.h"
+#include "shell/pub_date_search.h"
 #include <QPrinter>
 
 namespace {
@@ -26,17 +29,19 @@ bool granted(const shell::AppContext& context, int position, const QString& refu
 // or report would show them.
 bool costGranted(const shell::AppContext& context) { return granted(context, 3, QStringLiteral("您没有3权限!")); }
 
-QWidget* formNamed(const QString& name) {
-    QWidget* form = ui::FormRegistry::find(name);
-    if (!form) os::debugLog(QStringLiteral("product file: window %1 is not available").arg(name));
-    return form;
-}
-
 }  // namespace
+
+void TJiaGeForm::FlatButton2Click() {
+    if (DBGrideh1->recordCount() == 0) return;
+    auto* edit = ui::FormRegistry::get<TJiaGe_Edit>(QStringLiteral("TJiaGe_Edit"));
+    if (!edit) return;
+    ui::bringUp(edit);
+    edit->fillFromProductRow(currentRow());
+}
 
 void TJiaGeForm::ToolButton3Click() {
     if (!granted(context_, 9, kNoRight)) return;
-    if (QWidget* form = formNamed(QStringLiteral("TAdd_product_Form"))) ui::bringUp(form);
+    ui::bringUp(QStringLiteral("TAdd_product_Form"));
 }
 
 void TJiaGeForm::ToolButton5Click() {
@@ -143,36 +148,34 @@ void TJiaGeForm::ToolButton16Click() {
 void TJiaGeForm::FlatButton4Click() {
     if (!granted(context_, 11, QStringLiteral("您没有11权限!")) || !costGranted(context_)) return;
     context_.AddLog(QStringLiteral("查看进价历史查询"));
-    QWidget* form = formNamed(QStringLiteral("TPubDateSearch"));
+    auto* form = ui::FormRegistry::get<TPubDateSearch>(QStringLiteral("TPubDateSearch"));
     if (!form) return;
     const products::DateReport report = products::purchaseHistoryReport(currentCode());
-    if (auto* title = form->findChild<QLabel*>(QStringLiteral("TitleText")))
-        title->setText(QStringLiteral("进价历史查询"));
-    form->setProperty("DateField", report.dateField);
-    form->setProperty("SQLHead", report.head);
-    form->setProperty("SQLParams", report.params);
-    form->setProperty("SQLTail", report.tail);
-    form->setProperty("FilterField", QString());
-    form->setProperty("AvgCol1", 0);
+    form->setTitle(QStringLiteral("进价历史查询"));
+    form->DateField = report.dateField;
+    form->setSqlHead(report.head);
+    form->SQLParams = report.params;
+    form->SQLTail = report.tail;
+    form->FilterField.clear();
+    form->AvgCol1 = 0;
     ui::bringUp(form);
 }
 
 void TJiaGeForm::openChart(bool purchase) {
     if (DBGrideh1->recordCount() == 0) return;
     if (purchase && !costGranted(context_)) return;
-    QWidget* chart = formNamed(QStringLiteral("TChart_Form"));
+    auto* chart = ui::FormRegistry::get<TChart_Form>(QStringLiteral("TChart_Form"));
     if (!chart) return;
     const QString code = currentCode();
     const products::ChartQuery query =
         purchase ? products::purchasePriceChart(code) : products::salePriceChart(code);
     chart->close();
-    chart->setProperty("SQLText", query.sql);
-    chart->setProperty("SQLParams", query.params);
-    chart->setProperty("LabelField", query.labelField);
-    chart->setProperty("ValueField", query.valueField);
+    chart->SQLText = query.sql;
+    chart->SQLParams = query.params;
+    chart->LabelField = query.labelField;
+    chart->ValueField = query.valueField;
     ui::bringUp(chart);
-    if (!QMetaObject::invokeMethod(chart, "FlatButton5Click"))
-        os::debugLog(QStringLiteral("product file: TChart_Form has no FlatButton5Click"));
+    chart->FlatButton5Click();
 }
 
 void TJiaGeForm::N1Click() { openChart(true); }

@@ -4,6 +4,7 @@
 #include "platform/ui/form_registry.h"
 #include "products/category_boxes.h"
 #include "products/category_logic.h"
+#include "products/leibie_form.h"
 #include "shell/app_context.h"
 
 Tleibie_add::Tleibie_add(shell::AppContext& context, QWidget* parent)
@@ -47,8 +48,10 @@ void Tleibie_add::FlatButton4Click() {
     }
     // The new category is offered at once: in the category window's tree
     // and, through the shared tree, in every window that copies it.
-    QWidget* list = ui::FormRegistry::peek(QStringLiteral("TLeibie_Form"));
-    if (!list || !list->isVisible() || !QMetaObject::invokeMethod(list, "FlatButton5Click"))
+    if (auto* list = qobject_cast<TLeibie_Form*>(ui::FormRegistry::peek(QStringLiteral("TLeibie_Form")));
+        list && list->isVisible())
+        list->FlatButton5Click();
+    else
         context_.reload(shell::Lookup::Categories);
     ui::showMessage(QStringLiteral("添加操作完毕!"));
     close();

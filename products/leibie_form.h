@@ -29,7 +29,7 @@ public:
 
     void FormShow();
     void FormClose();
-    Q_INVOKABLE void FlatButton5Click();
+    void FlatButton5Click();
     void FlatButton4Click();
     void FlatButton1Click();
     void SpeedButton1Click();

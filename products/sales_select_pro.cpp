@@ -40,19 +40,6 @@ T* named(T* widget, const char* name) {
     return widget;
 }
 
-// The text of a caller's box, edit or label.
-QString controlText(const QWidget* control) {
-    if (const auto* box = qobject_cast<const QComboBox*>(control)) return box->currentText();
-    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
-    if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
-    return {};
-}
-
-void setControlText(QWidget* control, const QString& text) {
-    if (auto* box = qobject_cast<QComboBox*>(control)) box->setEditText(text);
-    else if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(text);
-}
-
 }  // namespace
 
 TSales_SelectPro::TSales_SelectPro(shell::AppContext& context, QWidget* parent)
@@ -154,8 +141,8 @@ const products::CallerKind* TSales_SelectPro::requireKind() const {
     return kind;
 }
 
-QString TSales_SelectPro::callerText(const QString& control) const {
-    return caller_ ? controlText(caller_->findChild<QWidget*>(control)) : QString();
+QString TSales_SelectPro::fromCaller(const std::function<QString()>& read) const {
+    return caller_.window && read ? read() : QString();
 }
 
 void TSales_SelectPro::showEvent(QShowEvent* event) {
@@ -222,7 +209,7 @@ void TSales_SelectPro::FormClose() {
     context_.PickerTop = y();
     shell::SaveSysset_Ini(context_);
     setCallerKind(QString());
-    if (caller_) caller_->show();
+    if (caller_.window) caller_.window->show();
 }
 
 void TSales_SelectPro::FlatButton7Click() {
@@ -234,7 +221,7 @@ void TSales_SelectPro::FlatButton7Click() {
     }
     const products::PickerFilters shown = filtersFor(*kind);
     products::PickerSearch search;
-    search.warehouse = callerText(QString::fromUtf8(kind->warehouseBox));
+    search.warehouse = fromCaller(caller_.warehouse);
     search.mode = products::searchModeOf(FlatComboBox4->property(kHelpKeyword).toString());
     search.text = FlatComboBox4->currentText();
     search.barcode = RzEdit1->text();
@@ -264,6 +251,10 @@ products::PickerFilters TSales_SelectPro::filtersFor(const products::CallerKind&
     return {ZeroShowCheck->isChecked() && kind.hideZeroApplies, chosenCategory()};
 }
 
+products::PickerFilters TSales_SelectPro::scanFilters(const QString& kind) const {
+    return {hidesZeroStockFor(kind), chosenCategory()};
+}
+
 bool TSales_SelectPro::hidesZeroStockFor(const QString& kind) const {
     const products::CallerKind* known = products::findCallerKind(kind);
     return known && filtersFor(*known).hideZero;
@@ -278,11 +269,12 @@ void TSales_SelectPro::rememberScan(const QString& code) {
     FlatComboBox4->setEditText(code);
 }
 
-void TSales_SelectPro::showFound(const QString& kind, ui::MemTable* lines, QWidget* caller, db::Query* found) {
+void TSales_SelectPro::showFound(const QString& kind, ui::MemTable* lines, products::PickerCaller caller,
+                                 db::Query found) {
     setCallerKind(kind);
     setTargetTable(lines);
-    setCallerForm(caller);
-    ADOQuery1 = std::move(*found);
+    setCaller(std::move(caller));
+    ADOQuery1 = std::move(found);
     showResult();
     ui::bringUp(this);
     DBGrideh1->setFocus();
@@ -328,13 +320,11 @@ void TSales_SelectPro::addtoadolist() {
     const products::CallerKind* kind = requireKind();
     if (!kind) return;
     if (kind->target == PickTarget::Lines) addToLines(*kind, products::currentPickedRow(ADOQuery1));
-    else addToHeader(*kind, products::currentPickedRow(ADOQuery1));
+    else addToHeader(products::currentPickedRow(ADOQuery1));
 }
 
-void TSales_SelectPro::addToHeader(const products::CallerKind& kind, const QVariantMap& row) {
-    for (const auto& [column, control] : products::headerSlots(kind.target))
-        if (caller_) setControlText(caller_->findChild<QWidget*>(control),
-                                       db::Field(row.value(column)).asString());
+void TSales_SelectPro::addToHeader(const QVariantMap& row) {
+    if (caller_.window && caller_.fillSlot) caller_.fillSlot(row);
     closePicker();
 }
 
@@ -347,13 +337,13 @@ void TSales_SelectPro::addToLines(const products::CallerKind& kind, const QVaria
     const products::Listed listed = secondOfTwo  ? products::Listed::NewLine
                                     : listAdding_ ? products::Listed::KeepAsIs
                                                   : products::Listed::AddOne;
-    const products::SalesContext sales{callerText(QStringLiteral("JiaLabel")), callerText(QStringLiteral("FlatEdit4")),
+    const products::SalesContext sales{fromCaller(caller_.priceLevel), fromCaller(caller_.documentDiscount),
                                        context_.DanjiaCaption, context_.PifajiaCaption, context_.HuiyuanjiaCaption};
-    const QWidget* draftButton = caller_ ? caller_->findChild<QWidget*>(QStringLiteral("ToolButton5")) : nullptr;
-    const bool draftCount = listAdding_ && draftButton && draftButton->property("Tag").toInt() == 1;
+    const bool draftCount = listAdding_ && caller_.window && caller_.readingDraft && caller_.readingDraft();
     const products::TouchedLine touched = products::addPickedRow(*table_, kind, row, sales, listed, draftCount);
     if (touched.row < 0 || touched.appended) SpeedButton1->setProperty(kHelpKeyword, QString());
-    if (touched.takesDocumentDiscount) QMetaObject::invokeMethod(caller_.data(), "dozhekou");
+    if (touched.takesDocumentDiscount && caller_.window && caller_.applyDocumentDiscount)
+        caller_.applyDocumentDiscount();
 }
 
 void TSales_SelectPro::FlatButton2Click() {

@@ -2,6 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/mem_table.h"
+#include "products/picker_caller.h"
 #include "products/picker_scan.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,22 +25,16 @@ struct AppContext;
 // the calling document (or one more unit on the line of the same SKU), or
 // fills a product slot of the assembly document.
 //
-// A caller sets CallerKind, TargetTable and CallerForm before each use. The
-// picker reads the warehouse from the caller's own box (found by objectName
-// for the kind) and writes into the caller's line table or controls. The
-// search box FlatComboBox4 carries the search mode in its "HelpKeyword"
-// property ("条码查询", "精确查询" or empty); SpeedButton1's "HelpKeyword"
-// "two add" marks the second half of 添加两条.
-//
-// From the sales document the picker reads the price-level label JiaLabel
-// and the discount box FlatEdit4 and invokes its dozhekou(); from the
-// stocktake document the "Tag" property of ToolButton5 (1 while a draft is
-// read).
+// A caller sets the kind, its line table and what it hands over
+// (products::PickerCaller) before each use. The picker reads the warehouse,
+// and for a new sales document its price level and discount, through what
+// was handed over, and writes into the caller's line table or, for a product
+// slot, through the handed function. The search box FlatComboBox4 carries
+// the search mode in its "HelpKeyword" property ("条码查询", "精确查询" or
+// empty); SpeedButton1's "HelpKeyword" "two add" marks the second half of
+// 添加两条.
 class TSales_SelectPro : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString CallerKind READ callerKind WRITE setCallerKind)
-    Q_PROPERTY(ui::MemTable* TargetTable READ targetTable WRITE setTargetTable)
-    Q_PROPERTY(QWidget* CallerForm READ callerForm WRITE setCallerForm)
 public:
     explicit TSales_SelectPro(shell::AppContext& context, QWidget* parent = nullptr);
 
@@ -48,8 +43,9 @@ public:
     void setCallerKind(const QString& kind);
     ui::MemTable* targetTable() const { return table_; }
     void setTargetTable(ui::MemTable* table) { table_ = table; }
-    QWidget* callerForm() const { return caller_; }
-    void setCallerForm(QWidget* form) { caller_ = form; }
+    void setCaller(products::PickerCaller caller) { caller_ = std::move(caller); }
+    // The document `window` is the one served now.
+    bool serves(const QWidget* window) const { return window && caller_.window == window; }
 
     QComboBox* FlatComboBox4;  // the search text
     QLineEdit *RzEdit1, *RzEdit2, *RzEdit5, *RzEdit6;  // hidden: barcode, batch, colour, size
@@ -66,28 +62,29 @@ public:
     // document's scan looks up with the same filters (products/picker_scan.h):
     // 小于1不显示 where it applies to the kind, and the chosen category
     // (empty: every one).
-    Q_INVOKABLE bool hidesZeroStockFor(const QString& kind) const;
-    Q_INVOKABLE QString chosenCategory() const;
+    products::PickerFilters scanFilters(const QString& kind) const;
+    bool hidesZeroStockFor(const QString& kind) const;
+    QString chosenCategory() const;
     // A code a document looked up by itself becomes the search text, as
     // though searched here: the picker's next search for any document
     // starts from it.
-    Q_INVOKABLE void rememberScan(const QString& code);
-    // Shows what a document's lookup found (taken from `found`), for the
-    // person to choose a row into `lines`.
-    Q_INVOKABLE void showFound(const QString& kind, ui::MemTable* lines, QWidget* caller, db::Query* found);
+    void rememberScan(const QString& code);
+    // Shows what a document's lookup found, for the person to choose a row
+    // into `lines`.
+    void showFound(const QString& kind, ui::MemTable* lines, products::PickerCaller caller, db::Query found);
     // Searches for `code` as typed into the search box, in plain mode, and
     // returns how many rows were found.
-    Q_INVOKABLE int searchTyped(const QString& code);
+    int searchTyped(const QString& code);
     // Shows the result for the person to choose, the grid focused when it
     // has rows.
-    Q_INVOKABLE void showForChoice();
+    void showForChoice();
     // Adds the current row as 添加 does.
-    Q_INVOKABLE void addCurrentRow();
+    void addCurrentRow();
 
-    Q_INVOKABLE void FlatButton7Click();   // 查询
-    Q_INVOKABLE void SpeedButton1Click();  // 添加
-    Q_INVOKABLE void FlatButton2Click();   // 列表添加
-    Q_INVOKABLE void FlatButton1Click();   // 添加两条
+    void FlatButton7Click();   // 查询
+    void SpeedButton1Click();  // 添加
+    void FlatButton2Click();   // 列表添加
+    void FlatButton1Click();   // 添加两条
     void TreeView1Click();
     void ZeroShowCheckClick();
     void DBGrideh1DblClick();
@@ -104,18 +101,19 @@ protected:
 
 private:
     const products::CallerKind* requireKind() const;
-    QString callerText(const QString& control) const;
+    // What the caller's function `read` gives; empty once the caller is gone.
+    QString fromCaller(const std::function<QString()>& read) const;
     void showResult();
     void cursorMoved();
     void addtoadolist();
-    void addToHeader(const products::CallerKind& kind, const QVariantMap& row);
+    void addToHeader(const QVariantMap& row);
     void addToLines(const products::CallerKind& kind, const QVariantMap& row);
     products::PickerFilters filtersFor(const products::CallerKind& kind) const;
     void closePicker();
 
     QString kind_;
     QPointer<ui::MemTable> table_;
-    QPointer<QWidget> caller_;
+    products::PickerCaller caller_;
     bool listAdding_ = false;  // 列表添加 runs
     QTimer addDelay_;
     shell::AppContext& context_;

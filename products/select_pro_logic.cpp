@@ -15,17 +15,17 @@ namespace {
 using T = PickTarget;
 
 constexpr CallerKind kKinds[] = {
-    // name, warehouse box, target, hide-below-1 applies, sale line, transfer
-    {"新建销售单", "FlatComboBox2", T::Lines, true, true, false},
-    {"查看销售单", "FlatComboBox2", T::Lines, true, true, false},
-    {"调拨单", "FlatComboBox3", T::Lines, true, false, true},
-    {"查看调拨单", "FlatComboBox5", T::Lines, true, false, true},
-    {"新建盘点单", "FlatComboBox2", T::Lines, true, false, false},
-    {"查看盘点单", "FlatComboBox2", T::Lines, true, false, false},
-    {"新建拆装单", "FlatComboBox2", T::Lines, false, false, false},
-    {"拆装单组装成品", "FlatComboBox2", T::AssemblyProduced, false, false, false},
-    {"拆装单拆开商品", "FlatComboBox2", T::AssemblyConsumed, false, false, false},
-    {"查看拆装单", "FlatComboBox2", T::Lines, true, false, false},
+    // name, target, hide-below-1 applies, sale line, transfer
+    {"新建销售单", T::Lines, true, true, false},
+    {"查看销售单", T::Lines, true, true, false},
+    {"调拨单", T::Lines, true, false, true},
+    {"查看调拨单", T::Lines, true, false, true},
+    {"新建盘点单", T::Lines, true, false, false},
+    {"查看盘点单", T::Lines, true, false, false},
+    {"新建拆装单", T::Lines, false, false, false},
+    {"拆装单组装成品", T::AssemblyProduced, false, false, false},
+    {"拆装单拆开商品", T::AssemblyConsumed, false, false, false},
+    {"查看拆装单", T::Lines, true, false, false},
 };
 
 // The product columns each row carries, as the grid and the documents read

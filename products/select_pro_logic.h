@@ -27,7 +27,6 @@ enum class PickTarget {
 // A document that uses the picker, by the kind it names.
 struct CallerKind {
     const char* name;
-    const char* warehouseBox;  // objectName of the caller's warehouse box
     PickTarget target;
     bool hideZeroApplies;  // 小于1不显示 may hide rows
     bool saleLine;         // the line carries 实价, after-sales days and warehouse

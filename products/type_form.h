@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/navigation_target.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,11 +14,16 @@ struct AppContext;
 // "下拉选项设定": edits one dropdown list, the one named by Leibie. Its
 // values can be added, deleted and edited in place; closing it reloads the
 // main window's copy of the list, where it keeps one.
-class TTypeForm : public QWidget {
+class TTypeForm : public QWidget, public shell::NavigationTarget {
     Q_OBJECT
     Q_PROPERTY(QString Leibie MEMBER Leibie)
 public:
     explicit TTypeForm(shell::AppContext& context, QWidget* parent = nullptr);
+    bool editDropdownList(const QString& list) override {
+        Leibie = list;
+        Panel2->setText(list);
+        return true;
+    }
 
     QString Leibie;  // the list edited (属性设置表.类别)
 

@@ -3,7 +3,7 @@
 #include "partners/partner_boxes.h"
 #include "partners/statement_print.h"
 #include "platform/db/error.h"
-#include "platform/os/debug_log.h"
+#include "purchasing/purchase_manger.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/app_context.h"
@@ -108,10 +108,7 @@ void TGongyingJZ::openSelectedDocument() {
     if (!currentDocument(number)) return;
     // The purchase list opens exactly this document, not the first whose
     // number contains it.
-    QWidget* list = ui::FormRegistry::find(QStringLiteral("TJinHuoManger"));
-    if (!list) return;
-    if (!QMetaObject::invokeMethod(list, "showDocument", Q_ARG(QString, number)))
-        os::debugLog(QStringLiteral("TJinHuoManger has no showDocument"));
+    if (auto* list = ui::FormRegistry::get<TJinHuoManger>(QStringLiteral("TJinHuoManger"))) list->showDocument(number);
 }
 
 bool TGongyingJZ::prepareStatementReport(report::Report& report, ui::GridModel& rows) {

@@ -259,6 +259,16 @@ bool TJinHuoDan::appendLine(const QVariantMap& fields) {
     }
 }
 
+int TJinHuoDan::appendHandedLines(const std::optional<QString>& warehouse,
+                                  std::span<const products::PurchaseLine> lines) {
+    ui::bringUp(this);
+    if (warehouse) FlatComboBox2->setEditText(*warehouse);
+    int refused = 0;
+    for (const products::PurchaseLine& line : lines)
+        if (!appendLine(purchasing::handedLineFields(line))) ++refused;
+    return refused;
+}
+
 int TJinHuoDan::addProductLine(const QVariantMap& product, const QVariantMap& sku) {
     return appendLine(purchasing::lineFromProduct(product, sku)) ? MemTableEh1->recordCount() - 1 : -1;
 }

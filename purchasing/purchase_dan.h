@@ -2,6 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/mem_table.h"
+#include "products/purchase_lines_entry.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QToolButton>
 #include <QVariantMap>
 #include <QWidget>
+#include <optional>
+#include <span>
 
 namespace ui {
 class AmountBox;
@@ -22,6 +25,7 @@ class AmountBox;
 namespace shell {
 struct AppContext;
 struct Numbering;
+class ReservedNumber;
 }
 namespace purchasing {
 class PurchaseLineRules;
@@ -33,13 +37,14 @@ struct PurchasePrintHeader;
 // (negative quantities), entered before it is saved. Showing reserves a
 // number; the save fills it.
 //
-// How other windows put lines in. Every way ends in a post of MemTableEh1,
-// and the line rules run on every post, whoever writes:
+// How lines come in. Every way ends in a post of MemTableEh1, and the line
+// rules run on every post, whoever writes:
 // - appendLine(fields): appends one line with the given line fields (by
 //   their names in the line table: 商品编号, pinming, shuliang, jinjia …)
 //   and posts it. False (nothing appended, the reason in the debug log)
-//   when a value does not fit its field. The hand-overs of the sales
-//   document, the new-product window and the stock view use it.
+//   when a value does not fit its field or the rules refuse the line.
+// - appendHandedLines(warehouse, lines): the lines other subsystems' windows
+//   hand over through products::appendPurchaseLines, each through appendLine.
 // - addProductLine(product, sku): appends one line from a row of 商品表
 //   (its column names: 商品编号, 品名, 规格, 单位, 单价, 进价, …) and a row of
 //   颜色尺码表 (颜色, 尺码, 条码, 批次; empty for a product without SKU rows),
@@ -48,8 +53,6 @@ struct PurchasePrintHeader;
 //   holding that product and SKU (code, colour, size, barcode and batch
 //   alike) gets one more instead. Returns the row it appended or counted,
 //   so that a following quantity entry can go to exactly that line.
-// A writer may also append to MemTableEh1 itself (by this object name) and
-// post; the header boxes are found by their names below.
 class TJinHuoDan : public QWidget {
     Q_OBJECT
 public:
@@ -108,7 +111,10 @@ public:
     int quantityRow = -1;
 
     // What other windows call.
-    Q_INVOKABLE bool appendLine(const QVariantMap& fields);
+    bool appendLine(const QVariantMap& fields);
+    // Shows the document, sets its warehouse when one is given and appends
+    // the lines in order. Returns how many lines were refused.
+    int appendHandedLines(const std::optional<QString>& warehouse, std::span<const products::PurchaseLine> lines);
     Q_INVOKABLE int addProductLine(const QVariantMap& product, const QVariantMap& sku);
     Q_INVOKABLE int addOrCountSku(const QVariantMap& product, const QVariantMap& sku);
     Q_INVOKABLE void ToolButton2Click();          // 清空
@@ -119,13 +125,15 @@ public:
 
     void FormShow();
     void FormClose();
+    // Gives back the reserved number while the window is open with a document
+    // not saved yet (its save button enabled).
+    void releaseUnsavedReservation();
     void Timer2Timer();
     void SpeedButton1Click();  // save
     void FlatButton1Click();   // cancel
     void FlatButton6Click();   // 新增供应商
     void ToolButton8Click();   // 删除
     void RzEdit1Exit();        // a typed number
-    void RzDateTimeEdit1Exit();
     void RzNumericEdit2Change();
     void RzNumericEdit1Change();
     void DBNumberEditEh1Exit();
@@ -167,7 +175,6 @@ private:
     void buildSearchPanel();
     void connectHandlers();
     void setColumnCaptions(const QStringList& fieldCaptionPairs);
-    void reserveNumber();
     void refreshFooter();
     QString lineSumText() const;
     void fillLists();
@@ -186,8 +193,8 @@ private:
 
     shell::AppContext& context_;
     purchasing::PurchaseLineRules* rules_;
+    shell::ReservedNumber* number_;
     ui::AmountBox *freight_, *discount_, *paid_;
     double total_ = 0;    // the line sum less the discount, as RzNumericEdit1 shows it
     double balance_ = 0;  // the chosen supplier's balance, as Label21 shows it
-    bool numberEdited_ = false;  // the number box's tag
 };

@@ -36,6 +36,18 @@ TJinhuo_SelectProduct* picker() {
     return qobject_cast<TJinhuo_SelectProduct*>(ui::FormRegistry::find(QStringLiteral("TJinhuo_SelectProduct")));
 }
 
+// The chooser adds through the document's line calls and reads its barcode box.
+purchasing::PurchasePickerCaller handedBy(TJinHuoDan& dan) {
+    return {.window = &dan,
+            .barcode = [&dan] { return dan.RzButtonEdit2->text(); },
+            .addProductLine = [&dan](const QVariantMap& product, const QVariantMap& sku) {
+                return dan.addProductLine(product, sku);
+            },
+            .addOrCountSku = [&dan](const QVariantMap& product, const QVariantMap& sku) {
+                return dan.addOrCountSku(product, sku);
+            }};
+}
+
 }  // namespace
 
 void TJinHuoDan::connectCommands() {
@@ -118,7 +130,7 @@ void TJinHuoDan::RzButtonEdit2ButtonClick() {
     TJinhuo_SelectProduct* p = picker();
     if (!p) return;
     p->setTargetTable(MemTableEh1);
-    p->setCallerForm(this);
+    p->setCaller(handedBy(*this));
     documents::ScannedLine scanned;
     try {
         const QString code = purchasing::productOfBarcode(context_.ConnStr, text);
@@ -166,7 +178,7 @@ void TJinHuoDan::ToolButton9Click() {
     SearchKehu->setVisible(false);
     TJinhuo_SelectProduct* p = picker();
     if (!p) return;
-    p->setCallerForm(this);
+    p->setCaller(handedBy(*this));
     p->setTargetTable(MemTableEh1);
     ui::bringUp(p);
 }

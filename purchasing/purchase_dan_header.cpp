@@ -1,4 +1,5 @@
 #include "platform/ui/amount_box.h"
+#include "partners/kehu_add.h"
 #include "partners/partner_balance.h"
 #include "platform/ui/model_watch.h"
 #include "platform/db/error.h"
@@ -18,6 +19,7 @@
 #include "shell/document_money.h"
 #include "shell/number_draws.h"
 #include "shell/lookup_lists.h"
+#include "shell/reserved_number.h"
 #include <QFileInfo>
 #include <QKeyEvent>
 
@@ -25,7 +27,6 @@ namespace {
 
 const QString kHeaderTable = QStringLiteral("采购明细表");
 const QString kMarker = QStringLiteral("运费");
-const QString kDateColumn = QStringLiteral("日期");
 const QString kLayoutSection = QStringLiteral("jinhuo2");
 
 // An operator without the cost right never sees a cost or a subtotal; the
@@ -58,10 +59,9 @@ void TJinHuoDan::connectHandlers() {
     connect(DBGridEh2, &QAbstractItemView::doubleClicked, this, &TJinHuoDan::DBGridEh2DblClick);
     discount_->onChange = [this] { RzNumericEdit2Change(); };
     connect(RzNumericEdit1, &QLineEdit::textChanged, this, &TJinHuoDan::RzNumericEdit1Change);
-    connect(RzEdit1, &QLineEdit::textEdited, this, [this] { numberEdited_ = true; });
+    number_ = new shell::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1, {kHeaderTable, kMarker});
     ui::onContentChanged(MemTableEh1, this, [this] { MemTableEh1AfterPost(); });
-    for (QWidget* box : std::initializer_list<QWidget*>{RzNumericEdit2, DBNumberEditEh1, RzEdit1, RzDateTimeEdit1,
-                                                        DBGridEh1})
+    for (QWidget* box : std::initializer_list<QWidget*>{RzNumericEdit2, DBNumberEditEh1, DBGridEh1})
         box->installEventFilter(this);
 }
 
@@ -85,12 +85,6 @@ purchasing::PurchaseSettings TJinHuoDan::settings() const {
 
 shell::Numbering TJinHuoDan::numbering() const {
     return shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo);
-}
-
-void TJinHuoDan::reserveNumber() {
-    RzEdit1->setText(shell::Makenewdanhao(numbering(), kHeaderTable, RzDateTimeEdit1->date(), kMarker,
-                                          kDateColumn));
-    numberEdited_ = false;
 }
 
 void TJinHuoDan::fillLists() {
@@ -139,7 +133,7 @@ void TJinHuoDan::FormShow() {
     fillLists();
     FlatComboBox2->setEnabled(right(13));
     RzDateTimeEdit1->setDate(QDate::currentDate());
-    reserveNumber();
+    number_->reserve();
     try {
         RemarkChoices = shell::dropdownValues(context_.ConnStr, QStringLiteral("进货单备注行"));
     } catch (const db::DbError& e) {
@@ -155,17 +149,22 @@ void TJinHuoDan::FormShow() {
     Timer2->start();
 }
 
+void TJinHuoDan::releaseUnsavedReservation() {
+    if (isVisible() && SpeedButton1->isEnabled())
+        shell::ClearEmptyDan(context_.ConnStr, context_.CurUserName, kHeaderTable, kMarker);
+}
+
 void TJinHuoDan::FormClose() {
     rules_->setPasting(false);
     if (!shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection, costColumns(), right(3)))
         os::debugLog(QStringLiteral("purchase document grid layout not written to data/dbgirdset.ini"));
-    shell::ClearEmptyDan(context_.ConnStr, context_.CurUserName, kHeaderTable, kMarker);
+    number_->release();
 }
 
 // The supplier code goes back to "0" (none chosen) with the name, so that
 // no later hand-over can save a name under the previous supplier's code.
 void TJinHuoDan::ToolButton2Click() {
-    reserveNumber();
+    number_->reserve();
     freight_->setValue(0);
     RzButtonEdit2->clear();
     quantityRow = -1;
@@ -192,16 +191,7 @@ void TJinHuoDan::FlatButton1Click() {
 }
 
 // A typed number is reserved only when no document holds it.
-void TJinHuoDan::RzEdit1Exit() {
-    numberEdited_ = false;
-    const QString refusal = shell::reserveTypedNumber(numbering(), kHeaderTable, RzEdit1->text().trimmed(),
-                                                      RzDateTimeEdit1->date(), kMarker, kDateColumn);
-    if (!refusal.isEmpty()) ui::showMessage(refusal);
-}
-
-void TJinHuoDan::RzDateTimeEdit1Exit() {
-    if (isVisible()) reserveNumber();
-}
+void TJinHuoDan::RzEdit1Exit() { number_->reserveTyped(); }
 
 void TJinHuoDan::FlatComboBox1ButtonClick() {
     SearchKehu->setVisible(true);
@@ -226,11 +216,10 @@ void TJinHuoDan::FlatButton6Click() {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
-    QWidget* dialog = ui::FormRegistry::find(QStringLiteral("TKehu_ADD"));
+    auto* dialog = ui::FormRegistry::get<TKehu_ADD>(QStringLiteral("TKehu_ADD"));
     if (!dialog) return;
     ui::bringUp(dialog);
-    if (auto* type = dialog->findChild<QComboBox*>(QStringLiteral("FlatComboBox8")))
-        type->setCurrentText(QStringLiteral("供应商"));
+    dialog->setPartnerType(QStringLiteral("供应商"));
 }
 
 void TJinHuoDan::DBGridEh2DblClick() {
@@ -323,8 +312,6 @@ bool TJinHuoDan::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         if (watched == RzNumericEdit2) HintLabel->setVisible(false);
         if (watched == DBNumberEditEh1) DBNumberEditEh1Exit();
-        if (watched == RzEdit1 && numberEdited_) RzEdit1Exit();
-        if (watched == RzDateTimeEdit1) RzDateTimeEdit1Exit();
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == DBNumberEditEh1) paid_->setValue(total_);
     return QWidget::eventFilter(watched, event);

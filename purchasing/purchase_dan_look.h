@@ -82,7 +82,7 @@ public:
     // unsaved edits of the document shown are given up only when the
     // operator agrees. False, with a message, when it cannot be read or the
     // operator keeps the edits.
-    Q_INVOKABLE bool openDocument(const QString& number);
+    bool openDocument(const QString& number);
     Q_INVOKABLE void Button1Click();  // lock
 
     void FormShow();

@@ -219,7 +219,7 @@ void TJinHuoDan_Look::ToolButton5Click() {
         qobject_cast<TJinhuo_SelectProduct*>(ui::FormRegistry::find(QStringLiteral("TJinhuo_SelectProduct")));
     if (!picker) return;
     ui::bringUp(picker);
-    picker->setCallerForm(this);
+    picker->setCaller({.window = this});
     picker->setTargetTable(MemTableEh1);
 }
 

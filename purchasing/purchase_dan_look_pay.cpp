@@ -1,4 +1,5 @@
 #include "platform/ui/amount_box.h"
+#include "documents/sales_lines_entry.h"
 #include "documents/saved_document.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
@@ -180,32 +181,26 @@ void TJinHuoDan_Look::ToolButton12Click() {
         ui::showMessage(QStringLiteral("您没有21号权限!"));
         return;
     }
-    QWidget* sale = ui::FormRegistry::find(QStringLiteral("TSales_Dan"));
-    if (!sale) return;
     MemTableEh1->post();
-    ui::bringUp(sale);
-    if (auto* warehouse = sale->findChild<QComboBox*>(QStringLiteral("FlatComboBox2")))
-        warehouse->setEditText(FlatComboBox2->currentText());
-    static const char* const kSame[] = {"商品编号", "pinming", "guige",  "tiaoma",   "danwei",  "shuliang",
-                                        "danjia",   "pifajia", "huiyuanjia", "zhekou", "leibie", "zjma",
-                                        "pinpai",   "SPbeizhu", "beizhu", "Beizhu2",  "yanse",   "chima",
-                                        "fzdanwei", "fzxishu", "pici"};
-    QVariantList lines;
+    std::vector<documents::SalesLine> lines;
     for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
-        QVariantMap line;
-        for (const char* field : kSame)
-            line.insert(QString::fromUtf8(field), MemTableEh1->value(r, QString::fromUtf8(field)));
-        line.insert(QStringLiteral("jinjia"), MemTableEh1->value(r, QStringLiteral("shijia")));
-        line.insert(QStringLiteral("shijia"), MemTableEh1->value(r, QStringLiteral("danjia")));
-        line.insert(QStringLiteral("yuanjia"), MemTableEh1->value(r, QStringLiteral("danjia")));
-        line.insert(QStringLiteral("gybianhao"), QString());
-        line.insert(QStringLiteral("tejia"), false);
-        line.insert(QStringLiteral("bujifen"), false);
-        line.insert(QStringLiteral("kcshuliang"), 999999);
-        line.insert(QStringLiteral("cangku"), FlatComboBox2->currentText());
-        lines << line;
+        const auto text = [&](const char* field) { return MemTableEh1->value(r, QString::fromUtf8(field)).toString(); };
+        const auto number = [&](const char* field) {
+            return products::handedNumber(MemTableEh1->value(r, QString::fromUtf8(field)));
+        };
+        documents::SalesLine line;
+        line.product = products::lineProductFrom([&](const QString& field) { return MemTableEh1->value(r, field); });
+        line.quantity = number("shuliang");
+        line.price = number("danjia");
+        line.wholesalePrice = number("pifajia");
+        line.memberPrice = number("huiyuanjia");
+        line.discount = number("zhekou");
+        line.cost = number("shijia");
+        line.note = text("beizhu");
+        line.note2 = text("Beizhu2");
+        lines.push_back(line);
     }
-    QMetaObject::invokeMethod(sale, "appendHandedLines", Q_ARG(QVariantList, lines));
+    if (!documents::appendSalesLines(FlatComboBox2->currentText(), lines)) return;
     close();
 }
 

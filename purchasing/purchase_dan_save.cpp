@@ -4,13 +4,10 @@
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_save.h"
 #include "shell/app_context.h"
-#include "shell/number_draws.h"
+#include "shell/document_numbers.h"
+#include "shell/reserved_number.h"
 
 namespace {
-
-const QString kHeaderTable = QStringLiteral("采购明细表");
-const QString kMarker = QStringLiteral("运费");
-const QString kDateColumn = QStringLiteral("日期");
 
 // A hidden code of "0" is no chosen supplier: the save looks the name up.
 bool chosen(const QString& code) { return !code.isEmpty() && code != u"0"; }
@@ -138,10 +135,7 @@ void TJinHuoDan::SpeedButton1Click() {
     }
     SpeedButton1->setEnabled(true);
     if (result == purchasing::SaveResult::NumberTaken) {
-        QString number = h.number;
-        shell::redrawTakenNumber(n, kHeaderTable, number, RzDateTimeEdit1->date(), kMarker, kDateColumn);
-        RzEdit1->setText(number);
-        numberEdited_ = false;
+        number_->redrawTaken();
         return;
     }
     FlatComboBox3->setText(h.supplierCode);

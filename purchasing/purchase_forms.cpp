@@ -1,12 +1,15 @@
 #include "purchasing/purchase_forms.h"
+#include "partners/partner_entries.h"
 #include "platform/ui/form_registry.h"
 #include "purchasing/gongying_jz.h"
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_dan_look.h"
+#include "purchasing/purchase_document_entry.h"
 #include "purchasing/purchase_manger.h"
 #include "purchasing/purchase_select_product.h"
 #include "purchasing/jinhuo_huizong.h"
 #include "purchasing/jinhuo_report.h"
+#include "shell/open_document_entries.h"
 
 namespace purchasing {
 
@@ -22,6 +25,39 @@ void createPurchaseForms(shell::AppContext& context) {
     FormRegistry::addFactory(QStringLiteral("TGongyingJZ"), [&context] { return new TGongyingJZ(context); });
     FormRegistry::addFactory(QStringLiteral("TJinhuohuizong"), [&context] { return new TJinhuohuizong(context); });
     FormRegistry::addFactory(QStringLiteral("TJinhuoReport"), [&context] { return new TJinhuoReport(context); });
+    offerPartnerEntries();
+    offerPurchaseLines();
+    offerPurchaseEntries();
+}
+
+void offerPartnerEntries() {
+    partners::openSupplierSettlement.offer([](const partners::SettlementPartner& supplier) {
+        if (auto* settlement = ui::FormRegistry::get<TGongyingJZ>(QStringLiteral("TGongyingJZ")))
+            settlement->openForPartner(supplier);
+    });
+}
+
+void offerPurchaseLines() {
+    products::appendPurchaseLines.offer(
+        [](const std::optional<QString>& warehouse, std::span<const products::PurchaseLine> lines) -> std::optional<int> {
+            auto* document = ui::FormRegistry::get<TJinHuoDan>(QStringLiteral("TJinHuoDan"));
+            if (!document) return std::nullopt;
+            return document->appendHandedLines(warehouse, lines);
+        });
+}
+
+void offerPurchaseEntries() {
+    shell::releasePurchaseReservation.offer([] {
+        if (auto* dan = qobject_cast<TJinHuoDan*>(ui::FormRegistry::peek(QStringLiteral("TJinHuoDan"))))
+            dan->releaseUnsavedReservation();
+    });
+    // The windows are looked up when called: the one registered then is the one opened.
+    openPurchaseDocument.offer([](const QString& number, const QStringList& listed) {
+        auto* look = ui::FormRegistry::get<TJinHuoDan_Look>(QStringLiteral("TJinHuoDan_Look"));
+        if (!look) return;
+        look->setDocumentNumbers(listed);
+        look->openDocument(number);
+    });
 }
 
 }  // namespace purchasing

@@ -67,6 +67,18 @@ QVariantMap lineFromProduct(const QVariantMap& product, const QVariantMap& sku) 
     return line;
 }
 
+QVariantMap handedLineFields(const products::PurchaseLine& line) {
+    QVariantMap fields = products::lineProductFields(line.product);
+    const std::pair<const char*, const std::optional<double>*> numbers[] = {
+        {"shuliang", &line.quantity}, {"jinjia", &line.cost},      {"shijia", &line.cost},
+        {"danjia", &line.price},      {"pifajia", &line.wholesalePrice}, {"huiyuanjia", &line.memberPrice}};
+    for (const auto& [field, number] : numbers) fields.insert(QString::fromUtf8(field), products::cellOf(*number));
+    fields.insert(QStringLiteral("gybianhao"), QStringLiteral("0"));
+    fields.insert(QStringLiteral("beizhu"), QString());
+    fields.insert(QStringLiteral("Beizhu2"), QString());
+    return fields;
+}
+
 SkuChoices skuChoices(const QString& connStr, const QString& productCode, const QString& colour) {
     SkuChoices choices;
     choices.colours = db::Query::firstColumn(connStr, QStringLiteral("select 颜色 from 颜色尺码表 where 商品编号=:code"),

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ui/mem_table.h"
+#include "products/purchase_lines_entry.h"
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -39,6 +40,11 @@ double lineSubtotal(double cost, double quantity, bool decimals4);
 // their column names), as the picker and the barcode entry add them:
 // quantity 1, the cost as both listed and actual cost.
 QVariantMap lineFromProduct(const QVariantMap& product, const QVariantMap& sku);
+
+// The line fields of a line another window hands over: the cost as both
+// listed and actual cost, the supplier code "0" and no notes, as a line a
+// person starts.
+QVariantMap handedLineFields(const products::PurchaseLine& line);
 
 // The drop-downs of a line's colour and size cells: every colour of the
 // product's SKU rows, as stored, and the sizes of the line's colour that are

@@ -3,7 +3,10 @@
 #include "platform/db/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "partners/kehu_form.h"
 #include "platform/ui/named_controls.h"
+#include "purchasing/gongying_jz.h"
+#include "purchasing/purchase_document_entry.h"
 #include "purchasing/purchase_manger_logic.h"
 #include "purchasing/supplier_search.h"
 #include "shell/grid_helpers.h"
@@ -41,7 +44,7 @@ const documents::DocumentListSetup kSetup{
     .discountNoun = "优惠金额",
     .statusNote = "注意：默认显示今天的进货单，点击【全部】按钮显示所有数据。",
     .statusHint = "",
-    .lookForm = "TJinHuoDan_Look",
+    .openDocument = &purchasing::openPurchaseDocument,
     .printTitle = "进 货 单 明 细 表",
     .exportName = "进货明细",
     .columns = kColumns,
@@ -143,11 +146,12 @@ void TJinHuoManger::showDocument(const QString& number) {
 void TJinHuoManger::FlatButton10Click() {
     if (currentRecord() < 0) return;
     if (!right(2)) return ui::showMessage(QStringLiteral("您没有2权限!"));
-    handOverToSettlement("TGongyingJZ", QString(), currentValue("商号"), currentValue("商名"));
+    handOverToSettlement(ui::FormRegistry::get<TGongyingJZ>(QStringLiteral("TGongyingJZ")), QString(),
+                         currentValue("商号"), currentValue("商名"));
 }
 
 void TJinHuoManger::FlatButton5Click() {
-    pressPartnerList("FlatButton2");
+    if (auto* list = ui::FormRegistry::get<TKeHuForm>(QStringLiteral("TKeHuForm"))) list->FlatButton2Click();
 }
 
 void TJinHuoManger::ToolButton3Click() {

@@ -5,8 +5,8 @@
 // purchaser, supplier, texts, number, posted and cleared state, with period
 // and all-time totals; documents are opened, posted, deleted, marked
 // cleared, printed and exported from here, and the purchase tables
-// repaired from its menu. Other windows set the filter controls (by these
-// names) and press SpeedButton1, or hand one number to showDocument.
+// repaired from its menu. The main window opens its unpaid view; the
+// supplier settlement hands one number to showDocument.
 class TJinHuoManger : public documents::DocumentListForm {
     Q_OBJECT
 public:
@@ -18,7 +18,7 @@ public:
     // Opens the saved document of exactly this number through the list,
     // without showing the list: a number that is part of another never
     // opens that other one.
-    Q_INVOKABLE void showDocument(const QString& number);
+    void showDocument(const QString& number);
 
     void FlatButton2Click() override;   // post the current document
     void ToolButton5Click() override;   // delete the current document

@@ -192,7 +192,7 @@ void TJinhuo_SelectProduct::FormClose() {
     stopListAdd_ = true;
     DBGridEh1->saveLayout(kLayoutSection);
     context_.TreeWidth = TreeView1->width();
-    if (caller_) caller_->show();
+    if (caller_.window) caller_.window->show();
 }
 
 void TJinhuo_SelectProduct::closePicker() {
@@ -258,18 +258,18 @@ void TJinhuo_SelectProduct::showStock() {
 }
 
 QString TJinhuo_SelectProduct::callerBarcode() const {
-    const auto* box = caller_ ? caller_->findChild<QLineEdit*>(QStringLiteral("RzButtonEdit2")) : nullptr;
-    return box ? box->text() : QString();
+    return caller_.window && caller_.barcode ? caller_.barcode() : QString();
+}
+
+int TJinhuo_SelectProduct::callerAdds(const purchasing::PurchasePickerCaller::LineCall& add, const QVariantMap& sku) {
+    if (caller_.window && add) return add(purchasing::currentRow(ADOQuery1), sku);
+    os::debugLog(QStringLiteral("purchase picker: the caller takes no product line"));
+    return -1;
 }
 
 // The caller appends the line, so that its own line values and rules hold.
 int TJinhuo_SelectProduct::appendLine(const QVariantMap& sku) {
-    int row = -1;
-    if (!caller_ || !QMetaObject::invokeMethod(caller_.data(), "addProductLine", Q_RETURN_ARG(int, row),
-                                               Q_ARG(QVariantMap, purchasing::currentRow(ADOQuery1)),
-                                               Q_ARG(QVariantMap, sku)))
-        os::debugLog(QStringLiteral("purchase picker: the caller takes no product line"));
-    return row;
+    return callerAdds(caller_.addProductLine, sku);
 }
 
 void TJinhuo_SelectProduct::addOneMore(int row) {
@@ -298,12 +298,8 @@ documents::ScannedLine TJinhuo_SelectProduct::add() {
     ui::MemTable& lines = *table_;
     try {
         if (mode == AddMode::CurrentSku) {
-            int row = -1;
             const int before = lines.recordCount();
-            if (!caller_ || !QMetaObject::invokeMethod(caller_.data(), "addOrCountSku", Q_RETURN_ARG(int, row),
-                                                       Q_ARG(QVariantMap, purchasing::currentRow(ADOQuery1)),
-                                                       Q_ARG(QVariantMap, purchasing::currentRow(ADOQuery2))))
-                os::debugLog(QStringLiteral("purchase picker: the caller takes no product line"));
+            const int row = callerAdds(caller_.addOrCountSku, purchasing::currentRow(ADOQuery2));
             return {row, lines.recordCount() > before};
         }
         // Every SKU row of the product, or those of the scanned barcode.

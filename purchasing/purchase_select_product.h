@@ -11,10 +11,31 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
+#include <functional>
 
 namespace shell {
 struct AppContext;
 }
+
+namespace purchasing {
+
+// What a purchase document hands the product chooser when it opens it: the
+// chooser reads the document's barcode and appends lines through the
+// document's own line calls, so that its line values and rules hold. A
+// function a document lacks stays empty: the chooser then adds no line.
+struct PurchasePickerCaller {
+    // The document served: shown again when the chooser closes. Once it is
+    // gone the chooser calls none of the functions below.
+    QPointer<QWidget> window{};
+    // The document's barcode entry as it stands (add mode Barcode).
+    std::function<QString()> barcode{};
+    // A line from a product row and a SKU row: the row it took, -1 for none.
+    using LineCall = std::function<int(const QVariantMap& product, const QVariantMap& sku)>;
+    LineCall addProductLine{};
+    LineCall addOrCountSku{};  // the same, or one more on the line of that SKU
+};
+
+}  // namespace purchasing
 
 // The product chooser of the purchase documents: the products of a search
 // text and a category, the SKU rows of the current product, and the lines
@@ -23,13 +44,10 @@ struct AppContext;
 // product's stock on a click. The barcode entry drives it without showing
 // it.
 //
-// A caller sets TargetTable and CallerForm; the caller is shown again when
-// the picker closes. In add mode 2 the barcode is the text of the caller's
-// barcode box RzButtonEdit2.
+// A caller sets its line table and what it hands over; the caller is shown
+// again when the picker closes.
 class TJinhuo_SelectProduct : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(ui::MemTable* TargetTable READ targetTable WRITE setTargetTable)
-    Q_PROPERTY(QWidget* CallerForm READ callerForm WRITE setCallerForm)
 public:
     // What an add looks for: the current SKU row, every SKU row of the
     // product, or those carrying the caller's barcode.
@@ -39,8 +57,7 @@ public:
 
     ui::MemTable* targetTable() const { return table_; }
     void setTargetTable(ui::MemTable* table) { table_ = table; }
-    QWidget* callerForm() const { return caller_; }
-    void setCallerForm(QWidget* form) { caller_ = form; }
+    void setCaller(purchasing::PurchasePickerCaller caller) { caller_ = std::move(caller); }
     // Holds for the next add only; every add leaves it at Product.
     void setAddMode(AddMode mode) { addMode_ = mode; }
 
@@ -55,8 +72,8 @@ public:
     db::Query ADOQuery2;  // SKU rows
 
     // 查询; `exact` takes the search text as one whole product code.
-    Q_INVOKABLE void FlatButton7Click(bool exact = false);
-    Q_INVOKABLE void SpeedButton1Click();  // 添加
+    void FlatButton7Click(bool exact = false);
+    void SpeedButton1Click();  // 添加
     void FlatButton2Click();   // 列表添加
     void FlatButton1Click();   // 重复添加
     void loadkucun();          // the SKU rows of the current product
@@ -81,6 +98,8 @@ private:
     void showProducts();
     void productMoved();
     void showStock();
+    // The current product with `sku` handed to the caller's `add`.
+    int callerAdds(const purchasing::PurchasePickerCaller::LineCall& add, const QVariantMap& sku);
     int appendLine(const QVariantMap& sku);
     void addOneMore(int row);
     QString callerBarcode() const;
@@ -88,7 +107,7 @@ private:
 
     shell::AppContext& context_;
     QPointer<ui::MemTable> table_;
-    QPointer<QWidget> caller_;
+    purchasing::PurchasePickerCaller caller_;
     AddMode addMode_ = AddMode::Product;
     bool stopListAdd_ = false;  // closing ends a running list add
     QTimer skuDelay_;

@@ -49,6 +49,12 @@ TLiRun_form::TLiRun_form(shell::AppContext& context, QWidget* parent)
     ui::FormRegistry::add(QStringLiteral("TLiRun_form"), this);
 }
 
+bool TLiRun_form::showProfitReport(const QString& title) {
+    FlatComboBox10->setEditText(title);
+    RzPanel1->setText(title);
+    return true;
+}
+
 void TLiRun_form::setVisible(bool visible) {
     const bool showing = visible && !isVisible();
     QWidget::setVisible(visible);

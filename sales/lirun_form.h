@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/navigation_target.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -11,13 +12,14 @@ struct AppContext;
 }
 
 // The sales profit reports: per document, salesman, line, month or day.
-// The main window puts the report's title into FlatComboBox10 and RzPanel1;
-// the operator picks the period, the warehouse and the cost basis, and the
-// report runs in the result window.
-class TLiRun_form : public QWidget {
+// The main window names the report (showProfitReport); the operator picks
+// the period, the warehouse and the cost basis, and the report runs in the
+// result window.
+class TLiRun_form : public QWidget, public shell::NavigationTarget {
     Q_OBJECT
 public:
     explicit TLiRun_form(shell::AppContext& context, QWidget* parent = nullptr);
+    bool showProfitReport(const QString& title) override;
 
     QLabel* RzPanel1;            // the report's title
     QComboBox* FlatComboBox10;   // hidden: the report's title

@@ -1,4 +1,5 @@
 #include "sales/sale_huizong.h"
+#include "documents/product_choice_entry.h"
 #include "platform/db/error.h"
 #include "platform/db/short_sorts.h"
 #include "platform/os/debug_log.h"
@@ -123,13 +124,10 @@ void TSaleHuizong::RzButtonEdit1EditButtons0Click() {
     const bool byName = mode == u"按品名";
     // No picker serves the other modes.
     if (!byName && mode != u"按商品编号") return;
-    QWidget* picker = ui::FormRegistry::find(QStringLiteral("TSelectProForm"));
-    if (!picker) return;
-    picker->setProperty("TargetEdit", QVariant::fromValue<QObject*>(RzButtonEdit1));
-    picker->setProperty("CallerForm", QVariant::fromValue<QObject*>(this));
-    picker->setProperty("SQLText", QStringLiteral("select * from 商品表"));
-    picker->setProperty("CallerKind", byName ? QStringLiteral("销量查询按品名") : QString());
-    ui::bringUp(picker);
+    documents::chooseProduct({.byName = byName, .caller = this, .chosen = [this](const documents::ChosenProduct& product) {
+                                  RzButtonEdit1->setEditText(product.text);
+                                  RzButtonEdit1->setToolTip(product.hint);
+                              }});
 }
 
 void TSaleHuizong::FlatButton89Click() {

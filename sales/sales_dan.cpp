@@ -401,8 +401,6 @@ bool TSales_Dan::eventFilter(QObject* watched, QEvent* event) {
         if (watched == RzNumericEdit2 || watched == FlatEdit4 || watched == RzComboBox1 || watched == text2)
             HintLabel->setVisible(false);
         if (watched == text2) paidExit();
-        if (watched == RzEdit1 && numberEdited_) RzEdit1Exit();
-        if (watched == RzDateTimeEdit1) RzDateTimeEdit1Exit();
     }
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == FlatEdit4) dozhekou();

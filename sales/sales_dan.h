@@ -1,7 +1,9 @@
 #pragma once
+#include "documents/sales_lines_entry.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/mem_table.h"
+#include "products/picker_caller.h"
 #include "sales/barcode_entry.h"
 #include "sales/sales_line_rules.h"
 #include <QAction>
@@ -16,11 +18,16 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <span>
 #include <optional>
 
+namespace partners {
+struct NewCustomer;
+}
 namespace shell {
 struct AppContext;
 struct Numbering;
+class ReservedNumber;
 }
 namespace sales {
 struct SalesPrintHeader;
@@ -28,9 +35,9 @@ struct SalesPrintHeader;
 
 // The new sales document: a sale to a customer, or a return (negative
 // quantities), entered before it is saved. Showing reserves a number; the
-// save fills it. Other windows hand customers and lines over by writing the
-// header controls (by these names) and appending to MemTableEh1, whose rules
-// run for every line however it comes in.
+// save fills it. A new partner becomes its customer through takeNewCustomer;
+// other windows hand lines over by appending to MemTableEh1, whose rules run
+// for every line however it comes in.
 class TSales_Dan : public QWidget {
     Q_OBJECT
 public:
@@ -81,6 +88,8 @@ public:
     db::Query ADOQuery1;
 
     sales::SalesLineRules* rules() const { return rules_; }
+    // What the stock-aware picker reads of this document and does to it.
+    products::PickerCaller pickerCaller();
 
     // What other windows call.
     Q_INVOKABLE void ToolButton2Click();         // 清空
@@ -91,13 +100,22 @@ public:
     Q_INVOKABLE void MemTableEh1AfterPost();     // the total again
     // Lines another document hands over, each a map of line fields to
     // values, appended in order with their prices as handed.
-    Q_INVOKABLE void appendHandedLines(const QVariantList& lines);
+    void appendHandedLines(const QVariantList& lines);
+    // A partner just saved in the new-partner dialog becomes the customer:
+    // its discount runs over the lines; it has no balance or points yet.
+    void takeNewCustomer(const partners::NewCustomer& customer);
+    // A purchase document's lines (documents::appendSalesLines): shows the
+    // document, sets its warehouse and appends them as handed lines.
+    void appendSalesLines(const QString& warehouse, std::span<const documents::SalesLine> lines);
     // The chosen customer's balance as read (none: no customer, or none to
     // read, which shows as 0); Label6 shows it.
     void showBalance(const std::optional<db::Field>& balance);
 
     void FormShow();
     void FormClose();
+    // Gives back the reserved number while the window is open with a document
+    // not saved yet (its save button enabled).
+    void releaseUnsavedReservation();
     void Timer2Timer();
     void SpeedButton1Click();  // save
     void FlatButton1Click();   // cancel
@@ -118,7 +136,6 @@ public:
     void RzNumericEdit2Change();
     void RzNumericEdit1Change();
     void RzEdit1Exit();        // a typed number
-    void RzDateTimeEdit1Exit();
     // The price buttons F2 … F5.
     void FlatButton3Click();
     void FlatButton4Click();
@@ -155,7 +172,6 @@ private:
     // Pairs of a line field and its column caption.
     void setColumnCaptions(const QStringList& fieldCaptionPairs);
     void connectHandlers();
-    void reserveNumber();
     void refreshFooter();
     void chooseCustomerRow(int record);
     bool handingOver() const;
@@ -172,6 +188,7 @@ private:
 
     shell::AppContext& context_;
     sales::SalesLineRules* rules_;
+    shell::ReservedNumber* number_;
     // The document's amounts, kept as numbers: what the boxes show, what
     // the rules, the save and the print read.
     double total_ = 0;           // 本次总额
@@ -179,7 +196,6 @@ private:
     double paid_ = 0;            // 已付金额
     double freight_ = 0;         // 运费, as typed or handed over
     double balance_ = 0;         // the customer's balance, read when the customer was chosen
-    bool numberEdited_ = false;   // the number box's tag
     sales::BarcodeEntry barcodeEntry_;  // whether the box's next entry is a quantity, and of which line
     bool costColumnsRemoved_ = false;
     bool settingNumber_ = false;

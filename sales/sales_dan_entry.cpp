@@ -25,10 +25,10 @@ const QString kComma = QStringLiteral("，");
 // to choose.
 static documents::ScannedLine scanCode(const shell::AppContext& context, TSales_Dan& form, const QString& code,
                                        bool showPickerWhenOpen) {
-    QWidget* picker = ui::FormRegistry::find(QStringLiteral("TSales_SelectPro"));
+    TSales_SelectPro* picker = documents::productPicker();
     if (!picker) return {};
     const products::ScanLookup lookup{form.FlatComboBox2->currentText(), code,
-                                      documents::scanFiltersOf(picker, products::kNewSalesKind), context.CostByBatch};
+                                      picker->scanFilters(products::kNewSalesKind), context.CostByBatch};
     db::Query found;
     try {
         products::openScanMatches(found, context.ConnStr, lookup);
@@ -37,10 +37,10 @@ static documents::ScannedLine scanCode(const shell::AppContext& context, TSales_
         ui::showMessage(products::kStockQueryFailed);
         return {};
     }
-    documents::rememberScanIn(picker, code);
+    picker->rememberScan(code);
     if (found.recordCount() != 1) {
         if (showPickerWhenOpen)
-            documents::showFoundIn(picker, products::kNewSalesKind, form.MemTableEh1, &form, std::move(found));
+            picker->showFound(products::kNewSalesKind, form.MemTableEh1, form.pickerCaller(), std::move(found));
         return {};
     }
     const products::SalesContext sales{form.JiaLabel->text(), form.FlatEdit4->text(), context.DanjiaCaption,
@@ -50,6 +50,14 @@ static documents::ScannedLine scanCode(const shell::AppContext& context, TSales_
                                products::currentPickedRow(found), sales, products::Listed::AddOne);
     if (touched.takesDocumentDiscount && form.rules()->policy().pickedLineTakesDocumentDiscount) form.dozhekou();
     return {touched.row, touched.appended};
+}
+
+products::PickerCaller TSales_Dan::pickerCaller() {
+    return {.window = this,
+            .warehouse = [this] { return FlatComboBox2->currentText(); },
+            .priceLevel = [this] { return JiaLabel->text(); },
+            .documentDiscount = [this] { return FlatEdit4->text(); },
+            .applyDocumentDiscount = [this] { dozhekou(); }};
 }
 
 void TSales_Dan::setQuantity(int row, double quantity) {
@@ -160,10 +168,10 @@ void TSales_Dan::ToolButton6Click() {
         ui::showMessage(QStringLiteral("客户价格类型有误，请更改客户资料里面的价格类型，或者改选择其他客户。"));
         return;
     }
-    QWidget* picker = documents::pickerFor(products::kNewSalesKind, MemTableEh1, this);
+    TSales_SelectPro* picker = documents::pickerFor(products::kNewSalesKind, MemTableEh1, pickerCaller());
     if (!picker) return;
     ui::bringUp(picker);
-    if (picker->isVisible()) QMetaObject::invokeMethod(picker, "FlatButton7Click");
+    if (picker->isVisible()) picker->FlatButton7Click();
 }
 
 // The picker lists the stock of this form's warehouse: a new warehouse

@@ -1,4 +1,6 @@
+#include "partners/kehu_add.h"
 #include "partners/partner_balance.h"
+#include "partners/partner_entries.h"
 #include "documents/customer_search.h"
 #include "documents/line_commands.h"
 #include "platform/db/error.h"
@@ -9,7 +11,9 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
+#include "products/purchase_lines_entry.h"
 #include "sales/sales_dan.h"
+#include "sales/sales_dan_look.h"
 #include "sales/sales_form_rules.h"
 #include "sales/sales_print.h"
 #include "shell/app_context.h"
@@ -18,12 +22,12 @@
 #include "shell/document_money.h"
 #include "shell/number_draws.h"
 #include "shell/lookup_lists.h"
+#include "shell/reserved_number.h"
 
 namespace {
 
 const QString kHeaderTable = QStringLiteral("销售记录表");
 const QString kMarker = QStringLiteral("运费");
-const QString kDateColumn = QStringLiteral("日期");
 const QString kLinesLayout = QStringLiteral("Dingdan3");
 const QString kCustomersLayout = QStringLiteral("Dingdankehu");
 
@@ -90,10 +94,10 @@ void TSales_Dan::connectHandlers() {
     connect(text2, &QLineEdit::textChanged, this, &TSales_Dan::paidTyped);
     connect(DBNumberEditEh2, &QLineEdit::textChanged, this, &TSales_Dan::freightTyped);
     connect(RzNumericEdit1, &QLineEdit::textEdited, this, &TSales_Dan::RzNumericEdit1Change);
-    connect(RzEdit1, &QLineEdit::textEdited, this, [this] { numberEdited_ = true; });
+    number_ = new shell::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1, {kHeaderTable, kMarker});
     ui::onContentChanged(MemTableEh1, this, [this] { MemTableEh1AfterPost(); });
-    for (QWidget* box : std::initializer_list<QWidget*>{RzNumericEdit2, FlatEdit4, RzComboBox1, text2, RzEdit1,
-                                                        RzDateTimeEdit1, RzButtonEdit2, DBGridEh1})
+    for (QWidget* box : std::initializer_list<QWidget*>{RzNumericEdit2, FlatEdit4, RzComboBox1, text2, RzButtonEdit2,
+                                                        DBGridEh1})
         box->installEventFilter(this);
 }
 
@@ -109,18 +113,9 @@ shell::Numbering TSales_Dan::numbering() const {
     return shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo);
 }
 
-// While the saved sales document hands its customer over, its 转入 button
-// carries a marker.
 bool TSales_Dan::handingOver() const {
-    QWidget* look = ui::FormRegistry::peek(QStringLiteral("TSales_Dan_Look"));
-    QWidget* button = look ? look->findChild<QWidget*>(QStringLiteral("ToolButton10")) : nullptr;
-    return button && button->property("HelpKeyword").toString() == u"已点击";
-}
-
-void TSales_Dan::reserveNumber() {
-    RzEdit1->setText(shell::Makenewdanhao(numbering(), kHeaderTable, RzDateTimeEdit1->date(), kMarker,
-                                          kDateColumn));
-    numberEdited_ = false;
+    const auto* look = qobject_cast<TSales_Dan_Look*>(ui::FormRegistry::peek(QStringLiteral("TSales_Dan_Look")));
+    return look && look->handingOver();
 }
 
 void TSales_Dan::fillLists() {
@@ -200,12 +195,17 @@ void TSales_Dan::FormShow() {
     FlatComboBox2->setEnabled(right(38));
     fillLists();
     RzDateTimeEdit1->setDate(QDate::currentDate());
-    reserveNumber();
+    number_->reserve();
     Timer2->start();
 }
 
+void TSales_Dan::releaseUnsavedReservation() {
+    if (isVisible() && SpeedButton1->isEnabled())
+        shell::ClearEmptyDan(context_.ConnStr, context_.CurUserName, kHeaderTable, kMarker);
+}
+
 void TSales_Dan::FormClose() {
-    shell::ClearEmptyDan(context_.ConnStr, context_.CurUserName, kHeaderTable, kMarker);
+    number_->release();
     RzCheckBox1->setChecked(true);
     if (!shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLinesLayout, costColumns(), right(3)) ||
         !DBGridEh2->saveLayout(kCustomersLayout))
@@ -215,7 +215,7 @@ void TSales_Dan::FormClose() {
 
 void TSales_Dan::ToolButton2Click() {
     MemTableEh1->emptyTable();
-    reserveNumber();
+    number_->reserve();
     DBNumberEditEh2->setText(QStringLiteral("0"));
     setDiscountAmount(0);
     setTotal(0);
@@ -239,16 +239,7 @@ void TSales_Dan::FlatButton1Click() {
     close();
 }
 
-void TSales_Dan::RzEdit1Exit() {
-    numberEdited_ = false;
-    const QString refusal = shell::reserveTypedNumber(numbering(), kHeaderTable, RzEdit1->text().trimmed(),
-                                                      RzDateTimeEdit1->date(), kMarker, kDateColumn);
-    if (!refusal.isEmpty()) ui::showMessage(refusal);
-}
-
-void TSales_Dan::RzDateTimeEdit1Exit() {
-    if (isVisible()) reserveNumber();
-}
+void TSales_Dan::RzEdit1Exit() { number_->reserveTyped(); }
 
 void TSales_Dan::RzButtonEdit1ButtonClick() {
     SearchKehu->setVisible(true);
@@ -296,6 +287,20 @@ void TSales_Dan::chooseCustomerRow(int record) {
     FlatButton2Click();
     RzButtonEdit2->setFocus();
     if (!context_.NoHoverHelp) shell::showScanHint(this);
+}
+
+void TSales_Dan::takeNewCustomer(const partners::NewCustomer& customer) {
+    RzButtonEdit1->setText(customer.name);
+    FlatEdit1->setText(customer.address);
+    FlatEdit2->setText(customer.phone);
+    FlatDBEdit3->setText(customer.contact);
+    JiaLabel->setText(customer.priceType);
+    FlatEdit4->setText(customer.discount);
+    Label9->setText(customer.code);
+    dozhekou();
+    showBalance(std::nullopt);
+    Label1->setText(QStringLiteral("0"));
+    FlatButton2Click();
 }
 
 void TSales_Dan::dozhekou() {
@@ -383,11 +388,10 @@ void TSales_Dan::FlatButton6Click() {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
-    QWidget* dialog = ui::FormRegistry::find(QStringLiteral("TKehu_ADD"));
+    auto* dialog = ui::FormRegistry::get<TKehu_ADD>(QStringLiteral("TKehu_ADD"));
     if (!dialog) return;
     ui::bringUp(dialog);
-    if (auto* type = dialog->findChild<QComboBox*>(QStringLiteral("FlatComboBox8")))
-        type->setCurrentText(QStringLiteral("客户"));
+    dialog->setPartnerType(QStringLiteral("客户"));
 }
 
 // The lines go to the purchase document as purchases at their cost.
@@ -396,35 +400,22 @@ void TSales_Dan::ToolButton1Click() {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
-    QWidget* purchase = ui::FormRegistry::find(QStringLiteral("TJinHuoDan"));
-    if (!purchase) return;
-    ui::bringUp(purchase);
-    auto* target = purchase->findChild<ui::MemTable*>(QStringLiteral("MemTableEh1"));
-    if (auto* warehouse = purchase->findChild<QComboBox*>(QStringLiteral("FlatComboBox2")))
-        warehouse->setEditText(FlatComboBox2->currentText());
-    if (!target) {
-        os::debugLog(QStringLiteral("purchase document without a line table: no lines handed over"));
-        return;
+    std::vector<products::PurchaseLine> lines;
+    for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
+        const auto number = [&](const char* field) {
+            return products::handedNumber(MemTableEh1->value(r, QString::fromUtf8(field)));
+        };
+        products::PurchaseLine line;
+        line.product = products::lineProductFrom([&](const QString& field) { return MemTableEh1->value(r, field); });
+        line.quantity = number("shuliang");
+        line.cost = number("jinjia");
+        line.price = number("danjia");
+        line.wholesalePrice = number("pifajia");
+        line.memberPrice = number("huiyuanjia");
+        lines.push_back(line);
     }
-    static const char* const kSame[] = {"商品编号", "pinming", "guige",    "tiaoma", "danwei", "shuliang",
-                                        "danjia",   "pifajia", "leibie",   "zjma",   "pinpai", "SPbeizhu",
-                                        "huiyuanjia", "yanse", "chima",    "fzdanwei", "fzxishu", "pici"};
-    try {
-        for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
-            target->append();
-            for (const char* field : kSame)
-                target->setValue(QString::fromUtf8(field), MemTableEh1->value(r, QString::fromUtf8(field)));
-            target->setValue(QStringLiteral("jinjia"), MemTableEh1->value(r, QStringLiteral("jinjia")));
-            target->setValue(QStringLiteral("shijia"), MemTableEh1->value(r, QStringLiteral("jinjia")));
-            target->setValue(QStringLiteral("gybianhao"), QStringLiteral("0"));
-            target->setValue(QStringLiteral("beizhu"), QString());
-            target->setValue(QStringLiteral("beizhu2"), QString());
-            target->post();
-        }
-    } catch (const ui::MemTableError& e) {
-        target->cancel();
-        os::debugLog(QStringLiteral("lines not handed to the purchase document: ") +
-                     QString::fromStdString(e.what()));
-    }
+    const std::optional<int> refused = products::appendPurchaseLines(FlatComboBox2->currentText(), lines);
+    if (!refused) return;
+    if (*refused > 0) os::debugLog(QStringLiteral("%1 lines not taken by the purchase document").arg(*refused));
     close();
 }

@@ -10,7 +10,7 @@
 #include "sales/context_print_setup.h"
 #include "sales/sales_dan_look.h"
 #include "sales/sales_form_rules.h"
-#include "sales/sales_look_print.h"
+#include "sales/sales_dan_look_print.h"
 #include "sales/sales_look_return.h"
 #include "shell/app_context.h"
 #include <QCloseEvent>

@@ -11,6 +11,7 @@
 #include "sales/sales_dan_look.h"
 #include "sales/sales_form_rules.h"
 #include "sales/sales_look_logic.h"
+#include "sales/sales_manger.h"
 #include "sales/sales_print.h"
 #include "shell/app_context.h"
 #include "shell/grid_helpers.h"
@@ -21,9 +22,8 @@ const char* const kCostColumns[] = {"jinjia", "lirunxiaoji", "junjiajinjia", "ju
 
 // The list this window was opened from may ask for no average costs.
 bool averageCostsWanted() {
-    QWidget* list = ui::FormRegistry::peek(QStringLiteral("TSales_Manger"));
-    const auto* noCosts = list ? list->findChild<QAction*>(QStringLiteral("N5")) : nullptr;
-    return !(noCosts && noCosts->isChecked());
+    const auto* list = qobject_cast<TSales_Manger*>(ui::FormRegistry::peek(QStringLiteral("TSales_Manger")));
+    return !(list && list->hidesAverageCosts());
 }
 
 }  // namespace
@@ -232,7 +232,9 @@ void TSales_Dan_Look::ToolButton5Click() {
         ui::showMessage(QStringLiteral("请先点击[编辑]按钮。"));
         return;
     }
-    QWidget* picker = documents::pickerFor(QStringLiteral("查看销售单"), MemTableEh1, this);
+    TSales_SelectPro* picker = documents::pickerFor(
+        QStringLiteral("查看销售单"), MemTableEh1,
+        {.window = this, .warehouse = [this] { return FlatComboBox2->currentText(); }});
     if (!picker) return;
     ui::bringUp(picker);
 }

@@ -5,14 +5,8 @@
 #include "sales/sales_dan.h"
 #include "sales/sales_save.h"
 #include "shell/app_context.h"
-#include "shell/number_draws.h"
-
-namespace {
-
-const QString kHeaderTable = QStringLiteral("销售记录表");
-const QString kMarker = QStringLiteral("运费");
-
-}  // namespace
+#include "shell/document_numbers.h"
+#include "shell/reserved_number.h"
 
 // The checks before anything is written, in the order a person corrects
 // them. False when the save stops.
@@ -57,9 +51,8 @@ bool TSales_Dan::saveChecks() {
     for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
         MemTableEh1->moveTo(r);
         const auto value = [&](const char* field) { return MemTableEh1->number(QString::fromUtf8(field)); };
-        if (!context_.NoLossWarning && money::currency(value("shijia")) < money::currency(value("jinjia")))
-            ui::showMessage(QStringLiteral("提醒：") + MemTableEh1->text(QStringLiteral("商品编号")) +
-                            QStringLiteral(" 是亏本销售。"));
+        if (const QString loss = sales::lossSaleWarning(*MemTableEh1, r); !context_.NoLossWarning && !loss.isEmpty())
+            ui::showMessage(loss);
         if (const QString problem = sales::lineProblem(*MemTableEh1); !problem.isEmpty()) {
             ui::showMessage(problem);
             return false;
@@ -107,9 +100,7 @@ void TSales_Dan::SpeedButton1Click() {
     QString number = RzEdit1->text();
     try {
         if (!sales::reservedHeaderRow(context_.ConnStr, number)) {
-            shell::redrawTakenNumber(n, kHeaderTable, number, RzDateTimeEdit1->date(), kMarker, QStringLiteral("日期"));
-            RzEdit1->setText(number);
-            numberEdited_ = false;
+            number_->redrawTaken();
             return;
         }
     } catch (const db::DbError& e) {
@@ -155,9 +146,7 @@ void TSales_Dan::SpeedButton1Click() {
     }
     SpeedButton1->setEnabled(true);
     if (result == sales::SaveResult::NumberTaken) {
-        shell::redrawTakenNumber(n, kHeaderTable, number, RzDateTimeEdit1->date(), kMarker, QStringLiteral("日期"));
-        RzEdit1->setText(number);
-        numberEdited_ = false;
+        number_->redrawTaken();
         return;
     }
     Label9->setText(h.customerCode);

@@ -36,7 +36,7 @@ public:
     QPushButton* FlatButton1;    // 关闭
 
     // The partner list's hand-over: the report of one customer.
-    Q_INVOKABLE void openForCustomer(const QString& code, const QString& name);
+    void openForCustomer(const QString& code, const QString& name);
 
     void FormShow();
     void FlatButton89Click();

@@ -1,4 +1,6 @@
 #include "sales/sales_forms.h"
+#include "partners/partner_entries.h"
+#include "partners/sales_document_entry.h"
 #include "platform/ui/form_registry.h"
 #include "sales/sales_dan.h"
 #include "sales/sales_manger.h"
@@ -6,6 +8,7 @@
 #include "sales/lirun_form.h"
 #include "sales/sale_huizong.h"
 #include "sales/sales_day_report.h"
+#include "shell/open_document_entries.h"
 
 namespace sales {
 
@@ -19,6 +22,49 @@ void createSalesForms(shell::AppContext& context) {
     FormRegistry::addFactory(QStringLiteral("TSaleHuizong"), [&context] { return new TSaleHuizong(context); });
     FormRegistry::addFactory(QStringLiteral("TLiRun_form"), [&context] { return new TLiRun_form(context); });
     FormRegistry::addFactory(QStringLiteral("TSalesDayReport"), [&context] { return new TSalesDayReport(context); });
+    offerPartnerEntries();
+    offerSalesLines();
+    offerSalesEntries();
+}
+
+void offerPartnerEntries() {
+    using ui::FormRegistry;
+    partners::takeNewCustomer.offer([](const partners::NewCustomer& customer) {
+        auto* document = qobject_cast<TSales_Dan*>(FormRegistry::peek(QStringLiteral("TSales_Dan")));
+        if (!document || !document->isVisible()) return false;
+        document->takeNewCustomer(customer);
+        return true;
+    });
+    partners::openCustomerSalesReport.offer([](const QString& code, const QString& name) {
+        if (auto* report = FormRegistry::get<TSalesDayReport>(QStringLiteral("TSalesDayReport")))
+            report->openForCustomer(code, name);
+    });
+}
+
+void offerSalesLines() {
+    documents::appendSalesLines.offer([](const QString& warehouse, std::span<const documents::SalesLine> lines) {
+        auto* document = ui::FormRegistry::get<TSales_Dan>(QStringLiteral("TSales_Dan"));
+        if (!document) return false;
+        document->appendSalesLines(warehouse, lines);
+        return true;
+    });
+}
+
+void offerSalesEntries() {
+    shell::releaseSalesReservation.offer([] {
+        if (auto* dan = qobject_cast<TSales_Dan*>(ui::FormRegistry::peek(QStringLiteral("TSales_Dan"))))
+            dan->releaseUnsavedReservation();
+    });
+    shell::closeSalesDocument.offer([] {
+        if (QWidget* dan = ui::FormRegistry::peek(QStringLiteral("TSales_Dan")); dan && dan->isVisible()) dan->close();
+    });
+    // The windows are looked up when called: the one registered then is the one opened.
+    partners::openSalesDocument.offer([](const QString& number, const QStringList& listed) {
+        auto* look = ui::FormRegistry::get<TSales_Dan_Look>(QStringLiteral("TSales_Dan_Look"));
+        if (!look) return;
+        look->setDocumentNumbers(listed);
+        look->openDocument(number);
+    });
 }
 
 }  // namespace sales

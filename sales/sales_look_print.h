@@ -2,7 +2,6 @@
 #include "sales/sales_print.h"
 
 class QWidget;
-class TSales_Dan_Look;
 
 // Printing a saved sales document as its window shows it (unsaved edits
 // included): through a page template, or as a receipt (raw or through the
@@ -47,8 +46,5 @@ bool printSavedDocument(ui::MemTable& lines, const SavedDocumentPrint& doc, cons
 // raw to the receipt printer's port; then the drawer when the set-up opens
 // it after a receipt. False when no receipt printed.
 bool printSavedReceipt(ui::MemTable& lines, const SavedDocumentPrint& doc, const PrintSetup& setup);
-
-// The saved document's window as it prints: its boxes, as shown.
-SavedDocumentPrint savedDocumentPrint(const TSales_Dan_Look& look);
 
 }  // namespace sales

@@ -98,6 +98,30 @@ void handOverLook(const shell::AppContext& context, TSales_Dan_Look& look, HandO
 
 }  // namespace sales
 
+void TSales_Dan::appendSalesLines(const QString& warehouse, std::span<const documents::SalesLine> lines) {
+    ui::bringUp(this);
+    FlatComboBox2->setEditText(warehouse);
+    QVariantList handed;
+    for (const documents::SalesLine& line : lines) {
+        QVariantMap fields = products::lineProductFields(line.product);
+        const std::pair<const char*, const std::optional<double>*> numbers[] = {
+            {"shuliang", &line.quantity},  {"danjia", &line.price},      {"shijia", &line.price},
+            {"yuanjia", &line.price},      {"pifajia", &line.wholesalePrice}, {"huiyuanjia", &line.memberPrice},
+            {"zhekou", &line.discount},    {"jinjia", &line.cost}};
+        for (const auto& [field, number] : numbers) fields.insert(QString::fromUtf8(field), products::cellOf(*number));
+        fields.insert(QStringLiteral("beizhu"), line.note);
+        fields.insert(QStringLiteral("Beizhu2"), line.note2);
+        fields.insert(QStringLiteral("gybianhao"), QString());
+        fields.insert(QStringLiteral("tejia"), false);
+        fields.insert(QStringLiteral("bujifen"), false);
+        // The stock of the warehouse is not read for these lines: none shows as short.
+        fields.insert(QStringLiteral("kcshuliang"), 999999);
+        fields.insert(QStringLiteral("cangku"), warehouse);
+        handed << fields;
+    }
+    appendHandedLines(handed);
+}
+
 // The rules see handed lines as they were: no change rule rewrites a price
 // or discount while the fields are set, and no last price replaces the
 // price when they are posted.

@@ -1,6 +1,7 @@
 #include "sales/sales_manger.h"
 #include "documents/customer_search.h"
 #include "platform/ui/form_registry.h"
+#include "partners/sales_document_entry.h"
 #include "platform/ui/named_controls.h"
 #include "sales/sales_manger_logic.h"
 #include "shell/app_context.h"
@@ -42,7 +43,7 @@ const documents::DocumentListSetup kSetup{
     .discountNoun = "优惠总额",
     .statusNote = "注意：默认显示本月的销售单，点击【全部】按钮显示所有数据。",
     .statusHint = "提示：在记录行按右键有更多功能。",
-    .lookForm = "TSales_Dan_Look",
+    .openDocument = &partners::openSalesDocument,
     .printTitle = "销 售 单 明 细 表",
     .exportName = "销售明细",
     .columns = kColumns,

@@ -9,17 +9,23 @@ struct AppContext;
 // salesman, customer, texts, number, posted and cleared state, with period
 // and all-time totals; documents are opened, posted, deleted, printed and
 // exported from here, and their status flags changed and the sales tables
-// repaired from its menu. Other windows set the filter controls (by these
-// names) and press SpeedButton1.
+// repaired from its menu. The main window opens its unpaid view.
 class TSales_Manger : public documents::DocumentListForm {
     Q_OBJECT
 public:
     explicit TSales_Manger(shell::AppContext& context, QWidget* parent = nullptr);
 
-    QAction* N5;  // 查看销售单不显示均价进价, read by the saved document's window
+    QAction* N5;  // 查看销售单不显示均价进价
     QAction *ExportItem, *PreviewItem;
     QAction *N12, *N13, *N11, *N3, *N19, *N8, *N9, *N7, *x1, *N16, *N18, *N20;
 
+    // Whether the saved document's window is to leave out average costs (N5).
+    bool hidesAverageCosts() const { return N5->isChecked(); }
+    // The sales list's unpaid view shows posted documents only.
+    bool showUnpaidDocuments() override {
+        YouxiaoCheck->setChecked(true);
+        return documents::DocumentListForm::showUnpaidDocuments();
+    }
     void FlatButton2Click() override;   // post the current document
     void ToolButton5Click() override;   // delete the current document
     void FlatButton10Click() override;  // batch settlement of the current customer

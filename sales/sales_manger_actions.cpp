@@ -3,6 +3,8 @@
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
+#include "partners/kehu_form.h"
+#include "partners/kehu_jz.h"
 #include "platform/ui/form_registry.h"
 #include "sales/sales_manger.h"
 #include "sales/sales_manger_logic.h"
@@ -63,12 +65,12 @@ void TSales_Manger::ToolButton5Click() {
 void TSales_Manger::FlatButton10Click() {
     if (currentRecord() < 0) return;
     if (!right(28)) return ui::showMessage(kNoRight);
-    handOverToSettlement("TKehuJZ_Form", QStringLiteral("往来客户批量结帐"), currentValue("客户编号"),
-                         currentValue("客户名称"));
+    handOverToSettlement(ui::FormRegistry::get<TKehuJZ_Form>(QStringLiteral("TKehuJZ_Form")),
+                         QStringLiteral("往来客户批量结帐"), currentValue("客户编号"), currentValue("客户名称"));
 }
 
 void TSales_Manger::FlatButton5Click() {
-    pressPartnerList("FlatButton6");
+    if (auto* list = ui::FormRegistry::get<TKeHuForm>(QStringLiteral("TKeHuForm"))) list->FlatButton6Click();
 }
 
 void TSales_Manger::ToolButton3Click() {

@@ -276,6 +276,14 @@ QString savedLineProblem(const ui::MemTable& lines) {
     return firstEmpty(lines, {"shuliang", "zhekou", "jinjia", "danjia", "shijia", "pifajia", "huiyuanjia", "fzxishu"});
 }
 
+QString lossSaleWarning(const ui::MemTable& lines, int row) {
+    const auto cents = [&](const char* field) {
+        return money::currency(lines.value(row, QString::fromUtf8(field)).toDouble());
+    };
+    if (cents("shijia") >= cents("jinjia")) return {};
+    return QStringLiteral("提醒：%1 是亏本销售。").arg(db::Field(lines.value(row, QStringLiteral("商品编号"))).asString());
+}
+
 std::optional<qint64> reservedHeaderRow(const QString& connStr, const QString& number) {
     const db::Field row = db::Query::scalar(
         connStr, QStringLiteral("select 编号 from 销售记录表 where 单号=:n and 运费 is null"),

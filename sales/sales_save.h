@@ -67,6 +67,12 @@ QString tooLongText(const TypedHeaderTexts& t);
 QString lineProblem(const ui::MemTable& lines);
 QString savedLineProblem(const ui::MemTable& lines);
 
+// A line of `row` whose price is below its cost at currency scale: the warning
+// that names its product; empty when the price covers the cost. A loss sale
+// is only pointed out, never refused: the back office's document, the
+// till's checkout and its holds all say it.
+QString lossSaleWarning(const ui::MemTable& lines, int row);
+
 // Whether a line carries after-sales days, for which the save writes a
 // reminder.
 bool hasAfterSalesDays(const ui::MemTable& lines);

@@ -32,6 +32,11 @@ public:
     QPushButton* FlatButton1;  // log in
     db::Query ADOQuery1;
 
+    // What the main window shows of the login window: its title (the
+    // installation's brand) and the version line.
+    QString brandTitle() const { return RzLabel1->text(); }
+    QString versionText() const { return Label2->text(); }
+
     // Returns false when the program must end (the window has been closed).
     bool FormCreate();
     void FormShow();

@@ -7,7 +7,8 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "shell/document_numbers.h"
+#include "shell/login_form.h"
+#include "shell/open_document_entries.h"
 #include "shell/lunar_calendar.h"
 #include "shell/main_window_logic.h"
 #include "shell/oplog.h"
@@ -15,7 +16,6 @@
 #include "shell/schema_toolkit.h"
 #include "shell/sql_helpers.h"
 #include "shell/text_helpers.h"
-#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -46,18 +46,6 @@ QPixmap defaultBanner() {
     p.fillRect(pixmap.rect(), g);
     return pixmap;
 }
-
-// Document windows whose unfilled number reservation the main window
-// releases when it closes: window, header table, marker column.
-struct OpenDocument {
-    const char* form;
-    const char* table;
-    const char* marker;
-};
-constexpr OpenDocument kOpenDocuments[] = {
-    {"TSales_Dan", "销售记录表", "运费"},
-    {"TJinHuoDan", "采购明细表", "运费"},
-};
 
 }  // namespace
 
@@ -206,8 +194,8 @@ void TForm1::loadBanner(const QString& file) {
 }
 
 void TForm1::FormShow() {
-    QWidget* login = ui::FormRegistry::peek(QStringLiteral("TLoginForm"));
-    const QString brand = login ? login->findChild<QLabel*>(QStringLiteral("RzLabel1"))->text() : QString();
+    const auto* login = qobject_cast<TLoginForm*>(ui::FormRegistry::peek(QStringLiteral("TLoginForm")));
+    const QString brand = login ? login->brandTitle() : QString();
     RzLabel53->setVisible(brand.startsWith(QStringLiteral("Velmora")) ||
                           brand.startsWith(QStringLiteral("Bruskel")));
     RzLabel53->setText(brand);
@@ -369,14 +357,8 @@ void TForm1::DogTimerTimer() {
 void TForm1::TixingTimerTimer() { TixingTimer->stop(); }
 
 void TForm1::releaseOpenReservations() {
-    for (const OpenDocument& d : kOpenDocuments) {
-        QWidget* form = ui::FormRegistry::peek(QString::fromLatin1(d.form));
-        if (!form || !form->isVisible()) continue;
-        auto* save = form->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"));
-        if (save && save->isEnabled())
-            shell::ClearEmptyDan(TEMPADO.connectionString(), context_.CurUserName, QString::fromUtf8(d.table),
-                                 QString::fromUtf8(d.marker));
-    }
+    for (const auto* release : {&shell::releaseSalesReservation, &shell::releasePurchaseReservation})
+        if (release->offered()) (*release)();
 }
 
 void TForm1::FormClose() {

@@ -4,6 +4,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "shell/login_form.h"
 #include "shell/login_logic.h"
 #include "shell/lookup_lists.h"
 #include "shell/main_window.h"
@@ -109,27 +110,17 @@ void TForm1::runEntry(const shell::NavEntry& entry) {
     }
     QWidget* form = ui::FormRegistry::find(text(entry.form));
     if (!form) return;
-    const auto applySettings = [&] {
-        for (const shell::FormSetting& s : entry.settings) {
-            if (s.whenRight != 0 && shell::hasRight(context_.CurUserRights, std::abs(s.whenRight)) != (s.whenRight > 0))
-                continue;
-            if (!shell::applySetting(form, s))
-                os::debugLog(QStringLiteral("%1 has no %2").arg(text(entry.form), text(s.name)));
-        }
+    const auto send = [&] {
+        if (!entry.send) return;
+        auto* target = dynamic_cast<shell::NavigationTarget*>(form);
+        if (!target || !entry.send(*target, context_))
+            os::debugLog(QStringLiteral("%1 does not take what the entry %2 hands over").arg(text(entry.form),
+                                                                                         text(entry.key)));
     };
-    if (!entry.setAfterShow) applySettings();
+    if (!entry.setAfterShow) send();
     if (entry.open == shell::Open::BringUp) ui::bringUp(form);
     if (entry.open == shell::Open::Show) ui::showInFront(form);
-    if (entry.setAfterShow) applySettings();
-    if (!*entry.press) return;
-    // The other window's handler runs through its own button or action.
-    const QString press = text(entry.press);
-    if (auto* button = form->findChild<QAbstractButton*>(press))
-        button->click();
-    else if (auto* action = form->findChild<QAction*>(press))
-        action->trigger();
-    else
-        os::debugLog(QStringLiteral("%1 has no %2").arg(text(entry.form), press));
+    if (entry.setAfterShow) send();
 }
 
 void TForm1::runQuickButton(const char* button) {
@@ -221,11 +212,12 @@ void TForm1::connectMenuItem(QAction* item) {
 }
 
 void TForm1::openDropdownList(const shell::DropdownItem& item) {
-    using S = shell::FormSetting;
     runEntry({.key = item.caption,
               .form = "TTypeForm",
               .open = shell::Open::Show,
-              .settings = {{S::Field, "Leibie", item.list}, {S::Text, "Panel2", item.list}}});
+              .send = [list = text(item.list)](shell::NavigationTarget& window, const shell::AppContext&) {
+                  return window.editDropdownList(list);
+              }});
 }
 
 void TForm1::renameCaption(const shell::CaptionRename& rename) {
@@ -268,9 +260,8 @@ void TForm1::N248Click() {
 }
 
 void TForm1::N253Click() {
-    QWidget* login = ui::FormRegistry::peek(QStringLiteral("TLoginForm"));
-    const QLabel* version = login ? login->findChild<QLabel*>(QStringLiteral("Label2")) : nullptr;
-    ui::showMessage(QStringLiteral("感谢您使用本软件，软件") + (version ? version->text() : QString()) +
+    const auto* login = qobject_cast<TLoginForm*>(ui::FormRegistry::peek(QStringLiteral("TLoginForm")));
+    ui::showMessage(QStringLiteral("感谢您使用本软件，软件") + (login ? login->versionText() : QString()) +
                     QStringLiteral("，如果您对软件有任何疑问或建议，欢迎访问官网。祝您生意兴隆！"));
 }
 

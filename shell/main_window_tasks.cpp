@@ -7,6 +7,8 @@
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/form_registry.h"
 #include "shell/backup_progress.h"
+#include "shell/login_form.h"
+#include "shell/open_document_entries.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include "shell/main_window_logic.h"
@@ -93,10 +95,9 @@ void TForm1::makeDailyBackup() {
         return;
     }
     if (plan.lastUpdate) {
-        const QWidget* login = ui::FormRegistry::peek(QStringLiteral("TLoginForm"));
-        const QLabel* version = login ? login->findChild<QLabel*>(QStringLiteral("Label2")) : nullptr;
+        const auto* login = qobject_cast<TLoginForm*>(ui::FormRegistry::peek(QStringLiteral("TLoginForm")));
         setWindowTitle(windowTitle() + QStringLiteral("  本机更新时间:") + *plan.lastUpdate + u' ' +
-                       (version ? version->text() : QString()));
+                       (login ? login->versionText() : QString()));
     }
     if (plan.backup) {
         const shell::BackupOutcome outcome = shell::backupShowingProgress(context_.ConnStr, folder, name);
@@ -150,8 +151,7 @@ void TForm1::MoveToServerClick() {
 void TForm1::FlatButton30Click() {
     if (ui::ask(QStringLiteral("打开【Kessup】需关闭后台，确定要打开【Kessup】界面吗？")) != ui::Answer::Yes)
         return;
-    if (QWidget* sales = ui::FormRegistry::peek(QStringLiteral("TSales_Dan")); sales && sales->isVisible())
-        sales->close();
+    if (shell::closeSalesDocument.offered()) shell::closeSalesDocument();
     if (!QFileInfo(shell::programFile(kKessup)).isExecutable()) {
         ui::showMessage(kKessupMissing);
         return;

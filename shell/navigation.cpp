@@ -1,9 +1,8 @@
 #include "shell/navigation.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include <QAbstractButton>
+#include "shell/app_context.h"
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QGroupBox>
 
 namespace shell {
@@ -14,42 +13,27 @@ constexpr const char* kNoRight = "您没有权限!";
 constexpr const char* kNo12 = "没有12号权限";
 constexpr const char* kNo35 = "没有35号权限";
 
-using S = FormSetting;
+QString utf8(const char* s) { return QString::fromUtf8(s); }
 
-// The supplier and customer views of the partner list share its filter boxes.
-std::vector<FormSetting> partnerFilters(bool suppliers) {
-    return {{S::Visible, "RzPanel4", suppliers ? "1" : "0"},
-            {S::Visible, "RzPanel3", suppliers ? "0" : "1"},
-            {S::Text, "RzComboBox2", ""},
-            {S::Text, "RzComboBox7", ""},
-            {S::Text, "RzComboBox6", suppliers ? "供应商" : ""},
-            {S::Text, "RzComboBox1", ""},
-            {S::Text, "RzComboBox8", ""},
-            {S::Text, "RzComboBox9", ""},
-            {S::Text, "RzComboBox10", ""}};
+// The supplier and customer views of the partner list.
+NavSend partnerView(bool suppliers) {
+    return [suppliers](NavigationTarget& window, const AppContext&) { return window.showPartnerView(suppliers); };
 }
 
 // The batch settlement windows serve suppliers and customers alike.
-std::vector<FormSetting> batchSettlement(const char* caption, const char* title) {
-    return {{S::Caption, "", caption}, {S::Text, "Panel1", title}, {S::Text, "Label15", "0"},
-            {S::Text, "Label12", ""}};
+NavSend batchSettlement(const char* caption, const char* title) {
+    return [caption, title](NavigationTarget& window, const AppContext&) {
+        return window.startBatchSettlement(utf8(caption), utf8(title));
+    };
 }
 
-// The open-balance view of a document list: every date, every other filter
-// cleared, then its query runs.
-std::vector<FormSetting> unpaidDocuments(bool sales) {
-    std::vector<FormSetting> s;
-    if (sales)
-        s = {{S::Text, "RzComboBox6", "未清款"}, {S::Text, "RzComboBox1", ""}, {S::Checked, "YouxiaoCheck", "1"}};
-    s.insert(s.end(), {{S::Date, "RzDateTimeEdit1", "2001-01-01"},
-                       {S::Date, "RzDateTimeEdit2", "2079-01-01"},
-                       {S::Text, "RzComboBox2", ""},
-                       {S::Text, "RzButtonEdit2", ""},
-                       {S::Text, "RzComboBox3", ""},
-                       {S::Text, "RzComboBox4", ""},
-                       {S::Text, "RzComboBox5", ""}});
-    if (!sales) s.insert(s.end(), {{S::Text, "RzComboBox6", "未清款"}, {S::Text, "RzComboBox1", ""}});
-    return s;
+// The open-balance view of a document list.
+NavSend unpaidDocuments() {
+    return [](NavigationTarget& window, const AppContext&) { return window.showUnpaidDocuments(); };
+}
+
+NavSend command(NavCommand command) {
+    return [command](NavigationTarget& window, const AppContext&) { return window.runCommand(command); };
 }
 
 // A date-range report: the date-range dialog gets every piece, so nothing of
@@ -57,16 +41,19 @@ std::vector<FormSetting> unpaidDocuments(bool sales) {
 NavEntry dateRangeReport(const char* key, int position, const char* refusal, const char* title,
                          const char* dateField, const char* head, const char* tail,
                          const char* filter, Open open = Open::BringUp) {
+    const DateRangeReport report{.title = utf8(title),
+                                 .head = utf8(head),
+                                 .dateField = utf8(dateField),
+                                 .tail = utf8(tail),
+                                 .filterField = utf8(filter)};
     return {.key = key,
             .position = position,
             .refusal = refusal,
             .form = "TPubDateSearch",
             .open = open,
-            .settings = {{S::Text, "TitleText", title},
-                         {S::Field, "SQLHead", head},
-                         {S::Field, "DateField", dateField},
-                         {S::Field, "SQLTail", tail},
-                         {S::Field, "FilterField", filter}}};
+            .send = [report](NavigationTarget& window, const AppContext&) {
+                return window.showDateRangeReport(report);
+            }};
 }
 
 // Purchase cost per month or day. A document's discount is taken once,
@@ -98,12 +85,19 @@ NavEntry giftReport() {
     const char* headWithCost =
         "select 单号,商品编号,品名,规格,单位,录入员 as 操作员,sum(数量) as 数量,sum(数量*单价) as 实价小计,"
         "sum(进价*数量) as 成本小计 FROM 销售记录明细表 where 有效=-1 and 实价=0 and";
-    NavEntry e = dateRangeReport("销售赠品明细表", 36, "", "商品赠品统计表", " 短日期", head,
-                                 " group by 单号,商品编号,品名,规格,单位,录入员 ", "发货仓库");
-    for (FormSetting& s : e.settings)
-        if (QByteArrayView(s.name) == "SQLHead") s.whenRight = -35;
-    e.settings.push_back({S::Field, "SQLHead", headWithCost, 35});
-    return e;
+    const DateRangeReport plain{.title = QStringLiteral("商品赠品统计表"),
+                                .head = utf8(head),
+                                .dateField = QStringLiteral(" 短日期"),
+                                .tail = QStringLiteral(" group by 单号,商品编号,品名,规格,单位,录入员 "),
+                                .filterField = QStringLiteral("发货仓库")};
+    DateRangeReport withCost = plain;
+    withCost.head = utf8(headWithCost);
+    return {.key = "销售赠品明细表",
+            .position = 36,
+            .form = "TPubDateSearch",
+            .send = [plain, withCost](NavigationTarget& window, const AppContext& context) {
+                return window.showDateRangeReport(context.hasRight(35) ? withCost : plain);
+            }};
 }
 
 NavEntry statementReport(const char* key, int position, const char* title, const char* sql,
@@ -112,7 +106,9 @@ NavEntry statementReport(const char* key, int position, const char* title, const
             .position = position,
             .refusal = refusal,
             .form = "TShowSQLTable",
-            .settings = {{S::Text, "RzPanel1", title}, {S::Field, "SQLText", sql}},
+            .send = [title, sql](NavigationTarget& window, const AppContext&) {
+                return window.showStatement(utf8(title), utf8(sql));
+            },
             .logAfterTest = log};
 }
 
@@ -122,7 +118,7 @@ NavEntry profitReport(const char* key, const char* refusal) {
             .refusal = refusal,
             .form = "TLiRun_form",
             .open = Open::Show,
-            .settings = {{S::Text, "FlatComboBox10", key}, {S::Text, "RzPanel1", key}}};
+            .send = [key](NavigationTarget& window, const AppContext&) { return window.showProfitReport(utf8(key)); }};
 }
 
 }  // namespace
@@ -166,7 +162,7 @@ const std::vector<NavEntry>& groupListEntries() {
     static const std::vector<NavEntry> table = {
         {.key = "进货明细", .position = 2, .refusal = kNoRight, .form = "TJinHuoManger"},
         {.key = "供应商管理", .position = 7, .refusal = "您没有7权限!", .form = "TKeHuForm",
-         .setAfterShow = true, .settings = partnerFilters(true), .press = "RzBitBtn1"},
+         .setAfterShow = true, .send = partnerView(true)},
         // 13, not 12: the summary has a position of its own.
         {.key = "进货汇总", .position = 13, .refusal = kNoRight, .form = "TJinhuohuizong"},
         {.key = "进货月报", .position = 12, .refusal = kNoRight, .form = "TJinhuoReport"},
@@ -189,18 +185,18 @@ const std::vector<NavEntry>& groupListEntries() {
 const std::vector<NavEntry>& quickListEntries() {
     static const std::vector<NavEntry> table = {
         {.key = "未清款进货单列表", .position = 2, .refusal = kNoRight, .form = "TJinHuoManger",
-         .setAfterShow = true, .settings = unpaidDocuments(false), .press = "SpeedButton1"},
+         .setAfterShow = true, .send = unpaidDocuments()},
         {.key = "未清款进货单付款", .position = 2, .refusal = "您没有2权限!", .form = "TGongyingJZ",
-         .open = Open::Show, .settings = batchSettlement("供应商批量结帐", " 供应商批量结帐")},
+         .open = Open::Show, .send = batchSettlement("供应商批量结帐", " 供应商批量结帐")},
         {.key = "进货每月成本表", .sameAs = "进货每月成本表"},
         {.key = "商品进货汇总表", .sameAs = "商品进货汇总表"},
         {.key = "商品进货排行榜", .sameAs = "商品进货排行榜"},
         {.key = "供货单位汇总表", .sameAs = "供货单位汇总表"},
         {.key = "未清款销售单列表", .position = 22, .refusal = kNoRight, .form = "TSales_Manger",
-         .setAfterShow = true, .settings = unpaidDocuments(true), .press = "SpeedButton1"},
+         .setAfterShow = true, .send = unpaidDocuments()},
         // 24, not 28: the sales-query position guards the customer settlement.
         {.key = "未清款客户回款", .position = 24, .refusal = kNoRight, .form = "TKehuJZ_Form",
-         .open = Open::Show, .settings = batchSettlement("往来客户批量结帐", " 客户批量结帐")},
+         .open = Open::Show, .send = batchSettlement("往来客户批量结帐", " 客户批量结帐")},
         {.key = "销售每日利润表", .sameAs = "销售每日利润表"},
         {.key = "销售每月利润表", .sameAs = "销售每月利润表"},
         {.key = "销售明细利润表", .sameAs = "销售明细利润表"},
@@ -212,9 +208,9 @@ const std::vector<NavEntry>& quickListEntries() {
         {.key = "调拨明细汇总表", .sameAs = "调拨明细汇总表"},
         {.key = "拆装明细汇总表", .sameAs = "拆装明细汇总表"},
         {.key = "其他收支汇总表", .position = 72, .refusal = kNoRight, .form = "TShouZhiManger",
-         .open = Open::Nothing, .press = "FlatButton11"},
+         .open = Open::Nothing, .send = command(NavCommand::Summary)},
         {.key = "其他收支明细表", .position = 72, .refusal = kNoRight, .form = "TShouZhiManger",
-         .open = Open::Nothing, .press = "FlatButton1"},
+         .open = Open::Nothing, .send = command(NavCommand::Details)},
         {.key = "员工管理", .sameAs = "【员工资料管理】"},
         {.key = "在线帮助", .sameAs = "查看在线帮助"},
         {.key = "Tovrel", .sameAs = "更新软件主程序(&C)"},
@@ -230,15 +226,15 @@ const std::vector<NavEntry>& quickButtonEntries() {
         {.key = "FlatButton6", .position = 1, .refusal = "您没有1权限!", .form = "TJinHuoDan"},
         {.key = "FlatButton14", .position = 21, .refusal = "您没有21权限!", .form = "TSales_Dan"},
         {.key = "FlatButton16", .position = 30, .refusal = "您没有30号权限!", .form = "TKeHuForm",
-         .setAfterShow = true, .settings = partnerFilters(false)},
+         .setAfterShow = true, .send = partnerView(false)},
         {.key = "FlatButton18", .position = 59, .refusal = "您没有59权限!", .form = "TDiaobo_ADD"},
         {.key = "FlatButton11", .position = 51, .refusal = "您没有51权限!", .form = "TKuCunForm"},
         // The stocktaking list's own "新增" tests position 56 as well.
         {.key = "FlatButton12", .position = 57, .refusal = "您没有57权限!", .form = "TPandianManger",
-         .open = Open::Nothing, .press = "ToolButton3"},
+         .open = Open::Nothing, .send = command(NavCommand::NewDocument)},
         {.key = "FlatButton9", .position = 53, .refusal = "您没有53权限!", .form = "TCaiZhuangForm"},
         {.key = "FlatButton19", .position = 71, .refusal = "您没有71权限!", .form = "TShouZhiManger",
-         .open = Open::Nothing, .press = "ToolButton3"},
+         .open = Open::Nothing, .send = command(NavCommand::NewDocument)},
         {.key = "FlatButton7", .position = 75, .refusal = "您没有75权限!", .form = "TJYForm"},
         {.key = "FlatButton20", .position = 77, .refusal = "您没有77权限!", .form = "TMoneyATMForm"},
         {.key = "FlatButton17", .position = 91, .refusal = "您没有91权限!", .form = "TSysSetForm"},
@@ -264,7 +260,8 @@ const std::vector<NavEntry>& menuEntries() {
         {.key = "批量新增往来单位", .position = 29, .refusal = "您没有29号权限!", .form = "TKehu_EXCEL_Form"},
         {.key = "批量新建固定资产", .form = "TQCGuDing"},
         {.key = "批量粘贴客户区域", .form = "TKehuQuyuEXCEL", .open = Open::Show},
-        {.key = "手动备份数据库(&B)", .form = "TSysSetForm", .open = Open::Nothing, .press = "FlatButton4"},
+        {.key = "手动备份数据库(&B)", .form = "TSysSetForm", .open = Open::Nothing,
+         .send = command(NavCommand::Backup)},
     };
     return table;
 }
@@ -357,13 +354,15 @@ const std::vector<NavEntry>& reportEntries() {
         profitReport("销售单据利润表", kNo35),
         {.key = "收银下班结算记录表", .position = 36, .sameAs = "下班结算记录(&S)"},
         {.key = "盘点明细汇总表", .position = 57, .refusal = "您没有57号权限!", .form = "TPandianManger",
-         .open = Open::Nothing, .press = "FlatButton1"},
+         .open = Open::Nothing, .send = command(NavCommand::Summary)},
         {.key = "调拨明细汇总表", .position = 60, .refusal = "您没有60号权限!", .form = "TDiaoboManger",
-         .open = Open::Nothing, .press = "FlatButton3"},
+         .open = Open::Nothing, .send = command(NavCommand::Summary)},
         {.key = "拆装明细汇总表", .position = 54, .refusal = "您没有54号权限!", .form = "TCaiZhuangMange",
-         .open = Open::Nothing, .press = "FlatButton1"},
-        {.key = "其他收支汇总表", .form = "TShouZhiManger", .open = Open::Nothing, .press = "FlatButton11"},
-        {.key = "其他收支明细表", .form = "TShouZhiManger", .open = Open::Nothing, .press = "FlatButton1"},
+         .open = Open::Nothing, .send = command(NavCommand::Summary)},
+        {.key = "其他收支汇总表", .form = "TShouZhiManger", .open = Open::Nothing,
+         .send = command(NavCommand::Summary)},
+        {.key = "其他收支明细表", .form = "TShouZhiManger", .open = Open::Nothing,
+         .send = command(NavCommand::Details)},
     };
     return table;
 }
@@ -459,45 +458,6 @@ bool setControlText(QWidget* control, const QString& text) {
         return true;
     }
     return control->metaObject()->indexOfProperty("text") >= 0 && control->setProperty("text", text);
-}
-
-bool applySetting(QWidget* form, const FormSetting& setting) {
-    const QString name = QString::fromUtf8(setting.name);
-    const QString value = QString::fromUtf8(setting.value);
-    if (setting.kind == FormSetting::Caption) {
-        form->setWindowTitle(value);
-        return true;
-    }
-    if (setting.kind == FormSetting::Field) {
-        const QByteArray property = name.toUtf8();
-        if (form->metaObject()->indexOfProperty(property.constData()) < 0) return false;
-        return form->setProperty(property.constData(), value);
-    }
-    auto* control = form->findChild<QWidget*>(name);
-    if (!control) return false;
-    switch (setting.kind) {
-    case FormSetting::Text:
-        return setControlText(control, value);
-    case FormSetting::Visible:
-        control->setVisible(value == QLatin1String("1"));
-        break;
-    case FormSetting::Checked: {
-        auto* box = qobject_cast<QAbstractButton*>(control);
-        if (!box) return false;
-        box->setChecked(value == QLatin1String("1"));
-        break;
-    }
-    case FormSetting::Date: {
-        auto* edit = qobject_cast<QDateTimeEdit*>(control);
-        if (!edit) return false;
-        edit->setDate(QDate::fromString(value, Qt::ISODate));
-        break;
-    }
-    case FormSetting::Caption:
-    case FormSetting::Field:
-        break;
-    }
-    return true;
 }
 
 void renameCaption(const QString& connStr, const CaptionRename& rename, const QString& oldCaption,

@@ -1,42 +1,31 @@
 #pragma once
+#include "shell/navigation_target.h"
 #include "shell/settings.h"
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QWidget;
 
 // What the main window's entries open and test: the group lists, the quick
 // list, the quick buttons, the main menu and the reports. Each entry tests one
-// permission position, then opens a window registered by class name and sets
-// what that window needs first. Windows are reached only by name, so an entry
-// works as soon as its window is registered.
+// permission position, then opens a window registered by class name and
+// hands it what it needs through the window's NavigationTarget calls. Windows
+// are opened by name, so an entry works as soon as its window is registered.
 namespace shell {
+
+struct AppContext;
 
 // How an entry presents its window.
 enum class Open {
     BringUp,  // restore when minimised, then show
     Show,     // show in front, leaving the window state alone
-    Nothing,  // the window is only used: its button (press) does the work
+    Nothing,  // the window is only used: the call the entry sends does the work
 };
 
-// One value an entry sets on its window. Controls are found by object name;
-// a public field of the window is a Qt property of the same name (declared
-// with Q_PROPERTY ... MEMBER on the window's class).
-struct FormSetting {
-    enum Kind {
-        Caption,  // the window's own caption (name unused)
-        Text,     // the caption or text of a control
-        Visible,  // value "1" shows the control, "0" hides it
-        Checked,  // value "1" ticks the check box
-        Date,     // a date edit, value "yyyy-MM-dd"
-        Field,    // a public field of the window
-    };
-    Kind kind;
-    const char* name;
-    const char* value;
-    // Applies only when this position is granted (> 0) or refused (< 0).
-    int whenRight = 0;
-};
+// What an entry hands its window, given the run's operator for the entries
+// that depend on a right; false when the window lacks the call.
+using NavSend = std::function<bool(NavigationTarget& window, const AppContext& context)>;
 
 struct NavEntry {
     const char* key;           // item caption, button object name or menu caption
@@ -44,9 +33,8 @@ struct NavEntry {
     const char* refusal = "";  // shown on refusal; empty refuses silently
     const char* form = "";     // registered class name of the window
     Open open = Open::BringUp;
-    bool setAfterShow = false;  // the window is shown first, then set
-    std::vector<FormSetting> settings = {};
-    const char* press = "";    // a button of the window whose handler runs last
+    bool setAfterShow = false;  // the window is shown first, then sent its call
+    NavSend send = {};          // empty: the window is only opened
     // The entry is another menu item (by caption): run that one after this
     // entry's own test.
     const char* sameAs = "";
@@ -99,9 +87,6 @@ const std::vector<CaptionRename>& captionRenames();
 // boxes take it as their title; every other control by its "text". False
 // when the control has no text.
 bool setControlText(QWidget* control, const QString& text);
-
-// Sets one value on `form`; false when the control or field is missing.
-bool applySetting(QWidget* form, const FormSetting& setting);
 
 // Stores a caption rename in one transaction: the settings row and, for the
 // price captions, every customer whose price type is the old caption.

@@ -62,6 +62,14 @@ void TPubDateSearch::setSqlHead(const QString& head) {
     SQLParams.clear();
 }
 
+void TPubDateSearch::setReport(const shell::DateRangeReport& report) {
+    TitleText->setText(report.title);
+    setSqlHead(report.head);
+    DateField = report.dateField;
+    SQLTail = report.tail;
+    FilterField = report.filterField;
+}
+
 void TPubDateSearch::layOut(bool withFilter) {
     // The date rows move down to make room for the filter row above them.
     const int shift = withFilter ? 45 : 0;

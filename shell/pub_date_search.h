@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/navigation_target.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -17,7 +18,7 @@ struct AppContext;
 // The pieces are the caller's own constants; the dates and the filter value
 // are bound, and the filter column must be one of the known filter columns.
 // Every show request sets the dialog up afresh for the pieces it holds.
-class TPubDateSearch : public QWidget {
+class TPubDateSearch : public QWidget, public shell::NavigationTarget {
     Q_OBJECT
     Q_PROPERTY(QString SQLHead READ sqlHead WRITE setSqlHead)
     Q_PROPERTY(QString DateField MEMBER DateField)
@@ -29,9 +30,18 @@ class TPubDateSearch : public QWidget {
 public:
     explicit TPubDateSearch(shell::AppContext& context, QWidget* parent = nullptr);
 
+    // The report's name: the dialog's heading and caption, the result
+    // window's title and the log line.
+    void setTitle(const QString& title) { TitleText->setText(title); }
     const QString& sqlHead() const { return sqlHead_; }
     // Forgets the parameters of the previous report.
     void setSqlHead(const QString& head);
+    // Sets up the dialog for `report`, forgetting every piece of the one before.
+    void setReport(const shell::DateRangeReport& report);
+    bool showDateRangeReport(const shell::DateRangeReport& report) override {
+        setReport(report);
+        return true;
+    }
 
     QString DateField;
     QString FilterField;

@@ -153,6 +153,12 @@ TSysSetForm::TSysSetForm(shell::AppContext& context, QWidget* parent)
     ui::FormRegistry::add(QStringLiteral("TSysSetForm"), this);
 }
 
+bool TSysSetForm::runCommand(shell::NavCommand command) {
+    if (command != shell::NavCommand::Backup) return false;
+    FlatButton4->click();
+    return true;
+}
+
 QWidget* TSysSetForm::buildBasicPage() {
     auto* page = new QWidget;
     FlatComboBox2 = box("FlatComboBox2", {}, page);

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/navigation_target.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,10 +19,11 @@ struct SettingsEntry;
 // templates, and the database backups. The boxes are filled from the
 // settings in memory when the window is first shown; what the operator types
 // reaches memory, the database and data.ini only through "保存修改".
-class TSysSetForm : public QWidget {
+class TSysSetForm : public QWidget, public shell::NavigationTarget {
     Q_OBJECT
 public:
     explicit TSysSetForm(shell::AppContext& context, QWidget* parent = nullptr);
+    bool runCommand(shell::NavCommand command) override;
 
     QPushButton* FlatButton6;   // 保存修改
     QPushButton* FlatButton2;   // 关闭

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/navigation_target.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include <QLabel>
@@ -18,7 +19,7 @@ struct AppContext;
 // the statement has named parameters, and show the window. Every show
 // request runs the statement, also while the window is already open, so
 // the rows always belong to the title above them.
-class TShowSQLTable : public QWidget {
+class TShowSQLTable : public QWidget, public shell::NavigationTarget {
     Q_OBJECT
     Q_PROPERTY(QString SQLText READ sqlText WRITE setSqlText)
     Q_PROPERTY(QVariantMap SQLParams MEMBER SQLParams)
@@ -32,6 +33,11 @@ public:
     // Forgets the parameters and the unsummed columns of the previous
     // statement.
     void setSqlText(const QString& sql);
+    bool showStatement(const QString& title, const QString& sql) override {
+        RzPanel1->setText(title);
+        setSqlText(sql);
+        return true;
+    }
 
     QVariantMap SQLParams;
     // Columns whose footer stays empty, such as a running balance, whose sum

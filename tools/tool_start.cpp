@@ -12,6 +12,7 @@ namespace tools {
 int runTool(int argc, char** argv, const QString& title, const QString& instance,
             const std::function<std::unique_ptr<QWidget>()>& makeWindow) {
     os::restrictNewFilesToOwner();
+    os::keepFreedMemory();
     ui::GuardedApplication app(argc, argv);
     os::installChineseTranslations(app);
     ui::refuseControlCharacters(app);

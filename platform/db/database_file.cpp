@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <thread>
+#include <vector>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -113,6 +115,31 @@ void copyBytes(const QString& source, const QString& dest) {
     if (!copied) throw DbError(QStringLiteral("Could not copy the file.\n") + source);
 }
 
+// The bytes of the database that the connection `from` has open, read
+// through the engine's own descriptor of it. A descriptor of our own would
+// not do: closing any descriptor of a file drops every lock this process
+// holds on it, the engine's shared locks among them, and another program
+// closing its last connection would then take itself for the file's last
+// user and delete the write-ahead log this program's connections still write.
+void copyOpenBytes(sqlite3* from, const QString& source, const QString& dest) {
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(from, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        throw DbError(QStringLiteral("Could not read the file.\n") + source);
+    const int to = ::open(QFile::encodeName(dest).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    bool copied = to >= 0;
+    std::vector<char> buffer(std::size_t(1) << 20);
+    for (sqlite3_int64 offset = 0; copied && offset < size;) {
+        const int n = int(std::min<sqlite3_int64>(sqlite3_int64(buffer.size()), size - offset));
+        copied = file->pMethods->xRead(file, buffer.data(), n, offset) == SQLITE_OK &&
+                 ::pwrite(to, buffer.data(), std::size_t(n), offset) == n;
+        offset += n;
+    }
+    if (to >= 0) ::close(to);
+    if (!copied) throw DbError(QStringLiteral("Could not copy the file.\n") + source);
+}
+
 // Every page of `from` copied into the new file `dest` in one step of the
 // engine's online backup, which reads one committed state.
 void onlineBackup(sqlite3* from, const QString& source, const QString& dest) {
@@ -144,7 +171,7 @@ bool copyHeldStill(RawFile& from, const QString& source, const QString& dest) {
         // Frames only ever grow the log while a reader is open, so an empty
         // log now was empty when the read began.
         if (sizeOf(source + QStringLiteral("-wal")) == 0) {
-            copyBytes(source, dest);
+            copyOpenBytes(from.handle(), source, dest);
             copied = true;
         }
     } catch (...) {

@@ -12,11 +12,13 @@ ServerFailure failureOfState(const QByteArray& state) {
     return ServerFailure::None;
 }
 
-ServerFailure connectionFailure(const QByteArray& state, bool neededPassword) {
+ServerFailure connectionFailure(const QByteArray& state, bool neededPassword, bool again) {
     if (neededPassword) return ServerFailure::NoPassword;
     const ServerFailure failure = failureOfState(state);
-    // A connection that was never made has nothing to lose.
-    return failure == ServerFailure::None || failure == ServerFailure::Lost ? ServerFailure::Unreachable : failure;
+    if (failure != ServerFailure::None && failure != ServerFailure::Lost) return failure;
+    // A connection that was never made has nothing to lose; one that worked
+    // before had its settings right.
+    return again ? ServerFailure::Reconnecting : ServerFailure::Unreachable;
 }
 
 QString serverFailureMessage(ServerFailure failure, const ServerPlace& place) {
@@ -27,6 +29,10 @@ QString serverFailureMessage(ServerFailure failure, const ServerPlace& place) {
     case ServerFailure::Unreachable:
         return QStringLiteral("连接不上%1，本次操作没有完成。请检查：服务器电脑是否开着；网线和网络是否连通；"
                               "本机 data/program.ini 中 [Database] 几行（Host、Port、Name、User）是否写对。")
+            .arg(server);
+    case ServerFailure::Reconnecting:
+        return QStringLiteral("与%1的连接中断了，正在重新连接，还没有连上，本次操作没有完成，也没有写入任何内容。"
+                              "请检查服务器电脑是否开着、网络是否连通；服务器恢复后再操作一次即可，程序会自动重新连接。")
             .arg(server);
     case ServerFailure::Lost:
         return QStringLiteral("与%1的连接中断了，本次操作没有完成，也没有写入任何内容。请检查服务器电脑是否开着、"

@@ -15,6 +15,7 @@ struct ServerPlace {
 enum class ServerFailure {
     None,                // the statement's own failure: no fault of the server's
     Unreachable,         // no connection could be made
+    Reconnecting,        // a connection that worked broke off and could not be made again yet
     Lost,                // the connection broke off; what was under way was not written
     OutcomeUnknown,      // the connection broke off during a commit whose outcome cannot be learnt
     NoPassword,          // the server asks for a password and none was found for it
@@ -31,8 +32,10 @@ enum class ServerFailure {
 ServerFailure failureOfState(const QByteArray& state);
 
 // Why a connection could not be made: by the server's SQLSTATE when it sent
-// one, and whether it asked for a password that was not found.
-ServerFailure connectionFailure(const QByteArray& state, bool neededPassword);
+// one, whether it asked for a password that was not found, and whether it
+// was being made again after one that worked broke off (then the settings
+// are right and the server or the network is what to wait for).
+ServerFailure connectionFailure(const QByteArray& state, bool neededPassword, bool again);
 
 // The Chinese message for a failure: which server, and what to check.
 QString serverFailureMessage(ServerFailure failure, const ServerPlace& place);

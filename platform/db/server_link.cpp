@@ -116,10 +116,10 @@ ServerLink::ServerLink(const QByteArray& parameters) {
     values.insert(values.end(), {parameters.constData(), nullptr});
     conn_ = PQconnectStartParams(keywords.data(), values.data(), 1);
     try {
-        if (!conn_) failToConnect();
+        if (!conn_) failToConnect(false);
         PQsetNoticeProcessor(conn_, logNotice, nullptr);
         PQsetErrorVerbosity(conn_, PQERRORS_VERBOSE);
-        if (!finishConnecting(conn_, false)) failToConnect();
+        if (!finishConnecting(conn_, false)) failToConnect(false);
         PQsetErrorVerbosity(conn_, PQERRORS_DEFAULT);
         startSession();
         const Result made = run("SELECT to_regproc('sq_spellings') IS NOT NULL", {}, false, QString());
@@ -159,7 +159,7 @@ void ServerLink::reconnect() {
     os::debugLog(QStringLiteral("server connection broken: connecting again"));
     const QByteArray lastPid = backendPid_, lastStart = backendStart_;
     PQsetErrorVerbosity(conn_, PQERRORS_VERBOSE);
-    if (!PQresetStart(conn_) || !finishConnecting(conn_, true)) failToConnect();
+    if (!PQresetStart(conn_) || !finishConnecting(conn_, true)) failToConnect(true);
     PQsetErrorVerbosity(conn_, PQERRORS_DEFAULT);
     broken_ = false;
     lostTransaction_ = false;
@@ -200,9 +200,10 @@ DbError ServerLink::lostError() const {
     return DbError(serverFailureMessage(ServerFailure::Lost, place()), DbError::Kind::Server);
 }
 
-void ServerLink::failToConnect() {
+void ServerLink::failToConnect(bool again) {
     const QString text = conn_ ? serverMessage(conn_, nullptr) : QStringLiteral("out of memory");
-    const ServerFailure failure = connectionFailure(stateInMessage(text), conn_ && PQconnectionNeedsPassword(conn_));
+    const ServerFailure failure =
+        connectionFailure(stateInMessage(text), conn_ && PQconnectionNeedsPassword(conn_), again);
     os::debugLog(QStringLiteral("server connection failed: ") + text);
     throw DbError(serverFailureMessage(failure, place()), DbError::Kind::Server);
 }

@@ -137,7 +137,9 @@ private:
     // Throws the failure of `result` (or of the connection, without one);
     // `outside` tells whether the statement began with no transaction open.
     [[noreturn]] void fail(pg_result* result, const QString& context, bool outside);
-    [[noreturn]] void failToConnect();
+    // Throws why the connection could not be made; `again` when it was being
+    // made again after one that worked.
+    [[noreturn]] void failToConnect(bool again);
 };
 
 }  // namespace db

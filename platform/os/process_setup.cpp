@@ -14,6 +14,14 @@ void restrictNewFilesToOwner() { ::umask(S_IRWXG | S_IRWXO); }
 
 void keepOneMemoryPool() { ::mallopt(M_ARENA_MAX, 1); }
 
+void keepFreedMemory() {
+    constexpr int kMiB = 1024 * 1024;
+    // Blocks up to 32 MiB come from the heap, whose top is given back only
+    // once 64 MiB of it lie free; larger ones are mapped and unmapped alone.
+    ::mallopt(M_MMAP_THRESHOLD, 32 * kMiB);
+    ::mallopt(M_TRIM_THRESHOLD, 64 * kMiB);
+}
+
 bool installChineseTranslations(QCoreApplication& app) {
     // Dates and numbers that Qt itself shows (the file dialogs' columns, the
     // calendars) read the Chinese way, whatever the machine's own locale.

@@ -16,6 +16,14 @@ void restrictNewFilesToOwner();
 // short-lived helper thread resident in a pool of its own.
 void keepOneMemoryPool();
 
+// Keeps the memory the program frees for its next use instead of handing it
+// back to the system at once. Every statement of the database engine takes
+// and frees its working memory (the parsed statement, sorting, a temporary
+// table's pages); returned after each statement, it must be faulted in
+// afresh by the next, which on some machines costs ten times the statement
+// itself. What is kept is bounded by what the program used at its busiest.
+void keepFreedMemory();
+
 // Makes Chinese (China) the default locale and loads Qt's own Chinese texts
 // (the standard buttons of message boxes, the print and file dialogs) into
 // the application. False when the texts are not installed; the program then

@@ -1,5 +1,10 @@
 #include "platform/ui/pasted_cells.h"
 #include "platform/ui/text_limit.h"
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QTableView>
+#include <map>
 
 namespace ui {
 
@@ -48,6 +53,31 @@ std::vector<QStringList> pastedRows(const QString& text) {
     }
     if (cellStarted || !row.isEmpty() || !cell.isEmpty()) endRow();
     return rows;
+}
+
+QString spreadsheetText(const std::vector<QStringList>& rows) {
+    QString text;
+    for (const QStringList& row : rows) text += row.join(u'\t') + QStringLiteral("\r\n");
+    return text;
+}
+
+QString selectedCellsText(const QTableView& grid) {
+    std::map<int, std::map<int, QString>> cells;  // row -> shown position -> text
+    for (const QModelIndex& index : grid.selectionModel()->selectedIndexes())
+        if (!grid.isColumnHidden(index.column()))
+            cells[index.row()][grid.horizontalHeader()->visualIndex(index.column())] = index.data().toString();
+    std::vector<QStringList> rows;
+    for (const auto& [row, columns] : cells) {
+        QStringList texts;
+        for (const auto& [position, text] : columns) texts << text;
+        rows.push_back(texts);
+    }
+    return spreadsheetText(rows);
+}
+
+void copySelectedCells(const QTableView& grid) {
+    const QString text = selectedCellsText(grid);
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
 }
 
 QString clipToGbkBytes(const QString& text, int bytes) {

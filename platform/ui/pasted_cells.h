@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <vector>
 
+class QTableView;
+
 namespace ui {
 
 // The cells of spreadsheet rows as the clipboard holds them: rows end in
@@ -10,6 +12,18 @@ namespace ui {
 // break, a tab or a quote comes in double quotes with its quotes doubled.
 // The line break that ends the last row makes no empty row.
 std::vector<QStringList> pastedRows(const QString& clipboardText);
+
+// Rows of cells as a spreadsheet takes them back: cells separated by tabs,
+// each row ended by CR LF.
+QString spreadsheetText(const std::vector<QStringList>& rows);
+
+// The cells selected in `grid` as spreadsheet rows: a row for each grid row
+// with a selected cell, its cells in the order the grid shows its columns.
+// Hidden columns stay out: a person copies what he sees.
+QString selectedCellsText(const QTableView& grid);
+// Puts them on the clipboard. With nothing selected the clipboard keeps
+// what it holds.
+void copySelectedCells(const QTableView& grid);
 
 // `text` cut to at most `bytes` bytes of its GBK form, whole characters only.
 QString clipToGbkBytes(const QString& text, int bytes);

@@ -157,6 +157,24 @@ void CashierKeysTest::keysReachTheirCommands(bool allowed) {
     EXPECT_TRUE(shop.script.shown.empty());
 }
 
+// Alt keys that are no command in the barcode box type nothing into it: an
+// "x" left there by the help bar's Alt+X would be scanned by the next Enter.
+TEST_F(CashierKeysTest, AltKeysTypeNothingIntoTheBarcodeBox) {
+    start(kAllRights, true);
+    disconnectCommands();
+    QLineEdit* box = window.RzButtonEdit2;
+    box->setFocus();
+    // As the window system hands them over: with the character the key types.
+    const std::pair<char, Qt::KeyboardModifiers> keys[] = {
+        {'x', Qt::AltModifier}, {'z', Qt::AltModifier}, {'L', Qt::AltModifier | Qt::ShiftModifier}, {'7', Qt::AltModifier}};
+    for (const auto& [key, modifiers] : keys) QTest::keyClick(box, key, modifiers);
+    EXPECT_EQ(box->text(), QString());
+    QTest::keyClicks(box, QStringLiteral("69"));
+    EXPECT_EQ(box->text(), QStringLiteral("69"));
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_TRUE(shop.script.shown.empty());
+}
+
 TEST_F(CashierKeysTest, KeysRunTheirCommandsWithTheirRights) { keysReachTheirCommands(true); }
 TEST_F(CashierKeysTest, KeysOfWithheldCommandsDoNothing) { keysReachTheirCommands(false); }
 

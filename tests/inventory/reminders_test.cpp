@@ -1,18 +1,11 @@
 #include "inventory/kucun_form.h"
 #include "inventory/tixing_form.h"
+#include "purchasing/purchase_dan.h"
+#include "purchasing/purchase_forms.h"
+#include <QScopeGuard>
 #include "tests/inventory/stock_shop.h"
 
 namespace {
-
-class PurchaseLines : public QWidget {
-    Q_OBJECT
-public:
-    std::vector<QVariantMap> lines;
-    Q_INVOKABLE bool appendLine(const QVariantMap& line) {
-        lines.push_back(line);
-        return true;
-    }
-};
 
 class RemindersTest : public StockShop {
 protected:
@@ -147,17 +140,16 @@ TEST_F(RemindersTest, AStockReminderAddsItsOwnProductThroughTheStockView) {
     pf.exec(QStringLiteral("INSERT INTO 颜色尺码表(商品编号,颜色,尺码,条码,批次,期初数量,期初仓库,期初进价) VALUES "
                            "('0P2','','','B20','',1,'门店',1)"));
     TKuCunForm view(form1);
-    PurchaseLines purchase;
-    ui::FormRegistry::add(QStringLiteral("TJinHuoDan"), &purchase);
+    TJinHuoDan purchase(form1);
+    purchasing::offerPurchaseLines();
+    const auto withdraw = qScopeGuard([] { products::appendPurchaseLines.withdraw(); });
     reminders->FormShow();
     click(0);
     reminders->FlatButton2Click();
-    ASSERT_EQ(purchase.lines.size(), 1u);
-    EXPECT_EQ(purchase.lines.front().value(QStringLiteral("商品编号")).toString(), QStringLiteral("P2"));
-    EXPECT_EQ(purchase.lines.front().value(QStringLiteral("shuliang")).toString(), QStringLiteral("1"));
-    ui::FormRegistry::remove(QStringLiteral("TJinHuoDan"));
+    ASSERT_EQ(purchase.MemTableEh1->recordCount(), 1);
+    EXPECT_EQ(purchase.MemTableEh1->value(0, QStringLiteral("商品编号")).toString(), QStringLiteral("P2"));
+    EXPECT_EQ(purchase.MemTableEh1->value(0, QStringLiteral("shuliang")).toString(), QStringLiteral("1"));
 }
 
 }  // namespace
 
-#include "reminders_test.moc"

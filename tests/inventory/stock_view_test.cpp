@@ -2,6 +2,11 @@
 #include "inventory/stock_view_logic.h"
 #include "platform/db/query.h"
 #include "platform/text/money.h"
+#include "products/jiage_edit.h"
+#include "products/jiage_form.h"
+#include "purchasing/purchase_dan.h"
+#include "purchasing/purchase_forms.h"
+#include <QScopeGuard>
 #include "shell/show_sql_table.h"
 #include "tests/inventory/stock_shop.h"
 #include <QComboBox>
@@ -9,23 +14,6 @@
 #include <functional>
 
 namespace {
-
-// Stands in for the purchase document: records the lines it is given.
-class PurchaseDouble : public QWidget {
-    Q_OBJECT
-public:
-    PurchaseDouble() {
-        warehouse = new QComboBox(this);
-        warehouse->setObjectName(QStringLiteral("FlatComboBox2"));
-        warehouse->setEditable(true);
-    }
-    QComboBox* warehouse;
-    std::vector<QVariantMap> lines;
-    Q_INVOKABLE bool appendLine(const QVariantMap& line) {
-        lines.push_back(line);
-        return true;
-    }
-};
 
 class StockViewTest : public StockShop {
 protected:
@@ -224,8 +212,9 @@ TEST_F(StockViewTest, ActionsOnAnEmptyResultAreRefused) {
 }
 
 TEST_F(StockViewTest, AddToPurchaseHandsTheCurrentRow) {
-    PurchaseDouble purchase;
-    ui::FormRegistry::add(QStringLiteral("TJinHuoDan"), &purchase);
+    TJinHuoDan purchase(form1);
+    purchasing::offerPurchaseLines();
+    const auto withdraw = qScopeGuard([] { products::appendPurchaseLines.withdraw(); });
     view->RzBitBtn1Click();
     selectRow(QStringLiteral("P1"));
     view->RzCheckBox1->setChecked(true);
@@ -235,18 +224,32 @@ TEST_F(StockViewTest, AddToPurchaseHandsTheCurrentRow) {
     form1.CurUserRights[0] = u'0';
     view->N2Click();
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("您没有权限!"));
-    EXPECT_TRUE(purchase.lines.empty());
+    EXPECT_TRUE(purchase.MemTableEh1->isEmpty());
 
     form1.CurUserRights[0] = u'1';
     view->N2Click();
-    ASSERT_EQ(purchase.lines.size(), 1u);
-    const QVariantMap& line = purchase.lines.front();
-    EXPECT_EQ(purchase.warehouse->currentText(), QStringLiteral("总仓"));
+    ASSERT_EQ(purchase.MemTableEh1->recordCount(), 1);
+    EXPECT_EQ(purchase.FlatComboBox2->currentText(), QStringLiteral("总仓"));
     for (const auto& [field, expected] : std::vector<std::pair<const char*, const char*>>{
              {"商品编号", "P1"}, {"pinming", "衬衫"}, {"yanse", "红"}, {"chima", "M"}, {"tiaoma", "B1"},
              {"shuliang", "1"}, {"jinjia", "5"}, {"shijia", "5"}, {"danjia", "10"}, {"gybianhao", "0"}})
-        EXPECT_EQ(line.value(QString::fromUtf8(field)).toString(), QString::fromUtf8(expected)) << field;
-    ui::FormRegistry::remove(QStringLiteral("TJinHuoDan"));
+        EXPECT_EQ(purchase.MemTableEh1->value(0, QString::fromUtf8(field)).toString(), QString::fromUtf8(expected))
+            << field;
+}
+
+// The product file opens on the row's product alone: the product window has
+// no list to step through.
+TEST_F(StockViewTest, TheProductFileOpensOnTheRowsProductWithoutSteps) {
+    TJiaGeForm file(form1);
+    TJiaGe_Edit product(form1);
+    view->RzBitBtn1Click();
+    selectRow(QStringLiteral("P2"));
+    view->FlatButton2Click();
+    EXPECT_TRUE(product.isVisible());
+    EXPECT_EQ(product.FlatEdit3->text(), QStringLiteral("P2"));
+    EXPECT_FALSE(product.FlatButton4->isEnabled());
+    EXPECT_FALSE(product.FlatButton6->isEnabled());
+    EXPECT_FALSE(file.isVisible());
 }
 
 TEST_F(StockViewTest, LedgerListsEveryMovementOfTheSku) {
@@ -361,4 +364,3 @@ TEST_F(StockViewTest, MovingAllStockToTheDefaultWarehouseKeepsTheTotals) {
 
 }  // namespace
 
-#include "stock_view_test.moc"

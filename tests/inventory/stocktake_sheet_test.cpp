@@ -253,6 +253,27 @@ TEST_F(StocktakeTest, DraftIsReadBackAndOnlyTheChosenDraftIsDeleted) {
     EXPECT_DOUBLE_EQ(stock(u("总仓"), u("P1"), u("黑")), 30 - 11);
 }
 
+// The picker serves the sheet it was opened from, by a scan the sheet cannot
+// place alone or by 添加: it lists the sheet's warehouse, and its rows become
+// lines of the sheet with that warehouse's stock as their book quantity.
+TEST_F(StocktakeTest, ThePickerListsTheSheetsWarehouseIntoTheSheet) {
+    sheet->FlatComboBox2->setCurrentText(u("分仓"));
+    sheet->FlatComboBox2Select();
+    scan(u("P"));  // two SKUs in 分仓: the picker offers them
+    ASSERT_TRUE(picker->isVisible());
+    ASSERT_EQ(picker->ADOQuery1.recordCount(), 2);
+    picker->SpeedButton1Click();
+    EXPECT_EQ(lines(*sheet->MemTableEh1), QStringList{u("P1/白 2→1 (-1)")});
+
+    sheet->ToolButton6Click();
+    EXPECT_TRUE(picker->serves(sheet.get()));
+    ASSERT_EQ(picker->ADOQuery1.recordCount(), 2);
+    picker->ADOQuery1.last();
+    picker->SpeedButton1Click();
+    EXPECT_EQ(lines(*sheet->MemTableEh1), (QStringList{u("P1/白 2→1 (-1)"), u("P2/蓝 7→1 (-6)")}));
+    EXPECT_TRUE(script.texts().isEmpty());
+}
+
 TEST_F(StocktakeTest, ChangingTheWarehouseClearsTheSheet) {
     scan(u("690001"));
     sheet->FlatComboBox2->setCurrentText(u("分仓"));

@@ -383,6 +383,23 @@ TEST_F(TransferTest, ListPostsAndDeletesInOneStepWithRights) {
               2);
 }
 
+TEST_F(TransferTest, TheListOpensTheCurrentTransferInTheViewWhichPagesThroughTheList) {
+    const QString first = saveTransfer(1);
+    const QString second = saveTransfer(2);
+    list->show();
+    list->setPeriod(documents::Period::All);
+    QStringList listed;
+    for (int r = 0; r < list->DBGrideh1->recordCount(); ++r)
+        listed << db::Field(list->DBGrideh1->value(r, QStringLiteral("单号"))).asString();
+    const int row = int(listed.indexOf(second));
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(listed.contains(first));
+    list->DBGrideh1->setCurrentIndex(list->DBGrideh1->model()->index(row, 0));
+    list->FlatButton1Click();
+    EXPECT_EQ(look->RzEdit1->text(), second);
+    EXPECT_EQ(look->DocumentNumbers, listed);
+}
+
 TEST_F(TransferTest, ListFiltersAreBound) {
     saveTransfer(1);
     pf.exec(QStringLiteral("INSERT INTO 调拨表 (单号,日期,来源仓库,目标仓库,件数,调拨原因,经手人) VALUES "

@@ -1,5 +1,6 @@
 #include "partners/kehu_add.h"
 #include "partners/kehu_add_logic.h"
+#include "partners/partner_entries.h"
 #include "partners/partner_forms.h"
 #include "platform/db/query.h"
 #include "platform/os/program_folder.h"
@@ -16,29 +17,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// Stands in for the open sales document: the boxes the dialog writes, and
-// what each handler it runs saw.
-class SalesDocumentDouble : public QWidget {
-    Q_OBJECT
+// Stands in for the open sales document: takes every partner handed over.
+class SalesDocumentDouble {
 public:
     SalesDocumentDouble() {
-        for (const char* name : {"RzButtonEdit1", "FlatEdit1", "FlatEdit2", "FlatDBEdit3", "FlatEdit4"})
-            (new QLineEdit(this))->setObjectName(u(name));
-        for (const char* name : {"JiaLabel", "Label9", "Label6", "Label1"}) {
-            auto* label = new QLabel(u("旧"), this);
-            label->setObjectName(u(name));
-        }
+        partners::takeNewCustomer.offer([this](const partners::NewCustomer& customer) {
+            taken.push_back(customer);
+            return true;
+        });
     }
-    QString text(const char* name) const { return findChild<QWidget*>(u(name))->property("text").toString(); }
-    QStringList calls;
-    Q_INVOKABLE void dozhekou() { calls << u("dozhekou:") + text("FlatEdit4") + u("/") + text("Label6"); }
-    Q_INVOKABLE void FlatButton2Click() { calls << u("FlatButton2Click"); }
+    ~SalesDocumentDouble() { partners::takeNewCustomer.withdraw(); }
+    std::vector<partners::NewCustomer> taken;
 };
 
 class KehuAddTest : public ::testing::Test {
@@ -203,8 +199,6 @@ TEST_F(KehuAddTest, RefusalsLeaveTheTableAlone) {
 
 TEST_F(KehuAddTest, AnOpenSalesDocumentTakesTheNewPartnerAndTheDialogCloses) {
     SalesDocumentDouble document;
-    ui::FormRegistry::add(u("TSales_Dan"), &document);
-    document.show();
     dialog->show();
     dialog->FlatComboBox8->setEditText(u("供应商"));
     const QString code = dialog->FlatEdit3->text();
@@ -216,15 +210,15 @@ TEST_F(KehuAddTest, AnOpenSalesDocumentTakesTheNewPartnerAndTheDialogCloses) {
     dialog->FlatButton6Click();
 
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(document.text("RzButtonEdit1"), u("乙厂"));
-    EXPECT_EQ(document.text("FlatEdit1"), u("南街1号"));
-    EXPECT_EQ(document.text("FlatEdit2"), u("13800000000"));
-    EXPECT_EQ(document.text("FlatDBEdit3"), u("王五"));
-    EXPECT_EQ(document.text("JiaLabel"), u("会员价"));
-    EXPECT_EQ(document.text("Label9"), code);
-    EXPECT_EQ(document.text("Label6"), u("0"));  // whatever opening balance was typed
-    EXPECT_EQ(document.text("Label1"), u("0"));
-    EXPECT_EQ(document.calls, QStringList({u("dozhekou:0.95/旧"), u("FlatButton2Click")}));
+    ASSERT_EQ(document.taken.size(), 1u);
+    const partners::NewCustomer& taken = document.taken[0];
+    EXPECT_EQ(taken.name, u("乙厂"));
+    EXPECT_EQ(taken.address, u("南街1号"));
+    EXPECT_EQ(taken.phone, u("13800000000"));
+    EXPECT_EQ(taken.contact, u("王五"));
+    EXPECT_EQ(taken.priceType, u("会员价"));
+    EXPECT_EQ(taken.code, code);
+    EXPECT_EQ(taken.discount, u("0.95"));
     EXPECT_EQ(dialog->FlatEdit8->text(), u("0"));  // closing resets the opening values
     EXPECT_EQ(partnerRow(code).section(QLatin1Char('|'), 8, 9), u("500|20"));
 }
@@ -235,4 +229,3 @@ TEST_F(KehuAddTest, BulkEntryNeedsRight29) {
     EXPECT_EQ(script.texts(), QStringList(u("您没有29号权限!")));
 }
 
-#include "kehu_add_test.moc"

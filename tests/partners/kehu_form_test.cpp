@@ -1,4 +1,9 @@
 #include "tests/partners/partner_list_fixture.h"
+#include "partners/kehu_add.h"
+#include "partners/kehu_jf_form.h"
+#include "partners/kehu_jz.h"
+#include "partners/partner_entries.h"
+#include "shell/pub_date_search.h"
 #include <QApplication>
 #include <QClipboard>
 
@@ -151,6 +156,73 @@ TEST_F(PartnerListTest, ALongShownListReadsItsRestBeforeAWholeListCommand) {
         EXPECT_EQ(list->currentGrid()->recordCount(), 455);
         c.check();
     }
+}
+
+// The list opens a partner's windows on its selected row: the customer
+// settlement, the points ledger and the new-partner dialog of its own, and
+// through the ways purchasing and sales offer, the supplier settlement and
+// the customer's daily sales report.
+TEST_F(PartnerListTest, WindowsOpenOnTheSelectedPartner) {
+    TKehuJZ_Form settlement(form1);
+    TKehuJF_Form points(form1);
+    list->show();
+    list->currentGrid()->selectRow(0);  // C1 甲
+    list->FlatButton5Click();
+    EXPECT_TRUE(settlement.isVisible());
+    EXPECT_EQ(settlement.windowTitle(), u("往来客户批量结帐"));
+    EXPECT_EQ(settlement.Panel1->text(), u(" 甲"));
+    EXPECT_EQ(settlement.Label15->text(), u("C1"));
+    EXPECT_EQ(settlement.Label12->text(), u("甲"));
+    list->FlatButton9Click();
+    EXPECT_TRUE(points.isVisible());
+    EXPECT_EQ(points.CustCode, u("C1"));
+    EXPECT_EQ(points.CustName, u("甲"));
+    EXPECT_EQ(points.Panel1->text(), u("甲"));
+
+    QStringList reports;
+    partners::openCustomerSalesReport.offer(
+        [&](const QString& code, const QString& name) { reports << code + u("/") + name; });
+    list->FlatButton14Click();
+    partners::openCustomerSalesReport.withdraw();
+    EXPECT_EQ(reports, QStringList(u("C1/甲")));
+
+    QStringList suppliers;
+    partners::openSupplierSettlement.offer([&](const partners::SettlementPartner& p) {
+        suppliers << p.title + u("/") + p.code + u("/") + p.name;
+    });
+    list->FlatButton4Click();
+    list->RzPageControl1->setCurrentIndex(3);
+    list->currentGrid()->selectRow(0);
+    list->FlatButton4Click();
+    list->FlatButton5Click();  // a supplier's settlement is the supplier one
+    partners::openSupplierSettlement.withdraw();
+    EXPECT_EQ(script.lastText(), u("所选往来单位的不是供应商！"));
+    EXPECT_EQ(suppliers, QStringList({u("供应商余额明细账/S1/供货"), u("供应商余额明细账/S1/供货")}));
+
+    list->ToolButton3Click();
+    auto* add = qobject_cast<TKehu_ADD*>(ui::FormRegistry::peek(u("TKehu_ADD")));
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(add->isVisible());
+    EXPECT_EQ(add->FlatComboBox8->currentText(), u("客户"));
+}
+
+// The date-range analyses hand the dialog their title, statement pieces and
+// filter column.
+TEST_F(PartnerListTest, AnalysesOpenTheDateRangeDialog) {
+    TPubDateSearch search(form1);
+    list->FlatButton1Click();
+    EXPECT_TRUE(search.isVisible());
+    EXPECT_EQ(search.TitleText->text(), u("供应商往来分析"));
+    EXPECT_EQ(search.windowTitle(), u("供应商往来分析"));
+    EXPECT_TRUE(search.sqlHead().contains(u("from 采购明细记录表")));
+    EXPECT_EQ(search.DateField, u("短日期"));
+    EXPECT_EQ(search.FilterField, u("仓库"));
+    EXPECT_EQ(search.SQLTail, u(" group by 商号,商名 "));
+    search.close();
+    list->FlatButton3Click();
+    EXPECT_EQ(search.TitleText->text(), u("客户往来分析"));
+    EXPECT_EQ(search.FilterField, u("发货仓库"));
+    EXPECT_TRUE(search.FlatComboBox10->isVisible());
 }
 
 }  // namespace

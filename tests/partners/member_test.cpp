@@ -1,3 +1,5 @@
+#include "partners/kehu_edit.h"
+#include "partners/kehu_form.h"
 #include "partners/member_form.h"
 #include "platform/report/report_output.h"
 #include "tests/partners/member_fixture.h"
@@ -229,4 +231,22 @@ TEST_F(MemberFormTest, SearchListsEveryCustomerButSuppliersAndDoubleClickTopsUp)
     EXPECT_EQ(rows("select 客户编号 from 客户表 order by ID"), QStringList({u("C2"), u("S1")}));
     // Its sales, payments and points stay.
     EXPECT_EQ(rows("select count(*) from 积分明细账 where 客户编号='C1'"), QStringList(u("1")));
+}
+
+// "查看客户资料" opens the partner record of the customer found, through the
+// partner list, and leaves the list's search boxes empty.
+TEST_F(MemberFormTest, TheFoundCustomersRecordOpensThroughThePartnerList) {
+    form->FlatButton18Click();
+    EXPECT_EQ(script.lastText(), u("请先查询并选中一个客户。"));
+    form->Edit1->setText(u("老客"));
+    form->FlatButton1Click();
+    ASSERT_EQ(form->DBGridEh2->recordCount(), 1);
+    form->FlatButton18Click();
+    auto* record = ui::FormRegistry::get<TKehu_EDIT>(u("TKehu_EDIT"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->isVisible());
+    EXPECT_EQ(record->OpenedCode, u("C1"));
+    auto* list = ui::FormRegistry::get<TKeHuForm>(u("TKeHuForm"));
+    EXPECT_EQ(list->RzComboBox2->currentText(), QString());
+    EXPECT_EQ(list->RzComboBox7->currentText(), QString());
 }

@@ -1,5 +1,6 @@
 // The partner list's bulk menu on the list fixture's partners.
 #include "partners/partner_balance.h"
+#include "partners/sms_form.h"
 #include "tests/partners/partner_list_fixture.h"
 #include <QApplication>
 #include <QClipboard>
@@ -120,6 +121,19 @@ TEST_F(PartnerBulkTest, CopiesJoinTheListedValuesThatAreNotBlank) {
     list->N4Click();
     EXPECT_EQ(QApplication::clipboard()->text(), u("139,138"));
     EXPECT_EQ(script.lastText(), u("您没有权限!"));
+}
+
+// The listed mobile numbers go to the SMS window, cleaned there: a number
+// of ten digits is dropped.
+TEST_F(PartnerBulkTest, TheListedNumbersReachTheSmsWindowCleaned) {
+    pf.exec(u("update 客户表 set 联系方式=case 客户编号 when 'C1' then '13900001111' when 'C2' then '1380000222' "
+              "when 'W1' then ' 13700003333' else '' end"));
+    list->RzBitBtn1Click();
+    TSMSForm sms(form1);
+    list->N4Click();
+    EXPECT_TRUE(sms.isVisible());
+    EXPECT_EQ(sms.FlatEdit7->text(), u("13900001111,13700003333"));
+    EXPECT_EQ(sms.Label6->text(), u("2"));
 }
 
 TEST_F(PartnerBulkTest, RestampingPutsTheCodeOnRowsCarryingTheName) {

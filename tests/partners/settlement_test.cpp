@@ -1,4 +1,5 @@
 #include "partners/kehu_jz.h"
+#include "partners/sales_document_entry.h"
 #include "partners/settlement.h"
 #include "platform/text/money.h"
 #include "tests/partners/settlement_fixture.h"
@@ -297,6 +298,27 @@ TEST_F(CustomerSettlementTest, ClosingReleasesOnlyThisLedgersReservation) {
     EXPECT_EQ(scalar("select count(*) from 客户余额明细账"), u8("0"));
     EXPECT_EQ(scalar("select count(*) from 供应商余额明细账"), u8("1"));
     EXPECT_TRUE(form->Label12->text().isEmpty());
+}
+
+// The saved sales document opens by its exact number, alone in its list, and
+// only for an operator with the right.
+TEST_F(CustomerSettlementTest, TheSelectedDocumentOpensAloneThroughTheSalesEntry) {
+    QStringList opened, listed;
+    partners::openSalesDocument.offer([&](const QString& number, const QStringList& numbers) {
+        opened << number;
+        listed = numbers;
+    });
+    open(form, "C1", "甲");
+    form->MemTable1->moveTo(1);
+    form1.CurUserRights[9] = u'0';
+    form->ViewDocumentAction->trigger();
+    EXPECT_EQ(script.lastText(), u8("您没有权限!"));
+    EXPECT_TRUE(opened.isEmpty());
+    form1.CurUserRights[9] = u'1';
+    form->ViewDocumentAction->trigger();
+    EXPECT_EQ(opened, QStringList{u8("XS2")});
+    EXPECT_EQ(listed, QStringList{u8("XS2")});
+    partners::openSalesDocument.withdraw();
 }
 
 // The settlement's whole ten-thousandths are the amount at currency scale,

@@ -74,7 +74,6 @@ TEST(BulkProductLogic, ClipboardRowsSplitLinesAndTabs) {
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(products::bulk::clipboardRows(u(c.text)), c.rows) << c.text;
-    EXPECT_EQ(products::bulk::clipboardText({{u("a"), u("b")}, {u("c")}}), u("a\tb\r\nc\r\n"));
 }
 
 TEST_F(BulkProductTest, PastedRowsCreateProductsAndTheirSkuRows) {

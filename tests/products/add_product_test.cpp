@@ -3,6 +3,7 @@
 #include "platform/ui/form_registry.h"
 #include "products/add_product_form.h"
 #include "products/add_product_logic.h"
+#include "products/purchase_lines_entry.h"
 #include "products/product_forms.h"
 #include "products/product_rules.h"
 #include "shell/main_window.h"
@@ -24,12 +25,25 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// Stands in for the purchase document: records the lines it is given.
-class PurchaseDouble : public QWidget {
-    Q_OBJECT
+// Stands in for the purchase document behind its entry point: records the
+// warehouse and the lines it is handed, as long as it lives.
+class PurchaseDouble {
 public:
-    std::vector<QVariantMap> lines;
-    Q_INVOKABLE void appendLine(const QVariantMap& line) { lines.push_back(line); }
+    PurchaseDouble() {
+        products::appendPurchaseLines.offer(
+            [this](const std::optional<QString>& handedWarehouse,
+                   std::span<const products::PurchaseLine> handed) -> std::optional<int> {
+                warehouse = handedWarehouse;
+                lines.insert(lines.end(), handed.begin(), handed.end());
+                return 0;
+            });
+    }
+    ~PurchaseDouble() { products::appendPurchaseLines.withdraw(); }
+    PurchaseDouble(const PurchaseDouble&) = delete;
+    PurchaseDouble& operator=(const PurchaseDouble&) = delete;
+
+    std::optional<QString> warehouse = QStringLiteral("未交来");
+    std::vector<products::PurchaseLine> lines;
 };
 
 // Records which window was active when each message came up: a box belongs
@@ -437,7 +451,6 @@ TEST_F(AddProductTest, YesHandsEverySkuRowToThePurchaseDocument) {
               QStringList({u("已保存成功,是否同时添加到新建进货单。"), u("该功能尚未提供。")}));
 
     PurchaseDouble purchase;
-    ui::FormRegistry::add(u("TJinHuoDan"), &purchase);
     form.FlatEdit3->setText(u("B8"));
     form.FlatEdit1->setEditText(u("衬衫"));
     form.RzNumericEdit1->setText(u("20"));
@@ -445,15 +458,13 @@ TEST_F(AddProductTest, YesHandsEverySkuRowToThePurchaseDocument) {
     script.answers = {ui::Answer::Yes};
     form.FlatButton6Click();
     ASSERT_EQ(purchase.lines.size(), 3u);
-    EXPECT_TRUE(purchase.isVisible());
-    const QVariantMap& line = purchase.lines[2];
-    EXPECT_EQ(line.value(u("商品编号")).toString(), u("B8"));
-    EXPECT_EQ(line.value(u("shuliang")).toInt(), 1);
-    EXPECT_EQ(line.value(u("jinjia")).toString(), u("20"));
-    EXPECT_EQ(line.value(u("shijia")).toString(), u("20"));
-    EXPECT_EQ(line.value(u("tiaoma")).toString(), u("69001"));
-    EXPECT_EQ(line.value(u("pinming")).toString(), u("衬衫"));
-    EXPECT_EQ(line.value(u("gybianhao")).toString(), u("0"));
+    EXPECT_EQ(purchase.warehouse, std::nullopt) << "the document keeps its own warehouse";
+    const products::PurchaseLine& line = purchase.lines[2];
+    EXPECT_EQ(line.product.code, u("B8"));
+    EXPECT_EQ(line.quantity, 1);
+    EXPECT_EQ(line.cost, 20) << "listed and actual cost alike";
+    EXPECT_EQ(line.product.barcode, u("69001"));
+    EXPECT_EQ(line.product.name, u("衬衫"));
 }
 
 TEST_F(AddProductTest, EnterInTheSkuGridMovesToTheNextCell) {
@@ -495,7 +506,6 @@ TEST_F(AddProductTest, StartUpRegistersTheProductWindowsInTheirOrderAndBuildsEac
     }
 }
 
-#include "add_product_test.moc"
 
 TEST_F(AddProductTest, BoxesTakeNoMoreThanTheirColumnsAndANewCategoryIsReadable) {
     TAdd_product_Form form(form1);

@@ -1,5 +1,7 @@
 #include "tests/products/jiage_fixture.h"
+#include "products/chart_form.h"
 #include "products/jiage_logic.h"
+#include "shell/pub_date_search.h"
 #include <QFile>
 
 namespace {
@@ -197,7 +199,7 @@ TEST_F(JiaGeActionsTest, MnemonicCodesAreRegeneratedForTheListedProductsOnly) {
 
 TEST_F(JiaGeActionsTest, PurchaseHistoryNeedsPositions11And3AndBindsTheCode) {
     product(QStringLiteral("x'1"));
-    ReportWindowDouble report(QStringLiteral("TPubDateSearch"));
+    TPubDateSearch report(form1);
     select(QStringLiteral("x'1"));
 
     refuse(11);
@@ -211,7 +213,7 @@ TEST_F(JiaGeActionsTest, PurchaseHistoryNeedsPositions11And3AndBindsTheCode) {
     form1.CurUserRights = QString(100, u'1');
     form->FlatButton4Click();
     EXPECT_TRUE(report.isVisible());
-    EXPECT_EQ(report.title(), QStringLiteral("进价历史查询"));
+    EXPECT_EQ(report.TitleText->text(), QStringLiteral("进价历史查询"));
     EXPECT_EQ(report.property("DateField").toString(), QStringLiteral(" 短日期"));
     const QString head = report.property("SQLHead").toString();
     EXPECT_TRUE(head.endsWith(QStringLiteral("where 有效=-1 and 商品编号=:code and "))) << head.toStdString();
@@ -235,17 +237,21 @@ TEST_F(JiaGeActionsTest, PurchaseHistoryNeedsPositions11And3AndBindsTheCode) {
 
 TEST_F(JiaGeActionsTest, CostChartNeedsPosition3TheSaleChartDoesNot) {
     product(QStringLiteral("01"));
-    ReportWindowDouble chart(QStringLiteral("TChart_Form"));
+    sale(QStringLiteral("01"), 5, true);
+    purchase(QStringLiteral("01"), 2);
+    TChart_Form chart(form1);
     form->N1Click();  // nothing listed
-    EXPECT_EQ(chart.generated, 0);
+    EXPECT_TRUE(chart.points().empty());
     select(QStringLiteral("01"));
     refuse(3);
     form->N1Click();
     EXPECT_EQ(script.texts(), QStringList({"您没有3权限!"}));
-    EXPECT_EQ(chart.generated, 0);
+    EXPECT_TRUE(chart.points().empty());
+    EXPECT_FALSE(chart.isVisible());
 
     form->N2Click();
-    EXPECT_EQ(chart.generated, 1);
+    ASSERT_EQ(chart.points().size(), 1u);
+    EXPECT_EQ(chart.points()[0].value, 5.0);
     EXPECT_TRUE(chart.isVisible());
     EXPECT_EQ(chart.property("SQLText").toString(),
               QStringLiteral("select sum(实价) as 售价,短日期 from 销售记录明细表 where 有效=-1 and "
@@ -256,7 +262,8 @@ TEST_F(JiaGeActionsTest, CostChartNeedsPosition3TheSaleChartDoesNot) {
 
     form1.CurUserRights[2] = u'1';
     form->N1Click();
-    EXPECT_EQ(chart.generated, 2);
+    ASSERT_EQ(chart.points().size(), 1u);
+    EXPECT_EQ(chart.points()[0].value, 2.0);
     EXPECT_EQ(chart.property("ValueField").toString(), QStringLiteral("进价"));
 }
 

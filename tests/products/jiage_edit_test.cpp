@@ -5,7 +5,9 @@
 #include "platform/report/preview_window.h"
 #include "products/add_product_form.h"
 #include "products/jiage_edit.h"
+#include "products/jiage_form.h"
 #include "shell/main_window.h"
+#include "shell/show_sql_table.h"
 #include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
@@ -18,73 +20,6 @@ namespace {
 
 const QString kAdmin = QStringLiteral("管理员");
 const QString kAllRights = QString(100, u'1');
-
-QVariantMap productRow(const QString& connStr, const QString& code) {
-    db::Query q(connStr);
-    q.setSql(QStringLiteral("select * from 商品表 where 商品编号=:c"));
-    q.bind(QStringLiteral("c"), code);
-    q.open();
-    QVariantMap row;
-    for (int i = 0; i < q.fieldCount(); ++i) row.insert(q.fieldNames().at(i), q.field(i).value());
-    return row;
-}
-
-// Stands in for the product file: a list of codes with a current row, the
-// data-set edge flags, and a view action that fills the edit window.
-class ProductListDouble : public QWidget {
-    Q_OBJECT
-public:
-    ProductListDouble(QString connStr, QStringList codes) : conn_(std::move(connStr)), codes_(std::move(codes)) {
-        ui::FormRegistry::add(QStringLiteral("TJiaGeForm"), this);
-    }
-    ~ProductListDouble() override { ui::FormRegistry::remove(QStringLiteral("TJiaGeForm")); }
-
-    Q_INVOKABLE bool listAtBegin() const { return bof_; }
-    Q_INVOKABLE bool listAtEnd() const { return eof_; }
-    Q_INVOKABLE void moveListPrior() {
-        eof_ = false;
-        if (current_ == 0) bof_ = true;
-        else --current_;
-    }
-    Q_INVOKABLE void moveListNext() {
-        bof_ = false;
-        if (current_ + 1 >= codes_.size()) eof_ = true;
-        else ++current_;
-    }
-    Q_INVOKABLE void FlatButton2Click() {
-        ++views;
-        QWidget* edit = ui::FormRegistry::find(QStringLiteral("TJiaGe_Edit"));
-        ui::bringUp(edit);
-        QMetaObject::invokeMethod(edit, "fillFromProductRow",
-                                  Q_ARG(QVariantMap, productRow(conn_, codes_.at(current_))));
-    }
-    Q_INVOKABLE QStringList listedProductCodes() const { return codes_; }
-
-    int views = 0;
-
-private:
-    QString conn_;
-    QStringList codes_;
-    int current_ = 0;
-    bool bof_ = false, eof_ = false;
-};
-
-// Stands in for the query result window.
-class QueryWindowDouble : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QString SQLText MEMBER SQLText)
-    Q_PROPERTY(QVariantMap SQLParams MEMBER SQLParams)
-public:
-    QueryWindowDouble() {
-        title = new QLabel(this);
-        title->setObjectName(QStringLiteral("RzPanel1"));
-        ui::FormRegistry::add(QStringLiteral("TShowSQLTable"), this);
-    }
-    ~QueryWindowDouble() override { ui::FormRegistry::remove(QStringLiteral("TShowSQLTable")); }
-    QString SQLText;
-    QVariantMap SQLParams;
-    QLabel* title;
-};
 
 class JiaGeEditTest : public ::testing::Test {
 protected:
@@ -107,12 +42,14 @@ protected:
                                "('男装','品牌')"));
         form1.lookups.warehouses = {QStringLiteral("总仓"), QStringLiteral("门店")};
         form = std::make_unique<TJiaGe_Edit>(form1);
-        list = std::make_unique<ProductListDouble>(conn, QStringList{"P1", "P3"});
+        list = std::make_unique<TJiaGeForm>(form1);
+        list->RzBitBtn1Click();  // lists P1 and P3
         list->FlatButton2Click();
     }
     void TearDown() override {
         os::setFixedNow({});
         form.reset();
+        list.reset();
     }
 
     QString scalar(const QString& sql) const { return db::Query::scalar(conn, sql).asString(); }
@@ -133,7 +70,7 @@ protected:
     MainWindowOnContext form1;
     QString conn;
     std::unique_ptr<TJiaGe_Edit> form;
-    std::unique_ptr<ProductListDouble> list;
+    std::unique_ptr<TJiaGeForm> list;
 };
 
 }  // namespace
@@ -273,32 +210,37 @@ TEST_F(JiaGeEditTest, SkuDeleteAndBulkOperationsAreGuarded) {
 }
 
 TEST_F(JiaGeEditTest, PreviousAndNextStopAtTheListEdges) {
+    // A name typed into the window shows whether a step filled it again.
+    const auto typed = [&] { form->FlatEdit1->setEditText(QStringLiteral("typed")); };
+    typed();
     form->FlatButton4Click();  // before the first: the list reports its beginning
-    EXPECT_EQ(list->views, 2);
-    form->FlatButton4Click();
-    EXPECT_EQ(list->views, 2);
+    EXPECT_EQ(form->FlatEdit1->currentText(), QStringLiteral("typed"));
+    EXPECT_EQ(form->ProductCode, QStringLiteral("P1"));
     form->FlatButton6Click();
     EXPECT_EQ(form->ProductCode, QStringLiteral("P3"));
+    typed();
     form->FlatButton6Click();  // past the last: the same product once more
+    EXPECT_EQ(form->FlatEdit1->currentText(), QStringLiteral("衬衫"));
+    typed();
     form->FlatButton6Click();
-    EXPECT_EQ(list->views, 4);
+    EXPECT_EQ(form->FlatEdit1->currentText(), QStringLiteral("typed"));
     EXPECT_EQ(form->ProductCode, QStringLiteral("P3"));
 }
 
 TEST_F(JiaGeEditTest, SalesDetailHandsItsValuesAsParameters) {
-    QueryWindowDouble result;
+    TShowSQLTable result(form1);
     form->FlatEdit3->setText(QStringLiteral("P1' or '1'='1"));
     form->FlatButton7Click();
-    EXPECT_EQ(result.title->text(), QStringLiteral("商品销售明细查询"));
-    EXPECT_TRUE(result.SQLText.contains(QStringLiteral("成本小计")));
-    EXPECT_FALSE(result.SQLText.contains(QStringLiteral("'1'")));
+    EXPECT_EQ(result.RzPanel1->text(), QStringLiteral("商品销售明细查询"));
+    EXPECT_TRUE(result.sqlText().contains(QStringLiteral("成本小计")));
+    EXPECT_FALSE(result.sqlText().contains(QStringLiteral("'1'")));
     EXPECT_EQ(result.SQLParams.value(QStringLiteral(":code")).toString(), QStringLiteral("P1' or '1'='1"));
     EXPECT_EQ(result.SQLParams.value(QStringLiteral(":d1")).toDate(), QDate(2025, 3, 1));
     EXPECT_EQ(result.SQLParams.value(QStringLiteral(":d2")).toDate(), QDate(2025, 3, 21));
     EXPECT_TRUE(result.isVisible());
     // The statement runs as handed over.
     db::Query q(conn);
-    q.setSql(result.SQLText);
+    q.setSql(result.sqlText());
     for (auto it = result.SQLParams.begin(); it != result.SQLParams.end(); ++it) q.bind(it.key(), it.value());
     q.bind(QStringLiteral(":code"), QStringLiteral("P1"));
     q.open();
@@ -543,5 +485,3 @@ TEST_F(JiaGeEditTest, NumberBoxesFitTheirValuesAndTheSkuColumnsPersist) {
     EXPECT_FALSE(form->DBGridEh2->isColumnHidden(TJiaGe_Edit::ColChima));
     EXPECT_EQ(form->DBGridEh2->horizontalScrollBar()->value(), 0);
 }
-
-#include "jiage_edit_test.moc"

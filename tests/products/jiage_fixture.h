@@ -13,32 +13,10 @@
 #include <memory>
 #include "tests/fixtures/main_window_on_context.h"
 
-// Stands in for the product window: records the rows it is filled from.
-class ProductWindowDouble : public QWidget {
-    Q_OBJECT
+// Stands in for a window the product file only brings up.
+class WindowDouble : public QWidget {
 public:
-    ProductWindowDouble() { ui::FormRegistry::add(QStringLiteral("TJiaGe_Edit"), this); }
-    Q_INVOKABLE void fillFromProductRow(const QVariantMap& row) {
-        shownWhenFilled.push_back(isVisible());
-        rows.push_back(row);
-    }
-    std::vector<QVariantMap> rows;
-    std::vector<bool> shownWhenFilled;
-};
-
-// Stands in for the date-range report dialog and the chart window: keeps
-// the properties set on it (as dynamic properties) and counts generations.
-class ReportWindowDouble : public QWidget {
-    Q_OBJECT
-public:
-    explicit ReportWindowDouble(const QString& name) {
-        auto* title = new QLabel(this);
-        title->setObjectName(QStringLiteral("TitleText"));
-        ui::FormRegistry::add(name, this);
-    }
-    Q_INVOKABLE void FlatButton5Click() { ++generated; }
-    QString title() const { return findChild<QLabel*>(QStringLiteral("TitleText"))->text(); }
-    int generated = 0;
+    explicit WindowDouble(const QString& name) { ui::FormRegistry::add(name, this); }
 };
 
 // A program folder with the main window logged in as an operator with every

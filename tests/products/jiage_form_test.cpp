@@ -161,45 +161,47 @@ TEST_F(JiaGeFormTest, ACategorySavedWhileTheFileIsOpenIsOfferedByItsTree) {
 
 TEST_F(JiaGeFormTest, ViewShowsTheProductWindowThenFillsItWithTheCurrentRow) {
     fourProducts();
-    ProductWindowDouble edit;
+    TJiaGe_Edit edit(form1);
     form->FlatButton2Click();  // nothing listed yet
-    EXPECT_TRUE(edit.rows.empty());
+    EXPECT_FALSE(edit.isVisible());
+    EXPECT_EQ(edit.ProductCode, QString());
 
     showFile();
     form->moveListNext();
     form->FlatButton2Click();
-    ASSERT_EQ(edit.rows.size(), 1u);
-    EXPECT_EQ(edit.shownWhenFilled, std::vector<bool>({true}));
-    EXPECT_EQ(edit.rows[0].value(QStringLiteral("商品编号")).toString(), QStringLiteral("02"));
-    EXPECT_EQ(edit.rows[0].value(QStringLiteral("品名")).toString(), QStringLiteral("雪碧'瓶"));
-    EXPECT_EQ(edit.rows[0].value(QStringLiteral("进价")).toDouble(), 2.0);
+    ASSERT_TRUE(edit.isVisible());
+    // Showing clears the stock box, which the fill writes: it was shown first.
+    EXPECT_EQ(edit.FlatEdit5->text(), QStringLiteral("0"));
+    EXPECT_EQ(edit.ProductCode, QStringLiteral("02"));
+    EXPECT_EQ(edit.FlatEdit1->currentText(), QStringLiteral("雪碧'瓶"));
+    EXPECT_EQ(edit.RzNumericEdit1->text().toDouble(), 2.0);
 
     // A double click on a row views it too.
     const QModelIndex last = form->DBGrideh1->model()->index(3, 1);
     form->DBGrideh1->setCurrentIndex(last);
     emit form->DBGrideh1->doubleClicked(last);
-    EXPECT_EQ(edit.rows.back().value(QStringLiteral("商品编号")).toString(), QStringLiteral("A9"));
+    EXPECT_EQ(edit.ProductCode, QStringLiteral("A9"));
 }
 
 TEST_F(JiaGeFormTest, OtherWindowsViewAProductByItsWholeCodeWithoutShowingTheList) {
     fourProducts();
-    ProductWindowDouble edit;
-    QMetaObject::invokeMethod(form.get(), "viewProductByCode", Q_ARG(QString, QStringLiteral("01")));
+    TJiaGe_Edit edit(form1);
+    form->viewProductByCode(QStringLiteral("01"));
     EXPECT_FALSE(form->isVisible());
-    ASSERT_EQ(edit.rows.size(), 1u);
-    EXPECT_EQ(edit.rows[0].value(QStringLiteral("商品编号")).toString(), QStringLiteral("01"));
+    EXPECT_TRUE(edit.isVisible());
+    EXPECT_EQ(edit.ProductCode, QStringLiteral("01"));
     EXPECT_EQ(listed(), QStringList({"01"}));
 
+    edit.close();
     form->viewProductByCode(QStringLiteral("0"));  // no such code: nothing opens
-    EXPECT_EQ(edit.rows.size(), 1u);
+    EXPECT_FALSE(edit.isVisible());
+    EXPECT_EQ(edit.ProductCode, QStringLiteral("01"));
 }
 
 TEST_F(JiaGeFormTest, TheListWalksLikeADataSetInTheOrderShown) {
     fourProducts();
     showFile();
-    bool bof = false;
-    QMetaObject::invokeMethod(form.get(), "listAtBegin", Q_RETURN_ARG(bool, bof));
-    EXPECT_TRUE(bof);
+    EXPECT_TRUE(form->listAtBegin());
     EXPECT_FALSE(form->listAtEnd());
 
     form->moveListPrior();
@@ -260,7 +262,7 @@ TEST_F(JiaGeFormTest, NewestListsTheLastThirtyCreatedNewestFirst) {
 }
 
 TEST_F(JiaGeFormTest, NewProductNeedsPosition9) {
-    ReportWindowDouble add(QStringLiteral("TAdd_product_Form"));
+    WindowDouble add(QStringLiteral("TAdd_product_Form"));
     refuse(9);
     form->ToolButton3Click();
     EXPECT_EQ(script.texts(), QStringList({"您没有权限!"}));
@@ -297,20 +299,19 @@ TEST_F(JiaGeFormTest, AnOverlongSearchTextIsCutNotHandedToTheEngine) {
 TEST_F(JiaGeFormTest, ViewReadsTheRowAsStoredNotAsTheListReadIt) {
     fourProducts();
     showFile();
-    ProductWindowDouble window;
+    TJiaGe_Edit window(form1);
     // Saved elsewhere after the list was read: a new code and price.
     pf.exec(QStringLiteral("update 商品表 set 商品编号='A10', 单价=99 where 商品编号='A9'"));
     form->ToolButton2Click();  // the last row, A9 as the list has it
     form->FlatButton2Click();
-    ASSERT_EQ(window.rows.size(), 1u);
-    EXPECT_EQ(window.rows[0].value(QStringLiteral("商品编号")).toString(), QStringLiteral("A10"));
-    EXPECT_EQ(window.rows[0].value(QStringLiteral("单价")).toDouble(), 99.0);
+    EXPECT_EQ(window.ProductCode, QStringLiteral("A10"));
+    EXPECT_EQ(window.DBNumberEditEh1->text().toDouble(), 99.0);
 
     // A product deleted since still shows as listed.
     pf.exec(QStringLiteral("delete from 商品表 where 商品编号='A10'"));
     form->FlatButton2Click();
-    ASSERT_EQ(window.rows.size(), 2u);
-    EXPECT_EQ(window.rows[1].value(QStringLiteral("商品编号")).toString(), QStringLiteral("A9"));
+    EXPECT_EQ(window.ProductCode, QStringLiteral("A9"));
+    EXPECT_EQ(window.DBNumberEditEh1->text().toDouble(), 12.0);
 }
 
 TEST_F(JiaGeFormTest, AfterSavingTheLastProductTheWindowShowsItAsSaved) {

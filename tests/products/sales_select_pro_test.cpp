@@ -17,10 +17,11 @@ using ui::FieldType;
 
 namespace {
 
-// A document window as the picker sees one: the warehouse boxes of every
-// kind, the sales document's price label and discount box, the stocktake
-// document's draft button, the assembly document's product slots and a line
-// table with every line field.
+// A document window with what the picker reads of one: the warehouse boxes
+// of every kind, the sales document's price label and discount box, the
+// stocktake document's draft button, the assembly document's product slots
+// and a line table with every line field; handOver() gives them to the
+// picker as a document does.
 class TestCaller : public QWidget {
     Q_OBJECT
 public:
@@ -61,7 +62,24 @@ public:
         return qobject_cast<QLineEdit*>(w)->text();
     }
 
-    Q_INVOKABLE void dozhekou() { ++dozhekouCalls; }
+    void dozhekou() { ++dozhekouCalls; }
+
+    products::PickerCaller handOver(const QString& kind, const QString& warehouseBox) {
+        // An unknown kind fills no slot: the picker refuses it first.
+        const products::CallerKind* known = products::findCallerKind(kind);
+        const products::PickTarget target = known ? known->target : products::PickTarget::Lines;
+        return {.window = this,
+                .warehouse = [this, warehouseBox] { return text(warehouseBox); },
+                .priceLevel = [this] { return findChild<QLabel*>(QStringLiteral("JiaLabel"))->text(); },
+                .documentDiscount = [this] { return text(QStringLiteral("FlatEdit4")); },
+                .readingDraft =
+                    [this] { return findChild<QToolButton*>(QStringLiteral("ToolButton5"))->property("Tag").toInt() == 1; },
+                .applyDocumentDiscount = [this] { dozhekou(); },
+                .fillSlot = [this, target](const QVariantMap& row) {
+                    for (const auto& [column, control] : products::headerSlots(target))
+                        setText(control, db::Field(row.value(column)).asString());
+                }};
+    }
 
     ui::MemTable lines;
     int dozhekouCalls = 0;
@@ -82,10 +100,10 @@ protected:
             caller.setText(QString::fromLatin1(box), QStringLiteral("总仓"));
     }
 
-    void use(const QString& kind) {
+    void use(const QString& kind, const QString& warehouseBox = QStringLiteral("FlatComboBox2")) {
         picker->setCallerKind(kind);
         picker->setTargetTable(&caller.lines);
-        picker->setCallerForm(&caller);
+        picker->setCaller(caller.handOver(kind, warehouseBox));
     }
 
     // Runs a like-search and makes the row of `code`/`colour` current.
@@ -187,7 +205,7 @@ TEST_F(PickerTest, AProductWithoutDiscountIsSoldAtFullPriceOrTheDocumentsDiscoun
 
 TEST_F(PickerTest, TransfersRaiseTheMovedQuantityEvenDuringAListAdd) {
     caller.setText(QStringLiteral("FlatComboBox3"), QStringLiteral("分仓"));
-    use(QStringLiteral("调拨单"));
+    use(QStringLiteral("调拨单"), QStringLiteral("FlatComboBox3"));
     query(QString(), QStringLiteral("P2"), QStringLiteral("蓝"));
     picker->SpeedButton1Click();
     picker->SpeedButton1Click();

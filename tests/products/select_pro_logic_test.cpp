@@ -107,7 +107,6 @@ TEST(SelectProLogic, KindsDiscountsPricesAndAuxiliaryQuantities) {
     EXPECT_EQ(products::findCallerKind(QStringLiteral("销售单")), nullptr);
     const products::CallerKind* transfer = products::findCallerKind(QStringLiteral("查看调拨单"));
     ASSERT_NE(transfer, nullptr);
-    EXPECT_STREQ(transfer->warehouseBox, "FlatComboBox5");
     EXPECT_TRUE(transfer->transfer);
     EXPECT_FALSE(products::findCallerKind(QStringLiteral("新建拆装单"))->hideZeroApplies);
 

@@ -1,13 +1,18 @@
 #include "platform/db/query.h"
 #include "platform/os/locale_formats.h"
 #include "platform/ui/form_registry.h"
+#include "partners/kehu_add.h"
 #include "purchasing/purchase_dan.h"
+#include "purchasing/purchase_forms.h"
+#include "shell/open_document_entries.h"
 #include "platform/files/gbk_ini.h"
 #include "shell/balloon.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/number_cells.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QScopeGuard>
+#include <QComboBox>
 #include <gtest/gtest.h>
 #include "tests/fixtures/main_window_on_context.h"
 
@@ -114,6 +119,53 @@ TEST_F(PurchaseDanTest, APurchaseFromTheSupplierSearchToTheSavedRows) {
     EXPECT_TRUE(dan->SpeedButton1->isEnabled());
 }
 
+// Lines handed over by another subsystem's window come in through the line
+// rules: they fill what the line left out, and a line no rule can hold (a
+// subtotal beyond any amount) is refused while the others are taken.
+TEST_F(PurchaseDanTest, HandedLinesGoThroughTheLineRules) {
+    purchasing::offerPurchaseLines();
+    const auto withdraw = qScopeGuard([] { products::appendPurchaseLines.withdraw(); });
+    products::PurchaseLine shirt;
+    shirt.product.code = u("P1");
+    shirt.product.name = u("衬衫");
+    shirt.product.unit = u("件");
+    shirt.product.colour = u("红");
+    shirt.product.size = u("L");
+    shirt.product.barcode = u("6901");
+    shirt.quantity = 3;
+    shirt.cost = 20;
+    shirt.price = 39;
+    products::PurchaseLine tooDear = shirt;
+    tooDear.quantity = 1e6;
+    tooDear.cost = 1e7;
+    products::PurchaseLine bare;
+    bare.product.code = u("N1");
+    const std::vector<products::PurchaseLine> lines{shirt, tooDear, bare};
+
+    EXPECT_EQ(products::appendPurchaseLines(u("门店"), lines), std::optional<int>(1));
+    EXPECT_TRUE(dan->isVisible());
+    EXPECT_EQ(dan->FlatComboBox2->currentText(), u("门店"));
+    const auto column = [&](const char* field) {
+        QStringList values;
+        for (int r = 0; r < dan->MemTableEh1->recordCount(); ++r)
+            values << db::Field(dan->MemTableEh1->value(r, u(field))).asString();
+        return values.join(u',');
+    };
+    const std::pair<const char*, const char*> expected[] = {
+        {"Xuhao", "1,2"},     {"商品编号", "P1,N1"}, {"pinming", "衬衫,N1"}, {"danwei", "件,"},
+        {"yanse", "红,"},     {"chima", "L,"},       {"tiaoma", "6901,"},    {"shuliang", "3,1"},
+        {"jinjia", "20,0"},   {"shijia", "20,0"},    {"danjia", "39,0"},     {"xiaoji", "60,0"},
+        {"gybianhao", "0,0"}, {"beizhu", ","}};
+    for (const auto& [field, values] : expected) EXPECT_EQ(column(field), u(values)) << field;
+    EXPECT_EQ(dan->RzNumericEdit1->text(), "60");
+
+    // A hand-over without a warehouse leaves the document's own.
+    dan->FlatComboBox2->setEditText(u("总仓"));
+    EXPECT_EQ(products::appendPurchaseLines(std::nullopt, std::span(&shirt, 1)), std::optional<int>(0));
+    EXPECT_EQ(dan->FlatComboBox2->currentText(), u("总仓"));
+    EXPECT_EQ(dan->MemTableEh1->recordCount(), 3);
+}
+
 TEST_F(PurchaseDanTest, ABarcodeTypedIntoANumberCellIsRefused) {
     dan->show();
     chooseSupplier(u("O'Br"));
@@ -202,6 +254,32 @@ TEST_F(PurchaseDanTest, ATypedNumberInUseIsRefused) {
     EXPECT_EQ(one(u("select count(*) from 采购明细表 where 单号='JH019999'")), "1");
     EXPECT_EQ(one(u("select count(*) from 采购明细表 where 单号='") + reserved + u("' and 运费 is null")), "1")
         << "the previous reservation stays";
+}
+
+TEST_F(PurchaseDanTest, NewSupplierOpensThePartnerDialogOnSuppliersWithTheRight) {
+    TKehu_ADD partner(form1);
+    form1.CurUserRights[28] = u'0';
+    dan->FlatButton6Click();
+    EXPECT_EQ(script.lastText(), u("您没有权限!"));
+    EXPECT_FALSE(partner.isVisible());
+    form1.CurUserRights[28] = u'1';
+    dan->FlatButton6Click();
+    EXPECT_TRUE(partner.isVisible());
+    EXPECT_EQ(partner.FlatComboBox8->currentText(), u("供应商"));
+}
+
+// What the main window asks of the purchase document at the run's end.
+TEST_F(PurchaseDanTest, TheMainWindowsEntryGivesBackOnlyAnUnsavedNumber) {
+    purchasing::offerPurchaseEntries();
+    dan->show();
+    const QString reserved = u("select count(*) from 采购明细表 where 单号='") + dan->RzEdit1->text() + u("' and 运费 is null");
+    ASSERT_EQ(one(reserved), "1");
+    dan->SpeedButton1->setEnabled(false);  // as for a document saved: nothing to give back
+    shell::releasePurchaseReservation();
+    EXPECT_EQ(one(reserved), "1");
+    dan->SpeedButton1->setEnabled(true);
+    shell::releasePurchaseReservation();
+    EXPECT_EQ(one(reserved), "0");
 }
 
 // After clearing, a hand-over's supplier that the search does not find is

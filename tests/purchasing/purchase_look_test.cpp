@@ -4,9 +4,12 @@
 #include "platform/ui/form_registry.h"
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_dan_look.h"
+#include "purchasing/purchase_document_entry.h"
+#include "purchasing/purchase_forms.h"
 #include "purchasing/purchase_look_logic.h"
 #include "purchasing/purchase_look_save.h"
 #include "sales/sales_dan.h"
+#include "sales/sales_forms.h"
 #include "shell/document_money.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/number_cells.h"
@@ -36,9 +39,13 @@ protected:
         form1.MinDiscount = QStringLiteral("0");
         form1.lookups.warehouses = {QStringLiteral("总仓")};
         ui::FormRegistry::add(QStringLiteral("TForm1"), &form1);
+        purchasing::offerPurchaseLines();
+        sales::offerSalesLines();
         look = std::make_unique<TJinHuoDan_Look>(form1);
     }
     void TearDown() override {
+        products::appendPurchaseLines.withdraw();
+        documents::appendSalesLines.withdraw();
         look.reset();
         sale.reset();
         dan.reset();
@@ -211,6 +218,17 @@ TEST_F(PurchaseLookTest, PagingWalksTheListItWasOpenedFrom) {
     look->ToolButton2Click();
     EXPECT_EQ(look->FlatPanel2->text(), "JH2");
     EXPECT_FALSE(documents::neighbourNumber({QStringLiteral("A")}, QStringLiteral("B"), 1).has_value());
+}
+
+// How the purchase list and the supplier settlement open a document.
+TEST_F(PurchaseLookTest, TheEntryOpensTheDocumentWithTheListItWalks) {
+    purchasing::offerPurchaseEntries();
+    purchasing::openPurchaseDocument(QStringLiteral("JH1"), {QStringLiteral("JH0"), QStringLiteral("JH1")});
+    EXPECT_EQ(look->FlatPanel2->text(), "JH1");
+    EXPECT_TRUE(look->isVisible());
+    look->ToolButton1Click();
+    EXPECT_EQ(look->FlatPanel2->text(), "JH0");
+    purchasing::openPurchaseDocument.withdraw();
 }
 
 TEST_F(PurchaseLookTest, EditedSaveRewritesTheDocumentInPlaceWithThePendingEditCounted) {
@@ -412,6 +430,50 @@ TEST_F(PurchaseLookTest, CopyIntoASalesDocumentAddsTheLinesAtTheRetailPrice) {
     EXPECT_EQ(column(*sale->MemTableEh1, "shijia"), "25,50,25");
     EXPECT_EQ(column(*sale->MemTableEh1, "jinjia"), "10,30,0") << "the purchase cost";
     EXPECT_EQ(column(*sale->MemTableEh1, "cangku"), "总仓,总仓,总仓");
+}
+
+// A line the sales rules cannot hold (a subtotal beyond any amount) stops
+// the hand-over there, said once; the lines before it stay.
+TEST_F(PurchaseLookTest, ASalesDocumentRefusesAHandedLineItCannotHold) {
+    sale = std::make_unique<TSales_Dan>(form1);
+    ASSERT_TRUE(look->openDocument(QStringLiteral("JH1")));
+    setLine(1, "shuliang", 1e6);
+    setLine(1, "danjia", 1e7);
+    look->ToolButton12Click();
+    EXPECT_EQ(script.lastText(), "有商品行无法转入新建销售单。");
+    EXPECT_EQ(column(*sale->MemTableEh1, "shuliang"), "25");
+}
+
+// The sales document's 转进货单: its lines go to the new purchase document as
+// purchases at their cost, through the purchase line rules.
+TEST_F(PurchaseLookTest, ASalesDocumentHandsItsLinesToThePurchaseDocumentAtTheirCost) {
+    dan = std::make_unique<TJinHuoDan>(form1);
+    sale = std::make_unique<TSales_Dan>(form1);
+    sale->show();
+    const auto line = [](const char* code, double quantity, double price, double cost) {
+        return QVariantMap{{QStringLiteral("商品编号"), QString::fromUtf8(code)}, {QStringLiteral("pinming"), QStringLiteral("衬衫")},
+                           {QStringLiteral("yanse"), QStringLiteral("红")},     {QStringLiteral("shuliang"), quantity},
+                           {QStringLiteral("danjia"), price},                    {QStringLiteral("shijia"), price},
+                           {QStringLiteral("jinjia"), cost},                     {QStringLiteral("beizhu"), QStringLiteral("送货")}};
+    };
+    sale->appendHandedLines({line("P1", 2, 25, 10), line("P3", 1, 8, 4)});
+    sale->FlatComboBox2->setEditText(QStringLiteral("总仓"));
+    form1.CurUserRights[0] = u'0';
+    sale->ToolButton1Click();
+    EXPECT_EQ(script.lastText(), "您没有权限!");
+    EXPECT_TRUE(dan->MemTableEh1->isEmpty());
+
+    form1.CurUserRights[0] = u'1';
+    sale->ToolButton1Click();
+    EXPECT_FALSE(sale->isVisible());
+    EXPECT_TRUE(dan->isVisible());
+    EXPECT_EQ(dan->FlatComboBox2->currentText(), "总仓");
+    const std::pair<const char*, const char*> expected[] = {
+        {"商品编号", "P1,P3"}, {"pinming", "衬衫,衬衫"}, {"yanse", "红,红"}, {"shuliang", "2,1"},
+        {"jinjia", "10,4"},    {"shijia", "10,4"},       {"danjia", "25,8"},  {"xiaoji", "20,4"},
+        {"gybianhao", "0,0"},  {"beizhu", ","},          {"Xuhao", "1,2"}};
+    for (const auto& [field, values] : expected)
+        EXPECT_EQ(column(*dan->MemTableEh1, field), QString::fromUtf8(values)) << field;
 }
 
 TEST_F(PurchaseLookTest, PrintShowsTheSuppliersBalanceByNameAndSaysAMissingTemplate) {

@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 #include "platform/os/locale_formats.h"
 #include "platform/ui/form_registry.h"
+#include "purchasing/purchase_document_entry.h"
 #include "purchasing/purchase_manger.h"
 #include "shell/main_window.h"
 #include "shell/navigation.h"
@@ -8,7 +9,6 @@
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/fixtures/table_rows.h"
-#include <QAbstractButton>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -17,10 +17,15 @@ namespace {
 // A stand-in for the saved purchase document's window: it records what the
 // list hands over.
 class FakeLook : public QWidget {
-    Q_OBJECT
 public:
+    FakeLook() {
+        purchasing::openPurchaseDocument.offer([this](const QString& number, const QStringList& listed) {
+            setProperty("DocumentNumbers", listed);
+            opened << number;
+        });
+    }
+    ~FakeLook() override { purchasing::openPurchaseDocument.withdraw(); }
     QStringList opened;
-    Q_INVOKABLE void openDocument(const QString& number) { opened << number; }
 };
 
 // Purchases around March 2024:
@@ -187,7 +192,6 @@ TEST_F(PurchaseMangerTest, RowsAndTotalsComeFromTheLinesAndTheLedger) {
 
 TEST_F(PurchaseMangerTest, ShowDocumentOpensExactlyThatNumberWithoutShowingTheList) {
     FakeLook look;
-    ui::FormRegistry::add(QStringLiteral("TJinHuoDan_Look"), &look);
     list->RzComboBox1->setEditText(QStringLiteral("门店"));
     list->RzButtonEdit2->setText(QStringLiteral("Maker"));
     list->showDocument(QStringLiteral("JH01"));
@@ -202,7 +206,6 @@ TEST_F(PurchaseMangerTest, ShowDocumentOpensExactlyThatNumberWithoutShowingTheLi
     list->FlatButton1Click();
     EXPECT_EQ(look.opened.last(), "JH010001");
     EXPECT_EQ(look.property("DocumentNumbers").toStringList(), (QStringList{"JH01", "JH010001"}));
-    ui::FormRegistry::remove(QStringLiteral("TJinHuoDan_Look"));
 }
 
 TEST_F(PurchaseMangerTest, TheUnpaidViewListsEveryUnclearedPostedDocument) {
@@ -210,8 +213,7 @@ TEST_F(PurchaseMangerTest, TheUnpaidViewListsEveryUnclearedPostedDocument) {
     list->RzComboBox1->setEditText(QStringLiteral("门店"));
     const shell::NavEntry* entry = shell::findEntry(shell::quickListEntries(), QStringLiteral("未清款进货单列表"));
     ASSERT_NE(entry, nullptr);
-    for (const shell::FormSetting& s : entry->settings) ASSERT_TRUE(shell::applySetting(list.get(), s)) << s.name;
-    list->findChild<QAbstractButton*>(QString::fromUtf8(entry->press))->click();
+    ASSERT_TRUE(entry->send(*list, form1));
     EXPECT_EQ(numbers(), (QStringList{"JH01", "JH010001"}));
 }
 
@@ -377,4 +379,3 @@ TEST_F(PurchaseMangerTest, SupplierCodeRepairBacksUpFirstAndLogs) {
 
 }  // namespace
 
-#include "purchase_manger_test.moc"

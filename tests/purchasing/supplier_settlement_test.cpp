@@ -1,15 +1,11 @@
+#include "partners/partner_entries.h"
 #include "purchasing/gongying_jz.h"
+#include "purchasing/purchase_forms.h"
+#include "purchasing/purchase_document_entry.h"
+#include "purchasing/purchase_manger.h"
 #include "tests/partners/settlement_fixture.h"
 
 namespace {
-
-// Stands in for the purchase list: the numbers it was asked to show.
-class PurchaseListDouble : public QWidget {
-    Q_OBJECT
-public:
-    QStringList shown;
-    Q_INVOKABLE void showDocument(const QString& number) { shown << number; }
-};
 
 class SupplierSettlementTest : public SettlementFixture {
 protected:
@@ -47,6 +43,18 @@ TEST_F(SupplierSettlementTest, SettlesThePurchaseDocumentsInTheSupplierLedger) {
     EXPECT_EQ(scalar("select group_concat(操作,';') from 日志表 where 操作<>'供应商批量结帐'"),
               u8("进货单付款已清款，单号：JH1;进货单部分付款，单号：JH10;供应商批量结帐,供货商:供货"));
     EXPECT_EQ(scalar("select count(*) from 客户余额明细账"), u8("0"));
+}
+
+// The partner list opens it on a supplier through the way purchasing
+// offers: the supplier's unpaid documents are listed at once.
+TEST_F(SupplierSettlementTest, ThePartnerListOpensItOnASupplier) {
+    purchasing::offerPartnerEntries();
+    partners::openSupplierSettlement({u8("供应商余额明细账"), u8("S1"), u8("供货")});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), u8("供应商余额明细账"));
+    EXPECT_EQ(form->Panel1->text(), u8(" 供货"));
+    EXPECT_EQ(form->Label15->text(), u8("S1"));
+    EXPECT_EQ(column(form, u8("扣除余额")), u8("100,50"));
 }
 
 // One document whose payment differs from 本次支付: the commit allocates again.
@@ -128,8 +136,12 @@ TEST_F(SupplierSettlementTest, DeletingAPaymentTakesRightThreeAndIsLogged) {
 }
 
 TEST_F(SupplierSettlementTest, TheSelectedDocumentGoesToThePurchaseListByItsExactNumber) {
-    PurchaseListDouble list;
-    ui::FormRegistry::add(u8("TJinHuoManger"), &list);
+    TJinHuoManger list(form1);
+    QStringList shown, listed;
+    purchasing::openPurchaseDocument.offer([&](const QString& number, const QStringList& numbers) {
+        shown << number;
+        listed = numbers;
+    });
     open(form, "S1", "供货");
     form->MemTable1->moveTo(0);
     form1.CurUserRights[1] = u'0';
@@ -137,8 +149,9 @@ TEST_F(SupplierSettlementTest, TheSelectedDocumentGoesToThePurchaseListByItsExac
     EXPECT_EQ(script.lastText(), u8("您没有2权限!"));
     form1.CurUserRights[1] = u'1';
     form->ViewDocumentAction->trigger();
-    EXPECT_EQ(list.shown, QStringList{u8("JH1")});
-    ui::FormRegistry::remove(u8("TJinHuoManger"));
+    EXPECT_EQ(shown, QStringList{u8("JH1")});
+    EXPECT_EQ(listed, QStringList{u8("JH1")}) << "never JH10, which contains it";
+    purchasing::openPurchaseDocument.withdraw();
 }
 
 TEST_F(SupplierSettlementTest, TheStatementOfAnEmptyListHasNoRows) {
@@ -156,4 +169,3 @@ TEST_F(SupplierSettlementTest, TheStatementOfAnEmptyListHasNoRows) {
 
 }  // namespace
 
-#include "supplier_settlement_test.moc"

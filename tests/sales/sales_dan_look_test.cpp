@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 #include "platform/os/locale_formats.h"
 #include "platform/ui/form_registry.h"
+#include "products/sales_select_pro.h"
 #include "sales/sales_dan_look.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/number_cells.h"
@@ -145,6 +146,26 @@ TEST_F(SalesDanLookTest, EditingNeedsTheRightAndSortingKeepsUnsavedEdits) {
     EXPECT_EQ(column("shijia"), "12.5,50,25,25");
     EXPECT_TRUE(look->editing());
     EXPECT_EQ(look->DBNumberEditEh2->text(), "257.5");
+}
+
+// 添加 while editing opens the picker for this document, listing the
+// warehouse its box shows as it stands.
+TEST_F(SalesDanLookTest, ThePickerListsTheEditedDocumentsWarehouse) {
+    TSales_SelectPro picker(form1);
+    ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
+    look->ToolButton8Click();
+    look->ToolButton5Click();
+    ASSERT_TRUE(picker.isVisible());
+    EXPECT_TRUE(picker.serves(look.get()));
+    picker.FlatComboBox4->setEditText(QStringLiteral("690003"));
+    picker.FlatButton7Click();
+    ASSERT_EQ(picker.ADOQuery1.recordCount(), 1);
+    EXPECT_EQ(picker.ADOQuery1.field(QStringLiteral("库存数")).asNumber(), 4);
+
+    look->FlatComboBox2->setEditText(QStringLiteral("分仓"));
+    picker.FlatButton7Click();
+    EXPECT_EQ(picker.ADOQuery1.recordCount(), 0) << "分仓 holds nothing";
+    EXPECT_TRUE(script.texts().isEmpty());
 }
 
 TEST_F(SalesDanLookTest, EditedSaveRewritesTheDocumentInPlaceKeepingWhatTheLinesHad) {

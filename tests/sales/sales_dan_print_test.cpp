@@ -1,10 +1,12 @@
 #include "partners/kehu_add.h"
+#include "partners/partner_entries.h"
 #include "platform/db/query.h"
 #include "platform/report/report_output.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/mem_table.h"
 #include "products/sales_select_pro.h"
 #include "sales/sales_dan.h"
+#include "sales/sales_forms.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/login_formats.h"
 #include "tests/fixtures/scripted_dialogs.h"
@@ -47,9 +49,12 @@ protected:
         ui::FormRegistry::add(u("TForm1"), &form1);
         picker = std::make_unique<TSales_SelectPro>(form1);
         partnerDialog = std::make_unique<TKehu_ADD>(form1);
+        sales::offerPartnerEntries();  // the new-partner dialog hands its customer to the open document
         dan = std::make_unique<TSales_Dan>(form1);
     }
     void TearDown() override {
+        partners::takeNewCustomer.withdraw();
+        partners::openCustomerSalesReport.withdraw();
         dan.reset();
         partnerDialog.reset();
         picker.reset();

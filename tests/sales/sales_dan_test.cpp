@@ -1,10 +1,14 @@
 #include "tests/sales/sales_dan_fixture.h"
+#include "sales/sales_forms.h"
+#include "shell/open_document_entries.h"
 #include "tests/fixtures/number_cells.h"
 #include "tests/fixtures/server_database.h"
 #include "products/select_pro_logic.h"
 #include "partners/partner_balance.h"
+#include "partners/partner_entries.h"
 #include "platform/files/gbk_ini.h"
 #include "platform/text/gbk.h"
+#include "sales/sales_forms.h"
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QComboBox>
@@ -66,6 +70,39 @@ TEST_F(SalesDanTest, ASaleFromCustomerSearchAndScansToTheSavedRows) {
     EXPECT_TRUE(reserved(dan->RzEdit1->text()));
 }
 
+// A partner saved in the new-partner dialog while the document is open
+// becomes its customer, with its discount over the lines and no balance.
+TEST_F(SalesDanTest, ANewPartnerBecomesTheOpenDocumentsCustomer) {
+    sales::offerPartnerEntries();
+    const partners::NewCustomer customer{.code = QStringLiteral("K0009"),
+                                         .name = QStringLiteral("新客"),
+                                         .address = QStringLiteral("南街1号"),
+                                         .phone = QStringLiteral("13800000000"),
+                                         .contact = QStringLiteral("王五"),
+                                         .priceType = QStringLiteral("会员价"),
+                                         .discount = QStringLiteral("0.8")};
+    EXPECT_FALSE(partners::takeNewCustomer(customer));  // no document open
+    EXPECT_EQ(dan->Label9->text(), QString());
+
+    dan->show();
+    chooseCustomer(QStringLiteral("O'Ne"));
+    enter(QStringLiteral("690001"));
+    dan->RzButtonEdit1ButtonClick();  // the search panel is open
+    ASSERT_TRUE(dan->SearchKehu->isVisible());
+    EXPECT_TRUE(partners::takeNewCustomer(customer));
+    EXPECT_EQ(dan->RzButtonEdit1->text(), "新客");
+    EXPECT_EQ(dan->Label9->text(), "K0009");
+    EXPECT_EQ(dan->FlatEdit1->text(), "南街1号");
+    EXPECT_EQ(dan->FlatEdit2->text(), "13800000000");
+    EXPECT_EQ(dan->FlatDBEdit3->text(), "王五");
+    EXPECT_EQ(dan->JiaLabel->text(), "会员价");
+    EXPECT_EQ(dan->FlatEdit4->text(), "0.8");
+    EXPECT_EQ(line(0, "zhekou"), "0.72") << "0.8 over the product's own discount 0.9";
+    EXPECT_EQ(dan->Label6->text(), "0");  // O'Neil's 20 is not the new partner's
+    EXPECT_EQ(dan->Label1->text(), "0");
+    EXPECT_FALSE(dan->SearchKehu->isVisible());
+}
+
 TEST_F(SalesDanTest, ASearchKeywordIsTakenLiterally) {
     dan->show();
     dan->RzButtonEdit1->setText(QStringLiteral("50%"));
@@ -118,6 +155,25 @@ TEST_F(SalesDanTest, ClosingReleasesTheNumberAndKeepsTheLines) {
     EXPECT_TRUE(reserved(dan->RzEdit1->text()));
     EXPECT_EQ(dan->RzButtonEdit1->text(), "O'Neil");
     EXPECT_EQ(dan->MemTableEh1->recordCount(), 1);
+}
+
+// What the main window asks of the sales document at the run's end and
+// before the till starts.
+TEST_F(SalesDanTest, TheMainWindowsEntriesReleaseTheUnsavedNumberAndCloseTheWindow) {
+    sales::offerSalesEntries();
+    shell::releaseSalesReservation();  // not open: nothing reserved, nothing done
+    dan->show();
+    const QString number = dan->RzEdit1->text();
+    ASSERT_TRUE(reserved(number));
+    dan->SpeedButton1->setEnabled(false);  // as for a document saved: nothing to give back
+    shell::releaseSalesReservation();
+    EXPECT_TRUE(reserved(number));
+    dan->SpeedButton1->setEnabled(true);
+    shell::releaseSalesReservation();
+    EXPECT_FALSE(reserved(number));
+    EXPECT_TRUE(dan->isVisible());
+    shell::closeSalesDocument();
+    EXPECT_FALSE(dan->isVisible());
 }
 
 // While the customer box is empty the balloon points at it, unless the
@@ -337,6 +393,32 @@ TEST_F(SalesDanTest, ACodeOfSeveralSkusIsOfferedInThePicker) {
     ASSERT_EQ(dan->MemTableEh1->recordCount(), 1);
     EXPECT_EQ(line(0, "yanse"), "白");
     EXPECT_EQ(line(0, "shijia"), "13.5") << "at the customer's level, as a scanned line";
+    EXPECT_TRUE(script.texts().isEmpty());
+}
+
+// 添加 opens the picker for this document: it lists the stock of the
+// document's warehouse, again when the warehouse changes, and a product
+// without a discount of its own takes the document's discount.
+TEST_F(SalesDanTest, ThePickerOpenedByAddServesThisDocument) {
+    dan->show();
+    chooseCustomer(QStringLiteral("O'Neil"));
+    dan->FlatEdit4->setText(QStringLiteral("0.8"));
+    dan->ToolButton6Click();
+    ASSERT_TRUE(picker->isVisible());
+    EXPECT_TRUE(picker->serves(dan.get()));
+    EXPECT_EQ(picker->ADOQuery1.recordCount(), 4) << "every SKU of 总仓";
+
+    dan->FlatComboBox2->setEditText(QStringLiteral("分仓"));
+    dan->FlatComboBox2Change();
+    ASSERT_EQ(picker->ADOQuery1.recordCount(), 2);
+    picker->ADOQuery1.last();
+    ASSERT_EQ(picker->ADOQuery1.field(QStringLiteral("商品编号")).asString(), "P2");
+    picker->SpeedButton1Click();
+    ASSERT_EQ(dan->MemTableEh1->recordCount(), 1);
+    const std::pair<const char*, const char*> expected[] = {
+        {"商品编号", "P2"}, {"yanse", "蓝"}, {"kcshuliang", "7"}, {"cangku", "分仓"},
+        {"zhekou", "0.8"},  {"yuanjia", "50"}};
+    for (const auto& [field, value] : expected) EXPECT_EQ(line(0, field), QString::fromUtf8(value)) << field;
     EXPECT_TRUE(script.texts().isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "sales/sales_dan_look.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_look_return.h"
 #include "tests/sales/sales_dan_fixture.h"
@@ -7,16 +8,14 @@
 namespace {
 
 // A saved document of O'Neil with a no-points line sold below its list price
-// and a line returned before, handed over from a window standing in for the
-// saved document's (its 转入 button carries the hand-over marker).
+// and a line returned before, handed over from the saved document's window
+// (its 转入 button carries the hand-over marker).
 class SalesLookReturnTest : public SalesDanTest {
 protected:
     void SetUp() override {
         SalesDanTest::SetUp();
-        look.setObjectName(QStringLiteral("Sales_Dan_Look"));
-        marker = new QToolButton(&look);
-        marker->setObjectName(QStringLiteral("ToolButton10"));
-        ui::FormRegistry::add(QStringLiteral("TSales_Dan_Look"), &look);
+        look = std::make_unique<TSales_Dan_Look>(form1);
+        marker = look->ToolButton10;
         saved.setFields(sales::salesLineFields());
         addSaved("P1", "黑", 2, 20, 13.5, 0.675, true);
         addSaved("P3", "灰", -1, 8, 8, 1, false);
@@ -25,6 +24,7 @@ protected:
     }
     void TearDown() override {
         ui::FormRegistry::remove(QStringLiteral("TSales_Dan_Look"));
+        look.reset();
         SalesDanTest::TearDown();
     }
     void addSaved(const char* code, const char* colour, double quantity, double list, double price, double discount,
@@ -53,7 +53,7 @@ protected:
         return out;
     }
 
-    QWidget look;
+    std::unique_ptr<TSales_Dan_Look> look;
     QToolButton* marker = nullptr;
     ui::MemTable saved;
     sales::HandedHeader header;

@@ -2,12 +2,12 @@
 #include "platform/os/locale_formats.h"
 #include "platform/ui/form_registry.h"
 #include "sales/sales_dan_look.h"
+#include "sales/sales_forms.h"
 #include "sales/sales_manger.h"
 #include "shell/main_window.h"
 #include "shell/navigation.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
-#include <QAbstractButton>
 #include <gtest/gtest.h>
 #include "tests/fixtures/main_window_on_context.h"
 
@@ -263,8 +263,7 @@ TEST_F(SalesMangerTest, TheUnpaidViewListsEveryUnclearedPostedDocument) {
     const shell::NavEntry* entry =
         shell::findEntry(shell::quickListEntries(), QStringLiteral("未清款销售单列表"));
     ASSERT_NE(entry, nullptr);
-    for (const shell::FormSetting& s : entry->settings) ASSERT_TRUE(shell::applySetting(list.get(), s)) << s.name;
-    list->findChild<QAbstractButton*>(QString::fromUtf8(entry->press))->click();
+    ASSERT_TRUE(entry->send(*list, form1));
     EXPECT_EQ(numbers(), (QStringList{"XS01", "XS04"}));
 }
 
@@ -272,6 +271,7 @@ TEST_F(SalesMangerTest, TheUnpaidViewListsEveryUnclearedPostedDocument) {
 
 TEST_F(SalesMangerTest, OpeningADocumentHandsTheListToTheSavedDocumentWindow) {
     TSales_Dan_Look look(form1);
+    sales::offerSalesEntries();
     showMarch();
     const QStringList listed = numbers();
     ASSERT_GE(listed.size(), 2);

@@ -1,3 +1,5 @@
+#include "documents/product_choice_entry.h"
+#include "partners/partner_entries.h"
 #include "platform/db/query.h"
 #include "platform/files/line_file.h"
 #include "platform/os/program_folder.h"
@@ -7,6 +9,7 @@
 #include "sales/lirun_form.h"
 #include "sales/sale_huizong.h"
 #include "sales/sales_day_report.h"
+#include "sales/sales_forms.h"
 #include "sales/sales_reports.h"
 #include "shell/main_window.h"
 #include "shell/show_sql_table.h"
@@ -14,6 +17,7 @@
 #include "tests/fixtures/report_rows.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 #include "tests/fixtures/main_window_on_context.h"
@@ -273,6 +277,35 @@ TEST_F(SalesReportTest, SummaryDialogRunsTheModeWithAQuotedValueAndRemembersItsM
     EXPECT_EQ(form1.SalesQueryMode, QStringLiteral("按客户名称"));
 }
 
+// The summary's product is chosen in the stock windows' plain picker, which
+// it reaches only through documents::chooseProduct: by name or by code as
+// the mode says, for no other mode, and the choice lands in the value box.
+TEST_F(SalesReportTest, SummaryDialogChoosesItsProductThroughThePicker) {
+    std::vector<documents::ProductChoice> asked;
+    documents::chooseProduct.offer([&](const documents::ProductChoice& choice) { asked.push_back(choice); });
+    const auto withdraw = qScopeGuard([] { documents::chooseProduct.withdraw(); });
+    TSaleHuizong dialog(form1);
+    const auto pick = [&](const QString& mode) {
+        dialog.FlatComboBox10->setEditText(mode);
+        dialog.RzButtonEdit1EditButtons0Click();
+    };
+    pick(QStringLiteral("按仓库汇总"));
+    EXPECT_TRUE(asked.empty());
+
+    pick(QStringLiteral("按品名"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].byName);
+    EXPECT_EQ(asked[0].caller, &dialog);
+    asked[0].chosen({QStringLiteral("衬衫"), QStringLiteral("P1")});
+    EXPECT_EQ(dialog.RzButtonEdit1->currentText(), QStringLiteral("衬衫"));
+    EXPECT_EQ(dialog.RzButtonEdit1->toolTip(), QStringLiteral("P1"));
+
+    pick(QStringLiteral("按商品编号"));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(asked[1].byName);
+    EXPECT_TRUE(script.shown.empty());
+}
+
 TEST_F(SalesReportTest, ProfitDialogKeepsAnOperatorWithoutRight37ToTheirWarehouse) {
     form1.CurUserRights[36] = u'0';
     TLiRun_form dialog(form1);
@@ -291,8 +324,9 @@ TEST_F(SalesReportTest, DailyReportOfOneCustomerAndOfEveryone) {
     pf.installDefaultTemplates();
     form1.SalesDayFile = QStringLiteral("销售日报表.fr3");
     TSalesDayReport report(form1);
-    QMetaObject::invokeMethod(&report, "openForCustomer", Q_ARG(QString, QStringLiteral("C1")),
-                              Q_ARG(QString, QStringLiteral("甲")));
+    // As the partner list opens it: the name reaches the report too.
+    sales::offerPartnerEntries();
+    partners::openCustomerSalesReport(QStringLiteral("C1"), QStringLiteral("甲"));
     EXPECT_TRUE(report.isVisible());
     report.RzDateTimeEdit1->setDate(kFrom);
     report.RzDateTimeEdit2->setDate(kTo);

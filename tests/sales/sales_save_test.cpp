@@ -5,7 +5,7 @@
 #include "sales/sales_line_rules.h"
 #include "sales/sales_save.h"
 #include "shell/document_money.h"
-#include "shell/number_draws.h"
+#include "shell/document_numbers.h"
 #include "tests/fixtures/program_folder.h"
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ protected:
         n.danhaoDigits = QStringLiteral("4");
         n.codeBase = QStringLiteral("0");
         pf.exec(QStringLiteral("INSERT INTO 客户表(客户编号,客户名称,客户类型) VALUES ('K1','甲','客户')"));
-        header.number = shell::Makenewdanhao(n, QStringLiteral("销售记录表"), QDate(2024, 3, 5),
-                                             QStringLiteral("运费"), QStringLiteral("日期"));
+        header.number = shell::drawNumber(n, QStringLiteral("销售记录表"), QDate(2024, 3, 5),
+                                          QStringLiteral("运费"), QStringLiteral("日期")).number;
         header.date = QStringLiteral("2024-03-05");
         header.customerName = QStringLiteral("甲");
         header.customerCode = QStringLiteral("K1");
@@ -83,8 +83,8 @@ TEST_F(SaveTest, PaymentRowAndSettledFlagFollowTheAmounts) {
     for (const Case& k : cases) {
         lines.emptyTable();
         addLine(std::abs(k.total), k.total < 0 ? -1 : 1);
-        header.number = shell::Makenewdanhao(n, QStringLiteral("销售记录表"), QDate(2024, 3, 5),
-                                             QStringLiteral("运费"), QStringLiteral("日期"));
+        header.number = shell::drawNumber(n, QStringLiteral("销售记录表"), QDate(2024, 3, 5),
+                                          QStringLiteral("运费"), QStringLiteral("日期")).number;
         header.total = k.total;
         header.paid = k.paid;
         header.balance = k.balance;
@@ -311,6 +311,32 @@ TEST(SaveChecks, HeaderAndLineProblemsInTheirOrder) {
     lines.post();
     EXPECT_EQ(sales::lineProblem(lines), "折扣不能为空！");
     os::setShortDateFormat(savedFormat);
+}
+
+// Price and cost compare at currency scale: what lies below its fourth
+// decimal is no loss.
+TEST(SaveChecks, ALineBelowItsCostIsALossSale) {
+    ui::MemTable lines;
+    lines.setFields(sales::salesLineFields());
+    const struct {
+        QVariant price, cost;
+        const char* warning;
+    } cases[] = {
+        {9.99, 10, "提醒：P1 是亏本销售。"},
+        {10, 10, ""},
+        {9.99999, 10, ""},
+        {9.9999, 10, "提醒：P1 是亏本销售。"},
+        {5, QVariant(), ""},  // no cost known
+    };
+    for (const auto& c : cases) {
+        lines.append();
+        lines.setValue(QStringLiteral("商品编号"), QStringLiteral("P1"));
+        lines.setValue(QStringLiteral("shijia"), c.price);
+        lines.setValue(QStringLiteral("jinjia"), c.cost);
+        lines.post();
+        EXPECT_EQ(sales::lossSaleWarning(lines, lines.recordCount() - 1), QString::fromUtf8(c.warning))
+            << c.price.toString().toStdString() << " for " << c.cost.toString().toStdString();
+    }
 }
 
 }  // namespace

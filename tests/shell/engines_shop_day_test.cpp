@@ -17,7 +17,7 @@
 #include "sales/sales_line_rules.h"
 #include "sales/sales_manger_logic.h"
 #include "sales/sales_save.h"
-#include "shell/number_draws.h"
+#include "shell/document_numbers.h"
 #include "shell/startup_tasks.h"
 #include "shell/stock.h"
 #include "tests/cashier/till_shop.h"
@@ -110,7 +110,7 @@ public:
 
 private:
     QString draw(const char* table, const char* marker, const char* dateColumn) const {
-        return shell::Makenewdanhao(office, u(table), kDay, u(marker), u(dateColumn));
+        return shell::drawNumber(office, u(table), kDay, u(marker), u(dateColumn)).number;
     }
     static void add(ui::MemTable& lines, std::initializer_list<std::pair<const char*, QVariant>> values) {
         lines.append();

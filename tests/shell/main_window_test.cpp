@@ -3,8 +3,11 @@
 #include "platform/os/locale_formats.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/form_registry.h"
+#include "shell/login_form.h"
 #include "shell/main_window.h"
 #include "shell/main_window_logic.h"
+#include "shell/document_numbers.h"
+#include "shell/open_document_entries.h"
 #include "shell/settings.h"
 #include "shell/stock_movements.h"
 #include "tests/fixtures/program_folder.h"
@@ -216,14 +219,19 @@ TEST_F(MainWindowTest, HeartbeatStampsAndStopsForGoodAfterAFailure) {
 }
 
 TEST_F(MainWindowTest, ClosingSetsTheStampBackReleasesOpenReservationsAndRestoresFormats) {
-    // Stand-ins for the sales and purchase document windows.
+    // Stand-ins for the sales and purchase document windows: open with a
+    // document not saved yet, each gives back its operator's reservations.
     QWidget sales, purchase;
     auto* salesSave = new QPushButton(&sales);
-    salesSave->setObjectName(QStringLiteral("SpeedButton1"));
     auto* purchaseSave = new QPushButton(&purchase);
-    purchaseSave->setObjectName(QStringLiteral("SpeedButton1"));
-    ui::FormRegistry::add(QStringLiteral("TSales_Dan"), &sales);
-    ui::FormRegistry::add(QStringLiteral("TJinHuoDan"), &purchase);
+    const auto offer = [&](ui::EntryPoint<void()>& release, QWidget& window, QPushButton* save, const char* table) {
+        release.offer([&window, save, table, this] {
+            if (window.isVisible() && save->isEnabled())
+                shell::ClearEmptyDan(pf.connectionString(), kAdmin, QString::fromUtf8(table), QStringLiteral("运费"));
+        });
+    };
+    offer(shell::releaseSalesReservation, sales, salesSave, "销售记录表");
+    offer(shell::releasePurchaseReservation, purchase, purchaseSave, "采购明细表");
     sales.show();
     purchase.show();
     purchaseSave->setEnabled(false);  // a saved document: nothing to release
@@ -247,8 +255,8 @@ TEST_F(MainWindowTest, ClosingSetsTheStampBackReleasesOpenReservationsAndRestore
                                                  QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     EXPECT_NEAR(back.secsTo(QDateTime::currentDateTime()), 86400, 5);
     EXPECT_EQ(os::timeFormat(), QStringLiteral("HH:mm:ss"));
-    ui::FormRegistry::remove(QStringLiteral("TSales_Dan"));
-    ui::FormRegistry::remove(QStringLiteral("TJinHuoDan"));
+    shell::releaseSalesReservation.withdraw();
+    shell::releasePurchaseReservation.withdraw();
 }
 
 TEST_F(MainWindowTest, ClosingBeforeAnyLoginTouchesNothing) {
@@ -299,10 +307,8 @@ TEST_F(MainWindowTest, PriceCaptionsAreKeptAsStoredAndOnlyBlankOnesTakeTheirWord
 }
 
 TEST_F(MainWindowTest, TitleSalesHeaderAndLunarPaneAreWholeEvenAtTheSmallestSize) {
-    QWidget login;
-    auto* title = new QLabel(QStringLiteral("Velmora商铺进销存系统"), &login);
-    title->setObjectName(QStringLiteral("RzLabel1"));
-    ui::FormRegistry::add(QStringLiteral("TLoginForm"), &login);
+    TLoginForm login(nullptr);  // it registers itself
+    login.RzLabel1->setText(QStringLiteral("Velmora商铺进销存系统"));
     auto f = loggedIn();
     f->show();
     ui::FormRegistry::remove(QStringLiteral("TLoginForm"));

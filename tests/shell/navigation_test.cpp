@@ -1,7 +1,9 @@
 #include "platform/db/query.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/form_registry.h"
+#include "shell/login_form.h"
 #include "shell/main_window.h"
+#include "shell/navigation_target.h"
 #include "shell/settings.h"
 #include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/program_folder.h"
@@ -31,8 +33,9 @@ using Values = std::map<QString, QString>;
 
 // Stands in for a window of another subsystem: it has every control and
 // field the main window's entries set, starting from recognisable values,
-// and records what happens to it.
-class FormDouble : public QWidget {
+// and records what happens to it. Each call an entry sends sets the controls
+// and presses the buttons that the window standing in sets and presses.
+class FormDouble : public QWidget, public shell::NavigationTarget {
     Q_OBJECT
     Q_PROPERTY(QString SQLHead MEMBER SQLHead)
     Q_PROPERTY(QString DateField MEMBER DateField)
@@ -67,6 +70,72 @@ public:
     }
     ~FormDouble() override { ui::FormRegistry::remove(className_); }
 
+    bool showUnpaidDocuments() override {
+        for (const char* n : {"RzComboBox1", "RzComboBox2", "RzComboBox3", "RzComboBox4", "RzComboBox5",
+                              "RzButtonEdit2"})
+            set(n, "");
+        set("RzDateTimeEdit1", "2001-01-01");
+        set("RzDateTimeEdit2", "2079-01-01");
+        set("RzComboBox6", "未清款");
+        if (className_ == QLatin1String("TSales_Manger")) set("YouxiaoCheck", "1");
+        press("SpeedButton1");
+        return true;
+    }
+    bool showPartnerView(bool suppliers) override {
+        set("RzPanel4", suppliers ? "1" : "0");
+        set("RzPanel3", suppliers ? "0" : "1");
+        for (const char* n :
+             {"RzComboBox2", "RzComboBox7", "RzComboBox1", "RzComboBox8", "RzComboBox9", "RzComboBox10"})
+            set(n, "");
+        set("RzComboBox6", suppliers ? "供应商" : "");
+        if (suppliers) press("RzBitBtn1");
+        return true;
+    }
+    bool startBatchSettlement(const QString& caption, const QString& title) override {
+        setWindowTitle(caption);
+        set("Panel1", title);
+        set("Label15", "0");
+        set("Label12", "");
+        return true;
+    }
+    bool showProfitReport(const QString& title) override {
+        set("FlatComboBox10", title);
+        set("RzPanel1", title);
+        return true;
+    }
+    bool showDateRangeReport(const shell::DateRangeReport& report) override {
+        set("TitleText", report.title);
+        SQLHead = report.head;
+        DateField = report.dateField;
+        SQLTail = report.tail;
+        FilterField = report.filterField;
+        return true;
+    }
+    bool showStatement(const QString& title, const QString& sql) override {
+        set("RzPanel1", title);
+        SQLText = sql;
+        return true;
+    }
+    bool editDropdownList(const QString& list) override {
+        Leibie = list;
+        set("Panel2", list);
+        return true;
+    }
+    bool runCommand(shell::NavCommand command) override {
+        using C = shell::NavCommand;
+        // The button behind each command of each window.
+        static const std::map<std::pair<QString, C>, const char*> buttons = {
+            {{"TShouZhiManger", C::NewDocument}, "ToolButton3"}, {{"TShouZhiManger", C::Summary}, "FlatButton11"},
+            {{"TShouZhiManger", C::Details}, "FlatButton1"},     {{"TPandianManger", C::NewDocument}, "ToolButton3"},
+            {{"TPandianManger", C::Summary}, "FlatButton1"},     {{"TDiaoboManger", C::Summary}, "FlatButton3"},
+            {{"TCaiZhuangMange", C::Summary}, "FlatButton1"},    {{"TSysSetForm", C::Backup}, "FlatButton4"},
+        };
+        const auto button = buttons.find({className_, command});
+        if (button == buttons.end()) return false;
+        press(button->second);
+        return true;
+    }
+
     // Every control and field as text.
     Values values() const {
         Values v{{QStringLiteral("caption"), windowTitle()}};
@@ -96,6 +165,24 @@ protected:
     }
 
 private:
+    void set(const char* name, const QString& value) {
+        QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            combo->setEditText(value);
+        else if (auto* date = qobject_cast<QDateEdit*>(w))
+            date->setDate(QDate::fromString(value, Qt::ISODate));
+        else if (auto* box = qobject_cast<QCheckBox*>(w))
+            box->setChecked(value == QLatin1String("1"));
+        else if (auto* label = qobject_cast<QLabel*>(w))
+            label->setText(value);
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->setText(value);
+        else if (w)
+            w->setVisible(value == QLatin1String("1"));  // a panel
+    }
+    void set(const char* name, const char* value) { set(name, QString::fromUtf8(value)); }
+    void press(const char* button) { findChild<QPushButton*>(QString::fromLatin1(button))->click(); }
+
     template <class W>
     W* child(W* w, const char* name) {
         w->setObjectName(QString::fromLatin1(name));
@@ -643,10 +730,8 @@ TEST_F(NavigationTest, FoldersAndPagesOpenOnTheDesktopAndTheAboutBoxNamesTheVers
     EXPECT_TRUE(recorder.opened[1].startsWith(QStringLiteral("https://")));
     EXPECT_EQ(recorder.opened[2], QStringLiteral("http://shop.example.org/"));
 
-    QWidget login;
-    auto* version = new QLabel(QStringLiteral("单机版本 2.5"), &login);
-    version->setObjectName(QStringLiteral("Label2"));
-    ui::FormRegistry::add(QStringLiteral("TLoginForm"), &login);
+    TLoginForm login(&f);  // it registers itself
+    login.Label2->setText(QStringLiteral("单机版本 2.5"));
     menuItem(QStringLiteral("关于本软件(&K)..."))->trigger();
     EXPECT_TRUE(dialogs.lastText().startsWith(
         QStringLiteral("感谢您使用本软件，软件单机版本 2.5，如果您对软件有任何疑问或建议，欢迎访问官网")));

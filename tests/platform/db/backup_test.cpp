@@ -3,7 +3,10 @@
 // engine's online backup.
 #include "platform/db/backup.h"
 #include "temp_database.h"
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -92,6 +95,31 @@ TEST(Backup, AReaderThatKeepsTheLogFullGetsTheLatestRowsThroughTheEngine) {
     expectOneCommittedState(copy, 1);
     EXPECT_EQ(Other(copy).number("SELECT s FROM total"), 7);
     reader.exec("COMMIT");
+}
+
+// What another program reads when it opens the file, counts its moves and
+// closes it again (-1 when it could not).
+qint64 countInAnotherProgram(const QString& path) {
+    QProcess other;
+    other.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("count_moves_worker")), {path});
+    if (!other.waitForFinished(30000) || other.exitCode() != 0) return -1;
+    return other.readAllStandardOutput().trimmed().toLongLong();
+}
+
+// The back office backs the file up at its first login while it keeps its
+// own connection open; a till that starts and closes a connection afterwards
+// must not take itself for the file's last user and delete the log the back
+// office goes on writing, or the back office's later saves are lost.
+TEST(Backup, AnotherProgramClosingAfterABackupLeavesThisProgramsLogAlone) {
+    TempDatabase db(kLedger);
+    db.exec(QStringLiteral("INSERT INTO moves VALUES (1)"));
+    db::backupDatabase(db.connectionString(), db.path() + QStringLiteral(".copy"));
+    ASSERT_EQ(countInAnotherProgram(db.path()), 1);
+
+    db.exec(QStringLiteral("INSERT INTO moves VALUES (2)"));
+    EXPECT_TRUE(QFileInfo::exists(db.path() + QStringLiteral("-wal")));
+    EXPECT_EQ(countInAnotherProgram(db.path()), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM moves")).asInteger(), 2);
 }
 
 }  // namespace

@@ -272,6 +272,32 @@ TEST_F(ServerEngineTest, AConnectionTheServerEndedIsMadeAgainByTheNextStatement)
     }
 }
 
+// While the server cannot be reached again (a restart under way), a person
+// is told the connection that worked was lost and is being tried again, not
+// sent to settings that were right all along; once it answers, the next
+// statement works.
+TEST_F(ServerEngineTest, AConnectionThatWorkedAndCannotBeMadeAgainSaysItIsBeingTriedAgain) {
+    insert("a");
+    const Link admin = connect(server_);
+    const QString host = QString::fromUtf8(PQhost(admin.get()));
+    run(admin.get(), "ALTER DATABASE " + name_ + " ALLOW_CONNECTIONS false");
+    endConnections();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            insert("b");
+            ADD_FAILURE() << "a statement ran on a database that refuses connections";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::DbError::Kind::Server);
+            for (const QString& says : {QStringLiteral("连接中断了"), QStringLiteral("正在重新连接"), host})
+                EXPECT_TRUE(e.message().contains(says)) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("program.ini"))) << e.message().toStdString();
+        }
+    }
+    run(admin.get(), "ALTER DATABASE " + name_ + " ALLOW_CONNECTIONS true");
+    insert("c");
+    EXPECT_EQ(count(), 2);
+}
+
 TEST_F(ServerEngineTest, ATransactionTheConnectionLostIsRefusedToItsEndAndLeavesNothing) {
     const auto conn = db::Connection::shared(connStr());
     {
