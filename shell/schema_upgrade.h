@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/show_busy.h"
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -40,6 +41,9 @@ struct UpgradeOptions {
     // Called once when the steps are over, before any closing message: the
     // window restores its cursor here.
     std::function<void()> stepsDone;
+    // Shows the person the long steps (the stock totals summed afresh) are
+    // alive.
+    ShowBusy showBusy;
 };
 
 // How an upgrade or a conversion ended, for the window to say: what it found

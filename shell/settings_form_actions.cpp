@@ -150,7 +150,8 @@ void TSysSetForm::FlatButton9Click() {
 
 void TSysSetForm::FlatButton3Click() {
     setWindowTitle(QStringLiteral("发送指令[ %1 ]到 %2 端口。").arg(text(FlatComboBox8), text(FlatComboBox13)));
-    shell::OpenMoneyBox(text(FlatComboBox13), text(FlatComboBox8));
+    const QString failure = shell::OpenMoneyBox(text(FlatComboBox13), text(FlatComboBox8));
+    if (!failure.isEmpty()) ui::showMessage(failure);
 }
 
 void TSysSetForm::FlatButton7Click() { shell::ShowMoney(text(FlatComboBox10), QStringLiteral("88888.88")); }

@@ -8,6 +8,7 @@
 #include "shell/log_form.h"
 #include "shell/login_form.h"
 #include "shell/main_window.h"
+#include "shell/pos_devices.h"
 #include "shell/programs.h"
 #include "shell/pub_date_search.h"
 #include "shell/quanxian_form.h"
@@ -42,6 +43,7 @@ std::unique_ptr<OstrandStart> startOstrand(QApplication& app, const SubsystemFor
         return nullptr;
     }
     app.setQuitOnLastWindowClosed(false);
+    started->poleDisplays = std::make_unique<PoleDisplays>(ui::showMessage);
     // The run's context is made first, and goes after the main window that
     // shows it. The login window decides the database at its creation: both
     // windows are built now. Every other window is built the first time it

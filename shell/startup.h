@@ -12,15 +12,19 @@ class SingleInstance;
 namespace shell {
 
 struct AppContext;
+class PoleDisplays;
 // Registers the windows of the subsystems above the shell.
 using SubsystemForms = std::function<void(AppContext&)>;
 
 // What the back office's start-up built, kept while it runs: its lock, the
-// run's context, the main window (hidden) on it and the login window.
+// pole displays the settings window tries (their trouble told in a message
+// box), the run's context, the main window (hidden) on it and the login
+// window.
 struct OstrandStart {
     OstrandStart();
     ~OstrandStart();
     std::unique_ptr<os::SingleInstance> instance;
+    std::unique_ptr<PoleDisplays> poleDisplays;
     std::unique_ptr<AppContext> context;
     std::unique_ptr<TForm1> mainWindow;
     std::unique_ptr<TLoginForm> loginWindow;

@@ -1,5 +1,6 @@
 #include "shell/upgrade_dialogs.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include <QDesktopServices>
 #include <QUrl>
@@ -33,16 +34,26 @@ bool say(const UpgradeResult& result) {
     return result.done;
 }
 
+// The busy window over the long steps, repainting while their statements
+// run on the database.
+UpgradeOptions showingBusy(const QString& connStr, UpgradeOptions options) {
+    options.showBusy = [connStr](const QString& text, const std::function<void()>& work) {
+        ui::BusyProgress busy(text, 0, connStr);
+        work();
+    };
+    return options;
+}
+
 }  // namespace
 
 bool upgradeSchema(const QString& connStr, const UpgradeOptions& options) {
-    if (!say(runUpgrade(connStr, options))) return false;
+    if (!say(runUpgrade(connStr, showingBusy(connStr, options)))) return false;
     if (!options.fromConversion) showCompletion(options);
     return true;
 }
 
 bool convertOldDatabase(const QString& connStr, UpgradeOptions options) {
-    return say(runConversion(connStr, std::move(options)));
+    return say(runConversion(connStr, showingBusy(connStr, std::move(options))));
 }
 
 }  // namespace shell
