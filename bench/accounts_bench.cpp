@@ -88,8 +88,8 @@ void SaveVoucherOf20Lines(benchmark::State& state) {
         v.lines.push_back({QStringLiteral("办公用品"), 0, 10.5 + i, {}, kBusiest, {}});
     for (auto _ : state) {
         state.PauseTiming();
-        v.number = shell::Makenewdanhao(who, finance::kVoucherTable, v.date, finance::kVoucherMarker,
-                                        finance::kVoucherDateColumn);
+        v.number = shell::drawNumber(who, finance::kVoucherTable, v.date, finance::kVoucherMarker,
+                                     finance::kVoucherDateColumn).number;
         state.ResumeTiming();
         if (finance::saveVoucher(who, v, finance::VoucherSaveKind::Reserved).status !=
             finance::VoucherSaveStatus::Saved)

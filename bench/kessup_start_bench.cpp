@@ -44,7 +44,7 @@ QString tillProgramFolder() {
     shell::DataIni ini;
     ini.KessupAccount = QStringLiteral("现金");
     ini.ReceiptFile = QStringLiteral("收银小票-58MM.fr3");
-    shell::SaveSysset_Ini(ini);
+    shell::writeDataIni(ini);
     return folder;
 }
 

@@ -60,7 +60,7 @@ void DrawNumber(benchmark::State& state) {
     const QDate day(2022, 6, 1);
     QString number;
     for (auto _ : state) {
-        number = shell::Makenewdanhao(n, kSales, day, QStringLiteral("运费"), QStringLiteral("日期"));
+        number = shell::drawNumber(n, kSales, day, QStringLiteral("运费"), QStringLiteral("日期")).number;
         benchmark::DoNotOptimize(number);
     }
     if (number.isEmpty()) state.SkipWithError("no number drawn");

@@ -79,7 +79,7 @@ void ConversionOfAnEarlierLayoutWith100000Lines(benchmark::State& state) {
         };
         state.ResumeTiming();
         longest.start();
-        if (!shell::convertOldDatabase(path, options)) state.SkipWithError("the conversion stopped");
+        if (!shell::runConversion(path, options).done) state.SkipWithError("the conversion stopped");
 
         state.PauseTiming();
         longestStage = std::max(longestStage, longest.elapsed());

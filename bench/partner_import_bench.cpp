@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <QTemporaryDir>
 #include <stdexcept>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ QString pastedRows(int run) {
 
 void ImportPasted10000Rows(benchmark::State& state) {
     NoDialogs noDialogs;
-    TForm1 form1;
+    MainWindowOnContext form1;
     form1.ConnStr = benchShopCopy(QStringLiteral("import-"));
     form1.DanjiaCaption = QStringLiteral("零售价");
     TKehu_EXCEL_Form form(form1);
@@ -69,7 +70,7 @@ BENCHMARK(ImportPasted10000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BackupBeforeImport(benchmark::State& state) {
     NoDialogs noDialogs;
-    TForm1 form1;
+    MainWindowOnContext form1;
     form1.ConnStr = benchShopCopy(QStringLiteral("import-"));
     QTemporaryDir folder(QStringLiteral(SHOP_BENCH_FOLDER "/import-backup-XXXXXX"));
     for (auto _ : state)

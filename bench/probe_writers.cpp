@@ -78,7 +78,7 @@ QString nameOf(const QString& conn, const QString& code) {
 // server composes one without a reservation, which the save's claim finds.
 QString drawNumber(const shell::Numbering& n, const QString& table, const QString& marker, const QString& dateColumn) {
     for (;;) {
-        const QString number = shell::Makenewdanhao(n, table, QDate::currentDate(), marker, dateColumn);
+        const QString number = shell::drawNumber(n, table, QDate::currentDate(), marker, dateColumn).number;
         if (!number.isEmpty()) return number;
         QThread::msleep(200);
     }

@@ -13,15 +13,16 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
 
 // The main window holds the connection and the operator, and is the
 // context the windows are built on.
-TForm1& mainWindow() {
-    static TForm1* form1 = [] {
-        auto* f = new TForm1;
+MainWindowOnContext& mainWindow() {
+    static MainWindowOnContext* form1 = [] {
+        auto* f = new MainWindowOnContext;
         f->ConnStr = benchShopFile();
         f->CurUserName = QStringLiteral("管理员");
         f->CurUserRights = QString(100, u'1');

@@ -59,8 +59,8 @@ void BM_SaveDocumentWithNewProducts(benchmark::State& state) {
                  {QStringLiteral("shijia"), 12.5}, {QStringLiteral("jinjia"), 12.5}, {QStringLiteral("danjia"), 25},
                  {QStringLiteral("pifajia"), 20}, {QStringLiteral("huiyuanjia"), 22}});
         h.total = h.paid = lines.sum(QStringLiteral("xiaoji"));
-        h.number = shell::Makenewdanhao(n, QStringLiteral("采购明细表"), QDate::currentDate(), QStringLiteral("运费"),
-                                        QStringLiteral("日期"));
+        h.number = shell::drawNumber(n, QStringLiteral("采购明细表"), QDate::currentDate(), QStringLiteral("运费"),
+                                     QStringLiteral("日期")).number;
         state.ResumeTiming();
         if (purchasing::savePurchaseDocument(n, h, lines, options) != purchasing::SaveResult::Saved)
             state.SkipWithError("number lost");

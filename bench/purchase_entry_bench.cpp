@@ -15,11 +15,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
 struct Login {
-    TForm1 form1;
+    MainWindowOnContext form1;
     explicit Login(const QString& connStr = benchShopFile()) {
         form1.ConnStr = connStr;
         form1.CurUserRights = QString(100, u'1');

@@ -14,6 +14,7 @@
 #include "shell/show_sql_table.h"
 #include <benchmark/benchmark.h>
 #include <optional>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void BM_SalesSummaryWindow(benchmark::State& state) {
     const QString mode = kSalesModes.at(state.range(0));
     state.SetLabel(mode.toStdString());
     const auto summary = sales::salesSummary(mode, QStringLiteral("全部"), QDate(2024, 1, 1), kTo);
-    TForm1 form1;
+    MainWindowOnContext form1;
     form1.ConnStr = benchShopFile();
     TShowSQLTable window(form1);
     window.resize(1000, 700);

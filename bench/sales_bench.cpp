@@ -15,6 +15,7 @@
 #include "shell/document_numbers.h"
 #include "shell/main_window.h"
 #include <benchmark/benchmark.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ void BM_SaveTwentyLineDocument(benchmark::State& state) {
     h.total = h.paid = lines.sum(QStringLiteral("shijia")) * 2;
     for (auto _ : state) {
         state.PauseTiming();
-        h.number = shell::Makenewdanhao(n, QStringLiteral("销售记录表"), QDate::currentDate(), QStringLiteral("运费"),
-                                        QStringLiteral("日期"));
+        h.number = shell::drawNumber(n, QStringLiteral("销售记录表"), QDate::currentDate(), QStringLiteral("运费"),
+                                     QStringLiteral("日期")).number;
         state.ResumeTiming();
         if (sales::saveSalesDocument(n, h, lines, std::nullopt) != sales::SaveResult::Saved)
             state.SkipWithError("number lost");
@@ -114,7 +115,7 @@ BENCHMARK(BM_CustomerBalanceAndPoints)->Unit(benchmark::kMillisecond);
 // in the grid.
 void BM_ScanBarcode(benchmark::State& state) {
     const QString conn = benchShopFile();
-    TForm1 form1;
+    MainWindowOnContext form1;
     form1.ConnStr = conn;
     form1.CurUserRights = QString(100, u'1');
     form1.DanjiaCaption = QStringLiteral("单价");

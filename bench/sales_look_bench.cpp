@@ -12,6 +12,7 @@
 #include "shell/document_numbers.h"
 #include "shell/main_window.h"
 #include <benchmark/benchmark.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -57,8 +58,8 @@ QString twentyLineDocument() {
             db::Query::scalar(conn, QStringLiteral("select 客户名称 from 客户表 where 客户编号='001'")).asString();
         h.warehouse = QStringLiteral("一号门店");
         h.priceType = QStringLiteral("单价");
-        h.number = shell::Makenewdanhao(n, QStringLiteral("销售记录表"), QDate::currentDate(), QStringLiteral("运费"),
-                                        QStringLiteral("日期"));
+        h.number = shell::drawNumber(n, QStringLiteral("销售记录表"), QDate::currentDate(), QStringLiteral("运费"),
+                                     QStringLiteral("日期")).number;
         if (lines.recordCount() != 20 ||
             sales::saveSalesDocument(n, h, lines, std::nullopt) != sales::SaveResult::Saved)
             qFatal("the benchmark's document was not saved (%d lines)", lines.recordCount());
@@ -68,7 +69,7 @@ QString twentyLineDocument() {
 }
 
 struct Operator {
-    TForm1 form1;
+    MainWindowOnContext form1;
     Operator() {
         form1.ConnStr = shopCopy();
         form1.CurUserName = QStringLiteral("压测");

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ QString programFolder() {
 
 void SettingsFormFirstShow(benchmark::State& state) {
     const QString folder = programFolder();
-    TForm1 form1;
+    MainWindowOnContext form1;
     form1.ConnStr = QStringLiteral("Data Source=") + folder + QStringLiteral("/data/data.mdb");
     form1.TEMPADO.setConnectionString(form1.ConnStr);
     form1.CurUserName = QStringLiteral("管理员");

@@ -76,8 +76,8 @@ void SettlementOf500Documents(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         resetDocuments(conn);
-        const QString number = shell::Makenewdanhao(n, ledger.ledgerTable, QDate(2025, 3, 20),
-                                                    QStringLiteral("付款金额"), QStringLiteral("付款日期"));
+        const QString number = shell::drawNumber(n, ledger.ledgerTable, QDate(2025, 3, 20),
+                                              QStringLiteral("付款金额"), QStringLiteral("付款日期")).number;
         state.ResumeTiming();
         ui::MemTable copy;
         partners::loadUnpaid(conn, ledger, kCode, QDate(2010, 1, 1), QDate(2025, 12, 31), copy);

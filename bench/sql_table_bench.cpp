@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ QVariantMap monthParams() {
 }
 
 void MonthSalesSummary(benchmark::State& state) {
-    TForm1 form1;
+    MainWindowOnContext form1;
     form1.ConnStr = benchShopFile();
     const QVariantMap params = monthParams();
     TShowSQLTable window(form1);

@@ -5,11 +5,12 @@
 #include "shell/main_window.h"
 #include "shell/quanxian_form.h"
 #include <benchmark/benchmark.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
 void StaffWindowOpen(benchmark::State& state) {
-    TForm1 form1;
+    MainWindowOnContext form1;
     form1.ConnStr = benchShopFile();
     form1.LoadList_cangku();
     THumanManger window(form1);
@@ -25,7 +26,7 @@ void StaffWindowOpen(benchmark::State& state) {
 BENCHMARK(StaffWindowOpen)->Unit(benchmark::kMillisecond);
 
 void RightsWindowOpenAndChooseAnOperator(benchmark::State& state) {
-    TForm1 form1;
+    MainWindowOnContext form1;
     form1.ConnStr = benchShopFile();
     TQuanXianForm window(form1);
     for (auto _ : state) {

@@ -36,6 +36,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void StartToLoginWindow(benchmark::State& state) {
     os::setProgramFolder(dir.path(), dir.filePath(QStringLiteral("Ostrand")));
     for (auto _ : state) {
         db::Connection::closeAll();  // every start opens the file anew
-        TForm1 form1;
+        MainWindowOnContext form1;
         TLoginForm login(&form1);
         if (!login.FormCreate()) state.SkipWithError("start-up refused");
         login.show();

@@ -48,8 +48,8 @@ void BM_SavePostedStocktake(benchmark::State& state) {
     h.kind = QStringLiteral("月底盘点");
     for (auto _ : state) {
         state.PauseTiming();
-        h.number = shell::Makenewdanhao(n, inventory::kStocktakeTable, h.date, inventory::kStocktakeMarker,
-                                        inventory::kStocktakeDateColumn);
+        h.number = shell::drawNumber(n, inventory::kStocktakeTable, h.date, inventory::kStocktakeMarker,
+                                     inventory::kStocktakeDateColumn).number;
         state.ResumeTiming();
         if (inventory::saveNewStocktake(n, h, lines) != inventory::SaveResult::Saved)
             state.SkipWithError("number lost");

@@ -63,7 +63,7 @@ struct TillBench {
     // The next sale's number, as clearing the previous one reserves it, and
     // the customer's balance, as choosing the customer shows it.
     void reserve() {
-        sale.number = cashier::reserveSaleNumber(n, QDate::currentDate());
+        sale.number = cashier::reserveSaleNumber(n, QDate::currentDate()).number;
         const partners::Figure balance = partners::customerBalance(conn, sale.customerCode);
         sale.balance = balance ? money::currency(balance->asNumber()) : 0;
     }

@@ -59,7 +59,7 @@ struct HeldBench {
         for (int held = cashier::heldSaleCount(conn, kOperator); held < kHeldSales; ++held) hold();
     }
     bool hold() {
-        sale.number = cashier::reserveSaleNumber(n, QDate::currentDate());
+        sale.number = cashier::reserveSaleNumber(n, QDate::currentDate()).number;
         return cashier::holdSale(conn, kOperator, sale, lines) == cashier::HoldResult::Held;
     }
 
@@ -80,7 +80,7 @@ void BM_HoldSale(benchmark::State& state) {
     HeldBench bench(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        bench.sale.number = cashier::reserveSaleNumber(bench.n, QDate::currentDate());
+        bench.sale.number = cashier::reserveSaleNumber(bench.n, QDate::currentDate()).number;
         state.ResumeTiming();
         if (cashier::holdSale(bench.conn, kOperator, bench.sale, bench.lines) != cashier::HoldResult::Held)
             state.SkipWithError("not held");

@@ -55,7 +55,7 @@ QString tillFolder(const QString& displayDevice) {
     ini.KessupAccount = QStringLiteral("现金");
     ini.ReceiptFile = QStringLiteral("收银小票-58MM.fr3");
     ini.DisplayPort = QStringLiteral("COM2");
-    shell::SaveSysset_Ini(ini);
+    shell::writeDataIni(ini);
     QSettings devices(folder + QStringLiteral("/data/program.ini"), QSettings::IniFormat);
     devices.setValue(QStringLiteral("Devices/COM2"), displayDevice);
     return database;

@@ -43,8 +43,8 @@ void BM_SaveTransfer200Lines(benchmark::State& state) {
             lines.setValue(QStringLiteral("kcshuliang"), 10);
             lines.post();
         }
-        h.number = shell::Makenewdanhao(n, inventory::kTransferTable, h.date, inventory::kTransferMarker,
-                                        QStringLiteral("日期"));
+        h.number = shell::drawNumber(n, inventory::kTransferTable, h.date, inventory::kTransferMarker,
+                                     QStringLiteral("日期")).number;
         state.ResumeTiming();
         if (inventory::saveNewTransfer(conn, h, lines) != inventory::TransferSave::Saved)
             state.SkipWithError("number lost");

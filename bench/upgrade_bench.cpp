@@ -52,7 +52,7 @@ void UpgradeOfACurrentDatabase(benchmark::State& state) {
     shell::UpgradeOptions options;
     options.fromConversion = true;  // no completion box to answer
     for (auto _ : state) {
-        if (!shell::upgradeSchema(path, options)) state.SkipWithError("the upgrade stopped");
+        if (!shell::runUpgrade(path, options).done) state.SkipWithError("the upgrade stopped");
     }
     if (QFile::exists(shell::upgradeBackupPath())) state.SkipWithError("a current database was backed up");
     db::Connection::closeAll();

@@ -127,8 +127,8 @@ void BM_SaveVoucher20Lines(benchmark::State& state) {
                            l % 2 ? QStringLiteral("现金") : QStringLiteral("银行"), {}});
     for (auto _ : state) {
         state.PauseTiming();
-        v.number = shell::Makenewdanhao(n, finance::kVoucherTable, v.date, finance::kVoucherMarker,
-                                        finance::kVoucherDateColumn);
+        v.number = shell::drawNumber(n, finance::kVoucherTable, v.date, finance::kVoucherMarker,
+                                     finance::kVoucherDateColumn).number;
         state.ResumeTiming();
         if (finance::saveVoucher(n, v, finance::VoucherSaveKind::Reserved).status != finance::VoucherSaveStatus::Saved)
             state.SkipWithError("number lost");

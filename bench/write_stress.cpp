@@ -52,8 +52,8 @@ std::vector<Sku> someSkus(const QString& connStr) {
 void saveDocument(const shell::Numbering& n, const QString& header, const QString& lines,
                   const QString& warehouseColumn, const std::vector<Sku>& skus,
                   QRandomGenerator& rng) {
-    const QString number = shell::Makenewdanhao(n, header, QDate::currentDate(),
-                                                 QStringLiteral("运费"), QStringLiteral("日期"));
+    const QString number = shell::drawNumber(n, header, QDate::currentDate(),
+                                           QStringLiteral("运费"), QStringLiteral("日期")).number;
     if (number.isEmpty()) throw db::DbError(QStringLiteral("no number drawn"));
     db::Transaction t(n.connStr);
     if (!shell::claimReservation(n.connStr, header, number, QStringLiteral("运费")))

@@ -15,7 +15,8 @@ constexpr std::chrono::milliseconds kDisplaySettle{50};
 }  // namespace
 
 void Tform1::RzBitBtn12Click() {
-    shell::OpenMoneyBox(PrinterPort, DrawerCmd);
+    const QString failure = shell::OpenMoneyBox(PrinterPort, DrawerCmd);
+    if (!failure.isEmpty()) ui::showMessage(failure);
     logDrawer();
     focusBarcode();
 }

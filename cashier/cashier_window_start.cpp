@@ -212,8 +212,10 @@ void Tform1::chooseSkin(int number) {
 // A held sale read back keeps its own number.
 void Tform1::reserveNumber() {
     if (EditingHeldSale) return;
-    RzEdit1->setText(
-        reserveSaleNumber(shell::numberingFor(ConnStr, *this, CurUserName, CurUserEmpNo), RzDateTimeEdit1->date()));
+    const shell::DrawnNumber drawn =
+        reserveSaleNumber(shell::numberingFor(ConnStr, *this, CurUserName, CurUserEmpNo), RzDateTimeEdit1->date());
+    if (!drawn.notice.isEmpty()) ui::showMessage(drawn.notice);
+    RzEdit1->setText(drawn.number);
 }
 
 void Tform1::loadGuadanNumber() {

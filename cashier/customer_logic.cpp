@@ -3,7 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "shell/document_numbers.h"
-#include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include "shell/lookup_lists.h"
 #include "shell/oplog.h"
 

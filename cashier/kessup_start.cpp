@@ -5,6 +5,7 @@
 #include "cashier/till_login.h"
 #include "platform/os/single_instance.h"
 #include "platform/ui/dialogs.h"
+#include "shell/pos_devices.h"
 #include "shell/programs.h"
 #include <QApplication>
 #include <QSessionManager>
@@ -25,6 +26,7 @@ std::unique_ptr<KessupStart> startKessup(QApplication& app, const QStringList& a
         return nullptr;
     }
     app.setQuitOnLastWindowClosed(false);
+    started->poleDisplays = std::make_unique<shell::PoleDisplays>(ui::showMessage);
     started->cashierWindow = std::make_unique<Tform1>();
     Tform1* form1 = started->cashierWindow.get();
     QObject::connect(form1, &Tform1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -7,18 +7,23 @@ class QApplication;
 namespace os {
 class SingleInstance;
 }
+namespace shell {
+class PoleDisplays;
+}
 
 namespace cashier {
 
 class Tform1;
 class TLoginForm;
 
-// What the till's start built, kept while it runs: its lock, the cashier
-// window (hidden until the login) and the login window.
+// What the till's start built, kept while it runs: its lock, the pole
+// displays (their trouble told in a message box), the cashier window (hidden
+// until the login) and the login window.
 struct KessupStart {
     KessupStart();
     ~KessupStart();
     std::unique_ptr<os::SingleInstance> instance;
+    std::unique_ptr<shell::PoleDisplays> poleDisplays;
     std::unique_ptr<Tform1> cashierWindow;
     std::unique_ptr<TLoginForm> loginWindow;
 };

@@ -256,9 +256,9 @@ CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, co
     return CommitResult::Committed;
 }
 
-QString reserveSaleNumber(const shell::Numbering& numbering, QDate date) {
-    return shell::Makenewdanhao(numbering, QStringLiteral("销售记录表"), date, QStringLiteral("运费"),
-                                QStringLiteral("日期"));
+shell::DrawnNumber reserveSaleNumber(const shell::Numbering& numbering, QDate date) {
+    return shell::drawNumber(numbering, QStringLiteral("销售记录表"), date, QStringLiteral("运费"),
+                             QStringLiteral("日期"));
 }
 
 }  // namespace cashier

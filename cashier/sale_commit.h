@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/document_numbers.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -8,9 +9,6 @@
 
 namespace ui {
 class MemTable;
-}
-namespace shell {
-struct Numbering;
 }
 
 // Committing a till sale without its window: the checks with their
@@ -121,7 +119,8 @@ void deleteHeldLines(const QString& connStr, const QString& number);
 inline const QString kNumberChanged = QStringLiteral("单号被改变了，点击[确认]将重新获取单号。");
 
 // Reserves the next sale number of the till for `date` (the operator's
-// unfilled reservations are released first).
-QString reserveSaleNumber(const shell::Numbering& numbering, QDate date);
+// unfilled reservations are released first), with what the till tells the
+// cashier about the draw.
+shell::DrawnNumber reserveSaleNumber(const shell::Numbering& numbering, QDate date);
 
 }  // namespace cashier

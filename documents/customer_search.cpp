@@ -1,7 +1,7 @@
 #include "documents/customer_search.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
-#include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include <QStringList>
 
 namespace documents {

@@ -4,7 +4,7 @@
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
 #include "platform/text/number_format.h"
-#include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 
 namespace documents {
 

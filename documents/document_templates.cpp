@@ -2,6 +2,7 @@
 #include "platform/files/folder.h"
 #include "platform/os/program_folder.h"
 #include "platform/report/report.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/mem_table.h"
 #include "shell/report_templates.h"
 #include <QFileInfo>
@@ -23,7 +24,10 @@ QString documentTemplatePath(const QString& folder, const QString& fileName) {
 bool loadDocumentTemplate(report::Report& report, ui::MemTable& lines, const QString& folder,
                           const QString& templateName) {
     if (lines.state() != ui::MemTable::State::Browse) lines.post();
-    if (!shell::loadTemplate(report, folder, templateName)) return false;
+    if (const QString refused = shell::loadTemplate(report, folder, templateName); !refused.isEmpty()) {
+        ui::showMessage(refused);
+        return false;
+    }
     report.setDataSet(QStringLiteral("SalesMainDB"), &lines);
     return true;
 }

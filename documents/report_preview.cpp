@@ -25,7 +25,10 @@ bool previewListReport(QWidget* form, const QString& connStr, const CompanyTexts
         return false;
     }
     report::Report report;
-    if (!shell::loadTemplate(report, folder, templateName)) return false;
+    if (const QString refused = shell::loadTemplate(report, folder, templateName); !refused.isEmpty()) {
+        ui::showMessage(refused);
+        return false;
+    }
     report.setDataSet(QStringLiteral("SalesMainDB"), &model);
     report.setValueCallback([values, company](const QString& name) -> QVariant {
         if (name == u"公司名称") return company.name;

@@ -3,7 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/text_limit.h"
-#include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 
 namespace finance {
 namespace {

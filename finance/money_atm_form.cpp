@@ -11,6 +11,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
+#include "shell/data_ini_save.h"
 #include "shell/show_sql_table.h"
 #include <QAction>
 #include <QDateEdit>

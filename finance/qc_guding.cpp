@@ -8,7 +8,7 @@
 #include "platform/ui/named_controls.h"
 #include "platform/ui/pasted_cells.h"
 #include "platform/text/number_format.h"
-#include "shell/backup.h"
+#include "shell/backup_progress.h"
 #include "shell/document_numbers.h"
 #include "shell/app_context.h"
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
 #include "shell/lookup_lists.h"
-#include "shell/report_statement.h"
+#include "shell/report_dialog.h"
 #include <QVBoxLayout>
 
 using ui::named;

@@ -4,7 +4,7 @@
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "shell/app_context.h"
-#include "shell/backup.h"
+#include "shell/backup_progress.h"
 #include <functional>
 
 // The corrections rewrite documents and master rows in bulk: each needs its

@@ -4,7 +4,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
-#include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "inventory/stock_document_rules.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
-#include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include "shell/settings.h"
 
 namespace inventory {

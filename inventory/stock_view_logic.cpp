@@ -1,6 +1,6 @@
 #include "inventory/stock_view_logic.h"
 #include "platform/db/query.h"
-#include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include "shell/stock.h"
 
 namespace inventory {

@@ -8,7 +8,7 @@
 #include "platform/ui/dialogs.h"
 #include "products/select_pro_logic.h"
 #include "shell/document_numbers.h"
-#include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include "shell/text_helpers.h"
 #include <QDateTime>
 #include <QJsonArray>

@@ -10,7 +10,7 @@
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
 #include "shell/document_grid.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include "shell/lookup_lists.h"
 #include "shell/reserved_number.h"
 #include <QCloseEvent>

@@ -15,6 +15,7 @@
 #include "platform/ui/typed_cells.h"
 #include "shell/document_grid.h"
 #include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include "shell/lookup_lists.h"
 #include "shell/pub_date_search.h"
 #include "shell/settings.h"

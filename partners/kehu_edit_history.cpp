@@ -7,7 +7,7 @@
 #include "shell/app_context.h"
 #include "shell/grid_helpers.h"
 #include "shell/lookup_lists.h"
-#include "shell/report_statement.h"
+#include "shell/report_dialog.h"
 
 namespace {
 

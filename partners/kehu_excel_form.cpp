@@ -9,7 +9,7 @@
 #include "platform/ui/pasted_cells.h"
 #include "platform/ui/pick_list.h"
 #include "shell/app_context.h"
-#include "shell/backup.h"
+#include "shell/backup_progress.h"
 #include "shell/document_numbers.h"
 #include "shell/lookup_lists.h"
 #include <QApplication>

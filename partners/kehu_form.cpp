@@ -15,7 +15,7 @@
 #include "shell/grid_helpers.h"
 #include "shell/lookup_lists.h"
 #include "shell/pub_date_search.h"
-#include "shell/report_statement.h"
+#include "shell/report_dialog.h"
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>

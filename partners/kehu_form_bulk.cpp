@@ -10,7 +10,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
-#include "shell/backup.h"
+#include "shell/backup_progress.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>

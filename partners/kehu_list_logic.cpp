@@ -3,7 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/text/number_format.h"
-#include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include <QStringList>
 
 namespace partners {

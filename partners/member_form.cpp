@@ -13,7 +13,7 @@
 #include "shell/app_context.h"
 #include "shell/grid_helpers.h"
 #include "shell/report_templates.h"
-#include "shell/report_statement.h"
+#include "shell/report_dialog.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>

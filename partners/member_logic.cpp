@@ -2,7 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/text/number_format.h"
-#include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include "shell/oplog.h"
 #include <QStringList>
 

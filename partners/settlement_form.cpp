@@ -10,6 +10,7 @@
 #include "shell/app_context.h"
 #include "shell/balloon.h"
 #include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include "shell/lookup_lists.h"
 #include "shell/report_templates.h"
 #include "shell/reserved_number.h"

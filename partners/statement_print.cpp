@@ -9,7 +9,10 @@ namespace partners {
 
 bool prepareStatement(report::Report& report, ui::GridModel& rows, const QString& connStr, const BoundSql& lines,
                       const QString& folder, const QString& templateName, report::ValueCallback values) {
-    if (!shell::loadTemplate(report, folder, templateName)) return false;
+    if (const QString refused = shell::loadTemplate(report, folder, templateName); !refused.isEmpty()) {
+        ui::showMessage(refused);
+        return false;
+    }
     try {
         db::Query q(connStr);
         openBound(q, lines);

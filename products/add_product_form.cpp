@@ -8,7 +8,7 @@
 #include "products/category_boxes.h"
 #include "products/product_lists.h"
 #include "products/text_widths.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include "shell/lookup_lists.h"
 #include "shell/app_context.h"
 #include <QAction>

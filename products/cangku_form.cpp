@@ -6,7 +6,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/warehouse_logic.h"
-#include "shell/backup.h"
+#include "shell/backup_progress.h"
 #include "shell/app_context.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>

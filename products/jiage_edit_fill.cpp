@@ -9,7 +9,7 @@
 #include "products/jiage_form.h"
 #include "products/product_lists.h"
 #include "shell/app_context.h"
-#include "shell/report_statement.h"
+#include "shell/report_dialog.h"
 #include "shell/stock.h"
 #include "shell/text_helpers.h"
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "products/jiage_edit.h"
 #include "products/jiage_form.h"
 #include "products/product_cascade.h"
-#include "shell/backup.h"
+#include "shell/backup_progress.h"
 #include "shell/app_context.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "products/jiage_edit.h"
 #include "products/jiage_form.h"
 #include "products/jiage_logic.h"
-#include "shell/backup.h"
+#include "shell/backup_progress.h"
 #include "shell/grid_helpers.h"
 #include "shell/app_context.h"
 #include "shell/pub_date_search.h"

@@ -8,7 +8,7 @@
 #include "products/jiage_batch.h"
 #include "products/jiage_form.h"
 #include "products/product_rules.h"
-#include "shell/backup.h"
+#include "shell/backup_progress.h"
 #include "shell/app_context.h"
 #include <QHBoxLayout>
 #include <map>

@@ -1,7 +1,7 @@
 #include "products/jiage_logic.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include "shell/oplog.h"
 #include "shell/text_helpers.h"
 #include <limits>

@@ -6,7 +6,7 @@
 #include "products/category_boxes.h"
 #include "products/picker_scan.h"
 #include "products/select_pro_logic.h"
-#include "shell/data_ini.h"
+#include "shell/data_ini_save.h"
 #include "shell/grid_helpers.h"
 #include "shell/app_context.h"
 #include <QApplication>

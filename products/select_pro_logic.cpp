@@ -1,6 +1,6 @@
 #include "products/select_pro_logic.h"
 #include "platform/db/query.h"
-#include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include "shell/stock.h"
 #include <QStringList>
 #include <cmath>

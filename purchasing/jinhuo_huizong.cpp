@@ -5,6 +5,7 @@
 #include "platform/ui/named_controls.h"
 #include "purchasing/purchase_reports.h"
 #include "shell/app_context.h"
+#include "shell/report_dialog.h"
 #include <QGridLayout>
 #include <QVBoxLayout>
 

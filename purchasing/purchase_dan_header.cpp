@@ -17,7 +17,7 @@
 #include "shell/balloon.h"
 #include "shell/document_grid.h"
 #include "shell/document_money.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include "shell/lookup_lists.h"
 #include "shell/reserved_number.h"
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "platform/ui/dialogs.h"
 #include "purchasing/purchase_manger.h"
 #include "purchasing/purchase_manger_logic.h"
-#include "shell/backup.h"
+#include "shell/backup_progress.h"
 #include <QVariantHash>
 
 namespace {

@@ -1,7 +1,7 @@
 #include "purchasing/purchase_pick_logic.h"
 #include "platform/db/query.h"
 #include "purchasing/purchase_line_rules.h"
-#include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 

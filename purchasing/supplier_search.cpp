@@ -1,6 +1,6 @@
 #include "purchasing/supplier_search.h"
 #include "platform/db/query.h"
-#include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include <QStringList>
 
 namespace purchasing {

@@ -4,6 +4,7 @@
 #include "platform/ui/named_controls.h"
 #include "sales/sales_reports.h"
 #include "shell/app_context.h"
+#include "shell/report_dialog.h"
 #include <QGridLayout>
 #include <QVBoxLayout>
 

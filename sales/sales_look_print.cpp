@@ -117,7 +117,10 @@ bool printSavedReceipt(ui::MemTable& lines, const SavedDocumentPrint& doc, const
     } else {
         printed = sendRawReceipt(rawReceiptBytes(doc.header, lines, QDateTime::currentDateTime()), setup.receiptPort);
     }
-    if (setup.drawerAfterReceipt) shell::OpenMoneyBox(setup.receiptPort, setup.drawerCommand);
+    if (setup.drawerAfterReceipt) {
+        const QString failure = shell::OpenMoneyBox(setup.receiptPort, setup.drawerCommand);
+        if (!failure.isEmpty()) ui::showMessage(failure);
+    }
     return printed;
 }
 

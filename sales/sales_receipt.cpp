@@ -72,9 +72,12 @@ bool writeReceiptTo(const QString& device, const QByteArray& bytes, const QStrin
 
 bool sendRawReceipt(const QByteArray& bytes, const QString& receiptPort, const ReceiptFailureTexts& texts) {
     const QString port = receiptPort.trimmed();
-    // A printer on USB takes the receipt as a raw job; it tells its own failure.
-    if (port.compare(QLatin1String("USB"), Qt::CaseInsensitive) == 0)
-        return shell::P_WriteToPrinter(shell::GetDefaultPrinterName(), bytes);
+    // A printer on USB takes the receipt as a raw job; its failure is told as
+    // the print system's error number.
+    if (port.compare(QLatin1String("USB"), Qt::CaseInsensitive) == 0) {
+        const QString failure = shell::P_WriteToPrinter(shell::GetDefaultPrinterName(), bytes);
+        return failure.isEmpty() || receiptFailed(QStringLiteral("raw job to the default printer"), failure);
+    }
     const QString device = shell::portDevice(port);
     if (device.isEmpty()) return receiptFailed(QStringLiteral("no device for the port ") + port, texts.noDevice);
     return writeReceiptTo(device, bytes, texts.notWritten);

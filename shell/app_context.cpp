@@ -25,17 +25,15 @@ bool readInto(T& list, const char* what, const std::function<T()>& read) {
     }
 }
 
-}  // namespace
-
-bool AppContext::reload(Lookup list) {
-    const QString& db = ConnStr;
+bool readList(AppContext& context, Lookup list) {
+    const QString& db = context.ConnStr;
     const auto values = [&](QStringList& into, const char* what, const std::function<QStringList()>& read) {
         return readInto<QStringList>(into, what, read);
     };
     const auto dropdown = [&](QStringList& into, const char* name) {
         return values(into, name, [&] { return dropdownValues(db, QString::fromUtf8(name)); });
     };
-    LookupLists& l = lookups;
+    LookupLists& l = context.lookups;
     switch (list) {
     case Lookup::Warehouses: return values(l.warehouses, "仓库", [&] { return warehouseNames(db); });
     case Lookup::Accounts: return values(l.accounts, "帐号", [&] { return accountNames(db); });
@@ -44,7 +42,8 @@ bool AppContext::reload(Lookup list) {
     case Lookup::Units: return dropdown(l.units, "单位");
     case Lookup::Brands: return dropdown(l.brands, "品牌");
     case Lookup::ProductNames:
-        return values(l.productNames, "品名", [&] { return productNames(db, l.specs.value(0), AllPinmingList); });
+        return values(l.productNames, "品名",
+                      [&] { return productNames(db, l.specs.value(0), context.AllPinmingList); });
     case Lookup::Remarks: return dropdown(l.remarks, "备注");
     case Lookup::PurchaseNotes: return dropdown(l.purchaseNotes, "进货单附加说明");
     case Lookup::PurchaseSummaries: return dropdown(l.purchaseSummaries, "进货单摘要");
@@ -54,6 +53,22 @@ bool AppContext::reload(Lookup list) {
         return readInto<std::vector<CategoryNode>>(l.categories, "类别", [&] { return categoryTree(db); });
     }
     return false;
+}
+
+}  // namespace
+
+bool AppContext::reload(Lookup list) {
+    if (!readList(*this, list)) return false;
+    if (showReloadedList) showReloadedList(list);
+    return true;
+}
+
+void AppContext::figuresChanged() const {
+    if (showFigures) showFigures();
+}
+
+void AppContext::endRun() const {
+    if (closeRun) closeRun();
 }
 
 void AppContext::reloadAll() {

@@ -4,6 +4,7 @@
 #include "shell/settings.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace shell {
@@ -62,21 +63,23 @@ struct AppContext : SettingsState, DataIni {
     // One line of the operation log, under the operator's name.
     void AddLog(const QString& action) const;
     // Reads one lookup list again; a list that cannot be read stays as it
-    // was (the failure goes to the debug log) and false is returned. The
-    // main window also shows the lists it reads.
-    virtual bool reload(Lookup list);
+    // was (the failure goes to the debug log) and false is returned.
+    bool reload(Lookup list);
     void reloadAll();
     // A window saved, posted or deleted something the main window's figures
     // count (its sales panel): it shows them again.
-    virtual void figuresChanged() {}
+    void figuresChanged() const;
     // A window ends the run (after data was cleared the person starts the
     // program again): the main window closes as its user would close it.
-    virtual void endRun() {}
+    void endRun() const;
 
-    AppContext() = default;
-    AppContext(const AppContext&) = default;
-    AppContext& operator=(const AppContext&) = default;
-    virtual ~AppContext() = default;
+    // What the main window running on this context does for the three
+    // above: shows a list read again, shows its figures again, closes. The
+    // main window sets them while it lives; with none, only the context is
+    // kept up to date.
+    std::function<void(Lookup)> showReloadedList;
+    std::function<void()> showFigures;
+    std::function<void()> closeRun;
 };
 
 }  // namespace shell

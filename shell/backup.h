@@ -11,8 +11,6 @@ struct BackupOutcome {
     bool lowDiskSpace = false;  // the copy was made, but the disk is nearly full
 };
 
-struct AppContext;
-
 // The folder the backups go to: data.ini's backup path `backupPath` (as the
 // running program holds it), or the program folder's data/ when none is set.
 QString backupFolder(const QString& backupPath);
@@ -37,15 +35,5 @@ bool lowDiskSpace(const QString& folder);
 // temporary name, checked, and only then put in place of an older copy of
 // that name, so a failed backup never leaves a damaged or missing copy.
 BackupOutcome Bakdata(const QString& connStr, const QString& folder, const QString& name);
-
-// Bakdata with a window that shows the copy is under way (it can take
-// seconds on a shop's years of data), for a backup the person waits for.
-BackupOutcome backupShowingProgress(const QString& connStr, const QString& folder, const QString& name);
-
-// The copy "自动备份" taken before a change that cannot be undone. When it
-// fails the person is told why and that nothing was changed, and the result
-// is false: the caller must not go on. The copy is of the run's database, in
-// its backup folder.
-bool backupBeforeChange(const AppContext& context);
 
 }  // namespace shell

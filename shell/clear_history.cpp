@@ -3,7 +3,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/app_context.h"
-#include "shell/backup.h"
+#include "shell/backup_progress.h"
 #include "shell/clear_history_logic.h"
 #include "shell/login_logic.h"
 #include <QFormLayout>

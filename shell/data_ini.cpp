@@ -3,7 +3,6 @@
 #include "platform/files/line_file.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
-#include "platform/ui/dialogs.h"
 #include "shell/settings_store.h"
 #include <QDir>
 #include <QFileInfo>
@@ -185,11 +184,14 @@ IniLoadResult LoadSysset_Ini(DataIni& ini, const QString& connStr) {
     return result;
 }
 
-bool SaveSysset_Ini(DataIni& ini) {
-    if (ini.KessupAccount.isEmpty() && ini.ReceiptFile.isEmpty()) {
-        ui::showMessage(QStringLiteral("注意：[Kessup文件]和[Kessup的资金帐号]都为空，不能保存。"));
-        return false;
-    }
+QString dataIniRefusal(const DataIni& ini) {
+    if (ini.KessupAccount.isEmpty() && ini.ReceiptFile.isEmpty())
+        return QStringLiteral("注意：[Kessup文件]和[Kessup的资金帐号]都为空，不能保存。");
+    return {};
+}
+
+bool writeDataIni(DataIni& ini) {
+    if (!dataIniRefusal(ini).isEmpty()) return false;
     ini.DisplayPort = ini.DisplayPort.trimmed();
     QStringList lines = readPadded();
     const QStringList values = layout(ini);

@@ -8,8 +8,8 @@
 // brackets, then its value) must not move.
 namespace shell {
 
-// The file's values in memory. The main window holds them for the run;
-// a writer sets the value it changes and calls SaveSysset_Ini.
+// The file's values in memory. The run's context holds them;
+// a writer sets the value it changes and writes the file (writeDataIni).
 struct DataIni {
     QString PrinterPort;        // receipt printer: "COM1", "COM2", "LPT1" … "LPT4", "USB"
     QString DrawerCmd;          // name of the cash-drawer command
@@ -82,9 +82,13 @@ struct IniLoadResult {
 // start ends.
 IniLoadResult LoadSysset_Ini(DataIni& ini, const QString& connStr);
 
+// Why data.ini may not be written from `ini`: both the till's receipt
+// template and its account are empty. Empty when it may.
+QString dataIniRefusal(const DataIni& ini);
+
 // Rewrites data/data.ini from `ini`, keeping the quick-entry lines 50 and 51.
-// Refused with a message, writing nothing, when both the till's receipt
-// template and its account are empty. False when nothing was written.
-bool SaveSysset_Ini(DataIni& ini);
+// Writes nothing when dataIniRefusal gives a reason. False when nothing was
+// written.
+bool writeDataIni(DataIni& ini);
 
 }  // namespace shell

@@ -3,7 +3,6 @@
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
 #include "platform/os/debug_log.h"
-#include "platform/ui/dialogs.h"
 #include "shell/settings.h"
 
 namespace shell {
@@ -135,9 +134,10 @@ void ClearEmptyDan(const QString& connStr, const QString& operatorName, const QS
     }
 }
 
-QString Makenewdanhao(const Numbering& n, const QString& table, QDate date,
-                      const QString& markerColumn, const QString& dateColumn) {
+DrawnNumber drawNumber(const Numbering& n, const QString& table, QDate date, const QString& markerColumn,
+                       const QString& dateColumn) {
     QString number;
+    QString notice;
     try {
         // BEGIN IMMEDIATE: the write lock is taken before the count, so a
         // draw in another window or program waits for this one's reservation.
@@ -151,7 +151,7 @@ QString Makenewdanhao(const Numbering& n, const QString& table, QDate date,
         // A busy database or a failing server has a plain Chinese text of our
         // own (what to check); the engine's text of any other failure stays
         // in the debug log.
-        if (e.kind() != db::DbError::Kind::Other) ui::showMessage(e.message());
+        if (e.kind() != db::DbError::Kind::Other) notice = e.message();
         // The window still shows a number; unreserved, so the save's claim
         // finds it gone and draws again.
         if (number.isEmpty()) {
@@ -162,7 +162,7 @@ QString Makenewdanhao(const Numbering& n, const QString& table, QDate date,
             }
         }
     }
-    return number;
+    return {number, notice};
 }
 
 bool claimReservation(const QString& connStr, const QString& table, const QString& number,
@@ -173,12 +173,6 @@ bool claimReservation(const QString& connStr, const QString& table, const QStrin
     q.setSql(QStringLiteral("update %1 set %2=0 where 单号=:n and %2 is null").arg(table, markerColumn));
     q.bind(QStringLiteral("n"), number);
     return q.exec() == 1;
-}
-
-void redrawTakenNumber(const Numbering& n, const QString& table, QString& number, QDate date,
-                       const QString& markerColumn, const QString& dateColumn) {
-    ui::showMessage(QStringLiteral("此单号已被使用，点击[确认]将重新获取单号。"));
-    number = Makenewdanhao(n, table, date, markerColumn, dateColumn);
 }
 
 QString reserveTypedNumber(const Numbering& n, const QString& table, const QString& number,
@@ -220,8 +214,8 @@ QString firstFreeCode(const Numbering& n, const QString& table, const QString& k
     return code;
 }
 
-QString GetNewProBianhao(const Numbering& n, const QString& table, const QString& prefix,
-                         const QString& keyColumn, const QString& category) {
+ProductCode productCode(const Numbering& n, const QString& table, const QString& prefix, const QString& keyColumn,
+                        const QString& category) {
     const qint64 base = codeBaseOf(n);
     const int width = digitsOf(n.codeDigits);
     const QString all = QStringLiteral("select count(ID) from %1").arg(table);
@@ -235,13 +229,9 @@ QString GetNewProBianhao(const Numbering& n, const QString& table, const QString
     const QString taken = codeTakenSql(table, keyColumn);
     for (int raises = 0; anyRow(n.connStr, taken, code);) {
         code = prefix + padded(++sequence, width);
-        if (++raises == 301) {
-            ui::showMessage(QStringLiteral(
-                "生成唯一商品编号失败，建议修改【基础设置】里面的商品编号位数和商品编号基数"));
-            break;
-        }
+        if (++raises == 301) return {code, true};
     }
-    return code;
+    return {code, false};
 }
 
 }  // namespace shell

@@ -31,19 +31,26 @@ Numbering numberingFor(const QString& connStr, const SettingsState& settings,
 void ClearEmptyDan(const QString& connStr, const QString& operatorName, const QString& table,
                    const QString& markerColumn);
 
+// A number drawn, and what the operator is to be told about the draw (empty
+// when all went well).
+struct DrawnNumber {
+    QString number;
+    QString notice;
+};
+
 // Draws the next document number of a header table for `date` and reserves
 // it. The number is the table's prefix, the employee number, the date as
 // yymmdd when numbers carry it, and the row count of the table (of that
 // date) + 1 with at least DanhaoDigits digits, raised until no row holds
 // it. Release, draw and reservation are one transaction, so two draws never
 // hand out one number and a failure leaves no half-drawn one.
-// Errors go to the debug log; the result is then the number composed so far
+// Errors go to the debug log; the number is then the one composed so far
 // and there is no reservation, which the save's claim finds. When another
-// program held the database past the wait, the operator is told so and the
+// program held the database past the wait, the notice says so and the
 // number is still composed (reading never waits for a writer): a draw
 // returns an empty number only when the database cannot be read at all.
-QString Makenewdanhao(const Numbering& n, const QString& table, QDate date,
-                      const QString& markerColumn, const QString& dateColumn);
+DrawnNumber drawNumber(const Numbering& n, const QString& table, QDate date, const QString& markerColumn,
+                       const QString& dateColumn);
 
 // The next free number of a header table for `date`, unreserved: the
 // count of its rows (of that date) + 1 with at least DanhaoDigits digits,
@@ -64,11 +71,10 @@ QString nextFreeNumber(const Numbering& n, const QString& table, QDate date, con
 bool claimReservation(const QString& connStr, const QString& table, const QString& number,
                       const QString& markerColumn);
 
-// After a save found its number gone and rolled back (a fresh number must
-// not be rolled back with a save that did not happen): tells the operator
-// and draws a fresh number into `number`; the operator saves again.
-void redrawTakenNumber(const Numbering& n, const QString& table, QString& number, QDate date,
-                       const QString& markerColumn, const QString& dateColumn);
+// What a save that found its number gone tells the operator before it draws
+// a fresh one (after rolling back: a fresh number must not be rolled back
+// with a save that did not happen); the operator then saves again.
+inline const QString kNumberTaken = QStringLiteral("此单号已被使用，点击[确认]将重新获取单号。");
 
 // Reserves a number the operator typed, after releasing his unfilled
 // reservations in the table. A number some row already holds is refused:
@@ -95,9 +101,15 @@ QString firstFreeCode(const Numbering& n, const QString& table, const QString& k
 // The code of a new product: `prefix` (the category's code) and the count of
 // the category's products (of all products when the prefix is empty) +
 // CodeBase with at least CodeDigits digits, raised until free. After 301
-// raises it gives up with a message and returns the last code, unchecked.
+// raises it gives up and returns the last code, unchecked, with `gaveUp`.
 // Errors are thrown as DbError.
-QString GetNewProBianhao(const Numbering& n, const QString& table, const QString& prefix,
-                         const QString& keyColumn, const QString& category);
+struct ProductCode {
+    QString code;
+    bool gaveUp = false;
+};
+ProductCode productCode(const Numbering& n, const QString& table, const QString& prefix, const QString& keyColumn,
+                        const QString& category);
+inline const QString kNoFreeProductCode =
+    QStringLiteral("生成唯一商品编号失败，建议修改【基础设置】里面的商品编号位数和商品编号基数");
 
 }  // namespace shell

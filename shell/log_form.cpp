@@ -6,6 +6,7 @@
 #include "platform/ui/form_registry.h"
 #include "shell/app_context.h"
 #include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include "shell/oplog.h"
 #include <QHBoxLayout>
 #include <QLabel>

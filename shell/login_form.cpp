@@ -36,7 +36,8 @@ W* named(W* widget, const char* name) {
 }
 }  // namespace
 
-TLoginForm::TLoginForm(TForm1* mainWindow) : QWidget(nullptr, Qt::Window), form1_(mainWindow) {
+TLoginForm::TLoginForm(TForm1* mainWindow)
+    : QWidget(nullptr, Qt::Window), form1_(mainWindow), context_(mainWindow->context()) {
     setObjectName(QStringLiteral("LoginForm"));
     setWindowTitle(QStringLiteral("欢迎登陆>>"));
     RzLabel1 = named(new QLabel(QStringLiteral("进销存系统"), this), "RzLabel1");
@@ -85,9 +86,9 @@ TLoginForm::TLoginForm(TForm1* mainWindow) : QWidget(nullptr, Qt::Window), form1
 
 bool TLoginForm::FormCreate() {
     creating_ = true;
-    form1_->ConnStr = kDeliveredDatabase;
+    context_.ConnStr = kDeliveredDatabase;
     RzButtonEdit1->setText(kDeliveredDatabase);
-    form1_->DataFileName = kDeliveredDatabase;
+    context_.DataFileName = kDeliveredDatabase;
     creating_ = false;
     accountSetPath_ = shell::resolveAccountSet(kDeliveredDatabase);
 
@@ -95,12 +96,12 @@ bool TLoginForm::FormCreate() {
         close();
         return false;
     }
-    form1_->ConnStr = shell::connectionStringFor(accountSetPath_);
-    ADOQuery1.setConnectionString(form1_->ConnStr);
-    form1_->TEMPADO.setConnectionString(form1_->ConnStr);
-    if (db::isServer(form1_->ConnStr)) {
+    context_.ConnStr = shell::connectionStringFor(accountSetPath_);
+    ADOQuery1.setConnectionString(context_.ConnStr);
+    form1_->TEMPADO.setConnectionString(context_.ConnStr);
+    if (db::isServer(context_.ConnStr)) {
         onServer_ = true;
-        configuredServerAccountSet_ = serverAccountSet_ = db::serverDatabaseName(form1_->ConnStr);
+        configuredServerAccountSet_ = serverAccountSet_ = db::serverDatabaseName(context_.ConnStr);
         showAccountSetInUse();
     }
 
@@ -137,18 +138,18 @@ bool TLoginForm::FormCreate() {
     if (softwareName) {
         RzLabel1->setText(*softwareName);
         ui::setApplicationTitle(*softwareName);
-        form1_->OemCompanyName = oem(QStringLiteral("OEM公司名称")).value_or(QString());
-        Label1->setText(form1_->OemCompanyName);
-        form1_->OemWebsite = oem(QStringLiteral("OEM公司网址")).value_or(QString());
+        context_.OemCompanyName = oem(QStringLiteral("OEM公司名称")).value_or(QString());
+        Label1->setText(context_.OemCompanyName);
+        context_.OemWebsite = oem(QStringLiteral("OEM公司网址")).value_or(QString());
     }
-    if (form1_->OemCompanyName.isEmpty()) {
+    if (context_.OemCompanyName.isEmpty()) {
         RzLabel1->setText(kDefaultTitle);
         ui::setApplicationTitle(kDefaultTitle);
     }
 
     bool oldLayout = false;
     try {
-        oldLayout = shell::isOldLayout(form1_->ConnStr);
+        oldLayout = shell::isOldLayout(context_.ConnStr);
     } catch (const db::DbError& e) {
         endUnopened(e);
         return false;
@@ -201,8 +202,8 @@ void TLoginForm::FormShow() {
         } else {
             Edit2->clear();
         }
-        shell::loadLoginSettings(ADOQuery1.connectionString(), *form1_);
-        form1_->setWindowState(form1_->StartMaximized ? Qt::WindowMaximized : Qt::WindowNoState);
+        shell::loadLoginSettings(ADOQuery1.connectionString(), context_);
+        form1_->setWindowState(context_.StartMaximized ? Qt::WindowMaximized : Qt::WindowNoState);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
     }
@@ -238,7 +239,7 @@ void TLoginForm::FlatButton1Click() {
     os::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));
     os::setTimeFormat(QStringLiteral("HH:mm:ss"));
     setWindowTitle(QStringLiteral("验证中,请稍候"));
-    ADOQuery1.setConnectionString(form1_->ConnStr);
+    ADOQuery1.setConnectionString(context_.ConnStr);
 
     const QString name = ComboBox1->currentText();
     const QString password = Edit2->text();
@@ -248,7 +249,7 @@ void TLoginForm::FlatButton1Click() {
     }
     std::optional<shell::OperatorRow> row;
     try {
-        row = shell::findLoginOperator(form1_->ConnStr, name);
+        row = shell::findLoginOperator(context_.ConnStr, name);
     } catch (const db::DbError& e) {
         ui::showMessage(e.message());
         return;
@@ -262,7 +263,7 @@ void TLoginForm::FlatButton1Click() {
         return;
     }
     const bool byRemembered = remembered_ && remembered_->name == name;
-    form1_->CurUserPassword = byRemembered ? QString() : password;
+    context_.CurUserPassword = byRemembered ? QString() : password;
     const bool passwordRight =
         byRemembered ? shell::rememberedLoginValid(*remembered_, row->name, row->passwordDigest, os::machineId())
                      : row->passwordDigest == shell::passwordDigest(password);
@@ -280,19 +281,19 @@ void TLoginForm::FlatButton1Click() {
         return;
     }
     FlatButton1->setEnabled(false);
-    form1_->CurUserName = name;
-    form1_->CurUserRights = row->rights;
-    form1_->DefaultWarehouse = row->department;
-    form1_->CurUserEmpNo = row->empNo;
-    form1_->CurUserPosition = row->position;
-    form1_->CurUserLastOnline = row->lastOnline;
+    context_.CurUserName = name;
+    context_.CurUserRights = row->rights;
+    context_.DefaultWarehouse = row->department;
+    context_.CurUserEmpNo = row->empNo;
+    context_.CurUserPosition = row->position;
+    context_.CurUserLastOnline = row->lastOnline;
     setWindowTitle(QStringLiteral("验证通过，请稍候"));
     try {
-        db::Query q(form1_->ConnStr);
+        db::Query q(context_.ConnStr);
         q.setSql(QStringLiteral("update 员工资料表 set 上线时间=now() where 姓名=:name"));
         q.bind(QStringLiteral("name"), name);
         q.exec();
-        shell::writeSetting(form1_->ConnStr, QStringLiteral("记住密码"),
+        shell::writeSetting(context_.ConnStr, QStringLiteral("记住密码"),
                             RzCheckBox15->isChecked()
                                 ? shell::encodeRemembered(name, row->passwordDigest, os::machineId())
                                 : QStringLiteral("否"));
@@ -313,7 +314,7 @@ bool TLoginForm::switchAccountSet(const QString& path) {
         return false;
     }
     accountSetPath_ = path;
-    form1_->ConnStr = shell::connectionStringFor(path);
+    context_.ConnStr = shell::connectionStringFor(path);
     return true;
 }
 
@@ -323,7 +324,7 @@ bool TLoginForm::switchServerAccountSet(const QString& name) {
         return false;
     }
     serverAccountSet_ = name;
-    form1_->ConnStr = shell::serverConnectionString(name);
+    context_.ConnStr = shell::serverConnectionString(name);
     return true;
 }
 
@@ -402,7 +403,7 @@ void TLoginForm::RzButtonEdit1Exit() {
             return;
         }
     }
-    ADOQuery1.setConnectionString(form1_->ConnStr);
+    ADOQuery1.setConnectionString(context_.ConnStr);
     try {
         fillOperators();
     } catch (const db::DbError& e) {

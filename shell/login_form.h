@@ -10,6 +10,9 @@
 #include <optional>
 
 class TForm1;
+namespace shell {
+struct AppContext;
+}
 
 // The login window: at its creation it decides which database file the run
 // works on; when shown it lists the operators; its button logs one in.
@@ -66,6 +69,7 @@ private:
     // What the update checker left behind: an installed update, staged files.
     void runUpdateSteps();
     TForm1* form1_;
+    shell::AppContext& context_;  // the main window's
     bool creating_ = false;
     // The path whose connection string is in force; a typed path takes its
     // place only after the same check as the account-set button.

@@ -1,4 +1,5 @@
 #include "shell/main_window.h"
+#include "shell/data_ini_save.h"
 #include "platform/db/error.h"
 #include "platform/db/values.h"
 #include "platform/os/debug_log.h"
@@ -11,7 +12,7 @@
 #include "shell/lunar_calendar.h"
 #include "shell/main_window_logic.h"
 #include "shell/oplog.h"
-#include "shell/schema_upgrade.h"
+#include "shell/upgrade_dialogs.h"
 #include "shell/schema_toolkit.h"
 #include "shell/sql_helpers.h"
 #include "shell/text_helpers.h"
@@ -50,7 +51,7 @@ QPixmap defaultBanner() {
 
 TForm1* Form1() { return qobject_cast<TForm1*>(ui::FormRegistry::peek(QStringLiteral("TForm1"))); }
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(shell::AppContext& context, QWidget* parent) : QMainWindow(parent), context_(context) {
     setObjectName(QStringLiteral("Form1"));
     resize(1024, 700);
 
@@ -107,6 +108,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     // The end of the desktop session closes the window like the close box.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { close(); });
+    context_.showReloadedList = [this](shell::Lookup list) { showList(list); };
+    context_.showFigures = [this] { RefreshSalesInfo(); };
+    context_.closeRun = [this] { close(); };
     ui::FormRegistry::add(QStringLiteral("TForm1"), this);
     // Every entry and hand-over reaches its window by name: one not built yet
     // answers with one message instead of doing nothing.
@@ -114,6 +118,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 }
 
 TForm1::~TForm1() {
+    context_.showReloadedList = {};
+    context_.showFigures = {};
+    context_.closeRun = {};
     // A newer main window keeps the message it installed.
     if (ui::FormRegistry::peek(QStringLiteral("TForm1")) == this) ui::FormRegistry::setMissingHandler({});
 }
@@ -126,21 +133,21 @@ void TForm1::SaveLocaleFormat() {
 shell::UpgradeOptions TForm1::upgradeOptions() {
     shell::UpgradeOptions options;
     options.fromConversion = N41Marked;
-    options.backupPath = BackupPath;
-    options.defaultWarehouse = DefaultWarehouse;
-    options.oemCompanyName = OemCompanyName;
-    options.oemWebsite = OemWebsite;
-    options.stockAlertTop = StockAlertTop;
-    options.stockAlertBottom = StockAlertBottom;
-    options.memberDiscount = &MemberDiscount;
-    options.minDiscount = &MinDiscount;
+    options.backupPath = context_.BackupPath;
+    options.defaultWarehouse = context_.DefaultWarehouse;
+    options.oemCompanyName = context_.OemCompanyName;
+    options.oemWebsite = context_.OemWebsite;
+    options.stockAlertTop = context_.StockAlertTop;
+    options.stockAlertBottom = context_.StockAlertBottom;
+    options.memberDiscount = &context_.MemberDiscount;
+    options.minDiscount = &context_.MinDiscount;
     options.stepsDone = [] { QGuiApplication::restoreOverrideCursor(); };
     return options;
 }
 
 void TForm1::N41Click() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    shell::upgradeSchema(ConnStr, upgradeOptions());
+    shell::upgradeSchema(context_.ConnStr, upgradeOptions());
 }
 
 void TForm1::N93Click() {
@@ -156,8 +163,8 @@ void TForm1::N93Click() {
     options.dropDocumentsBefore2013 =
         ui::ask(QStringLiteral("是否要删除2013年以前的进货和销售记录数据，2013年以前有欠款的话请选择否。")) ==
         ui::Answer::Yes;
-    options.operatorName = CurUserName;
-    options.retailCaption = DanjiaCaption;
+    options.operatorName = context_.CurUserName;
+    options.retailCaption = context_.DanjiaCaption;
     // The login window is what the person sees while it runs.
     options.progress = [](const QString& stage) {
         if (QWidget* login = ui::FormRegistry::peek(QStringLiteral("TLoginForm")))
@@ -165,7 +172,7 @@ void TForm1::N93Click() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!shell::convertOldDatabase(ConnStr, options)) return;
+    if (!shell::convertOldDatabase(context_.ConnStr, options)) return;
     ui::showMessage(QStringLiteral("专业版升级操作完毕。建议核对一次客户的欠款和库存数。"));
     N93Done = true;
     close();
@@ -194,16 +201,16 @@ void TForm1::FormShow() {
     RzLabel53->setText(brand);
     // It floats over the picture, outside any layout: it takes its text's size.
     RzLabel53->adjustSize();
-    N36->setVisible(OemWebsite != QStringLiteral("about:bank"));
-    TEMPADO.setConnectionString(ConnStr);
-    ADOQuery1.setConnectionString(ConnStr);
+    N36->setVisible(context_.OemWebsite != QStringLiteral("about:bank"));
+    TEMPADO.setConnectionString(context_.ConnStr);
+    ADOQuery1.setConnectionString(context_.ConnStr);
     try {
         // A database of an earlier build may lack only the kept totals (or
         // the stock column of the stock totals).
-        if (!shell::hasColumn(ConnStr, QStringLiteral("商品表"), QStringLiteral("售后提醒")) ||
-            !shell::hasColumn(ConnStr, QStringLiteral("库存汇总表"), QStringLiteral("库存数")) ||
-            !shell::hasTable(ConnStr, QStringLiteral("客户余额汇总")) ||
-            !shell::hasTable(ConnStr, QStringLiteral("单据汇总表")))
+        if (!shell::hasColumn(context_.ConnStr, QStringLiteral("商品表"), QStringLiteral("售后提醒")) ||
+            !shell::hasColumn(context_.ConnStr, QStringLiteral("库存汇总表"), QStringLiteral("库存数")) ||
+            !shell::hasTable(context_.ConnStr, QStringLiteral("客户余额汇总")) ||
+            !shell::hasTable(context_.ConnStr, QStringLiteral("单据汇总表")))
             N41Click();
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("schema probe failed: ") + e.message());
@@ -211,7 +218,7 @@ void TForm1::FormShow() {
 
     const QStringList warnings = [this] {
         try {
-            return shell::loadMainSettings(ConnStr, *this);
+            return shell::loadMainSettings(context_.ConnStr, context_);
         } catch (const db::DbError& e) {
             os::debugLog(QStringLiteral("settings not loaded: ") + e.message());
             return QStringList();
@@ -222,19 +229,19 @@ void TForm1::FormShow() {
     for (const QString& w : warnings)
         if (w.contains(QStringLiteral("公式"))) ui::showMessage(w);
 
-    loadBanner(BannerPicturePath);
+    loadBanner(context_.BannerPicturePath);
     Panel3->setVisible(true);
     DogTimer->start();
 
     showToday();
     StatusPanels[1]->setText(QStringLiteral("欢迎 %1 %2 %3 登陆本系统")
-                                 .arg(DefaultWarehouse, CurUserName, CurUserPosition));
-    StatusPanels[2]->setText(QStringLiteral("您上次登陆时间是：") + CurUserLastOnline);
-    AddLog(QStringLiteral("登录系统"));
+                                 .arg(context_.DefaultWarehouse, context_.CurUserName, context_.CurUserPosition));
+    StatusPanels[2]->setText(QStringLiteral("您上次登陆时间是：") + context_.CurUserLastOnline);
+    context_.AddLog(QStringLiteral("登录系统"));
     FlatButton1Click();
     showLoginProgress(3);
-    setWindowTitle(CompanyName + QStringLiteral(" - ") + windowTitle() + QStringLiteral(" - ") +
-                   DefaultWarehouse);
+    setWindowTitle(context_.CompanyName + QStringLiteral(" - ") + windowTitle() + QStringLiteral(" - ") +
+                   context_.DefaultWarehouse);
     for (const QString& w : warnings)
         if (!w.contains(QStringLiteral("公式"))) ui::showMessage(w);
     LoadTree_leibie();
@@ -250,7 +257,7 @@ void TForm1::FormShow() {
     FlatButton1->setChecked(true);
     LoadList_pinming();
     showLoginProgress(15);
-    const shell::IniLoadResult ini = shell::LoadSysset_Ini(*this, ConnStr);
+    const shell::IniLoadResult ini = shell::LoadSysset_Ini(context_, context_.ConnStr);
     if (!ini.message.isEmpty()) ui::showMessage(ini.message);
     if (ini.close) {
         // data/data.ini belongs to another program: nothing here may run.
@@ -259,11 +266,11 @@ void TForm1::FormShow() {
     }
     TixingTimer->start();
     showLoginProgress(15);
-    if (SalesDocFile.trimmed().isEmpty())
+    if (context_.SalesDocFile.trimmed().isEmpty())
         ui::showMessage(QStringLiteral("注意：销售单的打印格式文件为空，请在[基础设置]->[单据设置]中指定一个文件。"));
-    if (KessupAccount.trimmed().isEmpty())
+    if (context_.KessupAccount.trimmed().isEmpty())
         ui::showMessage(QStringLiteral("注意：Kessup的资金帐号不能为空，请在[基础设置]->[其它设置]中给Kessup选定一个资金帐号。"));
-    if (MinimizeToTray && QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (context_.MinimizeToTray && QSystemTrayIcon::isSystemTrayAvailable()) {
         RzTrayIcon1 = new QSystemTrayIcon(windowIcon(), this);
         RzTrayIcon1->setToolTip(windowTitle());
         RzTrayIcon1->setContextMenu(MiniMenu);
@@ -286,8 +293,8 @@ void TForm1::showToday() {
 void TForm1::FormActivate() {
     if (QWidget* login = ui::FormRegistry::peek(QStringLiteral("TLoginForm"))) login->hide();
     // A date alone is a valid time: midnight of that day.
-    if (!db::parseDateText(LastStocktakeTime)) {
-        LastStocktakeTime = QStringLiteral("2001-01-01 00:00:01");
+    if (!db::parseDateText(context_.LastStocktakeTime)) {
+        context_.LastStocktakeTime = QStringLiteral("2001-01-01 00:00:01");
         ui::showMessage(QStringLiteral("盘点时间错误，点击确定跳过。"));
     }
 }
@@ -316,34 +323,34 @@ void TForm1::FormResize() {
 }
 
 void TForm1::Image1DblClick() {
-    if (!OemCompanyName.isEmpty()) return;
+    if (!context_.OemCompanyName.isEmpty()) return;
     const QString file = ui::Dialogs::current().openFile(
         QStringLiteral("请选择JPG图片文件"), os::programPath(QStringLiteral("data/")),
         QStringLiteral("*.jpg|*.jpg"));
     if (file.isEmpty() || !QFileInfo::exists(file)) return;
-    BannerPicturePath = file;
+    context_.BannerPicturePath = file;
     loadBanner(file);
-    shell::SaveSysset_Ini(*this);
+    shell::SaveSysset_Ini(context_);
 }
 
 void TForm1::Image1MouseUp(Qt::MouseButton button) {
-    if (button != Qt::RightButton || !OemCompanyName.isEmpty()) return;
+    if (button != Qt::RightButton || !context_.OemCompanyName.isEmpty()) return;
     if (ui::ask(QStringLiteral("确定清空标题广告栏的自定义图片吗？")) != ui::Answer::Yes) return;
-    BannerPicturePath.clear();
+    context_.BannerPicturePath.clear();
     Image2->setPixmap(QPixmap());
-    shell::SaveSysset_Ini(*this);
+    shell::SaveSysset_Ini(context_);
 }
 
 void TForm1::DogTimerTimer() {
     if (DogTimer->interval() == 5000) DogTimer->setInterval(kHeartbeatAfterUpdate);
     try {
-        shell::stampOnline(ConnStr, CurUserName, false);
+        shell::stampOnline(context_.ConnStr, context_.CurUserName, false);
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("heartbeat failed: ") + e.message());
         ui::showMessage(QStringLiteral("更新数据出错2，请确认连接状态。"));
         DogTimer->stop();
-        TEMPADO.setConnectionString(ConnStr);
-        ADOQuery1.setConnectionString(ConnStr);
+        TEMPADO.setConnectionString(context_.ConnStr);
+        ADOQuery1.setConnectionString(context_.ConnStr);
     }
 }
 
@@ -360,7 +367,7 @@ void TForm1::FormClose() {
     // Each step on its own: an error while closing ends that step silently.
     if (ADOQuery1.hasConnection()) {
         try {
-            shell::stampOnline(ConnStr, CurUserName, true);
+            shell::stampOnline(context_.ConnStr, context_.CurUserName, true);
         } catch (const db::DbError& e) {
             os::debugLog(QStringLiteral("online stamp not set back: ") + e.message());
         }

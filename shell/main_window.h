@@ -27,12 +27,15 @@ struct CaptionRename;
 
 // The back office's main window, built on the run's context (the
 // connection, the operator, the settings, data/data.ini and the lookup
-// lists), which it hands to every window it opens.
-class TForm1 : public QMainWindow, public shell::AppContext {
+// lists), which the program's start makes and keeps for the whole run. The
+// window shows the lists, figures and closing the context asks for.
+class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(shell::AppContext& context, QWidget* parent = nullptr);
     ~TForm1() override;
+
+    shell::AppContext& context() const { return context_; }
 
     // The user's own date and time formats, restored when the window closes.
     QString SavedShortDate;
@@ -197,11 +200,11 @@ public:
     void LoadList_other();
     void UpdateLabel();
     void RefreshSalesInfo();
-    bool reload(shell::Lookup list) override;
-    void figuresChanged() override { RefreshSalesInfo(); }
-    void endRun() override { close(); }
 
 private:
+    shell::AppContext& context_;
+    // Shows a lookup list the context read again in its hidden box.
+    void showList(shell::Lookup list);
     // What an entry whose window or program is not part of the build yet says.
     static void sayNotProvided();
     QWidget* buildNavigation();

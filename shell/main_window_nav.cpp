@@ -98,12 +98,12 @@ void TForm1::Qitalist1DblClick() {
 // ---- Entries ----
 
 void TForm1::runEntry(const shell::NavEntry& entry) {
-    if (*entry.logBeforeTest) AddLog(text(entry.logBeforeTest));
-    if (entry.position > 0 && !shell::hasRight(CurUserRights, entry.position)) {
+    if (*entry.logBeforeTest) context_.AddLog(text(entry.logBeforeTest));
+    if (entry.position > 0 && !shell::hasRight(context_.CurUserRights, entry.position)) {
         if (*entry.refusal) ui::showMessage(text(entry.refusal));
         return;
     }
-    if (*entry.logAfterTest) AddLog(text(entry.logAfterTest));
+    if (*entry.logAfterTest) context_.AddLog(text(entry.logAfterTest));
     if (*entry.sameAs) {
         if (QAction* item = menuItem(text(entry.sameAs))) item->trigger();
         return;
@@ -113,7 +113,7 @@ void TForm1::runEntry(const shell::NavEntry& entry) {
     const auto send = [&] {
         if (!entry.send) return;
         auto* target = dynamic_cast<shell::NavigationTarget*>(form);
-        if (!target || !entry.send(*target, *this))
+        if (!target || !entry.send(*target, context_))
             os::debugLog(QStringLiteral("%1 does not take what the entry %2 hands over").arg(text(entry.form),
                                                                                          text(entry.key)));
     };
@@ -221,13 +221,13 @@ void TForm1::openDropdownList(const shell::DropdownItem& item) {
 }
 
 void TForm1::renameCaption(const shell::CaptionRename& rename) {
-    QString& caption = this->*rename.field;
+    QString& caption = context_.*rename.field;
     const std::optional<QString> input = ui::Dialogs::current().inputText(
         QStringLiteral("提示 原名称：") + caption, text(rename.prompt) + QString(rename.trailingBlanks, u' '),
         QString());
     if (!input || input->trimmed().isEmpty()) return;
     try {
-        shell::renameCaption(ConnStr, rename, caption, *input);
+        shell::renameCaption(context_.ConnStr, rename, caption, *input);
     } catch (const db::DbError& e) {
         ui::Dialogs::current().message(ui::applicationTitle(), e.message(), ui::Buttons::Ok, ui::Icon::Critical);
         return;
@@ -240,7 +240,7 @@ void TForm1::N36Click() { openUrl(QUrl(kHelpPage)); }
 
 void TForm1::N237Click() {
     try {
-        shell::stampOnline(TEMPADO.connectionString(), CurUserName, false);
+        shell::stampOnline(TEMPADO.connectionString(), context_.CurUserName, false);
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("exit: online stamp not set: ") + e.message());
         return;
@@ -265,7 +265,7 @@ void TForm1::N253Click() {
                     QStringLiteral("，如果您对软件有任何疑问或建议，欢迎访问官网。祝您生意兴隆！"));
 }
 
-void TForm1::N254Click() { openUrl(QUrl::fromUserInput(OemWebsite.isEmpty() ? kHomePage : OemWebsite)); }
+void TForm1::N254Click() { openUrl(QUrl::fromUserInput(context_.OemWebsite.isEmpty() ? kHomePage : context_.OemWebsite)); }
 
 void TForm1::MenuItem3Click() {
     showNormal();
@@ -278,64 +278,63 @@ void TForm1::MenuItem7Click() { close(); }
 
 // ---- Lookup lists ----
 
-bool TForm1::reload(shell::Lookup list) {
-    if (!AppContext::reload(list)) return false;
+void TForm1::showList(shell::Lookup list) {
     using L = shell::Lookup;
     if (list == L::Categories) {
         TreeView1->clear();
-        for (const shell::CategoryNode& node : lookups.categories) {
+        for (const shell::CategoryNode& node : context_.lookups.categories) {
             auto* top = new QTreeWidgetItem(TreeView1, {node.name});
             for (const QString& child : node.children) new QTreeWidgetItem(top, {child});
         }
-        return true;
+        return;
     }
     // In the order of shell::Lookup.
+    const shell::LookupLists& l = context_.lookups;
     const std::pair<QComboBox*, const QStringList*> boxes[] = {
-        {FlatComboBox2, &lookups.warehouses},       {FlatComboBox6, &lookups.accounts},
-        {FlatComboBox5, &lookups.staff},            {FlatComboBox8, &lookups.specs},
-        {FlatComboBox11, &lookups.units},           {FlatComboBox10, &lookups.brands},
-        {FlatEdit1, &lookups.productNames},         {FlatComboBox9, &lookups.remarks},
-        {FlatComboBox1, &lookups.purchaseNotes},    {FlatComboBox3, &lookups.purchaseSummaries},
-        {FlatComboBox4, &lookups.salesNotes},       {FlatComboBox7, &lookups.salesSummaries},
+        {FlatComboBox2, &l.warehouses},       {FlatComboBox6, &l.accounts},
+        {FlatComboBox5, &l.staff},            {FlatComboBox8, &l.specs},
+        {FlatComboBox11, &l.units},           {FlatComboBox10, &l.brands},
+        {FlatEdit1, &l.productNames},         {FlatComboBox9, &l.remarks},
+        {FlatComboBox1, &l.purchaseNotes},    {FlatComboBox3, &l.purchaseSummaries},
+        {FlatComboBox4, &l.salesNotes},       {FlatComboBox7, &l.salesSummaries},
     };
     const auto& [box, values] = boxes[int(list)];
     box->clear();
     box->addItems(*values);
     // The staff list's text is the operator; the others show their first value.
-    box->setEditText(list == L::Staff ? CurUserName : values->value(0));
-    return true;
+    box->setEditText(list == L::Staff ? context_.CurUserName : values->value(0));
 }
 
-void TForm1::LoadList_cangku() { reload(shell::Lookup::Warehouses); }
+void TForm1::LoadList_cangku() { context_.reload(shell::Lookup::Warehouses); }
 
-void TForm1::LoadList_zhanghao() { reload(shell::Lookup::Accounts); }
+void TForm1::LoadList_zhanghao() { context_.reload(shell::Lookup::Accounts); }
 
-void TForm1::LoadList_yuangong() { reload(shell::Lookup::Staff); }
+void TForm1::LoadList_yuangong() { context_.reload(shell::Lookup::Staff); }
 
-void TForm1::LoadList_guige() { reload(shell::Lookup::Specs); }
+void TForm1::LoadList_guige() { context_.reload(shell::Lookup::Specs); }
 
-void TForm1::LoadList_danwei() { reload(shell::Lookup::Units); }
+void TForm1::LoadList_danwei() { context_.reload(shell::Lookup::Units); }
 
-void TForm1::LoadList_pinpai() { reload(shell::Lookup::Brands); }
+void TForm1::LoadList_pinpai() { context_.reload(shell::Lookup::Brands); }
 
 void TForm1::LoadList_other() {
     for (auto list : {shell::Lookup::Remarks, shell::Lookup::PurchaseNotes, shell::Lookup::PurchaseSummaries,
                       shell::Lookup::SalesNotes, shell::Lookup::SalesSummaries})
-        reload(list);
+        context_.reload(list);
 }
 
 // Filtered by the first 规格 value, as the product-name list always was: it
 // must load after LoadList_guige.
-void TForm1::LoadList_pinming() { reload(shell::Lookup::ProductNames); }
+void TForm1::LoadList_pinming() { context_.reload(shell::Lookup::ProductNames); }
 
-void TForm1::LoadTree_leibie() { reload(shell::Lookup::Categories); }
+void TForm1::LoadTree_leibie() { context_.reload(shell::Lookup::Categories); }
 
 // ---- Sales panel ----
 
 void TForm1::UpdateLabel() {
     using F = shell::SalesFigure;
     const QDate today = os::now().date();
-    const auto figure = [&](F f) { return shell::salesFigure(ConnStr, f, today); };
+    const auto figure = [&](F f) { return shell::salesFigure(context_.ConnStr, f, today); };
     try {
         Label1->setText(QStringLiteral("本月有效销售单共：") + figure(F::ThisMonth) + QStringLiteral(" 张"));
         Label5->setText(QStringLiteral("上月有效销售单共：") + figure(F::LastMonth) + QStringLiteral(" 张"));
@@ -346,8 +345,8 @@ void TForm1::UpdateLabel() {
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("sales panel not refreshed: ") + e.message());
         ui::showMessage(QStringLiteral("读取销售汇总数据出错1，请确认连接状态。"));
-        TEMPADO.setConnectionString(ConnStr);
-        ADOQuery1.setConnectionString(ConnStr);
+        TEMPADO.setConnectionString(context_.ConnStr);
+        ADOQuery1.setConnectionString(context_.ConnStr);
     }
 }
 

@@ -6,9 +6,9 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/form_registry.h"
+#include "shell/backup_progress.h"
 #include "shell/login_form.h"
 #include "shell/open_document_entries.h"
-#include "shell/backup.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include "shell/main_window_logic.h"
@@ -28,7 +28,7 @@ const QString kKessupMissing = QStringLiteral("Kessup程序文件不存在，请
 void TForm1::Timer1Timer() {
     Timer1->stop();
     N26Click();
-    if (UpdateCheckAtStart) startUpdateChecker(true);
+    if (context_.UpdateCheckAtStart) startUpdateChecker(true);
     if (offerCompaction()) return;
     makeDailyBackup();
     RefreshSalesInfo();
@@ -36,7 +36,7 @@ void TForm1::Timer1Timer() {
 
 void TForm1::N26Click() {
     try {
-        shell::registerShift(ConnStr, CurUserName, os::now());
+        shell::registerShift(context_.ConnStr, context_.CurUserName, os::now());
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("shift not registered: ") + e.message());
     }
@@ -47,7 +47,7 @@ void TForm1::N21Click() { startUpdateChecker(false); }
 // The update checker is a program of its own that this installation does
 // not hold: there is nothing to start.
 void TForm1::startUpdateChecker(bool hidden) {
-    if (OemWebsite == QStringLiteral("about:bank")) return;
+    if (context_.OemWebsite == QStringLiteral("about:bank")) return;
     os::debugLog(QStringLiteral("update checker not started: it is not part of this system"));
     if (!hidden) sayNotProvided();
 }
@@ -55,15 +55,15 @@ void TForm1::startUpdateChecker(bool hidden) {
 bool TForm1::offerCompaction() {
     QString setting;
     try {
-        setting = shell::compactionSetting(ConnStr);
+        setting = shell::compactionSetting(context_.ConnStr);
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("compaction setting not read: ") + e.message());
     }
     const shell::CompactionDay day = shell::compactionDay(os::now().date().day(), setting);
-    if (day.reset) shell::setCompactionSetting(ConnStr, QStringLiteral("否"));
+    if (day.reset) shell::setCompactionSetting(context_.ConnStr, QStringLiteral("否"));
     // Compacting closes the back office and ends the till: it is offered to
     // an operator who may also restore the database.
-    if (!day.offer || !shell::hasRight(CurUserRights, 91)) return false;
+    if (!day.offer || !shell::hasRight(context_.CurUserRights, 91)) return false;
     if (ui::Dialogs::current().message(
             QStringLiteral("提示"),
             QStringLiteral("今天是15号，建议进行一次数据库压缩，能提高读取速度及优化数据\r"
@@ -72,8 +72,8 @@ bool TForm1::offerCompaction() {
         return false;
     const QString compactor = QStringLiteral("Pellach");
     if (!QFileInfo(shell::programFile(compactor)).isExecutable()) return false;
-    if (!shell::backupBeforeChange(*this)) return false;
-    shell::setCompactionSetting(ConnStr, QStringLiteral("是"));
+    if (!shell::backupBeforeChange(context_)) return false;
+    shell::setCompactionSetting(context_.ConnStr, QStringLiteral("是"));
     if (os::instanceRunning(shell::kessupInstance()))
         EndProcess(shell::kessupInstance(), shell::programFile(kKessup));
     if (!shell::startProgram(compactor)) return false;
@@ -87,7 +87,7 @@ void TForm1::makeDailyBackup() {
     if (QFileInfo::exists(path)) found = files::readGbkLines(path);
     const QDate today = os::now().date();
     const QString name = shell::datedBackupName(today);
-    const QString folder = shell::backupFolder(BackupPath);
+    const QString folder = shell::backupFolder(context_.BackupPath);
     const shell::DailyBackup plan =
         shell::dailyBackup(found, today, QFileInfo::exists(QDir(folder).filePath(name + QStringLiteral(".mdb"))));
     if (plan.removeFile) {
@@ -100,7 +100,7 @@ void TForm1::makeDailyBackup() {
                        (login ? login->versionText() : QString()));
     }
     if (plan.backup) {
-        const shell::BackupOutcome outcome = shell::backupShowingProgress(ConnStr, folder, name);
+        const shell::BackupOutcome outcome = shell::backupShowingProgress(context_.ConnStr, folder, name);
         if (outcome.lowDiskSpace)
             ui::showMessage(QStringLiteral("软件所在的磁盘空间小于500M，会影响软件备份和使用，建议尽快清理磁盘空间。"));
         if (!outcome.ok) {
@@ -114,11 +114,11 @@ void TForm1::makeDailyBackup() {
 }
 
 void TForm1::N70Click() {
-    if (!shell::hasRight(CurUserRights, 91)) {
+    if (!shell::hasRight(context_.CurUserRights, 91)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
-    AddLog(QStringLiteral("使用Kastrel"));
+    context_.AddLog(QStringLiteral("使用Kastrel"));
     // The restore tool's former name, out of the way.
     const QString former = shell::programFile(QStringLiteral("Kastrel"));
     if (QFileInfo::exists(former)) QFile::rename(former, shell::programFile(QStringLiteral("DalvrenSQL")));
@@ -127,7 +127,7 @@ void TForm1::N70Click() {
 }
 
 void TForm1::MoveToServerClick() {
-    if (!shell::hasRight(CurUserRights, 91)) {
+    if (!shell::hasRight(context_.CurUserRights, 91)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
@@ -144,7 +144,7 @@ void TForm1::MoveToServerClick() {
         ui::showMessage(e.message());
         return;
     }
-    AddLog(QStringLiteral("搬到数据库服务器"));
+    context_.AddLog(QStringLiteral("搬到数据库服务器"));
     ui::showMessage(QStringLiteral("数据已经搬到数据库服务器。请关闭本软件，再重新打开。"));
 }
 
@@ -158,7 +158,7 @@ void TForm1::FlatButton30Click() {
     }
     const auto stamp = [this](bool leaving) {
         try {
-            shell::stampOnline(ConnStr, CurUserName, leaving);
+            shell::stampOnline(context_.ConnStr, context_.CurUserName, leaving);
         } catch (const db::DbError& e) {
             os::debugLog(QStringLiteral("online stamp not set: ") + e.message());
         }
@@ -167,8 +167,8 @@ void TForm1::FlatButton30Click() {
     // in the last three minutes.
     stamp(true);
     QProcessEnvironment handOver;
-    handOver.insert(QString::fromLatin1(shell::kHandOverPasswordVariable), CurUserPassword);
-    if (!shell::startProgram(kKessup, {QStringLiteral("doit"), CurUserName}, handOver)) {
+    handOver.insert(QString::fromLatin1(shell::kHandOverPasswordVariable), context_.CurUserPassword);
+    if (!shell::startProgram(kKessup, {QStringLiteral("doit"), context_.CurUserName}, handOver)) {
         stamp(false);
         ui::showMessage(kKessupMissing);
         return;

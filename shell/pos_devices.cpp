@@ -4,7 +4,6 @@
 #include "platform/devices/serial_line.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
-#include "platform/ui/dialogs.h"
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <array>
@@ -91,26 +90,24 @@ QString portDevice(const QString& portName) {
     return os::programSetting(QStringLiteral("Devices/") + portName, fallback);
 }
 
-void OpenMoneyBox(const QString& port, const QString& drawerCmd) {
+QString OpenMoneyBox(const QString& port, const QString& drawerCmd) {
     const QByteArray bytes = drawerCommandBytes(drawerCmd);
-    if (port == QLatin1String("USB")) {
-        if (!bytes.isEmpty()) P_WriteToPrinter(GetDefaultPrinterName(), bytes);
-        return;
-    }
+    if (port == QLatin1String("USB"))
+        return bytes.isEmpty() ? QString() : P_WriteToPrinter(GetDefaultPrinterName(), bytes);
     const QString device = portDevice(port);
     if (device.isEmpty()) {
         os::debugLog(QStringLiteral("drawer: \"%1\" is no printer port").arg(port));
-        return;
+        return {};
     }
     devices::writeToDevice(device, bytes);
+    return {};
 }
 
 QString GetDefaultPrinterName() { return devices::defaultPrinterName(); }
 
-bool P_WriteToPrinter(const QString& printerName, const QByteArray& bytes) {
+QString P_WriteToPrinter(const QString& printerName, const QByteArray& bytes) {
     const int error = devices::printRaw(printerName, QStringLiteral("正在处理打印..."), bytes);
-    if (error != 0) ui::showMessage(QStringLiteral("错误： %1").arg(error));
-    return error == 0;
+    return error == 0 ? QString() : QStringLiteral("错误： %1").arg(error);
 }
 
 void ShowMoney(const QString& port, const QString& amount) {
@@ -127,7 +124,7 @@ struct PoleDisplays::Display {
     bool warned = false;
 };
 
-PoleDisplays::PoleDisplays() : previous_(g_displays) { g_displays = this; }
+PoleDisplays::PoleDisplays(Tell tell) : tell_(std::move(tell)), previous_(g_displays) { g_displays = this; }
 
 PoleDisplays::~PoleDisplays() { g_displays = previous_; }
 
@@ -156,10 +153,10 @@ PoleDisplays::Display& PoleDisplays::display(const QString& port) {
 }
 
 void PoleDisplays::warn(Display& display, const QString& text) {
-    if (std::exchange(display.warned, true))
+    if (std::exchange(display.warned, true) || !tell_)
         os::debugLog(QStringLiteral("pole display: ") + text);
     else
-        ui::showMessage(text);
+        tell_(text);
 }
 
 void PoleDisplays::show(const QString& port, const QString& amount, std::chrono::milliseconds settle) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -24,13 +25,15 @@ QString portDevice(const QString& portName);
 
 // Kicks the drawer with the command `drawerCmd`: on "USB" as a raw job to
 // the default printer, otherwise written to the port's device. A drawer that
-// does not open gives no message (the shop sees it).
-void OpenMoneyBox(const QString& port, const QString& drawerCmd);
+// does not open is not told (the shop sees it); what the caller is to tell is
+// the raw job's failure (P_WriteToPrinter's), else empty.
+[[nodiscard]] QString OpenMoneyBox(const QString& port, const QString& drawerCmd);
 // The system's default printer; empty when there is none.
 QString GetDefaultPrinterName();
-// One raw job of `bytes` to `printerName`; a printer that cannot be reached
-// is told as "错误： " and the print system's error number, and gives false.
-bool P_WriteToPrinter(const QString& printerName, const QByteArray& bytes);
+// One raw job of `bytes` to `printerName`. Empty when it went; for a printer
+// that cannot be reached, what the caller tells the person: "错误： " and the
+// print system's error number.
+[[nodiscard]] QString P_WriteToPrinter(const QString& printerName, const QByteArray& bytes);
 // Shows `amount` on the pole display at `port` (2400 baud, 8N1, XON/XOFF)
 // without waiting for it (PoleDisplays::show, with the display's 300 ms to
 // settle); on "LPT1" a drawer pulse goes to that port instead.
@@ -41,10 +44,17 @@ void ShowMoney(const QString& port, const QString& amount);
 // window never waits for the display. A display that cannot be opened or
 // fails to send is told to the user once in the run; after that its frames
 // go on silently, each call opening its line again when it has been lost.
+// A display's trouble can come while no window is calling (a line lost
+// between frames), so the program's start says how it is told: `tell`; the
+// displays made on first use have none, and their trouble goes to the debug
+// log.
 class PoleDisplays {
 public:
-    // While it lives, the pole displays in use (a test gets a run of its own).
-    PoleDisplays();
+    using Tell = std::function<void(const QString& text)>;
+
+    // While it lives, the pole displays in use (a program's start and a test
+    // each make their own).
+    explicit PoleDisplays(Tell tell = {});
     ~PoleDisplays();
     PoleDisplays(const PoleDisplays&) = delete;
     PoleDisplays& operator=(const PoleDisplays&) = delete;
@@ -64,6 +74,7 @@ private:
     void warn(Display& display, const QString& text);
 
     std::map<QString, std::unique_ptr<Display>> displays_;  // by port name
+    Tell tell_;
     PoleDisplays* previous_;
 };
 

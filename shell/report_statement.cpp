@@ -1,13 +1,6 @@
 #include "shell/report_statement.h"
-#include "platform/ui/form_registry.h"
-#include "platform/ui/named_controls.h"
-#include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include "shell/pub_date_search_logic.h"
-#include "shell/show_sql_table.h"
-#include <QComboBox>
-#include <QDateEdit>
-#include <QGridLayout>
-#include <QLabel>
 
 namespace shell {
 
@@ -35,43 +28,5 @@ ReportStatement periodStatement(const QString& text, const QString& dateColumn, 
 }
 
 QDate monthStart(QDate today) { return QDate(today.year(), today.month(), 1); }
-
-bool showReport(const QString& title, const ReportStatement& statement) {
-    auto* result = ui::FormRegistry::get<TShowSQLTable>(QStringLiteral("TShowSQLTable"));
-    if (!result) return false;
-    result->RzPanel1->setText(title);
-    result->setSqlText(statement.sql);
-    result->SQLParams = statement.params;
-    ui::bringUp(result);
-    return result->lastRunSucceeded();
-}
-
-void fillWarehouseChoice(QComboBox* box, const QStringList& warehouses) {
-    ui::setItems(box, warehouses);
-    box->addItem(kAllWarehouses.toString());
-    box->setCurrentIndex(box->count() - 1);
-}
-
-std::optional<QString> chosenWarehouse(const QComboBox* box) {
-    if (box->currentText() == kAllWarehouses) return std::nullopt;
-    return box->currentText();
-}
-
-QDateEdit* reportDateBox(QWidget* parent, const char* name) {
-    auto* box = ui::named(new QDateEdit(parent), name);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setCalendarPopup(true);
-    return box;
-}
-
-QGridLayout* captionedRows(QWidget* parent, std::initializer_list<std::pair<const char*, QWidget*>> rows) {
-    auto* grid = new QGridLayout;
-    int r = 0;
-    for (const auto& [caption, box] : rows) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption), parent), r, 0);
-        grid->addWidget(box, r++, 1);
-    }
-    return grid;
-}
 
 }  // namespace shell

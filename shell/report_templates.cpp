@@ -2,7 +2,6 @@
 #include "platform/files/folder.h"
 #include "platform/os/program_folder.h"
 #include "platform/report/report.h"
-#include "platform/ui/dialogs.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -44,18 +43,13 @@ QString templatePath(const QString& folder, const QString& fileName) {
     return {};
 }
 
-bool loadTemplate(report::Report& report, const QString& folder, const QString& fileName) {
-    if (fileName.trimmed().isEmpty()) {
-        ui::showMessage(QStringLiteral("请先选择打印格式。"));
-        return false;
-    }
+QString loadTemplate(report::Report& report, const QString& folder, const QString& fileName) {
+    if (fileName.trimmed().isEmpty()) return QStringLiteral("请先选择打印格式。");
     const QString path = templatePath(folder, fileName);
     // A missing layout is said, not replaced by whatever was loaded before.
-    if (path.isEmpty() || !report.loadFromFile(path)) {
-        ui::showMessage(QStringLiteral("打印格式文件不存在：") + fileName + QStringLiteral("，请重新选择打印格式。"));
-        return false;
-    }
-    return true;
+    if (path.isEmpty() || !report.loadFromFile(path))
+        return QStringLiteral("打印格式文件不存在：") + fileName + QStringLiteral("，请重新选择打印格式。");
+    return {};
 }
 
 }  // namespace shell

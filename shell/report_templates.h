@@ -33,8 +33,9 @@ QStringList templateFiles(const QString& folder);
 QString templatePath(const QString& folder, const QString& fileName);
 
 // Loads the template `fileName` of data/<folder>/ into `report`. An empty
-// name or a template that is not there is said, and the report is not
-// touched; false then.
-bool loadTemplate(report::Report& report, const QString& folder, const QString& fileName);
+// name or a template that is not there is refused and the report is not
+// touched: the result is then the text to say to the person, empty when
+// the template was loaded.
+QString loadTemplate(report::Report& report, const QString& folder, const QString& fileName);
 
 }  // namespace shell

@@ -1,7 +1,7 @@
 #include "shell/reserved_number.h"
 #include "platform/ui/dialogs.h"
 #include "shell/app_context.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include <QDateEdit>
 #include <QEvent>
 #include <QLineEdit>

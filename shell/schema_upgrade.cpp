@@ -4,67 +4,38 @@
 #include "platform/db/transaction.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
-#include "platform/ui/dialogs.h"
 #include "shell/jet_ddl.h"
 #include "shell/schema_toolkit.h"
 #include "shell/sql_helpers.h"
 #include "shell/upgrade_run.h"
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace shell {
-
-namespace {
-
-const QString kCompletion = QStringLiteral(
-    "恭喜，更新调整完毕，累积更新如下：\n"
-    "1.数据库升级到当前版本。\n"
-    "2.新增售后记录和商品售后提醒。\n"
-    "3.客户、供应商往来和会员积分改用明细账。\n"
-    "4.商品支持辅助单位和颜色、尺码、条码、批次。\n"
-    "访问官方网站了解更多？");
-
-void showCompletion(const UpgradeOptions& options) {
-    const ui::Answer answer = ui::Dialogs::current().message(
-        QStringLiteral("提示"), kCompletion, ui::Buttons::OkCancel, ui::Icon::Information);
-    if (answer != ui::Answer::Ok) return;
-    const QString page = options.oemCompanyName.isEmpty()
-                             ? os::programSetting(QStringLiteral("Upgrade/WebSite"), QString())
-                             : options.oemWebsite;
-    if (!page.isEmpty()) QDesktopServices::openUrl(QUrl(page));
-}
-
-}  // namespace
 
 QString upgradeBackupPath(const QString& backupPath) {
     return QDir(backupFolder(backupPath)).filePath(QStringLiteral("自动备份.mdb"));
 }
 
-bool upgradeSchema(const QString& connStr, const UpgradeOptions& options) {
-    const auto stepsDone = [&options] {
-        if (options.stepsDone) options.stepsDone();
-    };
+UpgradeResult runUpgrade(const QString& connStr, const UpgradeOptions& options) {
+    UpgradeResult result;
+    UpgradeRun upgrade(connStr, options);
     try {
-        UpgradeRun(connStr, options).run();
+        upgrade.run();
+        result.done = true;
     } catch (const UpgradeStopped& e) {
-        stepsDone();
-        ui::showMessage(e.message());
-        return false;
+        result.failure = e.message();
     } catch (const db::DbError& e) {
         // A busy or unwritable database is said in its own plain words; the
         // engine's words go to the debug log, never to the person.
-        stepsDone();
         os::debugLog(QStringLiteral("upgrade failed: %1").arg(e.message()));
-        ui::showMessage(e.kind() == db::DbError::Kind::Other ? QStringLiteral("数据库升级失败，数据库没有改变。")
-                                                             : e.message());
-        return false;
+        result.failure = e.kind() == db::DbError::Kind::Other ? QStringLiteral("数据库升级失败，数据库没有改变。")
+                                                              : e.message();
     }
-    stepsDone();
-    if (!options.fromConversion) showCompletion(options);
-    return true;
+    result.warnings = upgrade.warnings();
+    if (options.stepsDone) options.stepsDone();
+    return result;
 }
 
 void UpgradeRun::run() {
@@ -209,8 +180,8 @@ void UpgradeRun::warnOfEarlyDates() {
     early.bind("day", "1900-01-01");
     early.open();
     if (early.eof()) return;
-    ui::showMessage(QStringLiteral("注意，销售记录表有日期是小于1900年的日期记录，会导致数据出错。单号是：") +
-                    early.field(0).asString() + QStringLiteral("，建议删除这个销售单重新录入。"));
+    warnings_ << QStringLiteral("注意，销售记录表有日期是小于1900年的日期记录，会导致数据出错。单号是：") +
+                     early.field(0).asString() + QStringLiteral("，建议删除这个销售单重新录入。");
 }
 
 // Every date column keeps one text for midnight and refuses dates that do

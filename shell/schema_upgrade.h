@@ -1,5 +1,7 @@
 #pragma once
+#include "shell/show_busy.h"
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace shell {
@@ -39,6 +41,17 @@ struct UpgradeOptions {
     // Called once when the steps are over, before any closing message: the
     // window restores its cursor here.
     std::function<void()> stepsDone;
+    // Shows the person the long steps (the stock totals summed afresh) are
+    // alive.
+    ShowBusy showBusy;
+};
+
+// How an upgrade or a conversion ended, for the window to say: what it found
+// in the data on the way (in order), and why it stopped when it did.
+struct UpgradeResult {
+    bool done = false;
+    QStringList warnings;
+    QString failure;  // empty when done
 };
 
 // Brings the database to the current layout: adds the tables, columns and
@@ -49,9 +62,9 @@ struct UpgradeOptions {
 // upgradeBackupPath(options.backupPath).
 //
 // A database that cannot be read or written (locked, read-only, damaged)
-// stops the run with the database's message; it then returns false and no
-// further step has run. Otherwise it ends with the completion box.
-bool upgradeSchema(const QString& connStr, const UpgradeOptions& options = {});
+// stops the run with the database's message as its failure; no further step
+// has run then.
+UpgradeResult runUpgrade(const QString& connStr, const UpgradeOptions& options = {});
 
 // Converts a database of the earlier layout (warehouses only as a dropdown
 // list, suppliers in their own table, stock as rows of the old stock table,
@@ -59,9 +72,8 @@ bool upgradeSchema(const QString& connStr, const UpgradeOptions& options = {});
 // assembly documents are emptied, the old stock becomes SKU rows and an
 // opening stocktake, suppliers become partners, opening balances become
 // ledger rows; then the upgrade runs. The conversion runs after the backup
-// and in one transaction, so a failure leaves the database as it was; it
-// then says why and returns false.
-bool convertOldDatabase(const QString& connStr, UpgradeOptions options);
+// and in one transaction, so a failure leaves the database as it was.
+UpgradeResult runConversion(const QString& connStr, UpgradeOptions options);
 
 // 自动备份.mdb in the backup folder of `backupPath` (shell/backup.h).
 QString upgradeBackupPath(const QString& backupPath = {});

@@ -2,7 +2,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "shell/app_context.h"
-#include "shell/backup.h"
+#include "shell/backup_progress.h"
 #include "shell/backup_list.h"
 #include "shell/settings_form.h"
 #include <QDir>

@@ -2,6 +2,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/app_context.h"
+#include "shell/data_ini_save.h"
 #include "shell/login_logic.h"
 #include "shell/pos_devices.h"
 #include "shell/report_templates.h"
@@ -149,7 +150,8 @@ void TSysSetForm::FlatButton9Click() {
 
 void TSysSetForm::FlatButton3Click() {
     setWindowTitle(QStringLiteral("发送指令[ %1 ]到 %2 端口。").arg(text(FlatComboBox8), text(FlatComboBox13)));
-    shell::OpenMoneyBox(text(FlatComboBox13), text(FlatComboBox8));
+    const QString failure = shell::OpenMoneyBox(text(FlatComboBox13), text(FlatComboBox8));
+    if (!failure.isEmpty()) ui::showMessage(failure);
 }
 
 void TSysSetForm::FlatButton7Click() { shell::ShowMoney(text(FlatComboBox10), QStringLiteral("88888.88")); }

@@ -8,6 +8,7 @@
 #include "shell/log_form.h"
 #include "shell/login_form.h"
 #include "shell/main_window.h"
+#include "shell/pos_devices.h"
 #include "shell/programs.h"
 #include "shell/pub_date_search.h"
 #include "shell/quanxian_form.h"
@@ -42,18 +43,21 @@ std::unique_ptr<OstrandStart> startOstrand(QApplication& app, const SubsystemFor
         return nullptr;
     }
     app.setQuitOnLastWindowClosed(false);
-    // The main window holds the run's state and the login window decides the
-    // database at its creation: both are built now. Every other window is
-    // built the first time it is opened and kept for the run.
-    started->mainWindow = std::make_unique<TForm1>();
+    started->poleDisplays = std::make_unique<PoleDisplays>(ui::showMessage);
+    // The run's context is made first, and goes after the main window that
+    // shows it. The login window decides the database at its creation: both
+    // windows are built now. Every other window is built the first time it
+    // is opened, handed the context and kept for the run.
+    started->context = std::make_unique<AppContext>();
+    started->mainWindow = std::make_unique<TForm1>(*started->context);
     TForm1* form1 = started->mainWindow.get();
     // Another program of the suite (the restore tool) may ask the back office
     // to close: it closes as its user would close the main window.
     started->instance->listenForCloseRequests([form1] { return form1->close(); });
     started->loginWindow = std::make_unique<TLoginForm>(form1);
     if (!started->loginWindow->FormCreate()) return nullptr;
-    registerShellForms(*form1);
-    if (createSubsystemForms) createSubsystemForms(*form1);
+    registerShellForms(*started->context);
+    if (createSubsystemForms) createSubsystemForms(*started->context);
     started->loginWindow->show();
     return started;
 }

@@ -12,15 +12,20 @@ class SingleInstance;
 namespace shell {
 
 struct AppContext;
+class PoleDisplays;
 // Registers the windows of the subsystems above the shell.
 using SubsystemForms = std::function<void(AppContext&)>;
 
 // What the back office's start-up built, kept while it runs: its lock, the
-// main window (hidden) and the login window.
+// pole displays the settings window tries (their trouble told in a message
+// box), the run's context, the main window (hidden) on it and the login
+// window.
 struct OstrandStart {
     OstrandStart();
     ~OstrandStart();
     std::unique_ptr<os::SingleInstance> instance;
+    std::unique_ptr<PoleDisplays> poleDisplays;
+    std::unique_ptr<AppContext> context;
     std::unique_ptr<TForm1> mainWindow;
     std::unique_ptr<TLoginForm> loginWindow;
 };
@@ -34,7 +39,7 @@ std::unique_ptr<OstrandStart> startOstrand(QApplication& app, const SubsystemFor
 // created hidden, then the login window, whose creation opens the database.
 // `createSubsystemForms` registers the windows of the subsystems above the
 // shell by class name, after the shell's own; each is built when first opened
-// and handed the run's context, the main window's.
+// and handed the run's context.
 // Returns the program's exit code.
 int runOstrand(QApplication& app, const SubsystemForms& createSubsystemForms = {});
 

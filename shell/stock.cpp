@@ -5,7 +5,6 @@
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
 #include "platform/os/debug_log.h"
-#include "platform/ui/busy_progress.h"
 #include "shell/jet_ddl.h"
 #include "shell/stock_movements.h"
 #include <sqlite3.h>
@@ -415,10 +414,13 @@ QString freshStockTotalsSql() {
     return QStringLiteral("SELECT %1 FROM (%2) 新算").arg(columns.join(u','), all.stockSql());
 }
 
-void rebuildStockTotals(const QString& connStr) {
+void rebuildStockTotals(const QString& connStr, const ShowBusy& showBusy) {
     // Summing years of lines takes seconds, while the program is starting
     // and nothing else on the screen says it is alive.
-    ui::BusyProgress busy(QStringLiteral("正在重新计算库存，请稍候…"), 0, connStr);
+    if (showBusy) {
+        showBusy(QStringLiteral("正在重新计算库存，请稍候…"), [&connStr] { rebuildStockTotals(connStr, {}); });
+        return;
+    }
     const QStringList keys = KucunQuery(StockGrouping::SkuWarehouse).keyColumns();
     QStringList values;
     for (const Member& m : members()) values << m.totalsColumn;

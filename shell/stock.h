@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/show_busy.h"
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -120,7 +121,7 @@ private:
     bool rowCounts_ = false;  // the members also count their rows (refilling the totals)
 
     friend QString freshStockTotalsSql();
-    friend void rebuildStockTotals(const QString& connStr);
+    friend void rebuildStockTotals(const QString& connStr, const ShowBusy& showBusy);
 };
 
 // Every movement row summed afresh per SKU and warehouse, as 库存汇总表
@@ -130,8 +131,9 @@ private:
 QString freshStockTotalsSql();
 
 // Sums every movement row afresh into 库存汇总表, replacing what it held, in
-// one transaction. The triggers keep the totals current from then on.
-void rebuildStockTotals(const QString& connStr);
+// one transaction. The triggers keep the totals current from then on. It
+// takes seconds on years of lines: `showBusy` shows the person it is alive.
+void rebuildStockTotals(const QString& connStr, const ShowBusy& showBusy = {});
 
 // A bulk change of the key of movement rows, as the kept totals take it:
 // the totals rows `where` selects (a condition over 库存汇总表's columns,

@@ -212,7 +212,7 @@ void UpgradeRun::keepStockTotals() {
     const auto conn = db::Connection::shared(connStr_);
     for (const QString& sql : deliveredStatementsFor(QStringLiteral("库存汇总表")) + stockTotalsTriggers())
         conn->execScript(sql);
-    rebuildStockTotals(connStr_);
+    rebuildStockTotals(connStr_, options_.showBusy);
 }
 
 // Kept stock totals from before their stock column: the table is made again

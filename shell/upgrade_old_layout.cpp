@@ -6,7 +6,6 @@
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
-#include "platform/ui/dialogs.h"
 #include "shell/clear_history_logic.h"
 #include "shell/schema_toolkit.h"
 #include "shell/stock.h"
@@ -32,21 +31,23 @@ QString left50(const db::Field& f) { return f.asString().left(50); }
 
 }  // namespace
 
-bool convertOldDatabase(const QString& connStr, UpgradeOptions options) {
+UpgradeResult runConversion(const QString& connStr, UpgradeOptions options) {
     try {
         UpgradeRun conversion(connStr, options);
         conversion.convert();
         if (options.defaultWarehouse.isEmpty()) options.defaultWarehouse = conversion.conversionWarehouse();
     } catch (const db::DbError& e) {
         if (options.stepsDone) options.stepsDone();
-        ui::showFailure(QStringLiteral("升级到专业版数据库失败，数据库没有改变。"), e.message());
-        return false;
+        UpgradeResult stopped;
+        stopped.failure = QStringLiteral("升级到专业版数据库失败，数据库没有改变。");
+        os::debugLog(stopped.failure + QStringLiteral(": ") + e.message());
+        return stopped;
     }
     options.fromConversion = true;
     // The backup taken before the conversion is the one of the old database.
     options.backedUp = true;
     if (options.progress) options.progress(QStringLiteral("升级数据库结构"));
-    return upgradeSchema(connStr, options);
+    return runUpgrade(connStr, options);
 }
 
 void UpgradeRun::convert() { changeData(&UpgradeRun::convertOldLayout); }

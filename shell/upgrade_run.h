@@ -25,6 +25,8 @@ public:
     void convert();
     // The warehouse the conversion's rows went to, when it had to find one.
     const QString& conversionWarehouse() const { return warehouse_; }
+    // What the run found in the data that the person should hear of.
+    const QStringList& warnings() const { return warnings_; }
 
 private:
     // The steps (schema_upgrade.cpp).
@@ -90,6 +92,7 @@ private:
     const UpgradeOptions& options_;
     bool backedUp_ = false;
     QString warehouse_;
+    QStringList warnings_;
 };
 
 }  // namespace shell

@@ -58,7 +58,7 @@ protected:
         receiptSetup.footText = u("谢谢惠顾");
         flow.commit = {conn, TillFolder::kCashier};
         flow.printAlways = true;
-        number = cashier::reserveSaleNumber(numbering, kDay);
+        number = cashier::reserveSaleNumber(numbering, kDay).number;
     }
 
     void scan(const char* code, int times = 1) {
@@ -102,7 +102,7 @@ protected:
         sale.clear();
         editingHeld = false;
         password = {};
-        number = cashier::reserveSaleNumber(numbering, kDay);
+        number = cashier::reserveSaleNumber(numbering, kDay).number;
     }
     double figure(const QString& sql, const QVariantHash& params = {}) const {
         return db::Query::scalar(conn, sql, params).asNumber();

@@ -1,5 +1,6 @@
 #include "cashier/cashier_window.h"
 #include "platform/devices/raw_print.h"
+#include "platform/ui/dialogs.h"
 #include "shell/pos_devices.h"
 #include "tests/cashier/till_fixture.h"
 #include "tests/fixtures/pty_pair.h"
@@ -39,7 +40,7 @@ protected:
     }
 
     TillFolder shop;
-    shell::PoleDisplays displays;
+    shell::PoleDisplays displays{ui::showMessage};
     cashier::Tform1 window;
 };
 

@@ -16,7 +16,7 @@ inline void saveCounterDataIni() {
     ini.ReceiptFile = QStringLiteral("收银小票-58MM.fr3");
     ini.PrinterPort = QStringLiteral("COM1");
     ini.DrawerCmd = QStringLiteral("CHR(27)+'p'+CHR(7)");
-    shell::SaveSysset_Ini(ini);
+    shell::writeDataIni(ini);
 }
 
 // A program folder as the till finds it in a shop: the delivered database,

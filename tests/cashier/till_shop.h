@@ -61,7 +61,7 @@ inline shell::Numbering tillNumbering(const ProgramFolder& pf, const QString& op
 // A sale of the walk-in customer at 总仓 under a fresh reservation.
 inline cashier::TillSale tillSale(const shell::Numbering& n) {
     cashier::TillSale s;
-    s.number = cashier::reserveSaleNumber(n, QDate(2024, 3, 5));
+    s.number = cashier::reserveSaleNumber(n, QDate(2024, 3, 5)).number;
     s.date = QStringLiteral("2024-03-05");
     s.customerCode = QStringLiteral("0");
     s.customerName = QStringLiteral("散客");

@@ -10,6 +10,7 @@
 #include "tests/fixtures/table_rows.h"
 #include <gtest/gtest.h>
 #include <memory>
+#include "tests/fixtures/main_window_on_context.h"
 
 // The fixed-asset windows and the generic record forms on a fresh program
 // folder, the operator holding every right.
@@ -70,7 +71,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     std::unique_ptr<TAdd_Data_Form> add;
     std::unique_ptr<TLOOK_DataForm> look;
     std::unique_ptr<TLookMemoForm> memo;

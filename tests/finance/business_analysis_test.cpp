@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 #include <memory>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     std::unique_ptr<TShowSQLTable> results;
     std::unique_ptr<TSMSForm> sms;
     std::unique_ptr<TJYForm> form;

@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <gtest/gtest.h>
 #include <memory>
+#include "tests/fixtures/main_window_on_context.h"
 
 // The cash and bank window on the account scenario, its operator holding
 // every right until a test takes one away.
@@ -72,7 +73,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     std::unique_ptr<TShowSQLTable> results;
     std::unique_ptr<TMoneyATMForm> window;
 };

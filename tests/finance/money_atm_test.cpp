@@ -94,7 +94,7 @@ TEST_F(MoneyWindowTest, LedgerShowsABackOfficeSaleOnItsDayInOrder) {
     pf.exec("insert into 客户表(客户编号,客户名称,客户类型) values('K1','甲','客户')");
     const shell::Numbering who = shell::numberingFor(conn(), form1, form1.CurUserName, form1.CurUserEmpNo);
     sales::SalesHeader sale;
-    sale.number = shell::Makenewdanhao(who, "销售记录表", QDate(2024, 5, 10), "运费", "日期");
+    sale.number = shell::drawNumber(who, "销售记录表", QDate(2024, 5, 10), "运费", "日期").number;
     sale.date = "2024-05-10";
     sale.customerName = "甲";
     sale.customerCode = "K1";

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     std::unique_ptr<TShouzhi_Add> add;
     std::unique_ptr<Tshouzhi_Look> look;
     std::unique_ptr<TShouZhiManger> list;

@@ -30,8 +30,8 @@ protected:
     void TearDown() override { os::setFixedNow(QDateTime()); }
 
     QString reserve() const {
-        return shell::Makenewdanhao(who, finance::kVoucherTable, QDate(2026, 3, 5), finance::kVoucherMarker,
-                                    finance::kVoucherDateColumn);
+        return shell::drawNumber(who, finance::kVoucherTable, QDate(2026, 3, 5), finance::kVoucherMarker,
+                              finance::kVoucherDateColumn).number;
     }
     // Rent paid from 现金 and a refund into 银行, dated 2026-03-05.
     Voucher voucher(const QString& number) const {

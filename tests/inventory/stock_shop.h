@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 // A small shop on 2025-03-20:
 //   P1 衬衫 (服装; cost 5, price 10; limits 2..7), SKUs 红/M (B1, 3 opening
@@ -60,5 +61,5 @@ protected:
     ProgramFolder pf;
     QTemporaryDir backups;
     ScriptedDialogs dialogs;
-    TForm1 form1;
+    MainWindowOnContext form1;
 };

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
+#include "tests/fixtures/main_window_on_context.h"
 
 // The stocktake windows and the stock-aware picker on the picker's small
 // shop. Stock in 总仓: P1 黑/M (690001) 31, P1 白/L (690002) 2.5, P2 蓝/30
@@ -103,7 +104,7 @@ protected:
     QString savedDateFormat;
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     std::unique_ptr<TSales_SelectPro> picker;
     std::unique_ptr<TPandian_add> sheet;
     std::unique_ptr<TPandian_Look> look;

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include "tests/fixtures/main_window_on_context.h"
 
 // The stock windows on the picker's small shop. Stock in 总仓: P1 黑/M 31,
 // P1 白/L 2.5, P2 蓝/30 0, P3 灰/F 3 (barcode 690004); in 分仓: P1 白/L 2,
@@ -111,6 +112,6 @@ protected:
     QString savedDateFormat;
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     std::unique_ptr<TSales_SelectPro> picker;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/form_registry.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
+#include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QComboBox>
@@ -82,7 +83,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     TKehu_ADD* dialog = nullptr;
 };
 

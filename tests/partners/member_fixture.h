@@ -9,6 +9,7 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QComboBox>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 inline QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -61,5 +62,5 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
 };

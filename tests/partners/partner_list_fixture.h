@@ -11,6 +11,7 @@
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 inline QString u(const char* s) { return QString::fromUtf8(s); }
 
@@ -88,7 +89,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     TKeHuForm* list = nullptr;
     TKehu_EDIT* record = nullptr;
     TShowSQLTable* result = nullptr;

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 inline QString u8(const char* s) { return QString::fromUtf8(s); }
 
@@ -124,5 +125,5 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
 };

@@ -10,6 +10,7 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QHeaderView>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "products/product_forms.h"
 #include "products/product_rules.h"
 #include "shell/main_window.h"
+#include "tests/fixtures/main_window_on_context.h"
 #include "shell/settings.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
@@ -140,7 +141,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
 };
 
 }  // namespace

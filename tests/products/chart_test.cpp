@@ -14,6 +14,7 @@
 #include <QPieSeries>
 #include <QXYSeries>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     TChart_Form chart{form1};
 };
 

@@ -8,6 +8,7 @@
 #include "products/jiage_form.h"
 #include "shell/main_window.h"
 #include "shell/show_sql_table.h"
+#include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QDir>
@@ -66,7 +67,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     QString conn;
     std::unique_ptr<TJiaGe_Edit> form;
     std::unique_ptr<TJiaGeForm> list;

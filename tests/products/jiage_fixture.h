@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include "tests/fixtures/main_window_on_context.h"
 
 // Stands in for a window the product file only brings up.
 class WindowDouble : public QWidget {
@@ -66,6 +67,6 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     std::unique_ptr<TJiaGeForm> form;
 };

@@ -6,6 +6,7 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     TKuanshiForm form{form1};
 };
 

@@ -3,6 +3,7 @@
 #include "products/sales_select_pro.h"
 #include "products/select_pro_logic.h"
 #include "shell/main_window.h"
+#include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/products/picker_shop.h"
 #include <QComboBox>
@@ -133,7 +134,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     TestCaller caller;
     std::unique_ptr<TSales_SelectPro> picker;
 };

@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QComboBox>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ protected:
     QString savedDateFormat;
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     std::unique_ptr<TJinHuoDan> dan;
 };
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
+#include "tests/fixtures/main_window_on_context.h"
 
 // The purchase document and its picker on the picker's small shop (P1 with
 // the SKUs 黑/M 690001 and 白/L 690002, P2 蓝/30 690003, P3 "O'Neil 帽"
@@ -75,7 +76,7 @@ protected:
     QString savedDateFormat;
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     std::unique_ptr<TJinhuo_SelectProduct> picker;
     std::unique_ptr<TJinHuoDan> dan;
 };

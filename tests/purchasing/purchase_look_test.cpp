@@ -16,6 +16,7 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/purchasing/saved_purchase_shop.h"
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ protected:
     QString savedDateFormat;
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     std::unique_ptr<TJinHuoDan> dan;
     std::unique_ptr<TSales_Dan> sale;
     std::unique_ptr<TJinHuoDan_Look> look;

@@ -6,6 +6,7 @@
 #include "purchasing/purchase_manger.h"
 #include "shell/main_window.h"
 #include "shell/navigation.h"
+#include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/fixtures/table_rows.h"
@@ -113,7 +114,7 @@ protected:
     QString savedDateFormat;
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     std::unique_ptr<TJinHuoManger> list;
 };
 

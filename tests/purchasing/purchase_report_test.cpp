@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     TShowSQLTable result{form1};
 };
 

@@ -21,7 +21,7 @@ protected:
         pf.exec(u("insert into 颜色尺码表(商品编号,颜色,尺码,条码,批次) values('P2','红','L','692','')"));
         pf.exec(u("insert into 客户表(客户编号,客户名称,客户类型) values('S1','O''Brien','供应商')"));
         n = {pf.connectionString(), u("管理员"), u("01"), u("4"), false, u("0"), u("4")};
-        header.number = shell::Makenewdanhao(n, u("采购明细表"), QDate(2026, 5, 4), u("运费"), u("日期"));
+        header.number = shell::drawNumber(n, u("采购明细表"), QDate(2026, 5, 4), u("运费"), u("日期")).number;
         header.date = u("2026-05-04");
         header.supplierName = u("O'Brien");
         header.supplierCode = u("S1");
@@ -86,7 +86,7 @@ TEST_F(PurchaseSaveTest, PriceUpdatesTouchExactlyTheProductsOfThePostedLines) {
                           Case{true, true, "P1:6.0/9.0/8.0/7.0/S1,P2:3.0/9.0/8.0/7.0/S1,P3:5.0/9.0/8.0/7.0/S0"},
                           Case{true, false, "P1:6.0/10.0/9.0/8.0/S1,P2:3.0/4.0/4.0/4.0/S1,P3:5.0/9.0/8.0/7.0/S0"}}) {
         pf.exec(u("update 商品表 set 进价=5,单价=9,批发价=8,会员价=7,供应商编号='S0'"));
-        header.number = shell::Makenewdanhao(n, u("采购明细表"), QDate(2026, 5, 4), u("运费"), u("日期"));
+        header.number = shell::drawNumber(n, u("采购明细表"), QDate(2026, 5, 4), u("运费"), u("日期")).number;
         header.posted = c.posted;
         options.keepSalePrices = c.keep;
         ASSERT_EQ(save(), purchasing::SaveResult::Saved);

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <gtest/gtest.h>
 #include <memory>
+#include "tests/fixtures/main_window_on_context.h"
 
 // The sales document on the picker's small shop, with the customer O'Neil
 // (wholesale prices, opening balance 20 and points 5).
@@ -95,7 +96,7 @@ protected:
     QString savedDateFormat;
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     std::unique_ptr<TSales_SelectPro> picker;
     std::unique_ptr<TSales_Dan> dan;
 };

@@ -9,6 +9,7 @@
 #include "tests/sales/saved_sale_shop.h"
 #include <QTest>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ protected:
     QString savedDateFormat;
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     std::unique_ptr<TSales_Dan_Look> look;
 };
 

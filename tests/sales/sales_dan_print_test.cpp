@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ protected:
     LoginFormats formats;
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     QTemporaryDir jobs;
     std::unique_ptr<TSales_SelectPro> picker;
     std::unique_ptr<TKehu_ADD> partnerDialog;

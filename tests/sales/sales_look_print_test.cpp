@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ protected:
     LoginFormats formats;
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     ui::MemTable lines;
     sales::SavedDocumentPrint doc;
     QTemporaryDir jobs;

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ protected:
     LoginFormats formats;
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     ui::MemTable lines;
     sales::SalesPrintHeader header;
     QTemporaryDir jobs;

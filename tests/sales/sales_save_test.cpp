@@ -21,8 +21,8 @@ protected:
         n.danhaoDigits = QStringLiteral("4");
         n.codeBase = QStringLiteral("0");
         pf.exec(QStringLiteral("INSERT INTO 客户表(客户编号,客户名称,客户类型) VALUES ('K1','甲','客户')"));
-        header.number = shell::Makenewdanhao(n, QStringLiteral("销售记录表"), QDate(2024, 3, 5),
-                                             QStringLiteral("运费"), QStringLiteral("日期"));
+        header.number = shell::drawNumber(n, QStringLiteral("销售记录表"), QDate(2024, 3, 5),
+                                          QStringLiteral("运费"), QStringLiteral("日期")).number;
         header.date = QStringLiteral("2024-03-05");
         header.customerName = QStringLiteral("甲");
         header.customerCode = QStringLiteral("K1");
@@ -83,8 +83,8 @@ TEST_F(SaveTest, PaymentRowAndSettledFlagFollowTheAmounts) {
     for (const Case& k : cases) {
         lines.emptyTable();
         addLine(std::abs(k.total), k.total < 0 ? -1 : 1);
-        header.number = shell::Makenewdanhao(n, QStringLiteral("销售记录表"), QDate(2024, 3, 5),
-                                             QStringLiteral("运费"), QStringLiteral("日期"));
+        header.number = shell::drawNumber(n, QStringLiteral("销售记录表"), QDate(2024, 3, 5),
+                                          QStringLiteral("运费"), QStringLiteral("日期")).number;
         header.total = k.total;
         header.paid = k.paid;
         header.balance = k.balance;

@@ -2,7 +2,7 @@
 #include "platform/db/server_dump.h"
 #include "platform/os/program_folder.h"
 #include "shell/app_context.h"
-#include "shell/backup.h"
+#include "shell/backup_progress.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QDir>

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <map>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     TClearHistory form{form1};
     int styles = 0;
 };

@@ -1,6 +1,6 @@
 #include "platform/files/line_file.h"
 #include "platform/os/program_folder.h"
-#include "shell/data_ini.h"
+#include "shell/data_ini_save.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include "tests/fixtures/another_program.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"

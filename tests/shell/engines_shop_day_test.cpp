@@ -110,7 +110,7 @@ public:
 
 private:
     QString draw(const char* table, const char* marker, const char* dateColumn) const {
-        return shell::Makenewdanhao(office, u(table), kDay, u(marker), u(dateColumn));
+        return shell::drawNumber(office, u(table), kDay, u(marker), u(dateColumn)).number;
     }
     static void add(ui::MemTable& lines, std::initializer_list<std::pair<const char*, QVariant>> values) {
         lines.append();

@@ -2,6 +2,7 @@
 #include "platform/files/folder.h"
 #include "platform/text/gbk.h"
 #include "shell/grid_helpers.h"
+#include "shell/keyword_search.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QDir>

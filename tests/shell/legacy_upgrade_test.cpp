@@ -5,7 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/os/program_folder.h"
 #include "shell/schema_toolkit.h"
-#include "shell/schema_upgrade.h"
+#include "shell/upgrade_dialogs.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QFile>

@@ -29,6 +29,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ protected:
 
     // The start-up as the main block runs it, then the login window shown.
     void start() {
-        form1 = std::make_unique<TForm1>();
+        form1 = std::make_unique<MainWindowOnContext>();
         login = std::make_unique<TLoginForm>(form1.get());
         created = login->FormCreate();
         if (created) login->show();
@@ -104,7 +105,7 @@ protected:
 
     ProgramFolder pf{ProgramFolder::Database::File};
     ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<MainWindowOnContext> form1;
     std::unique_ptr<TLoginForm> login;
     bool created = false;
 };
@@ -150,7 +151,7 @@ TEST_F(LoginTest, StartUpRefusals) {
         ProgramFolder folder{ProgramFolder::Database::File};
         ScriptedDialogs script;
         c.arrange(folder);
-        TForm1 f1;
+        MainWindowOnContext f1;
         TLoginForm lf(&f1);
         EXPECT_FALSE(lf.FormCreate());
         if (c.message.isEmpty()) {
@@ -206,7 +207,7 @@ TEST_F(LoginTest, UnreadableDatabaseEndsWithoutOfferingConversion) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(c.bytes);
         }
-        TForm1 f1;
+        MainWindowOnContext f1;
         TLoginForm lf(&f1);
         EXPECT_FALSE(lf.FormCreate());
         EXPECT_EQ(script.texts(), QStringList{QStringLiteral("无法打开数据库文件 data/data.mdb，文件已损坏或不是数据库文件，"
@@ -502,7 +503,7 @@ TEST_F(LoginTest, AnUnwritableDatabaseIsRefusedWithNothingMadeBesideIt) {
         const QByteArray before = bytesOf(folder.databasePath());
         const ReadOnlyFile readOnly(folder.file(QString::fromLatin1(made)));
         if (!readOnly.applied()) GTEST_SKIP() << "this process may write whatever it likes here";
-        TForm1 f1;
+        MainWindowOnContext f1;
         TLoginForm lf(&f1);
         EXPECT_FALSE(lf.FormCreate());
         EXPECT_EQ(script.texts(),
@@ -524,7 +525,7 @@ TEST_F(LoginTest, ADatabaseInANetworkFolderIsRefusedWithNothingMadeBesideIt) {
     const QByteArray before = bytesOf(folder.databasePath());
     const QStringList names = NetworkFolder::namesIn(folder.file("data"));
     const NetworkFolder share(folder.file("data"));
-    TForm1 f1;
+    MainWindowOnContext f1;
     TLoginForm lf(&f1);
     EXPECT_FALSE(lf.FormCreate());
     EXPECT_EQ(script.texts(), QStringList{shell::networkFolderMessage(QStringLiteral("data/data.mdb"))});

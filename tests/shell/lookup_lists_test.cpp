@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs dialogs;
-    TForm1 f;
+    MainWindowOnContext f;
 };
 
 TEST_F(LookupListsTest, CombosHoldTheRowsWithTheFirstAsTextAndTheStaffListTheOperator) {

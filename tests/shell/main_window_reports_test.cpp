@@ -7,6 +7,7 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QMenuBar>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs dialogs;
-    TForm1 f;
+    MainWindowOnContext f;
     TShowSQLTable result{f};
     TPubDateSearch search{f};
 };

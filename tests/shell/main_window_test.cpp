@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     explicit MainWindowTest(ProgramFolder::Database database = ProgramFolder::Database::OfTheRun) : pf(database) {}
     // The main window as a successful login leaves it, not yet shown.
-    std::unique_ptr<TForm1> loggedIn() {
-        auto f = std::make_unique<TForm1>();
+    std::unique_ptr<MainWindowOnContext> loggedIn() {
+        auto f = std::make_unique<MainWindowOnContext>();
         f->ConnStr = pf.connectionString();
         f->TEMPADO.setConnectionString(f->ConnStr);
         f->CurUserName = kAdmin;
@@ -261,7 +262,7 @@ TEST_F(MainWindowTest, ClosingSetsTheStampBackReleasesOpenReservationsAndRestore
 TEST_F(MainWindowTest, ClosingBeforeAnyLoginTouchesNothing) {
     pf.exec(QStringLiteral("update 员工资料表 set 上线时间='2026-05-01 08:00:00'"));
     os::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));
-    TForm1 f;
+    MainWindowOnContext f;
     f.close();
     EXPECT_EQ(scalar(pf, QStringLiteral("select 上线时间 from 员工资料表")), QStringLiteral("2026-05-01 08:00:00"));
     EXPECT_EQ(os::shortDateFormat(), QStringLiteral("yyyy-MM-dd"));

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMenuBar>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs dialogs;
-    TForm1 f;
+    MainWindowOnContext f;
 };
 
 // The command of the tools menu: right 91, a question, the move with its

@@ -5,6 +5,7 @@
 #include "shell/main_window.h"
 #include "shell/navigation_target.h"
 #include "shell/settings.h"
+#include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
@@ -214,7 +215,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs dialogs;
-    TForm1 f;
+    MainWindowOnContext f;
 };
 
 // How an entry is reached.

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     const QString marker = QStringLiteral("运费");
     for (int i = 0; i < args[3].toInt(); ++i) {
         const QString number =
-            shell::Makenewdanhao(n, table, QDate(2024, 3, 5), marker, QStringLiteral("日期"));
+            shell::drawNumber(n, table, QDate(2024, 3, 5), marker, QStringLiteral("日期")).number;
         if (number.isEmpty()) {
             std::fprintf(stderr, "no number drawn\n");
             return 1;

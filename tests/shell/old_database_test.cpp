@@ -13,6 +13,7 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QFile>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ protected:
 
     ProgramFolder pf{ProgramFolder::Database::File};
     ScriptedDialogs dialogs;
-    TForm1 form1;
+    MainWindowOnContext form1;
 };
 
 TEST_F(OldDatabaseTest, StockPartnersAndOpeningsComeOverAndTheProgramEnds) {

@@ -1,4 +1,5 @@
 #include "platform/devices/raw_print.h"
+#include "platform/ui/dialogs.h"
 #include "shell/pos_devices.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/pty_pair.h"
@@ -43,7 +44,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    shell::PoleDisplays displays;  // the lines and warnings of this test's run
+    shell::PoleDisplays displays{ui::showMessage};  // the lines and warnings of this test's run
 };
 
 }  // namespace
@@ -75,17 +76,17 @@ TEST_F(PosDevicesTest, OnlyTheFixedPortNamesMapToDevices) {
 TEST_F(PosDevicesTest, TheDrawerCommandGoesToThePrinterPort) {
     const QString lpt = emptyDevice(QStringLiteral("lp0"));
     mapPort(QStringLiteral("LPT1"), lpt);
-    shell::OpenMoneyBox(QStringLiteral("LPT1"), QStringLiteral("CHR(27)+'p'+CHR(7)"));
+    EXPECT_TRUE(shell::OpenMoneyBox(QStringLiteral("LPT1"), QStringLiteral("CHR(27)+'p'+CHR(7)")).isEmpty());
     EXPECT_EQ(fileBytes(lpt), hex("1B7007"));
 
     const QString empty = emptyDevice(QStringLiteral("lp1"));
     mapPort(QStringLiteral("LPT2"), empty);
-    shell::OpenMoneyBox(QStringLiteral("LPT2"), QStringLiteral("no such command"));
+    EXPECT_TRUE(shell::OpenMoneyBox(QStringLiteral("LPT2"), QStringLiteral("no such command")).isEmpty());
     EXPECT_EQ(fileBytes(empty), QByteArray());
 
     // A port text that is no port name is never opened as a path.
     const QString planted = emptyDevice(QStringLiteral("planted"));
-    shell::OpenMoneyBox(planted, QStringLiteral("CHR(2)+CHR(77)"));
+    EXPECT_TRUE(shell::OpenMoneyBox(planted, QStringLiteral("CHR(2)+CHR(77)")).isEmpty());
     EXPECT_EQ(fileBytes(planted), QByteArray());
     EXPECT_TRUE(script.shown.empty());
 }
@@ -94,7 +95,7 @@ TEST_F(PosDevicesTest, UsbSendsTheCommandBytesAsOneRawJobToTheDefaultPrinter) {
     devices::RawPrintCapture capture;
     capture.defaultPrinter = QStringLiteral("Receipt80");
     EXPECT_EQ(shell::GetDefaultPrinterName(), QStringLiteral("Receipt80"));
-    shell::OpenMoneyBox(QStringLiteral("USB"), QStringLiteral("#27+#112+#0+#60+#255"));
+    EXPECT_TRUE(shell::OpenMoneyBox(QStringLiteral("USB"), QStringLiteral("#27+#112+#0+#60+#255")).isEmpty());
     ASSERT_EQ(capture.jobs.size(), 1u);
     EXPECT_EQ(capture.jobs[0].printer, QStringLiteral("Receipt80"));
     EXPECT_EQ(capture.jobs[0].title, QStringLiteral("正在处理打印..."));
@@ -104,10 +105,10 @@ TEST_F(PosDevicesTest, UsbSendsTheCommandBytesAsOneRawJobToTheDefaultPrinter) {
 
 TEST_F(PosDevicesTest, UsbWithoutADefaultPrinterSaysTheErrorNumber) {
     devices::RawPrintCapture capture;
-    shell::OpenMoneyBox(QStringLiteral("USB"), QStringLiteral("CHR(27)+'p'+CHR(7)"));
+    const QString told = shell::OpenMoneyBox(QStringLiteral("USB"), QStringLiteral("CHR(27)+'p'+CHR(7)"));
     EXPECT_TRUE(capture.jobs.empty());
-    EXPECT_EQ(script.texts(),
-              QStringList{QStringLiteral("错误： %1").arg(devices::printerNotFoundError())});
+    EXPECT_EQ(told, QStringLiteral("错误： %1").arg(devices::printerNotFoundError()));
+    EXPECT_TRUE(script.shown.empty());
 }
 
 TEST_F(PosDevicesTest, ThePoleDisplayGetsItsFrameWithoutTheWindowWaiting) {

@@ -5,7 +5,7 @@
 #include "platform/os/program_folder.h"
 #include "shell/jet_ddl.h"
 #include "shell/schema_toolkit.h"
-#include "shell/schema_upgrade.h"
+#include "shell/upgrade_dialogs.h"
 #include "shell/stock.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <memory>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -50,9 +51,9 @@ TEST(ServerAccountSet, TheServersShopDatabasesAreTheAccountSets) {
     add.bind(QStringLiteral("r"), QString(100, u'1'));
     add.exec();
     const QString configured = db::serverDatabaseName(pf.connectionString());
-    const auto inUse = [](const TForm1& form) { return db::serverDatabaseName(form.ConnStr); };
+    const auto inUse = [](const MainWindowOnContext& form) { return db::serverDatabaseName(form.ConnStr); };
 
-    TForm1 form1;
+    MainWindowOnContext form1;
     TLoginForm login(&form1);
     ASSERT_TRUE(login.FormCreate());
     login.show();

@@ -1,7 +1,7 @@
 #include "platform/db/query.h"
 #include "platform/files/line_file.h"
 #include "platform/os/program_folder.h"
-#include "shell/data_ini.h"
+#include "shell/data_ini_save.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
 #include "shell/settings_form.h"
@@ -14,6 +14,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs script;
-    TForm1 form1;
+    MainWindowOnContext form1;
     std::unique_ptr<TSysSetForm> form;
 };
 

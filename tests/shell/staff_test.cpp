@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ protected:
 
     ProgramFolder pf;
     ScriptedDialogs dialogs;
-    TForm1 f;
+    MainWindowOnContext f;
     THumanManger staff{f};
     TQuanXianForm rights{f};
     TChangePWSForm password{f};

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include "tests/fixtures/main_window_on_context.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ protected:
 
     ProgramFolder pf{ProgramFolder::Database::File};
     ScriptedDialogs dialogs;
-    TForm1 f;
+    MainWindowOnContext f;
 };
 
 TEST_F(StartupTaskTest, AFirstStartRegistersTheShiftAndMakesTheDatedBackup) {
@@ -143,7 +144,7 @@ TEST(ServerStartupTask, TheDatedBackupIsADumpOfTheServerDatabase) {
     ProgramFolder pf;
     if (!pf.onServer()) GTEST_SKIP() << "for a database on a server";
     ScriptedDialogs dialogs;
-    TForm1 f;
+    MainWindowOnContext f;
     f.ConnStr = pf.connectionString();
     f.TEMPADO.setConnectionString(f.ConnStr);
     f.CurUserName = kAdmin;
