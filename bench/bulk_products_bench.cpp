@@ -4,8 +4,8 @@
 // batch price change over every product of the list.
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
-#include "products/add_product3_logic.h"
-#include "products/jiage_batch.h"
+#include "products/bulk_product_logic.h"
+#include "products/product_batch_logic.h"
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>

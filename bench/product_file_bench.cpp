@@ -7,8 +7,8 @@
 #include "bench/page_faults.h"
 #include "platform/db/query.h"
 #include "products/chart_form.h"
-#include "products/jiage_form.h"
-#include "products/jiage_logic.h"
+#include "products/product_file_form.h"
+#include "products/product_file_logic.h"
 #include "shell/main_window.h"
 #include <QCoreApplication>
 #include <QFile>

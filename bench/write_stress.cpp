@@ -12,7 +12,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "products/jiage_logic.h"
+#include "products/product_file_logic.h"
 #include "shell/document_numbers.h"
 #include "shell/stock.h"
 #include <QCoreApplication>

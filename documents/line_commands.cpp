@@ -2,7 +2,7 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "products/jiage_form.h"
+#include "products/product_file_form.h"
 #include "shell/show_sql_table.h"
 
 namespace documents {

@@ -1,6 +1,6 @@
 #include "finance/fixed_assets.h"
 #include "platform/os/program_folder.h"
-#include "products/type_form.h"
+#include "products/dropdown_form.h"
 #include "tests/finance/asset_fixture.h"
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 #include "inventory/stock_view_logic.h"
 #include "platform/db/query.h"
 #include "platform/text/money.h"
-#include "products/jiage_edit.h"
-#include "products/jiage_form.h"
+#include "products/product_record_form.h"
+#include "products/product_file_form.h"
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_forms.h"
 #include <QScopeGuard>

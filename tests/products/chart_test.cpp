@@ -1,7 +1,7 @@
 #include "platform/ui/form_registry.h"
 #include "products/chart_form.h"
 #include "products/chart_marks.h"
-#include "products/jiage_logic.h"
+#include "products/product_file_logic.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"

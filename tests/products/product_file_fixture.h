@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/db/query.h"
 #include "platform/ui/form_registry.h"
-#include "products/jiage_form.h"
+#include "products/product_file_form.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"

@@ -1,6 +1,6 @@
 #include "platform/db/query.h"
 #include "platform/ui/form_registry.h"
-#include "products/kuanshi_form.h"
+#include "products/style_form.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"

@@ -1,8 +1,8 @@
-#include "products/cangku_add.h"
+#include "products/warehouse_add_form.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "products/cangku_form.h"
+#include "products/warehouse_form.h"
 #include "products/warehouse_logic.h"
 #include "shell/app_context.h"
 #include <QFormLayout>

@@ -1,4 +1,4 @@
-#include "products/cangku_form.h"
+#include "products/warehouse_form.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/busy_progress.h"

@@ -1,4 +1,4 @@
-#include "products/jiage_logic.h"
+#include "products/product_file_logic.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "shell/keyword_search.h"

@@ -1,10 +1,10 @@
-#include "products/leibie_add.h"
+#include "products/category_add_form.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/category_boxes.h"
 #include "products/category_logic.h"
-#include "products/leibie_form.h"
+#include "products/category_form.h"
 #include "shell/app_context.h"
 
 Tleibie_add::Tleibie_add(shell::AppContext& context, QWidget* parent)

@@ -1,4 +1,4 @@
-#include "products/jiage_edit.h"
+#include "products/product_record_form.h"
 #include "platform/os/debug_log.h"
 #include "platform/ui/column_layout.h"
 #include "platform/ui/form_registry.h"

@@ -1,6 +1,6 @@
-#include "tests/products/jiage_fixture.h"
+#include "tests/products/product_file_fixture.h"
 #include "products/chart_form.h"
-#include "products/jiage_logic.h"
+#include "products/product_file_logic.h"
 #include "shell/pub_date_search.h"
 #include <QFile>
 

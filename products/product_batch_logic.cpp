@@ -1,4 +1,4 @@
-#include "products/jiage_batch.h"
+#include "products/product_batch_logic.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include <QHash>

@@ -1,11 +1,11 @@
-#include "products/leibie_form.h"
+#include "products/category_form.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/category_logic.h"
-#include "products/leibie_add.h"
-#include "products/leibie_edit.h"
+#include "products/category_add_form.h"
+#include "products/category_edit_form.h"
 #include "shell/app_context.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>

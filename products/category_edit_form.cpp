@@ -1,4 +1,4 @@
-#include "products/leibie_edit.h"
+#include "products/category_edit_form.h"
 #include "platform/db/error.h"
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"

@@ -1,5 +1,5 @@
-#include "tests/products/jiage_fixture.h"
-#include "products/jiage_edit.h"
+#include "tests/products/product_file_fixture.h"
+#include "products/product_record_form.h"
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>

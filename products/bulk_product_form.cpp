@@ -1,4 +1,4 @@
-#include "products/add_product3.h"
+#include "products/bulk_product_form.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"

@@ -1,4 +1,4 @@
-#include "products/jiage_form.h"
+#include "products/product_file_form.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/ui/dialogs.h"
@@ -6,7 +6,7 @@
 #include "platform/ui/grid_model.h"
 #include "platform/ui/named_controls.h"
 #include "products/category_boxes.h"
-#include "products/jiage_logic.h"
+#include "products/product_file_logic.h"
 #include "products/product_lists.h"
 #include "shell/app_context.h"
 #include <QAction>

@@ -1,5 +1,5 @@
 #pragma once
-#include "products/add_product3_logic.h"
+#include "products/bulk_product_logic.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>

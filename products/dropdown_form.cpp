@@ -1,4 +1,4 @@
-#include "products/type_form.h"
+#include "products/dropdown_form.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/ui/dialogs.h"

@@ -7,7 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/add_product_form.h"
-#include "products/jiage_edit.h"
+#include "products/product_record_form.h"
 #include "products/price_label.h"
 #include "shell/app_context.h"
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "products/add_product3_logic.h"
+#include "products/bulk_product_logic.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

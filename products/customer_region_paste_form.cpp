@@ -1,4 +1,4 @@
-#include "products/kehu_quyu_excel.h"
+#include "products/customer_region_paste_form.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"

@@ -1,9 +1,9 @@
-#include "products/kuanshi_form.h"
+#include "products/style_form.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/pick_list.h"
-#include "products/kuanshi_logic.h"
+#include "products/style_logic.h"
 #include "shell/lookup_lists.h"
 #include "shell/app_context.h"
 #include <QApplication>

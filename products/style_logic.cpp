@@ -1,4 +1,4 @@
-#include "products/kuanshi_logic.h"
+#include "products/style_logic.h"
 #include "platform/db/query.h"
 #include "platform/ui/text_limit.h"
 

@@ -1,4 +1,4 @@
-#include "products/pinming_form.h"
+#include "products/product_names_form.h"
 #include "platform/ui/pick_list.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"

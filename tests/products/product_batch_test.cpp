@@ -1,4 +1,4 @@
-#include "tests/products/jiage_fixture.h"
+#include "tests/products/product_file_fixture.h"
 #include <QComboBox>
 #include <QFile>
 
