@@ -2,7 +2,7 @@
 // paste until every row is checked and stored in one transaction (the
 // automatic backup before it is timed on its own).
 #include "bench/bench_shop.h"
-#include "partners/kehu_excel_form.h"
+#include "partners/partner_import_form.h"
 #include "partners/partner_import_logic.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"

@@ -5,7 +5,7 @@
 // the list statement alone.
 #include "bench/bench_operator.h"
 #include "bench/bench_shop.h"
-#include "partners/kehu_form.h"
+#include "partners/partner_list_form.h"
 #include "partners/partner_balance.h"
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

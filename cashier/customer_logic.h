@@ -1,6 +1,6 @@
 #pragma once
 #include "cashier/sale_list.h"
-#include "partners/kehu_add_logic.h"
+#include "partners/partner_add_logic.h"
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>

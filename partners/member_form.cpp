@@ -1,6 +1,6 @@
 #include "partners/member_form.h"
-#include "partners/kehu_add_logic.h"
-#include "partners/kehu_form.h"
+#include "partners/partner_add_logic.h"
+#include "partners/partner_list_form.h"
 #include "partners/member_logic.h"
 #include "partners/partner_balance.h"
 #include "platform/db/error.h"

@@ -2,7 +2,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
-#include "partners/kehu_list_logic.h"
+#include "partners/partner_list_logic.h"
 
 namespace ui {
 class DataGrid;

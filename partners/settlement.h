@@ -1,5 +1,5 @@
 #pragma once
-#include "partners/kehu_list_logic.h"
+#include "partners/partner_list_logic.h"
 #include "platform/ui/mem_table.h"
 #include <QDate>
 #include <QString>

@@ -1,5 +1,5 @@
 #include "platform/ui/amount_box.h"
-#include "partners/kehu_add.h"
+#include "partners/partner_add_form.h"
 #include "partners/partner_balance.h"
 #include "platform/ui/model_watch.h"
 #include "platform/db/error.h"

@@ -3,7 +3,7 @@
 #include "platform/db/values.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "partners/kehu_form.h"
+#include "partners/partner_list_form.h"
 #include "platform/ui/named_controls.h"
 #include "purchasing/gongying_jz.h"
 #include "purchasing/purchase_document_entry.h"

@@ -1,4 +1,4 @@
-#include "partners/kehu_jz.h"
+#include "partners/customer_settlement_form.h"
 #include "tests/partners/settlement_fixture.h"
 
 namespace {

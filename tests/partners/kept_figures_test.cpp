@@ -1,4 +1,4 @@
-#include "partners/kehu_edit_logic.h"
+#include "partners/partner_record_logic.h"
 #include "partners/partner_balance.h"
 #include "partners/partner_bulk.h"
 #include "platform/db/query.h"

@@ -1,5 +1,5 @@
-#include "partners/kehu_edit.h"
-#include "partners/kehu_form.h"
+#include "partners/partner_record_form.h"
+#include "partners/partner_list_form.h"
 #include "partners/member_form.h"
 #include "platform/report/report_output.h"
 #include "tests/partners/member_fixture.h"

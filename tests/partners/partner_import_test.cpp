@@ -1,4 +1,4 @@
-#include "partners/kehu_excel_form.h"
+#include "partners/partner_import_form.h"
 #include "tests/partners/member_fixture.h"
 #include <QFileInfo>
 #include <QTableView>

@@ -1,6 +1,6 @@
 #pragma once
-#include "partners/kehu_edit.h"
-#include "partners/kehu_form.h"
+#include "partners/partner_record_form.h"
+#include "partners/partner_list_form.h"
 #include "partners/partner_forms.h"
 #include "platform/db/query.h"
 #include "platform/os/program_folder.h"

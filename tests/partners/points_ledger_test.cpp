@@ -1,5 +1,5 @@
-#include "partners/kehu_form.h"
-#include "partners/kehu_jf_form.h"
+#include "partners/partner_list_form.h"
+#include "partners/points_ledger_form.h"
 #include "tests/partners/member_fixture.h"
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "partners/kehu_jz.h"
+#include "partners/customer_settlement_form.h"
 #include "partners/sales_document_entry.h"
 #include "partners/settlement.h"
 #include "platform/text/money.h"

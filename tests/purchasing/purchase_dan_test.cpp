@@ -1,7 +1,7 @@
 #include "platform/db/query.h"
 #include "platform/os/locale_formats.h"
 #include "platform/ui/form_registry.h"
-#include "partners/kehu_add.h"
+#include "partners/partner_add_form.h"
 #include "purchasing/purchase_dan.h"
 #include "purchasing/purchase_forms.h"
 #include "shell/open_document_entries.h"

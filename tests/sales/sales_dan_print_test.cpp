@@ -1,4 +1,4 @@
-#include "partners/kehu_add.h"
+#include "partners/partner_add_form.h"
 #include "partners/partner_entries.h"
 #include "platform/db/query.h"
 #include "platform/report/report_output.h"

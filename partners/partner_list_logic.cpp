@@ -1,4 +1,4 @@
-#include "partners/kehu_list_logic.h"
+#include "partners/partner_list_logic.h"
 #include "partners/partner_balance.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

@@ -1,5 +1,5 @@
 // The partner record's controls and their places.
-#include "partners/kehu_edit.h"
+#include "partners/partner_record_form.h"
 #include "partners/partner_boxes.h"
 #include "platform/ui/named_controls.h"
 #include <QFormLayout>

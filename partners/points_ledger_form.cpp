@@ -1,4 +1,4 @@
-#include "partners/kehu_jf_form.h"
+#include "partners/points_ledger_form.h"
 #include "partners/member_logic.h"
 #include "partners/partner_balance.h"
 #include "platform/db/error.h"

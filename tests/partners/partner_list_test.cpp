@@ -1,7 +1,7 @@
 #include "tests/partners/partner_list_fixture.h"
-#include "partners/kehu_add.h"
-#include "partners/kehu_jf_form.h"
-#include "partners/kehu_jz.h"
+#include "partners/partner_add_form.h"
+#include "partners/points_ledger_form.h"
+#include "partners/customer_settlement_form.h"
 #include "partners/partner_entries.h"
 #include "shell/pub_date_search.h"
 #include <QApplication>

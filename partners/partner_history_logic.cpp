@@ -1,4 +1,4 @@
-#include "partners/kehu_history_logic.h"
+#include "partners/partner_history_logic.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 #include "platform/text/number_format.h"

@@ -1,5 +1,5 @@
 // The partner list's controls and their places.
-#include "partners/kehu_form.h"
+#include "partners/partner_list_form.h"
 #include "platform/ui/named_controls.h"
 #include <QFormLayout>
 #include <QGridLayout>

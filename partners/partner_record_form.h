@@ -1,5 +1,5 @@
 #pragma once
-#include "partners/kehu_edit_logic.h"
+#include "partners/partner_record_logic.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include <QCheckBox>

@@ -1,5 +1,5 @@
-#include "partners/kehu_add.h"
-#include "partners/kehu_add_logic.h"
+#include "partners/partner_add_form.h"
+#include "partners/partner_add_logic.h"
 #include "partners/partner_boxes.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"

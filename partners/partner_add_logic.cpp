@@ -1,4 +1,4 @@
-#include "partners/kehu_add_logic.h"
+#include "partners/partner_add_logic.h"
 #include "platform/db/query.h"
 #include "platform/text/gbk.h"
 #include "platform/text/number_format.h"

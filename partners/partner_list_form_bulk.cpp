@@ -1,6 +1,6 @@
 // The partner list's bulk menu: changes to every listed partner, to every
 // partner, or to the current one, and copies of the list's addresses.
-#include "partners/kehu_form.h"
+#include "partners/partner_list_form.h"
 #include "partners/sms_form.h"
 #include "platform/db/error.h"
 #include "platform/os/program_folder.h"

@@ -1,6 +1,6 @@
 // The partner record's history tabs: sales, returns and after-sales records.
-#include "partners/kehu_edit.h"
-#include "partners/kehu_history_logic.h"
+#include "partners/partner_record_form.h"
+#include "partners/partner_history_logic.h"
 #include "partners/partner_boxes.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "shell/navigation_target.h"
-#include "partners/kehu_list_logic.h"
+#include "partners/partner_list_logic.h"
 #include "partners/partner_bulk.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"

@@ -1,4 +1,4 @@
-#include "partners/kehu_excel_form.h"
+#include "partners/partner_import_form.h"
 #include "partners/partner_import_logic.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"

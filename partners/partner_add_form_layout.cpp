@@ -1,5 +1,5 @@
 // The new-partner dialog's controls and their places.
-#include "partners/kehu_add.h"
+#include "partners/partner_add_form.h"
 #include "partners/partner_boxes.h"
 #include "platform/ui/named_controls.h"
 #include <QComboBox>
