@@ -8,7 +8,7 @@
 #include "platform/db/query.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/form_registry.h"
-#include "purchasing/purchase_dan.h"
+#include "purchasing/purchase_document_form.h"
 #include "purchasing/purchase_import.h"
 #include "purchasing/purchase_select_product.h"
 #include "shell/main_window.h"

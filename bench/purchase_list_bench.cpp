@@ -6,9 +6,9 @@
 // does.
 #include "bench/bench_operator.h"
 #include "bench/bench_shop.h"
-#include "purchasing/purchase_dan_look.h"
+#include "purchasing/purchase_look_form.h"
 #include "purchasing/purchase_forms.h"
-#include "purchasing/purchase_manger.h"
+#include "purchasing/purchase_list_form.h"
 #include <benchmark/benchmark.h>
 
 namespace {

@@ -1,6 +1,6 @@
 #include "inventory/kucun_form.h"
 #include "inventory/tixing_form.h"
-#include "purchasing/purchase_dan.h"
+#include "purchasing/purchase_document_form.h"
 #include "purchasing/purchase_forms.h"
 #include <QScopeGuard>
 #include "tests/inventory/stock_shop.h"

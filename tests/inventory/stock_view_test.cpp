@@ -4,7 +4,7 @@
 #include "platform/text/money.h"
 #include "products/product_record_form.h"
 #include "products/product_file_form.h"
-#include "purchasing/purchase_dan.h"
+#include "purchasing/purchase_document_form.h"
 #include "purchasing/purchase_forms.h"
 #include <QScopeGuard>
 #include "shell/show_sql_table.h"

@@ -3,7 +3,7 @@
 #include "platform/os/locale_formats.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/form_registry.h"
-#include "purchasing/purchase_dan.h"
+#include "purchasing/purchase_document_form.h"
 #include "purchasing/purchase_select_product.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/scripted_dialogs.h"

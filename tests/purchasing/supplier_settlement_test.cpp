@@ -1,8 +1,8 @@
 #include "partners/partner_entries.h"
-#include "purchasing/gongying_jz.h"
+#include "purchasing/supplier_settlement_form.h"
 #include "purchasing/purchase_forms.h"
 #include "purchasing/purchase_document_entry.h"
-#include "purchasing/purchase_manger.h"
+#include "purchasing/purchase_list_form.h"
 #include "tests/partners/settlement_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/db/query.h"
 #include "platform/os/program_folder.h"
 #include "purchasing/purchase_line_rules.h"
-#include "purchasing/purchase_manger_logic.h"
+#include "purchasing/purchase_list_logic.h"
 #include "purchasing/purchase_save.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_manger_logic.h"

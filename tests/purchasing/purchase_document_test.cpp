@@ -2,7 +2,7 @@
 #include "platform/os/locale_formats.h"
 #include "platform/ui/form_registry.h"
 #include "partners/partner_add_form.h"
-#include "purchasing/purchase_dan.h"
+#include "purchasing/purchase_document_form.h"
 #include "purchasing/purchase_forms.h"
 #include "shell/open_document_entries.h"
 #include "platform/files/gbk_ini.h"

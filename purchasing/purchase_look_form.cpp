@@ -1,4 +1,4 @@
-#include "purchasing/purchase_dan_look.h"
+#include "purchasing/purchase_look_form.h"
 #include "documents/saved_document.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"

@@ -139,7 +139,7 @@ public:
     void DBNumberEditEh1Exit();
 
     // Commands: the barcode box, the toolbar, printing, the text import and
-    // the grid menu (purchase_dan_commands.cpp).
+    // the grid menu (purchase_document_form_commands.cpp).
     QAction *N1, *N4, *N12, *N11, *N8, *N6, *N5, *N3, *EXCEL1;
     QStringList ColourChoices, SizeChoices;  // the drop-downs of the current line's colour and size
     QStringList RemarkChoices;               // the line note's drop-down, read at showing

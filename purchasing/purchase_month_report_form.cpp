@@ -1,4 +1,4 @@
-#include "purchasing/jinhuo_report.h"
+#include "purchasing/purchase_month_report_form.h"
 #include "documents/document_templates.h"
 #include "documents/report_preview.h"
 #include "platform/os/program_folder.h"

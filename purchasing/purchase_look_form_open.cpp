@@ -8,7 +8,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
-#include "purchasing/purchase_dan_look.h"
+#include "purchasing/purchase_look_form.h"
 #include "purchasing/purchase_look_logic.h"
 #include "purchasing/purchase_look_save.h"
 #include "purchasing/purchase_print.h"

@@ -1,8 +1,8 @@
 #include "platform/db/error.h"
 #include "documents/document_status.h"
 #include "platform/ui/dialogs.h"
-#include "purchasing/purchase_manger.h"
-#include "purchasing/purchase_manger_logic.h"
+#include "purchasing/purchase_list_form.h"
+#include "purchasing/purchase_list_logic.h"
 #include "shell/backup_progress.h"
 #include <QVariantHash>
 

@@ -1,7 +1,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
-#include "purchasing/purchase_dan.h"
+#include "purchasing/purchase_document_form.h"
 #include "purchasing/purchase_save.h"
 #include "shell/app_context.h"
 #include "shell/document_numbers.h"

@@ -12,7 +12,7 @@
 #include "platform/ui/pasted_cells.h"
 #include "platform/ui/pick_list.h"
 #include "products/product_rules.h"
-#include "purchasing/purchase_dan.h"
+#include "purchasing/purchase_document_form.h"
 #include "purchasing/purchase_import.h"
 #include "purchasing/purchase_line_rules.h"
 #include "purchasing/purchase_pick_logic.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
-#include "purchasing/purchase_dan.h"
+#include "purchasing/purchase_document_form.h"
 #include "purchasing/purchase_line_rules.h"
 #include "purchasing/supplier_search.h"
 #include "shell/app_context.h"

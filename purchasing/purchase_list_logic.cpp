@@ -1,4 +1,4 @@
-#include "purchasing/purchase_manger_logic.h"
+#include "purchasing/purchase_list_logic.h"
 #include "documents/document_status.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

@@ -1,4 +1,4 @@
-#include "purchasing/purchase_dan.h"
+#include "purchasing/purchase_document_form.h"
 #include "platform/text/money.h"
 #include "platform/ui/amount_box.h"
 #include "platform/db/query.h"

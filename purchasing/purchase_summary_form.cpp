@@ -1,4 +1,4 @@
-#include "purchasing/jinhuo_huizong.h"
+#include "purchasing/purchase_summary_form.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
