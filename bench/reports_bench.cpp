@@ -8,7 +8,7 @@
 #include "platform/db/query.h"
 #include "platform/db/short_sorts.h"
 #include "purchasing/purchase_reports.h"
-#include "sales/sale_huizong.h"
+#include "sales/sales_summary_form.h"
 #include "sales/sales_reports.h"
 #include "shell/main_window.h"
 #include "shell/show_sql_table.h"

@@ -9,7 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/form_registry.h"
 #include "products/sales_select_pro.h"
-#include "sales/sales_dan.h"
+#include "sales/sales_document_form.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_save.h"
 #include "shell/document_numbers.h"

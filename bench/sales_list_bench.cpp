@@ -6,8 +6,8 @@
 #include "bench/bench_operator.h"
 #include "bench/bench_shop.h"
 #include "platform/db/query.h"
-#include "sales/sales_manger.h"
-#include "sales/sales_manger_logic.h"
+#include "sales/sales_list_form.h"
+#include "sales/sales_list_logic.h"
 #include <benchmark/benchmark.h>
 
 namespace {

@@ -4,7 +4,7 @@
 #include "bench/bench_shop.h"
 #include "platform/db/query.h"
 #include "platform/ui/form_registry.h"
-#include "sales/sales_dan_look.h"
+#include "sales/sales_look_form.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_look_logic.h"
 #include "sales/sales_look_save.h"

@@ -3,8 +3,8 @@
 #include "platform/os/debug_log.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "sales/sales_dan.h"
-#include "sales/sales_dan_look.h"
+#include "sales/sales_document_form.h"
+#include "sales/sales_look_form.h"
 #include "shell/app_context.h"
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "purchasing/purchase_forms.h"
 #include "purchasing/purchase_look_logic.h"
 #include "purchasing/purchase_look_save.h"
-#include "sales/sales_dan.h"
+#include "sales/sales_document_form.h"
 #include "sales/sales_forms.h"
 #include "shell/document_money.h"
 #include "shell/main_window.h"

@@ -1,6 +1,6 @@
 #include "platform/db/query.h"
 #include "platform/ui/mem_table.h"
-#include "sales/sales_dan.h"
+#include "sales/sales_document_form.h"
 #include "tests/real_display/back_office_desk.h"
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
-#include "sales/sales_dan_look.h"
+#include "sales/sales_look_form.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_look_return.h"
-#include "tests/sales/sales_dan_fixture.h"
+#include "tests/sales/sales_document_fixture.h"
 #include <QToolButton>
 #include <gtest/gtest.h>
 

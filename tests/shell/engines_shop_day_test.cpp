@@ -15,7 +15,7 @@
 #include "purchasing/purchase_list_logic.h"
 #include "purchasing/purchase_save.h"
 #include "sales/sales_line_rules.h"
-#include "sales/sales_manger_logic.h"
+#include "sales/sales_list_logic.h"
 #include "sales/sales_save.h"
 #include "shell/document_numbers.h"
 #include "shell/startup_tasks.h"

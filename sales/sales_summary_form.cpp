@@ -1,4 +1,4 @@
-#include "sales/sale_huizong.h"
+#include "sales/sales_summary_form.h"
 #include "documents/product_choice_entry.h"
 #include "platform/db/error.h"
 #include "platform/db/short_sorts.h"

@@ -1,4 +1,4 @@
-#include "sales/sales_manger_logic.h"
+#include "sales/sales_list_logic.h"
 #include "platform/db/query.h"
 
 namespace sales {

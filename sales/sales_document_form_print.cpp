@@ -1,7 +1,7 @@
 // Printing the open sales document: the header as its boxes show it, through
 // the template chosen in the form's template box.
 #include "sales/context_print_setup.h"
-#include "sales/sales_dan.h"
+#include "sales/sales_document_form.h"
 #include "sales/sales_print.h"
 
 sales::SalesPrintHeader TSales_Dan::printHeader() const {

@@ -2,7 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/text/money.h"
 #include "platform/ui/dialogs.h"
-#include "sales/sales_dan.h"
+#include "sales/sales_document_form.h"
 #include "sales/sales_save.h"
 #include "shell/app_context.h"
 #include "shell/document_numbers.h"

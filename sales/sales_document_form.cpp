@@ -1,4 +1,4 @@
-#include "sales/sales_dan.h"
+#include "sales/sales_document_form.h"
 #include "documents/customer_search.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"

@@ -1,4 +1,4 @@
-#include "sales/lirun_form.h"
+#include "sales/profit_report_form.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"

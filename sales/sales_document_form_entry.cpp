@@ -7,7 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/picker_scan.h"
-#include "sales/sales_dan.h"
+#include "sales/sales_document_form.h"
 #include "sales/sales_form_rules.h"
 #include "shell/app_context.h"
 #include "shell/grid_helpers.h"

@@ -1,6 +1,6 @@
 // The saved document's window as it prints: its boxes, as shown.
-#include "sales/sales_dan_look.h"
-#include "sales/sales_dan_look_print.h"
+#include "sales/sales_look_form.h"
+#include "sales/sales_look_form_print.h"
 
 namespace sales {
 

@@ -3,7 +3,7 @@
 #include "platform/os/locale_formats.h"
 #include "platform/ui/form_registry.h"
 #include "products/sales_select_pro.h"
-#include "sales/sales_dan.h"
+#include "sales/sales_document_form.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/products/picker_shop.h"

@@ -2,8 +2,8 @@
 #include "documents/document_status.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
-#include "sales/sales_manger.h"
-#include "sales/sales_manger_logic.h"
+#include "sales/sales_list_form.h"
+#include "sales/sales_list_logic.h"
 #include "sales/sales_status.h"
 #include "shell/app_context.h"
 #include <QVariantHash>

@@ -8,9 +8,9 @@
 #include "platform/ui/named_controls.h"
 #include "platform/ui/typed_cells.h"
 #include "sales/context_print_setup.h"
-#include "sales/sales_dan_look.h"
+#include "sales/sales_look_form.h"
 #include "sales/sales_form_rules.h"
-#include "sales/sales_dan_look_print.h"
+#include "sales/sales_look_form_print.h"
 #include "sales/sales_look_return.h"
 #include "shell/app_context.h"
 #include <QCloseEvent>

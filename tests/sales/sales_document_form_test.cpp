@@ -1,4 +1,4 @@
-#include "tests/sales/sales_dan_fixture.h"
+#include "tests/sales/sales_document_fixture.h"
 #include "sales/sales_forms.h"
 #include "shell/open_document_entries.h"
 #include "tests/fixtures/number_cells.h"

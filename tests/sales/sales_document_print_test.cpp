@@ -5,7 +5,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/mem_table.h"
 #include "products/sales_select_pro.h"
-#include "sales/sales_dan.h"
+#include "sales/sales_document_form.h"
 #include "sales/sales_forms.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/login_formats.h"

@@ -2,7 +2,7 @@
 #include "documents/saved_document.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
-#include "sales/sales_dan_look.h"
+#include "sales/sales_look_form.h"
 #include "sales/sales_look_logic.h"
 #include "shell/app_context.h"
 

@@ -1,9 +1,9 @@
-#include "sales/sales_manger.h"
+#include "sales/sales_list_form.h"
 #include "documents/customer_search.h"
 #include "platform/ui/form_registry.h"
 #include "partners/sales_document_entry.h"
 #include "platform/ui/named_controls.h"
-#include "sales/sales_manger_logic.h"
+#include "sales/sales_list_logic.h"
 #include "shell/app_context.h"
 #include "shell/grid_helpers.h"
 

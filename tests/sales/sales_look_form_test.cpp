@@ -2,7 +2,7 @@
 #include "platform/os/locale_formats.h"
 #include "platform/ui/form_registry.h"
 #include "products/sales_select_pro.h"
-#include "sales/sales_dan_look.h"
+#include "sales/sales_look_form.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/number_cells.h"
 #include "tests/fixtures/scripted_dialogs.h"

@@ -1,6 +1,6 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
-#include "sales/sales_dan_look.h"
+#include "sales/sales_look_form.h"
 #include "sales/sales_look_save.h"
 #include "sales/sales_save.h"
 #include "shell/app_context.h"
