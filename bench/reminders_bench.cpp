@@ -6,7 +6,7 @@
 #include "bench/bench_operator.h"
 #include "bench/bench_shop.h"
 #include "inventory/reminders_logic.h"
-#include "inventory/tixing_form.h"
+#include "inventory/reminders_form.h"
 #include <benchmark/benchmark.h>
 
 namespace {

@@ -2,16 +2,16 @@
 #include "platform/ui/form_registry.h"
 #include "inventory/assembly_form.h"
 #include "inventory/assembly_look.h"
-#include "inventory/assembly_manger.h"
-#include "inventory/kucun_form.h"
+#include "inventory/assembly_list.h"
+#include "inventory/stock_view_form.h"
 #include "inventory/select_pro_form.h"
 #include "inventory/stocktake_list.h"
 #include "inventory/stocktake_look.h"
 #include "inventory/stocktake_sheet.h"
-#include "inventory/tixing_form.h"
+#include "inventory/reminders_form.h"
 #include "inventory/transfer_add.h"
 #include "inventory/transfer_look.h"
-#include "inventory/transfer_manger.h"
+#include "inventory/transfer_list.h"
 
 namespace inventory {
 

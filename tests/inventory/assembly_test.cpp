@@ -1,7 +1,7 @@
 #include "inventory/assembly_form.h"
 #include "inventory/assembly_logic.h"
 #include "inventory/assembly_look.h"
-#include "inventory/assembly_manger.h"
+#include "inventory/assembly_list.h"
 #include "tests/fixtures/number_cells.h"
 #include "tests/inventory/transfer_assembly_fixture.h"
 

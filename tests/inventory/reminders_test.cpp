@@ -1,5 +1,5 @@
-#include "inventory/kucun_form.h"
-#include "inventory/tixing_form.h"
+#include "inventory/stock_view_form.h"
+#include "inventory/reminders_form.h"
 #include "purchasing/purchase_document_form.h"
 #include "purchasing/purchase_forms.h"
 #include <QScopeGuard>

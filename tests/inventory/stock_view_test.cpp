@@ -1,4 +1,4 @@
-#include "inventory/kucun_form.h"
+#include "inventory/stock_view_form.h"
 #include "inventory/stock_view_logic.h"
 #include "platform/db/query.h"
 #include "platform/text/money.h"

@@ -1,7 +1,7 @@
 #include "inventory/transfer_add.h"
 #include "inventory/transfer_logic.h"
 #include "inventory/transfer_look.h"
-#include "inventory/transfer_manger.h"
+#include "inventory/transfer_list.h"
 #include "platform/text/gbk.h"
 #include "tests/fixtures/number_cells.h"
 #include "tests/inventory/transfer_assembly_fixture.h"

@@ -1,4 +1,4 @@
-#include "inventory/kucun_form.h"
+#include "inventory/stock_view_form.h"
 #include "inventory/stock_corrections.h"
 #include "platform/db/error.h"
 #include "platform/ui/busy_progress.h"

@@ -1,5 +1,5 @@
-#include "inventory/tixing_form.h"
-#include "inventory/kucun_form.h"
+#include "inventory/reminders_form.h"
+#include "inventory/stock_view_form.h"
 #include "inventory/reminders_logic.h"
 #include "platform/db/error.h"
 #include "platform/os/program_folder.h"

@@ -1,4 +1,4 @@
-#include "inventory/kucun_form.h"
+#include "inventory/stock_view_form.h"
 #include "documents/line_commands.h"
 #include "documents/period.h"
 #include "platform/os/program_folder.h"

@@ -1,4 +1,4 @@
-#include "inventory/kucun_form.h"
+#include "inventory/stock_view_form.h"
 #include "platform/db/error.h"
 #include "platform/os/program_folder.h"
 #include "platform/os/debug_log.h"

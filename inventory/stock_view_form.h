@@ -83,7 +83,7 @@ public:
     void TreeView1Click();
     void FlatButton2Click();            // product file
     void FlatButton5Click();            // ledger of the SKU
-    // Corrections (kucun_corrections.cpp).
+    // Corrections (stock_view_form_corrections.cpp).
     void FlatButton6Click();  // all stock to the default warehouse
     void N8Click();           // one barcode for the product
     void N5Click();           // blank SKU for the product

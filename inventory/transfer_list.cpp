@@ -1,4 +1,4 @@
-#include "inventory/transfer_manger.h"
+#include "inventory/transfer_list.h"
 #include "inventory/transfer_logic.h"
 #include "inventory/transfer_look.h"
 #include "platform/db/error.h"

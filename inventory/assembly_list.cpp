@@ -1,4 +1,4 @@
-#include "inventory/assembly_manger.h"
+#include "inventory/assembly_list.h"
 #include "inventory/assembly_logic.h"
 #include "inventory/assembly_look.h"
 #include "platform/db/error.h"
