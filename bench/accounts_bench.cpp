@@ -10,7 +10,7 @@
 #include "finance/account_balances.h"
 #include "finance/account_changes.h"
 #include "finance/account_transfers.h"
-#include "finance/money_atm_form.h"
+#include "finance/money_accounts_form.h"
 #include "finance/money_ledger.h"
 #include "finance/voucher_save.h"
 #include "platform/db/connection.h"

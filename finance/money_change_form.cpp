@@ -1,6 +1,6 @@
 #include "finance/money_change_form.h"
 #include "finance/account_transfers.h"
-#include "finance/money_atm_form.h"
+#include "finance/money_accounts_form.h"
 #include "platform/db/error.h"
 #include "platform/text/money.h"
 #include "platform/ui/amount_box.h"

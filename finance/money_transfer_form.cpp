@@ -1,7 +1,7 @@
 #include "finance/money_transfer_form.h"
 #include "finance/account_balances.h"
 #include "finance/account_transfers.h"
-#include "finance/money_atm_form.h"
+#include "finance/money_accounts_form.h"
 #include "platform/db/error.h"
 #include "platform/text/money.h"
 #include "platform/ui/amount_box.h"

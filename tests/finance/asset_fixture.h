@@ -1,6 +1,6 @@
 #pragma once
-#include "finance/guding_form.h"
-#include "finance/qc_guding.h"
+#include "finance/fixed_assets_form.h"
+#include "finance/opening_assets_form.h"
 #include "finance/record_forms.h"
 #include "platform/db/query.h"
 #include "platform/ui/form_registry.h"

@@ -3,7 +3,7 @@
 #include "finance/money_change_form.h"
 #include "finance/money_transfer_form.h"
 #include "shell/document_numbers.h"
-#include "tests/finance/money_atm_fixture.h"
+#include "tests/finance/money_accounts_fixture.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <limits>

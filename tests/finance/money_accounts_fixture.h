@@ -1,5 +1,5 @@
 #pragma once
-#include "finance/money_atm_form.h"
+#include "finance/money_accounts_form.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/form_registry.h"

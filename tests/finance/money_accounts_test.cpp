@@ -4,7 +4,7 @@
 #include "sales/sales_line_rules.h"
 #include "sales/sales_save.h"
 #include "shell/document_numbers.h"
-#include "tests/finance/money_atm_fixture.h"
+#include "tests/finance/money_accounts_fixture.h"
 #include <QHeaderView>
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "finance/guding_form.h"
+#include "finance/fixed_assets_form.h"
 #include "finance/fixed_assets.h"
 #include "finance/record_forms.h"
 #include "platform/db/error.h"

@@ -1,4 +1,4 @@
-#include "finance/qc_guding.h"
+#include "finance/opening_assets_form.h"
 #include "finance/fixed_assets.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"

@@ -1,4 +1,4 @@
-#include "finance/money_atm_form.h"
+#include "finance/money_accounts_form.h"
 #include "finance/account_changes.h"
 #include "finance/money_change_form.h"
 #include "finance/money_ledger.h"
