@@ -22,7 +22,7 @@
 #include "cashier/cashier_forms.h"
 #include "cashier/cashier_window.h"
 #include "cashier/sale_list.h"
-#include "cashier/select_kehu_form.h"
+#include "cashier/customer_search_form.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/os/process_setup.h"

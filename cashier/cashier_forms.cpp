@@ -1,10 +1,10 @@
 #include "cashier/cashier_forms.h"
-#include "cashier/jiesuo_form.h"
-#include "cashier/kessup_kehu_add.h"
-#include "cashier/read_gua_dan.h"
+#include "cashier/unlock_form.h"
+#include "cashier/customer_add_form.h"
+#include "cashier/held_sales_form.h"
 #include "cashier/sales_select_pro.h"
-#include "cashier/select_kehu_form.h"
-#include "cashier/show_price_form.h"
+#include "cashier/customer_search_form.h"
+#include "cashier/checkout_form.h"
 #include "platform/ui/form_registry.h"
 
 namespace cashier {

@@ -2,7 +2,7 @@
 #include "cashier/commit_flow.h"
 #include "cashier/sale_list.h"
 #include "cashier/sale_values.h"
-#include "cashier/show_price_form.h"
+#include "cashier/checkout_form.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"

@@ -1,6 +1,6 @@
 #include "cashier/cashier_window.h"
 #include "cashier/held_sales.h"
-#include "cashier/read_gua_dan.h"
+#include "cashier/held_sales_form.h"
 #include "cashier/sale_entry.h"
 #include "cashier/sale_list.h"
 #include "cashier/sale_values.h"

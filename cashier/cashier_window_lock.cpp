@@ -1,5 +1,5 @@
 #include "cashier/cashier_window.h"
-#include "cashier/jiesuo_form.h"
+#include "cashier/unlock_form.h"
 #include "platform/ui/form_registry.h"
 #include <QAction>
 #include <QApplication>

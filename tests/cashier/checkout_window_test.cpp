@@ -1,7 +1,7 @@
 #include "cashier/cashier_forms.h"
 #include "cashier/cashier_window.h"
 #include "cashier/sale_list.h"
-#include "cashier/show_price_form.h"
+#include "cashier/checkout_form.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/mem_table.h"
 #include "platform/text/gbk.h"

@@ -1,6 +1,6 @@
-#include "cashier/kessup_kehu_add.h"
+#include "cashier/customer_add_form.h"
 #include "cashier/sale_list.h"
-#include "cashier/select_kehu_form.h"
+#include "cashier/customer_search_form.h"
 #include "platform/os/program_folder.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"

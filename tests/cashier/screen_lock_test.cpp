@@ -1,6 +1,6 @@
 #include "cashier/cashier_forms.h"
 #include "cashier/cashier_window.h"
-#include "cashier/jiesuo_form.h"
+#include "cashier/unlock_form.h"
 #include "platform/ui/form_registry.h"
 #include "shell/login_logic.h"
 #include "tests/cashier/till_fixture.h"

@@ -1,4 +1,4 @@
-#include "cashier/jiesuo_form.h"
+#include "cashier/unlock_form.h"
 #include "tests/real_display/back_office_desk.h"
 #include "tests/real_display/till_counter.h"
 #include <QAbstractButton>

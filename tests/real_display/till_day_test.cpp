@@ -1,5 +1,5 @@
-#include "cashier/jiesuo_form.h"
-#include "cashier/show_price_form.h"
+#include "cashier/unlock_form.h"
+#include "cashier/checkout_form.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/grid_edit.h"
 #include "platform/ui/mem_table.h"

@@ -1,6 +1,6 @@
 #include "cashier/sale_list.h"
 #include "cashier/sale_values.h"
-#include "cashier/show_price_form.h"
+#include "cashier/checkout_form.h"
 #include "tests/fixtures/printers.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"

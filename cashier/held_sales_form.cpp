@@ -1,4 +1,4 @@
-#include "cashier/read_gua_dan.h"
+#include "cashier/held_sales_form.h"
 #include "cashier/held_sales.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"

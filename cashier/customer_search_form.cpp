@@ -1,4 +1,4 @@
-#include "cashier/select_kehu_form.h"
+#include "cashier/customer_search_form.h"
 #include "cashier/customer_logic.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"

@@ -1,4 +1,4 @@
-#include "cashier/jiesuo_form.h"
+#include "cashier/unlock_form.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "shell/login_logic.h"

@@ -1,4 +1,4 @@
-#include "cashier/kessup_kehu_add.h"
+#include "cashier/customer_add_form.h"
 #include "cashier/customer_logic.h"
 #include "platform/db/error.h"
 #include "platform/os/program_folder.h"

@@ -1,4 +1,4 @@
-#include "cashier/show_price_form.h"
+#include "cashier/checkout_form.h"
 #include "platform/text/money.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
