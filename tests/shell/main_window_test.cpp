@@ -307,9 +307,9 @@ TEST_F(MainWindowTest, PriceCaptionsAreKeptAsStoredAndOnlyBlankOnesTakeTheirWord
 }
 
 TEST_F(MainWindowTest, TitleSalesHeaderAndLunarPaneAreWholeEvenAtTheSmallestSize) {
-    TLoginForm login(nullptr);  // it registers itself
-    login.RzLabel1->setText(QStringLiteral("Velmora商铺进销存系统"));
     auto f = loggedIn();
+    TLoginForm login(f.get());  // it registers itself
+    login.RzLabel1->setText(QStringLiteral("Velmora商铺进销存系统"));
     f->show();
     ui::FormRegistry::remove(QStringLiteral("TLoginForm"));
     EXPECT_EQ(f->RzLabel53->text(), QStringLiteral("Velmora商铺进销存系统"));
