@@ -85,8 +85,12 @@ bool TSales_Dan_Look::openDocument(const QString& number) {
     ui::bringUp(this);
     applyRights();
     setWindowTitle(QStringLiteral("查看销售单"));
-    if (JiaLabel->text().trimmed().isEmpty())
+    if (JiaLabel->text().trimmed().isEmpty()) {
         ui::showMessage(QStringLiteral("此销售单的价格类型为空，请注意往来客户编号是否正确。"));
+        // The message took the focus, and closing it handed it back to the
+        // list the document was opened from: the document comes to the front.
+        ui::bringUp(this);
+    }
     return true;
 }
 
