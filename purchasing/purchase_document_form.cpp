@@ -269,6 +269,22 @@ int TJinHuoDan::appendHandedLines(const std::optional<QString>& warehouse,
     return refused;
 }
 
+void TJinHuoDan::takeHandedDocument(const purchasing::HandedPurchase& handed) {
+    ToolButton2Click();
+    ui::bringUp(this);
+    setPaid(handed.paid);
+    FlatComboBox6->setEditText(handed.account);
+    FlatComboBox5->setEditText(handed.purchaser);
+    FlatComboBox4->setEditText(handed.note);
+    edit1->setEditText(handed.summary);
+    setFreight(handed.freight);
+    FlatComboBox2->setEditText(handed.warehouse);
+    for (const QVariant& line : handed.lines) appendLine(line.toMap());
+    FlatComboBox1->setText(handed.supplierName);
+    FlatComboBox1ButtonClick();
+    DBGridEh2DblClick();
+}
+
 int TJinHuoDan::addProductLine(const QVariantMap& product, const QVariantMap& sku) {
     return appendLine(purchasing::lineFromProduct(product, sku)) ? MemTableEh1->recordCount() - 1 : -1;
 }

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QWidget>
 #include <optional>
@@ -53,6 +54,18 @@ struct PurchasePrintHeader;
 //   holding that product and SKU (code, colour, size, barcode and batch
 //   alike) gets one more instead. Returns the row it appended or counted,
 //   so that a following quantity entry can go to exactly that line.
+namespace purchasing {
+// A saved purchase document handed over to be saved anew under the new
+// document's number: the header boxes as they stand, the paid amount as
+// handed (a return's is a refund, negative), and its lines as line fields.
+struct HandedPurchase {
+    QString account, purchaser, note, summary, warehouse, supplierName;
+    double freight = 0;
+    double paid = 0;
+    QVariantList lines;
+};
+}  // namespace purchasing
+
 class TJinHuoDan : public QWidget {
     Q_OBJECT
 public:
@@ -112,16 +125,20 @@ public:
 
     // What other windows call.
     bool appendLine(const QVariantMap& fields);
+    // Clears the document, then takes the handed one: its header, each line
+    // through appendLine, and its supplier, searched by name and chosen so
+    // that its balance comes along.
+    void takeHandedDocument(const purchasing::HandedPurchase& handed);
     // Shows the document, sets its warehouse when one is given and appends
     // the lines in order. Returns how many lines were refused.
     int appendHandedLines(const std::optional<QString>& warehouse, std::span<const products::PurchaseLine> lines);
-    Q_INVOKABLE int addProductLine(const QVariantMap& product, const QVariantMap& sku);
-    Q_INVOKABLE int addOrCountSku(const QVariantMap& product, const QVariantMap& sku);
-    Q_INVOKABLE void ToolButton2Click();          // 清空
-    Q_INVOKABLE void FlatComboBox1ButtonClick();  // supplier search
-    Q_INVOKABLE void DBGridEh2DblClick();         // choose the found supplier
-    Q_INVOKABLE void FlatButton2Click();          // close the search
-    Q_INVOKABLE void MemTableEh1AfterPost();      // the total again
+    int addProductLine(const QVariantMap& product, const QVariantMap& sku);
+    int addOrCountSku(const QVariantMap& product, const QVariantMap& sku);
+    void ToolButton2Click();          // 清空
+    void FlatComboBox1ButtonClick();  // supplier search
+    void DBGridEh2DblClick();         // choose the found supplier
+    void FlatButton2Click();          // close the search
+    void MemTableEh1AfterPost();      // the total again
 
     void FormShow();
     void FormClose();

@@ -145,16 +145,16 @@ void TJinHuoDan_Look::handOverToPurchase(bool asReturn) {
     auto* dan = qobject_cast<TJinHuoDan*>(ui::FormRegistry::find(QStringLiteral("TJinHuoDan")));
     if (!dan) return;
     MemTableEh1->post();
-    dan->ToolButton2Click();
-    ui::bringUp(dan);
     const double total = total_->value();
-    dan->setPaid(asReturn ? -std::fabs(total) : total);
-    dan->FlatComboBox6->setEditText(FlatEdit7->currentText());
-    dan->FlatComboBox5->setEditText(FlatComboBox5->currentText());
-    dan->FlatComboBox4->setEditText(Label8->currentText());
-    dan->edit1->setEditText(edit1->currentText());
-    dan->setFreight(freight_->value());
-    dan->FlatComboBox2->setEditText(FlatComboBox2->currentText());
+    purchasing::HandedPurchase handed;
+    handed.paid = asReturn ? -std::fabs(total) : total;
+    handed.account = FlatEdit7->currentText();
+    handed.purchaser = FlatComboBox5->currentText();
+    handed.note = Label8->currentText();
+    handed.summary = edit1->currentText();
+    handed.freight = freight_->value();
+    handed.warehouse = FlatComboBox2->currentText();
+    handed.supplierName = FlatComboBox3->currentText();
     static const char* const kFields[] = {"商品编号", "pinming", "guige",   "tiaoma",   "danwei",  "jinjia",
                                           "shijia",   "danjia",  "pifajia", "leibie",   "zjma",    "pinpai",
                                           "SPbeizhu", "beizhu",  "Beizhu2", "huiyuanjia", "yanse", "chima",
@@ -166,11 +166,9 @@ void TJinHuoDan_Look::handOverToPurchase(bool asReturn) {
         const double quantity = MemTableEh1->value(r, QStringLiteral("shuliang")).toDouble();
         line.insert(QStringLiteral("shuliang"), asReturn ? -std::fabs(quantity) : quantity);
         line.insert(QStringLiteral("gybianhao"), FlatComboBox1->text());
-        dan->appendLine(line);
+        handed.lines << line;
     }
-    dan->FlatComboBox1->setText(FlatComboBox3->currentText());
-    dan->FlatComboBox1ButtonClick();
-    dan->DBGridEh2DblClick();
+    dan->takeHandedDocument(handed);
     close();
 }
 

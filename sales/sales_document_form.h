@@ -5,6 +5,7 @@
 #include "platform/ui/mem_table.h"
 #include "products/picker_caller.h"
 #include "sales/barcode_entry.h"
+#include "sales/sales_hand_over.h"
 #include "sales/sales_line_rules.h"
 #include <QAction>
 #include <QCheckBox>
@@ -92,12 +93,12 @@ public:
     products::PickerCaller pickerCaller();
 
     // What other windows call.
-    Q_INVOKABLE void ToolButton2Click();         // 清空
-    Q_INVOKABLE void RzButtonEdit1ButtonClick(); // customer search
-    Q_INVOKABLE void DBGridEh2DblClick();        // choose the found customer
-    Q_INVOKABLE void FlatButton2Click();         // close the search
-    Q_INVOKABLE void dozhekou();                 // the document discount onto every line
-    Q_INVOKABLE void MemTableEh1AfterPost();     // the total again
+    void ToolButton2Click();         // 清空
+    void RzButtonEdit1ButtonClick(); // customer search
+    void DBGridEh2DblClick();        // choose the found customer
+    void FlatButton2Click();         // close the search
+    void dozhekou();                 // the document discount onto every line
+    void MemTableEh1AfterPost();     // the total again
     // Lines another document hands over, each a map of line fields to
     // values, appended in order with their prices as handed.
     void appendHandedLines(const QVariantList& lines);
@@ -107,6 +108,9 @@ public:
     // A purchase document's lines (documents::appendSalesLines): shows the
     // document, sets its warehouse and appends them as handed lines.
     void appendSalesLines(const QString& warehouse, std::span<const documents::SalesLine> lines);
+    // A saved sales document handed over (sales::handOverToNewDocument):
+    // its header boxes, its lines as handedLines made them, and its customer.
+    void takeHandedDocument(const sales::HandedHeader& header, const QVariantList& lines, sales::HandOver kind);
     // The chosen customer's balance as read (none: no customer, or none to
     // read, which shows as 0); Label6 shows it.
     void showBalance(const std::optional<db::Field>& balance);
@@ -174,7 +178,6 @@ private:
     void connectHandlers();
     void refreshFooter();
     void chooseCustomerRow(int record);
-    bool handingOver() const;
     sales::PricingSettings pricing() const;
     shell::Numbering numbering() const;
     bool right(int position) const;
@@ -198,6 +201,9 @@ private:
     double balance_ = 0;         // the customer's balance, read when the customer was chosen
     sales::BarcodeEntry barcodeEntry_;  // whether the box's next entry is a quantity, and of which line
     bool costColumnsRemoved_ = false;
+    // On while a handed-over document's customer is searched and chosen:
+    // the search takes the exact name and the lines keep their discounts.
+    bool customerHandedOver_ = false;
     bool settingNumber_ = false;
     // The lists the grid's cells offer; they live as long as the grid.
     QStringList remarkChoices_, unitChoices_, nameChoices_, categoryChoices_;

@@ -13,7 +13,6 @@
 #include "platform/ui/named_controls.h"
 #include "products/purchase_lines_entry.h"
 #include "sales/sales_document_form.h"
-#include "sales/sales_look_form.h"
 #include "sales/sales_form_rules.h"
 #include "sales/sales_print.h"
 #include "shell/app_context.h"
@@ -111,11 +110,6 @@ sales::PricingSettings TSales_Dan::pricing() const {
 
 shell::Numbering TSales_Dan::numbering() const {
     return shell::numberingFor(context_.ConnStr, context_, context_.CurUserName, context_.CurUserEmpNo);
-}
-
-bool TSales_Dan::handingOver() const {
-    const auto* look = qobject_cast<TSales_Dan_Look*>(ui::FormRegistry::peek(QStringLiteral("TSales_Dan_Look")));
-    return look && look->handingOver();
 }
 
 void TSales_Dan::fillLists() {
@@ -243,7 +237,7 @@ void TSales_Dan::RzEdit1Exit() { number_->reserveTyped(); }
 
 void TSales_Dan::RzButtonEdit1ButtonClick() {
     SearchKehu->setVisible(true);
-    documents::CustomerSearch search{RzButtonEdit1->text(), RzComboBox5->currentText(), handingOver()};
+    documents::CustomerSearch search{RzButtonEdit1->text(), RzComboBox5->currentText(), customerHandedOver_};
     try {
         documents::searchCustomers(ADOQuery1, context_.ConnStr, search);
     } catch (const db::DbError& e) {
@@ -276,7 +270,7 @@ void TSales_Dan::chooseCustomerRow(int record) {
     RzButtonEdit1->setToolTip(QStringLiteral("提示:输入关键字后请按回车键。客户编号：") + code);
     JiaLabel->setText(field("价格类型"));
     FlatEdit4->setText(field("会员折扣"));
-    if (!handingOver()) dozhekou();
+    if (!customerHandedOver_) dozhekou();
     try {
         const QString connStr = context_.ConnStr;
         showBalance(partners::customerBalance(connStr, code));

@@ -76,17 +76,13 @@ public:
     QPushButton *FlatButton4, *FlatButton6, *FlatButton7, *FlatButton3, *FlatButton5;
     db::Query ADOQuery1;
 
-    // While this window hands its customer over to a new sales document, its
-    // 转入 button (ToolButton10) carries a marker.
-    bool handingOver() const { return ToolButton10->property("HelpKeyword").toString() == u"已点击"; }
-
     QStringList documentNumbers() const { return numbers_; }
     void setDocumentNumbers(const QStringList& numbers) { numbers_ = numbers; }
 
     // Opens the saved document `number` (locked) and shows the window.
     // False, with a message, when it cannot be read.
     bool openDocument(const QString& number);
-    Q_INVOKABLE void Button1Click();  // lock
+    void Button1Click();  // lock
 
     void FormShow();
     void FormClose();

@@ -7,7 +7,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
-#include "products/select_pro_logic.h"
+#include "products/stock_picker_logic.h"
 #include "sales/sales_look_form.h"
 #include "sales/sales_form_rules.h"
 #include "sales/sales_look_logic.h"
@@ -144,7 +144,6 @@ void TSales_Dan_Look::FormClose() {
     HintLabel->setVisible(false);
     ToolButton8->setEnabled(true);
     MemTableEh1->emptyTable();
-    ToolButton10->setProperty("HelpKeyword", QString());
     Button1Click();
 }
 

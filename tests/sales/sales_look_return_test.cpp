@@ -9,7 +9,7 @@ namespace {
 
 // A saved document of O'Neil with a no-points line sold below its list price
 // and a line returned before, handed over from the saved document's window
-// (its 转入 button carries the hand-over marker).
+// (its 转入 button is left unmarked: the hand-over itself tells the new document).
 class SalesLookReturnTest : public SalesDanTest {
 protected:
     void SetUp() override {
@@ -42,7 +42,7 @@ protected:
         saved.setValue(QStringLiteral("gybianhao"), QStringLiteral("S1"));
         saved.post();
     }
-    bool handOver(sales::HandOver kind) { return sales::handOverToNewDocument(form1, marker, header, saved, kind); }
+    bool handOver(sales::HandOver kind) { return sales::handOverToNewDocument(form1, header, saved, kind); }
     QStringList lines() const {
         QStringList out;
         for (int r = 0; r < dan->MemTableEh1->recordCount(); ++r)
@@ -139,6 +139,16 @@ TEST_F(SalesLookReturnTest, RefusalsLeaveTheNewDocumentAlone) {
         EXPECT_EQ(dan->MemTableEh1->recordCount(), copied ? 2 : 0) << c.name;
         EXPECT_EQ(script.texts(), c.said) << c.name;
     }
+}
+
+TEST_F(SalesLookReturnTest, OnlyTheHandedCustomerIsSearchedByItsWholeName) {
+    dan->show();
+    header.customerName = QStringLiteral("O'N");
+    ASSERT_TRUE(handOver(sales::HandOver::Copy));
+    EXPECT_EQ(dan->Label9->text(), "") << "a handed name is matched whole";
+    EXPECT_EQ(script.texts(), QStringList{"找不到此客户资料，请重新选择购货单位"});
+    chooseCustomer(QStringLiteral("O'N"));
+    EXPECT_EQ(dan->Label9->text(), "C1") << "the person's own search finds a part of the name again";
 }
 
 }  // namespace
