@@ -3,6 +3,7 @@
 #include "platform/os/debug_log.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "products/dropdown_form.h"
 #include "shell/lookup_lists.h"
 
 namespace finance {
@@ -10,9 +11,9 @@ namespace {
 
 // The window that edits a value list, opened on the list of the line.
 void openValueList(const QString& name) {
-    QWidget* lists = ui::FormRegistry::find(QStringLiteral("TTypeForm"));
+    auto* lists = ui::FormRegistry::get<TTypeForm>(QStringLiteral("TTypeForm"));
     if (!lists) return;
-    lists->setProperty("Leibie", name);
+    lists->editDropdownList(name);
     ui::bringUp(lists);
 }
 

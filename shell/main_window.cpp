@@ -145,20 +145,22 @@ shell::UpgradeOptions TForm1::upgradeOptions() {
     return options;
 }
 
-void TForm1::N41Click() {
+void TForm1::upgradeDatabase() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     shell::upgradeSchema(context_.ConnStr, upgradeOptions());
 }
 
-void TForm1::N93Click() {
+void TForm1::N93Click() { convertOldDatabase(); }
+
+bool TForm1::convertOldDatabase() {
     N41Marked = true;
     if (ui::ask(QStringLiteral("确定要升级到专业版数据库吗,注意：拆装单,调拨单,盘点单的数据会被清空，"
                                "库存信息不存在的商品资料会被删除\r根据数据量多少可能需要10-30分钟，请耐心等待。")) !=
         ui::Answer::Yes)
-        return;
+        return false;
     if (ui::ask(QStringLiteral("请再次确定是否要升级到专业版数据库吗,注意：所有拆装单,调拨单,盘点单的数据会被清空，"
                                "请耐心等待。")) != ui::Answer::Yes)
-        return;
+        return false;
     shell::UpgradeOptions options = upgradeOptions();
     options.dropDocumentsBefore2013 =
         ui::ask(QStringLiteral("是否要删除2013年以前的进货和销售记录数据，2013年以前有欠款的话请选择否。")) ==
@@ -172,10 +174,11 @@ void TForm1::N93Click() {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!shell::convertOldDatabase(context_.ConnStr, options)) return;
+    if (!shell::convertOldDatabase(context_.ConnStr, options)) return false;
     ui::showMessage(QStringLiteral("专业版升级操作完毕。建议核对一次客户的欠款和库存数。"));
     N93Done = true;
     close();
+    return true;
 }
 
 void TForm1::showLoginProgress(int marks) {
@@ -211,7 +214,7 @@ void TForm1::FormShow() {
             !shell::hasColumn(context_.ConnStr, QStringLiteral("库存汇总表"), QStringLiteral("库存数")) ||
             !shell::hasTable(context_.ConnStr, QStringLiteral("客户余额汇总")) ||
             !shell::hasTable(context_.ConnStr, QStringLiteral("单据汇总表")))
-            N41Click();
+            upgradeDatabase();
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("schema probe failed: ") + e.message());
     }

@@ -60,11 +60,13 @@ public:
     QSystemTrayIcon* RzTrayIcon1 = nullptr;
 
     void SaveLocaleFormat();
-    // "更新调整数据库": brings the database to the current layout.
-    void N41Click();
+    // "更新调整数据库" (N41): brings the database to the current layout.
+    void upgradeDatabase();
     bool N41Marked = false;  // a conversion was offered: upgrades end without their box
     // Converts a database of the earlier layout into the current one; the
     // program then ends, and the person starts it again on the new layout.
+    // True when it ran to its end (N93Done). N93Click is the menu's.
+    bool convertOldDatabase();
     void N93Click();
     bool N93Done = false;  // the conversion ran to its end
     shell::UpgradeOptions upgradeOptions();

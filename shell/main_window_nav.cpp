@@ -176,7 +176,7 @@ void TForm1::connectMenuItem(QAction* item) {
     static constexpr Own kOwn[] = {
         {"N56", &TForm1::FlatButton17Click},  {"N55", &TForm1::FlatButton7Click},
         {"N240", &TForm1::FlatButton16Click}, {"N241", &TForm1::SpeedButton1Click},
-        {"N41", &TForm1::N41Click},           {"N36", &TForm1::N36Click},
+        {"N41", &TForm1::upgradeDatabase},           {"N36", &TForm1::N36Click},
         {"N237", &TForm1::N237Click},         {"N242", &TForm1::N242Click},
         {"N248", &TForm1::N248Click},         {"N253", &TForm1::N253Click},
         {"N254", &TForm1::N254Click},         {"N70", &TForm1::N70Click},
