@@ -17,12 +17,7 @@ LoginOutcome tillLogin(const QString& connStr, const QString& name, const QStrin
         return {std::nullopt, {QStringLiteral("姓名或密码错误！"), QStringLiteral("密码或用户名错误！")}};
     shell::stampOnline(connStr, name, false);
     TillOperator op;
-    op.CurUserName = name;
-    op.CurUserRights = row->rights;
-    op.DefaultWarehouse = row->department;
-    op.CurUserEmpNo = row->empNo;
-    op.CurUserPosition = row->position;
-    op.CurUserLastOnline = row->lastOnline;
+    static_cast<shell::OperatorState&>(op) = shell::operatorStateOf(*row);
     op.CurUserID = row->id;
     op.CurUserPasswordMd5 = digest;
     return {op, {}};

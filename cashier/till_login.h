@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/operator_state.h"
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -9,13 +10,7 @@
 namespace cashier {
 
 // The logged-in operator, as the cashier window keeps it for the run.
-struct TillOperator {
-    QString CurUserName;
-    QString CurUserRights;
-    QString DefaultWarehouse;
-    QString CurUserEmpNo;
-    QString CurUserPosition;
-    QString CurUserLastOnline;   // 上线时间 as it stood before this login
+struct TillOperator : shell::OperatorState {
     QString CurUserID;
     QString CurUserPasswordMd5;  // digest of the password typed, for the screen lock
 };

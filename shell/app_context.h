@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/data_ini.h"
 #include "shell/lookup_lists.h"
+#include "shell/operator_state.h"
 #include "shell/settings.h"
 #include <QString>
 #include <QStringList>
@@ -38,22 +39,15 @@ struct LookupLists {
 // the settings and data/data.ini values read at start, and the lookup lists.
 // The program's start makes it and each window is handed it when it is
 // built, so no window has to reach another for them.
-struct AppContext : SettingsState, DataIni {
+struct AppContext : SettingsState, DataIni, OperatorState {
     // Set by the start-up (login window's creation) and the account-set switch.
     QString ConnStr;
     QString DataFileName;
     QString OemCompanyName;
     QString OemWebsite;
 
-    // The logged-in operator, set only by a successful login.
-    QString CurUserName;
-    QString CurUserRights;
-    QString DefaultWarehouse;
-    QString CurUserEmpNo;
-    QString CurUserPosition;
-    QString CurUserLastOnline;
-    // The password as typed, kept in memory only (never written anywhere);
-    // empty after a login by remembered password.
+    // The logged-in operator's password as typed, kept in memory only
+    // (never written anywhere); empty after a login by remembered password.
     QString CurUserPassword;
 
     LookupLists lookups;

@@ -7,7 +7,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "shell/getstr.h"
+#include "shell/scrambled_text.h"
 #include "shell/main_window.h"
 #include "shell/server_account_sets.h"
 #include "shell/server_settings.h"
@@ -158,8 +158,7 @@ bool TLoginForm::FormCreate() {
         const ui::Answer a = ui::ask(
             QStringLiteral("数据库格式不正确,是否要把数据转接到专业版数据库吗,升级过程请不要有其他操作。"));
         if (a == ui::Answer::Yes) {
-            form1_->N93Click();
-            if (form1_->N93Done) {
+            if (form1_->convertOldDatabase()) {
                 form1_->close();
                 close();
                 return false;
@@ -221,7 +220,7 @@ void TLoginForm::FormShow() {
 void TLoginForm::runUpdateSteps() {
     shell::takeInstalledUpdate(os::now().date(), [this] {
         form1_->DogTimer->setInterval(5000);
-        form1_->N41Click();
+        form1_->upgradeDatabase();
     });
     QDir().mkpath(os::programPath(QStringLiteral("update")));
     const auto retry = [] {
@@ -281,12 +280,7 @@ void TLoginForm::FlatButton1Click() {
         return;
     }
     FlatButton1->setEnabled(false);
-    context_.CurUserName = name;
-    context_.CurUserRights = row->rights;
-    context_.DefaultWarehouse = row->department;
-    context_.CurUserEmpNo = row->empNo;
-    context_.CurUserPosition = row->position;
-    context_.CurUserLastOnline = row->lastOnline;
+    static_cast<shell::OperatorState&>(context_) = shell::operatorStateOf(*row);
     setWindowTitle(QStringLiteral("验证通过，请稍候"));
     try {
         db::Query q(context_.ConnStr);

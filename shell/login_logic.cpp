@@ -7,7 +7,7 @@
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/gbk.h"
-#include "shell/getstr.h"
+#include "shell/scrambled_text.h"
 #include "shell/schema_toolkit.h"
 #include "shell/settings_store.h"
 #include <QCryptographicHash>
@@ -55,6 +55,17 @@ bool stillOnline(const QString& onlineStamp, const QDateTime& now) {
 QStringList loginOperatorNames(const QString& connStr) {
     return db::Query::firstColumn(
         connStr, QStringLiteral("select 姓名 from 员工资料表 where 可登录=-1 order by 上线时间 desc"));
+}
+
+OperatorState operatorStateOf(const OperatorRow& row) {
+    OperatorState state;
+    state.CurUserName = row.name;
+    state.CurUserRights = row.rights;
+    state.DefaultWarehouse = row.department;
+    state.CurUserEmpNo = row.empNo;
+    state.CurUserPosition = row.position;
+    state.CurUserLastOnline = row.lastOnline;
+    return state;
 }
 
 std::optional<OperatorRow> findLoginOperator(const QString& connStr, const QString& name) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/operator_state.h"
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,8 @@ struct OperatorRow {
     QString id;          // the row's key, as text
 };
 std::optional<OperatorRow> findLoginOperator(const QString& connStr, const QString& name);
+// What a login that found this row keeps of its operator.
+OperatorState operatorStateOf(const OperatorRow& row);
 
 // The 32 lower-case hex digits of the MD5 digest of a password's GBK bytes,
 // exactly as typed (no trimming, no change of case). Passwords are never
