@@ -5,7 +5,7 @@
 // folder and reused.
 #include "bench/bench_shop.h"
 #include "platform/db/query.h"
-#include "products/select_pro_logic.h"
+#include "products/stock_picker_logic.h"
 #include <benchmark/benchmark.h>
 
 namespace {

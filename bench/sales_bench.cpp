@@ -8,7 +8,7 @@
 #include "partners/partner_balance.h"
 #include "platform/db/query.h"
 #include "platform/ui/form_registry.h"
-#include "products/sales_select_pro.h"
+#include "products/stock_picker_form.h"
 #include "sales/sales_document_form.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_save.h"

@@ -1,9 +1,9 @@
 // The staff window and the rights window opening on the generated shop, from
 // the show request until the list has painted.
 #include "bench/bench_shop.h"
-#include "shell/human_manger.h"
+#include "shell/staff_form.h"
 #include "shell/main_window.h"
-#include "shell/quanxian_form.h"
+#include "shell/rights_form.h"
 #include <benchmark/benchmark.h>
 #include "tests/fixtures/main_window_on_context.h"
 

@@ -2,7 +2,7 @@
 #include "cashier/unlock_form.h"
 #include "cashier/customer_add_form.h"
 #include "cashier/held_sales_form.h"
-#include "cashier/sales_select_pro.h"
+#include "cashier/till_picker_form.h"
 #include "cashier/customer_search_form.h"
 #include "cashier/checkout_form.h"
 #include "platform/ui/form_registry.h"

@@ -2,7 +2,7 @@
 #include "cashier/customer_add_form.h"
 #include "cashier/sale_entry.h"
 #include "cashier/sale_list.h"
-#include "cashier/sales_select_pro.h"
+#include "cashier/till_picker_form.h"
 #include "cashier/customer_search_form.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/money.h"

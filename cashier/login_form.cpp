@@ -12,7 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
-#include "shell/getstr.h"
+#include "shell/scrambled_text.h"
 #include "shell/login_logic.h"
 #include "shell/programs.h"
 #include "shell/settings.h"

@@ -1,11 +1,11 @@
-#include "cashier/sales_select_pro.h"
+#include "cashier/till_picker_form.h"
 #include "cashier/sale_entry.h"
 #include "cashier/sale_list.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "products/select_pro_logic.h"
+#include "products/stock_picker_logic.h"
 #include "shell/lookup_lists.h"
 #include <QApplication>
 #include <QCloseEvent>

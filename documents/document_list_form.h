@@ -100,8 +100,8 @@ public:
     db::Query ADOQuery2;
 
     // What other windows call.
-    Q_INVOKABLE void SpeedButton1Click();  // run the list query from the filters
-    Q_INVOKABLE void FlatButton1Click();   // open the current document
+    void SpeedButton1Click();  // run the list query from the filters
+    void FlatButton1Click();   // open the current document
 
     void FormShow();
     void FormClose();

@@ -1,6 +1,6 @@
 #pragma once
 #include "products/picker_caller.h"
-#include "products/sales_select_pro.h"
+#include "products/stock_picker_form.h"
 #include <QString>
 
 // The stock-aware product picker (TSales_SelectPro) belongs to the products

@@ -22,10 +22,10 @@ public:
     QAction* N1;   // the grid's menu: 查看收支单详细
     QAction* N17;  // 删除所选收支单
 
-    Q_INVOKABLE void FlatButton8Click();   // 查看所选收支单
-    Q_INVOKABLE void FlatButton6Click();   // 确认有效进账
-    Q_INVOKABLE void FlatButton11Click();  // 其他收支汇总表
-    Q_INVOKABLE void FlatButton1Click();   // 收支明细记录查询
+    void FlatButton8Click();   // 查看所选收支单
+    void FlatButton6Click();   // 确认有效进账
+    void FlatButton11Click();  // 其他收支汇总表
+    void FlatButton1Click();   // 收支明细记录查询
     void ToolButton5Click();               // 删除
 
 protected:

@@ -39,7 +39,7 @@ public:
     // Lists the parts of the document that last involved the page's product,
     // per unit, in place of the list.
     void recallParts(AssemblyPage& page);
-    Q_INVOKABLE void ToolButton2Click();  // 清空
+    void ToolButton2Click();  // 清空
     void ToolButton9Click();   // 添加
     void ToolButton8Click();   // 删除
     void SpeedButton1Click();  // save

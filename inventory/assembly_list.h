@@ -19,9 +19,9 @@ public:
     QPushButton *FlatButton3, *FlatButton10, *FlatButton1;
     QLabel* StatusBar2;
 
-    Q_INVOKABLE void FlatButton3Click();   // 查看所选拆装单
-    Q_INVOKABLE void FlatButton10Click();  // 拆装明细记录查询
-    Q_INVOKABLE void FlatButton1Click();   // 拆装明细汇总表
+    void FlatButton3Click();   // 查看所选拆装单
+    void FlatButton10Click();  // 拆装明细记录查询
+    void FlatButton1Click();   // 拆装明细汇总表
     void ToolButton3Click();               // 新增
     void ToolButton5Click();               // 删除
 

@@ -6,7 +6,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
-#include "products/select_pro_logic.h"
+#include "products/stock_picker_logic.h"
 #include "shell/document_numbers.h"
 
 namespace inventory {

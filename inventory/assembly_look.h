@@ -37,7 +37,7 @@ public:
     ui::MemTable* MemTableEh1;
 
     bool openDocument(const QString& number);
-    Q_INVOKABLE void Button1Click();  // lock
+    void Button1Click();  // lock
     AssemblyPage& activePage();
     void ToolButton6Click();   // edit
     void ToolButton9Click();   // add parts

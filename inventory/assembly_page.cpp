@@ -3,7 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/mem_table.h"
 #include "platform/ui/model_watch.h"
-#include "products/select_pro_logic.h"
+#include "products/stock_picker_logic.h"
 #include "shell/app_context.h"
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "inventory/assembly_look.h"
 #include "inventory/assembly_list.h"
 #include "inventory/stock_view_form.h"
-#include "inventory/select_pro_form.h"
+#include "inventory/plain_picker_form.h"
 #include "inventory/stocktake_list.h"
 #include "inventory/stocktake_look.h"
 #include "inventory/stocktake_sheet.h"

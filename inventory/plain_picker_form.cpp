@@ -1,4 +1,4 @@
-#include "inventory/select_pro_form.h"
+#include "inventory/plain_picker_form.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"

@@ -5,7 +5,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
-#include "products/select_pro_logic.h"
+#include "products/stock_picker_logic.h"
 #include "shell/app_context.h"
 #include "shell/balloon.h"
 #include <QCloseEvent>

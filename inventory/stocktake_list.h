@@ -43,9 +43,9 @@ public:
     db::Query ADOQuery1;
     QLabel* StatusPanels[2];
 
-    Q_INVOKABLE void SpeedButton1Click();  // run the list from the filters
-    Q_INVOKABLE void ToolButton3Click();   // 新增
-    Q_INVOKABLE void FlatButton3Click();   // open the current sheet
+    void SpeedButton1Click();  // run the list from the filters
+    void ToolButton3Click();   // 新增
+    void FlatButton3Click();   // open the current sheet
     // Moves the current row by `step` (not past either end) and opens that
     // sheet; the saved sheet's window calls it for 上页 and 下页.
     void showNeighbour(int step);

@@ -6,7 +6,7 @@
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
-#include "products/select_pro_logic.h"
+#include "products/stock_picker_logic.h"
 #include "shell/document_numbers.h"
 #include "shell/keyword_search.h"
 #include "shell/text_helpers.h"

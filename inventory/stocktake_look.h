@@ -45,7 +45,7 @@ public:
     // locks it and shows the window. False, with a message, when its lines
     // cannot be read.
     bool openSheet(const QVariantMap& header);
-    Q_INVOKABLE void Button1Click();  // lock
+    void Button1Click();  // lock
 
     void ToolButton1Click();  // 上  页
     void ToolButton2Click();  // 下  页

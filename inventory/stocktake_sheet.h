@@ -64,8 +64,8 @@ public:
     // quantity goes to; -1 when the next entry is a code.
     int quantityRow = -1;
 
-    Q_INVOKABLE void ToolButton2Click();  // 清空
-    Q_INVOKABLE void ToolButton6Click();  // 添加
+    void ToolButton2Click();  // 清空
+    void ToolButton6Click();  // 添加
     void ToolButton8Click();              // 删除
     void ToolButton3Click();              // 打印
     void ToolButton1Click();              // 预览

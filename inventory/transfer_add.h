@@ -53,7 +53,7 @@ public:
     // goes to; -1 when the next entry is a code.
     int quantityRow = -1;
 
-    Q_INVOKABLE void ToolButton2Click();  // 清空
+    void ToolButton2Click();  // 清空
     void ToolButton6Click();   // 添加
     void ToolButton8Click();   // 删除
     void ToolButton1Click();   // 全部调拨

@@ -35,7 +35,7 @@ public:
     ui::DataGrid* DBGrideh1;
     db::Query ADOQuery1;
 
-    Q_INVOKABLE void SpeedButton1Click();  // run the list
+    void SpeedButton1Click();  // run the list
     void setPeriod(documents::Period period);
     void ToolButton14Click();  // run the same statement again
 

@@ -18,10 +18,10 @@ public:
     QComboBox *RzComboBox1, *RzComboBox2, *RzComboBox3, *RzComboBox4, *RzComboBox5;  // target, source, reason, note, handler
     QPushButton *FlatButton1, *FlatButton2, *FlatButton10, *FlatButton3;
 
-    Q_INVOKABLE void FlatButton1Click();   // 查看所选调拨单
-    Q_INVOKABLE void FlatButton2Click();   // 确认有效进账
-    Q_INVOKABLE void FlatButton10Click();  // 调拨明细记录查询
-    Q_INVOKABLE void FlatButton3Click();   // 调拨明细汇总表
+    void FlatButton1Click();   // 查看所选调拨单
+    void FlatButton2Click();   // 确认有效进账
+    void FlatButton10Click();  // 调拨明细记录查询
+    void FlatButton3Click();   // 调拨明细汇总表
     void ToolButton5Click();               // 删除
 
 protected:

@@ -50,7 +50,7 @@ public:
     // Loads the transfer of `number`, locks the window and brings it up.
     // False (the person told) when it cannot be read.
     bool openDocument(const QString& number);
-    Q_INVOKABLE void Button1Click();  // lock
+    void Button1Click();  // lock
     void ToolButton1Click();   // previous
     void ToolButton9Click();   // next
     void ToolButton11Click();  // edit

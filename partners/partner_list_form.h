@@ -88,7 +88,7 @@ public:
     QPushButton* FlatButton12;
     QMenu* PopupMenu1;
     QAction *N11, *N2, *N14, *N21, *N20, *N12, *N1, *N15, *N16, *N18, *N8, *N9, *N4, *N22, *N23, *N10, *N5;
-    Q_INVOKABLE void N11Click();
+    void N11Click();
     void N2Click();
     void N14Click();
     void N21Click();
@@ -112,11 +112,11 @@ public:
 
     void FormShow();
     void FormClose();
-    Q_INVOKABLE void RzBitBtn1Click();
+    void RzBitBtn1Click();
     void RzPageControl1Changing(int tab);
-    Q_INVOKABLE void FlatButton10Click();
-    Q_INVOKABLE void FlatButton6Click();
-    Q_INVOKABLE void FlatButton2Click();
+    void FlatButton10Click();
+    void FlatButton6Click();
+    void FlatButton2Click();
     void FlatButton13Click();
     void FlatButton7Click();
     void FlatButton11Click();

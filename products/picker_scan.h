@@ -1,5 +1,5 @@
 #pragma once
-#include "products/select_pro_logic.h"
+#include "products/stock_picker_logic.h"
 #include <QString>
 #include <QVariantMap>
 

@@ -13,7 +13,7 @@
 #include "products/category_edit_form.h"
 #include "products/category_form.h"
 #include "products/product_names_form.h"
-#include "products/sales_select_pro.h"
+#include "products/stock_picker_form.h"
 #include "products/dropdown_form.h"
 
 namespace products {

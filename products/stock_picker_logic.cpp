@@ -1,4 +1,4 @@
-#include "products/select_pro_logic.h"
+#include "products/stock_picker_logic.h"
 #include "platform/db/query.h"
 #include "shell/keyword_search.h"
 #include "shell/stock.h"

@@ -5,7 +5,7 @@
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "products/product_rules.h"
-#include "products/select_pro_logic.h"
+#include "products/stock_picker_logic.h"
 #include "purchasing/purchase_pick_logic.h"
 #include "shell/text_helpers.h"
 #include <QScopeGuard>

@@ -83,7 +83,7 @@ public:
     // operator agrees. False, with a message, when it cannot be read or the
     // operator keeps the edits.
     bool openDocument(const QString& number);
-    Q_INVOKABLE void Button1Click();  // lock
+    void Button1Click();  // lock
 
     void FormShow();
     void FormClose();

@@ -4,7 +4,7 @@
 #include "platform/os/debug_log.h"
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
-#include "products/select_pro_logic.h"
+#include "products/stock_picker_logic.h"
 #include "shell/text_helpers.h"
 #include <QScopeGuard>
 #include <QScopedValueRollback>

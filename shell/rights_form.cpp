@@ -1,4 +1,4 @@
-#include "shell/quanxian_form.h"
+#include "shell/rights_form.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"

@@ -1,4 +1,4 @@
-#include "shell/human_manger.h"
+#include "shell/staff_form.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"

@@ -1,7 +1,7 @@
 #include "cashier/cashier_forms.h"
 #include "cashier/cashier_window.h"
 #include "cashier/sale_list.h"
-#include "cashier/sales_select_pro.h"
+#include "cashier/till_picker_form.h"
 #include "cashier/customer_search_form.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/grid_edit.h"

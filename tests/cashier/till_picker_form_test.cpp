@@ -1,5 +1,5 @@
 #include "cashier/sale_list.h"
-#include "cashier/sales_select_pro.h"
+#include "cashier/till_picker_form.h"
 #include "platform/ui/mem_table.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/products/picker_shop.h"

@@ -1,7 +1,7 @@
 #include "documents/product_picker.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/mem_table.h"
-#include "products/sales_select_pro.h"
+#include "products/stock_picker_form.h"
 #include "shell/app_context.h"
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "inventory/inventory_forms.h"
-#include "inventory/select_pro_form.h"
+#include "inventory/plain_picker_form.h"
 #include "tests/inventory/stock_shop.h"
 #include <QLineEdit>
 #include <QScopeGuard>

@@ -5,7 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/os/locale_formats.h"
 #include "platform/ui/form_registry.h"
-#include "products/sales_select_pro.h"
+#include "products/stock_picker_form.h"
 #include "shell/main_window.h"
 #include "shell/pub_date_search.h"
 #include "shell/stock.h"

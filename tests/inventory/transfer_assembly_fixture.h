@@ -3,7 +3,7 @@
 #include "platform/os/locale_formats.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/form_registry.h"
-#include "products/sales_select_pro.h"
+#include "products/stock_picker_form.h"
 #include "shell/main_window.h"
 #include "shell/stock.h"
 #include "tests/fixtures/scripted_dialogs.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/mem_table.h"
-#include "products/sales_select_pro.h"
-#include "products/select_pro_logic.h"
+#include "products/stock_picker_form.h"
+#include "products/stock_picker_logic.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/scripted_dialogs.h"
@@ -355,7 +355,7 @@ TEST_F(PickerTest, AnUnknownCallerKindIsAProgrammingErrorAndIsRefused) {
 #endif
 }
 
-#include "sales_select_pro_test.moc"
+#include "stock_picker_form_test.moc"
 
 // A shown picker lists a long result's first rows at once and the rest
 // while it is looked at; the footer sums and a list add take every row.

@@ -1,5 +1,5 @@
 #include "platform/db/query.h"
-#include "products/select_pro_logic.h"
+#include "products/stock_picker_logic.h"
 #include "tests/products/picker_shop.h"
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/os/locale_formats.h"
 #include "platform/ui/form_registry.h"
-#include "products/sales_select_pro.h"
+#include "products/stock_picker_form.h"
 #include "sales/sales_document_form.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/scripted_dialogs.h"

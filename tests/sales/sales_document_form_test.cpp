@@ -3,7 +3,7 @@
 #include "shell/open_document_entries.h"
 #include "tests/fixtures/number_cells.h"
 #include "tests/fixtures/server_database.h"
-#include "products/select_pro_logic.h"
+#include "products/stock_picker_logic.h"
 #include "partners/partner_balance.h"
 #include "partners/partner_entries.h"
 #include "platform/files/gbk_ini.h"

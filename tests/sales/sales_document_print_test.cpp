@@ -4,7 +4,7 @@
 #include "platform/report/report_output.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/mem_table.h"
-#include "products/sales_select_pro.h"
+#include "products/stock_picker_form.h"
 #include "sales/sales_document_form.h"
 #include "sales/sales_forms.h"
 #include "shell/main_window.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/control_characters.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
-#include "shell/getstr.h"
+#include "shell/scrambled_text.h"
 #include "shell/login_form.h"
 #include "shell/login_logic.h"
 #include "shell/main_window.h"

@@ -1,4 +1,4 @@
-#include "shell/getstr.h"
+#include "shell/scrambled_text.h"
 #include "shell/login_logic.h"
 
 #include "platform/text/gbk.h"
