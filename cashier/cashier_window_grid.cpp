@@ -59,7 +59,8 @@ void Tform1::designGrid() {
 }
 
 // The shop's names, the kept order and widths, the columns the shop's flags
-// hide, and who may edit what.
+// hide, and who may edit what: over the design the grid has had since the
+// window was made.
 void Tform1::arrangeGrid() {
     // The shop's names for its prices and product texts replace the designed
     // titles; a name the shop left empty keeps the designed one.
@@ -72,9 +73,7 @@ void Tform1::arrangeGrid() {
     for (const auto& [field, name] : shopNames)
         if (!name.isEmpty()) captions << QString::fromUtf8(field) << name;
     SaleColumns->setCaptions(captions);
-    const std::vector<ui::DesignedColumn> design = saleGridDesign();
-    shell::layOutLineGrid(DBGridEh1, *MemTableEh1, design);
-    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kGridSection, design);
+    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kGridSection, saleGridDesign());
     const auto hide = [this](const char* field, bool hidden) {
         const int column = MemTableEh1->fieldIndex(QString::fromUtf8(field));
         if (column >= 0 && hidden) DBGridEh1->setColumnHidden(column, true);
