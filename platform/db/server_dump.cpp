@@ -3,10 +3,15 @@
 #include "platform/db/error.h"
 #include "platform/db/query_server_reader.h"
 #include "platform/db/server_link.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <libpq-fe.h>
+#include <thread>
 
 namespace db {
 
@@ -36,8 +41,14 @@ bool endedWell(QProcess& tool) {
 }
 
 // Runs a client program to its end; what it wrote to its output.
-QByteArray runTool(const QString& name, const QStringList& arguments) {
+// `appName`: the name its connection shows the server, where given.
+QByteArray runTool(const QString& name, const QStringList& arguments, const QString& appName = {}) {
     QProcess tool;
+    if (!appName.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PGAPPNAME"), appName);
+        tool.setProcessEnvironment(environment);
+    }
     tool.start(serverTool(name), arguments);
     if (!endedWell(tool)) toolFailed(name, tool);
     return tool.readAllStandardOutput();
@@ -109,9 +120,27 @@ END $$)";
 }  // namespace
 
 void dumpServerDatabase(const QString& connStr, const QString& path) {
+    // The dump's connection carries a name of its own, so that its leaving
+    // can be waited for: the server ends its backend a moment after pg_dump
+    // exits, and whoever counts the database's connections next (a restore
+    // about to replace it, right after this safety copy) must not find it.
+    static std::atomic<int> dumps{0};
+    const QByteArray name =
+        QStringLiteral("shop_dump_%1_%2").arg(QCoreApplication::applicationPid()).arg(++dumps).toUtf8();
     const QString parameters = connStr.mid(connStr.indexOf(u':') + 1);
-    runTool(QStringLiteral("pg_dump"), {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
-                                        QStringLiteral("--file=") + path, QStringLiteral("--dbname=") + parameters});
+    runTool(QStringLiteral("pg_dump"),
+            {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"), QStringLiteral("--file=") + path,
+             QStringLiteral("--dbname=") + parameters},
+            QString::fromUtf8(name));
+    ServerLink& link = Connection::shared(connStr)->server();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until) {
+        const ServerLink::Result left =
+            link.run("SELECT count(*) FROM pg_stat_activity WHERE application_name = $1", {{name, false}}, false,
+                     QStringLiteral("the dump's connection"));
+        if (PQntuples(left.get()) && qstrcmp(PQgetvalue(left.get(), 0, 0), "0") == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     dumpContents(path);
 }
 
