@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query_server_reader.h"
 #include "platform/db/server_link.h"
+#include "platform/os/debug_log.h"
 #include <chrono>
 #include <future>
 #include <libpq-fe.h>
@@ -28,23 +29,49 @@ QString firstValue(ServerLink& link, const QByteArray& sql, const std::vector<Se
     return PQntuples(r.get()) ? QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) : QString();
 }
 
+// Counts rows of the server's list of connections. A transaction reads
+// that list once and keeps what it read until it ends: the restore counts
+// inside its transaction, after its safety copy, and must see who is
+// connected then, not who was at the transaction's first look.
+int activityCount(ServerLink& link, const QByteArray& where, const std::vector<ServerLink::Value>& values) {
+    link.runScript("SELECT pg_stat_clear_snapshot()", QString());
+    return firstValue(link, "SELECT count(*) FROM pg_stat_activity WHERE " + where, values).toInt();
+}
+
 }  // namespace
 
 int otherConnections(const QString& connStr, std::chrono::milliseconds grace) {
     ServerLink& link = Connection::shared(connStr)->server();
+    // A client's backend has a user; the server's workers have none. A
+    // program's reader lives beside its own connection, which counts.
+    const QByteArray others = "datname = current_database() AND pid <> pg_backend_pid() AND usesysid IS NOT NULL "
+                              "AND application_name IS DISTINCT FROM $1";
+    const std::vector<ServerLink::Value> reader{{QByteArray(ServerReader::kApplicationName), false}};
     const auto until = std::chrono::steady_clock::now() + grace;
     for (;;) {
-        // A client's backend has a user; the server's workers have none. A
-        // program's reader lives beside its own connection, which counts.
-        const int others =
-            firstValue(link,
-                       "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                       "AND pid <> pg_backend_pid() AND usesysid IS NOT NULL AND application_name IS DISTINCT FROM $1",
-                       {{QByteArray(ServerReader::kApplicationName), false}})
-                .toInt();
-        if (others == 0 || std::chrono::steady_clock::now() >= until) return others;
+        const int count = activityCount(link, others, reader);
+        if (count == 0) return 0;
+        if (std::chrono::steady_clock::now() >= until) {
+            // Who they are, for whoever finds out which computer to close.
+            const ServerLink::Result r = link.run(
+                "SELECT format('%s from %s since %s (%s, %s)', coalesce(nullif(application_name, ''), '?'), "
+                "coalesce(client_addr::text, 'this computer'), backend_start, backend_type, state) "
+                "FROM pg_stat_activity WHERE " + others,
+                reader, false, QString());
+            for (int row = 0; row < PQntuples(r.get()); ++row)
+                os::debugLog(QStringLiteral("connected: ") + QString::fromUtf8(PQgetvalue(r.get(), row, 0)));
+            return count;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+}
+
+void awaitLeaving(const QString& connStr, const QByteArray& applicationName, std::chrono::milliseconds limit) {
+    ServerLink& link = Connection::shared(connStr)->server();
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (activityCount(link, "application_name = $1", {{applicationName, false}}) > 0 &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 QString withServerDatabase(const QString& connStr, const QString& name) {

@@ -15,6 +15,10 @@ namespace db {
 // program that has just closed leaves the server a moment later: the count
 // is read again for up to `grace` while it is not 0. Throws DbError.
 int otherConnections(const QString& connStr, std::chrono::milliseconds grace = {});
+// Returns once the server lists no connection named `applicationName` (a
+// client program this program ran, which leaves the server a moment after
+// it ends), or after `limit`. Throws DbError.
+void awaitLeaving(const QString& connStr, const QByteArray& applicationName, std::chrono::milliseconds limit);
 
 // `connStr` with the database `name` of the same server in place of its own.
 QString withServerDatabase(const QString& connStr, const QString& name);

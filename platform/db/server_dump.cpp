@@ -2,6 +2,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query_server_reader.h"
+#include "platform/db/server_admin.h"
 #include "platform/db/server_link.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -10,8 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <libpq-fe.h>
-#include <thread>
 
 namespace db {
 
@@ -132,15 +131,7 @@ void dumpServerDatabase(const QString& connStr, const QString& path) {
             {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"), QStringLiteral("--file=") + path,
              QStringLiteral("--dbname=") + parameters},
             QString::fromUtf8(name));
-    ServerLink& link = Connection::shared(connStr)->server();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < until) {
-        const ServerLink::Result left =
-            link.run("SELECT count(*) FROM pg_stat_activity WHERE application_name = $1", {{name, false}}, false,
-                     QStringLiteral("the dump's connection"));
-        if (PQntuples(left.get()) && qstrcmp(PQgetvalue(left.get(), 0, 0), "0") == 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    awaitLeaving(connStr, name, std::chrono::seconds(30));
     dumpContents(path);
 }
 

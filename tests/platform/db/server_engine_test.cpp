@@ -401,6 +401,20 @@ TEST_F(ServerEngineTest, TheProgramsOwnListsAreNoOtherProgramsConnection) {
     EXPECT_EQ(db::otherConnections(connStr()), 1);
 }
 
+// The restore counts inside its transaction, after its safety copy: the
+// count is of who is connected then, a program that came or went since the
+// transaction began included.
+TEST_F(ServerEngineTest, TheCountInsideATransactionSeesWhoCameAndWent) {
+    fill(1);
+    db::Transaction transaction(connStr());
+    EXPECT_EQ(db::otherConnections(connStr()), 0);
+    {
+        const Link other = connect(server_ + " dbname=" + name_);
+        EXPECT_EQ(db::otherConnections(connStr()), 1);
+    }
+    EXPECT_EQ(db::otherConnections(connStr(), std::chrono::seconds(30)), 0);
+}
+
 TEST_F(ServerEngineTest, AListWhoseLinkDropsSaysSoAndTheNextListReadsAfresh) {
     fill(5);
     db::Query list = firstScreen();
