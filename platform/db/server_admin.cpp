@@ -4,8 +4,10 @@
 #include "platform/db/query_server_reader.h"
 #include "platform/db/server_link.h"
 #include "platform/os/debug_log.h"
+#include <algorithm>
 #include <chrono>
 #include <future>
+#include <limits>
 #include <libpq-fe.h>
 #include <memory>
 #include <thread>
@@ -48,9 +50,12 @@ int otherConnections(const QString& connStr, std::chrono::milliseconds grace) {
                               "AND application_name IS DISTINCT FROM $1";
     const std::vector<ServerLink::Value> reader{{QByteArray(ServerReader::kApplicationName), false}};
     const auto until = std::chrono::steady_clock::now() + grace;
+    // One that came and went meanwhile (another computer's login looking
+    // over the server's shops) is not counted.
+    int stayed = std::numeric_limits<int>::max();
     for (;;) {
-        const int count = activityCount(link, others, reader);
-        if (count == 0) return 0;
+        stayed = std::min(stayed, activityCount(link, others, reader));
+        if (stayed == 0) return 0;
         if (std::chrono::steady_clock::now() >= until) {
             // Who they are, for whoever finds out which computer to close.
             const ServerLink::Result r = link.run(
@@ -60,7 +65,7 @@ int otherConnections(const QString& connStr, std::chrono::milliseconds grace) {
                 reader, false, QString());
             for (int row = 0; row < PQntuples(r.get()); ++row)
                 os::debugLog(QStringLiteral("connected: ") + QString::fromUtf8(PQgetvalue(r.get(), row, 0)));
-            return count;
+            return stayed;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

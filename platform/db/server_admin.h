@@ -13,7 +13,9 @@ namespace db {
 // shared connection's (the server's own workers, and the programs' second
 // links for reading lists, are not counted). A
 // program that has just closed leaves the server a moment later: the count
-// is read again for up to `grace` while it is not 0. Throws DbError.
+// is read again for up to `grace` while it is not 0, and the fewest found
+// is the answer: one that came and went meanwhile is not counted. Throws
+// DbError.
 int otherConnections(const QString& connStr, std::chrono::milliseconds grace = {});
 // Returns once the server lists no connection named `applicationName` (a
 // client program this program ran, which leaves the server a moment after
