@@ -393,12 +393,17 @@ TEST_F(ServerEngineTest, AListOpenWhileTheSameProgramSavesReadsOnAndKeepsNoSaveW
     }
 }
 
+// Other tests of the run look over every shop database of the server (the
+// logins' list of shops) and pass through this one's now and then: the
+// counts allow for such a visit, as a restore does for a program leaving.
+constexpr std::chrono::seconds kPassing{3};
+
 TEST_F(ServerEngineTest, TheProgramsOwnListsAreNoOtherProgramsConnection) {
     fill(5);
     const db::Query list = firstScreen();
-    EXPECT_EQ(db::otherConnections(connStr()), 0);
+    EXPECT_EQ(db::otherConnections(connStr(), kPassing), 0);
     const Link other = connect(server_ + " dbname=" + name_);
-    EXPECT_EQ(db::otherConnections(connStr()), 1);
+    EXPECT_EQ(db::otherConnections(connStr(), kPassing), 1);
 }
 
 // The restore counts inside its transaction, after its safety copy: the
@@ -407,12 +412,12 @@ TEST_F(ServerEngineTest, TheProgramsOwnListsAreNoOtherProgramsConnection) {
 TEST_F(ServerEngineTest, TheCountInsideATransactionSeesWhoCameAndWent) {
     fill(1);
     db::Transaction transaction(connStr());
-    EXPECT_EQ(db::otherConnections(connStr()), 0);
+    EXPECT_EQ(db::otherConnections(connStr(), kPassing), 0);
     {
         const Link other = connect(server_ + " dbname=" + name_);
-        EXPECT_EQ(db::otherConnections(connStr()), 1);
+        EXPECT_EQ(db::otherConnections(connStr(), kPassing), 1);
     }
-    EXPECT_EQ(db::otherConnections(connStr(), std::chrono::seconds(30)), 0);
+    EXPECT_EQ(db::otherConnections(connStr(), kPassing), 0);
 }
 
 TEST_F(ServerEngineTest, AListWhoseLinkDropsSaysSoAndTheNextListReadsAfresh) {
