@@ -31,15 +31,6 @@ QString firstValue(ServerLink& link, const QByteArray& sql, const std::vector<Se
     return PQntuples(r.get()) ? QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) : QString();
 }
 
-// Counts rows of the server's list of connections. A transaction reads
-// that list once and keeps what it read until it ends: the restore counts
-// inside its transaction, after its safety copy, and must see who is
-// connected then, not who was at the transaction's first look.
-int activityCount(ServerLink& link, const QByteArray& where, const std::vector<ServerLink::Value>& values) {
-    link.runScript("SELECT pg_stat_clear_snapshot()", QString());
-    return firstValue(link, "SELECT count(*) FROM pg_stat_activity WHERE " + where, values).toInt();
-}
-
 }  // namespace
 
 int otherConnections(const QString& connStr, std::chrono::milliseconds grace) {
@@ -54,7 +45,13 @@ int otherConnections(const QString& connStr, std::chrono::milliseconds grace) {
     // over the server's shops) is not counted.
     int stayed = std::numeric_limits<int>::max();
     for (;;) {
-        stayed = std::min(stayed, activityCount(link, others, reader));
+        // A transaction reads the server's list of connections once and
+        // keeps what it read until it ends: the restore counts inside its
+        // transaction, after its safety copy, and must see who is connected
+        // now, not who was at the transaction's first look.
+        link.runScript("SELECT pg_stat_clear_snapshot()", QString());
+        const int now = firstValue(link, "SELECT count(*) FROM pg_stat_activity WHERE " + others, reader).toInt();
+        stayed = std::min(stayed, now);
         if (stayed == 0) return 0;
         if (std::chrono::steady_clock::now() >= until) {
             // Who they are, for whoever finds out which computer to close.
@@ -69,14 +66,6 @@ int otherConnections(const QString& connStr, std::chrono::milliseconds grace) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-}
-
-void awaitLeaving(const QString& connStr, const QByteArray& applicationName, std::chrono::milliseconds limit) {
-    ServerLink& link = Connection::shared(connStr)->server();
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (activityCount(link, "application_name = $1", {{applicationName, false}}) > 0 &&
-           std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 QString withServerDatabase(const QString& connStr, const QString& name) {

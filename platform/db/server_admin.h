@@ -17,10 +17,6 @@ namespace db {
 // is the answer: one that came and went meanwhile is not counted. Throws
 // DbError.
 int otherConnections(const QString& connStr, std::chrono::milliseconds grace = {});
-// Returns once the server lists no connection named `applicationName` (a
-// client program this program ran, which leaves the server a moment after
-// it ends), or after `limit`. Throws DbError.
-void awaitLeaving(const QString& connStr, const QByteArray& applicationName, std::chrono::milliseconds limit);
 
 // `connStr` with the database `name` of the same server in place of its own.
 QString withServerDatabase(const QString& connStr, const QString& name);

@@ -2,15 +2,11 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query_server_reader.h"
-#include "platform/db/server_admin.h"
 #include "platform/db/server_link.h"
-#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 
 namespace db {
 
@@ -40,14 +36,8 @@ bool endedWell(QProcess& tool) {
 }
 
 // Runs a client program to its end; what it wrote to its output.
-// `appName`: the name its connection shows the server, where given.
-QByteArray runTool(const QString& name, const QStringList& arguments, const QString& appName = {}) {
+QByteArray runTool(const QString& name, const QStringList& arguments) {
     QProcess tool;
-    if (!appName.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PGAPPNAME"), appName);
-        tool.setProcessEnvironment(environment);
-    }
     tool.start(serverTool(name), arguments);
     if (!endedWell(tool)) toolFailed(name, tool);
     return tool.readAllStandardOutput();
@@ -119,19 +109,9 @@ END $$)";
 }  // namespace
 
 void dumpServerDatabase(const QString& connStr, const QString& path) {
-    // The dump's connection carries a name of its own, so that its leaving
-    // can be waited for: the server ends its backend a moment after pg_dump
-    // exits, and whoever counts the database's connections next (a restore
-    // about to replace it, right after this safety copy) must not find it.
-    static std::atomic<int> dumps{0};
-    const QByteArray name =
-        QStringLiteral("shop_dump_%1_%2").arg(QCoreApplication::applicationPid()).arg(++dumps).toUtf8();
     const QString parameters = connStr.mid(connStr.indexOf(u':') + 1);
-    runTool(QStringLiteral("pg_dump"),
-            {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"), QStringLiteral("--file=") + path,
-             QStringLiteral("--dbname=") + parameters},
-            QString::fromUtf8(name));
-    awaitLeaving(connStr, name, std::chrono::seconds(30));
+    runTool(QStringLiteral("pg_dump"), {QStringLiteral("--format=custom"), QStringLiteral("--no-owner"),
+                                        QStringLiteral("--file=") + path, QStringLiteral("--dbname=") + parameters});
     dumpContents(path);
 }
 
