@@ -77,11 +77,11 @@ TEST_F(RealDisplayBackOffice, SalesDocumentScanQuantitySavePreview) {
             return dan && QApplication::activeWindow() == dan;
         });
         EXPECT_TRUE(wholeOnScreen(dan));
-        screen::click(onGui([this] { return static_cast<QWidget*>(dan->RzButtonEdit1); }));
+        clickInto(onGui([this] { return static_cast<QWidget*>(dan->RzButtonEdit1); }));
         type(QStringLiteral("Zhang"));
+        require(QStringLiteral("Zhang in 购货单位"), [this] { return dan->RzButtonEdit1->text() == u"Zhang"; });
 
-        screen::click(onGui([this] { return static_cast<QWidget*>(dan->RzButtonEdit2); }));
-        require(QStringLiteral("the focus in 条码录入"), [this] { return dan->RzButtonEdit2->hasFocus(); });
+        clickInto(onGui([this] { return static_cast<QWidget*>(dan->RzButtonEdit2); }));
         scan(kShirtCode);
         require(QStringLiteral("the scanned line"), [this] { return dan->MemTableEh1->recordCount() == 1; });
 

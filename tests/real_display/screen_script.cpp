@@ -174,6 +174,15 @@ void click(QPoint global) {
     lastClick = std::chrono::steady_clock::now();
 }
 
+void clickInto(const QWidget* box) {
+    const auto focused = [box] { return box->hasFocus(); };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        click(box);
+        if (waitUntil(focused, kWait / 3)) return;
+    }
+    require(QStringLiteral("the focus in ") + onGui([box] { return box->objectName(); }), focused);
+}
+
 QPoint centreOf(const QWidget* widget) {
     return onGui([widget] { return widget->mapToGlobal(widget->rect().center()); });
 }

@@ -82,5 +82,8 @@ QPoint centreOf(const QWidget* widget);
 // two clicks wherever they land.
 void click(QPoint global);
 inline void click(const QWidget* widget) { click(centreOf(widget)); }
+// Clicks into `box` until it has the keyboard focus, as a person clicks
+// again: a window just placed may take the first click at its old place.
+void clickInto(const QWidget* box);
 
 }  // namespace screen
