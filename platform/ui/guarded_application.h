@@ -13,12 +13,21 @@ namespace ui {
 //
 // This is the last guard, not the way to handle failures: a window that
 // knows what an action does says more, and leaves itself as it was.
+//
+// It also keeps an object whose event is being handled from being deleted
+// under that handler. A question asked from inside a box's own key (a key
+// command of the window, heard while a grid's cell is open) runs a loop of
+// its own, and Qt deletes there what was let go meanwhile: the cell's
+// editor, which closes as the question takes the focus. The key's handling
+// would then go on in a deleted editor. Such a deletion waits until the
+// object's events are over, and happens at the next turn of the loop.
 class GuardedApplication : public QApplication {
 public:
     GuardedApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    bool guarded(QObject* receiver, QEvent* event);
     bool telling_ = false;  // a message of the guard is up
 };
 

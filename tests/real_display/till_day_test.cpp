@@ -108,6 +108,37 @@ protected:
     bool focusInBarcodeBox() const {
         return waitUntil([this] { return till->RzButtonEdit2->hasFocus(); });
     }
+
+    // F2 and the member's code C1; the search's first row is the member 甲,
+    // chosen with Enter.
+    void chooseMember() {
+        key(QStringLiteral("F2"));
+        require(QStringLiteral("the focus in the customer box"), [this] { return till->FlatEdit1->hasFocus(); });
+        scan(QStringLiteral("C1"));
+        QWidget* search = nullptr;
+        require(QStringLiteral("the customer search active"), [&search] {
+            search = ui::FormRegistry::peek(QStringLiteral("TSelectKeHuForm"));
+            return search && QApplication::activeWindow() == search;
+        });
+        EXPECT_TRUE(wholeOnScreen(search));
+        auto* found = onGui([search] { return search->findChild<QAbstractItemView*>(QStringLiteral("DBGridEh1")); });
+        screen::click(onGui([found] {
+            return found->viewport()->mapToGlobal(found->visualRect(found->model()->index(0, 0)).center());
+        }));
+        key(QStringLiteral("Return"));
+        require(QStringLiteral("the customer 甲 chosen"),
+                [this] { return till->Label12->text() == QStringLiteral("甲"); });
+        EXPECT_TRUE(focusInBarcodeBox()) << "the focus did not come back to the barcode box";
+    }
+
+    // F5: the last line's quantity cell open for typing.
+    void openQuantityCell() {
+        key(QStringLiteral("F5"));
+        require(QStringLiteral("the quantity cell open"), [this] {
+            const QWidget* focus = QApplication::focusWidget();
+            return focus && focus != till->DBGridEh1 && till->DBGridEh1->isAncestorOf(focus);
+        });
+    }
 };
 
 TEST_F(RealDisplayTill, SaleListShowsItsColumnsAndRunningTotals) {
@@ -141,11 +172,7 @@ TEST_F(RealDisplayTill, QuantityThenNextScan) {
     runScript([this] {
         logIn();
         scanInto(kShirtCode, 1);
-        key(QStringLiteral("F5"));
-        require(QStringLiteral("the quantity cell open"), [this] {
-            const QWidget* focus = QApplication::focusWidget();
-            return focus && focus != till->DBGridEh1 && till->DBGridEh1->isAncestorOf(focus);
-        });
+        openQuantityCell();
         type(QStringLiteral("2"));
         key(QStringLiteral("Return"));
         require(QStringLiteral("the quantity 2"),
@@ -159,29 +186,54 @@ TEST_F(RealDisplayTill, QuantityThenNextScan) {
     });
 }
 
+// A key of the window heard in the open quantity cell asks its question
+// there; the question takes the focus and the cell closes. Whatever the
+// answer, the till goes on: End and OK clear the sale, End and Cancel (Esc,
+// or Tab to it and Enter) keep it; Home, with no printer to open the drawer
+// through, says so and goes on.
+TEST_F(RealDisplayTill, KeysThatAskFromTheOpenQuantityCellLeaveTheTillRunning) {
+    // No printer of the machine answers: Home's drawer through a print job
+    // has none, whatever the machine has set up.
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+    runScript([this] {
+        logIn();
+        scanInto(kShirtCode, 1);
+        const QString clear = QStringLiteral("确认清空此单吗?");
+        for (const bool tabToCancel : {false, true}) {
+            openQuantityCell();
+            key(QStringLiteral("End"));
+            if (tabToCancel) {
+                require(QStringLiteral("the question"), [] { return QApplication::activeModalWidget() != nullptr; });
+                key(QStringLiteral("Tab"));
+            }
+            answerQuestion(clear, tabToCancel ? QStringLiteral("Return") : QStringLiteral("Escape"));
+            EXPECT_EQ(onGui([this] { return till->MemTableEh1->recordCount(); }), 1) << tabToCancel;
+            EXPECT_TRUE(focusInBarcodeBox()) << tabToCancel;
+        }
+        openQuantityCell();
+        type(QStringLiteral("4"));
+        key(QStringLiteral("End"));
+        answerQuestion(clear, QStringLiteral("Return"));
+        require(QStringLiteral("the sale cleared"), [this] { return till->MemTableEh1->isEmpty(); });
+        EXPECT_TRUE(focusInBarcodeBox());
+
+        scanInto(kShirtCode, 1);
+        openQuantityCell();
+        key(QStringLiteral("Home"));
+        answerQuestion(QStringLiteral("没有找到默认打印机"), QStringLiteral("Escape"));
+        EXPECT_TRUE(focusInBarcodeBox());
+        scanInto(kTrousersCode, 2);
+        EXPECT_EQ(lineNumber(0, "shuliang"), 1);
+    });
+}
+
 // F2 and a customer code choose the member; F12 shows the checkout over the
 // till, its question in front of it, and the receipt prints on COM1.
 TEST_F(RealDisplayTill, CustomerCheckoutAndReceipt) {
     runScript([this] {
         logIn();
         scanInto(kShirtCode, 1);
-        key(QStringLiteral("F2"));
-        require(QStringLiteral("the focus in the customer box"), [this] { return till->FlatEdit1->hasFocus(); });
-        scan(QStringLiteral("C1"));
-        QWidget* search = nullptr;
-        require(QStringLiteral("the customer search active"), [&search] {
-            search = ui::FormRegistry::peek(QStringLiteral("TSelectKeHuForm"));
-            return search && QApplication::activeWindow() == search;
-        });
-        EXPECT_TRUE(wholeOnScreen(search));
-        auto* found = onGui([search] { return search->findChild<QAbstractItemView*>(QStringLiteral("DBGridEh1")); });
-        screen::click(onGui([found] {
-            return found->viewport()->mapToGlobal(found->visualRect(found->model()->index(0, 0)).center());
-        }));
-        key(QStringLiteral("Return"));
-        require(QStringLiteral("the customer 甲 chosen"),
-                [this] { return till->Label12->text() == QStringLiteral("甲"); });
-        EXPECT_TRUE(focusInBarcodeBox()) << "the focus did not come back to the barcode box";
+        chooseMember();
 
         key(QStringLiteral("F12"));
         TShowPrice* checkout = nullptr;

@@ -2,9 +2,12 @@
 #include "platform/ui/guarded_application.h"
 #include "platform/ui/mem_table.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <functional>
@@ -134,4 +137,41 @@ TEST_F(GuardTest, AFailureWhileTheMessageIsUpIsOnlyLogged) {
     ASSERT_EQ(debugLogged.size(), 2);
     EXPECT_TRUE(debugLogged[0].contains(QStringLiteral("first failure")));
     EXPECT_TRUE(debugLogged[1].contains(QStringLiteral("second failure")));
+}
+
+// A question asked from inside an object's own event (a window's key
+// command heard in a grid's open cell) runs a loop of its own. What lets
+// the object go meanwhile (the cell's editor closing as the question takes
+// the focus) must not delete it under the event still being handled: it
+// goes at the next turn of the loop once that event is over.
+TEST_F(GuardTest, AnObjectLetGoDuringItsOwnEventIsDeletedOnceTheEventIsOver) {
+    class AsksInItsOwnEvent : public QObject {
+    public:
+        explicit AsksInItsOwnEvent(bool& survived) : survived_(survived) {}
+        bool event(QEvent* event) override {
+            if (event->type() != QEvent::User) return QObject::event(event);
+            bool& survived = survived_;
+            const QPointer<QObject> self(this);
+            QEventLoop question;
+            QTimer::singleShot(0, &question, [&question, self] {
+                self->deleteLater();
+                QTimer::singleShot(0, &question, &QEventLoop::quit);
+            });
+            question.exec();
+            // Only the pointer is read here: today's object may be gone.
+            survived = !self.isNull();
+            return true;
+        }
+
+    private:
+        bool& survived_;
+    };
+    bool survived = false;
+    const QPointer<QObject> asking = new AsksInItsOwnEvent(survived);
+    QEvent ask(QEvent::User);
+    QCoreApplication::sendEvent(asking, &ask);
+    EXPECT_TRUE(survived) << "deleted by the question's loop, under its own event";
+    ASSERT_FALSE(asking.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(asking.isNull()) << "the deletion it asked for never came";
 }
