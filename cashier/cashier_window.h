@@ -311,6 +311,8 @@ private:
     // One entry of the barcode box; with a product name (a hot product) its
     // code is looked up as that product's.
     void enterBarcode(const QString& productName);
+    // The focus went from the barcode box to another box of the window.
+    void leaveBarcodeBox();
     // The sale's handlers, and its settings once read.
     void connectSale();
     void startSale();

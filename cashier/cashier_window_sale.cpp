@@ -82,8 +82,18 @@ void Tform1::connectSale() {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (!now || now->window() != this) return;
         if (within(old, FlatComboBox2) && !within(now, FlatComboBox2)) FlatComboBox2Exit();
-        if (old == RzButtonEdit2 && now != RzButtonEdit2) entry_->reset();
+        if (old == RzButtonEdit2 && now != RzButtonEdit2) leaveBarcodeBox();
     });
+}
+
+// Leaving the box ends the wait for a quantity, and the box's text goes
+// with it: the "1" offered, or a quantity begun, would otherwise stand
+// before what is typed or scanned on coming back, and the next entry would
+// be looked up as a product code.
+void Tform1::leaveBarcodeBox() {
+    if (!entry_->awaitingQuantity()) return;
+    entry_->reset();
+    RzButtonEdit2->clear();
 }
 
 // The sale takes the settings the start has read, and starts with the

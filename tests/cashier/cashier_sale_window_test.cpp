@@ -125,6 +125,36 @@ TEST_F(CashierSaleTest, TheCustomerBoxSearchesAndTheChosenCustomerPricesTheSale)
     EXPECT_TRUE(shop.script.shown.empty());
 }
 
+// With the second entry as the quantity, going to the customer box while
+// the quantity is awaited ends the wait, and the "1" offered for it goes
+// too: what is typed on coming back is an entry of its own, not "1" and
+// more, looked up as a product.
+TEST_F(CashierSaleTest, ChoosingACustomerWhileAQuantityIsAwaitedLeavesNoQuantityBehind) {
+    window.ScanQtyMode = true;
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    scan(u("690001"));
+    ASSERT_EQ(window.RzButtonEdit2->text(), u("1"));
+    QTest::keyClick(window.RzButtonEdit2, Qt::Key_F2);
+    ASSERT_EQ(QApplication::focusWidget(), window.FlatEdit1);
+    EXPECT_EQ(window.RzButtonEdit2->text(), QString());
+    window.FlatEdit1->setText(u("张"));
+    QTest::keyClick(window.FlatEdit1, Qt::Key_Return);
+    auto* search = qobject_cast<cashier::TSelectKeHuForm*>(ui::FormRegistry::peek(u("TSelectKeHuForm")));
+    ASSERT_NE(search, nullptr);
+    search->FlatButton1Click();
+    ASSERT_EQ(window.Label12->text(), u("张三"));
+    EXPECT_EQ(window.RzButtonEdit2->text(), QString());
+    QTest::keyClicks(window.RzButtonEdit2, u("690004"));
+    QTest::keyClick(window.RzButtonEdit2, Qt::Key_Return);
+    EXPECT_EQ(lines(), (QStringList{"P1x1@10", "P3x1@7.5"}));
+    // The next quantity is awaited again, and taken.
+    QTest::keyClicks(window.RzButtonEdit2, u("3"));
+    QTest::keyClick(window.RzButtonEdit2, Qt::Key_Return);
+    EXPECT_EQ(lines(), (QStringList{"P1x1@10", "P3x3@7.5"}));
+    EXPECT_TRUE(shop.script.shown.empty());
+}
+
 // What a cashier reads under the lines, kept with every change of the sale.
 TEST_F(CashierSaleTest, FootersSumQuantitiesAndSubtotalsAndNameTheLevel) {
     const auto footers = [this] {

@@ -227,6 +227,28 @@ TEST_F(RealDisplayTill, KeysThatAskFromTheOpenQuantityCellLeaveTheTillRunning) {
     });
 }
 
+// With the second entry as the quantity, F2 while a quantity is awaited
+// ends the wait, and the "1" offered for it goes from the barcode box: the
+// next scan after the customer is a product of its own, not "1" and more
+// looked up as a code, and its quantity is awaited again.
+TEST_F(RealDisplayTill, ChoosingACustomerWhileAQuantityIsAwaited) {
+    runScript([this] {
+        logIn();
+        onGui([this] { till->ScanQtyMode = true; });
+        scanInto(kShirtCode, 1);
+        require(QStringLiteral("the quantity 1 offered"),
+                [this] { return till->RzButtonEdit2->text() == QStringLiteral("1"); });
+        chooseMember();
+        EXPECT_EQ(onGui([this] { return till->RzButtonEdit2->text(); }), QString());
+        scanInto(kTrousersCode, 2);
+        type(QStringLiteral("3"));
+        key(QStringLiteral("Return"));
+        require(QStringLiteral("the quantity 3"), [this] { return lineNumber(1, "shuliang") == 3; });
+        EXPECT_EQ(lineNumber(0, "shuliang"), 1);
+        EXPECT_TRUE(focusInBarcodeBox());
+    });
+}
+
 // F2 and a customer code choose the member; F12 shows the checkout over the
 // till, its question in front of it, and the receipt prints on COM1.
 TEST_F(RealDisplayTill, CustomerCheckoutAndReceipt) {
