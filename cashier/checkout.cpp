@@ -31,11 +31,9 @@ std::optional<QString> typePayment(SaleList& sale, const QString& text) {
 std::optional<QString> typeDiscount(SaleList& sale, const QString& text) {
     const std::optional<double> amount = text::parseNumber(text);
     if (!amount || *amount < 0) return std::nullopt;
-    const double paidBefore = sale.totals().paid;
     sale.setDiscountAmount(*amount);
-    const double due = sale.totals().total;
-    sale.setPaid(due);
-    return text::formatFloat(QStringLiteral("0.00"), paidBefore - due);
+    sale.setPaid(sale.totals().total);
+    return money::formatCurrency(sale.totals().change);
 }
 
 CheckoutStep checkoutStep(const SaleList& sale, const CustomerPassword& password) {

@@ -39,9 +39,10 @@ bool givePassword(CustomerPassword& password, const QString& storedDigest, const
 std::optional<QString> typePayment(SaleList& sale, const QString& text);
 
 // A discount amount typed: a number not below zero takes the amount due
-// down from the lines' sum; the change of the payment as it stood comes
-// back (two decimals), and the payment becomes the new amount due. Nothing,
-// with the sale unchanged, for any other text.
+// down from the lines' sum, and the payment becomes the new amount due;
+// the change of that payment comes back, as a payment typed gives it, so
+// the change shown agrees with the payment shown at every keystroke.
+// Nothing, with the sale unchanged, for any other text.
 std::optional<QString> typeDiscount(SaleList& sale, const QString& text);
 
 enum class CheckoutStep { Commit, AskPassword };

@@ -76,8 +76,8 @@ TEST_F(ShowPriceTest, OpensWithThePaymentOfTheAmountDueAndShowsTheChange) {
               u("100|100|100|0"));
     typeInto(form.FlatEdit25, u("5"));
     EXPECT_EQ(form.RzEdit1->text() + u'|' + form.kehuEdit1->text() + u'|' + form.FlatEdit27->text(),
-              u("95|95|5.00"))
-        << "discount 5 of 100: the change of the payment before, which becomes the amount due";
+              u("95|95|0"))
+        << "discount 5 of 100: the payment becomes the amount due, and so there is no change";
     EXPECT_EQ(sale.totals().total, 95);
     typeInto(form.kehuEdit1, u("1a0b0.2"));
     EXPECT_EQ(form.kehuEdit1->text(), u("100.2")) << "letters are not typed";
@@ -98,6 +98,35 @@ TEST_F(ShowPriceTest, OpensWithThePaymentOfTheAmountDueAndShowsTheChange) {
     EXPECT_FALSE(form.FlatEdit25->isEnabled());
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
+}
+
+// The change follows every key typed into the discount amount: it is the
+// change of the payment then shown, as leaving the box shows it, never the
+// payment before the discount against the new amount due.
+TEST_F(ShowPriceTest, TheChangeFollowsEachKeyOfTheDiscountAmount) {
+    add(10.5);
+    form.openFor(sale, true);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const auto shown = [this] {
+        return form.RzEdit1->text() + u'|' + form.kehuEdit1->text() + u'|' + form.FlatEdit27->text();
+    };
+    for (const char* paidFirst : {"", "20"}) {
+        if (*paidFirst) typeInto(form.kehuEdit1, u(paidFirst));
+        typeInto(form.FlatEdit25, {});
+        QStringList keys;
+        for (const QChar c : u("0.5")) {
+            QTest::keyClick(form.FlatEdit25, c.toLatin1());
+            keys << shown();
+        }
+        EXPECT_EQ(keys, (QStringList{"10.5|10.5|0", "10.5|10.5|0", "10|10|0"})) << paidFirst;
+        QTest::keyClick(form.FlatEdit25, Qt::Key_Down);
+        ASSERT_TRUE(form.kehuEdit1->hasFocus());
+        EXPECT_EQ(shown(), u("10|10|0")) << "leaving the box shows what its last key showed";
+        EXPECT_EQ(sale.totals().change, 0);
+        typeInto(form.FlatEdit25, u("0"));
+    }
+    form.close();
 }
 
 TEST_F(ShowPriceTest, ACreditThatMayPayAsksForTheCustomersPassword) {
