@@ -96,7 +96,25 @@ void require(const QString& what, const std::function<bool()>& holds) {
 }
 
 void settle() {
-    onGui([] { QGuiApplication::sync(); });
+    // sync() takes what the X server has for the program. A key among it may
+    // ask a question there, whose loop then runs inside the call until the
+    // question is answered, which is the script's to do: the script goes on
+    // once the call is over or a question (or a menu) is up.
+    const auto synced = std::make_shared<std::atomic_bool>(false);
+    QMetaObject::invokeMethod(
+        qApp,
+        [synced] {
+            QGuiApplication::sync();
+            *synced = true;
+        },
+        Qt::QueuedConnection);
+    const auto taken = [synced] {
+        return *synced || QApplication::activeModalWidget() || QApplication::activePopupWidget();
+    };
+    if (!waitUntil(taken, std::chrono::minutes(1))) {
+        ADD_FAILURE() << "the input was not taken within a minute\n" << whatIsShown().toStdString();
+        throw Stop{};
+    }
     // What the input posted runs on the next turns of the event loop.
     onGui([] {});
     onGui([] {});
