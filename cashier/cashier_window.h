@@ -324,6 +324,7 @@ private:
     bool saleKeyReleased(int key);
     // The checkout, the commit and the receipts.
     void connectCheckout();
+    void postEditedLine();
     bool checkoutKeyReleased(int key);
     SaleBoxes saleBoxes() const;
     ReceiptSetup receiptSetup() const;

@@ -6,6 +6,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/grid_edit.h"
 #include "platform/ui/mem_table.h"
 #include <QAction>
 #include <QComboBox>
@@ -24,11 +25,15 @@ const QString kCheckoutName = QStringLiteral("TShowPrice");
 // The right the discount amount of the checkout needs; refused only by a "0".
 constexpr int kDiscountAmountRight = 39;
 
-void postEditedLine(ui::MemTable& lines) {
-    if (lines.state() != ui::MemTable::State::Browse) lines.post();
-}
-
 }  // namespace
+
+// A command reads the sale as the cashier sees it: a cell still open (F5's
+// quantity, a price) is written back and its line posted first. A key, a
+// button or a help-bar label reaches the command with the cell still open.
+void Tform1::postEditedLine() {
+    if (DBGridEh1->editing()) ui::commitPendingEdit(DBGridEh1);
+    if (MemTableEh1->state() != ui::MemTable::State::Browse) MemTableEh1->post();
+}
 
 void Tform1::connectCheckout() {
     connect(SpeedButton1, &QPushButton::clicked, this, &Tform1::SpeedButton1Click);
@@ -88,7 +93,7 @@ ReceiptSetup Tform1::receiptSetup() const {
 }
 
 void Tform1::SpeedButton1Click() {
-    postEditedLine(*MemTableEh1);
+    postEditedLine();
     auto* checkout = ui::FormRegistry::get<TShowPrice>(kCheckoutName);
     if (!checkout) return;
     connect(checkout, &TShowPrice::commitRequested, this, &Tform1::N18Click, Qt::UniqueConnection);
@@ -103,7 +108,7 @@ void Tform1::SpeedButton1Click() {
 }
 
 void Tform1::N18Click() {
-    postEditedLine(*MemTableEh1);
+    postEditedLine();
     auto* checkout = qobject_cast<TShowPrice*>(ui::FormRegistry::peek(kCheckoutName));
     const CustomerPassword password = checkout ? checkout->password() : CustomerPassword{};
     CommitFlowSettings flow;
@@ -154,13 +159,13 @@ void Tform1::RzBitBtn13Click() {
 }
 
 void Tform1::N7Click() {
-    postEditedLine(*MemTableEh1);
+    postEditedLine();
     printReceipt(*MemTableEh1, receiptSaleOf(*Sale, saleBoxes()), receiptSetup());
     focusBarcode();
 }
 
 void Tform1::N17Click() {
-    postEditedLine(*MemTableEh1);
+    postEditedLine();
     // A sale not yet at the checkout is previewed as paid exactly.
     if (Sale->totals().paid == 0) Sale->setPaid(Sale->totals().total);
     previewReceipt(*MemTableEh1, receiptSaleOf(*Sale, saleBoxes()), receiptSetup(), this);

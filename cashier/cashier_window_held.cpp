@@ -33,7 +33,7 @@ void Tform1::connectHeld() {
 }
 
 void Tform1::RzBitBtn9Click() {
-    if (MemTableEh1->state() != ui::MemTable::State::Browse) MemTableEh1->post();
+    postEditedLine();
     entry_->reset();
     const SaleCheck check = checkHold(*MemTableEh1);
     for (const QString& warning : check.warnings) ui::showMessage(warning);

@@ -26,6 +26,8 @@ public:
     void setFooterText(int column, const QString& text);
     QString footerText(int column) const { return footerTexts_.value(column); }
     void setModel(QAbstractItemModel* model) override;
+    // A cell's editor is open.
+    bool editing() const { return state() == EditingState; }
 
 protected:
     bool footerShown() const override { return !footerTexts_.isEmpty(); }

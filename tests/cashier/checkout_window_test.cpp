@@ -3,6 +3,7 @@
 #include "cashier/sale_list.h"
 #include "cashier/checkout_form.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/grid_edit.h"
 #include "platform/ui/mem_table.h"
 #include "platform/text/gbk.h"
 #include "tests/cashier/till_fixture.h"
@@ -96,6 +97,28 @@ TEST_F(CheckoutWindowTest, F12ChecksOutAndOkCommitsIntoTheNextSale) {
     EXPECT_FALSE(window.RzEdit1->text().isEmpty());
     EXPECT_EQ(window.StatusPanels[0]->text(), u("上次应找：14  上次总额：36  上次件数：2"));
     EXPECT_TRUE(receipt().contains(u("单号：") + number)) << "the receipt after the sale";
+}
+
+// F12 heard in the quantity cell F5 opened (or the 结帐 button clicked
+// beside it) opens the checkout on the quantity typed there: its amounts
+// and the sale's are one, and the change is worked out from them.
+TEST_F(CheckoutWindowTest, TheCheckoutFromAnOpenCellTakesWhatWasTypedThere) {
+    scan("690001");
+    press(Qt::Key_F5);
+    ASSERT_TRUE(window.DBGridEh1->editing());
+    QWidget* cell = QApplication::focusWidget();
+    QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cell, u("3"));
+    QTest::keyClick(cell, Qt::Key_F12);
+    auto* checkout = qobject_cast<TShowPrice*>(ui::FormRegistry::peek(u("TShowPrice")));
+    ASSERT_NE(checkout, nullptr);
+    ASSERT_TRUE(checkout->isVisible());
+    EXPECT_EQ(window.MemTableEh1->value(0, u("shuliang")).toDouble(), 3);
+    EXPECT_EQ(checkout->RzEdit2->text() + u'|' + checkout->RzEdit1->text() + u'|' + checkout->kehuEdit1->text(),
+              u("54|54|54"));
+    checkout->kehuEdit1->setText(u("60"));
+    QTest::keyClick(checkout->kehuEdit1, Qt::Key_Return);
+    EXPECT_EQ(shop.script.texts().value(0), u("客户名称：零售客户，本次总额为：54 应找：6 ，确定吗?"));
 }
 
 // The checkout stands over the cashier window, its title bar and totals on
