@@ -32,6 +32,9 @@ CommitOutcome confirmAndCommit(const CommitFlowSettings& settings, const TillSal
         double balanceNow = 0;
         switch (commitSale(settings.commit, sale, lines, &balanceNow)) {
         case CommitResult::Committed: break;
+        case CommitResult::Refused:
+            ui::showMessage(checkSale(sale, lines, settings.commit).refusal);
+            return outcome;
         case CommitResult::BalanceChanged:
             ui::showMessage(QStringLiteral("客户余额已变为%1，交易没有保存，请重新确认。")
                                 .arg(money::formatCurrency(balanceNow)));

@@ -189,6 +189,10 @@ SaleCheck checkSale(const TillSale& sale, const ui::MemTable& lines, const Commi
             check.warnings << loss;
         check.refusal = emptyLineField(lines, r);
         if (!check.refusal.isEmpty()) return check;
+        if (!sales::lineQuantityInRange(lineNumber(lines, r, "shuliang"))) {
+            check.refusal = sales::lineQuantityRefusal();
+            return check;
+        }
         if (settings.stockWarningOn &&
             money::currency(lineNumber(lines, r, "shuliang")) > money::currency(lineNumber(lines, r, "kcshuliang")))
             check.warnings << QStringLiteral("注意：%1 的库存数量不足，将要销售：%2，所选商品的库存为：%3")
@@ -217,6 +221,8 @@ bool passwordMatches(const QString& typed, const QString& storedDigest) {
 
 CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, const ui::MemTable& lines,
                         double* balanceNow) {
+    // Whoever calls, a sale the checks refuse is never written.
+    if (!checkSale(sale, lines, settings).refusal.isEmpty()) return CommitResult::Refused;
     const QString& connStr = settings.connStr;
     db::Transaction t(connStr);
     // The balance as it stands, under the write lock: another till may have
