@@ -54,6 +54,20 @@ struct SaleCheck {
 };
 SaleCheck checkSale(const TillSale& sale, const ui::MemTable& lines, const CommitSettings& settings);
 
+// The customer's texts a sale writes, and the first of them longer than
+// the narrowest column it goes into, as "<label>不能超过N个字符。" (none when
+// all fit): the code and the name also go into the payment row, the contact
+// into the header's 客户联系人. A customer made at the counter is held to
+// them, so that every sale can be made to it.
+struct CustomerTexts {
+    QString code, name, address, phone, contact;
+};
+struct TooLongText {
+    QString message;
+    QString CustomerTexts::*text;  // which of them
+};
+std::optional<TooLongText> customerTextTooLong(const CustomerTexts& customer);
+
 // The amount paid, read once from the typed text; 0 when it is no number
 // (checkSale refuses such a sale first).
 double paidOf(const TillSale& sale);
