@@ -21,13 +21,19 @@ CommitOutcome confirmAndCommit(const CommitFlowSettings& settings, const TillSal
         ui::ask(QStringLiteral("提示：客户的付款金额不足，请确认，如果有预存余额将会从预存金额中扣除？。"),
                 ui::Buttons::OkCancel) != ui::Answer::Ok)
         return outcome;
-    outcome.lastSale = QStringList{QStringLiteral("上次应找：") + receipt.changeText,
-                                   QStringLiteral("上次总额：") + dueText,
-                                   QStringLiteral("上次件数：") + money::formatCurrency(check.quantity)};
+    const QStringList confirmed{QStringLiteral("上次应找：") + receipt.changeText,
+                                QStringLiteral("上次总额：") + dueText,
+                                QStringLiteral("上次件数：") + money::formatCurrency(check.quantity)};
+    // The status bar keeps a sale whose amounts were accepted, also when
+    // its confirmation is then cancelled.
+    outcome.lastSale = confirmed;
     if (ui::ask(QStringLiteral("客户名称：%1，本次总额为：%2 应找：%3 ，确定吗?")
                     .arg(sale.customerName, dueText, receipt.changeText),
                 ui::Buttons::OkCancel) != ui::Answer::Ok)
         return outcome;
+    // A sale the commit refuses or cannot save is no last sale: the status
+    // bar keeps the one before.
+    outcome.lastSale.reset();
     try {
         double balanceNow = 0;
         switch (commitSale(settings.commit, sale, lines, &balanceNow)) {
@@ -53,6 +59,7 @@ CommitOutcome confirmAndCommit(const CommitFlowSettings& settings, const TillSal
         return outcome;
     }
     outcome.committed = true;
+    outcome.lastSale = confirmed;
     if (settings.noPrinting) return outcome;
     if (settings.printAlways ||
         ui::ask(QStringLiteral("操作完毕，是否打印小票吗？"), ui::Buttons::OkCancel) == ui::Answer::Ok)

@@ -102,6 +102,7 @@ TEST_F(CommitFlowTest, ACreditSpentMeanwhileIsToldAndNothingIsSaved) {
     const cashier::CommitOutcome outcome = run();
     EXPECT_FALSE(outcome.committed);
     EXPECT_EQ(outcome.balanceNow, 10);
+    EXPECT_FALSE(outcome.lastSale.has_value()) << "the status bar keeps the sale before";
     EXPECT_EQ(script.lastText(), u("客户余额已变为10，交易没有保存，请重新确认。"));
     EXPECT_EQ(posted(), 0);
     EXPECT_TRUE(capture.jobs.empty());
@@ -113,6 +114,7 @@ TEST_F(CommitFlowTest, ALostReservationIsToldAndARefusalStopsFirst) {
     EXPECT_FALSE(outcome.committed);
     EXPECT_EQ(script.lastText(), cashier::kNumberChanged);
     EXPECT_TRUE(outcome.numberTaken);
+    EXPECT_FALSE(outcome.lastSale.has_value());
 
     script.shown.clear();
     sale.customerCode.clear();
