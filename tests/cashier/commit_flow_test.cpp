@@ -108,6 +108,28 @@ TEST_F(CommitFlowTest, ACreditSpentMeanwhileIsToldAndNothingIsSaved) {
     EXPECT_TRUE(capture.jobs.empty());
 }
 
+// A full disk is said as such (the engine's words stay in the debug log);
+// nothing of the sale is saved, and the status bar keeps the sale before.
+TEST_F(CommitFlowTest, AFullDiskIsToldAndNothingIsSaved) {
+    if (pf.onServer()) GTEST_SKIP() << "a server's full disk: the database layer's tests";
+    flow.commit.lossWarningOff = true;
+    flow.noPrinting = true;
+    // The file may grow no more, and the sale needs new pages.
+    pf.exec(u("PRAGMA max_page_count=%1")
+                .arg(db::Query::scalar(pf.connectionString(), u("PRAGMA page_count")).asInteger()));
+    lines.emptyTable();
+    for (int i = 0; i < 200; ++i) addTillLine(lines, {"P1", "衬衫", 1, 8});
+    sale.due = 1600;
+    sale.paidText = u("1600");
+    script.answers = {ui::Answer::Ok};
+    const cashier::CommitOutcome outcome = run();
+    EXPECT_FALSE(outcome.committed);
+    EXPECT_FALSE(outcome.lastSale.has_value());
+    EXPECT_EQ(script.lastText(),
+              u("交易没有保存。\n数据库文件所在的磁盘已满，本次操作没有完成。请腾出磁盘空间后再操作。"));
+    EXPECT_EQ(posted(), 0);
+}
+
 TEST_F(CommitFlowTest, ALostReservationIsToldAndARefusalStopsFirst) {
     pf.exec(u("delete from 销售记录表"));
     const cashier::CommitOutcome outcome = run();

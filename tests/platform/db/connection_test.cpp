@@ -174,6 +174,23 @@ TEST(Connection, AWriteWaitsItsTurnAndOneThatCannotSaysSoPlainly) {
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM s")).asInteger(), 3);
 }
 
+// A write that finds no room on the disk says so plainly; the engine's text
+// stays in the debug log.
+TEST(Connection, AFullDiskIsSaidPlainly) {
+    TempDatabase db(QStringLiteral("CREATE TABLE s (v BLOB);"));
+    const qint64 pages = db.scalar(QStringLiteral("PRAGMA page_count")).asInteger();
+    db.exec(QStringLiteral("PRAGMA max_page_count=%1").arg(pages));  // as if the disk held no more
+    try {
+        db.exec(QStringLiteral("INSERT INTO s VALUES (zeroblob(100000))"));
+        FAIL() << "the write went through";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::DiskFull);
+        EXPECT_EQ(e.forPerson(QStringLiteral("交易没有保存。")),
+                  QStringLiteral("交易没有保存。\n数据库文件所在的磁盘已满，本次操作没有完成。请腾出磁盘空间后再操作。"));
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM s")).asInteger(), 0);
+}
+
 // Looking at a file changes nothing in it: a database in the rollback
 // journal stays so, byte for byte.
 TEST(Connection, AProbeChangesNothingInTheFile) {

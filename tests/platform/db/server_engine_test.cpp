@@ -181,6 +181,24 @@ TEST_F(ServerEngineTest, AWriteThatWaitsTooLongOnAnotherProgramIsRefusedInPlainW
     EXPECT_EQ(count(), 1);
 }
 
+// A server whose disk is full says so, and names the server.
+TEST_F(ServerEngineTest, AFullDiskIsSaidPlainly) {
+    const Link db = connect(server_ + " dbname=" + name_);
+    run(db.get(), "CREATE FUNCTION full_disk() RETURNS trigger LANGUAGE plpgsql AS "
+                  "$$BEGIN RAISE EXCEPTION 'could not extend file' USING ERRCODE = '53100'; END$$; "
+                  "CREATE TRIGGER full_disk BEFORE INSERT ON 表 FOR EACH ROW EXECUTE FUNCTION full_disk()");
+    try {
+        db::Transaction t(connStr());
+        insert("x");
+        t.commit();
+        FAIL() << "the write went through";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::Server);
+        EXPECT_TRUE(e.forPerson(QStringLiteral("交易没有保存。")).contains(QStringLiteral("磁盘已满"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(count(), 0);
+}
+
 TEST_F(ServerEngineTest, ALongResultComesAScreenAtATimeWhileOtherStatementsRun) {
     db::Query fill(connStr());
     fill.setSql(QStringLiteral("insert into 表 (整) select g from generate_series(1, 5) g"));
