@@ -1,6 +1,7 @@
 #include "cashier/commit_flow.h"
 #include "platform/db/error.h"
 #include "platform/text/money.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "shell/pos_devices.h"
 
@@ -36,7 +37,14 @@ CommitOutcome confirmAndCommit(const CommitFlowSettings& settings, const TillSal
     outcome.lastSale.reset();
     try {
         double balanceNow = 0;
-        switch (commitSale(settings.commit, sale, lines, &balanceNow)) {
+        const CommitResult result = [&] {
+            // A commit that waits (for another program's save, or for a
+            // server that does not answer) says so within a second instead
+            // of freezing the till, and takes no key meanwhile.
+            const ui::BusyProgress busy(QStringLiteral("正在保存本单……"), 0, settings.commit.connStr);
+            return commitSale(settings.commit, sale, lines, &balanceNow);
+        }();
+        switch (result) {
         case CommitResult::Committed: break;
         case CommitResult::Refused:
             ui::showMessage(checkSale(sale, lines, settings.commit).refusal);

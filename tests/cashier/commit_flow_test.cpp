@@ -1,8 +1,12 @@
 #include "cashier/commit_flow.h"
 #include "platform/db/query.h"
 #include "platform/devices/raw_print.h"
+#include "platform/db/connection.h"
 #include "tests/cashier/till_shop.h"
+#include "tests/fixtures/another_program.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QApplication>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,6 +110,30 @@ TEST_F(CommitFlowTest, ACreditSpentMeanwhileIsToldAndNothingIsSaved) {
     EXPECT_EQ(script.lastText(), u("客户余额已变为10，交易没有保存，请重新确认。"));
     EXPECT_EQ(posted(), 0);
     EXPECT_TRUE(capture.jobs.empty());
+}
+
+// Another program's save keeps the commit waiting: the till says so in its
+// window, and the sale is saved once the other is done.
+TEST_F(CommitFlowTest, ACommitThatWaitsSaysWhatForAndSavesAfter) {
+    flow.commit.lossWarningOff = true;
+    flow.noPrinting = true;
+    AnotherProgram other(pf);
+    other.holdTurn();
+    QString said;
+    const auto connection = db::Connection::shared(pf.connectionString());
+    connection->setWaitCallback([&](db::Wait) {
+        for (const QWidget* w : QApplication::topLevelWidgets()) {
+            const auto* wait = w->isVisible() ? w->findChild<QLabel*>(u("BusyWait")) : nullptr;
+            if (!said.isEmpty() || !wait || !wait->isVisible()) continue;
+            said = w->findChild<QLabel*>(u("BusyText"))->text() + u'|' + wait->text();
+            other.endTurn();
+        }
+    });
+    const cashier::CommitOutcome outcome = run();
+    connection->setWaitCallback({});
+    EXPECT_TRUE(outcome.committed);
+    EXPECT_EQ(said, u("正在保存本单……|数据库正被其他程序占用，正在等待它完成……"));
+    EXPECT_EQ(posted(), 1);
 }
 
 // A full disk is said as such (the engine's words stay in the debug log);
