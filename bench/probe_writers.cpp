@@ -207,6 +207,9 @@ void sellAtTill(Writer& w, bool fromCredit, bool creditOnly) {
         case cashier::CommitResult::PasswordRequired:
             probeLog({QStringLiteral("refused"), QStringLiteral("password"), sale.customerCode});
             return;
+        case cashier::CommitResult::Refused:  // checkSale passed it above
+            probeLog({QStringLiteral("refused"), cashier::checkSale(sale, lines, settings).refusal});
+            return;
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "cashier/commit_flow.h"
 #include "platform/db/error.h"
 #include "platform/text/money.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "shell/pos_devices.h"
 
@@ -21,17 +22,33 @@ CommitOutcome confirmAndCommit(const CommitFlowSettings& settings, const TillSal
         ui::ask(QStringLiteral("提示：客户的付款金额不足，请确认，如果有预存余额将会从预存金额中扣除？。"),
                 ui::Buttons::OkCancel) != ui::Answer::Ok)
         return outcome;
-    outcome.lastSale = QStringList{QStringLiteral("上次应找：") + receipt.changeText,
-                                   QStringLiteral("上次总额：") + dueText,
-                                   QStringLiteral("上次件数：") + money::formatCurrency(check.quantity)};
+    const QStringList confirmed{QStringLiteral("上次应找：") + receipt.changeText,
+                                QStringLiteral("上次总额：") + dueText,
+                                QStringLiteral("上次件数：") + money::formatCurrency(check.quantity)};
+    // The status bar keeps a sale whose amounts were accepted, also when
+    // its confirmation is then cancelled.
+    outcome.lastSale = confirmed;
     if (ui::ask(QStringLiteral("客户名称：%1，本次总额为：%2 应找：%3 ，确定吗?")
                     .arg(sale.customerName, dueText, receipt.changeText),
                 ui::Buttons::OkCancel) != ui::Answer::Ok)
         return outcome;
+    // A sale the commit refuses or cannot save is no last sale: the status
+    // bar keeps the one before.
+    outcome.lastSale.reset();
     try {
         double balanceNow = 0;
-        switch (commitSale(settings.commit, sale, lines, &balanceNow)) {
+        const CommitResult result = [&] {
+            // A commit that waits (for another program's save, or for a
+            // server that does not answer) says so within a second instead
+            // of freezing the till, and takes no key meanwhile.
+            const ui::BusyProgress busy(QStringLiteral("正在保存本单……"), 0, settings.commit.connStr);
+            return commitSale(settings.commit, sale, lines, &balanceNow);
+        }();
+        switch (result) {
         case CommitResult::Committed: break;
+        case CommitResult::Refused:
+            ui::showMessage(checkSale(sale, lines, settings.commit).refusal);
+            return outcome;
         case CommitResult::BalanceChanged:
             ui::showMessage(QStringLiteral("客户余额已变为%1，交易没有保存，请重新确认。")
                                 .arg(money::formatCurrency(balanceNow)));
@@ -50,6 +67,7 @@ CommitOutcome confirmAndCommit(const CommitFlowSettings& settings, const TillSal
         return outcome;
     }
     outcome.committed = true;
+    outcome.lastSale = confirmed;
     if (settings.noPrinting) return outcome;
     if (settings.printAlways ||
         ui::ask(QStringLiteral("操作完毕，是否打印小票吗？"), ui::Buttons::OkCancel) == ui::Answer::Ok)

@@ -25,7 +25,9 @@ struct CommitOutcome {
     // confirms again.
     std::optional<double> balanceNow;
     // What the status bar keeps of the last sale confirmed (the change, the
-    // total and the quantity), set once the amounts were accepted.
+    // total and the quantity), set once the amounts were accepted: kept when
+    // the confirmation is cancelled, none when the commit refused the sale
+    // or could not save it.
     std::optional<QStringList> lastSale;
 };
 

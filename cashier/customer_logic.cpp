@@ -1,11 +1,14 @@
 #include "cashier/customer_logic.h"
+#include "cashier/sale_commit.h"
 #include "partners/partner_balance.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/ui/text_limit.h"
 #include "shell/document_numbers.h"
 #include "shell/keyword_search.h"
 #include "shell/lookup_lists.h"
 #include "shell/oplog.h"
+#include <tuple>
 
 namespace cashier {
 
@@ -19,6 +22,27 @@ const QString kNotSupplier = QStringLiteral("客户类型<>'供应商'");
 
 QString textOf(const QVariantMap& row, const char* column) {
     return db::Field(row.value(QString::fromUtf8(column))).asString();
+}
+
+// The first text of a new customer longer than its column can hold, as
+// "<label>不能超过N个字符。", with the box to go back to: what a sale writes
+// to the narrowest column a sale has for it, the rest to 客户表's width.
+std::optional<CustomerRefusal> tooLongText(const partners::NewPartner& p) {
+    if (const auto refusal = customerTextTooLong({p.code, p.name, p.address, p.phone, p.contact})) {
+        const QString box = refusal->text == &CustomerTexts::code   ? QStringLiteral("code")
+                            : refusal->text == &CustomerTexts::name ? QStringLiteral("name")
+                                                                    : QString();
+        return CustomerRefusal{refusal->message, box};
+    }
+    const std::tuple<const char*, const QString&, int> widths[] = {
+        {"价格类型", p.priceType, 255}, {"客户类型", p.type, 255},  {"客户区域", p.region, 255},
+        {"客户传真", p.fax, 255},       {"客户邮箱", p.email, 255}, {"QQ号码", p.qq, 50},
+        {"MSN号码", p.msn, 50},         {"助记码", p.mnemonic, 255}, {"客户备注", p.note, 255},
+        {"兴趣爱好", p.hobby, 50},      {"消费品牌", p.brand, 50},  {"其它资料", p.bankAccount, 255}};
+    for (const auto& [label, value, width] : widths)
+        if (const auto refusal = ui::tooLong(QString::fromUtf8(label), value, width))
+            return CustomerRefusal{*refusal, QString()};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -88,6 +112,7 @@ std::optional<CustomerRefusal> newCustomerRefusal(const QString& connStr, const 
     if (p.discount.trimmed().isEmpty()) return CustomerRefusal{QStringLiteral("会员折扣不能为空。"), QString()};
     if (const auto wrong = partners::partnerNumbersRefusal(p.discount, QStringLiteral("0"), QStringLiteral("0")))
         return CustomerRefusal{*wrong, QString()};
+    if (auto refusal = tooLongText(p)) return refusal;
     if (partners::partnerCodeExists(connStr, p.code))
         return CustomerRefusal{QStringLiteral("该客户编号已经存在，请更改。"), QStringLiteral("code")};
     if (partners::partnerNameExists(connStr, p.name.trimmed()))

@@ -38,7 +38,11 @@ extern const QString kPrepaidBalanceHint;
 QString nextCustomerCode(const QString& connStr, const QString& digits);
 
 // Why the customer cannot be saved, in the order the person corrects it,
-// and which box to go back to ("code" or "name"); nothing when it may be.
+// and which box to go back to ("code" or "name"); nothing when it may be. A
+// text longer than its column holds is named with its limit: the code, the
+// name and the contact by the narrowest column a sale writes them to
+// (customerTextTooLong), so that the till can sell to every customer it
+// makes.
 struct CustomerRefusal {
     QString message;
     QString box;

@@ -88,6 +88,20 @@ bool TLoginForm::FormShow() {
         // A till whose shop works on a server has no database file.
         if (!db::isServer(form1_->ConnStr) && !QFileInfo::exists(path))
             throw db::DbError(shell::missingDatabaseMessage());
+        // The back office's look at the file before anything is written to
+        // it: a file damaged where the start reads ends the run as there
+        // (an earlier layout is the back office's to convert).
+        shell::isOldLayout(form1_->ConnStr);
+    } catch (const db::DbError& e) {
+        // A file that is there and cannot be read is damaged (or no
+        // database): said in the back office's words.
+        const bool damaged = e.kind() == db::DbError::Kind::Other && !db::isServer(form1_->ConnStr) &&
+                             QFileInfo::exists(path);
+        endUnopened(e, damaged ? shell::unopenedDatabaseMessage(kDatabase, e)
+                               : e.forPerson(QStringLiteral("连接数据库失败。")));
+        return false;
+    }
+    try {
         ComboBox1->clear();
         ComboBox1->addItems(shell::loginOperatorNames(form1_->ConnStr));
         if (ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);
@@ -114,10 +128,7 @@ bool TLoginForm::FormShow() {
         const QString oem = shell::readSetting(form1_->ConnStr, QStringLiteral("OEM公司名称")).value_or(QString());
         if (!oem.trimmed().isEmpty()) form1_->OemCompanyName = shell::getstr(oem, shell::getstrKey()).trimmed();
     } catch (const db::DbError& e) {
-        os::debugLog(QStringLiteral("till: database not opened: ") + e.message());
-        setWindowTitle(QStringLiteral("连接数据库出错"));
-        ui::showMessage(e.forPerson(QStringLiteral("连接数据库失败。")));
-        endRun();
+        endUnopened(e, e.forPerson(QStringLiteral("连接数据库失败。")));
         return false;
     }
     if (!form1_->OemCompanyName.isEmpty()) Label1->setText(form1_->OemCompanyName);
@@ -157,6 +168,13 @@ void TLoginForm::doit(const QString& name, const QString& password) {
     ComboBox1->setEditText(name);
     Edit2->setText(password);
     FlatButton1Click();
+}
+
+void TLoginForm::endUnopened(const db::DbError& error, const QString& message) {
+    os::debugLog(QStringLiteral("till: database not opened: ") + error.message());
+    setWindowTitle(QStringLiteral("连接数据库出错"));
+    ui::showMessage(message);
+    endRun();
 }
 
 void TLoginForm::endRun() {

@@ -6,6 +6,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace db {
+class DbError;
+}
+
 namespace cashier {
 
 class Tform1;
@@ -39,6 +43,9 @@ protected:
 private:
     // Ends the run: the cashier window closes without its question.
     void endRun();
+    // Ends the run on a database that cannot be worked on: the caption
+    // "连接数据库出错" and `message`; the engine's text goes to the debug log.
+    void endUnopened(const db::DbError& error, const QString& message);
     Tform1* form1_;
 };
 

@@ -47,14 +47,15 @@ QString emptyLineField(const ui::MemTable& lines, int row) {
 }
 
 // The first text of the sale longer than the narrowest column it goes
-// into, as "<label>不能超过N个字符。": the customer's name also goes into the
-// payment row, the salesperson into every line as 销售员, the warehouse and
-// the account into the payment row.
+// into, as "<label>不能超过N个字符。": the salesperson goes into every line
+// as 销售员, the warehouse and the account into the payment row.
 QString tooLongText(const TillSale& sale) {
+    if (const auto refusal =
+            customerTextTooLong({sale.customerCode, sale.customerName, sale.address, sale.phone, sale.contact}))
+        return refusal->message;
     const std::tuple<const char*, const QString&, int> widths[] = {
-        {"客户名称", sale.customerName, 50}, {"客户地址", sale.address, 255}, {"联系方式", sale.phone, 255},
-        {"联系人", sale.contact, 50},        {"业务员", sale.salesperson, 20}, {"摘要", sale.summary, 255},
-        {"发货仓库", sale.warehouse, 50},    {"付款方式", sale.account, 50}};
+        {"业务员", sale.salesperson, 20}, {"摘要", sale.summary, 255},
+        {"发货仓库", sale.warehouse, 50}, {"付款方式", sale.account, 50}};
     for (const auto& [label, value, width] : widths)
         if (const auto refusal = ui::tooLong(QString::fromUtf8(label), value, width)) return *refusal;
     return {};
@@ -167,6 +168,17 @@ void deleteHeldLines(const QString& connStr, const QString& number) {
     q.exec();
 }
 
+std::optional<TooLongText> customerTextTooLong(const CustomerTexts& customer) {
+    const std::tuple<const char*, QString CustomerTexts::*, int> widths[] = {
+        {"客户编号", &CustomerTexts::code, 50},      {"客户名称", &CustomerTexts::name, 50},
+        {"客户地址", &CustomerTexts::address, 255}, {"联系方式", &CustomerTexts::phone, 255},
+        {"联系人", &CustomerTexts::contact, 50}};
+    for (const auto& [label, text, width] : widths)
+        if (const auto refusal = ui::tooLong(QString::fromUtf8(label), customer.*text, width))
+            return TooLongText{*refusal, text};
+    return std::nullopt;
+}
+
 double paidOf(const TillSale& sale) { return money::currency(text::parseNumber(sale.paidText).value_or(0)); }
 
 SaleCheck checkSale(const TillSale& sale, const ui::MemTable& lines, const CommitSettings& settings) {
@@ -189,6 +201,10 @@ SaleCheck checkSale(const TillSale& sale, const ui::MemTable& lines, const Commi
             check.warnings << loss;
         check.refusal = emptyLineField(lines, r);
         if (!check.refusal.isEmpty()) return check;
+        if (!sales::lineQuantityInRange(lineNumber(lines, r, "shuliang"))) {
+            check.refusal = sales::lineQuantityRefusal();
+            return check;
+        }
         if (settings.stockWarningOn &&
             money::currency(lineNumber(lines, r, "shuliang")) > money::currency(lineNumber(lines, r, "kcshuliang")))
             check.warnings << QStringLiteral("注意：%1 的库存数量不足，将要销售：%2，所选商品的库存为：%3")
@@ -217,6 +233,8 @@ bool passwordMatches(const QString& typed, const QString& storedDigest) {
 
 CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, const ui::MemTable& lines,
                         double* balanceNow) {
+    // Whoever calls, a sale the checks refuse is never written.
+    if (!checkSale(sale, lines, settings).refusal.isEmpty()) return CommitResult::Refused;
     const QString& connStr = settings.connStr;
     db::Transaction t(connStr);
     // The balance as it stands, under the write lock: another till may have

@@ -46,13 +46,27 @@ struct CommitSettings {
 // What the checks found: the warnings the operator reads before the sale
 // goes on, in line order, and the refusal that stops it (empty when none):
 // a text of the sale too long for a column it goes into is named with its
-// limit.
+// limit, and a line's quantity that no line may hold is refused.
 struct SaleCheck {
     QStringList warnings;
     QString refusal;
     double quantity = 0;  // the total quantity of the lines
 };
 SaleCheck checkSale(const TillSale& sale, const ui::MemTable& lines, const CommitSettings& settings);
+
+// The customer's texts a sale writes, and the first of them longer than
+// the narrowest column it goes into, as "<label>不能超过N个字符。" (none when
+// all fit): the code and the name also go into the payment row, the contact
+// into the header's 客户联系人. A customer made at the counter is held to
+// them, so that every sale can be made to it.
+struct CustomerTexts {
+    QString code, name, address, phone, contact;
+};
+struct TooLongText {
+    QString message;
+    QString CustomerTexts::*text;  // which of them
+};
+std::optional<TooLongText> customerTextTooLong(const CustomerTexts& customer);
 
 // The amount paid, read once from the typed text; 0 when it is no number
 // (checkSale refuses such a sale first).
@@ -71,6 +85,9 @@ bool passwordMatches(const QString& typed, const QString& storedDigest);
 
 enum class CommitResult {
     Committed,
+    // checkSale refuses the sale (its refusal says why); nothing was
+    // written.
+    Refused,
     // The reserved header (or the held sale's header) is gone; nothing was
     // written. The operator confirms again under a new number.
     NumberTaken,
@@ -90,7 +107,7 @@ enum class CommitResult {
 // sale's unposted header), the header, the lines, the payment row and the
 // log row. The header's 优惠金额 is what takes the lines at their prices
 // down to the total charged, so that every figure of the books comes to
-// it. The sale must have passed checkSale. With BalanceChanged,
+// it. A sale that checkSale refuses is not written. With BalanceChanged,
 // `balanceNow` receives the balance read. Throws db::DbError; then nothing
 // of the sale is written.
 CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, const ui::MemTable& lines,

@@ -50,6 +50,11 @@ void addFigures(db::Query& q, ShiftFigures& figures) {
     figures.salesCount = int(figures.counted.size());
 }
 
+// A figure as the question and the receipt say it: no one paid a sum of
+// lines at four-decimal prices to the ten-thousandth, so it is said to the
+// fen (money's two-decimal rule) in its shortest form.
+QString toFen(double amount) { return money::formatCurrency(money::roundTwoDecimals(amount)); }
+
 void exec(const QString& connStr, const QString& sql, const QVariantHash& params) {
     db::Query q(connStr);
     q.setSql(sql);
@@ -116,7 +121,7 @@ QByteArray settlementReceipt(const QString& operatorName, const Settlement& sett
     line(QStringLiteral("结 算 员：") + operatorName);
     line(QStringLiteral("上班时间：") + settlement.figures.shiftStart);
     line(QStringLiteral("下班时间：") + os::formatDateTime(settlement.end));
-    line(QStringLiteral("总    额：") + money::formatCurrency(settlement.figures.receivedTotal));
+    line(QStringLiteral("总    额：") + toFen(settlement.figures.receivedTotal));
     line(QStringLiteral("实收总额：  "));
     line(QStringLiteral("签    名：  "));
     for (int i = 0; i < 3; ++i) line(blank);
@@ -125,8 +130,8 @@ QByteArray settlementReceipt(const QString& operatorName, const Settlement& sett
 
 QString shiftEndQuestion(const ShiftFigures& figures) {
     return QStringLiteral("确定现在下班登记吗？软件将保存下班时间并登记。\n上班时间为：") + figures.shiftStart +
-           QStringLiteral("\n本次当班销售总额为：") + money::formatCurrency(figures.salesTotal) +
-           QStringLiteral("元,收款总额:") + money::formatCurrency(figures.receivedTotal) +
+           QStringLiteral("\n本次当班销售总额为：") + toFen(figures.salesTotal) +
+           QStringLiteral("元,收款总额:") + toFen(figures.receivedTotal) +
            QStringLiteral("元，单数：") + QString::number(figures.salesCount) + QStringLiteral("单");
 }
 

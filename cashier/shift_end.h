@@ -38,7 +38,9 @@ std::optional<Settlement> settleShift(const QString& connStr, const QString& ope
                                       const std::vector<qint64>& counted, const QDateTime& now);
 
 // The settlement receipt for a receipt printer, GBK, each line ending CR LF,
-// without printer commands.
+// without printer commands. Its amount, as the question's, is said to the
+// fen: the sales total sums lines at prices of four decimals (the discount
+// amount, with the rounding of the total, not deducted).
 QByteArray settlementReceipt(const QString& operatorName, const Settlement& settlement);
 
 // The question before the shift ends, with the figures.

@@ -19,11 +19,11 @@ const QString kYuanjia = QStringLiteral("yuanjia");
 const QString kShuliang = QStringLiteral("shuliang");
 const QString kFzshuliang = QStringLiteral("fzshuliang");
 
-// The quantities a saved document's line holds.
-constexpr double kQuantityMin = -99999;
-constexpr double kQuantityMax = 99999999;
-
 }  // namespace
+
+bool lineQuantityInRange(double quantity) { return quantity >= -99999 && quantity <= 99999999; }
+
+QString lineQuantityRefusal() { return QStringLiteral("数量必须在-99999到99999999之间。"); }
 
 std::vector<ui::MemField> salesLineFields() {
     using ui::FieldType;
@@ -111,14 +111,14 @@ void SalesLineRules::fieldChanged(const QString& field) {
 void SalesLineRules::quantityChanged() {
     if (lines_.text(kShuliang).isEmpty()) return;
     const double quantity = lines_.number(kShuliang);
-    if (quantity >= kQuantityMin && quantity <= kQuantityMax) {
+    if (lineQuantityInRange(quantity)) {
         const double kept = money::currency(quantity);
         if (kept != quantity) assignQuiet(kShuliang, kept);
         return;
     }
     const bool changing = lines_.state() == ui::MemTable::State::Edit;
     assignQuiet(kShuliang, changing ? lines_.value(lines_.recNo(), kShuliang) : QVariant());
-    emit refused(QStringLiteral("数量必须在-99999到99999999之间。"));
+    emit refused(lineQuantityRefusal());
 }
 
 // The price a discount charges on a list price. Whole units truncate at

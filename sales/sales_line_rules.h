@@ -80,6 +80,12 @@ inline constexpr LinePolicy kTillLines{LinePolicy::LastPriceBy::CustomerCode,
                                        false,
                                        true};
 
+// Whether a line may hold `quantity`: −99999 … 99999999, as a saved
+// document's line holds it (NaN is not). What a line out of that range is
+// refused with, for the rules and for a save that checks its lines again.
+bool lineQuantityInRange(double quantity);
+QString lineQuantityRefusal();
+
 // The discount a price gives on a list price, as a line shows it: the ratio
 // to two decimals, "1" for the list price itself or a list price of 0.
 QString discountRatio(double price, double listPrice);

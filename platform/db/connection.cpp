@@ -72,11 +72,13 @@ std::chrono::milliseconds& currentBusyLimit() {
 // takes the lock before a newcomer, so no program waits for ever behind
 // luckier ones. Gives up (the statement then fails as busy) after the limit.
 int waitTurn(void* connection, int attempt) {
-    auto& since = static_cast<Connection*>(connection)->waitingSince_;
+    auto* conn = static_cast<Connection*>(connection);
+    auto& since = conn->waitingSince_;
     const auto now = std::chrono::steady_clock::now();
     if (attempt == 0) since = now;
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - since);
     if (waited >= currentBusyLimit()) return 0;
+    if (conn->waiting_) conn->waiting_(Wait::Turn);
     // From about 4 ms between tries down to about 0.5 ms after a second.
     const qint64 longest = std::max<qint64>(500, 4000 - waited.count() * 35 / 10);
     std::this_thread::sleep_for(std::chrono::microseconds(
@@ -130,6 +132,15 @@ std::function<void()> Connection::setProgressCallback(std::function<void()> call
             this);
     else
         sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    return previous;
+}
+
+WaitCallback Connection::setWaitCallback(WaitCallback callback) {
+    WaitCallback previous = std::exchange(waiting_, std::move(callback));
+    if (server_) {
+        server_->setWaitCallback(waiting_);
+        reader_->setWaitCallback(waiting_);
+    }
     return previous;
 }
 

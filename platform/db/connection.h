@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/waiting.h"
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -111,6 +112,14 @@ public:
     // put back. The callback must not use this connection, nor throw.
     std::function<void()> setProgressCallback(std::function<void()> callback);
 
+    // Calls `callback` again and again while a statement of this connection
+    // waits: for another program's lock (the file's, or the server's
+    // writers' turn) up to the busy limit, or for the server's answer, which
+    // a silent network keeps from coming until the keepalives give the
+    // connection up. Returns the callback it replaces, for the caller to put
+    // back; an empty one stops it.
+    WaitCallback setWaitCallback(WaitCallback callback);
+
 private:
     explicit Connection(const QString& path, bool create);
     explicit Connection(const QByteArray& parameters, const QString& name);
@@ -121,6 +130,7 @@ private:
     std::chrono::steady_clock::time_point waitingSince_;  // of the wait under way
     bool checkpointPending_ = false;
     std::function<void()> progress_;
+    WaitCallback waiting_;
     void checkpointWhenIdle();
     friend int waitTurn(void* connection, int attempt);
     friend int journalGrew(void* connection, sqlite3* db, const char* schema, int pages);

@@ -1,5 +1,6 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace db {
@@ -18,6 +19,10 @@ QString readOnlyMessage() {
     return QStringLiteral("数据库文件不能写入（只读或没有写入权限），本次操作没有完成。");
 }
 
+QString diskFullMessage() {
+    return QStringLiteral("数据库文件所在的磁盘已满，本次操作没有完成。请腾出磁盘空间后再操作。");
+}
+
 }  // namespace
 
 DbError engineError(sqlite3* db, const QString& context) {
@@ -31,6 +36,11 @@ DbError engineError(sqlite3* db, const QString& context) {
     if (code == SQLITE_READONLY) {
         os::debugLog(text);
         return DbError(readOnlyMessage(), DbError::Kind::ReadOnly);
+    }
+    // A write the kernel refused for want of room may come as an I/O error.
+    if (code == SQLITE_FULL || (code == SQLITE_IOERR && sqlite3_system_errno(db) == ENOSPC)) {
+        os::debugLog(text);
+        return DbError(diskFullMessage(), DbError::Kind::DiskFull);
     }
     return DbError(text);
 }

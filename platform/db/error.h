@@ -16,6 +16,7 @@ public:
         ReadOnly,  // the file cannot be written
         NetworkFileSystem,  // the file is in a folder shared over the network
         Server,    // the database server cannot be reached, refused, went away or cannot do the work
+        DiskFull,  // the disk that holds the database file has no room left
     };
     explicit DbError(const QString& message, Kind kind = Kind::Other)
         : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
@@ -23,8 +24,8 @@ public:
     Kind kind() const { return kind_; }
     bool busy() const { return kind_ == Kind::Busy; }
     // What a person is told when an operation fails on this error: `what`
-    // failed, and for a busy or unwritable database or a failing server
-    // also why, whose text is the plain one; the engine's own text stays out
+    // failed, and for a busy, unwritable or full database or a failing
+    // server also why, whose text is the plain one; the engine's own text stays out
     // of sight.
     QString forPerson(const QString& what) const {
         return kind_ == Kind::Other ? what : what + u'\n' + message_;
@@ -37,8 +38,8 @@ private:
 
 // The failure the engine reports on `db`, its message followed by `context`
 // (the statement, or the file). When another program kept the database
-// locked beyond the wait, or the file cannot be written, the operator is told
-// that plainly and the engine's text with the statement goes to the debug
+// locked beyond the wait, the file cannot be written or its disk is full,
+// the operator is told that plainly and the engine's text with the statement goes to the debug
 // log: a person's typing never meets the engine's words or the SQL.
 DbError engineError(sqlite3* db, const QString& context);
 

@@ -53,6 +53,7 @@ QByteArray ServerReader::declare(const QByteArray& statement, const std::vector<
                              "'; SET enable_sort = off; SET jit = off",
                          QString());
         link_->setBusyLimit(Connection::busyLimit());
+        link_->setWaitCallback(waiting_);
     }
     // Another cursor's failure broke the transaction off: its cursors are lost.
     if (link_->failedTransaction()) endTransaction();
@@ -109,6 +110,11 @@ void ServerReader::release() noexcept {
         }
     }
     endTransaction();
+}
+
+void ServerReader::setWaitCallback(WaitCallback callback) {
+    waiting_ = std::move(callback);
+    if (link_) link_->setWaitCallback(waiting_);
 }
 
 void ServerReader::setBusyLimit(std::chrono::milliseconds limit) {

@@ -45,6 +45,7 @@ public:
     void release() noexcept;
 
     void setBusyLimit(std::chrono::milliseconds limit);
+    void setWaitCallback(WaitCallback callback);
 
 private:
     QByteArray parameters_;
@@ -52,6 +53,7 @@ private:
     QSet<QByteArray> reading_;  // the cursors of the open read transaction
     QSet<QByteArray> held_;     // cursors kept whole past their transaction's end
     quint64 declared_ = 0;
+    WaitCallback waiting_;
     void endTransaction() noexcept;
 };
 

@@ -74,9 +74,15 @@ QByteArray optionOf(pg_conn* conn, const char* keyword) {
     return value;
 }
 
+// How long the program waits on the server's socket before it tells its
+// wait callback again: a window that says what it waits for repaints
+// smoothly enough.
+constexpr int kWaitSliceMs = 50;
+
 // Waits for a connection being made (`reset`: made again) until it is made
-// or fails, for at most the parameters' connect_timeout.
-bool finishConnecting(pg_conn* conn, bool reset) {
+// or fails, for at most the parameters' connect_timeout; the wait is told
+// to `waiting` meanwhile.
+bool finishConnecting(pg_conn* conn, bool reset, const WaitCallback& waiting) {
     if (PQstatus(conn) == CONNECTION_BAD) return false;
     bool given = false;
     const int seconds = optionOf(conn, "connect_timeout").toInt(&given);
@@ -92,9 +98,10 @@ bool finishConnecting(pg_conn* conn, bool reset) {
             return false;
         }
         pollfd watch{PQsocket(conn), short(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        const int ready = poll(&watch, 1, int(std::min<qint64>(left.count(), 60000)));
+        const int ready = poll(&watch, 1, int(std::min<qint64>(left.count(), kWaitSliceMs)));
         if (ready < 0 && errno != EINTR) return false;
         if (ready > 0) state = reset ? PQresetPoll(conn) : PQconnectPoll(conn);
+        else if (ready == 0 && waiting) waiting(Wait::Server);
     }
     return true;
 }
@@ -119,7 +126,7 @@ ServerLink::ServerLink(const QByteArray& parameters) {
         if (!conn_) failToConnect(false);
         PQsetNoticeProcessor(conn_, logNotice, nullptr);
         PQsetErrorVerbosity(conn_, PQERRORS_VERBOSE);
-        if (!finishConnecting(conn_, false)) failToConnect(false);
+        if (!finishConnecting(conn_, false, waiting_)) failToConnect(false);
         PQsetErrorVerbosity(conn_, PQERRORS_DEFAULT);
         startSession();
         const Result made = run("SELECT to_regproc('sq_spellings') IS NOT NULL", {}, false, QString());
@@ -148,7 +155,7 @@ void ServerLink::startSession() {
                         kServerKeepalives;
     if (busyLimit_) script += "; SET lock_timeout = " + QByteArray::number(qint64(busyLimit_->count()));
     script += "; SELECT pid, backend_start FROM pg_stat_activity WHERE pid = pg_backend_pid()";
-    pg_result* result = PQexec(conn_, script.constData());
+    pg_result* result = answer(PQsendQuery(conn_, script.constData()), Wait::Server);
     if (PQresultStatus(result) != PGRES_TUPLES_OK) fail(result, QString(), true);
     backendPid_ = PQntuples(result) ? QByteArray(PQgetvalue(result, 0, 0)) : QByteArray();
     backendStart_ = PQntuples(result) ? QByteArray(PQgetvalue(result, 0, 1)) : QByteArray();
@@ -159,7 +166,7 @@ void ServerLink::reconnect() {
     os::debugLog(QStringLiteral("server connection broken: connecting again"));
     const QByteArray lastPid = backendPid_, lastStart = backendStart_;
     PQsetErrorVerbosity(conn_, PQERRORS_VERBOSE);
-    if (!PQresetStart(conn_) || !finishConnecting(conn_, true)) failToConnect(true);
+    if (!PQresetStart(conn_) || !finishConnecting(conn_, true, waiting_)) failToConnect(true);
     PQsetErrorVerbosity(conn_, PQERRORS_DEFAULT);
     broken_ = false;
     lostTransaction_ = false;
@@ -177,6 +184,33 @@ void ServerLink::reconnect() {
     } catch (const DbError& e) {
         os::debugLog(QStringLiteral("the last server session not ended: ") + e.message());
     }
+}
+
+pg_result* ServerLink::nextResult(Wait waitingFor) {
+    while (PQisBusy(conn_) && PQsocket(conn_) >= 0) {
+        pollfd watch{PQsocket(conn_), POLLIN, 0};
+        const int ready = poll(&watch, 1, kWaitSliceMs);
+        if (ready == 0) {
+            if (waiting_) waiting_(waitingFor);
+        } else if ((ready < 0 && errno != EINTR) || (ready > 0 && !PQconsumeInput(conn_))) {
+            break;  // the connection failed: the result says so
+        }
+    }
+    return PQgetResult(conn_);
+}
+
+pg_result* ServerLink::answer(bool sent, Wait waitingFor) {
+    if (!sent) return nullptr;
+    pg_result* last = nullptr;
+    while (pg_result* result = nextResult(waitingFor)) {
+        PQclear(last);
+        last = result;
+        const auto status = PQresultStatus(result);
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH ||
+            PQstatus(conn_) == CONNECTION_BAD)
+            break;
+    }
+    return last;
 }
 
 bool ServerLink::usable() const {
@@ -271,7 +305,8 @@ ServerLink::Result ServerLink::runOnce(const QByteArray& text, const std::vector
         QByteArray& name = prepared_[text];
         if (name.isEmpty()) {
             const QByteArray made = "s" + QByteArray::number(prepared_.size());
-            pg_result* made_result = PQprepare(conn_, made.constData(), text.constData(), count, types.data());
+            pg_result* made_result =
+                answer(PQsendPrepare(conn_, made.constData(), text.constData(), count, types.data()), Wait::Server);
             if (PQresultStatus(made_result) != PGRES_COMMAND_OK) {
                 prepared_.remove(text);
                 fail(made_result, context, outside);
@@ -279,19 +314,22 @@ ServerLink::Result ServerLink::runOnce(const QByteArray& text, const std::vector
             PQclear(made_result);
             name = made;
         }
-        result = PQexecPrepared(conn_, name.constData(), count, data.data(), lengths.data(), formats.data(), 0);
+        result = answer(
+            PQsendQueryPrepared(conn_, name.constData(), count, data.data(), lengths.data(), formats.data(), 0),
+            Wait::Server);
     } else {
-        result = PQexecParams(conn_, text.constData(), count, types.data(), data.data(), lengths.data(),
-                              formats.data(), 0);
+        result = answer(PQsendQueryParams(conn_, text.constData(), count, types.data(), data.data(),
+                                          lengths.data(), formats.data(), 0),
+                        Wait::Server);
     }
     const auto status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) fail(result, context, outside);
     return Result(result);
 }
 
-void ServerLink::runScript(const QByteArray& text, const QString& context) {
+void ServerLink::runScript(const QByteArray& text, const QString& context, Wait waitingFor) {
     const bool outside = readyForStatement();
-    pg_result* result = PQexec(conn_, text.constData());
+    pg_result* result = answer(PQsendQuery(conn_, text.constData()), waitingFor);
     const auto status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY)
         fail(result, context, outside);
@@ -317,7 +355,7 @@ QString ServerLink::canonical(const QByteArray& parameters) {
 void ServerLink::copyIn(const QByteArray& statement, const std::function<bool(QByteArray&)>& next,
                         const QString& context) {
     const bool outside = readyForStatement();
-    pg_result* started = PQexec(conn_, statement.constData());
+    pg_result* started = answer(PQsendQuery(conn_, statement.constData()), Wait::Server);
     if (PQresultStatus(started) != PGRES_COPY_IN) fail(started, context, outside);
     PQclear(started);
     QByteArray rows;
@@ -328,16 +366,15 @@ void ServerLink::copyIn(const QByteArray& statement, const std::function<bool(QB
             more = next(rows);
         } catch (...) {
             PQputCopyEnd(conn_, "the rows could not be read");
-            PQclear(PQgetResult(conn_));
+            PQclear(answer(true, Wait::Server));
             throw;
         }
         if (!rows.isEmpty() && PQputCopyData(conn_, rows.constData(), int(rows.size())) != 1) fail(nullptr, context, outside);
     }
     if (PQputCopyEnd(conn_, nullptr) != 1) fail(nullptr, context, outside);
-    pg_result* done = PQgetResult(conn_);
+    pg_result* done = answer(true, Wait::Server);
     if (PQresultStatus(done) != PGRES_COMMAND_OK) fail(done, context, outside);
     PQclear(done);
-    while (pg_result* rest = PQgetResult(conn_)) PQclear(rest);
 }
 
 bool ServerLink::failedTransaction() const {
@@ -356,7 +393,7 @@ void ServerLink::beginWriting() {
     const QByteArray begin = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriterTurn) + ")";
     for (int attempt = 0;; ++attempt) {
         try {
-            runScript(begin, QString());
+            runScript(begin, QString(), Wait::Turn);
             return;
         } catch (const DbError&) {
             if (lostTransaction_) throw;  // another transaction, lost, waits for its end
@@ -383,7 +420,7 @@ void ServerLink::commit() {
     bool numberRead = false, committed = false;
     pg_result* failure = nullptr;
     if (PQsendQuery(conn_, "SELECT pg_current_xact_id_if_assigned(); COMMIT")) {
-        while (pg_result* r = PQgetResult(conn_)) {
+        while (pg_result* r = nextResult(Wait::Server)) {
             const auto status = PQresultStatus(r);
             if (status == PGRES_TUPLES_OK && !numberRead) {
                 numberRead = true;
@@ -433,7 +470,8 @@ void ServerLink::commit() {
 
 void ServerLink::rollback() {
     lostTransaction_ = false;  // the program's transaction ends here
-    if (usable() && PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
+    if (usable() && PQtransactionStatus(conn_) != PQTRANS_IDLE)
+        PQclear(answer(PQsendQuery(conn_, "ROLLBACK"), Wait::Server));
 }
 
 void ServerLink::setBusyLimit(std::chrono::milliseconds limit) {

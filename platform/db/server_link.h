@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/error.h"
 #include "platform/db/server_failures.h"
+#include "platform/db/waiting.h"
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
@@ -56,8 +57,9 @@ public:
     // first), so one that meets a broken connection there runs again on a
     // new one.
     Result run(const QByteArray& text, const std::vector<Value>& values, bool prepare, const QString& context);
-    // Runs statements without values or results.
-    void runScript(const QByteArray& text, const QString& context);
+    // Runs statements without values or results; while the answer does not
+    // come, the wait is told as `waitingFor`.
+    void runScript(const QByteArray& text, const QString& context, Wait waitingFor = Wait::Server);
 
     // Whether a transaction is open, or one the connection lost waits for
     // the program to end it.
@@ -97,6 +99,9 @@ public:
 
     // How long a statement waits for a lock another program holds.
     void setBusyLimit(std::chrono::milliseconds limit);
+    // Told while a statement waits for the writers' turn or for the server's
+    // answer, or a connection waits to be made (connection.h).
+    void setWaitCallback(WaitCallback callback) { waiting_ = std::move(callback); }
 
     // The tables with a row number (rowid): an INSERT into one reports the
     // number it made, as the file engine's does.
@@ -124,6 +129,13 @@ private:
     QHash<QString, QStringList> indexOrders_;
     QHash<QString, QString> spellings_;
     quint64 cursors_ = 0;
+    WaitCallback waiting_;
+    // The server's answer to what was last sent, as PQexec gives it (the
+    // last result; none when nothing could be sent), waited for without
+    // blocking in one call: the wait is told as `waitingFor` meanwhile.
+    pg_result* answer(bool sent, Wait waitingFor);
+    // The next result of the answer, once it has come; none at its end.
+    pg_result* nextResult(Wait waitingFor);
     void startSession();
     void reconnect();
     // Makes a broken connection again before a statement, unless a lost

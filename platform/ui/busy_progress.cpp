@@ -25,7 +25,10 @@ BusyProgress::BusyProgress(const QString& text, int steps, const QString& connSt
     // A program without windows (a tool, a benchmark) has nothing to show.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     cursor_.emplace();
-    dialog_ = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // In front of every window, also of one that keeps itself on top of
+    // the others: a window behind one says nothing to its person.
+    dialog_ = std::make_unique<QDialog>(
+        nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     dialog_->setObjectName(QStringLiteral("BusyProgress"));
     dialog_->setWindowTitle(QStringLiteral("请稍候"));
     // Over every window: none of them takes input while the work runs.
@@ -37,25 +40,49 @@ BusyProgress::BusyProgress(const QString& text, int steps, const QString& connSt
     bar_->setRange(0, steps);  // 0 to 0 is Qt's moving bar
     bar_->setValue(0);
     bar_->setMinimumWidth(320);
+    waitLabel_ = new QLabel(dialog_.get());
+    waitLabel_->setObjectName(QStringLiteral("BusyWait"));
+    waitLabel_->hide();
     auto* layout = new QVBoxLayout(dialog_.get());
     layout->addWidget(label_);
     layout->addWidget(bar_);
+    layout->addWidget(waitLabel_);
     // A surrounding piece of work keeps hearing of the statements too.
-    if (!connStr_.isEmpty())
-        outerProgress_ = db::Connection::shared(connStr_)->setProgressCallback([this] {
+    if (!connStr_.isEmpty()) {
+        const std::shared_ptr<db::Connection> connection = db::Connection::shared(connStr_);
+        outerProgress_ = connection->setProgressCallback([this] {
             if (outerProgress_) outerProgress_();
+            going();
             pump();
         });
+        outerWait_ = connection->setWaitCallback([this](db::Wait what) {
+            if (outerWait_) outerWait_(what);
+            waiting(what);
+        });
+    }
 }
 
 BusyProgress::~BusyProgress() {
     if (dialog_ && !connStr_.isEmpty()) {
         try {
-            db::Connection::shared(connStr_)->setProgressCallback(std::move(outerProgress_));
+            const std::shared_ptr<db::Connection> connection = db::Connection::shared(connStr_);
+            connection->setProgressCallback(std::move(outerProgress_));
+            connection->setWaitCallback(std::move(outerWait_));
         } catch (...) {
             // The connection is gone with its callback; nothing to put back.
         }
     }
+}
+
+void BusyProgress::waiting(db::Wait what) {
+    waitLabel_->setText(what == db::Wait::Turn ? QStringLiteral("数据库正被其他程序占用，正在等待它完成……")
+                                               : QStringLiteral("正在等待数据库服务器回应……"));
+    waitLabel_->show();
+    pump();
+}
+
+void BusyProgress::going() {
+    if (waitLabel_) waitLabel_->hide();
 }
 
 void BusyProgress::setText(const QString& text) {
@@ -64,6 +91,7 @@ void BusyProgress::setText(const QString& text) {
 }
 
 void BusyProgress::step() {
+    going();
     ++done_;
     if (bar_ && bar_->maximum() > 0) bar_->setValue(std::min(done_, bar_->maximum()));
     pump();

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/waiting.h"
 #include "platform/ui/busy_cursor.h"
 #include <QString>
 #include <chrono>
@@ -16,8 +17,10 @@ namespace ui {
 // and once the work has run `showAfter` a small window "请稍候" with what runs
 // and how far it is (a moving bar where the steps are not counted). Windows
 // repaint whenever the work reports a step or, given a database, while one
-// long statement on it runs; the person's clicks and keys wait until the
-// work is over, so nothing else starts in the middle of it.
+// long statement on it runs or waits; while a statement waits the window
+// also says what for (another program's save, or the database server). The
+// person's clicks and keys wait until the work is over, so nothing else
+// starts in the middle of it, nor starts it again.
 class BusyProgress {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -58,10 +61,15 @@ private:
     std::chrono::milliseconds showAfter_;
     std::unique_ptr<QDialog> dialog_;
     QLabel* label_ = nullptr;
+    QLabel* waitLabel_ = nullptr;  // what a statement waits for, while it waits
     QProgressBar* bar_ = nullptr;
     int done_ = 0;
     QString connStr_;
     std::function<void()> outerProgress_;  // the connection's callback before this one, put back at the end
+    db::WaitCallback outerWait_;           // the same for its waits
+    // A statement waits for `what`; the work goes on when nothing is said.
+    void waiting(db::Wait what);
+    void going();
 };
 
 }  // namespace ui

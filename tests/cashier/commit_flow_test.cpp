@@ -1,8 +1,12 @@
 #include "cashier/commit_flow.h"
 #include "platform/db/query.h"
 #include "platform/devices/raw_print.h"
+#include "platform/db/connection.h"
 #include "tests/cashier/till_shop.h"
+#include "tests/fixtures/another_program.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QApplication>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,9 +106,56 @@ TEST_F(CommitFlowTest, ACreditSpentMeanwhileIsToldAndNothingIsSaved) {
     const cashier::CommitOutcome outcome = run();
     EXPECT_FALSE(outcome.committed);
     EXPECT_EQ(outcome.balanceNow, 10);
+    EXPECT_FALSE(outcome.lastSale.has_value()) << "the status bar keeps the sale before";
     EXPECT_EQ(script.lastText(), u("客户余额已变为10，交易没有保存，请重新确认。"));
     EXPECT_EQ(posted(), 0);
     EXPECT_TRUE(capture.jobs.empty());
+}
+
+// Another program's save keeps the commit waiting: the till says so in its
+// window, and the sale is saved once the other is done.
+TEST_F(CommitFlowTest, ACommitThatWaitsSaysWhatForAndSavesAfter) {
+    flow.commit.lossWarningOff = true;
+    flow.noPrinting = true;
+    AnotherProgram other(pf);
+    other.holdTurn();
+    QString said;
+    const auto connection = db::Connection::shared(pf.connectionString());
+    connection->setWaitCallback([&](db::Wait) {
+        for (const QWidget* w : QApplication::topLevelWidgets()) {
+            const auto* wait = w->isVisible() ? w->findChild<QLabel*>(u("BusyWait")) : nullptr;
+            if (!said.isEmpty() || !wait || !wait->isVisible()) continue;
+            said = w->findChild<QLabel*>(u("BusyText"))->text() + u'|' + wait->text();
+            other.endTurn();
+        }
+    });
+    const cashier::CommitOutcome outcome = run();
+    connection->setWaitCallback({});
+    EXPECT_TRUE(outcome.committed);
+    EXPECT_EQ(said, u("正在保存本单……|数据库正被其他程序占用，正在等待它完成……"));
+    EXPECT_EQ(posted(), 1);
+}
+
+// A full disk is said as such (the engine's words stay in the debug log);
+// nothing of the sale is saved, and the status bar keeps the sale before.
+TEST_F(CommitFlowTest, AFullDiskIsToldAndNothingIsSaved) {
+    if (pf.onServer()) GTEST_SKIP() << "a server's full disk: the database layer's tests";
+    flow.commit.lossWarningOff = true;
+    flow.noPrinting = true;
+    // The file may grow no more, and the sale needs new pages.
+    pf.exec(u("PRAGMA max_page_count=%1")
+                .arg(db::Query::scalar(pf.connectionString(), u("PRAGMA page_count")).asInteger()));
+    lines.emptyTable();
+    for (int i = 0; i < 200; ++i) addTillLine(lines, {"P1", "衬衫", 1, 8});
+    sale.due = 1600;
+    sale.paidText = u("1600");
+    script.answers = {ui::Answer::Ok};
+    const cashier::CommitOutcome outcome = run();
+    EXPECT_FALSE(outcome.committed);
+    EXPECT_FALSE(outcome.lastSale.has_value());
+    EXPECT_EQ(script.lastText(),
+              u("交易没有保存。\n数据库文件所在的磁盘已满，本次操作没有完成。请腾出磁盘空间后再操作。"));
+    EXPECT_EQ(posted(), 0);
 }
 
 TEST_F(CommitFlowTest, ALostReservationIsToldAndARefusalStopsFirst) {
@@ -113,6 +164,7 @@ TEST_F(CommitFlowTest, ALostReservationIsToldAndARefusalStopsFirst) {
     EXPECT_FALSE(outcome.committed);
     EXPECT_EQ(script.lastText(), cashier::kNumberChanged);
     EXPECT_TRUE(outcome.numberTaken);
+    EXPECT_FALSE(outcome.lastSale.has_value());
 
     script.shown.clear();
     sale.customerCode.clear();

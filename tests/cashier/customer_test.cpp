@@ -1,7 +1,9 @@
 #include "cashier/customer_add_form.h"
 #include "cashier/sale_list.h"
 #include "cashier/customer_search_form.h"
+#include "cashier/sale_commit.h"
 #include "platform/os/program_folder.h"
+#include "tests/cashier/till_shop.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/fixtures/table_rows.h"
@@ -166,6 +168,63 @@ TEST_F(TillCustomerTest, ANewCustomerIsCheckedSavedAndLogged) {
     EXPECT_EQ(add.nameEdit->text(), QString());
     EXPECT_EQ(add.discountEdit->text(), u("1"));
     EXPECT_EQ(add.codeEdit->text(), u("0005"));
+}
+
+// A customer made at the counter can be sold to: a text longer than the
+// narrowest column a sale writes it to, or than its column of 客户表, is
+// named with its limit and nothing is saved.
+TEST_F(TillCustomerTest, ANewCustomerWithATextTooLongForItsColumnIsRefusedByName) {
+    cashier::TKessup_KehuADD add;
+    add.setSetup({pf.connectionString(), u("收银员"), u("1"), u("4"), u("零售价"), u("批发价"), u("会员价")});
+    add.show();
+    struct Case {
+        QLineEdit* cashier::TKessup_KehuADD::*box;
+        int length;
+        const char* refusal;
+        bool focused;  // the box takes the focus back
+    } cases[] = {
+        {&cashier::TKessup_KehuADD::nameEdit, 51, "客户名称不能超过50个字符。", true},
+        {&cashier::TKessup_KehuADD::codeEdit, 51, "客户编号不能超过50个字符。", true},
+        {&cashier::TKessup_KehuADD::contactEdit, 51, "联系人不能超过50个字符。", false},
+        {&cashier::TKessup_KehuADD::phoneEdit, 256, "联系方式不能超过255个字符。", false},
+        {&cashier::TKessup_KehuADD::qqEdit, 51, "QQ号码不能超过50个字符。", false},
+        {&cashier::TKessup_KehuADD::hobbyEdit, 51, "兴趣爱好不能超过50个字符。", false},
+    };
+    for (const Case& k : cases) {
+        add.codeEdit->setText(u("0005"));
+        add.nameEdit->setText(u("王五"));
+        QLineEdit* box = add.*k.box;
+        box->setText(QString(k.length, u'长'));
+        script.shown.clear();
+        add.FlatButton3->setFocus();
+        add.FlatButton1Click();
+        EXPECT_EQ(script.texts(), QStringList{u(k.refusal)});
+        if (k.focused) {
+            EXPECT_EQ(add.focusWidget(), box) << k.refusal;
+        }
+        box->clear();
+    }
+    EXPECT_EQ(tableRows(pf.connectionString(), u("select count(*) from 客户表")), u("4")) << "nothing saved";
+
+    // Fifty characters are saved, and a sale to that customer passes its checks.
+    const QString name(50, u'长');
+    add.codeEdit->setText(u("0005"));
+    add.nameEdit->setText(name);
+    add.contactEdit->setText(QString(50, u'联'));
+    script.shown.clear();
+    add.FlatButton1Click();
+    EXPECT_EQ(script.texts(), QStringList{u("操作成功！")});
+    ui::MemTable lines;
+    lines.setFields(sales::salesLineFields());
+    addTillLine(lines, {"P1", "衬衫", 1, 25});
+    cashier::TillSale s;
+    s.number = u("XS2");
+    s.discountText = u("1");
+    s.paidText = u("25");
+    s.customerCode = u("0005");
+    s.customerName = name;
+    s.contact = QString(50, u'联');
+    EXPECT_EQ(cashier::checkSale(s, lines, {pf.connectionString(), u("收银员")}).refusal, QString());
 }
 
 }  // namespace

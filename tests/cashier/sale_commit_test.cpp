@@ -227,6 +227,10 @@ TEST_F(CommitTest, ChecksRefuseOrWarnBeforeAnythingIsWritten) {
         {"huiyuanjia", "", "会员价不能为空！"},
         {"shuliang", "88888888.5", "数量不能大于88888888"},
         {"shuliang", "88888888", ""},
+        // What no line may hold, whatever the total.
+        {"shuliang", "-1000000000", "数量必须在-99999到99999999之间。"},
+        {"shuliang", "-99999", ""},
+        {"shuliang", "-99999.5", "数量必须在-99999到99999999之间。"},
     };
     for (const Case& k : cases) {
         cashier::TillSale s = sale;
@@ -247,6 +251,19 @@ TEST_F(CommitTest, ChecksRefuseOrWarnBeforeAnythingIsWritten) {
     }
     lines.emptyTable();
     EXPECT_EQ(cashier::checkSale(sale, lines, settings).refusal, u("商品列表不能为空，请添加商品"));
+}
+
+// The commit refuses what the checks refuse, whoever hands it the sale.
+TEST_F(CommitTest, TheCommitItselfRefusesALineNoSaleMayHold) {
+    addTillLine(lines, {"P1", "衬衫", -1e9, 25});
+    sale.due = -25e9;
+    sale.paidText = u("0");
+    EXPECT_EQ(cashier::commitSale(settings, sale, lines), cashier::CommitResult::Refused);
+    EXPECT_EQ(one("select (select count(*) from 销售记录明细表)||'/'||(select count(*) from 客户余额明细账)||'/'||"
+                  "(select count(*) from 销售记录表 where 单号=:n and 运费 is null)"),
+              u("0/0/1"))
+        << "nothing written, the reservation kept";
+    EXPECT_EQ(shell::loadkucun_number(pf.connectionString(), u("P1")), 10);
 }
 
 // The till rounds what it charges (subtotals at one decimal without

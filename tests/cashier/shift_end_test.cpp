@@ -96,6 +96,22 @@ TEST_F(ShiftEndTest, FiguresCloseTheShiftRecordAndSettleTheCountedSales) {
     EXPECT_TRUE(closed);
 }
 
+// Lines at prices of four decimals sum to figures no one paid to the
+// ten-thousandth: the question and the receipt say them to the fen, and
+// the settlement keeps what the payment rows hold.
+TEST_F(ShiftEndTest, FiguresAreSaidToTheFen) {
+    addSale("D", "2026-03-14", -1, 0, "小林", {{5, 46.021}}, 229.745, 0.36);
+    const cashier::ShiftFigures figures = cashier::countShift(shop.conn(), TillFolder::kCashier);
+    EXPECT_EQ(cashier::shiftEndQuestion(figures),
+              u("确定现在下班登记吗？软件将保存下班时间并登记。\n上班时间为：2026-03-14 08:00:00\n"
+                "本次当班销售总额为：410.11元,收款总额:404.75元，单数：4单"));
+    const auto settlement = cashier::settleShift(shop.conn(), TillFolder::kCashier, figures.counted, TillFolder::kNow);
+    ASSERT_TRUE(settlement);
+    EXPECT_TRUE(text::fromGbk(cashier::settlementReceipt(TillFolder::kCashier, *settlement))
+                    .contains(u("\r\n总    额：404.75\r\n")));
+    EXPECT_EQ(rows("select 收费次数,总额 from 结算表"), QStringList{u("4|404.745")});
+}
+
 TEST_F(ShiftEndTest, NoAtTheQuestionChangesNothing) {
     ASSERT_TRUE(start());
     shop.script.answers = {ui::Answer::No};

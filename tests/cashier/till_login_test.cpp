@@ -175,6 +175,32 @@ TEST(TillLogin, ADatabaseInANetworkFolderIsRefusedWithNothingMadeBesideIt) {
     EXPECT_EQ(NetworkFolder::namesIn(folder.file("data")), names);
 }
 
+// A file damaged where the start reads ends the till as it ends the back
+// office, in its words, before the login writes anything into it.
+TEST(TillLogin, ADamagedDatabaseEndsTheRunWithNothingWritten) {
+    ProgramFolder folder{ProgramFolder::Database::File};
+    ScriptedDialogs script;
+    db::Connection::closeAll();
+    QFile file(folder.databasePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    bytes.replace(5 * 4096, 2 * 4096, QByteArray(2 * 4096, '\0'));
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    cashier::Tform1 window;
+    cashier::TLoginForm login(&window);
+    EXPECT_FALSE(login.FormShow());
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("无法打开数据库文件 data/data.mdb，文件已损坏或不是数据库文件，"
+                                                         "请尝试手动Kastrel，或者使用[Dalvren]程序")});
+    EXPECT_EQ(login.windowTitle(), QStringLiteral("连接数据库出错"));
+    db::Connection::closeAll();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    EXPECT_EQ(QDir(folder.file("data")).entryList({QStringLiteral("data.mdb*")}, QDir::Files),
+              QStringList{QStringLiteral("data.mdb")});
+}
+
 TEST_F(TillLoginTest, DoitRunsTheLoginWithItsRefusals) {
     shop.pf.exec(QStringLiteral("update 缺省值设定表 set 默认值='3' where 类别='Kessup皮肤风格'"));
     cashier::Tform1 window;

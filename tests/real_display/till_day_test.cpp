@@ -3,6 +3,7 @@
 #include "platform/text/gbk.h"
 #include "platform/ui/grid_edit.h"
 #include "platform/ui/mem_table.h"
+#include "tests/fixtures/another_program.h"
 #include "tests/real_display/till_counter.h"
 #include <QHeaderView>
 #include <QLabel>
@@ -283,6 +284,49 @@ TEST_F(RealDisplayTill, CustomerCheckoutAndReceipt) {
         EXPECT_EQ(count(QStringLiteral("select count(*) from 销售记录明细表 where 客户编号='C1' and 有效=-1 and "
                                        "商品编号='P1' and ccur(数量)=1 and ccur(实价)=25")),
                   1);
+    });
+}
+
+// Another program's save keeps the commit waiting: the till says what it
+// waits for in a window in front of it, a key pressed meanwhile commits
+// nothing twice, and the sale is saved once the other program is done.
+TEST_F(RealDisplayTill, ACommitThatWaitsSaysSoAndCommitsOnce) {
+    runScript([this] {
+        logIn();
+        onGui([this] { till->Flags.NoTillPrinting = true; });
+        scanInto(kShirtCode, 1);
+        key(QStringLiteral("F12"));
+        require(QStringLiteral("the checkout active"), [] {
+            QWidget* checkout = ui::FormRegistry::peek(QStringLiteral("TShowPrice"));
+            return checkout && QApplication::activeWindow() == checkout;
+        });
+        key(QStringLiteral("Return"));
+        AnotherProgram other(pf);
+        other.holdTurn();
+        answerQuestion(QStringLiteral("客户名称："), QStringLiteral("Return"));
+        // Only the windows are looked at while the till waits on its
+        // database: a statement of the script's would meet the same wait.
+        QWidget* busy = nullptr;
+        require(QStringLiteral("the wait said"), [&busy] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                const auto* wait = w->isVisible() ? w->findChild<QLabel*>(QStringLiteral("BusyWait")) : nullptr;
+                if (wait && wait->isVisible()) busy = w;
+            }
+            return busy != nullptr;
+        });
+        EXPECT_EQ(onGui([busy] { return busy->findChild<QLabel*>(QStringLiteral("BusyWait"))->text(); }),
+                  QStringLiteral("数据库正被其他程序占用，正在等待它完成……"));
+        EXPECT_TRUE(wholeOnScreen(busy));
+        EXPECT_TRUE(waitUntil([busy] { return seenOnScreen(busy); })) << "the wait is covered";
+        keepScreenshot();
+        key(QStringLiteral("Return"));
+        key(QStringLiteral("F12"));
+        key(QStringLiteral("Return"));
+        other.endTurn();
+        require(QStringLiteral("the next sale"), [this] { return till->MemTableEh1->isEmpty(); });
+        settle();
+        EXPECT_EQ(count(QStringLiteral("select count(*) from 销售记录表 where 有效=-1")), 1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from 销售记录明细表 where 有效=-1")), 1);
     });
 }
 

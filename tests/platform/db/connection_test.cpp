@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <functional>
 #include <thread>
+#include <vector>
 #include <sqlite3.h>
 
 namespace {
@@ -172,6 +173,52 @@ TEST(Connection, AWriteWaitsItsTurnAndOneThatCannotSaysSoPlainly) {
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM s")).asInteger(), 3);
+}
+
+// A write that waits for another program's lock says so again and again
+// while it waits, so that a window can tell its person; here the other
+// program commits once the wait has been told, and the write goes through.
+TEST(Connection, AWriteThatWaitsSaysWhatItWaitsFor) {
+    TempDatabase db(QStringLiteral("CREATE TABLE s (v TEXT);"));
+    db.exec(QStringLiteral("INSERT INTO s VALUES ('first')"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO s VALUES ('other')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::vector<db::Wait> told;
+    const auto connection = db::Connection::shared(db.connectionString());
+    connection->setWaitCallback([&](db::Wait what) {
+        if (told.empty()) sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        told.push_back(what);
+    });
+    db.exec(QStringLiteral("INSERT INTO s VALUES ('mine')"));
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), db::Wait::Turn);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(v) FROM s")).asString(),
+              QStringLiteral("first,other,mine"));
+    // A write that does not wait tells nothing.
+    told.clear();
+    db.exec(QStringLiteral("INSERT INTO s VALUES ('again')"));
+    EXPECT_TRUE(told.empty());
+    connection->setWaitCallback({});
+    sqlite3_close(other);
+}
+
+// A write that finds no room on the disk says so plainly; the engine's text
+// stays in the debug log.
+TEST(Connection, AFullDiskIsSaidPlainly) {
+    TempDatabase db(QStringLiteral("CREATE TABLE s (v BLOB);"));
+    const qint64 pages = db.scalar(QStringLiteral("PRAGMA page_count")).asInteger();
+    db.exec(QStringLiteral("PRAGMA max_page_count=%1").arg(pages));  // as if the disk held no more
+    try {
+        db.exec(QStringLiteral("INSERT INTO s VALUES (zeroblob(100000))"));
+        FAIL() << "the write went through";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::DiskFull);
+        EXPECT_EQ(e.forPerson(QStringLiteral("交易没有保存。")),
+                  QStringLiteral("交易没有保存。\n数据库文件所在的磁盘已满，本次操作没有完成。请腾出磁盘空间后再操作。"));
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM s")).asInteger(), 0);
 }
 
 // Looking at a file changes nothing in it: a database in the rollback

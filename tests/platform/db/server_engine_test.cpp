@@ -12,6 +12,7 @@
 #include <libpq-fe.h>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -179,6 +180,48 @@ TEST_F(ServerEngineTest, AWriteThatWaitsTooLongOnAnotherProgramIsRefusedInPlainW
     run(other.get(), "COMMIT");
     q.exec();
     EXPECT_EQ(count(), 1);
+}
+
+// A write that waits for the writers' turn, or a statement whose answer
+// has not come, says what it waits for again and again: here the other
+// program ends its save once the wait has been told.
+TEST_F(ServerEngineTest, AStatementThatWaitsSaysWhatItWaitsFor) {
+    const Link other = connect(server_ + " dbname=" + name_);
+    run(other.get(), "BEGIN; SELECT pg_advisory_xact_lock(7305400001)");
+    std::vector<db::Wait> told;
+    const auto connection = db::Connection::shared(connStr());
+    connection->setWaitCallback([&](db::Wait what) {
+        if (told.empty()) run(other.get(), "COMMIT");
+        told.push_back(what);
+    });
+    insert("x");
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), db::Wait::Turn);
+    EXPECT_EQ(count(), 1);
+
+    told.clear();
+    EXPECT_EQ(db::Query::scalar(connStr(), QStringLiteral("select count(*) from (select pg_sleep(0.3)) s")).asInteger(), 1);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), db::Wait::Server);
+    connection->setWaitCallback({});
+}
+
+// A server whose disk is full says so, and names the server.
+TEST_F(ServerEngineTest, AFullDiskIsSaidPlainly) {
+    const Link db = connect(server_ + " dbname=" + name_);
+    run(db.get(), "CREATE FUNCTION full_disk() RETURNS trigger LANGUAGE plpgsql AS "
+                  "$$BEGIN RAISE EXCEPTION 'could not extend file' USING ERRCODE = '53100'; END$$; "
+                  "CREATE TRIGGER full_disk BEFORE INSERT ON 表 FOR EACH ROW EXECUTE FUNCTION full_disk()");
+    try {
+        db::Transaction t(connStr());
+        insert("x");
+        t.commit();
+        FAIL() << "the write went through";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::Server);
+        EXPECT_TRUE(e.forPerson(QStringLiteral("交易没有保存。")).contains(QStringLiteral("磁盘已满"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(count(), 0);
 }
 
 TEST_F(ServerEngineTest, ALongResultComesAScreenAtATimeWhileOtherStatementsRun) {

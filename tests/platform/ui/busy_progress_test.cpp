@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace {
@@ -105,6 +106,39 @@ TEST(BusyProgress, ALongStatementOnItsDatabaseRepaintsWhileItRuns) {
     EXPECT_EQ(outerTime.reads, outerReads);
     EXPECT_GT(earlier, earlierCalls);
     db::Connection::shared(connStr)->setProgressCallback({});
+}
+
+// A statement that waits for another program's save says so in the window;
+// the other program commits once the window has said it.
+TEST(BusyProgress, AStatementThatWaitsSaysWhatItWaitsFor) {
+    TempDatabase database(QStringLiteral("CREATE TABLE s (v TEXT);"));
+    const QString connStr = database.connectionString();
+    database.exec(QStringLiteral("INSERT INTO s VALUES ('first')"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(database.path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QString said;
+    const auto connection = db::Connection::shared(connStr);
+    connection->setWaitCallback([&](db::Wait) {
+        const QDialog* window = shownWindow();
+        const QLabel* wait = window ? window->findChild<QLabel*>(QStringLiteral("BusyWait")) : nullptr;
+        if (!said.isEmpty() || !wait || !wait->isVisible()) return;
+        said = wait->text();
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    ManualClock time;
+    {
+        ui::BusyProgress busy(QStringLiteral("正在保存本单……"), 0, connStr, 0ms, time.clock());
+        database.exec(QStringLiteral("INSERT INTO s VALUES ('mine')"));
+    }
+    EXPECT_EQ(said, QStringLiteral("数据库正被其他程序占用，正在等待它完成……"));
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT count(*) FROM s")).asInteger(), 2);
+    EXPECT_EQ(shownWindow(), nullptr);
+    // The callback it found is put back.
+    int calls = 0;
+    EXPECT_TRUE(connection->setWaitCallback([&](db::Wait) { ++calls; }) != nullptr);
+    connection->setWaitCallback({});
+    sqlite3_close(other);
 }
 
 TEST(BusyProgress, WorkWithoutStepsRunsBesideTheWindowThreadAndPassesOnItsFailure) {
