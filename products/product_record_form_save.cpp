@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "platform/text/number_format.h"
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -102,7 +103,7 @@ void TJiaGe_Edit::FlatButton8Click() {
         return;
     const auto cost = products::parseNumber(RzNumericEdit1->text());
     if (!cost) {
-        ui::showMessage(QStringLiteral("进价必须为数字。"));
+        ui::showMessage(text::numberRefusal(QStringLiteral("进价"), RzNumericEdit1->text()));
         return;
     }
     try {

@@ -94,6 +94,10 @@ bool Is_Date(const QString& s) {
     return QDate(year, month, day).isValid();
 }
 
+QString secondEntryRefusal(const QString& typed) {
+    return text::numberRefusal(QStringLiteral("第二次输入的数量"), typed);
+}
+
 QString GetWeek() {
     static const QString names[] = {
         QStringLiteral("星期日"), QStringLiteral("星期一"), QStringLiteral("星期二"),

@@ -27,6 +27,11 @@ bool Is_Number(const QString& s);
 // digit, a year of one or two digits is in the current century.
 bool Is_Date(const QString& s);
 
+// What the person is told when the barcode box's second entry, which
+// should be the quantity of the line scanned before, is no number:
+// "第二次输入的数量必须为数字。", or its range when it is a number too large.
+QString secondEntryRefusal(const QString& typed);
+
 // Today's weekday as "星期日" … "星期六".
 QString GetWeek();
 
