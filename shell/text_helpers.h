@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 // Small pure helpers many forms share: search codes of names, amounts in
 // capital numerals, checks of typed numbers and dates, today's weekday.
@@ -31,6 +32,11 @@ bool Is_Date(const QString& s);
 // should be the quantity of the line scanned before, is no number:
 // "第二次输入的数量必须为数字。", or its range when it is a number too large.
 QString secondEntryRefusal(const QString& typed);
+
+// A document's 附加说明 and 摘要 hold 200 bytes of GBK each: the first that
+// does not fit, said with its limit ("附加说明不能超过200个字节。"), or
+// nothing when both fit.
+std::optional<QString> noteOrSummaryTooLong(const QString& note, const QString& summary);
 
 // Today's weekday as "星期日" … "星期六".
 QString GetWeek();

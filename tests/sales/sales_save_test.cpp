@@ -281,8 +281,8 @@ TEST(SaveChecks, HeaderAndLineProblemsInTheirOrder) {
         {&sales::HeaderTexts::customerName, " ", "销售单需要选择一个客户，客户名称不能为空!"},
         {&sales::HeaderTexts::date, "2024-02-30", "下单日期时间格式不正确!"},
         {&sales::HeaderTexts::discount, " ", "折扣不能为空，填写为1即不折扣"},
-        {&sales::HeaderTexts::note, QString(101, u'说'), "附加说明的长度过长!"},
-        {&sales::HeaderTexts::summary, QString(201, u'a'), "摘要的长度过长!"},
+        {&sales::HeaderTexts::note, QString(101, u'说'), "附加说明不能超过200个字节。"},
+        {&sales::HeaderTexts::summary, QString(201, u'a'), "摘要不能超过200个字节。"},
         {&sales::HeaderTexts::date, "1899-12-31", "日期错误，请重新选择！"},
         {&sales::HeaderTexts::balance, "", "请重新选择客户，往来余额不能为空"},
     };
