@@ -355,7 +355,7 @@ void TKeHuForm::FlatButton4Click() {
 }
 
 void TKeHuForm::FlatButton14Click() {
-    partners::openCustomerSalesReport(currentField("客户编号"), currentField("客户名称"));
+    partners::openCustomerSalesReport(currentField("客户编号"));
 }
 
 void TKeHuForm::FlatButton9Click() {
