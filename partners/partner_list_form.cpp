@@ -19,7 +19,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -399,8 +398,7 @@ void TKeHuForm::ToolButton5Click() {
 
 void TKeHuForm::ToolButton7Click() {
     readWholeList();
-    QPrinter printer;
-    currentGrid()->print(printer, shell::listPrintOptions(QStringLiteral("客 户 详 细 资 料")));
+    currentGrid()->printOnDefaultPrinter(shell::listPrintOptions(QStringLiteral("客 户 详 细 资 料")));
 }
 
 void TKeHuForm::ToolButton8Click() {
