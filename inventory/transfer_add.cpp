@@ -259,6 +259,8 @@ void TDiaobo_ADD::RzButtonEdit2ButtonClick() {
     if (text.trimmed().isEmpty()) return;
     if (FlatComboBox1->currentText() == FlatComboBox3->currentText()) {
         ui::showMessage(QStringLiteral("调拨到的仓库和来源仓库不能一样!"));
+        // The refused entry goes, so that the next scan is not appended to it.
+        RzButtonEdit2->clear();
         return;
     }
     if (context_.ScanQtyMode && quantityRow >= 0) {
