@@ -78,6 +78,8 @@ void TJiaGe_Edit::SpeedButton1Click() {
     const bool pictureMoved = values->code == ProductCode || products::movePicture(ProductCode, values->code);
     const bool pictureSaved = picture_.apply(values->code);
     context_.AddLog(QStringLiteral("修改商品资料，商品编号：") + ProductCode);
+    // Its limits and opening stock count in the main window's low stock.
+    context_.figuresChanged();
     // The window now shows the saved product, whatever the list does next.
     ProductCode = values->code;
     for (products::SkuRow& row : MemTableEh1) {
