@@ -90,12 +90,13 @@ TEST_F(RealDisplayBackOfficeInput, CtrlVPastesRowsIntoTheOpeningAssetGrid) {
         EXPECT_EQ(assets("资产名称 is null or 资产名称=''"), 0);
         EXPECT_EQ(onGui([opening] { return opening->Rows->rowCount(); }), 2);
 
-        // In the open editor of P2's 资产备注: what was typed is kept, the
+        // In the open editor of P2's 资产规格: what was typed is kept, the
         // rows are pasted after the last.
         screen::click(onGui([opening] {
-            const QModelIndex note =
-                opening->Rows->index(1, int(finance::assetPasteLayout().indexOf(QStringLiteral("资产备注"))));
-            return opening->DBGrideh1->viewport()->mapToGlobal(opening->DBGrideh1->visualRect(note).center());
+            const QModelIndex spec =
+                opening->Rows->index(1, int(finance::assetPasteLayout().indexOf(QStringLiteral("资产规格"))));
+            opening->DBGrideh1->scrollTo(spec);
+            return opening->DBGrideh1->viewport()->mapToGlobal(opening->DBGrideh1->visualRect(spec).center());
         }));
         key(QStringLiteral("F2"));
         require(QStringLiteral("the cell open"), [opening] {
@@ -106,7 +107,7 @@ TEST_F(RealDisplayBackOfficeInput, CtrlVPastesRowsIntoTheOpeningAssetGrid) {
         onGui([] { QGuiApplication::clipboard()->setText(QStringLiteral("P3\t扫描枪\r\n")); });
         key(QStringLiteral("ctrl+v"));
         require(QStringLiteral("the third asset pasted"), [this] { return assets() == 3; });
-        EXPECT_EQ(assets("资产编号='P2' and 资产备注='old'"), 1);
+        EXPECT_EQ(assets("资产编号='P2' and 资产规格='old'"), 1);
         EXPECT_EQ(assets("资产编号='P3' and 资产名称='扫描枪'"), 1);
         keepScreenshot();
     });
