@@ -12,6 +12,7 @@
 #include "platform/ui/grid_edit.h"
 #include "platform/ui/mem_table.h"
 #include "sales/sales_form_rules.h"
+#include "shell/text_helpers.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -157,7 +158,7 @@ void Tform1::enterBarcode(const QString& productName) {
     if (out.selectBox) RzButtonEdit2->selectAll();
     switch (out.kind) {
     case EntryOutcome::Kind::NotAQuantity:
-        ui::showMessage(sales::kQuantityNotANumber);
+        ui::showMessage(shell::secondEntryRefusal(entered));
         break;
     case EntryOutcome::Kind::LookupFailed:
         ui::showMessage(products::kStockQueryFailed);
@@ -210,7 +211,7 @@ void Tform1::RzEdit2KeyPress(int key) {
     }
     const auto discount = text::parseNumber(RzEdit2->text());
     if (!discount) {
-        ui::showMessage(QStringLiteral("统一折扣必须为数字。"));
+        ui::showMessage(text::numberRefusal(QStringLiteral("统一折扣"), RzEdit2->text()));
         return;
     }
     RzEdit2->setText(Sale->applyUniformDiscount(*discount));

@@ -1,5 +1,6 @@
 #include "cashier/checkout_form.h"
 #include "platform/text/money.h"
+#include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
@@ -153,7 +154,8 @@ void TShowPrice::RzBitBtn2Click() {
         return;
     }
     if (!cashier::typePayment(*sale_, kehuEdit1->text())) {
-        ui::showMessage(QStringLiteral("客户支付只能为数字!"));
+        ui::showMessage(
+            text::numberRefusal(QStringLiteral("客户支付"), kehuEdit1->text(), QStringLiteral("客户支付只能为数字!")));
         return;
     }
     password_ = cashier::passwordFor(sale_->customer(), password_);

@@ -192,8 +192,16 @@ SaleCheck checkSale(const TillSale& sale, const ui::MemTable& lines, const Commi
     if (blank(sale.discountText)) return refuse("统一折扣不能为空!");
     if (blank(sale.paidText)) return refuse("客户支付不能为空!");
     if (blank(sale.customerCode)) return refuse("卡号不能为空，如果没有，请填写为0。");
-    if (!text::parseNumber(sale.discountText)) return refuse("统一折扣只能为数字!");
-    if (!text::parseNumber(sale.paidText)) return refuse("客户支付只能为数字!");
+    if (!text::parseNumber(sale.discountText)) {
+        check.refusal = text::numberRefusal(QStringLiteral("统一折扣"), sale.discountText,
+                                            QStringLiteral("统一折扣只能为数字!"));
+        return check;
+    }
+    if (!text::parseNumber(sale.paidText)) {
+        check.refusal =
+            text::numberRefusal(QStringLiteral("客户支付"), sale.paidText, QStringLiteral("客户支付只能为数字!"));
+        return check;
+    }
     check.refusal = tooLongText(sale);
     if (!check.refusal.isEmpty()) return check;
     for (int r = 0; r < lines.recordCount(); ++r) {

@@ -39,7 +39,7 @@ struct EntryOutcome {
         Nothing,       // a blank entry
         Added,         // a line was added or raised: `row`
         QuantitySet,   // the quantity went to line `row`
-        NotAQuantity,  // tell sales::kQuantityNotANumber
+        NotAQuantity,  // tell shell::secondEntryRefusal
         Choose,        // not exactly one match: the picker shows what was found, with a beep
         LookupFailed,  // tell products::kStockQueryFailed
     };

@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QPrinter>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -489,8 +488,7 @@ bool DocumentListForm::updateListed(const QString& sql, const QString& what, con
 }
 
 void DocumentListForm::ToolButton7Click() {
-    QPrinter printer;
-    DBGrideh1->print(printer, shell::listPrintOptions(utf8(setup_.printTitle)));
+    DBGrideh1->printOnDefaultPrinter(shell::listPrintOptions(utf8(setup_.printTitle)));
 }
 
 void DocumentListForm::RzButtonEdit2ButtonClick() {

@@ -148,8 +148,7 @@ QString assetRowRefusal(const AssetRow& row) {
     for (int c = 0; c < columns.size(); ++c) {
         const QString text = row.values.value(c).trimmed();
         if (text.isEmpty()) continue;
-        if (isNumberColumn(columns[c]) && !text::parseNumber(text))
-            return columns[c] + QStringLiteral("必须为数字。");
+        if (isNumberColumn(columns[c]) && !text::parseNumber(text)) return text::numberRefusal(columns[c], text);
         if (columns[c] == QStringLiteral("购置日期") && !typedDate(text).isValid())
             return QStringLiteral("购置日期不是有效的日期（例如 2024-03-05）。");
         if (const int width = columnWidth(kAssetTable, columns[c]); width > 0)

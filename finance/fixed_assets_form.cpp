@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPrinter>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -317,10 +316,7 @@ void TGudingForm::FlatButton2Click() {
     ToolButton14Click();
 }
 
-void TGudingForm::ToolButton7Click() {
-    QPrinter printer;
-    DBGrideh1->print(printer, printOptions_);
-}
+void TGudingForm::ToolButton7Click() { DBGrideh1->printOnDefaultPrinter(printOptions_); }
 
 void TGudingForm::ToolButton8Click() {
     printOptions_ = shell::listPrintOptions(QStringLiteral("固 定 资 产 资 料"));

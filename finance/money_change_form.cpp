@@ -27,7 +27,7 @@ TMoney_Change_Form::TMoney_Change_Form(shell::AppContext& context, QWidget* pare
     RzNumericEdit1 = named(new QLineEdit(this), "RzNumericEdit1");
     RzNumericEdit1->setReadOnly(true);
     DBNumberEditEh1 = named(new QLineEdit(this), "DBNumberEditEh1");
-    newBalance_ = new ui::AmountBox(DBNumberEditEh1, QStringLiteral("新的金额必须为数字。"), money::formatCurrency);
+    newBalance_ = new ui::AmountBox(DBNumberEditEh1, QStringLiteral("新的金额"), money::formatCurrency);
     newBalance_->onChange = [this] { showDifference(); };
     DBNumberEditEh2 = named(new QLineEdit(this), "DBNumberEditEh2");
     DBNumberEditEh2->setReadOnly(true);

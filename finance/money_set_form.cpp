@@ -28,7 +28,7 @@ TMoneySetForm::TMoneySetForm(shell::AppContext& context, QWidget* parent)
     RzNumericEdit1 = named(new QLineEdit(this), "RzNumericEdit1");
     RzNumericEdit1->setReadOnly(true);
     DBNumberEditEh1 = named(new QLineEdit(this), "DBNumberEditEh1");
-    newAmount_ = new ui::AmountBox(DBNumberEditEh1, QStringLiteral("新期初金必须为数字。"), money::formatCurrency);
+    newAmount_ = new ui::AmountBox(DBNumberEditEh1, QStringLiteral("新期初金"), money::formatCurrency);
     FlatComboBox6 = ui::editableCombo(this, "FlatComboBox6");
     FlatButton1 = named(new QPushButton(QStringLiteral("保存修改"), this), "FlatButton1");
     FlatButton2 = named(new QPushButton(QStringLiteral("关  闭"), this), "FlatButton2");

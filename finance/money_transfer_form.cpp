@@ -31,7 +31,7 @@ TMoneyDiaobo::TMoneyDiaobo(shell::AppContext& context, QWidget* parent)
     RzNumericEdit1->setReadOnly(true);
     FlatComboBox1 = named(new QComboBox(this), "FlatComboBox1");
     DBNumberEditEh1 = named(new QLineEdit(this), "DBNumberEditEh1");
-    amount_ = new ui::AmountBox(DBNumberEditEh1, QStringLiteral("调拨金额必须为数字。"), money::formatCurrency,
+    amount_ = new ui::AmountBox(DBNumberEditEh1, QStringLiteral("调拨金额"), money::formatCurrency,
                                 ui::AmountBox::Blank::IsZero);
     amount_->onChange = [this] { showRemainder(); };
     DBNumberEditEh2 = named(new QLineEdit(this), "DBNumberEditEh2");

@@ -63,8 +63,9 @@ TQCGuDing::TQCGuDing(shell::AppContext& context, QWidget* parent)
     PopupMenu1 = named(new QMenu(this), "PopupMenu1");
     connect(PopupMenu1->addAction(QStringLiteral("复制数据(&C)")), &QAction::triggered, this,
             [this] { ui::copySelectedCells(*DBGrideh1); });
-    connect(PopupMenu1->addAction(QStringLiteral("粘贴数据(&V)")), &QAction::triggered, this,
-            [this] { paste(QApplication::clipboard()->text()); });
+    QAction* pasteRows = PopupMenu1->addAction(QStringLiteral("粘贴数据(&V)"));
+    connect(pasteRows, &QAction::triggered, this, [this] { paste(QApplication::clipboard()->text()); });
+    ui::pasteRowsOnCtrlV(DBGrideh1, pasteRows);
     connect(PopupMenu1->addAction(QStringLiteral("查找(&F)")), &QAction::triggered, this,
             [this] { ui::findInGrid(DBGrideh1); });
     PopupMenu1->addAction(QStringLiteral("取消."));
@@ -155,8 +156,18 @@ bool TQCGuDing::isChanged(int row) const {
     return first && first->data(kChangedRole).isValid();
 }
 
+// A row added by 新增 that nothing was typed into is no asset: it is never
+// written, and goes when the rows are stored.
+bool TQCGuDing::isBlankNewRow(int row) const {
+    if (Rows->item(row, 0)->data(kIdRole).isValid()) return false;
+    for (int c = 0; c < Rows->columnCount(); ++c)
+        if (!Rows->item(row, c)->text().trimmed().isEmpty()) return false;
+    return true;
+}
+
 bool TQCGuDing::storeRow(int row) {
     if (!canEnter()) return false;
+    if (isBlankNewRow(row)) return true;
     AssetRow asset;
     const QVariant id = Rows->item(row, 0)->data(kIdRole);
     if (id.isValid()) asset.id = id.toLongLong();
@@ -183,6 +194,12 @@ bool TQCGuDing::storeRow(int row) {
 
 bool TQCGuDing::storeChanged() {
     ui::commitPendingEdit(DBGrideh1);
+    const int before = Rows->rowCount();
+    loading_ = true;
+    for (int r = Rows->rowCount() - 1; r >= 0; --r)
+        if (isBlankNewRow(r)) Rows->removeRow(r);
+    loading_ = false;
+    if (Rows->rowCount() != before) showTotals();
     for (int r = 0; r < Rows->rowCount(); ++r)
         if (isChanged(r) && !storeRow(r)) return false;
     return true;

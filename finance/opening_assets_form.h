@@ -52,6 +52,7 @@ private:
     shell::AppContext& context_;
 
     bool canEnter() const;
+    bool isBlankNewRow(int row) const;
     bool storeRow(int row);
     void markChanged(int row, bool changed);
     bool isChanged(int row) const;

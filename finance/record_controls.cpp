@@ -116,8 +116,9 @@ std::optional<RecordControls::Refusal> RecordControls::refusal() const {
         const RecordField& field = fields_[i];
         const int line = int(i);
         if (field.type == FieldType::Integer || field.type == FieldType::Decimal) {
-            const std::optional<double> number = text::parseNumber(lines_[i].edit->text());
-            if (!number) return Refusal{line, field.name + QStringLiteral("必须为数字。")};
+            const QString typed = lines_[i].edit->text();
+            const std::optional<double> number = text::parseNumber(typed);
+            if (!number) return Refusal{line, text::numberRefusal(field.name, typed)};
             if (field.type == FieldType::Integer && *number != std::trunc(*number))
                 return Refusal{line, field.name + QStringLiteral("必须为整数。")};
         }

@@ -3,12 +3,12 @@
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
 #include "platform/os/program_folder.h"
-#include "platform/text/gbk.h"
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/text_limit.h"
 #include "shell/document_numbers.h"
 #include "shell/oplog.h"
+#include "shell/text_helpers.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <initializer_list>
@@ -21,9 +21,6 @@ const QString kVoucherMarker = QStringLiteral("收入总额");
 const QString kVoucherDateColumn = QStringLiteral("日期");
 
 namespace {
-
-// The widest note or summary a voucher keeps, in GBK bytes.
-constexpr int kTextBytes = 200;
 
 // A text too long for its column, as "<label>不能超过N个字符。"; empty when
 // each fits. The widths are those of the header's and the lines' columns.
@@ -153,8 +150,7 @@ double Voucher::expenseTotal() const {
 QString voucherProblem(const Voucher& v) {
     if (v.lines.empty()) return QStringLiteral("数据列表不能为空，请添加");
     if (v.category.trimmed().isEmpty()) return QStringLiteral("收支类别不能为空!");
-    if (text::toGbk(v.note).size() > kTextBytes) return QStringLiteral("附加说明的长度过长!");
-    if (text::toGbk(v.summary).size() > kTextBytes) return QStringLiteral("摘要的长度过长!");
+    if (const auto refusal = shell::noteOrSummaryTooLong(v.note, v.summary)) return *refusal;
     if (QString problem = tooLongText({{"收支类别", v.category, 255},
                                        {"收支单位", v.unit, 255},
                                        {"使用人", v.user, 255},

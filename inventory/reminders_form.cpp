@@ -130,6 +130,10 @@ void TTiXingorm::countStockReminders() {
         const inventory::StockReminderCounts counts = inventory::stockReminderCounts(context_.ConnStr);
         showCount(Reminder::ExcessStock, counts.excess);
         showCount(Reminder::LowStock, counts.low);
+        // The stock has changed since the main window counted it (a limit
+        // or an opening stock typed, another program's sale): its 库存不足商品
+        // shows what this list shows.
+        context_.figuresChanged();
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(inventory::reminderFailure(Reminder::LowStock)), e.message());
     }

@@ -14,7 +14,6 @@
 #include "shell/stock.h"
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QPrinter>
 
 namespace {
 
@@ -92,8 +91,7 @@ void TKuCunForm::ToolButton7Click() {
     if (!context_.hasRight(52)) return ui::showMessage(QStringLiteral("您没有52权限!"));
     if (noRow()) return ui::showMessage(kNoRow);
     DBGrideh1->fetchAll();
-    QPrinter printer;
-    DBGrideh1->print(printer, shell::listPrintOptions(QString()));
+    DBGrideh1->printOnDefaultPrinter(shell::listPrintOptions(QString()));
 }
 
 void TKuCunForm::ToolButton16Click() {

@@ -17,7 +17,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPrinter>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -182,10 +181,8 @@ void TPandianManger::connectHandlers() {
     const auto exportList = [this] { shell::ExportDBGrid(DBGrideh1, QStringLiteral("盘点仓库：")); };
     connect(ToolButton11, &QToolButton::clicked, this, exportList);
     connect(N3, &QAction::triggered, this, exportList);
-    connect(ToolButton7, &QToolButton::clicked, this, [this] {
-        QPrinter printer;
-        DBGrideh1->print(printer, shell::listPrintOptions(QStringLiteral("盘 点 记 录")));
-    });
+    connect(ToolButton7, &QToolButton::clicked, this,
+            [this] { DBGrideh1->printOnDefaultPrinter(shell::listPrintOptions(QStringLiteral("盘 点 记 录"))); });
     connect(ToolButton4, &QToolButton::clicked, this,
             [this] { DBGrideh1->printPreview(shell::listPrintOptions(QStringLiteral("盘 点 记 录"))); });
     connect(ToolButton6, &QToolButton::clicked, this, [this] { Panel3->setVisible(!Panel3->isVisible()); });

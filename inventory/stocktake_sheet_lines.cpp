@@ -113,7 +113,7 @@ void TPandian_add::RzButtonEdit2ButtonClick() {
         if (MemTableEh1->isEmpty()) return;
         const auto quantity = shell::Is_Number(text) ? text::parseNumber(text) : std::nullopt;
         if (!quantity) {
-            ui::showMessage(QStringLiteral("第二次输入的数量必须为数字。"));
+            ui::showMessage(shell::secondEntryRefusal(text));
             return;
         }
         setCount(quantityRow, *quantity);

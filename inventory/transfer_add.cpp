@@ -259,12 +259,14 @@ void TDiaobo_ADD::RzButtonEdit2ButtonClick() {
     if (text.trimmed().isEmpty()) return;
     if (FlatComboBox1->currentText() == FlatComboBox3->currentText()) {
         ui::showMessage(QStringLiteral("调拨到的仓库和来源仓库不能一样!"));
+        // The refused entry goes, so that the next scan is not appended to it.
+        RzButtonEdit2->clear();
         return;
     }
     if (context_.ScanQtyMode && quantityRow >= 0) {
         const auto quantity = shell::Is_Number(text) ? text::parseNumber(text) : std::nullopt;
         if (!quantity) {
-            ui::showMessage(QStringLiteral("第二次输入的数量必须为数字。"));
+            ui::showMessage(shell::secondEntryRefusal(text));
             return;
         }
         if (quantityRow < MemTableEh1->recordCount()) {

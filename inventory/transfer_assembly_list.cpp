@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -82,10 +81,8 @@ StockDocumentList::StockDocumentList(const QString& className, const QString& ti
     connect(ToolButton2, &QToolButton::clicked, this, [moveTo] { moveTo(true); });
     connect(ToolButton14, &QToolButton::clicked, this, &StockDocumentList::ToolButton14Click);
     connect(ToolButton5, &QToolButton::clicked, this, [this] { deleteCurrent(); });
-    connect(ToolButton7, &QToolButton::clicked, this, [this] {
-        QPrinter printer;
-        DBGrideh1->print(printer, shell::listPrintOptions(printTitle_));
-    });
+    connect(ToolButton7, &QToolButton::clicked, this,
+            [this] { DBGrideh1->printOnDefaultPrinter(shell::listPrintOptions(printTitle_)); });
     connect(ToolButton8, &QToolButton::clicked, this,
             [this] { DBGrideh1->printPreview(shell::listPrintOptions(printTitle_)); });
     connect(ToolButton16, &QToolButton::clicked, this, [this] { shell::ExportDBGrid(DBGrideh1, exportName_); });

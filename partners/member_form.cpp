@@ -251,7 +251,9 @@ void TMemberForm::RzBitBtn1Click() {
     if (TopAccount->currentText().trimmed().isEmpty()) return ui::showMessage(QStringLiteral("付款方式不能为空"));
     const QString amountText = TopAmount->currentText().trimmed();
     const auto amount = text::parseNumber(amountText);
-    if (!amount) return ui::showMessage(QStringLiteral("充值金额必须为数字"));
+    if (!amount)
+        return ui::showMessage(
+            text::numberRefusal(QStringLiteral("充值金额"), amountText, QStringLiteral("充值金额必须为数字")));
     if (ui::ask(QStringLiteral("本次充值金额为：") + amountText + QStringLiteral("，确认无误吗?")) != ui::Answer::Yes)
         return;
     partners::MemberEntry entry{TopCode->toolTip(),   TopName->text(),           *amount, TopAccount->currentText(), {},
@@ -307,7 +309,9 @@ void TMemberForm::RzBitBtn3Click() {
     if (PtsNote->text().trimmed().isEmpty()) return ui::showMessage(QStringLiteral("备注说明不能为空"));
     const QString pointsText = PtsAmount->currentText().trimmed();
     const auto points = text::parseNumber(pointsText);
-    if (!points) return ui::showMessage(QStringLiteral("加减积分必须为数字"));
+    if (!points)
+        return ui::showMessage(
+            text::numberRefusal(QStringLiteral("加减积分"), pointsText, QStringLiteral("加减积分必须为数字")));
     if (ui::ask(QStringLiteral("本次积分调整：") + pointsText + QStringLiteral("，确认无误吗?")) != ui::Answer::Yes)
         return;
     partners::MemberEntry entry{PtsCode->toolTip(),   PtsName->text(),           *points,         {}, PtsNote->text(),

@@ -20,8 +20,11 @@ std::optional<QString> memberCardRefusal(const MemberCard& card) {
     };
     for (const auto& r : required)
         if (r.text.trimmed().isEmpty()) return QString::fromUtf8(r.message);
-    if (!text::parseNumber(card.discount)) return QStringLiteral("会员折扣必须为数字！");
-    if (!text::parseNumber(card.openingBalance)) return QStringLiteral("开卡金额必须为数字！");
+    if (!text::parseNumber(card.discount))
+        return text::numberRefusal(QStringLiteral("会员折扣"), card.discount, QStringLiteral("会员折扣必须为数字！"));
+    if (!text::parseNumber(card.openingBalance))
+        return text::numberRefusal(QStringLiteral("开卡金额"), card.openingBalance,
+                                   QStringLiteral("开卡金额必须为数字！"));
     return std::nullopt;
 }
 

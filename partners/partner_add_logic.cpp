@@ -26,14 +26,14 @@ std::optional<QString> partnerNumbersRefusal(const QString& discount, const QStr
                                              const QString& openingPoints) {
     const struct {
         const QString& text;
-        const char* message;
+        const char* name;
     } numbers[] = {
-        {discount, "会员折扣必须为数字。"},
-        {openingBalance, "期初余额必须为数字。"},
-        {openingPoints, "期初积分必须为数字。"},
+        {discount, "会员折扣"},
+        {openingBalance, "期初余额"},
+        {openingPoints, "期初积分"},
     };
     for (const auto& n : numbers)
-        if (!text::parseNumber(n.text)) return QString::fromUtf8(n.message);
+        if (!text::parseNumber(n.text)) return text::numberRefusal(QString::fromUtf8(n.name), n.text);
     return std::nullopt;
 }
 

@@ -37,6 +37,6 @@ struct SettlementPartner {
 inline ui::EntryPoint<void(const SettlementPartner&)> openSupplierSettlement{"TGongyingJZ"};
 
 // Offered by sales: the daily sales report of one customer.
-inline ui::EntryPoint<void(const QString& code, const QString& name)> openCustomerSalesReport{"TSalesDayReport"};
+inline ui::EntryPoint<void(const QString& code)> openCustomerSalesReport{"TSalesDayReport"};
 
 }  // namespace partners

@@ -81,7 +81,7 @@ std::optional<QString> importTableRefusal(const ui::MemTable& rows) {
             const QString text = rows.value(r, fieldName(f)).toString().trimmed();
             const QString title = QString::fromUtf8(f.title);
             if (f.kind == K::Number && !text.isEmpty() && !text::parseNumber(text))
-                return where + title + QStringLiteral("必须为数字。");
+                return text::numberRefusal(where + title, text);
             if (f.kind == K::Date && !text.isEmpty() && !importDate(text))
                 return where + title + QStringLiteral("不是有效的日期。");
             if (f.kind == K::Text)

@@ -19,7 +19,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -355,7 +354,7 @@ void TKeHuForm::FlatButton4Click() {
 }
 
 void TKeHuForm::FlatButton14Click() {
-    partners::openCustomerSalesReport(currentField("客户编号"), currentField("客户名称"));
+    partners::openCustomerSalesReport(currentField("客户编号"));
 }
 
 void TKeHuForm::FlatButton9Click() {
@@ -399,8 +398,7 @@ void TKeHuForm::ToolButton5Click() {
 
 void TKeHuForm::ToolButton7Click() {
     readWholeList();
-    QPrinter printer;
-    currentGrid()->print(printer, shell::listPrintOptions(QStringLiteral("客 户 详 细 资 料")));
+    currentGrid()->printOnDefaultPrinter(shell::listPrintOptions(QStringLiteral("客 户 详 细 资 料")));
 }
 
 void TKeHuForm::ToolButton8Click() {

@@ -39,7 +39,7 @@ std::variant<PartnerListStatements, QString> partnerListStatement(const PartnerF
     if (f.type.trimmed().isEmpty()) where << QStringLiteral("客户类型<>'供应商'");
     if (!f.discount.trimmed().isEmpty()) {
         const auto discount = text::parseNumber(f.discount);
-        if (!discount) return QStringLiteral("默认折扣必须为数字。");
+        if (!discount) return text::numberRefusal(QStringLiteral("默认折扣"), f.discount);
         where << QStringLiteral("ccur(会员折扣)=ccur(:discount)");
         out.params.insert(QStringLiteral("discount"), *discount);
     }

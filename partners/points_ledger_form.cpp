@@ -153,7 +153,7 @@ void TKehuJF_Form::FlatButton6Click() {
     if (!context_.hasRight(30)) return ui::showMessage(QStringLiteral("您没有30号权限!"));
     const QString typed = RzNumericEdit2->text().trimmed();
     const auto points = typed.isEmpty() ? std::optional<double>(0) : text::parseNumber(typed);
-    if (!points) return ui::showMessage(QStringLiteral("操作积分必须为数字。"));
+    if (!points) return ui::showMessage(text::numberRefusal(QStringLiteral("操作积分"), typed));
     if (ui::ask(QStringLiteral("本次操作积分为：") + RzNumericEdit2->text() + QStringLiteral("，确认无误吗?")) !=
         ui::Answer::Yes)
         return;

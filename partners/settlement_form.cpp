@@ -52,7 +52,7 @@ SettlementForm::SettlementForm(shell::AppContext& context, const SettlementTexts
                                         {texts_.ledger->ledgerTable, kMarker, kDateColumn},
                                         shell::ReservedNumber::DateLeft::KeepsNumber);
     paymentBox_ = new ui::AmountBox(
-        RzNumericEdit2, QStringLiteral("付款金额必须为数字。"),
+        RzNumericEdit2, QStringLiteral("付款金额"),
         [prefix = texts_.moneyPrefix](double amount) { return prefix + amountText(toUnits(amount)); },
         ui::AmountBox::Blank::IsZero);
     resumTimer_ = new QTimer(this);

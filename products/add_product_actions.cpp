@@ -189,6 +189,8 @@ void TAdd_product_Form::FlatButton6Click() {
     if (!Picture.apply(code)) os::debugLog(QStringLiteral("picture of product %1 not stored").arg(code));
     CodeTyped = false;
     context_.AddLog(QStringLiteral("新建商品,商品编号") + code);
+    // Its opening stock and its limits count in the main window's low stock.
+    context_.figuresChanged();
     if (ui::ask(QStringLiteral("已保存成功,是否同时添加到新建进货单。")) == ui::Answer::Yes)
         handOverToPurchase(product);
     prepare();

@@ -3,6 +3,7 @@
 #include "platform/db/transaction.h"
 #include "platform/text/gbk.h"
 #include "platform/text/money.h"
+#include "platform/text/number_format.h"
 #include "products/category_logic.h"
 #include "products/product_cascade.h"
 #include "products/product_rules.h"
@@ -36,11 +37,11 @@ void exec(const QString& connStr, const QString& sql, const QVariantHash& params
 double number(const QString& text) { return parseNumber(text).value_or(0); }
 
 // A box that must hold a number: empty gives `emptyMessage` (when the box
-// has one), anything but a number gives "<名称>必须为数字。".
+// has one), anything but a number is refused as text::numberRefusal says.
 std::optional<QString> numberCheck(const QString& text, const QString& name,
                                    const QString& emptyMessage = {}) {
     if (!emptyMessage.isEmpty() && text.isEmpty()) return emptyMessage;
-    if (!parseNumber(text)) return name + QStringLiteral("必须为数字。");
+    if (!parseNumber(text)) return text::numberRefusal(name, text);
     return std::nullopt;
 }
 
@@ -160,8 +161,8 @@ std::optional<QString> checkNewProduct(const NewProduct& p) {
     for (const SkuLine& line : p.skus) {
         if (auto refusal = skuTextTooLong(line.yanse, line.chima, line.tiaoma.trimmed(), line.pici, line.qcCangku))
             return refusal;
-        if (!parseNumber(line.qcNumber)) return QStringLiteral("期初数量必须为数字。");
-        if (!parseNumber(line.qcJinjia)) return QStringLiteral("期初进价必须为数字。");
+        if (!parseNumber(line.qcNumber)) return text::numberRefusal(QStringLiteral("期初数量"), line.qcNumber);
+        if (!parseNumber(line.qcJinjia)) return text::numberRefusal(QStringLiteral("期初进价"), line.qcJinjia);
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "platform/db/transaction.h"
 #include "platform/text/gbk.h"
 #include "platform/text/money.h"
+#include "platform/text/number_format.h"
 #include "products/add_product_logic.h"
 #include "products/category_logic.h"
 #include "products/product_rules.h"
@@ -62,7 +63,7 @@ std::optional<QString> refusal(const Row& row, Checked& c) {
     for (const NumberField& n : kNumbers) {
         const QString text = row.value(f(n.field)).trimmed();
         const auto number = text.isEmpty() ? std::optional<double>(0) : parseNumber(text);
-        if (!number) return who + f(n.label) + QStringLiteral("必须为数字。");
+        if (!number) return text::numberRefusal(who + f(n.label), text);
         c.numbers.insert(f(n.field), *number);
     }
     return std::nullopt;

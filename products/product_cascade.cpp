@@ -3,6 +3,7 @@
 #include "platform/db/schema_objects.h"
 #include "platform/db/transaction.h"
 #include "platform/os/debug_log.h"
+#include "platform/text/number_format.h"
 #include "products/product_rules.h"
 #include "products/text_widths.h"
 #include "shell/stock.h"
@@ -217,7 +218,7 @@ void withinWidths(const QString& connStr, const ProductValues& v, const std::vec
 
 std::optional<double> number(const QString& text, const char* what, QString* error) {
     const auto value = parseNumber(text);
-    if (!value) *error = str(what) + QStringLiteral("必须为数字。");
+    if (!value) *error = text::numberRefusal(str(what), text);
     return value;
 }
 

@@ -13,7 +13,6 @@
 #include "shell/grid_helpers.h"
 #include "shell/app_context.h"
 #include "shell/pub_date_search.h"
-#include <QPrinter>
 
 namespace {
 
@@ -128,10 +127,7 @@ void TJiaGeForm::N12Click() {
     ui::showMessage(QStringLiteral("商品单价重新生成 ，请刷新。"));
 }
 
-void TJiaGeForm::ToolButton7Click() {
-    QPrinter printer;
-    DBGrideh1->print(printer, printOptions_);
-}
+void TJiaGeForm::ToolButton7Click() { DBGrideh1->printOnDefaultPrinter(printOptions_); }
 
 void TJiaGeForm::ToolButton8Click() {
     printOptions_.header = QStringLiteral("商 品 列 表");

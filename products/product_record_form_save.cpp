@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "platform/text/number_format.h"
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -77,6 +78,8 @@ void TJiaGe_Edit::SpeedButton1Click() {
     const bool pictureMoved = values->code == ProductCode || products::movePicture(ProductCode, values->code);
     const bool pictureSaved = picture_.apply(values->code);
     context_.AddLog(QStringLiteral("修改商品资料，商品编号：") + ProductCode);
+    // Its limits and opening stock count in the main window's low stock.
+    context_.figuresChanged();
     // The window now shows the saved product, whatever the list does next.
     ProductCode = values->code;
     for (products::SkuRow& row : MemTableEh1) {
@@ -102,7 +105,7 @@ void TJiaGe_Edit::FlatButton8Click() {
         return;
     const auto cost = products::parseNumber(RzNumericEdit1->text());
     if (!cost) {
-        ui::showMessage(QStringLiteral("进价必须为数字。"));
+        ui::showMessage(text::numberRefusal(QStringLiteral("进价"), RzNumericEdit1->text()));
         return;
     }
     try {

@@ -113,11 +113,13 @@ void TJinHuoDan::buildHeader() {
     DBNumberEditEh1->setToolTip(QStringLiteral("付款金额大于本次总额会自动预存"));
     RzNumericEdit1 = named(new QLineEdit(QStringLiteral("0"), panel), "RzNumericEdit1");
     RzNumericEdit1->setReadOnly(true);
-    freight_ = new ui::AmountBox(DBNumberEditEh2, QStringLiteral("运费不能为空，可以填写为0"), money::formatCurrency);
+    using Blank = ui::AmountBox::Blank;
+    freight_ = new ui::AmountBox(DBNumberEditEh2, QStringLiteral("运费"), money::formatCurrency, Blank::Refused,
+                                 QStringLiteral("运费不能为空，可以填写为0"));
     // A cleared discount keeps its amount.
-    discount_ = new ui::AmountBox(RzNumericEdit2, QStringLiteral("优惠金额必须为数字。"), money::formatCurrency,
-                                        ui::AmountBox::Blank::KeepsAmount);
-    paid_ = new ui::AmountBox(DBNumberEditEh1, QStringLiteral("已付金额不能为空，可以填写为0"), money::formatCurrency);
+    discount_ = new ui::AmountBox(RzNumericEdit2, QStringLiteral("优惠金额"), money::formatCurrency, Blank::KeepsAmount);
+    paid_ = new ui::AmountBox(DBNumberEditEh1, QStringLiteral("已付金额"), money::formatCurrency, Blank::Refused,
+                              QStringLiteral("已付金额不能为空，可以填写为0"));
     RzCheckBox1 = named(new QCheckBox(QStringLiteral("有效"), panel), "RzCheckBox1");
     RzCheckBox1->setChecked(true);
     RzButtonEdit2 = named(new QLineEdit(panel), "RzButtonEdit2");

@@ -110,7 +110,7 @@ void TJinHuoDan::RzButtonEdit2ButtonClick() {
     if (context_.ScanQtyMode && quantityRow >= 0) {
         const auto quantity = shell::Is_Number(text) ? text::parseNumber(text) : std::nullopt;
         if (!quantity) {
-            ui::showMessage(QStringLiteral("第二次输入的数量必须为数字。"));
+            ui::showMessage(shell::secondEntryRefusal(text));
             return;
         }
         if (quantityRow < MemTableEh1->recordCount()) {

@@ -111,10 +111,13 @@ void TJinHuoDan_Look::buildHeader() {
     RzNumericEdit1 = amountBox(panel, "RzNumericEdit1");
     DBNumberEditEh2 = amountBox(panel, "DBNumberEditEh2");
     RzNumericEdit3 = amountBox(panel, "RzNumericEdit3");
-    freight_ = new ui::AmountBox(FlatEdit1, QStringLiteral("运费不能为空!"), money::formatCurrency);
-    discount_ = new ui::AmountBox(RzNumericEdit1, QStringLiteral("优惠金额必须为数字。"), money::formatCurrency);
-    total_ = new ui::AmountBox(DBNumberEditEh2, QStringLiteral("实收总额不能为空!"), money::formatCurrency);
-    paid_ = new ui::AmountBox(RzNumericEdit3, QStringLiteral("已付金额必须为数字。"), money::formatCurrency);
+    using Blank = ui::AmountBox::Blank;
+    freight_ = new ui::AmountBox(FlatEdit1, QStringLiteral("运费"), money::formatCurrency, Blank::Refused,
+                                 QStringLiteral("运费不能为空!"));
+    discount_ = new ui::AmountBox(RzNumericEdit1, QStringLiteral("优惠金额"), money::formatCurrency);
+    total_ = new ui::AmountBox(DBNumberEditEh2, QStringLiteral("实收总额"), money::formatCurrency, Blank::Refused,
+                               QStringLiteral("实收总额不能为空!"));
+    paid_ = new ui::AmountBox(RzNumericEdit3, QStringLiteral("已付金额"), money::formatCurrency);
     RzComboBox2 = named(new QLabel(panel), "RzComboBox2");
     RzCheckBox1 = named(new QCheckBox(QStringLiteral("有效"), panel), "RzCheckBox1");
     RzCheckBox1->setEnabled(false);

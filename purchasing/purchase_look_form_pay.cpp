@@ -142,6 +142,7 @@ void TJinHuoDan_Look::handOverToPurchase(bool asReturn) {
         ui::showMessage(QStringLiteral("您没有1号权限!"));
         return;
     }
+    if (!acceptTypedAmounts()) return;
     auto* dan = qobject_cast<TJinHuoDan*>(ui::FormRegistry::find(QStringLiteral("TJinHuoDan")));
     if (!dan) return;
     MemTableEh1->post();

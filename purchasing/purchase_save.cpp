@@ -191,8 +191,7 @@ Problem headerProblem(const HeaderTexts& h) {
     if (h.supplierCode.isEmpty())
         return {QStringLiteral("注意：没有此供应商，请先新建供应商，再选择这个供应商。")};
     if (blank(h.balance)) return {QStringLiteral("供货单位的往来余额为空，请重新选择供货单位。"), true};
-    if (text::toGbk(h.note).size() > 200) return {QStringLiteral("附加说明的长度过长!")};
-    if (text::toGbk(h.summary).size() > 200) return {QStringLiteral("摘要的长度过长!")};
+    if (const auto refusal = shell::noteOrSummaryTooLong(h.note, h.summary)) return {*refusal};
     if (!shell::Is_Date(h.date)) return {QStringLiteral("下单日期时间格式不正确!")};
     return {};
 }

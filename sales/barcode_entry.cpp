@@ -4,8 +4,6 @@
 
 namespace sales {
 
-const QString kQuantityNotANumber = QStringLiteral("第二次输入的数量必须为数字。");
-
 namespace {
 
 const QString kComma = QStringLiteral("，");

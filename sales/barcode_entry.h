@@ -9,9 +9,6 @@
 // does what the step says and shows the message.
 namespace sales {
 
-// What the person is told when the entry that should be a quantity is none.
-extern const QString kQuantityNotANumber;  // "第二次输入的数量必须为数字。"
-
 // The shop's options for the box, as they stand at each entry.
 struct BarcodeEntryRules {
     bool cutTo8 = false;                 // Barcode8: a code keeps its first 8 characters
@@ -26,7 +23,7 @@ struct BarcodeStep {
         Nothing,       // a blank entry
         Code,          // look `code` up
         Quantity,      // `quantity` is the quantity of line `row`
-        NotAQuantity,  // tell kQuantityNotANumber; the next entry is still a quantity
+        NotAQuantity,  // tell shell::secondEntryRefusal; the next entry is still a quantity
     };
     Kind kind = Kind::Nothing;
     QString code;

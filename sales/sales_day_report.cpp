@@ -1,6 +1,7 @@
 #include "sales/sales_day_report.h"
 #include "documents/document_templates.h"
 #include "documents/report_preview.h"
+#include "partners/partner_balance.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
@@ -21,7 +22,6 @@ namespace {
 const QString kFolder = QStringLiteral("销售日报表格式");
 const QString kNoCustomer = QStringLiteral("客户编号");
 const QString kAllStaff = QStringLiteral("所有员工");
-const char* const kCustomerName = "helpKeyword";
 
 std::optional<QString> chosen(const QComboBox* box, const QString& all) {
     if (box->currentText() == all) return std::nullopt;
@@ -92,9 +92,8 @@ void TSalesDayReport::FormShow() {
     }
 }
 
-void TSalesDayReport::openForCustomer(const QString& code, const QString& name) {
+void TSalesDayReport::openForCustomer(const QString& code) {
     Label3->setText(code);
-    Label3->setProperty(kCustomerName, name);
     ui::bringUp(this);
 }
 
@@ -138,9 +137,14 @@ QVariant TSalesDayReport::frxReport1GetValue(const QString& name) const {
                                {{QStringLiteral("op"), context_.CurUserName}}});
         if (name == u"销售总额") return firstValue(context_.ConnStr, sales::dailySalesTotal(filter()));
         if (name == u"已收总额") return firstValue(context_.ConnStr, sales::dailyReceivedTotal(filter()));
-        if (name == u"往来余额" || name == u"欠款总额")
-            return firstValue(context_.ConnStr,
-                              sales::customerBalanceByName(Label3->property(kCustomerName).toString()));
+        // A statement that goes to a customer shows the balance the customer
+        // has everywhere else: the kept balance by code, every discount and
+        // rounding credited.
+        if (name == u"往来余额" || name == u"欠款总额") {
+            if (!hasCustomer()) return QString();
+            const partners::Figure balance = partners::customerBalance(context_.ConnStr, Label3->text());
+            return balance ? balance->asString() : QString();
+        }
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("销售日报 %1: %2").arg(name, e.message()));
         return QString();
@@ -153,5 +157,4 @@ void TSalesDayReport::closeEvent(QCloseEvent* event) {
     ComboBox1->setCurrentIndex(ComboBox1->findText(shell::kAllWarehouses.toString()));
     // The next showing from the main window reports every customer.
     Label3->setText(kNoCustomer);
-    Label3->setProperty(kCustomerName, QString());
 }

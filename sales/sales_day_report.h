@@ -29,14 +29,13 @@ public:
     QComboBox* FlatComboBox2;    // operator
     QComboBox* FlatComboBox3;    // salesman
     QCheckBox* RzCheckBox6;      // by date, else by number
-    // Hidden: the customer's code as its text ("客户编号": none), its name
-    // as its "helpKeyword" property.
+    // Hidden: the customer's code as its text ("客户编号": none).
     QLabel* Label3;
     QPushButton* FlatButton89;   // 查询预览
     QPushButton* FlatButton1;    // 关闭
 
     // The partner list's hand-over: the report of one customer.
-    void openForCustomer(const QString& code, const QString& name);
+    void openForCustomer(const QString& code);
 
     void FormShow();
     void FlatButton89Click();

@@ -4,6 +4,7 @@
 #include "platform/os/debug_log.h"
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/amount_box.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
@@ -118,6 +119,12 @@ void TSales_Dan::buildHeader() {
     RzNumericEdit2 = named(new QLineEdit(QStringLiteral("0"), panel), "RzNumericEdit2");
     text2 = named(new QLineEdit(QStringLiteral("0"), panel), "text2");
     text2->setToolTip(QStringLiteral("付款金额大于本次总额会自动预存"));
+    using Blank = ui::AmountBox::Blank;
+    freight_ = new ui::AmountBox(DBNumberEditEh2, QStringLiteral("运费"), money::formatCurrency, Blank::Refused,
+                                 QStringLiteral("运费不能为空，可以填写为0"));
+    discountAmount_ = new ui::AmountBox(RzNumericEdit2, QStringLiteral("优惠金额"), money::formatCurrency);
+    paid_ = new ui::AmountBox(text2, QStringLiteral("已付金额"), money::formatCurrency, Blank::Refused,
+                              QStringLiteral("已付金额不能为空，可以填写为0"));
     RzNumericEdit1 = named(new QLineEdit(QStringLiteral("￥0"), panel), "RzNumericEdit1");
     RzCheckBox1 = named(new QCheckBox(QStringLiteral("有效"), panel), "RzCheckBox1");
     RzCheckBox1->setChecked(true);
@@ -427,14 +434,12 @@ void TSales_Dan::setTotal(double total) {
     RzNumericEdit1->setText(text::formatFloat(QStringLiteral("￥0.####"), total));
 }
 
-void TSales_Dan::setDiscountAmount(double amount) {
-    discountAmount_ = amount;
-    const QSignalBlocker shownOnly(RzNumericEdit2);
-    RzNumericEdit2->setText(money::formatCurrency(amount));
-}
+void TSales_Dan::setDiscountAmount(double amount) { discountAmount_->setValueQuietly(amount); }
 
-void TSales_Dan::setPaid(double amount) {
-    paid_ = amount;
-    const QSignalBlocker shownOnly(text2);
-    text2->setText(money::formatCurrency(amount));
-}
+void TSales_Dan::setPaid(double amount) { paid_->setValueQuietly(amount); }
+
+double TSales_Dan::discountAmount() const { return discountAmount_->value(); }
+
+double TSales_Dan::paid() const { return paid_->value(); }
+
+bool TSales_Dan::acceptTypedAmounts() { return freight_->accept() && discountAmount_->accept() && paid_->accept(); }

@@ -30,6 +30,9 @@ struct AppContext;
 struct Numbering;
 class ReservedNumber;
 }
+namespace ui {
+class AmountBox;
+}
 namespace sales {
 struct SalesPrintHeader;
 }
@@ -169,9 +172,10 @@ private:
     void setTotal(double total);
     void setDiscountAmount(double amount);
     void setPaid(double amount);
-    void discountAmountTyped(const QString& typed);
-    void paidTyped(const QString& typed);
-    void freightTyped(const QString& typed);
+    double discountAmount() const;
+    double paid() const;
+    // What is still typed in the amount boxes counts, or is refused and said.
+    bool acceptTypedAmounts();
     void paidExit();
     // Pairs of a line field and its column caption.
     void setColumnCaptions(const QStringList& fieldCaptionPairs);
@@ -194,11 +198,9 @@ private:
     shell::ReservedNumber* number_;
     // The document's amounts, kept as numbers: what the boxes show, what
     // the rules, the save and the print read.
-    double total_ = 0;           // 本次总额
-    double discountAmount_ = 0;  // 优惠金额
-    double paid_ = 0;            // 已付金额
-    double freight_ = 0;         // 运费, as typed or handed over
-    double balance_ = 0;         // the customer's balance, read when the customer was chosen
+    double total_ = 0;  // 本次总额
+    ui::AmountBox *freight_, *discountAmount_, *paid_;  // 运费, 优惠金额, 已付金额 as typed or handed over
+    double balance_ = 0;  // the customer's balance, read when the customer was chosen
     sales::BarcodeEntry barcodeEntry_;  // whether the box's next entry is a quantity, and of which line
     bool costColumnsRemoved_ = false;
     // On while a handed-over document's customer is searched and chosen:

@@ -11,6 +11,7 @@
 #include "sales/sales_form_rules.h"
 #include "shell/app_context.h"
 #include "shell/grid_helpers.h"
+#include "shell/text_helpers.h"
 #include <QScopeGuard>
 
 namespace {
@@ -89,7 +90,7 @@ bool TSales_Dan::enterBarcode(const QString& entry) {
     case sales::BarcodeStep::Kind::Nothing:
         return false;
     case sales::BarcodeStep::Kind::NotAQuantity:
-        ui::showMessage(sales::kQuantityNotANumber);
+        ui::showMessage(shell::secondEntryRefusal(entry));
         return false;
     case sales::BarcodeStep::Kind::Quantity:
         setQuantity(step.row, step.quantity);
@@ -103,7 +104,7 @@ bool TSales_Dan::enterBarcode(const QString& entry) {
     if (scanned.row < 0) return false;
     if (step.quantityFollows) {
         if (!step.quantityAfterCode) {
-            ui::showMessage(sales::kQuantityNotANumber);
+            ui::showMessage(shell::secondEntryRefusal(entry));
         } else {
             setQuantity(scanned.row, *step.quantityAfterCode);
             barcodeEntry_.reset();

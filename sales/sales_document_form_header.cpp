@@ -7,6 +7,7 @@
 #include "platform/os/debug_log.h"
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/amount_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/model_watch.h"
@@ -89,9 +90,7 @@ void TSales_Dan::connectHandlers() {
     connect(FlatButton2, &QPushButton::clicked, this, &TSales_Dan::FlatButton2Click);
     connect(DBGridEh2, &QAbstractItemView::doubleClicked, this, &TSales_Dan::DBGridEh2DblClick);
     connect(FlatEdit4, &QLineEdit::returnPressed, this, &TSales_Dan::dozhekou);
-    connect(RzNumericEdit2, &QLineEdit::textChanged, this, &TSales_Dan::discountAmountTyped);
-    connect(text2, &QLineEdit::textChanged, this, &TSales_Dan::paidTyped);
-    connect(DBNumberEditEh2, &QLineEdit::textChanged, this, &TSales_Dan::freightTyped);
+    discountAmount_->onChange = [this] { RzNumericEdit2Change(); };
     connect(RzNumericEdit1, &QLineEdit::textEdited, this, &TSales_Dan::RzNumericEdit1Change);
     number_ = new shell::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1, {kHeaderTable, kMarker});
     ui::onContentChanged(MemTableEh1, this, [this] { MemTableEh1AfterPost(); });
@@ -210,7 +209,7 @@ void TSales_Dan::FormClose() {
 void TSales_Dan::ToolButton2Click() {
     MemTableEh1->emptyTable();
     number_->reserve();
-    DBNumberEditEh2->setText(QStringLiteral("0"));
+    freight_->setValue(0);
     setDiscountAmount(0);
     setTotal(0);
     barcodeEntry_.reset();
@@ -319,25 +318,17 @@ void TSales_Dan::refreshFooter() {
 // fraction it drops; neither runs the rule of a typed discount amount.
 void TSales_Dan::MemTableEh1AfterPost() {
     refreshFooter();
-    const shell::Totals t = rules_->documentTotal(discountAmount_);
+    const shell::Totals t = rules_->documentTotal(discountAmount());
     setTotal(t.total);
     if (context_.RoundTotal) setDiscountAmount(t.discountAmount);
 }
 
-// A discount amount typed is read once; a text that is no amount changes
-// nothing (the save names the box).
-void TSales_Dan::discountAmountTyped(const QString& typed) {
-    const auto amount = text::parseShownAmount(typed);
-    if (!amount) return;
-    discountAmount_ = *amount;
-    RzNumericEdit2Change();
-}
-
-// A negative discount amount is refused only while the total is positive.
+// A discount amount typed, read once. A negative one is refused only while
+// the total is positive.
 void TSales_Dan::RzNumericEdit2Change() {
-    if (discountAmount_ >= 0) {
-        setTotal(money::currency(MemTableEh1->sum(QStringLiteral("xiaoji")) - discountAmount_));
-        if (paid_ > 0) setPaid(total_);
+    if (discountAmount() >= 0) {
+        setTotal(money::currency(MemTableEh1->sum(QStringLiteral("xiaoji")) - discountAmount()));
+        if (paid() > 0) setPaid(total_);
     } else if (total_ > 0) {
         ui::showMessage(QStringLiteral("优惠金额不能小于0"));
         setDiscountAmount(0);
@@ -348,22 +339,12 @@ void TSales_Dan::RzNumericEdit2Change() {
 // A total typed by hand returns at once to the line sum less the discount
 // (to the total as it was while the discount is negative).
 void TSales_Dan::RzNumericEdit1Change() {
-    if (discountAmount_ < 0) {
+    if (discountAmount() < 0) {
         setTotal(total_);
         return;
     }
     RzNumericEdit1->setToolTip(lineSumText());
-    setTotal(money::currency(MemTableEh1->sum(QStringLiteral("xiaoji")) - discountAmount_));
-}
-
-void TSales_Dan::paidTyped(const QString& typed) {
-    if (const auto amount = text::parseShownAmount(typed)) paid_ = *amount;
-}
-
-// The freight typed or handed over, read once; a text that is no amount
-// counts as none (the save refuses it and names the box).
-void TSales_Dan::freightTyped(const QString& typed) {
-    freight_ = text::parseShownAmount(typed).value_or(0);
+    setTotal(money::currency(MemTableEh1->sum(QStringLiteral("xiaoji")) - discountAmount()));
 }
 
 void TSales_Dan::showBalance(const std::optional<db::Field>& balance) {
@@ -374,7 +355,7 @@ void TSales_Dan::showBalance(const std::optional<db::Field>& balance) {
 // Money handed back on a return is paid out: a positive amount left in the
 // paid box of a negative total turns negative.
 void TSales_Dan::paidExit() {
-    if (total_ < 0 && paid_ > 0) setPaid(-paid_);
+    if (total_ < 0 && paid() > 0) setPaid(-paid());
 }
 
 void TSales_Dan::FlatButton6Click() {

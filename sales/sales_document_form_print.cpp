@@ -1,5 +1,6 @@
 // Printing the open sales document: the header as its boxes show it, through
 // the template chosen in the form's template box.
+#include "platform/ui/amount_box.h"
 #include "sales/context_print_setup.h"
 #include "sales/sales_document_form.h"
 #include "sales/sales_print.h"
@@ -25,17 +26,18 @@ sales::SalesPrintHeader TSales_Dan::printHeader() const {
     h.discountAmountText = RzNumericEdit2->text();
     h.paidText = text2->text();
     h.total = total_;
-    h.discountAmount = discountAmount_;
-    h.paid = paid_;
+    h.discountAmount = discountAmount();
+    h.paid = paid();
     h.discountText = FlatEdit4->text();
     h.freightText = DBNumberEditEh2->text();
-    h.freight = freight_;
+    h.freight = freight_->value();
     h.note = FlatComboBox4->currentText();
     h.summary = edit1->currentText();
     return h;
 }
 
 void TSales_Dan::printDocument(const QString& kind) {
+    if (!acceptTypedAmounts()) return;
     sales::printSalesDocument(*MemTableEh1, printHeader(), ComboBox1->currentText(), kind == QStringLiteral("预览"),
                               sales::printSetupOf(context_), this);
 }

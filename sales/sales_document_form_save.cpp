@@ -1,6 +1,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/text/money.h"
+#include "platform/ui/amount_box.h"
 #include "platform/ui/dialogs.h"
 #include "sales/sales_document_form.h"
 #include "sales/sales_save.h"
@@ -11,23 +12,20 @@
 // The checks before anything is written, in the order a person corrects
 // them. False when the save stops.
 bool TSales_Dan::saveChecks() {
-    const sales::HeaderTexts texts{RzButtonEdit1->text(), RzDateTimeEdit1->date().toString(Qt::ISODate),
-                                   DBNumberEditEh2->text(), text2->text(), FlatEdit4->text(),
-                                   FlatComboBox4->currentText(), edit1->currentText(), Label6->text(),
-                                   RzNumericEdit2->text()};
+    if (!acceptTypedAmounts()) return false;
+    const sales::HeaderTexts texts{RzButtonEdit1->text(),       RzDateTimeEdit1->date().toString(Qt::ISODate),
+                                   FlatEdit4->text(),           FlatComboBox4->currentText(),
+                                   edit1->currentText(),        Label6->text()};
     if (const QString problem = sales::headerProblem(texts); !problem.isEmpty()) {
         ui::showMessage(problem);
         if (texts.customerName.trimmed().isEmpty()) RzButtonEdit1->setFocus();
-        // A typed amount that was refused gives way to the amount kept.
-        setDiscountAmount(discountAmount_);
-        setPaid(paid_);
         return false;
     }
     const sales::TypedHeaderTexts typed{RzButtonEdit1->text(),        FlatEdit1->text(),
                                         FlatEdit2->text(),            FlatDBEdit3->text(),
                                         FlatComboBox5->currentText(), FlatComboBox2->currentText(),
                                         FlatComboBox6->currentText(), RzComboBox1->currentText(),
-                                        money::currency(paid_) != 0 || sales::hasAfterSalesDays(*MemTableEh1)};
+                                        money::currency(paid()) != 0 || sales::hasAfterSalesDays(*MemTableEh1)};
     if (const QString problem = sales::tooLongText(typed); !problem.isEmpty()) {
         ui::showMessage(problem);
         return false;
@@ -45,7 +43,7 @@ bool TSales_Dan::saveChecks() {
     if (MemTableEh1->isEmpty() &&
         ui::ask(QStringLiteral("商品列表为空,是否忽略?"), ui::Buttons::OkCancel) == ui::Answer::Cancel)
         return false;
-    if (money::sameCurrency(discountAmount_, total_))
+    if (money::sameCurrency(discountAmount(), total_))
         ui::showMessage(QStringLiteral("优惠金额等于本次总额，建议把优惠总额改为0，然后列表的商品销售实价也改为0，"
                                        "这样本次总额就为0了"));
     for (int r = 0; r < MemTableEh1->recordCount(); ++r) {
@@ -128,9 +126,9 @@ void TSales_Dan::SpeedButton1Click() {
     h.note = FlatComboBox4->currentText();
     h.summary = edit1->currentText();
     h.shipping = RzComboBox1->currentText();
-    h.freight = freight_;
-    h.discountAmount = discountAmount_;
-    h.paid = paid_;
+    h.freight = freight_->value();
+    h.discountAmount = discountAmount();
+    h.paid = paid();
     h.total = total_;
     h.balance = balance_;
     h.posted = RzCheckBox1->isChecked();

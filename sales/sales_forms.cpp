@@ -35,9 +35,9 @@ void offerPartnerEntries() {
         document->takeNewCustomer(customer);
         return true;
     });
-    partners::openCustomerSalesReport.offer([](const QString& code, const QString& name) {
+    partners::openCustomerSalesReport.offer([](const QString& code) {
         if (auto* report = FormRegistry::get<TSalesDayReport>(QStringLiteral("TSalesDayReport")))
-            report->openForCustomer(code, name);
+            report->openForCustomer(code);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/text/number_format.h"
 #include "documents/saved_document.h"
 #include "platform/text/money.h"
+#include "platform/ui/amount_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/line_columns.h"
@@ -14,7 +15,6 @@
 #include "sales/sales_look_return.h"
 #include "shell/app_context.h"
 #include <QCloseEvent>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -54,12 +54,10 @@ const char* const kEditableColumns[] = {"shuliang", "shijia", "beizhu", "Beizhu2
 // The titles that sort the lines, by column.
 const char* const kSortColumns[] = {"商品编号", "pinming", "guige", "leibie", "shuliang"};
 
+// What is typed is read as an amount box reads it (ui::AmountBox), and
+// refused with a message when it is no amount.
 QLineEdit* amountBox(QWidget* parent, const char* name) {
-    auto* box = named(new QLineEdit(QStringLiteral("0"), parent), name);
-    auto* numbers = new QDoubleValidator(box);
-    numbers->setNotation(QDoubleValidator::StandardNotation);
-    box->setValidator(numbers);
-    return box;
+    return named(new QLineEdit(QStringLiteral("0"), parent), name);
 }
 
 }  // namespace
@@ -116,6 +114,12 @@ void TSales_Dan_Look::buildHeader() {
     DBNumberEditEh2 = amountBox(panel, "DBNumberEditEh2");
     RzNumericEdit3 = amountBox(panel, "RzNumericEdit3");
     FlatEdit1 = amountBox(panel, "FlatEdit1");
+    using Blank = ui::AmountBox::Blank;
+    discountAmount_ = new ui::AmountBox(RzNumericEdit4, QStringLiteral("优惠金额"), money::formatCurrency);
+    paid_ = new ui::AmountBox(RzNumericEdit3, QStringLiteral("已付金额"), money::formatCurrency, Blank::Refused,
+                              QStringLiteral("已付金额不能为空，请输入为0"));
+    freight_ = new ui::AmountBox(FlatEdit1, QStringLiteral("运费"), money::formatCurrency, Blank::Refused,
+                                 QStringLiteral("运费不能为空，请输入为0"));
     FlatEdit7 = editableCombo(panel, "FlatEdit7");
     RzComboBox1 = editableCombo(panel, "RzComboBox1");
     edit1 = editableCombo(panel, "edit1");
@@ -270,11 +274,14 @@ void TSales_Dan_Look::connectHandlers() {
     connect(N7, &QAction::triggered, this, [this] { rules_->useTier(sales::Tier::Wholesale); });
     connect(N8, &QAction::triggered, this, [this] { rules_->useTier(sales::Tier::Member); });
     // Printing, the receipt, return and copy live in their own files.
-    connect(ToolButton11, &QToolButton::clicked, this,
-            [this] { sales::handOverLook(context_, *this, sales::HandOver::Return); });
-    connect(ToolButton10, &QToolButton::clicked, this,
-            [this] { sales::handOverLook(context_, *this, sales::HandOver::Copy); });
+    connect(ToolButton11, &QToolButton::clicked, this, [this] {
+        if (acceptTypedAmounts()) sales::handOverLook(context_, *this, sales::HandOver::Return);
+    });
+    connect(ToolButton10, &QToolButton::clicked, this, [this] {
+        if (acceptTypedAmounts()) sales::handOverLook(context_, *this, sales::HandOver::Copy);
+    });
     const auto print = [this](bool preview) {
+        if (!acceptTypedAmounts()) return;
         sales::printSavedDocument(*MemTableEh1, sales::savedDocumentPrint(*this), ComboBox1->currentText(),
                                   preview, sales::printSetupOf(context_), this);
     };
@@ -282,7 +289,8 @@ void TSales_Dan_Look::connectHandlers() {
     connect(N3, &QAction::triggered, this, [print] { print(false); });
     connect(N4, &QAction::triggered, this, [print] { print(true); });
     connect(FlatButton1, &QPushButton::clicked, this, [this] {
-        sales::printSavedReceipt(*MemTableEh1, sales::savedDocumentPrint(*this), sales::printSetupOf(context_));
+        if (acceptTypedAmounts())
+            sales::printSavedReceipt(*MemTableEh1, sales::savedDocumentPrint(*this), sales::printSetupOf(context_));
     });
 
     connect(RzBitBtn1, &QPushButton::clicked, this, &TSales_Dan_Look::RzBitBtn1Click);
@@ -297,9 +305,7 @@ void TSales_Dan_Look::connectHandlers() {
             if (MemTableEh1->fieldIndex(QString::fromUtf8(field)) == column) sortLines(QString::fromUtf8(field));
     });
     connect(rules_, &sales::SalesLineRules::refused, this, [](const QString& message) { ui::showMessage(message); });
-    connect(RzNumericEdit4, &QLineEdit::textChanged, this, &TSales_Dan_Look::discountAmountTyped);
-    connect(RzNumericEdit3, &QLineEdit::textChanged, this, &TSales_Dan_Look::paidTyped);
-    connect(FlatEdit1, &QLineEdit::textChanged, this, &TSales_Dan_Look::freightTyped);
+    discountAmount_->onChange = [this] { RzNumericEdit4Change(); };
     connect(DBNumberEditEh2, &QLineEdit::textEdited, this, &TSales_Dan_Look::RzNumericEdit4Change);
     ui::onContentChanged(MemTableEh1, this, [this] { MemTableEh1AfterPost(); });
     for (QWidget* box : std::initializer_list<QWidget*>{RzNumericEdit3, FlatComboBox3})
@@ -337,35 +343,18 @@ void TSales_Dan_Look::setTotal(double total) {
     DBNumberEditEh2->setText(money::formatCurrency(total));
 }
 
-void TSales_Dan_Look::setDiscountAmount(double amount) {
-    discountAmount_ = amount;
-    const QSignalBlocker shownOnly(RzNumericEdit4);
-    RzNumericEdit4->setText(money::formatCurrency(amount));
-}
+void TSales_Dan_Look::setDiscountAmount(double amount) { discountAmount_->setValueQuietly(amount); }
 
-void TSales_Dan_Look::setPaid(double amount) {
-    paid_ = amount;
-    const QSignalBlocker shownOnly(RzNumericEdit3);
-    RzNumericEdit3->setText(money::formatCurrency(amount));
-}
+void TSales_Dan_Look::setPaid(double amount) { paid_->setValueQuietly(amount); }
 
-// A typed amount is read once; a text that is no amount changes nothing
-// (the save names the box).
-void TSales_Dan_Look::discountAmountTyped(const QString& typed) {
-    const auto amount = text::parseShownAmount(typed);
-    if (!amount) return;
-    discountAmount_ = *amount;
-    RzNumericEdit4Change();
-}
+double TSales_Dan_Look::discountAmount() const { return discountAmount_->value(); }
 
-void TSales_Dan_Look::paidTyped(const QString& typed) {
-    if (const auto amount = text::parseShownAmount(typed)) paid_ = *amount;
-}
+double TSales_Dan_Look::paid() const { return paid_->value(); }
 
-// The freight as saved or typed, read once; a text that is no amount counts
-// as none (the save refuses it and names the box).
-void TSales_Dan_Look::freightTyped(const QString& typed) {
-    freight_ = text::parseShownAmount(typed).value_or(0);
+double TSales_Dan_Look::freight() const { return freight_->value(); }
+
+bool TSales_Dan_Look::acceptTypedAmounts() {
+    return freight_->accept() && discountAmount_->accept() && paid_->accept();
 }
 
 sales::PricingSettings TSales_Dan_Look::pricing() const {

@@ -20,6 +20,9 @@
 namespace shell {
 struct AppContext;
 }
+namespace ui {
+class AmountBox;
+}
 
 // A saved sales document: its header and lines as saved, with the average
 // cost of every line at the time it was sold. It opens locked; "编  辑"
@@ -45,7 +48,8 @@ public:
     QLineEdit *RzEdit1, *FlatDBEdit2, *RzEdit2;  // address, phone, contact
     QComboBox *FlatComboBox2, *RzComboBox2;      // warehouse, salesman
     // The amount boxes show the document's amounts (below); typing into the
-    // discount or the paid box sets them, a total typed returns at once.
+    // discount, the paid or the freight box sets them, a total typed
+    // returns at once.
     QLineEdit* RzNumericEdit4;      // discount amount
     QLineEdit* DBNumberEditEh2;     // total after the discount
     QLineEdit* RzNumericEdit3;      // paid
@@ -111,10 +115,12 @@ public:
     bool editing() const { return editing_; }
     // The document's amounts as it holds them.
     double total() const { return total_; }
-    double discountAmount() const { return discountAmount_; }
-    double paid() const { return paid_; }
-    double freight() const { return freight_; }
+    double discountAmount() const;
+    double paid() const;
+    double freight() const;
     double customerPaid() const { return customerPaid_; }
+    // What is still typed in the amount boxes counts, or is refused and said.
+    bool acceptTypedAmounts();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -139,9 +145,6 @@ private:
     void setTotal(double total);
     void setDiscountAmount(double amount);
     void setPaid(double amount);
-    void discountAmountTyped(const QString& typed);
-    void paidTyped(const QString& typed);
-    void freightTyped(const QString& typed);
     void deriveTotal();  // the line sum less the discount
     sales::PricingSettings pricing() const;
 
@@ -149,9 +152,7 @@ private:
     sales::SalesLineRules* rules_;
     QStringList numbers_;
     bool editing_ = false;
-    double total_ = 0;           // 本次总额
-    double discountAmount_ = 0;  // 优惠金额
-    double paid_ = 0;            // 已付金额
-    double freight_ = 0;         // 运费, as saved or typed
-    double customerPaid_ = 0;    // 客户支付, as saved
+    double total_ = 0;  // 本次总额
+    ui::AmountBox *discountAmount_, *paid_, *freight_;  // 优惠金额, 已付金额, 运费 as saved or typed
+    double customerPaid_ = 0;  // 客户支付, as saved
 };

@@ -282,12 +282,12 @@ void TSales_Dan_Look::MemTableEh1AfterPost() {
 // document was sold for by the rounding, which its discount amount holds.
 void TSales_Dan_Look::deriveTotal() {
     DBNumberEditEh2->setToolTip(lineSumText());
-    setTotal(money::currency(sales::amountAtPrices(*MemTableEh1) - discountAmount_));
+    setTotal(money::currency(sales::amountAtPrices(*MemTableEh1) - discountAmount()));
 }
 
 // A discount typed (or a total typed) derives the total only while the
 // discount is not negative; otherwise the total stays as it was.
 void TSales_Dan_Look::RzNumericEdit4Change() {
-    if (discountAmount_ < 0) setTotal(total_);
+    if (discountAmount() < 0) setTotal(total_);
     else deriveTotal();
 }

@@ -77,7 +77,7 @@ void TSales_Dan_Look::FlatButton4Click() {
     if (!amount) return;
     const sales::PaymentTarget target{FlatPanel2->text(),   FlatComboBox3->currentText(), FlatComboBox1->text(),
                                       FlatEdit7->currentText(), context_.DefaultWarehouse, context_.CurUserName,
-                                      total_, paid_};
+                                      total_, paid()};
     try {
         sales::addPayment(context_.ConnStr, target, *amount);
     } catch (const db::DbError& e) {

@@ -22,20 +22,16 @@ void TSales_Dan_Look::FlatButton2Click() {
         }
     }
     MemTableEh1->moveTo(current);
+    if (!acceptTypedAmounts()) return;
     const QString date = RzDateTimeEdit1->date().toString(Qt::ISODate);
-    const sales::EditedHeaderTexts texts{DBNumberEditEh2->text(), RzNumericEdit3->text(), date, FlatEdit1->text(),
-                                         RzNumericEdit4->text()};
     const sales::TypedHeaderTexts typed{FlatComboBox3->currentText(), RzEdit1->text(),
                                         FlatDBEdit2->text(),          RzEdit2->text(),
                                         RzComboBox2->currentText(),   FlatComboBox2->currentText(),
                                         FlatEdit7->currentText(),     RzComboBox4->currentText()};
-    QString problem = sales::editedHeaderProblem(texts);
+    QString problem = sales::editedHeaderProblem({DBNumberEditEh2->text(), date});
     if (problem.isEmpty()) problem = sales::tooLongText(typed);
     if (!problem.isEmpty()) {
         ui::showMessage(problem);
-        // A typed amount that was refused gives way to the amount kept.
-        setDiscountAmount(discountAmount_);
-        setPaid(paid_);
         return;
     }
     if (ui::ask(QStringLiteral("本次总额为：") + DBNumberEditEh2->text() + QStringLiteral(" ,确认修改吗？"),
@@ -57,9 +53,9 @@ void TSales_Dan_Look::FlatButton2Click() {
     h.note = RzComboBox1->currentText();
     h.summary = edit1->currentText();
     h.shipping = RzComboBox4->currentText();
-    h.freight = freight_;
-    h.discountAmount = discountAmount_;
-    h.paid = paid_;
+    h.freight = freight();
+    h.discountAmount = discountAmount();
+    h.paid = paid();
     h.total = total_;
     h.posted = RzCheckBox1->isChecked();
     documents::EditResult result;

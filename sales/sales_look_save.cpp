@@ -85,13 +85,9 @@ void keepReminders(const QString& connStr, const EditedSalesHeader& h, const QSe
 }  // namespace
 
 QString editedHeaderProblem(const EditedHeaderTexts& h) {
-    const auto missing = [](const QString& s) { return !text::parseShownAmount(s); };
-    if (missing(h.total)) return QStringLiteral("本次总额不能为空，请输入为0");
-    if (missing(h.paid)) return QStringLiteral("已付金额不能为空，请输入为0");
+    if (!text::parseShownAmount(h.total)) return QStringLiteral("本次总额不能为空，请输入为0");
     if (h.date == u"1899-12-31" || !QDate::fromString(h.date, Qt::ISODate).isValid())
         return QStringLiteral("日期错误，请重新选择！");
-    if (missing(h.freight)) return QStringLiteral("运费不能为空，请输入为0");
-    if (!text::parseShownAmount(h.discountAmount)) return QStringLiteral("优惠金额必须为数字。");
     return {};
 }
 

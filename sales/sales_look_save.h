@@ -21,10 +21,10 @@ struct EditedSalesHeader {
 };
 
 // The first problem of the header's texts, in the order they are checked;
-// empty when there is none.
+// empty when there is none. The typed amounts (运费, 优惠金额, 已付金额) are
+// read and refused by their boxes before.
 struct EditedHeaderTexts {
-    QString total, paid, date, freight;
-    QString discountAmount = QStringLiteral("0");  // 优惠金额, checked last
+    QString total, date;
 };
 QString editedHeaderProblem(const EditedHeaderTexts& h);
 

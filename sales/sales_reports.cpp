@@ -260,24 +260,20 @@ std::vector<ReportCondition> customerCondition(const DailyReportFilter& f) {
 
 }  // namespace
 
+// Each document's lines of the period, less its discount (优惠金额, the
+// rounding's fraction included) once: what the customers were charged, as
+// their balances count it.
 shell::ReportStatement dailySalesTotal(const DailyReportFilter& f) {
     return shell::periodStatement(
-        QStringLiteral("select sum(数量*实价) as 总额 from 销售记录明细表 where 有效=-1 {where}"),
+        QStringLiteral("select sum(d.金额-ifnull(h.优惠金额,0)) as 总额 from (select 单号,sum(数量*实价) as 金额 "
+                       "from 销售记录明细表 where 有效=-1 {where} group by 单号) d "
+                       "left join 销售记录表 h on h.单号=d.单号"),
         QStringLiteral("短日期"), f.from, f.to, customerCondition(f));
 }
 
 shell::ReportStatement dailyReceivedTotal(const DailyReportFilter& f) {
     return shell::periodStatement(QStringLiteral("select sum(已付金额) as 总额 from 销售记录表 where 有效=-1 {where}"),
                                   QStringLiteral("日期"), f.from, f.to, customerCondition(f));
-}
-
-shell::ReportStatement customerBalanceByName(const QString& name) {
-    return {QStringLiteral(
-                "select sum(付款金额) as 余额,客户名称,客户编号 from (select (-1*实价*数量) as 付款金额,客户名 as 客户名称,"
-                "客户编号 from 销售记录明细表 where 有效=-1 and 客户名=:name union all select 付款金额,单位名称,单位编号 "
-                "from 客户余额明细账 where 单位名称=:name union all select 期初余额,客户名称,客户编号 from 客户表 "
-                "where 客户类型<>'供应商' and 客户名称=:name) t group by 客户名称,客户编号"),
-            {{QStringLiteral("name"), name}}};
 }
 
 }  // namespace sales

@@ -65,13 +65,10 @@ struct DailyReportFilter {
 shell::ReportStatement dailyReportLines(const DailyReportFilter& filter);
 // The figures the daily report prints below its lines; they follow the
 // period and the customer only, not the other choices. 销售总额: the posted
-// lines' value, no discount taken off; 已收总额: what the posted documents
-// were paid.
+// lines' value less each document's discount, what was charged; 已收总额:
+// what the posted documents were paid. (Its 往来余额 is the customer's
+// balance, partners::customerBalance.)
 shell::ReportStatement dailySalesTotal(const DailyReportFilter& filter);
 shell::ReportStatement dailyReceivedTotal(const DailyReportFilter& filter);
-// A customer's balance taken by name alone: its posted lines' value owed
-// (no discount credited), its payments and its opening balance; its first
-// column is the balance 余额, no row when nothing carries the name.
-shell::ReportStatement customerBalanceByName(const QString& name);
 
 }  // namespace sales

@@ -2,7 +2,6 @@
 #include "sales/sales_line_rules.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "platform/text/gbk.h"
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/text_limit.h"
@@ -214,13 +213,9 @@ void insertReminder(db::Query& q, const QString& number, const QString& customer
 QString headerProblem(const HeaderTexts& h) {
     if (blank(h.customerName)) return QStringLiteral("销售单需要选择一个客户，客户名称不能为空!");
     if (!shell::Is_Date(h.date)) return QStringLiteral("下单日期时间格式不正确!");
-    if (!text::parseShownAmount(h.freight)) return QStringLiteral("运费不能为空，可以填写为0");
-    if (!text::parseShownAmount(h.paid)) return QStringLiteral("已付金额不能为空，可以填写为0");
     if (blank(h.discount) || !text::parseNumber(h.discount))
         return QStringLiteral("折扣不能为空，填写为1即不折扣");
-    if (!text::parseShownAmount(h.discountAmount)) return QStringLiteral("优惠金额必须为数字。");
-    if (text::toGbk(h.note).size() > 200) return QStringLiteral("附加说明的长度过长!");
-    if (text::toGbk(h.summary).size() > 200) return QStringLiteral("摘要的长度过长!");
+    if (const auto refusal = shell::noteOrSummaryTooLong(h.note, h.summary)) return *refusal;
     if (h.date == u"1899-12-31") return QStringLiteral("日期错误，请重新选择！");
     if (blank(h.balance)) return QStringLiteral("请重新选择客户，往来余额不能为空");
     return {};

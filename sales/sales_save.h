@@ -40,10 +40,10 @@ struct NewCustomer {
 };
 
 // The first problem of the header's texts, in the order a person corrects
-// them; empty when there is none.
+// them; empty when there is none. The amounts (运费, 已付金额, 优惠金额) are
+// read and refused by their boxes before.
 struct HeaderTexts {
-    QString customerName, date, freight, paid, discount, note, summary, balance;
-    QString discountAmount = QStringLiteral("0");  // 优惠金额, after 折扣
+    QString customerName, date, discount, note, summary, balance;
 };
 QString headerProblem(const HeaderTexts& h);
 

@@ -22,8 +22,6 @@ bool whole(const QString& text) {
     return n && std::floor(*n) == *n;
 }
 
-// A number check: "…必须为数字!" when the text does not read as a number.
-bool notNumber(const QString& text) { return !number(text); }
 // Read as a number but not whole (the start reads it as a whole number).
 bool notWhole(const QString& text) { return number(text) && !whole(text); }
 
@@ -31,7 +29,16 @@ struct Rule {
     Check fails;
     const char16_t* message;
     const char* focus;
+    // For a number check: the text checked, named in the range's refusal.
+    QString SettingsEntry::*typed = nullptr;
+    const char16_t* name = nullptr;
 };
+
+// A number check: "<name>必须为数字!" when the text does not read as a
+// number, its range when it is one too large.
+Rule numberRule(QString SettingsEntry::*typed, const char16_t* name, const char16_t* message, const char* focus) {
+    return {[typed](const SettingsEntry& e) { return !number(e.*typed); }, message, focus, typed, name};
+}
 
 const std::vector<Rule>& rules() {
     static const std::vector<Rule> table = {
@@ -44,36 +51,29 @@ const std::vector<Rule>& rules() {
              return e.DanhaoDigits.trimmed().isEmpty() || (n && *n <= 0);
          },
          u"单号位数不能为空，也不能为0", "RzSpinEdit1"},
-        {[](const SettingsEntry& e) { return notNumber(e.CodeDigits); }, u"商品编号位数必须为数字!",
-         "FlatComboBox3"},
+        numberRule(&SettingsEntry::CodeDigits, u"商品编号位数", u"商品编号位数必须为数字!", "FlatComboBox3"),
         {[](const SettingsEntry& e) { return notWhole(e.CodeDigits); }, u"商品编号位数必须为整数!",
          "FlatComboBox3"},
-        {[](const SettingsEntry& e) { return notNumber(e.MemberDiscount); }, u"会员打折必须为数字!",
-         "FlatComboBox1"},
+        numberRule(&SettingsEntry::MemberDiscount, u"会员打折", u"会员打折必须为数字!", "FlatComboBox1"),
         {[](const SettingsEntry& e) { return !Is_Number(e.DanjiaFormula); },
          u"默认单价设定必须为数字!", "FlatComboBox4"},
         {[](const SettingsEntry& e) { return !Is_Number(e.PifajiaFormula); },
          u"默认批发价设定必须为数字!", "FlatComboBox19"},
         {[](const SettingsEntry& e) { return !Is_Number(e.HuiyuanjiaFormula); },
          u"默认会员价设定必须为数字!", "FlatComboBox22"},
-        {[](const SettingsEntry& e) { return notNumber(e.MinDiscount); }, u"最低折扣必须为数字!",
-         "FlatComboBox12"},
-        {[](const SettingsEntry& e) { return notNumber(e.StockAlertTop); },
-         u"存货提醒上限必须为数字!", "FlatComboBox5"},
+        numberRule(&SettingsEntry::MinDiscount, u"最低折扣", u"最低折扣必须为数字!", "FlatComboBox12"),
+        numberRule(&SettingsEntry::StockAlertTop, u"存货提醒上限", u"存货提醒上限必须为数字!", "FlatComboBox5"),
         {[](const SettingsEntry& e) { return notWhole(e.StockAlertTop); },
          u"存货提醒上限必须为整数!", "FlatComboBox5"},
-        {[](const SettingsEntry& e) { return notNumber(e.StockAlertBottom); },
-         u"存货提醒下限必须为数字!", "FlatComboBox6"},
+        numberRule(&SettingsEntry::StockAlertBottom, u"存货提醒下限", u"存货提醒下限必须为数字!", "FlatComboBox6"),
         {[](const SettingsEntry& e) { return notWhole(e.StockAlertBottom); },
          u"存货提醒下限必须为整数!", "FlatComboBox6"},
-        {[](const SettingsEntry& e) { return notNumber(e.DanhaoDigits); }, u"单号长度必须为数字!",
-         "RzSpinEdit1"},
+        numberRule(&SettingsEntry::DanhaoDigits, u"单号长度", u"单号长度必须为数字!", "RzSpinEdit1"),
         {[](const SettingsEntry& e) { return notWhole(e.DanhaoDigits); }, u"单号长度必须为整数!",
          "RzSpinEdit1"},
         {[](const SettingsEntry& e) { return *number(e.DanhaoDigits) > 8; },
          u"单号位数长度不能超过8，请修改。", "RzSpinEdit1"},
-        {[](const SettingsEntry& e) { return notNumber(e.PointsRate); }, u"积分比率设定必须为数字!",
-         "FlatComboBox14"},
+        numberRule(&SettingsEntry::PointsRate, u"积分比率设定", u"积分比率设定必须为数字!", "FlatComboBox14"),
         {[](const SettingsEntry& e) { return *number(e.MemberDiscount) < 0.1; },
          u"客户默认折扣不能小于0.1!", "FlatComboBox1"},
         {[](const SettingsEntry& e) { return *number(e.PointsRate) <= 0; }, u"积分比率设定必须大于0",
@@ -138,8 +138,11 @@ const std::vector<KeyWrite>& keyWrites() {
 
 std::optional<SettingsRefusal> checkSettings(const SettingsEntry& entry) {
     for (const Rule& rule : rules())
-        if (rule.fails(entry))
-            return SettingsRefusal{QString::fromUtf16(rule.message), QString::fromLatin1(rule.focus)};
+        if (rule.fails(entry)) {
+            QString message = QString::fromUtf16(rule.message);
+            if (rule.typed) message = text::numberRefusal(QString::fromUtf16(rule.name), entry.*rule.typed, message);
+            return SettingsRefusal{message, QString::fromLatin1(rule.focus)};
+        }
     return std::nullopt;
 }
 

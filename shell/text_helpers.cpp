@@ -2,6 +2,7 @@
 #include "platform/os/locale_formats.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/text_limit.h"
 #include <QDate>
 #include <QStringList>
 #include <algorithm>
@@ -92,6 +93,16 @@ bool Is_Date(const QString& s) {
             day = value;
     }
     return QDate(year, month, day).isValid();
+}
+
+QString secondEntryRefusal(const QString& typed) {
+    return text::numberRefusal(QStringLiteral("第二次输入的数量"), typed);
+}
+
+std::optional<QString> noteOrSummaryTooLong(const QString& note, const QString& summary) {
+    constexpr int kBytes = 200;
+    if (auto refusal = ui::tooLong(QStringLiteral("附加说明"), note, kBytes, ui::TextUnit::GbkBytes)) return refusal;
+    return ui::tooLong(QStringLiteral("摘要"), summary, kBytes, ui::TextUnit::GbkBytes);
 }
 
 QString GetWeek() {

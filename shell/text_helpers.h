@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 // Small pure helpers many forms share: search codes of names, amounts in
 // capital numerals, checks of typed numbers and dates, today's weekday.
@@ -26,6 +27,16 @@ bool Is_Number(const QString& s);
 // order of year, month and day and its separator; month and day may have one
 // digit, a year of one or two digits is in the current century.
 bool Is_Date(const QString& s);
+
+// What the person is told when the barcode box's second entry, which
+// should be the quantity of the line scanned before, is no number:
+// "第二次输入的数量必须为数字。", or its range when it is a number too large.
+QString secondEntryRefusal(const QString& typed);
+
+// A document's 附加说明 and 摘要 hold 200 bytes of GBK each: the first that
+// does not fit, said with its limit ("附加说明不能超过200个字节。"), or
+// nothing when both fit.
+std::optional<QString> noteOrSummaryTooLong(const QString& note, const QString& summary);
 
 // Today's weekday as "星期日" … "星期六".
 QString GetWeek();

@@ -1,6 +1,7 @@
 #include "platform/report/report_output.h"
 #include "platform/report/paged_document.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/printers.h"
 #include "platform/ui/table_export.h"
 #include <QDir>
 #include <QFileInfo>
@@ -141,17 +142,12 @@ bool printDocument(const PagedDocument& doc, bool showDialog, const QString& pri
         g_capture->jobs.push_back({name, pdf, doc.pageTexts()});
         return true;
     }
-    const QPrinterInfo info =
-        name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
-    if (info.isNull()) {
-        ui::showMessage(name.isEmpty() ? QStringLiteral("没有找到默认打印机，无法打印。")
-                                       : QStringLiteral("没有找到打印机：") + name);
-        return false;
-    }
-    printer.setPrinterName(info.printerName());
+    const std::optional<QPrinterInfo> info = ui::findPrinter(name);
+    if (!info) return false;
+    printer.setPrinterName(info->printerName());
     if (showDialog && !ui::Dialogs::current().choosePrinter(printer)) return false;
     if (!printOn(printer, doc)) {
-        ui::showMessage(QStringLiteral("打印机无法开始打印：") + info.printerName());
+        ui::sayPrinterFailed(info->printerName());
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 #include "platform/text/money.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -255,6 +256,20 @@ double roundHalfAway(double value, int decimals) {
     return value < 0 && magnitude != 0 ? -magnitude : magnitude;
 }
 
+namespace {
+
+// An amount as typed or shown, without its currency sign: a negative amount
+// is shown with its sign before the currency sign ("-￥18"); a sign typed
+// after it ("￥-18") means the same.
+QString withoutCurrencySign(const QString& text) {
+    QString t = text.trimmed();
+    if (t.startsWith(QStringLiteral("-￥"))) t.remove(1, 1);
+    else if (t.startsWith(u'￥')) t.remove(0, 1);
+    return t.trimmed();
+}
+
+}  // namespace
+
 std::optional<double> parseNumber(const QString& text) {
     bool ok = false;
     const double value = QLocale::c().toDouble(text.trimmed(), &ok);
@@ -270,15 +285,26 @@ std::optional<double> numberInRange(double value) {
 }
 
 std::optional<double> parseShownAmount(const QString& text) {
-    QString t = text.trimmed();
-    // A negative amount is shown with its sign before the currency sign
-    // ("-￥18"); a sign typed after it ("￥-18") means the same.
-    if (t.startsWith(QStringLiteral("-￥"))) t.remove(1, 1);
-    else if (t.startsWith(u'￥')) t.remove(0, 1);
-    const std::optional<double> value = parseNumber(t);
+    const std::optional<double> value = parseNumber(withoutCurrencySign(text));
     if (!value) return std::nullopt;
     // At currency scale, as the database keeps and reads amounts.
     return money::currency(*value);
+}
+
+QString numberRefusal(const QString& name, const QString& typed, const QString& notANumber) {
+    // Digits with a sign, a point and an exponent: a number, only too large.
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (number.match(withoutCurrencySign(typed)).hasMatch()) {
+        const QString limit = formatFloat(QStringLiteral("#,##0"), kMaxTypedNumber);
+        return QStringLiteral("%1超出范围，只能在-%2到%2之间。").arg(name, limit);
+    }
+    return notANumber.isEmpty() ? name + QStringLiteral("必须为数字。") : notANumber;
+}
+
+std::optional<QString> amountRefusal(const QString& name, const QString& typed, const QString& blankRefusal) {
+    if (parseShownAmount(typed)) return std::nullopt;
+    if (!blankRefusal.isEmpty() && withoutCurrencySign(typed).isEmpty()) return blankRefusal;
+    return numberRefusal(name, typed);
 }
 
 }  // namespace text

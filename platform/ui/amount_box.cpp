@@ -4,12 +4,18 @@
 #include "platform/ui/dialogs.h"
 #include <QEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <utility>
 
 namespace ui {
 
-AmountBox::AmountBox(QLineEdit* box, QString refusal, Format format, Blank blank)
-    : QObject(box), box_(box), refusal_(std::move(refusal)), format_(std::move(format)), blank_(blank) {
+AmountBox::AmountBox(QLineEdit* box, QString name, Format format, Blank blank, QString blankRefusal)
+    : QObject(box),
+      box_(box),
+      name_(std::move(name)),
+      format_(std::move(format)),
+      blank_(blank),
+      blankRefusal_(std::move(blankRefusal)) {
     if (const auto shown = text::parseShownAmount(box_->text())) value_ = *shown;
     beforeTyping_ = value_;
     connect(box_, &QLineEdit::textChanged, this, &AmountBox::read);
@@ -49,6 +55,12 @@ void AmountBox::setValue(double amount) {
     show();
 }
 
+void AmountBox::setValueQuietly(double amount) {
+    value_ = money::currency(amount);
+    beforeTyping_ = value_;
+    show();
+}
+
 bool AmountBox::accept() {
     const QString typed = box_->text();
     if (blank(typed) && blank_ != Blank::Refused) {
@@ -62,11 +74,12 @@ bool AmountBox::accept() {
         beforeTyping_ = value_;
         return true;
     }
-    // The kept amount is shown before the message: the message box takes
-    // the focus, which ends the editing again, and must find an amount.
+    // The message box takes the focus, which may end the editing again:
+    // that second end is the same refusal, said once.
+    if (refusing_) return false;
     take(beforeTyping_);
-    show();
-    ui::showMessage(refusal_);
+    const QScopedValueRollback refusing(refusing_, true);
+    ui::showMessage(*text::amountRefusal(name_, typed, blank_ == Blank::Refused ? blankRefusal_ : QString()));
     return false;
 }
 

@@ -13,21 +13,31 @@ namespace ui {
 // box (the person, or another window handing a document over) is read as
 // it changes: a number becomes the amount, anything else leaves the amount
 // as it was. When the person leaves the box, or a command is about to use
-// the amount, a text that is no amount is refused with a message and the
-// box shows again the amount it held before the typing began.
+// the amount (accept), a text that is no amount is refused with a message
+// (text::amountRefusal, under the box's name), every time: the amount goes
+// back to the one held before the typing began, while the box keeps what
+// was typed for the person to correct, so no command takes an amount that
+// nobody typed.
 //
-// The settlement windows and the purchase documents use it.
+// Every box of a document's or a settlement's header where an amount is
+// typed is one.
 class AmountBox : public QObject {
 public:
     using Format = std::function<QString(double)>;
     // What an empty box (or one holding only "￥") means.
     enum class Blank { Refused, KeepsAmount, IsZero };
 
-    AmountBox(QLineEdit* box, QString refusal, Format format, Blank blank = Blank::Refused);
+    // `name` names the box in its refusals ("已付金额必须为数字。"); a refused
+    // blank is said as `blankRefusal` where the box has such words.
+    AmountBox(QLineEdit* box, QString name, Format format, Blank blank = Blank::Refused, QString blankRefusal = {});
 
     double value() const { return value_; }
     // Holds and shows `amount`.
     void setValue(double amount);
+    // The same for an amount the window works out itself (the fraction a
+    // rounded total drops): onChange, the rule of a changed amount, does
+    // not run.
+    void setValueQuietly(double amount);
     // The box's text as the amount; false, said, when it is no amount.
     bool accept();
     // Called after the amount changes, whoever changed it.
@@ -43,12 +53,14 @@ private:
     void take(double amount);
 
     QLineEdit* box_;
-    QString refusal_;
+    QString name_;
     Format format_;
     Blank blank_;
+    QString blankRefusal_;
     double value_ = 0;
     double beforeTyping_ = 0;
     bool showing_ = false;
+    bool refusing_ = false;  // the refusal's message is up
 };
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/grid_footer.h"
+#include "platform/ui/printers.h"
 
 #include <QHeaderView>
 #include <QPrintPreviewDialog>
@@ -312,6 +313,15 @@ PrintTable DataGrid::toPrintTable() const {
 
 int DataGrid::print(QPrinter& printer, const GridPrintOptions& options) const {
     return printTable(printer, toPrintTable(), options);
+}
+
+bool DataGrid::printOnDefaultPrinter(const GridPrintOptions& options) const {
+    const std::optional<QPrinterInfo> found = findPrinter({});
+    if (!found) return false;
+    QPrinter printer(*found, QPrinter::HighResolution);
+    if (print(printer, options) > 0) return true;
+    sayPrinterFailed(found->printerName());
+    return false;
 }
 
 void DataGrid::printPreview(const GridPrintOptions& options) {

@@ -83,6 +83,9 @@ public:
     PrintTable toPrintTable() const;
     // Returns the number of pages printed.
     int print(QPrinter& printer, const GridPrintOptions& options) const;
+    // 打印: the grid on the default printer, or said why not (no printer,
+    // one that cannot start). False when nothing printed.
+    bool printOnDefaultPrinter(const GridPrintOptions& options) const;
     void printPreview(const GridPrintOptions& options);
 
 protected:

@@ -1,12 +1,50 @@
 #include "platform/ui/pasted_cells.h"
 #include "platform/ui/text_limit.h"
+#include <QAction>
+#include <QChildEvent>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableView>
 #include <map>
 
 namespace ui {
+namespace {
+
+bool clipboardHoldsRows() {
+    const QString text = QGuiApplication::clipboard()->text();
+    return text.contains(u'\t') || text.contains(u'\n') || text.contains(u'\r');
+}
+
+// The cell editors of a grid are children of its viewport, made as a cell
+// opens: each is watched for Ctrl+V, which a line editor would otherwise
+// take for itself.
+class RowsOnCtrlV : public QObject {
+public:
+    RowsOnCtrlV(QAbstractItemView* grid, QAction* paste) : QObject(grid), paste_(paste) {
+        grid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) {
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+                child->installEventFilter(this);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) ||
+            !clipboardHoldsRows())
+            return false;
+        QMetaObject::invokeMethod(paste_, &QAction::trigger, Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    QAction* paste_;
+};
+
+}  // namespace
 
 std::vector<QStringList> pastedRows(const QString& text) {
     std::vector<QStringList> rows;
@@ -78,6 +116,13 @@ QString selectedCellsText(const QTableView& grid) {
 void copySelectedCells(const QTableView& grid) {
     const QString text = selectedCellsText(grid);
     if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+void pasteRowsOnCtrlV(QAbstractItemView* grid, QAction* paste) {
+    paste->setShortcut(QKeySequence::Paste);
+    paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    grid->addAction(paste);
+    new RowsOnCtrlV(grid, paste);
 }
 
 QString clipToGbkBytes(const QString& text, int bytes) {

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <vector>
 
+class QAbstractItemView;
+class QAction;
 class QTableView;
 
 namespace ui {
@@ -24,6 +26,14 @@ QString selectedCellsText(const QTableView& grid);
 // Puts them on the clipboard. With nothing selected the clipboard keeps
 // what it holds.
 void copySelectedCells(const QTableView& grid);
+
+// Ctrl+V in `grid` runs `paste`, the grid's 粘贴数据, whether a cell is
+// selected or a cell editor is open, when the clipboard holds spreadsheet
+// rows (a tab or a line break): the rows go where 粘贴数据 puts them, never as
+// one text into one cell. A text without either goes into an open editor as
+// typed. The paste runs once the key event is over, so it may close the
+// editor and ask questions.
+void pasteRowsOnCtrlV(QAbstractItemView* grid, QAction* paste);
 
 // `text` cut to at most `bytes` bytes of its GBK form, whole characters only.
 QString clipToGbkBytes(const QString& text, int bytes);

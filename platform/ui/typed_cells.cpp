@@ -46,8 +46,8 @@ public:
         // A number cell reads what was typed as every amount box does; a
         // cleared cell goes to the model as no value.
         if (shown.isValid() && !typed.trimmed().isEmpty() && !text::parseNumber(typed)) {
-            showMessage(model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString() +
-                        QStringLiteral("必须为数字。"));
+            showMessage(
+                text::numberRefusal(model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString(), typed));
             return;
         }
         // What the line then refuses (a subtotal it cannot hold, a rule) is

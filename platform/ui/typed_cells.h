@@ -9,7 +9,8 @@ namespace ui {
 // holding the number as shown, and its model reads the text with the one
 // reader of typed numbers (text::parseNumber), so "1,5" is no 15 and no
 // decimal is cut off, whatever the locale. A text that is no typed number
-// is said as "<column title>必须为数字。", as every amount box says it; what
+// is said under the column's title as every amount box says it
+// (text::numberRefusal: "<title>必须为数字。", or the range); what
 // the model then refuses (a subtotal the line cannot hold) the model says;
 // either way the cell keeps its value. A text left as it was shown changes
 // nothing. Columns with a delegate of their

@@ -301,11 +301,11 @@ TEST_F(CashierKeysTest, ABarcodeTypedIntoTheQuantityCellIsRefusedAndTheSaleStays
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCoreApplication::sendPostedEvents();
     });
-    // The message names the column as the grid titles it.
+    // The message names the column as the grid titles it, and the range.
     const QString quantity = window.DBGridEh1->model()
                                  ->headerData(window.MemTableEh1->fieldIndex(u("shuliang")), Qt::Horizontal)
                                  .toString();
-    EXPECT_EQ(shop.script.texts(), QStringList{quantity + u("必须为数字。")});
+    EXPECT_EQ(shop.script.texts(), QStringList{quantity + u("超出范围，只能在-1,000,000,000,000到1,000,000,000,000之间。")});
     EXPECT_EQ(lines(), QStringList{u("P3x1")});
     EXPECT_TRUE(typeIntoEveryNumberCell(window.DBGridEh1, shop.script).contains(quantity));
     EXPECT_EQ(lines(), QStringList{u("P3x1")});

@@ -91,6 +91,10 @@ TEST_F(ShowPriceTest, OpensWithThePaymentOfTheAmountDueAndShowsTheChange) {
     typeInto(form.kehuEdit1, u(".."));
     form.RzBitBtn2Click();
     EXPECT_EQ(script.lastText(), u("客户支付只能为数字!"));
+    typeInto(form.kehuEdit1, u("6900000000011"));
+    form.RzBitBtn2Click();
+    EXPECT_EQ(script.lastText(), u("客户支付超出范围，只能在-1,000,000,000,000到1,000,000,000,000之间。"))
+        << "a number too large is said with the range";
     EXPECT_EQ(commits.count(), 1);
 
     // Without the right to give a discount the box only shows it.

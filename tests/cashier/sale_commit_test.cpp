@@ -222,6 +222,7 @@ TEST_F(CommitTest, ChecksRefuseOrWarnBeforeAnythingIsWritten) {
         {"customer", "", "卡号不能为空，如果没有，请填写为0。"},
         {"discount", "1a", "统一折扣只能为数字!"},
         {"paid", "abc1", "客户支付只能为数字!"},
+        {"paid", "1e13", "客户支付超出范围，只能在-1,000,000,000,000到1,000,000,000,000之间。"},
         {"商品编号", " ", "商品编号不能为空，请选择商品。"},
         {"yuanjia", "", "销售原价不能为空！"},
         {"huiyuanjia", "", "会员价不能为空！"},

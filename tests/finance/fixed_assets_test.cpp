@@ -1,8 +1,11 @@
 #include "finance/fixed_assets.h"
 #include "platform/os/program_folder.h"
 #include "tests/finance/asset_fixture.h"
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QTest>
 
 namespace {
 
@@ -159,6 +162,35 @@ TEST_F(OpeningAssetTest, PastedRowsAreNewAssets) {
     EXPECT_EQ(opening->Rows->rowCount(), 3);
     EXPECT_EQ(cell(0, "资产名称"), u("电脑"));
     EXPECT_EQ(cell(2, "资产编号"), u("P3"));
+}
+
+// Ctrl+V pastes spreadsheet rows as 粘贴数据 does, on a selected cell and
+// inside an open cell editor alike, never as one text into one cell; a row
+// 新增 added and left blank is no asset.
+TEST_F(OpeningAssetTest, CtrlVPastesRowsAndABlankNewRowIsNoAsset) {
+    opening->show();
+    opening->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(opening.get()));
+    opening->FlatButton4Click();  // 新增: a blank row, the grid focused
+    ASSERT_EQ(opening->Rows->rowCount(), 1);
+    QGuiApplication::clipboard()->setText(u("P1\t电脑\r\nP2\t打印机\r\n"));
+    QTest::keyClick(opening->DBGrideh1, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows("select 资产编号,coalesce(资产名称,'-') from 固定资产表 order by ID"), u("P1/电脑 P2/打印机"));
+    EXPECT_EQ(opening->Rows->rowCount(), 2);
+
+    const QModelIndex note = opening->Rows->index(1, int(finance::assetPasteLayout().indexOf(u("资产备注"))));
+    opening->DBGrideh1->setCurrentIndex(note);  // opens its editor, as every change of cell does
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != opening->DBGrideh1 && opening->DBGrideh1->isAncestorOf(editor));
+    QTest::keyClicks(editor, u("old"));
+    QGuiApplication::clipboard()->setText(u("P3\t扫描枪\r\n"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(script.shown.empty()) << script.lastText().toStdString();
+    EXPECT_EQ(rows("select 资产编号,资产名称,coalesce(资产备注,'') from 固定资产表 order by ID"),
+              u("P1/电脑/ P2/打印机/old P3/扫描枪/"));
+    EXPECT_EQ(opening->Rows->rowCount(), 3);
 }
 
 TEST_F(OpeningAssetTest, NewRowCopiesTheCurrentRowWhenAsked) {

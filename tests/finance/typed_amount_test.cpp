@@ -145,21 +145,25 @@ TEST_F(TypedAmountTest, EveryAmountBoxReadsATypedAmountOneWay) {
     const struct Typed {
         QString text;
         std::optional<double> amount;
+        bool beyondRange = false;  // a number, said with the range
     } typed[] = {
-        {u("12.5"), 12.5}, {u(" 7 "), 7},          {u("1,5"), {}},  {u("12a"), {}},
-        {u("-"), {}},      {u("."), {}},           {u("inf"), {}},  {u("nan"), {}},
-        {u("1e308"), {}},  {u("1e13"), {}},        {QString(400, u'9'), {}},
+        {u("12.5"), 12.5},        {u(" 7 "), 7},         {u("1,5"), {}},  {u("12a"), {}},
+        {u("-"), {}},             {u("."), {}},          {u("inf"), {}},  {u("nan"), {}},
+        {u("1e308"), {}, true},   {u("1e13"), {}, true}, {QString(400, u'9'), {}, true},
     };
+    const QString notANumber = u("必须为数字。");
+    const QString range = u("超出范围，只能在-1,000,000,000,000到1,000,000,000,000之间。");
     for (const Box& box : boxes)
         for (const Typed& t : typed) {
             SCOPED_TRACE(std::string(box.name) + " \"" + t.text.left(10).toStdString() + "\"");
             script.shown.clear();
             const std::optional<double> taken = box.type(t.text);
             EXPECT_EQ(taken, t.amount);
+            const QString refusal = t.beyondRange ? box.refusal.chopped(notANumber.size()) + range : box.refusal;
             if (t.amount)
                 EXPECT_FALSE(script.lastText().endsWith(box.refusal));
             else
-                EXPECT_TRUE(script.lastText().endsWith(box.refusal)) << script.lastText().toStdString();
+                EXPECT_TRUE(script.lastText().endsWith(refusal)) << script.lastText().toStdString();
         }
 }
 

@@ -120,8 +120,8 @@ TEST_F(VoucherSaveTest, ARefusedVoucherWritesNothing) {
     const std::pair<Voucher, QString> cases[] = {
         {withLines({}), QStringLiteral("数据列表不能为空，请添加")},
         {blankCategory, QStringLiteral("收支类别不能为空!")},
-        {longNote, QStringLiteral("附加说明的长度过长!")},
-        {longSummary, QStringLiteral("摘要的长度过长!")},
+        {longNote, QStringLiteral("附加说明不能超过200个字节。")},
+        {longSummary, QStringLiteral("摘要不能超过200个字节。")},
         // A negative expense is refused even when another line balances it.
         {withLines({{"a", 0, -5, {}, "现金", {}}, {"b", 0, 10, {}, "现金", {}}}),
          QStringLiteral("支出金额不能为负数，填数字就是支出了")},

@@ -49,6 +49,17 @@ protected:
     std::unique_ptr<TTiXingorm> reminders;
 };
 
+// The main window's 库存不足商品 shows what the list counts, also after a
+// limit changed without a document (typed in the product's record).
+TEST_F(RemindersTest, TheMainWindowsLowStockFollowsTheList) {
+    form1.RefreshSalesInfo();
+    EXPECT_EQ(form1.SpeedButton1->text(), "库存不足商品[1]");
+    pf.exec(QStringLiteral("UPDATE 商品表 SET 库存下限=9 WHERE 商品编号='P1'"));
+    reminders->FormShow();
+    EXPECT_EQ(items().value(0), "库存不足商品[2]");
+    EXPECT_EQ(form1.SpeedButton1->text(), "库存不足商品[2]");
+}
+
 TEST_F(RemindersTest, EachReminderListsItsRowsWithItsCount) {
     reminders->FormShow();
     EXPECT_EQ(items(), (QStringList{"库存不足商品[1]", "库存过多商品[1]", "欠款客户提醒[1]", "最近生日员工[1]",

@@ -71,6 +71,16 @@ TEST_F(TransferTest, SaveMovesStockBetweenWarehousesOnlyWhenPosted) {
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 日志表 where 操作 like '调拨单，单号：%'")).asInteger(), 2);
 }
 
+// A scan refused because the source and target are the same warehouse goes
+// from the box: the next scan is not appended to it.
+TEST_F(TransferTest, AScanRefusedForTheSameWarehouseLeavesTheBoxEmpty) {
+    add->FlatComboBox1->setEditText(add->FlatComboBox3->currentText());
+    scan(QStringLiteral("690001"));
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("调拨到的仓库和来源仓库不能一样!")});
+    EXPECT_EQ(add->RzButtonEdit2->text(), QString());
+    EXPECT_TRUE(add->MemTableEh1->isEmpty());
+}
+
 TEST_F(TransferTest, SaveWarnsAsksAndRefuses) {
     // Moving more than the stock warns, then asks with the total.
     scan(QStringLiteral("690001"));

@@ -181,10 +181,10 @@ TEST_F(PartnerListTest, WindowsOpenOnTheSelectedPartner) {
 
     QStringList reports;
     partners::openCustomerSalesReport.offer(
-        [&](const QString& code, const QString& name) { reports << code + u("/") + name; });
+        [&](const QString& code) { reports << code; });
     list->FlatButton14Click();
     partners::openCustomerSalesReport.withdraw();
-    EXPECT_EQ(reports, QStringList(u("C1/甲")));
+    EXPECT_EQ(reports, QStringList(u("C1")));
 
     QStringList suppliers;
     partners::openSupplierSettlement.offer([&](const partners::SettlementPartner& p) {

@@ -218,12 +218,15 @@ TEST_F(CustomerSettlementTest, RefusesWhatCannotBeSettled) {
     form->commitClick();
     EXPECT_EQ(script.lastText(), u8("注意：客户资料不存在，可能被删除了，请到往来单位里面新增这个客户。"));
 
-    // A payment total that is no amount is refused and the one before stays.
+    // A payment total that is no amount is refused, the box keeping it to be
+    // corrected, and nothing is paid.
     for (const char* typed : {"12a", "inf", "nan", "1e308", "1,5"}) {
         form->RzNumericEdit2->setText(u8(typed));
         form->allocateClick();
-        EXPECT_EQ(script.lastText(), u8("付款金额必须为数字。")) << typed;
-        EXPECT_EQ(form->RzNumericEdit2->text(), u8("10")) << typed;
+        EXPECT_EQ(script.lastText(), std::string_view(typed) == "1e308" ? u8("付款金额超出范围，只能在-1,000,000,000,000到1,000,000,000,000之间。")
+                                                                       : u8("付款金额必须为数字。"))
+            << typed;
+        EXPECT_EQ(form->RzNumericEdit2->text(), u8(typed));
         script.shown.clear();
     }
     form->RzNumericEdit2->clear();

@@ -175,7 +175,7 @@ TEST(AddProductLogic, EveryBoxIsCheckedBeforeAnythingIsWritten) {
         {[](auto& p) { p.skus[0].qcJinjia = u("?"); }, "期初进价必须为数字。"},
         {[](auto& p) { p.skus[0].qcNumber = u("inf"); }, "期初数量必须为数字。"},
         {[](auto& p) { p.jinjia = u("nan"); }, "进价必须为数字。"},
-        {[](auto& p) { p.danjia = u("1e308"); }, "单价必须为数字。"},
+        {[](auto& p) { p.danjia = u("1e308"); }, "单价超出范围，只能在-1,000,000,000,000到1,000,000,000,000之间。"},
         // Texts longer than the columns that keep them.
         {[](auto& p) { p.pinming = QString(51, u'衫'); }, "品名不能超过50个字符。"},
         {[](auto& p) { p.code = QString(51, u'9'); }, "商品编号不能超过50个字符。"},

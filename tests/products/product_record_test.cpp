@@ -415,7 +415,10 @@ TEST_F(JiaGeEditTest, NumbersOutsideAFiniteRangeAreRefused) {
         EXPECT_EQ(cell(0, TJiaGe_Edit::ColQCnumber), QStringLiteral("5")) << bad;
         form->DBNumberEditEh1->setText(QString::fromLatin1(bad));
         form->SpeedButton1Click();
-        EXPECT_EQ(script.lastText(), QStringLiteral("单价必须为数字。")) << bad;
+        EXPECT_EQ(script.lastText(), std::string_view(bad) == "1e308"
+                                         ? QStringLiteral("单价超出范围，只能在-1,000,000,000,000到1,000,000,000,000之间。")
+                                         : QStringLiteral("单价必须为数字。"))
+            << bad;
     }
     EXPECT_EQ(scalar(QStringLiteral("select 单价 from 商品表 where 商品编号='P1'")), QStringLiteral("20"));
 }

@@ -9,10 +9,12 @@
 #include "shell/balloon.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/number_cells.h"
+#include "tests/fixtures/refused_amounts.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QScopeGuard>
 #include <QComboBox>
+#include <QTest>
 #include <gtest/gtest.h>
 #include "tests/fixtures/main_window_on_context.h"
 
@@ -176,7 +178,8 @@ TEST_F(PurchaseDanTest, ABarcodeTypedIntoANumberCellIsRefused) {
 
 // The amount boxes hold numbers: what is typed is read once, "￥" and a
 // minus sign before or after it included; a text that is no amount is
-// refused and the amount before the typing stays.
+// refused, the amount before the typing stays and the box keeps the text for
+// correcting.
 TEST_F(PurchaseDanTest, TypedAmountsAreReadAsNumbersOrRefusedKeepingTheAmountBefore) {
     dan->show();
     EXPECT_TRUE(dan->appendLine({{u("商品编号"), u("P1")}, {u("shijia"), 20}, {u("shuliang"), -2}}));
@@ -189,10 +192,11 @@ TEST_F(PurchaseDanTest, TypedAmountsAreReadAsNumbersOrRefusedKeepingTheAmountBef
         const char* refusal;
     } cases[] = {
         {dan->DBNumberEditEh1, "-￥18", &TJinHuoDan::paid, -18, ""},
-        {dan->DBNumberEditEh1, "inf", &TJinHuoDan::paid, -18, "已付金额不能为空，可以填写为0"},
-        {dan->DBNumberEditEh1, "nan", &TJinHuoDan::paid, -18, "已付金额不能为空，可以填写为0"},
-        {dan->DBNumberEditEh1, "1e308", &TJinHuoDan::paid, -18, "已付金额不能为空，可以填写为0"},
-        {dan->DBNumberEditEh1, "1,5", &TJinHuoDan::paid, -18, "已付金额不能为空，可以填写为0"},
+        {dan->DBNumberEditEh1, "inf", &TJinHuoDan::paid, -18, "已付金额必须为数字。"},
+        {dan->DBNumberEditEh1, "nan", &TJinHuoDan::paid, -18, "已付金额必须为数字。"},
+        {dan->DBNumberEditEh1, "1e308", &TJinHuoDan::paid, -18,
+         "已付金额超出范围，只能在-1,000,000,000,000到1,000,000,000,000之间。"},
+        {dan->DBNumberEditEh1, "1,5", &TJinHuoDan::paid, -18, "已付金额必须为数字。"},
         {dan->DBNumberEditEh1, "￥-7.12345", &TJinHuoDan::paid, -7.1235, ""},
         {dan->DBNumberEditEh2, "￥3.5", &TJinHuoDan::freight, 3.5, ""},
         {dan->DBNumberEditEh2, "", &TJinHuoDan::freight, 3.5, "运费不能为空，可以填写为0"},
@@ -207,12 +211,36 @@ TEST_F(PurchaseDanTest, TypedAmountsAreReadAsNumbersOrRefusedKeepingTheAmountBef
         emit c.box->editingFinished();
         EXPECT_EQ(script.lastText(), u(c.refusal));
         EXPECT_EQ((dan.get()->*c.amount)(), c.expected);
-        if (*c.refusal || !*c.typed) {
+        if (*c.refusal) {
+            EXPECT_EQ(c.box->text(), u(c.typed)) << "what was typed stays to be corrected";
+        } else if (!*c.typed) {
             EXPECT_EQ(c.box->text(), db::Field(c.expected).asString()) << "the kept amount shown";
         }
     }
     EXPECT_EQ(dan->total(), -45) << "the lines less the discount";
     EXPECT_EQ(dan->RzNumericEdit1->text(), "-45");
+}
+
+// An amount the clerk did not type is never saved: a text in 运费, 优惠金额
+// or 已付金额 that is no amount is refused at every 保存, naming the box; the
+// box keeps it, the total stays and nothing is written. (A blank discount
+// is no discount.)
+TEST_F(PurchaseDanTest, AHeaderAmountThatIsNoAmountIsRefusedAtEverySave) {
+    dan->show();
+    dan->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dan.get()));
+    chooseSupplier(u("O'Brien"));
+    EXPECT_TRUE(dan->appendLine({{u("商品编号"), u("P1")}, {u("shijia"), 20}, {u("shuliang"), 2}}));
+    const QString number = dan->RzEdit1->text();
+    const HeaderAmountBox boxes[] = {{dan->DBNumberEditEh2, u("运费"), u("运费不能为空，可以填写为0"), u("0")},
+                                     {dan->RzNumericEdit2, u("优惠金额"), QString(), u("0")},
+                                     {dan->DBNumberEditEh1, u("已付金额"), u("已付金额不能为空，可以填写为0"), u("0")}};
+    for (const HeaderAmountBox& b : boxes)
+        expectRefusedAtEverySave(script, b, [&] { dan->SpeedButton1Click(); },
+                                 [&] { EXPECT_EQ(dan->RzNumericEdit1->text(), "40"); });
+    EXPECT_EQ(one(u("select count(*) from 采购明细表 where 单号='") + number + u("' and 运费 is null")), "1");
+    EXPECT_EQ(one(u("select count(*) from 采购明细记录表")), "0");
+    EXPECT_EQ(one(u("select count(*) from 供应商余额明细账")), "0");
 }
 
 // A return's paid amount is money coming back, negative like its total, and

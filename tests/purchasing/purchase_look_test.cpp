@@ -287,14 +287,14 @@ TEST_F(PurchaseLookTest, SavingWithoutAPriceEditLeavesTheProductsAndChecksTheBox
 
 // While the document is edited a settlement pays on it: its save would put
 // back the paid amount it read and lose that payment, so it writes nothing.
-// A paid amount that is no amount is refused first, the one before kept.
+// A paid amount that is no amount is refused first, the box keeping it.
 TEST_F(PurchaseLookTest, ASaveAfterTheDocumentWasPaidMeanwhileIsRefused) {
     ASSERT_TRUE(look->openDocument(QStringLiteral("JH1")));
     look->ToolButton8Click();
     look->RzNumericEdit3->setText(QStringLiteral("1,5"));
     look->FlatButton2Click();
     EXPECT_EQ(script.lastText(), "已付金额必须为数字。");
-    EXPECT_EQ(look->RzNumericEdit3->text(), "100");
+    EXPECT_EQ(look->RzNumericEdit3->text(), "1,5");
 
     pf.exec(QStringLiteral("update 采购明细表 set 已付金额=已付金额+30 where 单号='JH1'"));
     const QString before = stored();

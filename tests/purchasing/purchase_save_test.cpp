@@ -137,6 +137,10 @@ TEST(PurchaseChecks, HeaderAndLineProblemsInOrder) {
     purchasing::HeaderTexts h{u("总仓"), u("现金"), u("甲"), u("S1"), u("0"), u(""), u(""), u("2026-05-04")};
     EXPECT_EQ(purchasing::headerProblem(h).message, "");
     os::setShortDateFormat(savedFormat);
+    h.summary = QString(101, u'说');
+    EXPECT_EQ(purchasing::headerProblem(h).message, u("摘要不能超过200个字节。"));
+    h.note = QString(201, u'a');
+    EXPECT_EQ(purchasing::headerProblem(h).message, u("附加说明不能超过200个字节。"));
     h.supplierCode.clear();
     EXPECT_EQ(purchasing::headerProblem(h).message, u("注意：没有此供应商，请先新建供应商，再选择这个供应商。"));
     h.supplierName = u(" ");

@@ -40,4 +40,11 @@ void doubleClick(QPoint global) {
                                      QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
 }
 
+void wheel(QPoint global, int notches) {
+    // X buttons 4 and 5 are the wheel turned away and towards the person.
+    xdotool(at(global) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
+                                     QString::number(std::abs(notches)), QStringLiteral("--delay"),
+                                     QStringLiteral("60"), notches < 0 ? QStringLiteral("4") : QStringLiteral("5")});
+}
+
 }  // namespace xinput

@@ -22,5 +22,8 @@ inline void scan(const QString& code) {
 // A left click (or a double click) at a point of the screen.
 void click(QPoint global);
 void doubleClick(QPoint global);
+// The mouse wheel turned `notches` towards the person (negative: away) with
+// the pointer at a point of the screen, nothing clicked.
+void wheel(QPoint global, int notches);
 
 }  // namespace xinput

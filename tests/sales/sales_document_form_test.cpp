@@ -2,6 +2,7 @@
 #include "sales/sales_forms.h"
 #include "shell/open_document_entries.h"
 #include "tests/fixtures/number_cells.h"
+#include "tests/fixtures/refused_amounts.h"
 #include "tests/fixtures/server_database.h"
 #include "products/stock_picker_logic.h"
 #include "partners/partner_balance.h"
@@ -543,8 +544,7 @@ TEST_F(SalesDanTest, AReturnIsSavedWithItsAmountsAsShown) {
 }
 
 // What the rows cannot take is refused before anything is written, naming
-// the box: a discount amount that is no amount keeps the amount it had, a
-// text longer than its columns hold says its limit.
+// the box: a text longer than its columns hold says its limit.
 TEST_F(SalesDanTest, TheSaveRefusesWhatItsRowsCannotHold) {
     struct Case {
         QLineEdit* TSales_Dan::*box;
@@ -552,10 +552,6 @@ TEST_F(SalesDanTest, TheSaveRefusesWhatItsRowsCannotHold) {
         const char* said;
     };
     const Case cases[] = {
-        {&TSales_Dan::RzNumericEdit2, QStringLiteral("inf"), "优惠金额必须为数字。"},
-        {&TSales_Dan::RzNumericEdit2, QStringLiteral("nan"), "优惠金额必须为数字。"},
-        {&TSales_Dan::RzNumericEdit2, QStringLiteral("1e308"), "优惠金额必须为数字。"},
-        {&TSales_Dan::RzNumericEdit2, QStringLiteral("1,5"), "优惠金额必须为数字。"},
         {&TSales_Dan::RzButtonEdit1, QString(10000, u'名'), "购货单位不能超过50个字符。"},
         {&TSales_Dan::FlatEdit1, QString(10000, u'址'), "购货地址不能超过255个字符。"},
     };
@@ -585,6 +581,38 @@ TEST_F(SalesDanTest, TheSaveRefusesWhatItsRowsCannotHold) {
     EXPECT_EQ(script.lastText(), "购货单位不能超过255个字符。");
     EXPECT_EQ(one(QStringLiteral("select count(*) from 销售记录明细表 where 单号=:n"), {{QStringLiteral("n"), number}}),
               "0");
+}
+
+// An amount the clerk did not type is never saved: a text in 运费, 优惠金额
+// or 已付金额 that is no amount is refused at every 确定, naming the box; the
+// box keeps it for correcting, the total stays what it was before the
+// typing, and nothing is written. A typed amount is saved as typed.
+TEST_F(SalesDanTest, AHeaderAmountThatIsNoAmountIsRefusedAtEverySave) {
+    dan->show();
+    dan->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dan.get()));
+    chooseCustomer(QStringLiteral("Other"));
+    enter(QStringLiteral("690001"));
+    const QString number = dan->RzEdit1->text();
+    const HeaderAmountBox boxes[] = {
+        {dan->DBNumberEditEh2, QStringLiteral("运费"), QStringLiteral("运费不能为空，可以填写为0"), QStringLiteral("0")},
+        {dan->RzNumericEdit2, QStringLiteral("优惠金额"), QStringLiteral("优惠金额必须为数字。"), QStringLiteral("0")},
+        {dan->text2, QStringLiteral("已付金额"), QStringLiteral("已付金额不能为空，可以填写为0"), QStringLiteral("0")}};
+    for (const HeaderAmountBox& b : boxes)
+        expectRefusedAtEverySave(script, b, [&] { dan->SpeedButton1Click(); }, [&] {
+            EXPECT_EQ(dan->RzNumericEdit1->text(), "￥18");
+            EXPECT_TRUE(reserved(number));
+        });
+    EXPECT_EQ(one(QStringLiteral("select count(*) from 客户余额明细账")), "0");
+
+    typeOver(dan->text2, QStringLiteral("1.5"));
+    script.shown.clear();
+    dan->SpeedButton1Click();
+    EXPECT_EQ(script.texts().value(0), "购货单位：Other 50%，已付金额：1.5，本次总额：￥18，请确认，单据将保存在[销售明细]。");
+    EXPECT_EQ(one(QStringLiteral("select 已付金额||'/'||运费||'/'||优惠金额 from 销售记录表 where 单号=:n"),
+                  {{QStringLiteral("n"), number}}),
+              "1.5/0.0/0.0");
+    EXPECT_EQ(one(QStringLiteral("select group_concat(付款金额) from 客户余额明细账")), "1.5");
 }
 
 // A scanner's code typed into a number cell (the focus left in the grid) is

@@ -164,7 +164,7 @@ TEST_F(SalesDanPrintTest, AReturnPrintsItsNegativeAmounts) {
 
 // The customer's balance as read when the customer was chosen and the
 // freight as typed are the figures the print computes from; the boxes only
-// show them, and a freight that is no amount counts as none.
+// show them, and a freight that is no amount is refused, printing nothing.
 TEST_F(SalesDanPrintTest, TheBalanceAndTheFreightPrintAsTheDocumentKeepsThem) {
     pf.exec(u("UPDATE 客户表 SET 期初余额=-30.5 WHERE 客户编号='C1'"));
     QFile page(pf.file(u("data/销售单格式/余额.fr3")));
@@ -180,15 +180,16 @@ TEST_F(SalesDanPrintTest, TheBalanceAndTheFreightPrintAsTheDocumentKeepsThem) {
     report::PrintCapture capture(jobs.path());
     dan->ToolButton3->click();
     dan->DBNumberEditEh2->setText(u("五元"));
+    script.shown.clear();
     dan->ToolButton3->click();
+    EXPECT_EQ(script.texts(), QStringList{u("运费必须为数字。")});
     dan->ToolButton2Click();  // 清空: no customer, no balance
     dan->ComboBox1->setEditText(u("余额.fr3"));
     dan->ToolButton3->click();
-    ASSERT_EQ(capture.jobs.size(), 3u);
+    ASSERT_EQ(capture.jobs.size(), 2u);
     const auto printed = [&](int job) {
         return capture.jobs[job].pageTexts.join(QString()).remove(QRegularExpression(u("\\s")));
     };
     EXPECT_EQ(printed(0), u("余额-30.5欠总48.5含运费23运费5"));
-    EXPECT_EQ(printed(1), u("余额-30.5欠总48.5含运费18运费五元"));
-    EXPECT_EQ(printed(2), u("余额0欠总0含运费0运费0"));
+    EXPECT_EQ(printed(1), u("余额0欠总0含运费0运费0"));
 }

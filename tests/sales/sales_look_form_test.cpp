@@ -5,6 +5,7 @@
 #include "sales/sales_look_form.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/number_cells.h"
+#include "tests/fixtures/refused_amounts.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/sales/saved_sale_shop.h"
 #include <QTest>
@@ -276,8 +277,9 @@ TEST_F(SalesDanLookTest, SaveChecksTheLinesAndTheHeaderFirst) {
     look->FlatEdit1->setText(QStringLiteral("0"));
     look->RzNumericEdit4->setText(QStringLiteral("1,5"));
     look->FlatButton2Click();
-    EXPECT_EQ(look->RzNumericEdit4->text(), "5") << "the discount stays 5";
+    EXPECT_EQ(look->discountAmount(), 5) << "the discount stays 5";
     EXPECT_EQ(look->DBNumberEditEh2->text(), "150");
+    look->RzNumericEdit4->setText(QStringLiteral("5"));
     look->RzEdit1->setText(QString(10000, u'址'));
     look->FlatButton2Click();
     look->RzEdit1->setText(QStringLiteral("东街"));
@@ -286,6 +288,28 @@ TEST_F(SalesDanLookTest, SaveChecksTheLinesAndTheHeaderFirst) {
     EXPECT_EQ(script.texts(), (QStringList{"进价不能为空！", "运费不能为空，请输入为0", "优惠金额必须为数字。",
                                            "购货地址不能超过255个字符。", "本次总额为：150 ,确认修改吗？"}));
     EXPECT_EQ(one(QStringLiteral("select count(*) from 销售记录表 where 修改人 is not null")), "0");
+}
+
+// An amount nobody typed is never saved: a text in 运费, 优惠金额 or 已付金额
+// of the document being edited that is no amount is refused at every
+// 保存修改, naming the box; the box keeps it, the total stays and the
+// document is not changed.
+TEST_F(SalesDanLookTest, AHeaderAmountThatIsNoAmountIsRefusedAtEverySave) {
+    ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
+    look->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(look.get()));
+    look->ToolButton8Click();
+    ASSERT_TRUE(look->editing());
+    const HeaderAmountBox boxes[] = {
+        {look->FlatEdit1, QStringLiteral("运费"), QStringLiteral("运费不能为空，请输入为0"), QStringLiteral("0")},
+        {look->RzNumericEdit4, QStringLiteral("优惠金额"), QStringLiteral("优惠金额必须为数字。"), QStringLiteral("5")},
+        {look->RzNumericEdit3, QStringLiteral("已付金额"), QStringLiteral("已付金额不能为空，请输入为0"),
+         QStringLiteral("100")}};
+    for (const HeaderAmountBox& b : boxes)
+        expectRefusedAtEverySave(script, b, [&] { look->FlatButton2Click(); },
+                                 [&] { EXPECT_EQ(look->DBNumberEditEh2->text(), "150"); });
+    EXPECT_EQ(one(QStringLiteral("select count(*) from 销售记录表 where 修改人 is not null")), "0");
+    EXPECT_EQ(one(QStringLiteral("select 运费||'/'||优惠金额||'/'||已付金额 from 销售记录表")), "0.0/5.0/100.0");
 }
 
 // 已清款 of an edited document: the paid amount covers the total, so a

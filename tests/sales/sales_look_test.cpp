@@ -32,12 +32,10 @@ TEST(SavedSaleLogic, AverageCostIsPerSkuUpToTheLinesTime) {
 
 TEST(SavedSaleLogic, EditedHeaderProblemsInTheOrderTheyAreChecked) {
     const std::pair<sales::EditedHeaderTexts, const char*> cases[] = {
-        {{"", "", "1899-12-31", ""}, "本次总额不能为空，请输入为0"},
-        {{"1", " ", "2024-04-01", "0"}, "已付金额不能为空，请输入为0"},
-        {{"1", "abc", "2024-04-01", "0"}, "已付金额不能为空，请输入为0"},
-        {{"1", "0", "1899-12-31", ""}, "日期错误，请重新选择！"},
-        {{"1", "0", "2024-04-01", ""}, "运费不能为空，请输入为0"},
-        {{"-3", "0", "2024-04-01", "0"}, ""}};
+        {{"", "1899-12-31"}, "本次总额不能为空，请输入为0"},
+        {{"1", "1899-12-31"}, "日期错误，请重新选择！"},
+        {{"1", "2024-02-30"}, "日期错误，请重新选择！"},
+        {{"-￥3", "2024-04-01"}, ""}};
     for (const auto& [texts, message] : cases)
         EXPECT_EQ(sales::editedHeaderProblem(texts), QString::fromUtf8(message)) << message;
 }

@@ -1,4 +1,5 @@
 #include "documents/product_choice_entry.h"
+#include "partners/partner_balance.h"
 #include "partners/partner_entries.h"
 #include "platform/db/query.h"
 #include "platform/files/line_file.h"
@@ -324,9 +325,9 @@ TEST_F(SalesReportTest, DailyReportOfOneCustomerAndOfEveryone) {
     pf.installDefaultTemplates();
     form1.SalesDayFile = QStringLiteral("销售日报表.fr3");
     TSalesDayReport report(form1);
-    // As the partner list opens it: the name reaches the report too.
+    // As the partner list opens it.
     sales::offerPartnerEntries();
-    partners::openCustomerSalesReport(QStringLiteral("C1"), QStringLiteral("甲"));
+    partners::openCustomerSalesReport(QStringLiteral("C1"));
     EXPECT_TRUE(report.isVisible());
     report.RzDateTimeEdit1->setDate(kFrom);
     report.RzDateTimeEdit2->setDate(kTo);
@@ -336,12 +337,15 @@ TEST_F(SalesReportTest, DailyReportOfOneCustomerAndOfEveryone) {
     EXPECT_TRUE(page.contains(QStringLiteral("XS3")));
     EXPECT_FALSE(page.contains(QStringLiteral("XS2")));
     EXPECT_FALSE(page.contains(QStringLiteral("XS5")));
-    // 销售总额 of C1's posted lines of the period (no discount), 已收总额
-    // paid on its documents, 往来余额 by the name 甲 over every date:
-    // 7 opening + 100 − 20 + 999 paid − (100 − 50 + 25) sold.
-    EXPECT_TRUE(page.contains(QStringLiteral("销售总额：50"))) << page.toStdString();
+    // 销售总额 of C1's posted documents of the period, each less its
+    // discount (100 − 5 − 50), 已收总额 paid on them, 往来余额 the balance C1
+    // has everywhere else, every date and discount counted: 7 opening + 100
+    // − 20 + 999 paid − (100 − 5 − 50 + 25) sold.
+    EXPECT_TRUE(page.contains(QStringLiteral("销售总额：45"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("已收总额：45")));
-    EXPECT_TRUE(page.contains(QStringLiteral("往来余额：1011")));
+    EXPECT_TRUE(page.contains(QStringLiteral("往来余额：1016")));
+    EXPECT_EQ(partners::balanceText(partners::customerBalance(pf.connectionString(), QStringLiteral("C1"))),
+              QStringLiteral("1016"));
     EXPECT_EQ(report.frxReport1GetValue(QStringLiteral("本次总额")), QVariant());
 
     // Closed, it reports every customer again.

@@ -271,7 +271,7 @@ TEST_F(SaveTest, ALostReservationWritesNothing) {
 TEST(SaveChecks, HeaderAndLineProblemsInTheirOrder) {
     const QString savedFormat = os::shortDateFormat();
     os::setShortDateFormat(QStringLiteral("yyyy-MM-dd"));  // as the login sets it
-    sales::HeaderTexts ok{"甲", "2024-03-05", "0", "0", "1", "", "", "0"};
+    sales::HeaderTexts ok{"甲", "2024-03-05", "1", "", "", "0"};
     EXPECT_EQ(sales::headerProblem(ok), "");
     struct Case {
         QString sales::HeaderTexts::*field;
@@ -280,12 +280,9 @@ TEST(SaveChecks, HeaderAndLineProblemsInTheirOrder) {
     } cases[] = {
         {&sales::HeaderTexts::customerName, " ", "销售单需要选择一个客户，客户名称不能为空!"},
         {&sales::HeaderTexts::date, "2024-02-30", "下单日期时间格式不正确!"},
-        {&sales::HeaderTexts::freight, "", "运费不能为空，可以填写为0"},
-        {&sales::HeaderTexts::paid, "abc", "已付金额不能为空，可以填写为0"},
         {&sales::HeaderTexts::discount, " ", "折扣不能为空，填写为1即不折扣"},
-        {&sales::HeaderTexts::discountAmount, "1,5", "优惠金额必须为数字。"},
-        {&sales::HeaderTexts::note, QString(101, u'说'), "附加说明的长度过长!"},
-        {&sales::HeaderTexts::summary, QString(201, u'a'), "摘要的长度过长!"},
+        {&sales::HeaderTexts::note, QString(101, u'说'), "附加说明不能超过200个字节。"},
+        {&sales::HeaderTexts::summary, QString(201, u'a'), "摘要不能超过200个字节。"},
         {&sales::HeaderTexts::date, "1899-12-31", "日期错误，请重新选择！"},
         {&sales::HeaderTexts::balance, "", "请重新选择客户，往来余额不能为空"},
     };
@@ -297,11 +294,6 @@ TEST(SaveChecks, HeaderAndLineProblemsInTheirOrder) {
     sales::HeaderTexts note = ok;
     note.note = QString(100, u'说');
     EXPECT_EQ(sales::headerProblem(note), "") << "200 bytes are allowed";
-    sales::HeaderTexts shown = ok;
-    shown.paid = QStringLiteral("-￥18");
-    shown.freight = QStringLiteral("￥5");
-    shown.discountAmount = QStringLiteral("-0.5");
-    EXPECT_EQ(sales::headerProblem(shown), "") << "amounts as their boxes show them";
 
     ui::MemTable lines;
     lines.setFields(sales::salesLineFields());

@@ -4,18 +4,24 @@
 #include "platform/ui/entry_point.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/wheel_focus.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QAbstractProxyModel>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -207,6 +213,36 @@ TEST(ControlCharacters, AMultiLineBoxKeepsLineBreaksAndTabsOnly) {
     shown.show();
     shown.setPlainText(QString::fromUtf16(u"a\x01b", 3));
     EXPECT_EQ(shown.toPlainText(), QString::fromUtf16(u"a\x01b", 3));
+}
+
+// A wheel turned over a list box the person is not working in changes
+// nothing, and gives it no focus; the list box that has the focus takes it.
+TEST(ListWheel, AListBoxTakesTheWheelOnlyWithTheFocus) {
+    ui::listsTakeWheelOnlyWithFocus(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    QWidget window;
+    auto* formula = new QComboBox(&window);
+    formula->setEditable(true);
+    formula->addItems({QStringLiteral("+10"), QStringLiteral("+20"), QStringLiteral("+50")});
+    auto* other = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(formula);
+    layout->addWidget(other);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(formula->focusPolicy(), Qt::StrongFocus);
+    const auto turn = [formula] {
+        const QPointF at = formula->rect().center();
+        QWheelEvent down(at, formula->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(formula, &down);
+    };
+    other->setFocus();
+    turn();
+    EXPECT_EQ(formula->currentText(), QStringLiteral("+10"));
+    formula->setFocus();
+    turn();
+    EXPECT_EQ(formula->currentText(), QStringLiteral("+20"));
 }
 
 // The file dialogs' list after the programs' set-up: a folder's type, a
