@@ -20,6 +20,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/os/single_instance.h"
 #include "platform/ui/control_characters.h"
+#include "platform/ui/window_placement.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/data_ini.h"
@@ -69,6 +70,7 @@ void KessupOnTheShop(benchmark::State& state) {
         clock.start();
         os::installChineseTranslations(app);
         ui::refuseControlCharacters(app);
+        ui::keepWindowsOnScreen(app);
         std::unique_ptr<cashier::KessupStart> started = cashier::startKessup(app, {}, {});
         if (!started) {
             state.SkipWithError("start-up refused");

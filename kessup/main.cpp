@@ -2,6 +2,7 @@
 #include "platform/os/process_setup.h"
 #include "platform/ui/control_characters.h"
 #include "platform/ui/guarded_application.h"
+#include "platform/ui/window_placement.h"
 
 int main(int argc, char** argv) {
     os::restrictNewFilesToOwner();
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     ui::GuardedApplication app(argc, argv);
     os::installChineseTranslations(app);
     ui::refuseControlCharacters(app);
+    ui::keepWindowsOnScreen(app);
     return cashier::runKessup(app);
 }

@@ -2,6 +2,7 @@
 #include "platform/os/process_setup.h"
 #include "platform/ui/control_characters.h"
 #include "platform/ui/guarded_application.h"
+#include "platform/ui/window_placement.h"
 #include "ostrand/ostrand_forms.h"
 #include "shell/move_command.h"
 #include "shell/server_schema.h"
@@ -45,5 +46,6 @@ int main(int argc, char** argv) {
     ui::GuardedApplication app(argc, argv);
     os::installChineseTranslations(app);
     ui::refuseControlCharacters(app);
+    ui::keepWindowsOnScreen(app);
     return shell::runOstrand(app, ostrand::registerSubsystemForms);
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/control_characters.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_application.h"
+#include "platform/ui/window_placement.h"
 #include "shell/login_logic.h"
 
 namespace tools {
@@ -16,6 +17,7 @@ int runTool(int argc, char** argv, const QString& title, const QString& instance
     ui::GuardedApplication app(argc, argv);
     os::installChineseTranslations(app);
     ui::refuseControlCharacters(app);
+    ui::keepWindowsOnScreen(app);
     ui::setApplicationTitle(title);
     if (shell::isNetworkPath(os::executablePath())) return 0;
     os::SingleInstance lock(instance);

@@ -4,6 +4,7 @@
 #include "platform/ui/entry_point.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/window_placement.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -58,6 +59,26 @@ TEST(Dialogs, AMessageStaysInFrontOfAWindowThatStaysOnTop) {
     EXPECT_TRUE(shownOnTop());
     checkout.hide();
     EXPECT_FALSE(shownOnTop());
+}
+
+// A window's frame is put on the screen's area the least way, centred when
+// asked; one larger than the area starts at its top left.
+TEST(WindowPlacement, FramesGoOnTheAreaTheLeastWay) {
+    const QRect area(0, 0, 1366, 768);
+    struct Case {
+        QRect frame;
+        bool centre;
+        QPoint placed;
+    };
+    const Case cases[] = {
+        {{100, 50, 800, 600}, false, {100, 50}},     // on the area: stays
+        {{574, 434, 1038, 400}, false, {328, 368}},  // past the right and bottom edges
+        {{200, -30, 820, 530}, false, {200, 0}},     // title bar above the screen
+        {{-40, 100, 300, 200}, false, {0, 100}},
+        {{0, 0, 400, 300}, true, {483, 234}},
+        {{300, 200, 1500, 900}, false, {0, 0}},      // larger than the area
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui::framePlace(c.frame, area, c.centre), c.placed) << c.frame.x();
 }
 
 TEST(FormRegistry, BringUpRestoresAMinimisedWindowAndForgetsDeletedOnes) {
