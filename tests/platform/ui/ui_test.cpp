@@ -61,6 +61,29 @@ TEST(Dialogs, AMessageStaysInFrontOfAWindowThatStaysOnTop) {
     EXPECT_FALSE(shownOnTop());
 }
 
+// A short message is still as wide as its title with the program's name
+// that Qt adds to it, in the program's font as a title bar writes it
+// (bold), so the window manager does not cut it.
+TEST(Dialogs, AShortMessageIsWideEnoughForItsTitle) {
+    ui::setApplicationTitle(QStringLiteral("Kessup"));
+    int width = 0;
+    QFont bold;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                width = box->width();
+                bold = box->font();
+                box->done(0);
+            }
+    });
+    ui::ask(QStringLiteral("好"), ui::Buttons::Ok, QStringLiteral("提示"));
+    bold.setBold(true);
+    // The title bar's icon and three buttons take some four squares of the
+    // title's height.
+    const QFontMetrics metrics(bold);
+    EXPECT_GE(width, metrics.horizontalAdvance(QStringLiteral("提示 \u2014 Kessup")) + 4 * metrics.height());
+}
+
 // A window's frame is put on the screen's area the least way, centred when
 // asked; one larger than the area starts at its top left.
 TEST(WindowPlacement, FramesGoOnTheAreaTheLeastWay) {
