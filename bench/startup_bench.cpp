@@ -22,6 +22,7 @@
 #include "platform/os/process_setup.h"
 #include "platform/os/program_folder.h"
 #include "platform/os/single_instance.h"
+#include "platform/ui/column_fit.h"
 #include "platform/ui/control_characters.h"
 #include "platform/ui/window_placement.h"
 #include "platform/ui/dialogs.h"
@@ -86,6 +87,7 @@ void OstrandOnTheShop(benchmark::State& state) {
         os::installChineseTranslations(app);
         ui::refuseControlCharacters(app);
         ui::keepWindowsOnScreen(app);
+        ui::keepCellTextsWhole(app);
         std::unique_ptr<shell::OstrandStart> started = shell::startOstrand(app, ostrand::registerSubsystemForms);
         if (!started) {
             state.SkipWithError("start-up refused");

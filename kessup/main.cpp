@@ -1,5 +1,6 @@
 #include "cashier/kessup_start.h"
 #include "platform/os/process_setup.h"
+#include "platform/ui/column_fit.h"
 #include "platform/ui/control_characters.h"
 #include "platform/ui/guarded_application.h"
 #include "platform/ui/window_placement.h"
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     os::installChineseTranslations(app);
     ui::refuseControlCharacters(app);
     ui::keepWindowsOnScreen(app);
+    ui::keepCellTextsWhole(app);
     return cashier::runKessup(app);
 }

@@ -2,6 +2,7 @@
 #include "platform/os/process_setup.h"
 #include "platform/os/program_folder.h"
 #include "platform/os/single_instance.h"
+#include "platform/ui/column_fit.h"
 #include "platform/ui/control_characters.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_application.h"
@@ -18,6 +19,7 @@ int runTool(int argc, char** argv, const QString& title, const QString& instance
     os::installChineseTranslations(app);
     ui::refuseControlCharacters(app);
     ui::keepWindowsOnScreen(app);
+    ui::keepCellTextsWhole(app);
     ui::setApplicationTitle(title);
     if (shell::isNetworkPath(os::executablePath())) return 0;
     os::SingleInstance lock(instance);

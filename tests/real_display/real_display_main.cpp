@@ -1,4 +1,5 @@
 #include "platform/os/process_setup.h"
+#include "platform/ui/column_fit.h"
 #include "platform/ui/control_characters.h"
 #include "platform/ui/guarded_application.h"
 #include "platform/ui/window_placement.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     os::installChineseTranslations(app);
     ui::refuseControlCharacters(app);
     ui::keepWindowsOnScreen(app);
+    ui::keepCellTextsWhole(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
