@@ -19,7 +19,7 @@
 #include "platform/os/process_setup.h"
 #include "platform/os/program_folder.h"
 #include "platform/os/single_instance.h"
-#include "platform/ui/control_characters.h"
+#include "platform/ui/application_rules.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/data_ini.h"
@@ -68,7 +68,7 @@ void KessupOnTheShop(benchmark::State& state) {
         QElapsedTimer clock;
         clock.start();
         os::installChineseTranslations(app);
-        ui::refuseControlCharacters(app);
+        ui::installApplicationRules(app);
         std::unique_ptr<cashier::KessupStart> started = cashier::startKessup(app, {}, {});
         if (!started) {
             state.SkipWithError("start-up refused");

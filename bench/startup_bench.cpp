@@ -22,7 +22,7 @@
 #include "platform/os/process_setup.h"
 #include "platform/os/program_folder.h"
 #include "platform/os/single_instance.h"
-#include "platform/ui/control_characters.h"
+#include "platform/ui/application_rules.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/login_form.h"
@@ -83,7 +83,7 @@ void OstrandOnTheShop(benchmark::State& state) {
         clock.start();
         // As the program's main: its process set-up, then its start-up.
         os::installChineseTranslations(app);
-        ui::refuseControlCharacters(app);
+        ui::installApplicationRules(app);
         std::unique_ptr<shell::OstrandStart> started = shell::startOstrand(app, ostrand::registerSubsystemForms);
         if (!started) {
             state.SkipWithError("start-up refused");

@@ -1,8 +1,7 @@
 #include "cashier/kessup_start.h"
 #include "platform/os/process_setup.h"
-#include "platform/ui/control_characters.h"
+#include "platform/ui/application_rules.h"
 #include "platform/ui/guarded_application.h"
-#include "platform/ui/wheel_focus.h"
 
 int main(int argc, char** argv) {
     os::restrictNewFilesToOwner();
@@ -10,7 +9,6 @@ int main(int argc, char** argv) {
     os::keepOneMemoryPool();
     ui::GuardedApplication app(argc, argv);
     os::installChineseTranslations(app);
-    ui::refuseControlCharacters(app);
-    ui::listsTakeWheelOnlyWithFocus(app);
+    ui::installApplicationRules(app);
     return cashier::runKessup(app);
 }

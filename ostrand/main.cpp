@@ -1,8 +1,7 @@
 #include "platform/db/server_functions.h"
 #include "platform/os/process_setup.h"
-#include "platform/ui/control_characters.h"
+#include "platform/ui/application_rules.h"
 #include "platform/ui/guarded_application.h"
-#include "platform/ui/wheel_focus.h"
 #include "ostrand/ostrand_forms.h"
 #include "shell/move_command.h"
 #include "shell/server_schema.h"
@@ -45,7 +44,6 @@ int main(int argc, char** argv) {
     }
     ui::GuardedApplication app(argc, argv);
     os::installChineseTranslations(app);
-    ui::refuseControlCharacters(app);
-    ui::listsTakeWheelOnlyWithFocus(app);
+    ui::installApplicationRules(app);
     return shell::runOstrand(app, ostrand::registerSubsystemForms);
 }

@@ -74,8 +74,7 @@ TKeHuForm::TKeHuForm(shell::AppContext& context, QWidget* parent)
 }
 
 bool TKeHuForm::showPartnerView(bool suppliers) {
-    RzPanel4->setVisible(suppliers);
-    RzPanel3->setVisible(!suppliers);
+    setSupplierMode(suppliers);
     for (QComboBox* box : {RzComboBox2, RzComboBox7, RzComboBox6, RzComboBox1, RzComboBox8, RzComboBox9, RzComboBox10})
         box->setEditText(QString());
     if (!suppliers) return true;
@@ -137,9 +136,13 @@ void TKeHuForm::FormClose() {
             os::debugLog(QStringLiteral("partner grid layout %1 not saved").arg(QString::fromLatin1(kLayouts[i])));
 }
 
+// The panel that goes is hidden before the other shows: for a moment with
+// both the window grew to hold both, and kept that size.
 void TKeHuForm::setSupplierMode(bool suppliers) {
-    RzPanel4->setVisible(suppliers);
-    RzPanel3->setVisible(!suppliers);
+    QWidget* shown = suppliers ? RzPanel4 : RzPanel3;
+    QWidget* hidden = suppliers ? RzPanel3 : RzPanel4;
+    hidden->hide();
+    shown->show();
 }
 
 void TKeHuForm::RzBitBtn1Click() {

@@ -55,6 +55,18 @@ ui::DataGrid* partnerGrid(QWidget* parent, const char* name, int tab) {
     return grid;
 }
 
+// The side's buttons go two abreast, so that the side with its filters
+// fits a screen 768 high.
+void twoAbreast(QWidget* panel, std::initializer_list<QPushButton*> buttons) {
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int i = 0;
+    for (QPushButton* b : buttons) {
+        grid->addWidget(b, i / 2, i % 2);
+        ++i;
+    }
+}
+
 QComboBox* filterBox(QWidget* parent, const char* name) {
     auto* box = ui::editableCombo(parent, name);
     box->lineEdit()->setMaxLength(255);
@@ -132,24 +144,23 @@ void TKeHuForm::buildLayout() {
     FlatButton11 = button(RzPanel3, "FlatButton11", "全部客户积分汇总");
     FlatButton13 = button(RzPanel3, "FlatButton13", "欠款客户汇总表");
     FlatButton7 = button(RzPanel3, "FlatButton7", "客户欠款单数排名");
-    auto* customerButtons = new QVBoxLayout(RzPanel3);
-    customerButtons->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton* b : {FlatButton6, FlatButton3, FlatButton9, FlatButton11, FlatButton13, FlatButton7})
-        customerButtons->addWidget(b);
+    twoAbreast(RzPanel3, {FlatButton6, FlatButton3, FlatButton9, FlatButton11, FlatButton13, FlatButton7});
     RzPanel4 = named(new QFrame(this), "RzPanel4");
     Panel4 = named(new QFrame(RzPanel4), "Panel4");
     FlatButton2 = button(Panel4, "FlatButton2", "全部供应商往来余额");
     FlatButton4 = button(Panel4, "FlatButton4", "所选供应商批量结帐");
     FlatButton1 = button(Panel4, "FlatButton1", "供应商往来分析");
-    auto* supplierButtons = new QVBoxLayout(Panel4);
-    supplierButtons->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton* b : {FlatButton2, FlatButton4, FlatButton1}) supplierButtons->addWidget(b);
-    (new QVBoxLayout(RzPanel4))->addWidget(Panel4);
+    twoAbreast(Panel4, {FlatButton2, FlatButton4, FlatButton1});
+    auto* supplierPanel = new QVBoxLayout(RzPanel4);
+    supplierPanel->setContentsMargins(0, 0, 0, 0);
+    supplierPanel->addWidget(Panel4);
     RzPanel4->hide();
 
     buildBulkMenu();
     auto* side = new QVBoxLayout;
-    for (QPushButton* b : {FlatButton10, FlatButton14, FlatButton5, FlatButton12}) side->addWidget(b);
+    auto* partnerButtons = new QWidget(this);
+    twoAbreast(partnerButtons, {FlatButton10, FlatButton14, FlatButton5, FlatButton12});
+    side->addWidget(partnerButtons);
     side->addWidget(RzPanel3);
     side->addWidget(RzPanel4);
     side->addWidget(Panel6);

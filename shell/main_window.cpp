@@ -303,25 +303,10 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::FormResize() {
-    struct QuickButton {
-        const char* panel;
-        const char* button;
-        int left, top;
-    };
-    static constexpr QuickButton kQuickButtons[] = {
-        {"SalesPanel1", "FlatButton14", 72, 148},  {"SalesPanel1", "FlatButton16", 256, 148},
-        {"SalesPanel1", "FlatButton30", 440, 148}, {"JinHuoPanel1", "FlatButton23", 72, 148},
-        {"JinHuoPanel1", "FlatButton8", 256, 148}, {"JinHuoPanel1", "FlatButton6", 440, 148},
-        {"KucunPanel1", "FlatButton18", 72, 68},   {"KucunPanel1", "FlatButton11", 256, 68},
-        {"KucunPanel1", "FlatButton12", 440, 68},  {"KucunPanel1", "FlatButton9", 256, 220},
-        {"CaiwuPanel1", "FlatButton19", 56, 156},  {"CaiwuPanel1", "FlatButton7", 240, 156},
-        {"CaiwuPanel1", "FlatButton20", 424, 156}, {"SysPanel1", "FlatButton17", 143, 150},
-        {"SysPanel1", "FlatButton15", 320, 150},
-    };
-    for (const QuickButton& q : kQuickButtons) {
+    for (const shell::QuickButtonPlace& q : shell::quickButtonPlaces()) {
         auto* panel = findChild<QWidget*>(QString::fromLatin1(q.panel));
         auto* button = panel ? panel->findChild<QWidget*>(QString::fromLatin1(q.button)) : nullptr;
-        if (button) button->move(shell::quickButtonPosition(panel->size(), {q.left, q.top}));
+        if (button) button->move(shell::quickButtonPosition(panel->size(), q.units));
     }
 }
 
@@ -406,6 +391,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // The other watched widgets are the quick-button panels.
+    if (event->type() == QEvent::Resize && watched != Image2) FormResize();
     if (watched == Image2) {
         if (event->type() == QEvent::MouseButtonDblClick) Image1DblClick();
         if (event->type() == QEvent::MouseButtonRelease)

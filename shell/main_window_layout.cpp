@@ -2,6 +2,7 @@
 // and list panels, the sales panel, the quick list, the hidden lookup lists,
 // the main menu and the tray menu.
 #include "shell/main_window.h"
+#include "shell/main_window_logic.h"
 #include "shell/navigation.h"
 #include <QButtonGroup>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -50,9 +52,28 @@ QListWidget* groupList(const char* name, const std::vector<const char*>& items, 
     auto* list = named(new QListWidget(parent), name);
     list->setViewMode(QListView::IconMode);
     list->setFlow(QListView::LeftToRight);
+    // The tiles stay where they are put and are put again whenever the
+    // list's width changes, in cells as wide as the longest caption in this
+    // screen's font: an icon view lays its tiles out once, and one laid out
+    // while its group was hidden stacked them in one column, the lower ones
+    // reachable only by scrolling.
+    list->setMovement(QListView::Static);
+    list->setResizeMode(QListView::Adjust);
+    list->setWrapping(true);
     list->setFrameShape(QFrame::NoFrame);
-    for (const char* item : items)
+    const int icon = list->style()->pixelMetric(QStyle::PM_IconViewIconSize, nullptr, list);
+    list->setIconSize(QSize(icon, icon));
+    const QFontMetrics metrics(list->font());
+    int widest = icon;
+    for (const char* item : items) {
         new QListWidgetItem(list->style()->standardIcon(QStyle::SP_DirIcon), QString::fromUtf8(item), list);
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(item)));
+    }
+    const QSize cell(widest + 2 * metrics.height(), icon + 2 * metrics.height());
+    list->setGridSize(cell);
+    // The tiles of a group in one row, wholly shown.
+    list->setMinimumSize(cell.width() * int(items.size()) + 2 * list->frameWidth() + metrics.height(),
+                         cell.height() + 2 * list->frameWidth());
     return list;
 }
 
@@ -278,11 +299,11 @@ QWidget* TForm1::buildNavigation() {
         centreColumn->addWidget(*quickPanels[i], 1);
         *listPanels[i] = named(new QWidget(centre), groups[i].listPanel);
         (*listPanels[i])->setVisible(false);
-        (*listPanels[i])->setFixedHeight(110);
         auto* listLayout = new QVBoxLayout(*listPanels[i]);
         listLayout->setContentsMargins(0, 0, 0, 0);
         *lists[i] = groupList(groups[i].list, groups[i].listItems, *listPanels[i]);
         listLayout->addWidget(*lists[i]);
+        (*listPanels[i])->setFixedHeight((*lists[i])->minimumHeight());
         connect(*lists[i], &QListWidget::itemClicked, this, listHandlers[i]);
         connect(*lists[i], &QListWidget::itemDoubleClicked, this, listHandlers[i]);
         centreColumn->addWidget(*listPanels[i]);
@@ -314,9 +335,19 @@ QWidget* TForm1::buildNavigation() {
     for (const QuickButton& q : quickButtons) {
         auto* button = named(new QToolButton(q.panel), q.name);
         button->setText(QString::fromUtf8(q.caption));
-        button->setFixedSize(110, 80);
+        button->setFixedSize(shell::kQuickButtonSize);
         connect(button, &QToolButton::clicked, this, q.click);
         *q.member = button;
+    }
+    // Each panel places its buttons whenever its size changes, a panel just
+    // shown included (the window's own size has not changed then), and is
+    // never so small that they lie on one another.
+    for (QWidget** panel : quickPanels) {
+        std::vector<QPoint> units;
+        for (const shell::QuickButtonPlace& place : shell::quickButtonPlaces())
+            if ((*panel)->objectName() == QLatin1String(place.panel)) units.push_back(place.units);
+        (*panel)->setMinimumSize(shell::quickPanelMinimum(units, shell::kQuickButtonSize));
+        (*panel)->installEventFilter(this);
     }
     row->addWidget(centre, 1);
 

@@ -2,10 +2,9 @@
 #include "platform/os/process_setup.h"
 #include "platform/os/program_folder.h"
 #include "platform/os/single_instance.h"
-#include "platform/ui/control_characters.h"
+#include "platform/ui/application_rules.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_application.h"
-#include "platform/ui/wheel_focus.h"
 #include "shell/login_logic.h"
 
 namespace tools {
@@ -16,8 +15,7 @@ int runTool(int argc, char** argv, const QString& title, const QString& instance
     os::keepFreedMemory();
     ui::GuardedApplication app(argc, argv);
     os::installChineseTranslations(app);
-    ui::refuseControlCharacters(app);
-    ui::listsTakeWheelOnlyWithFocus(app);
+    ui::installApplicationRules(app);
     ui::setApplicationTitle(title);
     if (shell::isNetworkPath(os::executablePath())) return 0;
     os::SingleInstance lock(instance);

@@ -5,6 +5,7 @@
 #include "platform/files/gbk_ini.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/column_fit.h"
 #include "platform/ui/grid_footer.h"
 #include "platform/ui/printers.h"
 
@@ -53,6 +54,12 @@ DataGrid::DataGrid(QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int column, int, int size) { columnResized(column, size); });
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumnSettings);
+    // New rows in the same columns: the first screen's are measured again.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
+        if (first >= kMeasuredRows) return;
+        measureColumns();
+        fitColumns();
+    });
 }
 
 void DataGrid::setColumns(const QStringList& fields) {
@@ -142,6 +149,8 @@ int DataGrid::currentRecord() const {
 
 void DataGrid::setColumnTitle(const QString& field, const QString& title) {
     model_->setTitle(field, title);
+    measureColumns();
+    fitColumns();
 }
 
 void DataGrid::setColumnWidth(const QString& field, int width) {
@@ -193,6 +202,7 @@ void DataGrid::columnResized(int column, int size) {
     if (adjusting_ || size <= 0) return;
     if (!autoFit_) {
         widths_.insert(model_->columnField(column).toLower(), size);
+        sizedByHand_.insert(model_->columnField(column).toLower());
         return;
     }
     // The operator dragged a column wider or narrower: the widths as they
@@ -209,12 +219,26 @@ void DataGrid::applyColumnSettings() {
             QTableView::setColumnWidth(c, *w);
         setColumnHidden(c, !visible_.value(key, true));
     }
+    measureColumns();
     fitColumns();
 }
 
+void DataGrid::measureColumns() {
+    const int last = std::min(model_->rowCount(), kMeasuredRows) - 1;
+    needed_.clear();
+    for (int c = 0; c < model_->columnCount(); ++c) needed_ << ui::neededWidth(this, c, 0, last);
+}
+
 void DataGrid::fitColumns() {
-    if (!autoFit_) return;
+    const QScopedValueRollback adjusting(adjusting_, true);
     QHeaderView* header = horizontalHeader();
+    if (!autoFit_) {
+        for (int c = 0; c < model_->columnCount(); ++c)
+            if (!isColumnHidden(c) && !sizedByHand_.contains(model_->columnField(c).toLower()) &&
+                columnWidth(c) < neededWidth(c))
+                QTableView::setColumnWidth(c, neededWidth(c));
+        return;
+    }
     std::vector<std::pair<int, int>> shown;  // column, its share
     qint64 total = 0;
     for (int v = 0; v < header->count(); ++v) {
@@ -228,15 +252,45 @@ void DataGrid::fitColumns() {
     if (shown.empty() || total <= 0 || room <= 0) return;
     // Each column gets its share of the room; the last takes what rounding
     // leaves, so the columns end exactly at the right edge.
-    const QScopedValueRollback adjusting(adjusting_, true);
+    std::vector<int> widths;
     int used = 0;
     for (size_t i = 0; i < shown.size(); ++i) {
-        int width = i + 1 == shown.size() ? room - used
-                                          : int(shown[i].second * qint64(room) / total);
+        int width = i + 1 == shown.size() ? room - used : int(shown[i].second * qint64(room) / total);
         width = std::max(width, header->minimumSectionSize());
-        header->resizeSection(shown[i].first, width);
+        widths.push_back(width);
         used += width;
     }
+    // A column narrower than it needs gets what it needs, from the room the
+    // others have beyond theirs, in proportion to it; where that room is too
+    // little the columns run past the right edge.
+    qint64 lacking = 0, spare = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const int need = neededWidth(shown[i].first);
+        if (widths[i] < need)
+            lacking += need - widths[i];
+        else
+            spare += widths[i] - need;
+    }
+    if (lacking > 0) {
+        const qint64 taken = std::min(lacking, spare);
+        qint64 left = taken;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const int need = neededWidth(shown[i].first);
+            if (widths[i] < need) {
+                widths[i] = need;
+            } else if (spare > 0) {
+                const int give = int((widths[i] - need) * taken / spare);
+                widths[i] -= give;
+                left -= give;
+            }
+        }
+        for (size_t i = shown.size(); i-- > 0 && left > 0;) {
+            const int give = int(std::min<qint64>(left, widths[i] - neededWidth(shown[i].first)));
+            widths[i] -= give;
+            left -= give;
+        }
+    }
+    for (size_t i = 0; i < shown.size(); ++i) header->resizeSection(shown[i].first, widths[i]);
 }
 
 bool DataGrid::saveLayout(const QString& name) const {

@@ -3,6 +3,8 @@
 #include "platform/ui/grid_model.h"
 #include "platform/ui/grid_print.h"
 #include <QHash>
+#include <QList>
+#include <QSet>
 #include <functional>
 
 class QPrinter;
@@ -72,6 +74,11 @@ public:
     QString footerValue(const QString& field) const;
     // Scales the shown columns to fill the grid's width whenever it changes.
     void setAutoFitColumns(bool on);
+    // Whatever width a column is given, it is shown no narrower than its
+    // title and its first rows' texts need (ui::neededWidth: a date, a time
+    // or a barcode is not cut). A column the person sizes by hand keeps that
+    // size while the columns do not fit themselves to the grid.
+    int neededWidth(int column) const { return needed_.value(column); }
 
     // Column order, widths and visibility, in the section `name` of
     // data/dbgirdset.ini in the program folder. Saving rewrites the section;
@@ -97,6 +104,7 @@ private:
     void columnResized(int column, int size);
     void applyColumnSettings();
     void fitColumns();
+    void measureColumns();
     void fetchBatch();
 
     GridModel* model_;
@@ -107,6 +115,8 @@ private:
     // grid's width, the widths are their shares of it.
     QHash<QString, int> widths_;
     QHash<QString, bool> visible_;
+    QSet<QString> sizedByHand_;  // by lower-case field name
+    QList<int> needed_;          // by column: what its title and first rows need
     bool autoFit_ = false;
     bool adjusting_ = false;  // the grid itself is sizing columns
 };

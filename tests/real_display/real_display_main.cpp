@@ -1,7 +1,6 @@
 #include "platform/os/process_setup.h"
-#include "platform/ui/control_characters.h"
+#include "platform/ui/application_rules.h"
 #include "platform/ui/guarded_application.h"
-#include "platform/ui/wheel_focus.h"
 #include <gtest/gtest.h>
 
 // The programs run here as their mains run them: under the application
@@ -11,8 +10,7 @@
 int main(int argc, char** argv) {
     ui::GuardedApplication app(argc, argv);
     os::installChineseTranslations(app);
-    ui::refuseControlCharacters(app);
-    ui::listsTakeWheelOnlyWithFocus(app);
+    ui::installApplicationRules(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -151,14 +151,26 @@ QWidget* focusWidget() {
     return onGui([] { return QApplication::focusWidget(); });
 }
 
+namespace {
+
+// The frame as the window system has it: a widget's own idea of its frame
+// stays what it was when Qt last saw the window move, which may be before
+// the window manager framed it.
+QRect frameOf(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    return handle ? handle->frameGeometry() : window->frameGeometry();
+}
+
+}  // namespace
+
 QRect frameOnScreen(const QWidget* window) {
-    return onGui([window] { return window->frameGeometry(); });
+    return onGui([window] { return frameOf(window); });
 }
 
 bool wholeOnScreen(const QWidget* window) {
     return onGui([window] {
         const QScreen* shown = window->screen();
-        return shown && shown->geometry().contains(window->frameGeometry());
+        return shown && shown->geometry().contains(frameOf(window));
     });
 }
 

@@ -13,6 +13,8 @@
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
+#include <QListWidget>
+#include <QToolButton>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
@@ -334,6 +336,36 @@ TEST_F(MainWindowTest, QuickButtonsKeepTheirDesignPlaces) {
     EXPECT_EQ(shell::quickButtonPosition({581, 393}, {440, 148}), QPoint(440, 148));
     EXPECT_EQ(shell::quickButtonPosition({1162, 786}, {256, 220}), QPoint(512, 440));
     EXPECT_EQ(shell::quickButtonPosition({290, 196}, {72, 68}), QPoint(36, 34));
+}
+
+// Whatever size the window has, each group's quick buttons lie within their
+// panel and apart, from the first showing of the group on, and its tiles
+// all show in one row.
+TEST_F(MainWindowTest, EveryGroupShowsItsQuickButtonsApartAndAllItsTiles) {
+    auto f = loggedIn();
+    f->show();
+    void (TForm1::*groups[])() = {&TForm1::FlatButton1Click, &TForm1::FlatButton3Click, &TForm1::FlatButton2Click,
+                                  &TForm1::FlatButton5Click, &TForm1::FlatButton4Click};
+    QWidget* panels[] = {f->JinHuoPanel1, f->SalesPanel1, f->KucunPanel1, f->CaiwuPanel1, f->SysPanel1};
+    QListWidget* lists[] = {f->JinhuoList1, f->SalesList1, f->KucunList1, f->CaiwuList1, f->Qitalist1};
+    for (const QSize size : {QSize(1024, 700), QSize(1, 1)}) {
+        f->resize(size);
+        for (int g = 0; g < 5; ++g) {
+            SCOPED_TRACE(panels[g]->objectName().toStdString() + (size.width() == 1 ? " at the smallest" : ""));
+            (f.get()->*groups[g])();
+            QApplication::processEvents();
+            const QList<QToolButton*> buttons = panels[g]->findChildren<QToolButton*>();
+            for (const QToolButton* b : buttons) {
+                EXPECT_TRUE(panels[g]->rect().contains(b->geometry())) << b->text().toStdString();
+                for (const QToolButton* other : buttons)
+                    EXPECT_TRUE(b == other || !b->geometry().intersects(other->geometry()))
+                        << b->text().toStdString() << " on " << other->text().toStdString();
+            }
+            for (int i = 0; i < lists[g]->count(); ++i)
+                EXPECT_TRUE(lists[g]->viewport()->rect().contains(lists[g]->visualItemRect(lists[g]->item(i))))
+                    << lists[g]->item(i)->text().toStdString();
+        }
+    }
 }
 
 TEST_F(MainWindowTest, BannerPictureIsChosenAndClearedOnlyWithoutRebranding) {

@@ -3,10 +3,16 @@
 #include "platform/files/gbk_ini.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/gbk.h"
+#include "platform/ui/column_fit.h"
 #include "platform/ui/data_grid.h"
 #include <QDir>
 #include <QFile>
+#include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -134,7 +140,8 @@ TEST(DataGrid, DesignedColumnsShowBeforeRowsAndKeepTheirLayoutAcrossLoads) {
                  Rows{{qint64(1), "2024-03-05 09:05:07", "登录系统", "管理员"}});
     EXPECT_TRUE(grid.isColumnHidden(0));
     EXPECT_EQ(grid.horizontalHeader()->visualIndex(2), 0);
-    EXPECT_EQ(grid.columnWidth(2), 120);
+    // The designed width, or more where this screen's font needs more for the time.
+    EXPECT_EQ(grid.columnWidth(2), std::max(120, grid.neededWidth(2)));
     EXPECT_EQ(shown(grid, "操作员"), QStringList({"管理员"}));
     // A field no column shows is still there; a field the rows lack is empty.
     EXPECT_EQ(grid.value(0, QStringLiteral("操作")), QVariant("登录系统"));
@@ -224,6 +231,83 @@ TEST(DataGrid, FitsColumnsToItsWidthKeepingTheirShares) {
     // not drift with rounding.
     widthsAt(500);
     EXPECT_EQ(widthsAt(1200), wide);
+}
+
+namespace {
+
+// Whether the cell shows its text whole: its delegate asks for no more
+// width than the column has.
+bool shownWhole(ui::DataGrid& grid, int row, int column) {
+    QStyleOptionViewItem option;
+    option.initFrom(grid.viewport());
+    option.widget = &grid;
+    const QModelIndex index = grid.model()->index(row, column);
+    return grid.itemDelegateForIndex(index)->sizeHint(option, index).width() <= grid.columnWidth(column);
+}
+
+}  // namespace
+
+// Dates, times and barcodes show whole in columns designed narrower, with
+// the columns fitted to the grid or not, whatever font this screen has; a
+// long note is still cut, and a column the person narrows stays so.
+TEST(DataGrid, ShowsDatesTimesAndBarcodesWhole) {
+    const QStringList fields = {"起时", "条码", "短日期", "备注"};
+    const Rows rows{{QStringLiteral("2024-03-05 09:05:07"), QStringLiteral("6928804011111"),
+                     QStringLiteral("2024-03-05"), QString(60, u'备')}};
+    for (const bool fitted : {false, true}) {
+        SCOPED_TRACE(fitted ? "fitted to the grid" : "as designed");
+        ui::DataGrid grid;
+        grid.setColumns(fields);
+        for (const QString& field : fields) grid.setColumnWidth(field, 62);
+        grid.setAutoFitColumns(fitted);
+        grid.resize(700, 300);
+        grid.show();
+        grid.setRows(fields, Rows(rows));
+        QCoreApplication::processEvents();
+        for (int c = 0; c < 3; ++c) EXPECT_TRUE(shownWhole(grid, 0, c)) << fields[c].toStdString();
+        EXPECT_FALSE(shownWhole(grid, 0, 3));
+        if (fitted) {
+            // The columns still end at the grid's right edge.
+            int total = 0;
+            for (int c = 0; c < 4; ++c) total += grid.columnWidth(c);
+            EXPECT_EQ(total, grid.viewport()->width());
+        } else {
+            grid.horizontalHeader()->resizeSection(1, 40);
+            grid.setRows(fields, Rows(rows));
+            EXPECT_EQ(grid.columnWidth(1), 40);
+        }
+    }
+}
+
+// A line grid (any table view but the list grids) widens a column for a
+// barcode scanned into a line or a date typed into it, and never narrows
+// it; a column that stretches with the grid is left to it.
+TEST(LineGrid, WidensAColumnForTextsAddedOrChanged) {
+    ui::keepCellTextsWhole(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    QStandardItemModel lines(0, 3);
+    lines.setHorizontalHeaderLabels({QStringLiteral("条码"), QStringLiteral("日期"), QStringLiteral("品名")});
+    QTableView grid;
+    grid.setModel(&lines);
+    for (int c = 0; c < 3; ++c) grid.setColumnWidth(c, 40);
+    grid.show();
+    const auto whole = [&grid, &lines](int row, int column) {
+        QStyleOptionViewItem option;
+        option.initFrom(grid.viewport());
+        option.widget = &grid;
+        const QModelIndex index = lines.index(row, column);
+        return grid.itemDelegateForIndex(index)->sizeHint(option, index).width() <= grid.columnWidth(column);
+    };
+    lines.appendRow({new QStandardItem(QStringLiteral("6928804011111")), new QStandardItem(), new QStandardItem()});
+    EXPECT_TRUE(whole(0, 0));
+    lines.setData(lines.index(0, 1), QStringLiteral("2024-03-05 09:05:07"));
+    EXPECT_TRUE(whole(0, 1));
+    const int barcodeWidth = grid.columnWidth(0);
+    lines.setData(lines.index(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(grid.columnWidth(0), barcodeWidth);
+    grid.horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    const int stretched = grid.columnWidth(2);
+    lines.setData(lines.index(0, 2), QString(40, u'衬'));
+    EXPECT_EQ(grid.columnWidth(2), stretched);
 }
 
 TEST(DataGrid, LayoutsRoundTripThroughTheGbkLayoutFile) {

@@ -5,6 +5,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/wheel_focus.h"
+#include "platform/ui/window_placement.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -64,6 +65,49 @@ TEST(Dialogs, AMessageStaysInFrontOfAWindowThatStaysOnTop) {
     EXPECT_TRUE(shownOnTop());
     checkout.hide();
     EXPECT_FALSE(shownOnTop());
+}
+
+// A short message is still as wide as its title with the program's name
+// that Qt adds to it, in the program's font as a title bar writes it
+// (bold), so the window manager does not cut it.
+TEST(Dialogs, AShortMessageIsWideEnoughForItsTitle) {
+    ui::setApplicationTitle(QStringLiteral("Kessup"));
+    int width = 0;
+    QFont bold;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                width = box->width();
+                bold = box->font();
+                box->done(0);
+            }
+    });
+    ui::ask(QStringLiteral("好"), ui::Buttons::Ok, QStringLiteral("提示"));
+    bold.setBold(true);
+    // The title bar's icon and three buttons take some four squares of the
+    // title's height.
+    const QFontMetrics metrics(bold);
+    EXPECT_GE(width, metrics.horizontalAdvance(QStringLiteral("提示 \u2014 Kessup")) + 4 * metrics.height());
+}
+
+// A window's frame is put on the screen's area the least way, centred when
+// asked; one larger than the area starts at its top left.
+TEST(WindowPlacement, FramesGoOnTheAreaTheLeastWay) {
+    const QRect area(0, 0, 1366, 768);
+    struct Case {
+        QRect frame;
+        bool centre;
+        QPoint placed;
+    };
+    const Case cases[] = {
+        {{100, 50, 800, 600}, false, {100, 50}},     // on the area: stays
+        {{574, 434, 1038, 400}, false, {328, 368}},  // past the right and bottom edges
+        {{200, -30, 820, 530}, false, {200, 0}},     // title bar above the screen
+        {{-40, 100, 300, 200}, false, {0, 100}},
+        {{0, 0, 400, 300}, true, {483, 234}},
+        {{300, 200, 1500, 900}, false, {0, 0}},      // larger than the area
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui::framePlace(c.frame, area, c.centre), c.placed) << c.frame.x();
 }
 
 TEST(FormRegistry, BringUpRestoresAMinimisedWindowAndForgetsDeletedOnes) {

@@ -1,0 +1,14 @@
+#pragma once
+
+class QApplication;
+
+namespace ui {
+
+// The rules every program's windows keep, installed once at the start of
+// each program's main (and of the tests and benchmarks that run a program
+// as its main does): no control character typed or pasted into a text box,
+// a list box turned by the wheel only with the focus, every window fitted
+// wholly onto its screen, and cell texts shown whole.
+void installApplicationRules(QApplication& app);
+
+}  // namespace ui

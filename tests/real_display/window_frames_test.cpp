@@ -1,0 +1,442 @@
+#include "shell/app_context.h"
+#include "tests/real_display/back_office_desk.h"
+#include "tests/real_display/till_counter.h"
+#include <QAbstractItemDelegate>
+#include <QAction>
+#include <QDialog>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QToolButton>
+#include <QWindow>
+#include <map>
+
+// Every window of the back office and the till, opened from its menu, tile,
+// button or key on a 1366×768 screen under a window manager: each lies
+// wholly on the screen, title bar included, and its grids show their dates,
+// times, numbers and codes whole. The main window's group lists show all
+// their tiles, each of which opens its page.
+namespace {
+
+using namespace screen;
+using xinput::key;
+
+bool framedKind(const QWidget* w) {
+    return w->isWindow() && !w->windowFlags().testFlag(Qt::FramelessWindowHint) &&
+           (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog);
+}
+
+// The program's windows on the screen, dialogs and messages included.
+QWidgetList shownWindows() {
+    return onGui([] {
+        QWidgetList shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && framedKind(w)) shown << w;
+        return shown;
+    });
+}
+
+// The window manager has put `window` on the screen in its frame.
+bool onScreenInFrame(const QWidget* window) {
+    return window->windowHandle() && window->windowHandle()->isExposed() &&
+           window->windowHandle()->frameMargins().top() > 0;
+}
+
+std::string describe(const QWidget* w) {
+    return onGui([w] {
+        const QRect f = w->windowHandle() ? w->windowHandle()->frameGeometry() : w->frameGeometry();
+        return QStringLiteral("%1 \"%2\" at %3,%4 %5×%6")
+            .arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle())
+            .arg(f.x())
+            .arg(f.y())
+            .arg(f.width())
+            .arg(f.height())
+            .toStdString();
+    });
+}
+
+// The cells on the first screen of `window`'s grids whose date, time,
+// number or code the column is too narrow for, as "title: text".
+QStringList cutCells(const QWidget* window) {
+    return onGui([window] {
+        static const QRegularExpression plain(QStringLiteral("^[-0-9A-Za-z.:/]+( [0-9:]+)?$"));
+        QStringList cut;
+        for (QTableView* grid : window->findChildren<QTableView*>()) {
+            if (!grid->isVisible() || !grid->model()) continue;
+            QStyleOptionViewItem option;
+            option.initFrom(grid->viewport());
+            option.widget = grid;
+            const QAbstractItemModel* model = grid->model();
+            for (int r = 0; r < std::min(model->rowCount(), 20); ++r)
+                for (int c = 0; c < model->columnCount(); ++c) {
+                    const QModelIndex cell = model->index(r, c);
+                    const QString text = cell.data().toString();
+                    if (grid->isColumnHidden(c) || !plain.match(text).hasMatch()) continue;
+                    if (grid->itemDelegateForIndex(cell)->sizeHint(option, cell).width() > grid->columnWidth(c))
+                        cut << model->headerData(c, Qt::Horizontal).toString() + QStringLiteral(": ") + text;
+                }
+        }
+        return cut;
+    });
+}
+
+// What a window or message that `open` brings to the screen shows: each
+// lies wholly on the screen; messages are answered with Enter.
+class WindowCheck {
+public:
+    explicit WindowCheck(QString entry) : entry_(std::move(entry)) {}
+
+    // The windows `open` brought, each checked, the messages answered.
+    QWidgetList open(const std::function<void()>& command) {
+        const QWidgetList before = shownWindows();
+        command();
+        QWidgetList opened;
+        for (int round = 0; round < 8; ++round) {
+            // After a message, what else comes comes at once.
+            const bool came = waitUntil([&] {
+                opened.clear();
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible() && framedKind(w) && !before.contains(w)) opened << w;
+                const QWidget* modal = QApplication::activeModalWidget();
+                if (modal && !before.contains(modal)) return onScreenInFrame(modal);
+                return !opened.isEmpty() && std::all_of(opened.begin(), opened.end(), onScreenInFrame);
+            }, round == 0 ? kWait : kWait / 10);
+            if (!came) break;
+            auto* message = onGui([&before]() -> QMessageBox* {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return box && !before.contains(box) ? box : nullptr;
+            });
+            if (!message) break;
+            check(message);
+            answer(message);
+            ++messages_;
+        }
+        opened = onGui([&before] {
+            QWidgetList still;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && framedKind(w) && !before.contains(w)) still << w;
+            return still;
+        });
+        for (QWidget* w : opened) check(w);
+        return opened;
+    }
+
+    // The messages `open` answered.
+    int messages() const { return messages_; }
+
+    // Checks a window on the screen now.
+    void check(QWidget* window) {
+        EXPECT_TRUE(waitUntil([window] { return onScreenInFrame(window); })) << at() << describe(window);
+        // A window the program moves onto the screen as it appears is given
+        // the moment that takes.
+        EXPECT_TRUE(waitUntil([window] { return wholeOnScreen(window); }))
+            << at() << describe(window) << " lies off the screen";
+        const QStringList cut = cutCells(window);
+        EXPECT_TRUE(cut.isEmpty()) << at() << describe(window) << " cuts " << cut.join(QStringLiteral(", ")).toStdString();
+    }
+
+    // Closes what `open` brought, as the person would; a question on the way
+    // is answered with Escape.
+    void close(const QWidgetList& windows) {
+        for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
+            const QPointer<QWidget> window = *w;
+            onGui([window] {
+                if (!window || !window->isVisible()) return;
+                if (auto* dialog = qobject_cast<QDialog*>(window.data()))
+                    QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+                else
+                    QMetaObject::invokeMethod(window.data(), &QWidget::close, Qt::QueuedConnection);
+            });
+            for (int round = 0; round < 4; ++round) {
+                if (waitUntil([window] { return !window || !window->isVisible(); }, kWait / 4)) break;
+                if (auto* box = onGui([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); })) {
+                    check(box);
+                    answer(box, QStringLiteral("Escape"));
+                }
+            }
+            if (onGui([window] { return window && window->isVisible(); })) {
+                ADD_FAILURE() << at() << describe(window) << " does not close";
+                onGui([window] { window->hide(); });
+            }
+        }
+    }
+
+private:
+    std::string at() const { return entry_.toStdString() + ": "; }
+
+    void answer(QWidget* box, const QString& key = QStringLiteral("Return")) {
+        const QPointer<QWidget> asked = box;
+        onGui([box] { box->activateWindow(); });
+        waitUntil([box] { return QApplication::activeWindow() == box; });
+        xinput::key(key);
+        if (!waitUntil([asked] { return asked.isNull() || !asked->isVisible(); }))
+            onGui([asked] {
+                if (auto* b = qobject_cast<QMessageBox*>(asked.data())) b->reject();
+            });
+    }
+
+    QString entry_;
+    int messages_ = 0;
+};
+
+// The back office on a shop with a saved sale, a cashier's shift record
+// and a cash account, so that the lists and reports opened show rows.
+class RealDisplayWindows : public BackOfficeDesk {
+protected:
+    void SetUp() override {
+        pf.exec(QStringLiteral(
+            "INSERT INTO 销售记录表 (单号,日期,时间,操作员,客户编号,客户名称,仓库,收款账户,价格类型,运费,优惠金额,"
+            "已付金额,客户支付,已清款,有效) VALUES "
+            "('XS1',date('now','localtime'),datetime('now','localtime'),'管理员','C1','Zhang','总仓库','现金','单价',0,0,0,"
+            "0,0,-1)"));
+        pf.exec(
+            QStringLiteral("INSERT INTO 销售记录明细表 (单号,商品编号,品名,单位,颜色,尺码,条码,批次,发货仓库,数量,单价,"
+                           "实价,进价,客户编号,客户名,有效,时间,短日期) VALUES "
+                           "('XS1','P1','衬衫','件','黑','M',:a,'','总仓库',1,25,25,10,'C1','Zhang',-1,"
+                           "datetime('now','localtime'),date('now','localtime'))"),
+            {{QStringLiteral("a"), kShirtCode}});
+        pf.exec(QStringLiteral("INSERT INTO 结算表 (时间,结算员,起时,止时,收费次数,总额) VALUES "
+                               "(datetime('now','localtime'),'管理员',datetime('now','localtime','-8 hours'),"
+                               "datetime('now','localtime'),1,25)"));
+        BackOfficeDesk::SetUp();
+    }
+
+    TForm1* main() const { return started->mainWindow.get(); }
+
+    template <class W = QWidget>
+    W* mainChild(const QString& name) const {
+        return onGui([this, name] { return main()->findChild<W*>(name); });
+    }
+
+    // Opens with `command`, checks, and closes again; the frames of the
+    // windows it opened, by class name.
+    std::map<QString, QRect> openCheckClose(const QString& entry, const std::function<void()>& command) {
+        WindowCheck check(entry);
+        const QWidgetList opened = check.open(command);
+        EXPECT_TRUE(!opened.isEmpty() || check.messages() > 0)
+            << entry.toStdString() << " opened nothing: " << whatIsShown().toStdString();
+        std::map<QString, QRect> frames;
+        for (QWidget* w : opened)
+            frames[QString::fromLatin1(w->metaObject()->className())] = frameOnScreen(w);
+        check.close(opened);
+        return frames;
+    }
+
+    // Opens a window with `command`, then in it and in each window the
+    // last step opened the control named next: a button is clicked, a grid's
+    // first row double-clicked. Each window on the way is checked; all are
+    // closed again at the end.
+    void openWithin(const QString& entry, const std::function<void()>& command, const QStringList& controls) {
+        std::vector<std::pair<WindowCheck, QWidgetList>> steps;
+        steps.emplace_back(WindowCheck(entry), QWidgetList());
+        steps.back().second = steps.back().first.open(command);
+        for (const QString& name : controls) {
+            QWidget* control = onGui([&steps, &name]() -> QWidget* {
+                for (QWidget* w : steps.back().second)
+                    if (QWidget* found = w->findChild<QWidget*>(name); found && found->isVisible()) return found;
+                return nullptr;
+            });
+            if (!control) {
+                ADD_FAILURE() << entry.toStdString() << ": no " << name.toStdString() << " in "
+                              << whatIsShown().toStdString() << "\nscreen: " << keepScreenshot().toStdString();
+                break;
+            }
+            const QString step = entry + QStringLiteral(" → ") + name;
+            steps.emplace_back(WindowCheck(step), QWidgetList());
+            steps.back().second = steps.back().first.open([control] {
+                if (auto* grid = qobject_cast<QAbstractItemView*>(control))
+                    xinput::doubleClick(onGui([grid] {
+                        return grid->viewport()->mapToGlobal(grid->visualRect(grid->model()->index(0, 0)).center());
+                    }));
+                else
+                    screen::click(control);
+            });
+            if (steps.back().second.isEmpty()) steps.pop_back();  // the step changed the window it is in
+        }
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) step->first.close(step->second);
+    }
+
+    void clickListItem(QListWidget* list, int row) {
+        screen::click(onGui([list, row] {
+            QListWidgetItem* item = list->item(row);
+            list->scrollToItem(item);
+            return list->viewport()->mapToGlobal(list->visualItemRect(item).center());
+        }));
+    }
+
+    // The tiles of the group's list that do not lie whole in the list.
+    static QStringList tilesNotShown(const QListWidget* list) {
+        return onGui([list] {
+            QStringList hidden;
+            for (int i = 0; i < list->count(); ++i)
+                if (!list->viewport()->rect().contains(list->visualItemRect(list->item(i))))
+                    hidden << list->item(i)->text();
+            return hidden;
+        });
+    }
+
+    // The quick buttons of a panel that stand partly outside it or on
+    // another one.
+    static QStringList misplacedButtons(const QWidget* panel) {
+        return onGui([panel] {
+            QStringList misplaced;
+            const QList<QToolButton*> buttons = panel->findChildren<QToolButton*>();
+            for (const QToolButton* b : buttons) {
+                if (!panel->rect().contains(b->geometry())) misplaced << b->text() + QStringLiteral(" outside");
+                for (const QToolButton* other : buttons)
+                    if (b < other && b->geometry().intersects(other->geometry()))
+                        misplaced << b->text() + QStringLiteral(" on ") + other->text();
+            }
+            return misplaced;
+        });
+    }
+};
+
+// The main menu's commands that end the program, start another one, open
+// something outside it or change the database wholesale: not opened here.
+const QStringList kNotOpened = {QStringLiteral("N237"), QStringLiteral("N70"),  QStringLiteral("MoveToServer"),
+                                QStringLiteral("N21"),  QStringLiteral("N36"),  QStringLiteral("N254"),
+                                QStringLiteral("N242"), QStringLiteral("N248"), QStringLiteral("N41"),
+                                QStringLiteral("N247"), QStringLiteral("N255"), QStringLiteral("N26"),
+                                QStringLiteral("N184")};
+
+QList<QAction*> menuCommands(const QMenuBar* bar) {
+    QList<QAction*> commands;
+    std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu())
+                walk(a->menu());
+            else if (!a->isSeparator() && !kNotOpened.contains(a->objectName()))
+                commands << a;
+        }
+    };
+    for (QAction* top : bar->actions())
+        if (top->menu()) walk(top->menu());
+    return commands;
+}
+
+TEST_F(RealDisplayWindows, EveryBackOfficeWindowOpensWhollyOnTheScreen) {
+    runScript([this] {
+        logIn();
+        EXPECT_TRUE(wholeOnScreen(mainWindow())) << describe(mainWindow());
+        std::map<QString, QRect> partnerFrames;
+
+        // Each group: its tiles all shown, each opening its page; its quick
+        // buttons apart; then the quick list's entries.
+        const char* const groupButtons[] = {"FlatButton1", "FlatButton3", "FlatButton2", "FlatButton5", "FlatButton4"};
+        const char* const lists[] = {"JinhuoList1", "SalesList1", "KucunList1", "CaiwuList1", "Qitalist1"};
+        const char* const quickPanels[] = {"JinHuoPanel1", "SalesPanel1", "KucunPanel1", "CaiwuPanel1", "SysPanel1"};
+        for (int g = 0; g < 5; ++g) {
+            screen::click(mainChild(QString::fromLatin1(groupButtons[g])));
+            auto* list = mainChild<QListWidget>(QString::fromLatin1(lists[g]));
+            require(QStringLiteral("the group %1 shown").arg(g), [list] { return list->isVisible(); });
+            settle();
+            EXPECT_EQ(tilesNotShown(list), QStringList()) << groupButtons[g];
+            QWidget* panel = mainChild(QString::fromLatin1(quickPanels[g]));
+            EXPECT_EQ(misplacedButtons(panel), QStringList()) << quickPanels[g];
+            const int tiles = onGui([list] { return list->count(); });
+            for (int t = 0; t < tiles; ++t) {
+                const QString tile = onGui([list, t] { return list->item(t)->text(); });
+                const auto frames = openCheckClose(tile, [&] { clickListItem(list, t); });
+                if (frames.count(QStringLiteral("TKeHuForm"))) partnerFrames[tile] = frames.at(QStringLiteral("TKeHuForm"));
+            }
+            const QList<QToolButton*> buttons = onGui([panel] { return panel->findChildren<QToolButton*>(); });
+            for (QToolButton* button : buttons) {
+                const QString caption = onGui([button] { return button->text(); });
+                if (caption == QStringLiteral("前台收银")) continue;  // ends the back office
+                const auto frames = openCheckClose(caption, [button] { screen::click(button); });
+                if (frames.count(QStringLiteral("TKeHuForm")))
+                    partnerFrames[caption] = frames.at(QStringLiteral("TKeHuForm"));
+            }
+            auto* quickList = mainChild<QListWidget>(QStringLiteral("ListView1"));
+            const int entries = onGui([quickList] { return quickList->count(); });
+            for (int e = 0; e < entries; ++e) {
+                const QString entry = onGui([quickList, e] { return quickList->item(e)->text(); });
+                if (entry == QStringLiteral("在线帮助") || entry == QStringLiteral("Tovrel")) continue;
+                openCheckClose(entry, [&] { clickListItem(quickList, e); });
+            }
+        }
+
+        // The main menu's commands.
+        const QList<QAction*> commands = onGui([this] { return menuCommands(main()->menuBar()); });
+        for (QAction* command : commands) {
+            const QString caption = onGui([command] { return command->text(); });
+            const auto frames = openCheckClose(caption, [command] {
+                onGui([command] { QMetaObject::invokeMethod(command, &QAction::trigger, Qt::QueuedConnection); });
+            });
+            if (frames.count(QStringLiteral("TKeHuForm"))) partnerFrames[caption] = frames.at(QStringLiteral("TKeHuForm"));
+        }
+
+        // Windows opened from within others: the shift records and a cash
+        // account's ledger with their dates and times, and the picker of a
+        // saved sale being edited, placed where a remembered position
+        // would put its title bar above the screen.
+        openWithin(QStringLiteral("下班结算记录"),
+                   [this] { onGui([this] { main()->findChild<QAction*>(QStringLiteral("N35"))->trigger(); }); },
+                   {QStringLiteral("FlatButton89")});
+        screen::click(mainChild(QStringLiteral("FlatButton5")));
+        openWithin(QStringLiteral("资金银行"), [this] { screen::click(mainChild(QStringLiteral("FlatButton20"))); },
+                   {QStringLiteral("FlatButton3")});
+        onGui([this] {
+            started->context->PickerLeft = 300;
+            started->context->PickerTop = -40;
+        });
+        screen::click(mainChild(QStringLiteral("FlatButton3")));
+        openWithin(
+            QStringLiteral("销售明细"),
+            [this] {
+                auto* list = mainChild<QListWidget>(QStringLiteral("SalesList1"));
+                clickListItem(list, 0);
+            },
+            {QStringLiteral("DBGrideh1"), QStringLiteral("ToolButton8"), QStringLiteral("ToolButton5")});
+
+        // The partner list keeps its size from one opening to the next,
+        // for suppliers and customers alike.
+        ASSERT_GE(partnerFrames.size(), 2u);
+        for (const auto& [entry, frame] : partnerFrames)
+            EXPECT_EQ(frame.size(), partnerFrames.begin()->second.size()) << entry.toStdString();
+    });
+}
+
+// The till's windows, each opened by its key as the cashier opens it: the
+// product picker, a new customer, the receipt's preview, the customer
+// search and the checkout, and a message of the till's own.
+class RealDisplayTillWindows : public TillCounter {};
+
+TEST_F(RealDisplayTillWindows, EveryTillWindowOpensWhollyOnTheScreen) {
+    runScript([this] {
+        logIn();
+        EXPECT_TRUE(wholeOnScreen(till)) << describe(till);
+        scanInto(kShirtCode, 1);
+        const std::pair<const char*, QStringList> entries[] = {
+            {"F1 商品选择", {QStringLiteral("F1")}},
+            {"Alt+B 新增客户", {QStringLiteral("alt+b")}},
+            {"Alt+P 打印预览", {QStringLiteral("alt+p")}},
+            {"F12 结帐", {QStringLiteral("F12")}},
+            {"End 清空", {QStringLiteral("End")}},
+        };
+        for (const auto& [entry, keys] : entries) {
+            WindowCheck check(QString::fromUtf8(entry));
+            const QWidgetList opened = check.open([&keys] { xinput::keys(keys); });
+            EXPECT_TRUE(!opened.isEmpty() || check.messages() > 0)
+                << entry << " opened nothing: " << whatIsShown().toStdString();
+            check.close(opened);
+            require(QStringLiteral("back at the till after ") + QString::fromUtf8(entry),
+                    [this] { return QApplication::activeWindow() == till; });
+            if (!onGui([this] { return till->RzButtonEdit2->hasFocus(); }))
+                screen::clickInto(onGui([this] { return static_cast<QWidget*>(till->RzButtonEdit2); }));
+        }
+        // F2 and a customer's code: the search lists it.
+        key(QStringLiteral("F2"));
+        require(QStringLiteral("the focus in the customer box"), [this] { return till->FlatEdit1->hasFocus(); });
+        WindowCheck search(QStringLiteral("F2 C1"));
+        search.close(search.open([] { xinput::scan(QStringLiteral("C1")); }));
+    });
+}
+
+}  // namespace
