@@ -128,7 +128,7 @@ Outcome restoreBackup(const QString& backupFile, const Operator& who,
     if (const QString server = shell::serverConnectionString(); !server.isEmpty())
         return restoreOnServer(server, backupFile, who, safetyCopyKept, progress);
     const QString failed = failedMessage();
-    const QString inUse = QStringLiteral("数据库文件正在使用中,请检查软件是否仍未关闭,操作失败！");
+    const QString inUse = shell::databaseInUseMessage();
     const QString live = livePath();
     // Nothing is copied into a network folder, nor kept beside the file there.
     if (db::onNetworkFileSystem(live)) return {false, shell::networkFolderMessage(QStringLiteral("data.mdb"))};
