@@ -341,13 +341,20 @@ void HeldDatabase::foldLog(bool leaveWal) {
         // stay the database.
         if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
             throw engineError(db_, path_);
+        // Leaving WAL mode first writes the log into the file, then changes
+        // one page, the header, which says the mode. Under a rollback
+        // journal a program stopped between that journal's writes would
+        // leave it hot beside the file, and no program that may only read
+        // could open the file until one that writes rolled it back. Without
+        // a journal the page goes into the file in one write: a stop at any
+        // moment leaves the file whole, in the one mode or the other.
         sqlite3_stmt* stmt = nullptr;
-        const char* sql = leaveWal ? "PRAGMA journal_mode=DELETE" : "PRAGMA wal_checkpoint(TRUNCATE)";
+        const char* sql = leaveWal ? "PRAGMA journal_mode=OFF" : "PRAGMA wal_checkpoint(TRUNCATE)";
         if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) throw engineError(db_, path_);
         const bool stepped = sqlite3_step(stmt) == SQLITE_ROW;
         // The mode the file is in now; the engine keeps WAL mode where it cannot leave it.
         const bool stillWal = leaveWal && stepped &&
-                              qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "delete") != 0;
+                              qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "off") != 0;
         sqlite3_finalize(stmt);
         if (!stepped) throw engineError(db_, path_);
         if (stillWal) throw DbError(QStringLiteral("The file stays in WAL mode.\n") + path_);
