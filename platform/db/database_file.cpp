@@ -363,17 +363,26 @@ void HeldDatabase::foldLog(bool leaveWal) {
     for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(path_ + QLatin1String(suffix));
 }
 
-bool HeldDatabase::keepUnderSecondName(const QString& keep) {
+bool HeldDatabase::keepUnderSecondName(const QString& keep, const QString& part) {
     foldLog(false);
-    const QString part = keep + QStringLiteral(".part");
     QFile::remove(part);
     if (::link(QFile::encodeName(path_).constData(), QFile::encodeName(part).constData()) != 0) return false;
     if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(keep).constData()) != 0) {
         QFile::remove(part);
         return false;
     }
+    // Where `keep` already was a name of the file (left by a run stopped
+    // before its swap), the rename leaves both names as they were.
+    QFile::remove(part);
     syncFolderOf(keep);
     return true;
+}
+
+bool HeldDatabase::isNamedBy(const QString& path) const {
+    struct stat held, named;
+    return ::stat(QFile::encodeName(path_).constData(), &held) == 0 &&
+           ::stat(QFile::encodeName(path).constData(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
 }
 
 void HeldDatabase::replaceWith(const QString& replacement) {

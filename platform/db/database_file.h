@@ -88,11 +88,15 @@ public:
     void copyInto(const QString& dest) const;
 
     // Gives the file, its write-ahead log written into it first, the second
-    // name `keep` (in place of an older `keep`). Once the file is replaced by
-    // replaceWith, `keep` is the old database whole, kept without copying a
-    // byte. False when the file system cannot give the file a second name
-    // there; nothing is changed then.
-    bool keepUnderSecondName(const QString& keep);
+    // name `keep` (in place of an older `keep`), made as `part` first and
+    // renamed, so that `keep` is always a whole file. Once the file is
+    // replaced by replaceWith, `keep` is the old database whole, kept without
+    // copying a byte. False when the file system cannot give the file a
+    // second name there; nothing is changed then.
+    bool keepUnderSecondName(const QString& keep, const QString& part);
+
+    // Whether `path` names the held file, under this name or another.
+    bool isNamedBy(const QString& path) const;
 
     // Puts the finished file `replacement` in place of the held file with
     // one rename, so a reader finds either the whole old file or the whole

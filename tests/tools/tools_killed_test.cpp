@@ -1,4 +1,4 @@
-// The compaction stopped dead at every moment of their work
+// The restore and the compaction stopped dead at every moment of their work
 // (each change they make to the data folder's files): the database is whole
 // and opens for a program that may only read, and the next run puts right
 // what the stopped one left.
@@ -6,6 +6,7 @@
 #include "tests/tools/killed_run.h"
 #include "tests/tools/tools_fixture.h"
 #include "tools/compact/compact_logic.h"
+#include "tools/restore/restore_logic.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +15,8 @@
 namespace {
 
 const QStringList kLive{"mark-1", "mark-2"};
+const QStringList kBackup{"mark-1"};
+const restore::Operator kAdmin{QStringLiteral("管理员"), QStringLiteral("486")};
 
 class KilledToolTest : public ToolsTest {
 protected:
@@ -63,6 +66,38 @@ protected:
         return found;
     }
 };
+
+TEST_F(KilledToolTest, ARestoreStoppedAtAnyMomentLeavesTheDatabaseWholeAndTheNextOneClearsUp) {
+    markLive(QStringLiteral("mark-1"));
+    backupAs(QStringLiteral("good.mdb"));
+    markLive(QStringLiteral("mark-2"));
+    const QHash<QString, QByteArray> before{{"data.mdb", liveBytes()},
+                                            {"good.mdb", bytesOf(pf.file("data/good.mdb"))}};
+    const auto work = [this] { return restore::restoreBackup(pf.file("data/good.mdb"), kAdmin, {}).done; };
+    for (int moment = 1;; ++moment) {
+        SCOPED_TRACE(moment);
+        ASSERT_LT(moment, 500) << "the restore does not end";
+        ASSERT_NO_FATAL_FAILURE(resetDataFolder(before));
+        const KilledRun run = runKilled(work, moment);
+        const QStringList marks = readOnlyMarks();
+        ASSERT_TRUE(marks == kLive || marks == kBackup) << marks.join(u',').toStdString();
+        if (run.finished) {
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_EQ(marks, kBackup);
+            EXPECT_EQ(dataFiles(), (QStringList{"data.mdb", "good.mdb", "old.mdb"}));
+            EXPECT_EQ(marksOf(pf.file("data/old.mdb")), kLive);
+            break;
+        }
+        const restore::Outcome next = restore::restoreBackup(pf.file("data/good.mdb"), kAdmin, {});
+        db::Connection::closeAll();
+        ASSERT_TRUE(next.done) << next.message.toStdString();
+        ASSERT_EQ(dataFiles(), (QStringList{"data.mdb", "good.mdb", "old.mdb"}));
+        ASSERT_EQ(marksOf(pf.databasePath()), kBackup);
+        // What the stopped run found live, or what it had put in place.
+        const QStringList kept = marksOf(pf.file("data/old.mdb"));
+        ASSERT_TRUE(kept == kLive || kept == kBackup) << kept.join(u',').toStdString();
+    }
+}
 
 TEST_F(KilledToolTest, ACompactionStoppedAtAnyMomentLeavesTheDatabaseWholeAndTheNextOneClearsUp) {
     markLive(QStringLiteral("mark-1"));
