@@ -236,6 +236,7 @@ TEST_F(CompactTest, DamageIsReportedAndNothingReplaced) {
 // A text file or an empty file in place of the database, or one that
 // cannot be written, is refused in plain words, with nothing made beside it.
 TEST_F(CompactTest, ATextFileOrAnUnwritableFileIsRefusedInPlainWords) {
+    if (runAgainBoundByPermissions()) return;
     for (const QByteArray& bytes : {QStringLiteral("这不是数据库，只是一段文字。\n").toUtf8(), QByteArray()}) {
         SCOPED_TRACE(bytes.size());
         db::Connection::closeAll();
@@ -259,7 +260,7 @@ TEST_F(CompactTest, ATextFileOrAnUnwritableFileIsRefusedInPlainWords) {
     db::Connection::closeAll();
     const QByteArray before = bytesOf(other.databasePath());
     const ReadOnlyFile readOnly(other.databasePath());
-    if (!readOnly.applied()) GTEST_SKIP() << "this process may write whatever it likes here";
+    ASSERT_TRUE(readOnly.applied());
     EXPECT_EQ(compact::compactDatabase().message,
               QStringLiteral("数据库文件 data.mdb 不能写入（只读或没有写入权限），请去掉文件的只读属性或给予写入权限后再打开软件。"));
     EXPECT_EQ(bytesOf(other.databasePath()), before);

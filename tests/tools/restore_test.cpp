@@ -287,6 +287,7 @@ TEST_F(RestoreTest, NoRestoreWithoutASafetyCopy) {
 // renamed in, cannot be written) is named so before anything is checked,
 // said or copied.
 TEST_F(RestoreTest, AnUnwritableDatabaseIsRefusedBeforeAnythingIsDone) {
+    if (runAgainBoundByPermissions()) return;
     markLive(QStringLiteral("mark-live"));
     backupAs(QStringLiteral("good.mdb"));
     const QByteArray before = liveBytes();
@@ -294,7 +295,7 @@ TEST_F(RestoreTest, AnUnwritableDatabaseIsRefusedBeforeAnythingIsDone) {
         SCOPED_TRACE(unwritable.toStdString());
         {
             const ReadOnlyFile readOnly(unwritable);
-            if (!readOnly.applied()) GTEST_SKIP() << "this process may write whatever it likes here";
+            ASSERT_TRUE(readOnly.applied());
             const restore::Outcome outcome = restoreFile(QStringLiteral("good.mdb"));
             EXPECT_FALSE(outcome.done);
             EXPECT_EQ(outcome.message, QStringLiteral("数据库文件 data.mdb 不能写入（只读或没有写入权限），"
