@@ -95,40 +95,56 @@ inventory::StockViewFilter oneYear() {
     return year;
 }
 
+// The year's statement stepped through by the engine alone, its values bound
+// as a query binds them, without reading the rows: how many there are.
+int stepThrough(const inventory::StockViewStatement& s) {
+    const QByteArray sql = s.sql.toUtf8();
+    sqlite3* db = db::Connection::shared(benchShopFile())->handle();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
+    for (auto it = s.params.begin(); it != s.params.end(); ++it) {
+        const QVariant& v = it.value();
+        const QByteArray text = (v.typeId() == QMetaType::QDateTime
+                                     ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                 : v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("yyyy-MM-dd"))
+                                                                  : v.toString())
+                                    .toUtf8();
+        sqlite3_bind_text(stmt, sqlite3_bind_parameter_index(stmt, (u':' + it.key()).toUtf8().constData()),
+                          text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    int rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) ++rows;
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+// The two below are timed as a second look at the year: the first one in a
+// process pays for the year's lines coming into its memory (the file's pages
+// mapped, the page cache filled: tens of thousands of page faults), whichever
+// reads them, and in a run of the whole target the view came first, so it
+// bore that alone and the engine's figure did not.
 void StockViewOneYear(benchmark::State& state) {
     const inventory::StockViewFilter year = oneYear();
+    stepThrough(inventory::stockViewStatement(year, shownCosts()));
     for (auto _ : state) {
+        const long faults = minorFaults();
         db::Query q;
         inventory::openStockView(q, benchShopFile(), year, shownCosts());
         state.counters["rows"] = q.recordCount();
+        state.counters["faults"] = double(minorFaults() - faults);
     }
 }
 BENCHMARK(StockViewOneYear)->Unit(benchmark::kMillisecond);
 
 // The same statement stepped through by the engine alone on the same
-// connection, its values bound as the query binds them, without reading the
-// rows into a query: the least the figure above can take.
+// connection: the least the figure above can take.
 void StockViewOneYearEngineOnly(benchmark::State& state) {
     const inventory::StockViewStatement s = inventory::stockViewStatement(oneYear(), shownCosts());
-    const QByteArray sql = s.sql.toUtf8();
-    sqlite3* db = db::Connection::shared(benchShopFile())->handle();
+    stepThrough(s);
     for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
-        for (auto it = s.params.begin(); it != s.params.end(); ++it) {
-            const QVariant& v = it.value();
-            const QByteArray text = (v.typeId() == QMetaType::QDateTime
-                                         ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                                     : v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("yyyy-MM-dd"))
-                                                                      : v.toString())
-                                        .toUtf8();
-            sqlite3_bind_text(stmt, sqlite3_bind_parameter_index(stmt, (u':' + it.key()).toUtf8().constData()),
-                              text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
-        int rows = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) ++rows;
-        sqlite3_finalize(stmt);
-        state.counters["rows"] = rows;
+        const long faults = minorFaults();
+        state.counters["rows"] = stepThrough(s);
+        state.counters["faults"] = double(minorFaults() - faults);
     }
 }
 BENCHMARK(StockViewOneYearEngineOnly)->Unit(benchmark::kMillisecond);

@@ -118,6 +118,10 @@ QString missingDatabaseMessage() {
     return QStringLiteral("DATA文件夹里面的data.mdb文件不存在，请尝试手动Kastrel，或者使用[Dalvren]程序");
 }
 
+QString databaseInUseMessage() {
+    return QStringLiteral("数据库文件正在使用中,请检查软件是否仍未关闭,操作失败！");
+}
+
 QString unopenedDatabaseMessage(const QString& shownName, const db::DbError& error) {
     // A server's failure names the server, not a file.
     if (error.kind() == db::DbError::Kind::Server) return error.message();

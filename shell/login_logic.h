@@ -91,6 +91,9 @@ QString networkFolderMessage(const QString& shownName);
 
 // What every program says when data/data.mdb is not there.
 QString missingDatabaseMessage();
+// What the maintenance tools say when another program has the database
+// open, or the back office or the till still runs.
+QString databaseInUseMessage();
 // What the start says of the database file `shownName` that is there but
 // cannot be opened: damaged or no database, or kept by another program past
 // the wait. Plain Chinese; the engine's text goes to the debug log.

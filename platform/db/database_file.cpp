@@ -341,13 +341,20 @@ void HeldDatabase::foldLog(bool leaveWal) {
         // stay the database.
         if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
             throw engineError(db_, path_);
+        // Leaving WAL mode first writes the log into the file, then changes
+        // one page, the header, which says the mode. Under a rollback
+        // journal a program stopped between that journal's writes would
+        // leave it hot beside the file, and no program that may only read
+        // could open the file until one that writes rolled it back. Without
+        // a journal the page goes into the file in one write: a stop at any
+        // moment leaves the file whole, in the one mode or the other.
         sqlite3_stmt* stmt = nullptr;
-        const char* sql = leaveWal ? "PRAGMA journal_mode=DELETE" : "PRAGMA wal_checkpoint(TRUNCATE)";
+        const char* sql = leaveWal ? "PRAGMA journal_mode=OFF" : "PRAGMA wal_checkpoint(TRUNCATE)";
         if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) throw engineError(db_, path_);
         const bool stepped = sqlite3_step(stmt) == SQLITE_ROW;
         // The mode the file is in now; the engine keeps WAL mode where it cannot leave it.
         const bool stillWal = leaveWal && stepped &&
-                              qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "delete") != 0;
+                              qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "off") != 0;
         sqlite3_finalize(stmt);
         if (!stepped) throw engineError(db_, path_);
         if (stillWal) throw DbError(QStringLiteral("The file stays in WAL mode.\n") + path_);
@@ -356,17 +363,26 @@ void HeldDatabase::foldLog(bool leaveWal) {
     for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(path_ + QLatin1String(suffix));
 }
 
-bool HeldDatabase::keepUnderSecondName(const QString& keep) {
+bool HeldDatabase::keepUnderSecondName(const QString& keep, const QString& part) {
     foldLog(false);
-    const QString part = keep + QStringLiteral(".part");
     QFile::remove(part);
     if (::link(QFile::encodeName(path_).constData(), QFile::encodeName(part).constData()) != 0) return false;
     if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(keep).constData()) != 0) {
         QFile::remove(part);
         return false;
     }
+    // Where `keep` already was a name of the file (left by a run stopped
+    // before its swap), the rename leaves both names as they were.
+    QFile::remove(part);
     syncFolderOf(keep);
     return true;
+}
+
+bool HeldDatabase::isNamedBy(const QString& path) const {
+    struct stat held, named;
+    return ::stat(QFile::encodeName(path_).constData(), &held) == 0 &&
+           ::stat(QFile::encodeName(path).constData(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
 }
 
 void HeldDatabase::replaceWith(const QString& replacement) {

@@ -88,18 +88,24 @@ public:
     void copyInto(const QString& dest) const;
 
     // Gives the file, its write-ahead log written into it first, the second
-    // name `keep` (in place of an older `keep`). Once the file is replaced by
-    // replaceWith, `keep` is the old database whole, kept without copying a
-    // byte. False when the file system cannot give the file a second name
-    // there; nothing is changed then.
-    bool keepUnderSecondName(const QString& keep);
+    // name `keep` (in place of an older `keep`), made as `part` first and
+    // renamed, so that `keep` is always a whole file. Once the file is
+    // replaced by replaceWith, `keep` is the old database whole, kept without
+    // copying a byte. False when the file system cannot give the file a
+    // second name there; nothing is changed then.
+    bool keepUnderSecondName(const QString& keep, const QString& part);
+
+    // Whether `path` names the held file, under this name or another.
+    bool isNamedBy(const QString& path) const;
 
     // Puts the finished file `replacement` in place of the held file with
     // one rename, so a reader finds either the whole old file or the whole
     // new one. First the old file's write-ahead log is written into it, the
-    // file is taken out of WAL mode and its journal files are removed: left
-    // behind, they would be applied to the new file. Throws DbError when the
-    // rename fails; the file is then the old database, whole. The lock is
+    // file is taken out of WAL mode (writing no journal of its own, so a
+    // stop at any moment leaves no journal that only a writer could roll
+    // back) and its journal files are removed: left behind, they would be
+    // applied to the new file. Throws DbError when the rename fails; the
+    // file is then the old database, whole. The lock is
     // kept on the old file until the object goes; a program that waited for
     // it then finds the old file in rollback mode, which the engine refuses
     // to write once its name is the new file's (this system's programs open

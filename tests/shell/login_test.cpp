@@ -495,6 +495,7 @@ TEST_F(LoginTest, AForeignDatabaseIsRefusedAtTheStartUnchanged) {
 // (where its journal files go), is named before the login instead of at the
 // first save, and refused before anything could make those files beside it.
 TEST_F(LoginTest, AnUnwritableDatabaseIsRefusedWithNothingMadeBesideIt) {
+    if (runAgainBoundByPermissions()) return;
     for (const char* made : {"data/data.mdb", "data"}) {
         SCOPED_TRACE(made);
         ProgramFolder folder{ProgramFolder::Database::File};
@@ -502,7 +503,7 @@ TEST_F(LoginTest, AnUnwritableDatabaseIsRefusedWithNothingMadeBesideIt) {
         db::Connection::closeAll();
         const QByteArray before = bytesOf(folder.databasePath());
         const ReadOnlyFile readOnly(folder.file(QString::fromLatin1(made)));
-        if (!readOnly.applied()) GTEST_SKIP() << "this process may write whatever it likes here";
+        ASSERT_TRUE(readOnly.applied());
         MainWindowOnContext f1;
         TLoginForm lf(&f1);
         EXPECT_FALSE(lf.FormCreate());

@@ -19,6 +19,7 @@
 namespace {
 
 const QString kFailed = QStringLiteral("出错了，无法压缩！");
+const QString kInUse = kFailed + QStringLiteral("\n数据库文件正在使用中,请检查软件是否仍未关闭,操作失败！");
 
 class CompactTest : public ToolsTest {
 protected:
@@ -74,7 +75,7 @@ TEST_F(CompactTest, ARefusedCompactionChangesNeitherFile) {
         os::SingleInstance running(holder);
         const compact::Outcome outcome = compact::compactDatabase();
         EXPECT_FALSE(outcome.done);
-        EXPECT_EQ(outcome.message, kFailed);
+        EXPECT_EQ(outcome.message, kInUse);
         EXPECT_EQ(liveBytes(), before);
         EXPECT_FALSE(QFile::exists(copy()));
     }
@@ -101,7 +102,7 @@ TEST_F(CompactTest, AnotherProgramWithTheDatabaseOpenIsNotCompactedAway) {
         ASSERT_EQ(other.exec(c.begin), SQLITE_OK);
         const compact::Outcome outcome = compact::compactDatabase();
         EXPECT_FALSE(outcome.done);
-        EXPECT_EQ(outcome.message, kFailed);
+        EXPECT_EQ(outcome.message, kInUse);
         EXPECT_FALSE(QFile::exists(copy()));
         ASSERT_EQ(other.exec("INSERT INTO 日志表(操作员,操作,时间) VALUES('管理员','mark-after','2024-05-01 10:00:00')"),
                   SQLITE_OK);
@@ -235,6 +236,7 @@ TEST_F(CompactTest, DamageIsReportedAndNothingReplaced) {
 // A text file or an empty file in place of the database, or one that
 // cannot be written, is refused in plain words, with nothing made beside it.
 TEST_F(CompactTest, ATextFileOrAnUnwritableFileIsRefusedInPlainWords) {
+    if (runAgainBoundByPermissions()) return;
     for (const QByteArray& bytes : {QStringLiteral("这不是数据库，只是一段文字。\n").toUtf8(), QByteArray()}) {
         SCOPED_TRACE(bytes.size());
         db::Connection::closeAll();
@@ -254,11 +256,11 @@ TEST_F(CompactTest, ATextFileOrAnUnwritableFileIsRefusedInPlainWords) {
                   QStringList{QStringLiteral("data.mdb")});
     }
 
-    ProgramFolder other;
+    ProgramFolder other{ProgramFolder::Database::File};
     db::Connection::closeAll();
     const QByteArray before = bytesOf(other.databasePath());
     const ReadOnlyFile readOnly(other.databasePath());
-    if (!readOnly.applied()) GTEST_SKIP() << "this process may write whatever it likes here";
+    ASSERT_TRUE(readOnly.applied());
     EXPECT_EQ(compact::compactDatabase().message,
               QStringLiteral("数据库文件 data.mdb 不能写入（只读或没有写入权限），请去掉文件的只读属性或给予写入权限后再打开软件。"));
     EXPECT_EQ(bytesOf(other.databasePath()), before);

@@ -12,11 +12,14 @@
 #include "tools/restore/restore_logic.h"
 #include <optional>
 #include <sqlite3.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -221,6 +224,50 @@ TEST_F(RestoreTest, ACopyLeftByAStoppedRestoreIsCleared) {
     EXPECT_EQ(liveBytes(), before);
 }
 
+// Whether this process holds a lock of the file's, as the kernel lists them.
+bool lockedByThisProcess(const QString& path) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    const QString inode = QString::number(st.st_ino);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QStringList fields = QString::fromLatin1(line).split(u' ', Qt::SkipEmptyParts);
+        if (fields.size() > 5 && fields[4] == pid && fields[5].section(u':', 2) == inode) return true;
+    }
+    return false;
+}
+
+// A restore stopped once it had kept the live database leaves old.mdb a
+// second name of that file. Restored, it is read while the file stays held
+// for the tool alone, and whatever the stopped run left is cleared.
+TEST_F(RestoreTest, ASafetyCopyLeftUnderASecondNameIsRestoredWhileTheDatabaseIsHeld) {
+    markLive(QStringLiteral("mark-1"));
+    ASSERT_EQ(::link(QFile::encodeName(pf.databasePath()).constData(), QFile::encodeName(old()).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(pf.databasePath()).constData(),
+                     QFile::encodeName(pf.file("data/old.part")).constData()),
+              0);
+    bool heldAfterTheCopy = false;
+    const restore::Outcome outcome =
+        restore::restoreBackup(old(), kAdmin, [this] { ++kept; }, [&](const QString& step) {
+            if (step == QStringLiteral("正在检查所选的数据库文件……")) heldAfterTheCopy = lockedByThisProcess(pf.databasePath());
+        });
+    EXPECT_TRUE(outcome.done) << outcome.message.toStdString();
+    EXPECT_TRUE(heldAfterTheCopy);
+    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(QDir(pf.file("data")).entryList(QDir::Files), (QStringList{"data.mdb", "old.mdb"}));
+    EXPECT_EQ(marksOf(pf.databasePath()), QStringList{"mark-1"});
+
+    // Kept again by the next restore, which does not leave a second name
+    // behind where old.mdb already is one of the live file.
+    ASSERT_EQ(::unlink(QFile::encodeName(old()).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(pf.databasePath()).constData(), QFile::encodeName(old()).constData()), 0);
+    backupAs(QStringLiteral("good.mdb"));
+    EXPECT_TRUE(restoreFile(QStringLiteral("good.mdb")).done);
+    EXPECT_EQ(QDir(pf.file("data")).entryList(QDir::Files), (QStringList{"data.mdb", "good.mdb", "old.mdb"}));
+}
+
 TEST_F(RestoreTest, NoRestoreWithoutASafetyCopy) {
     markLive(QStringLiteral("mark-live"));
     backupAs(QStringLiteral("good.mdb"));
@@ -240,6 +287,7 @@ TEST_F(RestoreTest, NoRestoreWithoutASafetyCopy) {
 // renamed in, cannot be written) is named so before anything is checked,
 // said or copied.
 TEST_F(RestoreTest, AnUnwritableDatabaseIsRefusedBeforeAnythingIsDone) {
+    if (runAgainBoundByPermissions()) return;
     markLive(QStringLiteral("mark-live"));
     backupAs(QStringLiteral("good.mdb"));
     const QByteArray before = liveBytes();
@@ -247,7 +295,7 @@ TEST_F(RestoreTest, AnUnwritableDatabaseIsRefusedBeforeAnythingIsDone) {
         SCOPED_TRACE(unwritable.toStdString());
         {
             const ReadOnlyFile readOnly(unwritable);
-            if (!readOnly.applied()) GTEST_SKIP() << "this process may write whatever it likes here";
+            ASSERT_TRUE(readOnly.applied());
             const restore::Outcome outcome = restoreFile(QStringLiteral("good.mdb"));
             EXPECT_FALSE(outcome.done);
             EXPECT_EQ(outcome.message, QStringLiteral("数据库文件 data.mdb 不能写入（只读或没有写入权限），"

@@ -239,7 +239,8 @@ TEST_F(ServerToolsTest, TheServersUpkeepRunsOnlyWithNoOtherProgramConnected) {
         EXPECT_EQ(refused.message,
                   kCompactFailed + QStringLiteral("\n还有1个程序连接着服务器上的数据库，请先关闭各台电脑上的软件。"));
         os::SingleInstance kessup(shell::kessupInstance());
-        EXPECT_EQ(compact::compactOnServer(pf.connectionString(), false).message, kCompactFailed);
+        EXPECT_EQ(compact::compactOnServer(pf.connectionString(), false).message,
+                  kCompactFailed + QStringLiteral("\n数据库文件正在使用中,请检查软件是否仍未关闭,操作失败！"));
     }
     // Tables vacuumed, tables analysed, and where the first index is kept.
     const auto figures = [this] {

@@ -17,6 +17,10 @@ namespace {
 
 const QString kFailed = QStringLiteral("出错了，无法压缩！");
 
+// Refused because another program has the database: said as the restore
+// says it, so the person knows what to close.
+QString inUseMessage() { return kFailed + u'\n' + shell::databaseInUseMessage(); }
+
 // What the engine finds wrong in a database that could not be compacted,
 // read while it is still held: a connection of its own would leave its
 // journal files beside the file.
@@ -34,7 +38,7 @@ QStringList damageOf(const db::HeldDatabase& held) {
 Outcome compactOnServer(const QString& connStr, bool reindex, const tools::Progress& progress) {
     if (shell::databaseProgramsRunning()) {
         os::debugLog(QStringLiteral("not compacted: the database is in use"));
-        return {false, kFailed, {}};
+        return {false, inUseMessage(), {}};
     }
     progress(QStringLiteral("正在整理数据库，请稍候……"));
     try {
@@ -59,7 +63,7 @@ Outcome compactDatabase(const tools::Progress& progress) {
     if (!QFileInfo::exists(live)) return {false, shell::missingDatabaseMessage(), {}};
     if (shell::databaseProgramsRunning()) {
         os::debugLog(QStringLiteral("not compacted: the database is in use"));
-        return {false, kFailed, {}};
+        return {false, inUseMessage(), {}};
     }
     if (const QString refusal = shell::databaseRefusal(live, QStringLiteral("data.mdb")); !refusal.isEmpty())
         return {false, refusal, {}};
@@ -71,7 +75,7 @@ Outcome compactDatabase(const tools::Progress& progress) {
         // Another program has the database open: what it saves meanwhile
         // would be in neither file.
         os::debugLog(QStringLiteral("not compacted: the database is in use: ") + e.message());
-        return {false, kFailed, {}};
+        return {false, inUseMessage(), {}};
     }
     // A copy left by a compaction that was stopped midway is ours, and no
     // other compaction can be running while the database is held.

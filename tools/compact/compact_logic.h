@@ -15,9 +15,10 @@ struct Outcome {
 // Compacts data/data.mdb: a compacted copy is written to data/temp.mdb,
 // checked, and put in place of the database with one rename. Nothing is
 // done while the back office or the till runs, nor while any other program
-// has the database open: the database is held for this tool alone from that
-// check until the copy is in place, so no program writes to the file being
-// replaced. A data/temp.mdb left by a compaction stopped midway is removed.
+// has the database open (said as the database in use): the database is
+// held for this tool alone from that check until the copy is in place, so
+// no program writes to the file being replaced. A data/temp.mdb left by a
+// compaction stopped midway is removed.
 // Any failure leaves the database as it was. The copy holds every row the
 // engine can read (lost free pages are repaired so); when a row cannot be
 // read (or the file is no database, an empty one included), nothing is

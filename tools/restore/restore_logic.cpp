@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <optional>
 
 namespace restore {
@@ -40,20 +41,24 @@ QString rightRefusal(const QString& database, const Operator& who) {
     return operatorRefusal(shell::connectionStringFor(database), who);
 }
 
+// Where the safety copy is made before it takes the name data/old.mdb.
+QString safetyCopyPartPath() { return dataFolder() + QStringLiteral("old.part"); }
+
 // The live database, held, kept as data/old.mdb: a second name for the
 // file, which the rename that replaces data.mdb leaves holding the old
 // database; where the file system has no second names, a copy. One that is
 // no database any more (the reason for many a restore) is kept as the file
-// it is. Empty when kept, else why not.
+// it is. Either is made under a name of its own first and then renamed, so
+// that old.mdb is always a whole file. Empty when kept, else why not.
 QString keepSafetyCopy(db::HeldDatabase& held) {
     if (!QFileInfo::exists(livePath())) return {};
     const QString old = safetyCopyPath();
-    const QString part = dataFolder() + QStringLiteral("old.part");
+    const QString part = safetyCopyPartPath();
     try {
-        if (held.keepUnderSecondName(old)) return {};
+        if (held.keepUnderSecondName(old, part)) return {};
         db::removeDatabaseFile(part);
         held.copyInto(part);
-        if ((!QFileInfo::exists(old) || QFile::remove(old)) && QFile::rename(part, old)) return {};
+        if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(old).constData()) == 0) return {};
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("safety copy not made: ") + e.message());
     }
@@ -128,7 +133,7 @@ Outcome restoreBackup(const QString& backupFile, const Operator& who,
     if (const QString server = shell::serverConnectionString(); !server.isEmpty())
         return restoreOnServer(server, backupFile, who, safetyCopyKept, progress);
     const QString failed = failedMessage();
-    const QString inUse = QStringLiteral("数据库文件正在使用中,请检查软件是否仍未关闭,操作失败！");
+    const QString inUse = shell::databaseInUseMessage();
     const QString live = livePath();
     // Nothing is copied into a network folder, nor kept beside the file there.
     if (db::onNetworkFileSystem(live)) return {false, shell::networkFolderMessage(QStringLiteral("data.mdb"))};
@@ -157,17 +162,25 @@ Outcome restoreBackup(const QString& backupFile, const Operator& who,
         return {false, inUse};
     }
 
-    // A copy left by a restore that was stopped midway is ours, and no
-    // other restore can be running while the database is held.
+    // What a restore stopped midway left is ours, and no other restore can
+    // be running while the database is held: its copy of the backup, and
+    // the safety copy it had not yet named old.mdb.
     const QString staged = stagedPath();
     db::removeDatabaseFile(staged);
+    db::removeDatabaseFile(safetyCopyPartPath());
     if (QFileInfo::exists(staged)) {
         os::debugLog(QStringLiteral("not restored: %1 cannot be removed").arg(staged));
         return {false, failed + QStringLiteral("\n请先删除文件 %1 再恢复。").arg(QDir::toNativeSeparators(staged))};
     }
     const QString notUsable = notUsableMessage();
     try {
-        db::copyInto(backupFile, staged);
+        // A restore stopped after it kept the live database leaves old.mdb a
+        // second name of it: read through the hold, as closing a descriptor
+        // of its own would drop the hold's lock.
+        if (held->isNamedBy(backupFile))
+            held->copyInto(staged);
+        else
+            db::copyInto(backupFile, staged);
         progress(QStringLiteral("正在检查所选的数据库文件……"));
         const QStringList problems = db::flushAndCheck(staged);
         if (!problems.isEmpty() || !isOurs(staged)) {

@@ -54,8 +54,8 @@ struct Outcome {
 // while any other program has the database open: the database is held for
 // this tool alone from that check until the copy is in place, so no program
 // writes to the file being replaced. The chosen file is copied into the
-// data folder (a copy left there by a restore stopped midway is removed
-// first) and checked there (it must be a sound database of this system);
+// data folder (what a restore stopped midway left there is removed first)
+// and checked there (it must be a sound database of this system);
 // then, unless it is the safety copy itself, the live database is kept as
 // data/old.mdb (`safetyCopyKept` is called then, and a failure stops the
 // restore); last the checked copy replaces data/data.mdb in one rename. Any

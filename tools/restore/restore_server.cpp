@@ -7,6 +7,7 @@
 #include "platform/db/server_dump.h"
 #include "platform/db/transaction.h"
 #include "platform/os/debug_log.h"
+#include "shell/login_logic.h"
 #include "shell/programs.h"
 #include <chrono>
 
@@ -53,7 +54,7 @@ Outcome restoreOnServer(const QString& connStr, const QString& backupFile, const
     if (liveUsable)
         if (const QString refusal = operatorRefusal(connStr, who); !refusal.isEmpty()) return {false, refusal};
     if (!shell::closeDatabasePrograms())
-        return {false, QStringLiteral("数据库文件正在使用中,请检查软件是否仍未关闭,操作失败！")};
+        return {false, shell::databaseInUseMessage()};
     progress(QStringLiteral("正在检查所选的数据库文件……"));
     if (!isShopDump(backupFile)) return {false, notUsableMessage()};
     try {
