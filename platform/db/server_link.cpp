@@ -1,5 +1,7 @@
 #include "platform/db/server_link.h"
 #include "platform/db/error.h"
+#include "platform/db/query_server_reader.h"
+#include "platform/db/server_sql.h"
 #include "platform/os/debug_log.h"
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -14,6 +16,11 @@ namespace {
 
 // The one advisory lock the writers of a shop's database take in turn.
 constexpr long long kWriterTurn = 7305400001LL;
+
+// How many translated statements a connection keeps: far more than the
+// programs' fixed statements, few enough that statements made from
+// changing text stay a few megabytes.
+constexpr qsizetype kKeptStatements = 4000;
 
 // How long making a connection may take when the parameters set no limit.
 constexpr int kConnectSeconds = 10;
@@ -105,7 +112,7 @@ void ServerLink::ResultDeleter::operator()(pg_result* r) const {
     PQclear(r);
 }
 
-ServerLink::ServerLink(const QByteArray& parameters) {
+ServerLink::ServerLink(const QByteArray& parameters) : statements_(kKeptStatements) {
     // The defaults first: what the parameters name wins over them.
     std::vector<const char*> keywords, values;
     for (const auto& [keyword, value] : kLinkDefaults) {
@@ -243,6 +250,7 @@ void ServerLink::fail(pg_result* result, const QString& context, bool outside) {
 ServerLink::Result ServerLink::run(const QByteArray& text, const std::vector<Value>& values, bool prepare,
                                    const QString& context) {
     const bool outside = readyForStatement();
+    noteLayoutChange(text);
     if (!outside) return runOnce(text, values, prepare, context, false);
     try {
         return runOnce(text, values, prepare, context, true);
@@ -291,6 +299,7 @@ ServerLink::Result ServerLink::runOnce(const QByteArray& text, const std::vector
 
 void ServerLink::runScript(const QByteArray& text, const QString& context) {
     const bool outside = readyForStatement();
+    noteLayoutChange(text);
     pg_result* result = PQexec(conn_, text.constData());
     const auto status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY)
@@ -369,6 +378,9 @@ void ServerLink::beginWriting() {
 }
 
 void ServerLink::commit() {
+    // Whatever the commit's outcome, what was read of a layout it changed is
+    // read afresh: the change may not have taken.
+    if (std::exchange(layoutChanging_, false)) forgetLayout();
     readyForStatement();
     if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
         // The server undid the transaction when a statement of it failed;
@@ -433,6 +445,7 @@ void ServerLink::commit() {
 
 void ServerLink::rollback() {
     lostTransaction_ = false;  // the program's transaction ends here
+    if (std::exchange(layoutChanging_, false)) forgetLayout();  // what was read since is undone
     if (usable() && PQtransactionStatus(conn_) != PQTRANS_IDLE) PQclear(PQexec(conn_, "ROLLBACK"));
 }
 
@@ -479,6 +492,29 @@ QStringList ServerLink::indexOrder(const QString& index) {
     for (int row = 0; row < PQntuples(r.get()); ++row) terms << QString::fromUtf8(PQgetvalue(r.get(), row, 0));
     indexOrders_.insert(index, terms);
     return terms;
+}
+
+std::shared_ptr<const ServerStatement> ServerLink::statement(const QString& sql) {
+    if (const auto* kept = statements_.object(sql)) return *kept;
+    auto translated = serverStatement(sql, [this](const QString& index) { return indexOrder(index); });
+    statements_.insert(sql, new std::shared_ptr<const ServerStatement>(translated));
+    return translated;
+}
+
+void ServerLink::noteLayoutChange(const QByteArray& text) {
+    if (changesSchema(text)) {
+        forgetLayout();
+        layoutChanging_ = true;
+    } else if (layoutChanging_ && qstrnicmp(text.trimmed().constData(), "rollback", 8) == 0) {
+        forgetLayout();  // back to a savepoint before the change, maybe
+    }
+}
+
+void ServerLink::forgetLayout() {
+    counterTables_.reset();
+    tableNames_.clear();
+    indexOrders_.clear();
+    statements_.clear();
 }
 
 }  // namespace db
