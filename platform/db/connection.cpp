@@ -394,7 +394,12 @@ std::vector<std::vector<QStringList>> Connection::rowsAfterScript(const QString&
 
 void Connection::execScript(const QString& sql) {
     if (!server_) {
-        run(db_, sql, false);
+        try {
+            run(db_, sql, false);
+        } catch (...) {
+            statementFailed();
+            throw;
+        }
         return;
     }
     static const QRegularExpression control(
