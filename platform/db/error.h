@@ -16,6 +16,7 @@ public:
         ReadOnly,  // the file cannot be written
         NetworkFileSystem,  // the file is in a folder shared over the network
         Server,    // the database server cannot be reached, refused, went away or cannot do the work
+        Value,     // a value no database can keep as it is (a text holding NUL)
     };
     explicit DbError(const QString& message, Kind kind = Kind::Other)
         : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
@@ -23,9 +24,9 @@ public:
     Kind kind() const { return kind_; }
     bool busy() const { return kind_ == Kind::Busy; }
     // What a person is told when an operation fails on this error: `what`
-    // failed, and for a busy or unwritable database or a failing server
-    // also why, whose text is the plain one; the engine's own text stays out
-    // of sight.
+    // failed, and for a busy or unwritable database, a failing server or a
+    // refused value also why, whose text is the plain one; the engine's own
+    // text stays out of sight.
     QString forPerson(const QString& what) const {
         return kind_ == Kind::Other ? what : what + u'\n' + message_;
     }

@@ -76,7 +76,7 @@ void Statement::fail() const {
 
 void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v) {
     auto bindText = [&](const QString& s) {
-        const QByteArray utf8 = s.toUtf8();
+        const QByteArray utf8 = boundText(s);
         return sqlite3_bind_text(stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     };
     switch (boundKindOf(v)) {

@@ -35,7 +35,7 @@ ServerLink::Value serverValue(const QVariant& v) {
         return {jetDateText({t.date(), t.time()}).toUtf8()};
     }
     case BoundKind::Text:
-        return {v.toString().toUtf8()};
+        return {boundText(v.toString())};
     case BoundKind::Bytes:
         return {v.toByteArray(), true};
     case BoundKind::Unsupported:

@@ -1,5 +1,6 @@
 #include "platform/db/values.h"
 #include "platform/db/engine_kind.h"
+#include "platform/db/error.h"
 
 namespace db {
 
@@ -111,6 +112,14 @@ BoundKind boundKindOf(const QVariant& v) {
     default:
         return BoundKind::Unsupported;
     }
+}
+
+QByteArray boundText(const QString& text) {
+    if (text.contains(QChar(u'\0')))
+        throw DbError(QStringLiteral("要保存的文字中有看不见的空字符（NUL），数据库不能保存，本次操作没有完成。"
+                                     "请删去这个字符后再保存。"),
+                      DbError::Kind::Value);
+    return text.toUtf8();
 }
 
 QString jsonRowsInsert(const QString& connectionString, const QString& table, const QStringList& columns) {

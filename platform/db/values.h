@@ -41,6 +41,12 @@ QString jetDateText(const DateValue& value);
 enum class BoundKind { Null, Truth, Whole, Real, Date, DateTime, Text, Bytes, Unsupported };
 BoundKind boundKindOf(const QVariant& value);
 
+// A text as either engine takes it bound: its UTF-8 bytes. A text holding
+// NUL is refused (DbError::Kind::Value, in words for the person): a server
+// keeps no NUL in a text and would cut the text off there, so neither
+// engine keeps one.
+QByteArray boundText(const QString& text);
+
 // An INSERT of many rows at once into `table` of the database
 // `connectionString` names: the rows are bound to :rows as one JSON array of
 // arrays, each holding the values of `columns` in that order, and are

@@ -1,6 +1,6 @@
 // What holds alike on a database file and on a server: a statement whose
-// failure is tolerated inside a transaction. Runs on the file, and on the
-// server in the server run.
+// failure is tolerated inside a transaction, and a text the database cannot
+// keep as it is. Runs on the file, and on the server in the server run.
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -93,6 +93,26 @@ TEST_F(EngineRulesTest, AFailureToleratedWithoutASavepointOfItsOwnFailsTheCommit
         EXPECT_NO_THROW(t.commit());
     }
     EXPECT_EQ(staff(), QStringLiteral("乙"));
+}
+
+// A server keeps no NUL in a text: a text holding one is refused on both
+// engines, in words for the person, and nothing of the statement is written.
+TEST_F(EngineRulesTest, ATextHoldingNulIsRefusedInWordsForThePerson) {
+    const QString withNul = QStringLiteral("甲") + QChar(u'\0') + QStringLiteral("乙");
+    try {
+        insertStaff(withNul);
+        ADD_FAILURE() << "the text was taken";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::Value);
+        EXPECT_EQ(e.forPerson(QStringLiteral("保存失败。")),
+                  QStringLiteral("保存失败。\n要保存的文字中有看不见的空字符（NUL），数据库不能保存，本次操作没有完成。"
+                                 "请删去这个字符后再保存。"));
+    }
+    EXPECT_EQ(staff(), QString());
+    // Other characters a text box refuses are kept as they are, on both.
+    const QString withTab = QStringLiteral("甲\t乙\u0001");
+    insertStaff(withTab);
+    EXPECT_EQ(staff(), withTab);
 }
 
 }  // namespace
