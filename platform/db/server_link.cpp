@@ -7,8 +7,11 @@
 #include <QTimeZone>
 #include <cerrno>
 #include <libpq-fe.h>
+#include <netdb.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace db {
 
@@ -104,6 +107,51 @@ bool finishConnecting(pg_conn* conn, bool reset) {
         if (ready > 0) state = reset ? PQresetPoll(conn) : PQconnectPoll(conn);
     }
     return true;
+}
+
+// Whether the connection parameters refuse a connection that is not
+// encrypted. A connection through a socket folder is never encrypted and
+// needs none: it does not leave the computer.
+bool encryptionRequired(pg_conn* conn) {
+    const QByteArray mode = optionOf(conn, "sslmode");
+    return (mode == "require" || mode == "verify-ca" || mode == "verify-full") && !QByteArray(PQhost(conn)).startsWith('/');
+}
+
+// Asks the server at `host`:`port` whether it offers encryption, as a
+// client first does: the request for it (the length 8 and the code
+// 80877103) is answered with 'S' or 'N'. nullopt when no answer came.
+std::optional<bool> offersEncryption(const QByteArray& host, const QByteArray& port) {
+    constexpr int kWaitMs = 5000;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.constData(), port.isEmpty() ? "5432" : port.constData(), &hints, &found) != 0) return std::nullopt;
+    const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
+    for (const addrinfo* a = found; a; a = a->ai_next) {
+        struct Socket {
+            int fd;
+            ~Socket() {
+                if (fd >= 0) ::close(fd);
+            }
+        } const socket{::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol)};
+        const int fd = socket.fd;
+        if (fd < 0) continue;
+        const auto wait = [fd](short events) {
+            pollfd watch{fd, events, 0};
+            return poll(&watch, 1, kWaitMs) == 1 && (watch.revents & events);
+        };
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0 && (errno != EINPROGRESS || !wait(POLLOUT))) continue;
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) continue;
+        static constexpr unsigned char kRequest[8] = {0, 0, 0, 8, 0x04, 0xd2, 0x16, 0x2f};
+        if (::send(fd, kRequest, sizeof kRequest, MSG_NOSIGNAL) != ssize_t(sizeof kRequest) || !wait(POLLIN)) continue;
+        char answer = 0;
+        if (::recv(fd, &answer, 1, 0) != 1) continue;
+        if (answer == 'S' || answer == 'N') return answer == 'S';
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -209,8 +257,12 @@ DbError ServerLink::lostError() const {
 
 void ServerLink::failToConnect(bool again) {
     const QString text = conn_ ? serverMessage(conn_, nullptr) : QStringLiteral("out of memory");
-    const ServerFailure failure =
-        connectionFailure(stateInMessage(text), conn_ && PQconnectionNeedsPassword(conn_), again);
+    ServerFailure failure = connectionFailure(stateInMessage(text), conn_ && PQconnectionNeedsPassword(conn_), again);
+    // libpq says in words only, in the person's language, that the server
+    // refused to encrypt: the server is asked.
+    if ((failure == ServerFailure::Unreachable || failure == ServerFailure::Reconnecting) && conn_ &&
+        encryptionRequired(conn_) && offersEncryption(PQhost(conn_), PQport(conn_)) == false)
+        failure = ServerFailure::NotEncrypted;
     os::debugLog(QStringLiteral("server connection failed: ") + text);
     throw DbError(serverFailureMessage(failure, place()), DbError::Kind::Server);
 }
