@@ -402,10 +402,18 @@ void Connection::execScript(const QString& sql) {
         }
         return;
     }
+    runServerScript(serverScript(sql), sql);
+}
+
+void Connection::execServerScript(const QString& sql) {
+    if (!server_) throw DbError(QStringLiteral("A script of the server's SQL for a file.\n") + sql);
+    runServerScript(sql.toUtf8(), sql);
+}
+
+void Connection::runServerScript(const QByteArray& text, const QString& sql) {
     static const QRegularExpression control(
         QStringLiteral("^\\s*(begin|commit|end|rollback|savepoint|release)\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    const QByteArray text = serverScript(sql);
     // The program's own open lists must not keep a change of layout waiting.
     if (changesLayout(text)) reader_->release();
     if (transactionDepth > 0 || server_->inTransaction() || control.match(sql).hasMatch()) {
@@ -425,4 +433,3 @@ void Connection::execScript(const QString& sql) {
 }
 
 }  // namespace db
-

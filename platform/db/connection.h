@@ -80,6 +80,9 @@ public:
 
     // Runs a script of several statements without results.
     void execScript(const QString& sql);
+    // Runs a script written in the server's own SQL (what the upgrade adds
+    // to a server database), untranslated, as execScript runs one.
+    void execServerScript(const QString& sql);
 
     // Transaction depth, managed by Transaction.
     int transactionDepth = 0;
@@ -133,6 +136,7 @@ private:
     bool checkpointPending_ = false;
     std::function<void()> progress_;
     void checkpointWhenIdle();
+    void runServerScript(const QByteArray& text, const QString& sql);
     friend int waitTurn(void* connection, int attempt);
     friend int journalGrew(void* connection, sqlite3* db, const char* schema, int pages);
 };
