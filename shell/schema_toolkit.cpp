@@ -9,6 +9,7 @@
 #include "shell/jet_ddl.h"
 #include "shell/server_schema.h"
 #include "shell/settings_store.h"
+#include "shell/sql_helpers.h"
 #include <QFile>
 #include <QHash>
 #include <algorithm>
@@ -182,12 +183,7 @@ void dropTable(const QString& connStr, const QString& table) {
 
 void runHarmless(const QString& connStr, const QString& sql, const QVariantHash& params) {
     try {
-        db::withOwnSavepoint(connStr, [&] {
-            db::Query q(connStr);
-            q.setSql(sql);
-            for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
-            q.exec();
-        });
+        execTolerated(connStr, sql, params);
     } catch (const db::DbError& e) {
         logSkipped(e);
     }

@@ -21,15 +21,19 @@ bool checkopensql(const QString& connStr, const QString& sql) {
 
 void updatesql(const QString& connStr, const QString& sql, const QVariantHash& params) {
     try {
-        db::withOwnSavepoint(connStr, [&] {
-            db::Query q(connStr);
-            q.setSql(sql);
-            for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
-            q.exec();
-        });
+        execTolerated(connStr, sql, params);
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("statement skipped: ") + e.message());
     }
+}
+
+void execTolerated(const QString& connStr, const QString& sql, const QVariantHash& params) {
+    db::withOwnSavepoint(connStr, [&] {
+        db::Query q(connStr);
+        q.setSql(sql);
+        for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
+        q.exec();
+    });
 }
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/schema_objects.h"
+#include "platform/db/sql_text.h"
 #include "platform/os/program_folder.h"
 #include "shell/jet_ddl.h"
 #include "shell/schema_toolkit.h"
@@ -100,32 +101,6 @@ QStringList sortedLayout(const QString& cs) {
     return out;
 }
 
-// The parts of a statement between the commas outside parentheses and quotes.
-QStringList splitTopLevel(const QString& text) {
-    QStringList parts;
-    QString current;
-    int depth = 0;
-    QChar quote;
-    for (const QChar c : text) {
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')') {
-            --depth;
-        } else if (c == u',' && depth == 0) {
-            parts << current.trimmed();
-            current.clear();
-            continue;
-        }
-        current += c;
-    }
-    parts << current.trimmed();
-    return parts;
-}
-
 QString tableSql(const QString& cs, const QString& table) {
     return scalar(cs, "select sql from sqlite_master where type='table' and name=:t", {{"t", table}})
         .toString();
@@ -134,13 +109,9 @@ QString tableSql(const QString& cs, const QString& table) {
 // Column name -> its definition as the table's CREATE statement holds it.
 std::map<QString, QString> definitionsOf(const QString& cs, const QString& table) {
     const QString sql = tableSql(cs, table);
-    const qsizetype open = sql.indexOf(u'(');
     std::map<QString, QString> definitions;
-    for (const QString& part : splitTopLevel(sql.mid(open + 1, sql.lastIndexOf(u')') - open - 1))) {
-        const QString name = part.startsWith(u'"') ? part.mid(1, part.indexOf(u'"', 1) - 1)
-                                                   : part.section(u' ', 0, 0);
-        definitions[name] = part;
-    }
+    for (const QString& part : db::topLevelParts(db::bracketed(sql, sql.indexOf(u'('))))
+        definitions[db::leadingName(part)] = part;
     return definitions;
 }
 
