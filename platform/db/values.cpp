@@ -1,6 +1,5 @@
 #include "platform/db/values.h"
 #include "platform/db/engine_kind.h"
-#include "platform/db/error.h"
 
 namespace db {
 
@@ -114,11 +113,14 @@ BoundKind boundKindOf(const QVariant& v) {
     }
 }
 
+DbError nulInText() {
+    return DbError(QStringLiteral("要保存的文字中有看不见的空字符（NUL），数据库不能保存，本次操作没有完成。"
+                                  "请删去这个字符后再保存。"),
+                   DbError::Kind::Value);
+}
+
 QByteArray boundText(const QString& text) {
-    if (text.contains(QChar(u'\0')))
-        throw DbError(QStringLiteral("要保存的文字中有看不见的空字符（NUL），数据库不能保存，本次操作没有完成。"
-                                     "请删去这个字符后再保存。"),
-                      DbError::Kind::Value);
+    if (text.contains(QChar(u'\0'))) throw nulInText();
     return text.toUtf8();
 }
 
