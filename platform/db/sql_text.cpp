@@ -4,45 +4,51 @@
 
 namespace db {
 
-QString bracketed(const QString& sql, qsizetype open, qsizetype* close) {
+namespace {
+
+// Walks `text` from `from`, skipping what stands in quotes, and hands each
+// other character with the bracket depth after it to `at`; stops when `at`
+// returns true and gives the place, or -1 at the end.
+template <typename At>
+qsizetype walkOutsideQuotes(const QString& text, qsizetype from, At at) {
     int depth = 0;
     QChar quote;
-    for (qsizetype i = open; i < sql.size(); ++i) {
-        const QChar c = sql[i];
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const QChar c = text[i];
         if (!quote.isNull()) {
             if (c == quote) quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')' && --depth == 0) {
-            if (close) *close = i;
-            return sql.mid(open + 1, i - open - 1);
+            continue;
         }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+            continue;
+        }
+        if (c == u'(') ++depth;
+        if (c == u')') --depth;
+        if (at(i, c, depth)) return i;
     }
-    throw DbError(QStringLiteral("Unbalanced brackets:\n") + sql);
+    return -1;
+}
+
+}  // namespace
+
+QString bracketed(const QString& sql, qsizetype open, qsizetype* close) {
+    const qsizetype end = walkOutsideQuotes(sql, open, [](qsizetype, QChar c, int depth) { return c == u')' && depth == 0; });
+    if (end < 0) throw DbError(QStringLiteral("Unbalanced brackets:\n") + sql);
+    if (close) *close = end;
+    return sql.mid(open + 1, end - open - 1);
 }
 
 QStringList topLevelParts(const QString& list) {
     QStringList parts;
-    int depth = 0;
-    QChar quote;
     qsizetype from = 0;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QChar c = list[i];
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')') {
-            --depth;
-        } else if (c == u',' && depth == 0) {
+    walkOutsideQuotes(list, 0, [&](qsizetype i, QChar c, int depth) {
+        if (c == u',' && depth == 0) {
             parts << list.mid(from, i - from).trimmed();
             from = i + 1;
         }
-    }
+        return false;
+    });
     return parts << list.mid(from).trimmed();
 }
 
