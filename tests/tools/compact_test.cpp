@@ -254,7 +254,7 @@ TEST_F(CompactTest, ATextFileOrAnUnwritableFileIsRefusedInPlainWords) {
                   QStringList{QStringLiteral("data.mdb")});
     }
 
-    ProgramFolder other;
+    ProgramFolder other{ProgramFolder::Database::File};
     db::Connection::closeAll();
     const QByteArray before = bytesOf(other.databasePath());
     const ReadOnlyFile readOnly(other.databasePath());
