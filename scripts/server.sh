@@ -13,11 +13,17 @@
 #   --cluster 15/main         which of Debian's clusters (default the newest;
 #                             one is made when there is none)
 #
-# Installs Debian's PostgreSQL where it is missing, makes the shop's role (it
+# Installs Debian's PostgreSQL where it is missing, turns on the server's
+# encryption (TLS, with a certificate it makes where the cluster has none),
+# so that the shop's data never crosses the network in plain text, makes the
+# shop's role (it
 # logs in; no superuser, no roles or databases of its own making) and its
 # database, owned by it and closed to every other ordinary role, and loads the
 # programs' server layout into the new database (building Ostrand, which
-# prints it, as scripts/run.sh builds it). The role reaches no other database.
+# prints it, as scripts/run.sh builds it: the source folder and its build
+# tools are needed on this computer, and the first build takes minutes). The
+# role reaches no other database, and only through encrypted connections
+# from the network.
 # Its password is made here, never shown, and kept in the invoking user's
 # ~/.pgpass (0600); each user who runs the programs on another computer needs
 # that line in their own ~/.pgpass. Prints the [Database] lines for each
@@ -91,11 +97,16 @@ if [ -n "$network" ]; then
   fi
 fi
 
-# Debian's server (with its client), where it is missing.
-if ! dpkg-query -W -f='${Status}' postgresql 2>/dev/null | grep -q 'install ok installed'; then
-  echo "安装：postgresql"
+# Debian's server (with its client), and openssl for its certificate, where
+# they are missing.
+missing=()
+for package in postgresql openssl; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "安装：${missing[*]}"
   apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends postgresql >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # The cluster, made and started where needed.
@@ -127,6 +138,33 @@ query() {
   runuser -u postgres -- env PGCLUSTER="$cluster" psql -X -q -At -v ON_ERROR_STOP=1 -d "$db" \
     -v role="$role" -v database="$database" "$@"
 }
+
+# Encryption (TLS): a cluster that has none gets a certificate of its own,
+# made here into its data folder (readable by the server only, valid ten
+# years), and encrypts from then on; one that has it keeps its own.
+if [ "$(query postgres <<<"SHOW ssl;")" != on ]; then
+  datadir="$(query postgres <<<"SHOW data_directory;")"
+  cert="$datadir/shop-server.crt"
+  key="$datadir/shop-server.key"
+  if [ ! -s "$cert" ] || [ ! -s "$key" ]; then
+    # shellcheck disable=SC2016 # sh's own expressions
+    runuser -u postgres -- sh -c 'umask 077; openssl req -x509 -newkey rsa:3072 -nodes -days 3650 -subj "/CN=$1" -keyout "$2" -out "$3" 2>/dev/null' \
+      sh "$(hostname -f 2>/dev/null || hostname)" "$key" "$cert" || fail "不能为数据库服务器生成加密证书（openssl）。"
+    echo "新建：数据库服务器的加密证书 $cert"
+  fi
+  query postgres -v cert="$cert" -v key="$key" <<'SQL'
+ALTER SYSTEM SET ssl_cert_file = :'cert';
+ALTER SYSTEM SET ssl_key_file = :'key';
+ALTER SYSTEM SET ssl = on;
+SQL
+  pg_ctlcluster "$version" "$name" reload
+  # The server keeps encryption off when it cannot read the certificate.
+  [ "$(query postgres <<<"SHOW ssl;")" = on ] ||
+    fail "数据库服务器没有打开加密连接（TLS）：请查看 /var/log/postgresql/ 中集群 $cluster 的日志。"
+  echo "更改：数据库服务器只用加密连接（TLS）传送数据"
+else
+  echo "已有：数据库服务器的加密连接（TLS）"
+fi
 
 # The role. Its password is written into the user's password file first
 # (as that user, so the file stays theirs), so that it is never lost, and
@@ -205,8 +243,9 @@ else
 fi
 
 # pg_hba.conf: the role reaches its own database, from this computer and the
-# networks let in, with its password, and no other database; the lines come
-# before every other line, which are read in order (scripts/server_hba.awk).
+# networks let in, with its password and over the network only encrypted
+# (hostssl), and no other database; the lines come before every other line,
+# which are read in order (scripts/server_hba.awk).
 hba="$(query postgres <<<"SHOW hba_file;")"
 begin="# scripts/server.sh: $database/$role (begin)"
 end="# scripts/server.sh: $database/$role (end)"
@@ -215,13 +254,13 @@ while read -r address; do
   networks+=("$address")
 done < <(awk -v b="$begin" -v e="$end" -v d="$database" -v r="$role" '
   $0 == b { inside = 1; next } $0 == e { inside = 0 }
-  inside && $1 == "host" && $2 == d && $3 == r && $4 != "127.0.0.1/32" && $4 != "::1/128" && $5 != "reject" { print $4 }' "$hba")
+  inside && ($1 == "host" || $1 == "hostssl") && $2 == d && $3 == r && $4 != "127.0.0.1/32" && $4 != "::1/128" && $5 != "reject" { print $4 }' "$hba")
 if [ -n "$network" ] && ! printf '%s\n' "${networks[@]}" | grep -qxF -- "$network"; then networks+=("$network"); fi
 allow="local   $database   $role                      scram-sha-256
-host    $database   $role   127.0.0.1/32       scram-sha-256
-host    $database   $role   ::1/128            scram-sha-256"
+hostssl $database   $role   127.0.0.1/32       scram-sha-256
+hostssl $database   $role   ::1/128            scram-sha-256"
 for address in "${networks[@]}"; do
-  allow+=$'\n'"host    $database   $role   $(printf '%-18s' "$address") scram-sha-256"
+  allow+=$'\n'"hostssl $database   $role   $(printf '%-18s' "$address") scram-sha-256"
 done
 new="$(mktemp)"
 awk -v key="$database/$role" -v allow="$allow" -f "$root/scripts/server_hba.awk" "$hba" >"$new"
@@ -244,18 +283,20 @@ else
   echo "已有：$hba 中角色 $role 的设置"
 fi
 
-# Listening on the network, for as long as a network is let in.
+# Listening on the network, for as long as a network is let in: on every
+# address of this computer; pg_hba.conf alone decides who gets in.
+listening="数据库服务器在本机的所有网络地址上接受连接（端口 $port）；能否登录只由 $hba 决定：只有 ${networks[*]} 的电脑可以用角色 $role 的密码登录数据库 $database"
 if [ ${#networks[@]} -gt 0 ] && [ "$(query postgres <<<"SHOW listen_addresses;")" != "*" ]; then
   query postgres <<<"ALTER SYSTEM SET listen_addresses = '*';"
   pg_ctlcluster "$version" "$name" restart
-  echo "更改：数据库服务器在网络上接受连接（只有 ${networks[*]} 的电脑可以登录）"
+  echo "更改：$listening"
 elif [ ${#networks[@]} -gt 0 ]; then
-  echo "已有：数据库服务器在网络上接受连接（只有 ${networks[*]} 的电脑可以登录）"
+  echo "已有：$listening"
 fi
 
 socket="$(query postgres <<<"SHOW unix_socket_directories;" | cut -d, -f1 | xargs)"
 database_lines() {
-  printf '[Database]\nHost=%s\nPort=%s\nName=%s\nUser=%s\nSslMode=prefer\n' "$1" "$port" "$database" "$role"
+  printf '[Database]\nHost=%s\nPort=%s\nName=%s\nUser=%s\nSslMode=require\n' "$1" "$port" "$database" "$role"
 }
 echo
 echo "本机各程序文件夹的 data/program.ini 中写入："

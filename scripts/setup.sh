@@ -11,7 +11,7 @@ packages=(
   qt6-serialport-dev libcups2-dev
   libicu-dev
   xvfb openbox xdotool
-  libpq-dev postgresql
+  libpq-dev postgresql openssl
 )
 missing=()
 for p in "${packages[@]}"; do

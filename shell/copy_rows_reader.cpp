@@ -1,5 +1,7 @@
 #include "shell/copy_rows_reader.h"
 #include "platform/db/error.h"
+#include "platform/db/values.h"
+#include <cstring>
 #include <sqlite3.h>
 
 namespace shell {
@@ -31,6 +33,8 @@ void appendValue(QByteArray& out, sqlite3_stmt* stmt, int column) {
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
         const int size = sqlite3_column_bytes(stmt, column);
+        // A text the file kept with a NUL in it: the server keeps none.
+        if (std::memchr(text, 0, size_t(size))) throw db::nulInText();
         for (int i = 0; i < size; ++i) {
             switch (text[i]) {
             case '\\': out += "\\\\"; break;

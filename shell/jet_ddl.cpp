@@ -1,5 +1,6 @@
 #include "shell/jet_ddl.h"
 #include "platform/db/schema_objects.h"
+#include "platform/db/sql_text.h"
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -11,11 +12,11 @@ const QString kNowDefault =
     QStringLiteral(" DEFAULT (strftime('%Y-%m-%d %H:%M:%S','now','localtime'))");
 
 // Dates are text in exactly the two forms the programs write.
+const QString kBareDate = QStringLiteral("[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]");
+const QString kDateAndTime = kBareDate + QStringLiteral(" [0-2][0-9]:[0-5][0-9]:[0-5][0-9]");
+
 QString dateCheck(const QString& q) {
-    return QStringLiteral(" CHECK (%1 IS NULL OR %1 GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'"
-                          " OR %1 GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] "
-                          "[0-2][0-9]:[0-5][0-9]:[0-5][0-9]')")
-        .arg(q);
+    return QStringLiteral(" CHECK (%1 IS NULL OR %1 GLOB '%2' OR %1 GLOB '%3')").arg(q, kBareDate, kDateAndTime);
 }
 
 QString textOfWidth(const QString& q, const QString& width) {
@@ -71,6 +72,19 @@ bool isDateType(const QString& jetType) {
 
 bool declaresDate(const QString& tableSql, const QString& column) {
     return tableSql.contains(dateCheck(quoted(column)));
+}
+
+bool isDateCheck(const QString& check) {
+    for (const QString& pattern : {kBareDate, kDateAndTime})
+        if (!check.contains(u'\'' + pattern + u'\'') && !check.contains(u'\'' + db::globRegex(pattern) + u'\''))
+            return false;
+    return true;
+}
+
+bool isBitDeclaration(const QString& type, const QString& defaultValue) {
+    return (type.compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0 ||
+            type.compare(QStringLiteral("bigint"), Qt::CaseInsensitive) == 0) &&
+           defaultValue == u"0";
 }
 
 QString columnDefinition(const QString& column, const QString& jetType) {

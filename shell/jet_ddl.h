@@ -16,6 +16,10 @@ QString columnDefinition(const QString& column, const QString& jetType);
 
 // True for the yes/no type: its columns hold 0 or -1 by the table's triggers.
 bool isBitType(const QString& jetType);
+// True for a yes/no column as either engine's catalogue declares it: a
+// whole number ("INTEGER", on a server "bigint") with the default 0, the one
+// declaration no other kind of column has.
+bool isBitDeclaration(const QString& type, const QString& defaultValue);
 
 // A CREATE TABLE statement (STRICT) from the old engine's column list,
 // "编号 counter(1,1) primary key,单号 varchar(50),…".
@@ -37,6 +41,10 @@ QStringList dateColumnsOf(const QString& jetColumns);
 // True when a table's CREATE statement declares `column` a date column (by
 // the check columnDefinition gives one).
 bool declaresDate(const QString& tableSql, const QString& column);
+// True for the check of a date column as either engine's catalogue states
+// it: the file's GLOB patterns, or the server's regular expressions made
+// from them.
+bool isDateCheck(const QString& check);
 
 // The two triggers that keep a table's date columns whole: after an insert
 // or an update a date that does not exist (2024-02-30, 2024-13-01, a 25th

@@ -195,14 +195,16 @@ bool writeDataPathIni(const QString& accountSetText) {
 }
 
 QString databaseRefusal(const QString& path, const QString& shownName) {
+    // A shop whose programs work on a server does not open the file: even a
+    // look at it, as the last connection to close, would fold its journal
+    // into it and remove the journal files. Only the move to the server reads it.
+    if (!serverConnectionString().isEmpty()) return {};
     db::Connection::Probe probe;
     try {
         probe = db::Connection::probe(path);
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("database %1 not probed: %2").arg(path, e.message()));
-        // A shop whose programs work on a server does not open the file.
-        if (e.kind() == db::DbError::Kind::NetworkFileSystem && serverConnectionString().isEmpty())
-            return networkFolderMessage(shownName);
+        if (e.kind() == db::DbError::Kind::NetworkFileSystem) return networkFolderMessage(shownName);
         return {};
     }
     // The table the start reads first; every layout of this program has it.

@@ -62,9 +62,10 @@ QString passwordDigest(const QString& password);
 // anything opens it for work: the file is looked at without changing a byte
 // of it, so another program's database is refused as it was found, and a
 // file that cannot be written is named before the login rather than at the
-// first save; a file in a network folder is refused unless the programs
-// work on a server. Empty when the file may be opened; a missing or
-// unreadable file is left to the opening, which reports it.
+// first save; a file in a network folder is refused. Empty when the file
+// may be opened; a missing or unreadable file is left to the opening, which
+// reports it. Where the programs work on a server (data/program.ini names
+// one) the file is not opened at all, and nothing is refused.
 QString databaseRefusal(const QString& path, const QString& shownName);
 
 // Whether the operator `name` may do what right `right` guards: the operator

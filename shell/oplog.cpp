@@ -1,5 +1,6 @@
 #include "shell/oplog.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 
@@ -18,13 +19,21 @@ QString cutToWidth(const QString& action) {
 
 void AddLog(const QString& connStr, const QString& operatorName, const QString& action, LogFailure onFailure) {
     if (action.trimmed().isEmpty()) return;
-    try {
+    const auto write = [&] {
         db::Query q(connStr);
         q.setSql(QStringLiteral("insert into 日志表(操作员,操作,时间) values (:str1,:str2,:str3)"));
         q.bind(QStringLiteral("str1"), operatorName);
         q.bind(QStringLiteral("str2"), cutToWidth(action));
         q.bind(QStringLiteral("str3"), os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         q.exec();
+    };
+    try {
+        // A row that may fail without failing the action must not take the
+        // action's transaction with it.
+        if (onFailure == LogFailure::Swallow)
+            db::withOwnSavepoint(connStr, write);
+        else
+            write();
     } catch (const std::exception& e) {
         if (onFailure == LogFailure::Throw) throw;
         os::debugLog(QStringLiteral("operation log not written (%1): %2")

@@ -1,14 +1,18 @@
 #include "shell/schema_toolkit.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_kind.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/schema_objects.h"
 #include "platform/db/transaction.h"
 #include "platform/os/debug_log.h"
 #include "shell/jet_ddl.h"
+#include "shell/server_schema.h"
 #include "shell/settings_store.h"
 #include "shell/sql_helpers.h"
 #include <QFile>
+#include <QHash>
+#include <algorithm>
 
 namespace shell {
 
@@ -20,18 +24,17 @@ void run(const QString& connStr, const QString& sql) {
     q.exec();
 }
 
+// Called in a handler of a step's failure: the statement's own failure is
+// harmless and goes to the debug log; a database that cannot be read or
+// written (busy, read-only, the server away) is thrown on, for the run to stop.
 void logSkipped(const db::DbError& e) {
+    if (e.kind() != db::DbError::Kind::Other) throw;
     os::debugLog(QStringLiteral("statement skipped: ") + e.message());
 }
 
-QStringList names(const QString& connStr, const QString& sql, const QString& table) {
-    db::Query q(connStr);
-    q.setSql(sql);
-    q.bind(QStringLiteral("table"), table);
-    q.open();
-    QStringList list;
-    for (q.first(); !q.eof(); q.next()) list << q.field(0).asString();
-    return list;
+// Runs a script of the server's own SQL (server_schema.h).
+void runOnServer(const QString& connStr, const QString& script) {
+    db::Connection::shared(connStr)->execServerScript(script);
 }
 
 void dropTriggers(const QString& connStr, const QStringList& triggers) {
@@ -39,27 +42,33 @@ void dropTriggers(const QString& connStr, const QStringList& triggers) {
         run(connStr, QStringLiteral("DROP TRIGGER IF EXISTS ") + quoted(trigger));
 }
 
+// The yes/no and the date rule of a table: on a file a pair of triggers
+// after the change (jet_ddl.h), on a server a trigger before it
+// (server_schema.h).
 void dropBitTriggers(const QString& connStr, const QString& table) {
-    dropTriggers(connStr, {bitInsertTrigger(table), bitUpdateTrigger(table)});
+    if (db::isServer(connStr))
+        runOnServer(connStr, serverBitRule(table, {}));
+    else
+        dropTriggers(connStr, {bitInsertTrigger(table), bitUpdateTrigger(table)});
 }
 
 void dropDateTriggers(const QString& connStr, const QString& table) {
-    dropTriggers(connStr, {dateInsertTrigger(table), dateUpdateTrigger(table)});
+    if (db::isServer(connStr))
+        runOnServer(connStr, serverDateRule(table, {}));
+    else
+        dropTriggers(connStr, {dateInsertTrigger(table), dateUpdateTrigger(table)});
+}
+
+bool hasDateRule(const QString& connStr, const QString& table) {
+    return db::triggerColumns(connStr, db::isServer(connStr) ? serverDateRuleName(table) : dateUpdateTrigger(table))
+        .has_value();
 }
 
 QStringList dateTriggerSql(const QString& connStr, const QString& table) {
-    return db::Query::firstColumn(
-        connStr,
-        QStringLiteral("select sql from sqlite_master where type = 'trigger' and name in (:ins, :upd) "
-                       "order by name = :upd"),
-        {{QStringLiteral("ins"), dateInsertTrigger(table)}, {QStringLiteral("upd"), dateUpdateTrigger(table)}});
-}
-
-QString tableSql(const QString& connStr, const QString& table) {
-    return db::Query::scalar(connStr,
-                             QStringLiteral("select sql from sqlite_master where type = 'table' and name = :table"),
-                             {{QStringLiteral("table"), table}})
-        .asString();
+    QStringList statements;
+    for (const db::SchemaObject& trigger : db::triggersNamed(connStr, {dateInsertTrigger(table), dateUpdateTrigger(table)}))
+        statements << trigger.sql;
+    return statements;
 }
 
 }  // namespace
@@ -75,31 +84,41 @@ bool hasColumn(const QString& connStr, const QString& table, const QString& colu
 }
 
 QStringList bitColumns(const QString& connStr, const QString& table) {
-    return names(connStr,
-                 QStringLiteral("select name from pragma_table_info(:table) "
-                                "where upper(type) = 'INTEGER' and dflt_value = '0' order by cid"),
-                 table);
+    QStringList bits;
+    for (const db::ColumnDeclaration& c : db::columnDeclarations(connStr, table))
+        if (isBitDeclaration(c.type, c.defaultValue)) bits << c.name;
+    return bits;
 }
 
 void refreshBitTriggers(const QString& connStr, const QString& table) {
+    if (db::isServer(connStr)) {
+        runOnServer(connStr, serverBitRule(table, bitColumns(connStr, table)));
+        return;
+    }
     dropBitTriggers(connStr, table);
     for (const QString& statement : bitTriggerStatements(table, bitColumns(connStr, table)))
         run(connStr, statement);
 }
 
 QStringList dateColumns(const QString& connStr, const QString& table) {
-    const QString sql = tableSql(connStr, table);
     QStringList dates;
-    for (const QString& column : columnsOf(connStr, table))
-        if (declaresDate(sql, column)) dates << column;
+    for (const db::ColumnDeclaration& c : db::columnDeclarations(connStr, table))
+        if (std::any_of(c.checks.begin(), c.checks.end(), isDateCheck)) dates << c.name;
     return dates;
 }
 
 bool dateTriggersCurrent(const QString& connStr, const QString& table) {
-    return dateTriggerSql(connStr, table) == dateTriggerStatements(table, dateColumns(connStr, table));
+    const QStringList dates = dateColumns(connStr, table);
+    if (!db::isServer(connStr)) return dateTriggerSql(connStr, table) == dateTriggerStatements(table, dates);
+    const std::optional<QStringList> ruled = db::triggerColumns(connStr, serverDateRuleName(table));
+    return ruled ? *ruled == dates : dates.isEmpty();
 }
 
 void refreshDateTriggers(const QString& connStr, const QString& table) {
+    if (db::isServer(connStr)) {
+        runOnServer(connStr, serverDateRule(table, dateColumns(connStr, table)));
+        return;
+    }
     dropDateTriggers(connStr, table);
     for (const QString& statement : dateTriggerStatements(table, dateColumns(connStr, table)))
         run(connStr, statement);
@@ -111,12 +130,14 @@ void AddZiduan(const QString& connStr, const QString& table, const QString& colu
     try {
         if (hasColumn(connStr, table, column)) return;
         db::Transaction t(connStr);
-        run(connStr, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(table), definition));
+        if (db::isServer(connStr))
+            runOnServer(connStr, serverAddColumn(table, definition));
+        else
+            run(connStr, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(table), definition));
         if (isBitType(jetType)) refreshBitTriggers(connStr, table);
         // A table whose dates are not kept whole yet gets its triggers from
         // the upgrade, after its midnights are rewritten.
-        if (isDateType(jetType) && !dateTriggerSql(connStr, table).isEmpty())
-            refreshDateTriggers(connStr, table);
+        if (isDateType(jetType) && hasDateRule(connStr, table)) refreshDateTriggers(connStr, table);
         t.commit();
     } catch (const db::DbError& e) {
         logSkipped(e);
@@ -129,8 +150,9 @@ void changeziduanname(const QString& connStr, const QString& table, const QStrin
     try {
         // [name] and not "name": a double-quoted name of no column would be
         // read as a text and copied into every row.
-        run(connStr, QStringLiteral("UPDATE %1 SET %2 = [%3]")
-                         .arg(quoted(table), quoted(newColumn), oldColumn));
+        db::withOwnSavepoint(connStr, [&] {
+            run(connStr, QStringLiteral("UPDATE %1 SET %2 = [%3]").arg(quoted(table), quoted(newColumn), oldColumn));
+        });
     } catch (const db::DbError& e) {
         logSkipped(e);
         return;
@@ -141,10 +163,14 @@ void changeziduanname(const QString& connStr, const QString& table, const QStrin
 void createTable(const QString& connStr, const QString& table, const QString& jetColumns) {
     try {
         db::Transaction t(connStr);
-        run(connStr, createTableStatement(table, jetColumns));
-        for (const QString& statement : bitTriggerStatements(table, bitColumnsOf(jetColumns)) +
-                                             dateTriggerStatements(table, dateColumnsOf(jetColumns)))
-            run(connStr, statement);
+        if (db::isServer(connStr)) {
+            runOnServer(connStr, serverFormOf(createTableStatement(table, jetColumns)));
+        } else {
+            run(connStr, createTableStatement(table, jetColumns));
+            for (const QString& statement : bitTriggerStatements(table, bitColumnsOf(jetColumns)) +
+                                                 dateTriggerStatements(table, dateColumnsOf(jetColumns)))
+                run(connStr, statement);
+        }
         t.commit();
     } catch (const db::DbError& e) {
         logSkipped(e);
@@ -152,18 +178,26 @@ void createTable(const QString& connStr, const QString& table, const QString& je
 }
 
 void dropTable(const QString& connStr, const QString& table) {
-    updatesql(connStr, QStringLiteral("DROP TABLE ") + quoted(table));
+    runHarmless(connStr, QStringLiteral("DROP TABLE ") + quoted(table));
+}
+
+void runHarmless(const QString& connStr, const QString& sql, const QVariantHash& params) {
+    try {
+        execTolerated(connStr, sql, params);
+    } catch (const db::DbError& e) {
+        logSkipped(e);
+    }
 }
 
 void dropColumn(const QString& connStr, const QString& table, const QString& column) {
     try {
         db::Transaction t(connStr);
-        // The engine refuses to drop a column that a trigger names, and the
-        // yes/no and date triggers name every such column of their table:
-        // they go first and come back over the columns that remain.
+        // The engines refuse to drop a column that a trigger names, and the
+        // yes/no and date rules name every such column of their table: they
+        // go first and come back over the columns that remain.
         const bool bit = bitColumns(connStr, table).contains(column, Qt::CaseInsensitive);
-        const bool date = dateColumns(connStr, table).contains(column, Qt::CaseInsensitive) &&
-                          !dateTriggerSql(connStr, table).isEmpty();
+        const bool date =
+            dateColumns(connStr, table).contains(column, Qt::CaseInsensitive) && hasDateRule(connStr, table);
         if (bit) dropBitTriggers(connStr, table);
         if (date) dropDateTriggers(connStr, table);
         run(connStr, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quoted(table), quoted(column)));
@@ -177,30 +211,36 @@ void dropColumn(const QString& connStr, const QString& table, const QString& col
 
 namespace {
 
-std::vector<db::Connection::SchemaObject> deliveredSchema() {
+QString deliveredScript() {
     QFile file(QStringLiteral(":/schema.sql"));
     if (!file.open(QIODevice::ReadOnly))
         throw db::DbError(QStringLiteral("the delivered schema is not in the program"));
-    return db::Connection::schemaOfScript(QString::fromUtf8(file.readAll()));
+    return QString::fromUtf8(file.readAll());
 }
 
 }  // namespace
 
 QStringList deliveredStatementsFor(const QString& table) {
     QStringList statements;
-    for (const auto& object : deliveredSchema())
+    for (const auto& object : db::Connection::schemaOfScript(deliveredScript()))
         if (object.table == table && object.type != u"trigger")
             statements << object.sql;
     return statements;
 }
 
 void addDeliveredIndexes(const QString& connStr) {
-    const QStringList present = db::Query::firstColumn(
-        connStr, QStringLiteral("select name from sqlite_master where type = 'index'"));
-    for (const auto& object : deliveredSchema()) {
+    const QStringList present = db::indexNames(connStr);
+    const QString script = deliveredScript();
+    const QHash<QString, QString> onServer = db::isServer(connStr) ? serverIndexes(script) : QHash<QString, QString>();
+    for (const auto& object : db::Connection::schemaOfScript(script)) {
         if (object.type != u"index" || present.contains(object.name, Qt::CaseInsensitive)) continue;
         try {
-            run(connStr, object.sql);
+            db::withOwnSavepoint(connStr, [&] {
+                if (db::isServer(connStr))
+                    runOnServer(connStr, onServer.value(object.name));
+                else
+                    run(connStr, object.sql);
+            });
         } catch (const db::DbError& e) {
             logSkipped(e);
         }

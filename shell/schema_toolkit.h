@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QVariantHash>
 
 // The tools the schema upgrade and the conversion of old databases are built
 // from. Column types are the old engine's type texts (shell/jet_ddl.h).
@@ -27,8 +28,11 @@ bool dateTriggersCurrent(const QString& connStr, const QString& table);
 void refreshDateTriggers(const QString& connStr, const QString& table);
 
 // Schema changes whose failure is harmless: the work is done already (the
-// column or table exists, or is gone) or cannot be done on this layout. Every
-// error goes to the debug log.
+// column or table exists, or is gone) or cannot be done on this layout. Such
+// a failure goes to the debug log and undoes only the change (a savepoint of
+// its own inside a transaction). A database that cannot be read or written
+// (busy, read-only, the server away) is no such failure: it is thrown.
+void runHarmless(const QString& connStr, const QString& sql, const QVariantHash& params = {});
 void AddZiduan(const QString& connStr, const QString& table, const QString& column,
                const QString& jetType);
 // Adds the new column, copies the old one into it and drops the old one; the

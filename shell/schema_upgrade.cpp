@@ -1,12 +1,13 @@
 #include "shell/schema_upgrade.h"
 #include "shell/backup.h"
+#include "platform/db/engine_kind.h"
 #include "platform/db/query.h"
+#include "platform/db/schema_objects.h"
 #include "platform/db/transaction.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "shell/jet_ddl.h"
 #include "shell/schema_toolkit.h"
-#include "shell/sql_helpers.h"
 #include "shell/upgrade_run.h"
 #include <QDir>
 #include <QFile>
@@ -38,7 +39,35 @@ UpgradeResult runUpgrade(const QString& connStr, const UpgradeOptions& options) 
     return result;
 }
 
+namespace {
+
+// A server run that came to a change for which the database is first backed
+// up: the dump is a program of its own, which the run's transaction, holding
+// what it changed, would keep waiting. No DbError, which the steps tolerate.
+struct BackupFirst {};
+
+}  // namespace
+
 void UpgradeRun::run() {
+    if (!db::isServer(connStr_)) return steps();
+    for (;;) {
+        warnings_.clear();
+        try {
+            db::Transaction transaction(connStr_);
+            inServerRun_ = true;
+            steps();
+            inServerRun_ = false;
+            transaction.commit();
+            return;
+        } catch (const BackupFirst&) {
+            // Undone: the run starts again once the database is backed up.
+        }
+        inServerRun_ = false;
+        backUpOnce();
+    }
+}
+
+void UpgradeRun::steps() {
     // The last legacy step adds this column, so they run once per database.
     if (!has("销售记录明细表", "录入员")) changeData(&UpgradeRun::OldUpdate);
     clearUpdateMarkers();
@@ -190,10 +219,7 @@ void UpgradeRun::warnOfEarlyDates() {
 // the bare date; with the triggers in place no other form can come back,
 // so a current database is not read through again.
 void UpgradeRun::keepDatesWhole() {
-    const QStringList tables = db::Query::firstColumn(
-        connStr_, QStringLiteral("select name from sqlite_master where type = 'table' "
-                                 "and name not like 'sqlite%' order by name"));
-    for (const QString& table : tables) {
+    for (const QString& table : db::tableNames(connStr_)) {
         if (dateTriggersCurrent(connStr_, table)) continue;
         QStringList rewrites, anyLong;
         for (const QString& column : dateColumns(connStr_, table)) {
@@ -221,7 +247,7 @@ void UpgradeRun::add(const QString& table, const QStringList& columns, const QSt
 }
 
 void UpgradeRun::exec(const QString& sql, const QVariantHash& params) {
-    updatesql(connStr_, sql, params);
+    runHarmless(connStr_, sql, params);
 }
 
 void UpgradeRun::sysSet(const QString& key, const QString& value) {
@@ -255,6 +281,7 @@ void UpgradeRun::changeData(void (UpgradeRun::*steps)()) {
 
 void UpgradeRun::backUpOnce() {
     if (backedUp_) return;
+    if (inServerRun_) throw BackupFirst{};
     const BackupOutcome outcome = Bakdata(connStr_, backupFolder(options_.backupPath), QStringLiteral("自动备份"));
     if (!outcome.ok) throw UpgradeStopped(QStringLiteral("自动备份失败，数据库没有升级。\n%1").arg(outcome.why));
     backedUp_ = true;

@@ -63,7 +63,8 @@ struct UpgradeResult {
 //
 // A database that cannot be read or written (locked, read-only, damaged)
 // stops the run with the database's message as its failure; no further step
-// has run then.
+// has run then. On a server the whole run is one transaction: a run that
+// stops has changed nothing.
 UpgradeResult runUpgrade(const QString& connStr, const UpgradeOptions& options = {});
 
 // Converts a database of the earlier layout (warehouses only as a dropdown
@@ -72,7 +73,8 @@ UpgradeResult runUpgrade(const QString& connStr, const UpgradeOptions& options =
 // assembly documents are emptied, the old stock becomes SKU rows and an
 // opening stocktake, suppliers become partners, opening balances become
 // ledger rows; then the upgrade runs. The conversion runs after the backup
-// and in one transaction, so a failure leaves the database as it was.
+// and in one transaction, so a failure leaves the database as it was. A
+// database on a server, always of the current layout, is refused unchanged.
 UpgradeResult runConversion(const QString& connStr, UpgradeOptions options);
 
 // 自动备份.mdb in the backup folder of `backupPath` (shell/backup.h).

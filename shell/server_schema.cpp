@@ -1,5 +1,7 @@
 #include "shell/server_schema.h"
 #include "platform/db/connection.h"
+#include "platform/db/schema_objects.h"
+#include "platform/db/sql_text.h"
 #include "shell/customer_figures.h"
 #include "shell/document_totals.h"
 #include "shell/jet_ddl.h"
@@ -45,29 +47,6 @@ QString serverNames(const QString& sql) {
     return out + sql.mid(from);
 }
 
-// The regular expression that matches what a GLOB pattern does: a class
-// stays a class, * and ? any text and any character, the rest itself.
-QString globRegex(const QString& glob) {
-    QString regex = QStringLiteral("^");
-    bool inClass = false;
-    for (const QChar c : glob) {
-        if (inClass) {
-            regex += c;
-            inClass = c != u']';
-        } else if (c == u'[') {
-            regex += c;
-            inClass = true;
-        } else if (c == u'*') {
-            regex += QStringLiteral(".*");
-        } else if (c == u'?') {
-            regex += u'.';
-        } else {
-            regex += QRegularExpression::escape(QString(c));
-        }
-    }
-    return regex + u'$';
-}
-
 // A check or generated value of the file's SQL as the server states it:
 // names respelled, GLOB as a regular expression, round on an exact number.
 QString serverExpression(const QString& sql) {
@@ -77,67 +56,12 @@ QString serverExpression(const QString& sql) {
     qsizetype from = 0;
     for (auto it = glob.globalMatch(sql); it.hasNext();) {
         const auto m = it.next();
-        out += sql.mid(from, m.capturedStart() - from) + QStringLiteral("~ '") + globRegex(m.captured(1)) + u'\'';
+        out += sql.mid(from, m.capturedStart() - from) + QStringLiteral("~ '") + db::globRegex(m.captured(1)) + u'\'';
         from = m.capturedEnd();
     }
     out = serverNames(out + sql.mid(from));
     const auto m = round.match(out);
     return m.hasMatch() ? rounded(TriggerDialect::Server, m.captured(1), m.captured(2).toInt()) : out;
-}
-
-// The text from `open` (an opening bracket) to its closing bracket, both
-// excluded; quoted names and strings are skipped whole.
-QString bracketed(const QString& sql, qsizetype open, qsizetype* close = nullptr) {
-    int depth = 0;
-    QChar quote;
-    for (qsizetype i = open; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')' && --depth == 0) {
-            if (close) *close = i;
-            return sql.mid(open + 1, i - open - 1);
-        }
-    }
-    throw std::logic_error("unbalanced brackets in the delivered schema");
-}
-
-// The parts of a bracketed list at its own level: column definitions, the
-// terms of an index.
-QStringList topLevelParts(const QString& list) {
-    QStringList parts;
-    int depth = 0;
-    QChar quote;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QChar c = list[i];
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')') {
-            --depth;
-        } else if (c == u',' && depth == 0) {
-            parts << list.mid(from, i - from).trimmed();
-            from = i + 1;
-        }
-    }
-    return parts << list.mid(from).trimmed();
-}
-
-// Every "KEYWORD (…)" of a column definition, the brackets' content each.
-QStringList clauses(const QString& definition, const QString& keyword) {
-    QStringList found;
-    const QRegularExpression at(QStringLiteral("\\b%1\\s*\\(").arg(keyword));
-    for (auto it = at.globalMatch(definition); it.hasNext();)
-        found << bracketed(definition, it.next().capturedEnd() - 1);
-    return found;
 }
 
 // One column of a table, as the file's catalogue describes it.
@@ -168,7 +92,7 @@ QString serverColumn(const Column& c, const QString& definition) {
     else throw std::logic_error(("no server type for " + c.type).toStdString());
     QString sql = serverName(c.name) + u' ' + type;
     if (c.hidden == 2 || c.hidden == 3) {
-        const QStringList generated = clauses(definition, QStringLiteral("AS"));
+        const QStringList generated = db::clauses(definition, QStringLiteral("AS"));
         if (generated.size() != 1 || c.hidden != 3)
             throw std::logic_error(("no server form for the generated column " + c.name).toStdString());
         sql += QStringLiteral(" GENERATED ALWAYS AS (%1) STORED").arg(serverExpression(generated.front()));
@@ -176,12 +100,12 @@ QString serverColumn(const Column& c, const QString& definition) {
     if (c.notNull) sql += QStringLiteral(" NOT NULL");
     if (c.primaryKey) sql += QStringLiteral(" PRIMARY KEY");
     if (!c.defaultValue.isNull()) sql += QStringLiteral(" DEFAULT ") + serverDefault(c.defaultValue);
-    for (const QString& check : clauses(definition, QStringLiteral("CHECK")))
+    for (const QString& check : db::clauses(definition, QStringLiteral("CHECK")))
         sql += QStringLiteral(" CHECK (%1)").arg(serverExpression(check));
     return sql;
 }
 
-// The delivered layout read from the file engine's catalogue.
+// A layout read from the file engine's catalogue of a script run in memory.
 struct Layout {
     QString script;
     QStringList tables;                                  // in the order created
@@ -190,9 +114,9 @@ struct Layout {
     std::vector<db::Connection::SchemaObject> objects;   // tables, indexes, triggers
 };
 
-Layout readLayout() {
+Layout readLayout(const QString& script) {
     Layout layout;
-    layout.script = deliveredScript();
+    layout.script = script;
     layout.objects = db::Connection::schemaOfScript(layout.script);
     for (const auto& object : layout.objects)
         if (object.type == QStringLiteral("table") && !object.name.startsWith(QStringLiteral("sqlite_"))) {
@@ -213,7 +137,7 @@ QString createTables(const Layout& layout) {
     for (const QString& table : layout.tables) {
         const QString sql = layout.tableSql[table];
         QHash<QString, QString> definitions;
-        for (const QString& part : topLevelParts(bracketed(sql, sql.indexOf(u'(')))) {
+        for (const QString& part : db::topLevelParts(db::bracketed(sql, sql.indexOf(u'(')))) {
             static const QRegularExpression named(QStringLiteral("^\"((?:[^\"]|\"\")*)\""));
             const auto m = named.match(part);
             if (m.hasMatch()) definitions[m.captured(1)] = part.mid(m.capturedEnd());
@@ -283,7 +207,7 @@ QString firstRows(const Layout& layout) {
 QStringList bitColumnsOf(const Layout& layout, const QString& table) {
     QStringList bits;
     for (const Column& c : layout.columns[table])
-        if (c.type == QStringLiteral("INTEGER") && c.defaultValue == QStringLiteral("0")) bits << c.name;
+        if (isBitDeclaration(c.type, c.defaultValue)) bits << c.name;
     return bits;
 }
 
@@ -309,32 +233,37 @@ const QString kDateExists = QStringLiteral(
     "END\n$$;\n");
 
 // A row trigger before an insert or an update of `columns` that puts NEW
-// right with `statements` ("%1": NEW's column), run for each column.
+// right with `statements` ("%1": NEW's column), run for each column; none
+// for no columns.
 QString rowRule(const QString& name, const QString& table, const QStringList& columns, const QStringList& statements) {
+    if (columns.isEmpty()) return {};
     QString body;
     QStringList names;
     for (const QString& statement : statements)
         for (const QString& column : columns) body += QStringLiteral("  ") + statement.arg(QStringLiteral("NEW.") + serverName(column)) + u'\n';
     for (const QString& column : columns) names << serverName(column);
-    return QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n%2  RETURN NEW;\nEND\n$$;\n"
+    return QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\nBEGIN\n%2  RETURN NEW;\nEND\n$$;\n"
                           "CREATE TRIGGER %1 BEFORE INSERT OR UPDATE OF %3 ON %4 FOR EACH ROW EXECUTE FUNCTION %1();\n")
         .arg(serverName(name), body, names.join(u','), serverName(table));
 }
 
-// The yes/no and date rules of every table: what the file's pair of triggers
-// after the change does, done to NEW before it.
+QString bitRule(const QString& table, const QStringList& bits) {
+    return rowRule(serverBitRuleName(table), table, bits,
+                   {QStringLiteral("%1 := CASE WHEN %1 IS NULL OR %1 = 0 THEN 0 ELSE -1 END;")});
+}
+
+QString dateRule(const QString& table, const QStringList& dates) {
+    return rowRule(serverDateRuleName(table), table, dates,
+                   {QStringLiteral("IF NOT schema_date_exists(%1) THEN RAISE EXCEPTION 'no such date'; END IF;"),
+                    QStringLiteral("IF %1 LIKE '% 00:00:00' THEN %1 := substr(%1, 1, 10); END IF;")});
+}
+
+// The yes/no and date rules of every table of a layout: what the file's
+// pair of triggers after the change does, done to NEW before it.
 QString rowRules(const Layout& layout) {
-    QString script = kDateExists;
-    for (const QString& table : layout.tables) {
-        const QStringList bits = bitColumnsOf(layout, table), dates = dateColumnsOf(layout, table);
-        if (!bits.isEmpty())
-            script += rowRule(table + QStringLiteral("_bit"), table, bits,
-                              {QStringLiteral("%1 := CASE WHEN %1 IS NULL OR %1 = 0 THEN 0 ELSE -1 END;")});
-        if (!dates.isEmpty())
-            script += rowRule(table + QStringLiteral("_date"), table, dates,
-                              {QStringLiteral("IF NOT schema_date_exists(%1) THEN RAISE EXCEPTION 'no such date'; END IF;"),
-                               QStringLiteral("IF %1 LIKE '% 00:00:00' THEN %1 := substr(%1, 1, 10); END IF;")});
-    }
+    QString script;
+    for (const QString& table : layout.tables)
+        script += bitRule(table, bitColumnsOf(layout, table)) + dateRule(table, dateColumnsOf(layout, table));
     return script;
 }
 
@@ -348,7 +277,7 @@ QString counterRules(const Layout& layout) {
             if (!c.primaryKey || c.type != QStringLiteral("INTEGER")) continue;
             const QString function = serverName(table + QStringLiteral("_counter")), column = serverName(c.name);
             script += QStringLiteral(
-                          "CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+                          "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$\n"
                           "DECLARE counter regclass := cast(pg_get_serial_sequence('%2', '%3') as regclass);\n"
                           "BEGIN\n"
                           "  IF NEW.%4 > coalesce(pg_sequence_last_value(counter), 0) THEN\n"
@@ -375,16 +304,17 @@ std::vector<std::pair<QString, QString>> keptTotalsTriggers(TriggerDialect diale
     return triggers;
 }
 
-QString createIndexes(const Layout& layout) {
+// Each index of a layout by name, as the server makes it.
+std::vector<std::pair<QString, QString>> createIndexes(const Layout& layout) {
     const auto terms = db::Connection::rowsAfterScript(
         layout.script, QStringLiteral("SELECT m.name, x.name, x.\"desc\" FROM sqlite_master m, pragma_index_xinfo(m.name) x "
                                       "WHERE m.type = 'index' AND m.sql IS NOT NULL AND x.key ORDER BY m.rowid, x.seqno"));
-    QString script;
+    std::vector<std::pair<QString, QString>> indexes;
     for (const auto& object : layout.objects) {
         if (object.type != QStringLiteral("index")) continue;
         qsizetype close = 0;
         const qsizetype on = object.sql.indexOf(u'(', object.sql.indexOf(QStringLiteral(" ON ")));
-        const QStringList written = topLevelParts(bracketed(object.sql, on, &close));
+        const QStringList written = db::topLevelParts(db::bracketed(object.sql, on, &close));
         QStringList columns;
         for (const QStringList& term : terms) {
             if (term[0] != object.name) continue;
@@ -396,11 +326,18 @@ QString createIndexes(const Layout& layout) {
             columns << column + (term[2] == u'1' ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST"));
         }
         const QString where = object.sql.mid(close + 1).trimmed();
-        script += QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5;\n")
-                      .arg(object.sql.startsWith(QStringLiteral("CREATE UNIQUE")) ? QStringLiteral("UNIQUE ") : QString(),
-                           serverName(object.name), serverName(object.table), columns.join(QStringLiteral(", ")),
-                           where.isEmpty() ? QString() : u' ' + serverExpression(where));
+        indexes.emplace_back(object.name,
+                             QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5;\n")
+                                 .arg(object.sql.startsWith(QStringLiteral("CREATE UNIQUE")) ? QStringLiteral("UNIQUE ") : QString(),
+                                      serverName(object.name), serverName(object.table), columns.join(QStringLiteral(", ")),
+                                      where.isEmpty() ? QString() : u' ' + serverExpression(where)));
     }
+    return indexes;
+}
+
+QString indexesScript(const Layout& layout) {
+    QString script;
+    for (const auto& [name, sql] : createIndexes(layout)) script += sql;
     return script;
 }
 
@@ -424,14 +361,47 @@ QString spellings(const Layout& layout) {
 }
 
 QString serverSchemaScript() {
-    const Layout layout = readLayout();
-    QString script = createTables(layout) + spellings(layout) + firstRows(layout) + rowRules(layout) + counterRules(layout);
+    const Layout layout = readLayout(deliveredScript());
+    QString script = createTables(layout) + spellings(layout) + firstRows(layout) + kDateExists + rowRules(layout) +
+                     counterRules(layout);
     for (const auto& [name, sql] : keptTotalsTriggers(TriggerDialect::Server)) script += sql + QStringLiteral(";\n");
-    return script + createIndexes(layout);
+    return script + indexesScript(layout);
+}
+
+QString serverFormOf(const QString& fileScript) {
+    const Layout layout = readLayout(fileScript);
+    return createTables(layout) + rowRules(layout) + counterRules(layout) + indexesScript(layout);
+}
+
+QString serverAddColumn(const QString& table, const QString& fileDefinition) {
+    const Layout layout = readLayout(QStringLiteral("CREATE TABLE t (%1) STRICT").arg(fileDefinition));
+    const std::vector<Column> columns = layout.columns.value(QStringLiteral("t"));
+    QString definition = fileDefinition.trimmed();
+    definition.remove(0, db::quotedName(db::leadingName(definition)).size());
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(serverName(table), serverColumn(columns.front(), definition));
+}
+
+QHash<QString, QString> serverIndexes(const QString& fileScript) {
+    QHash<QString, QString> indexes;
+    for (auto& [name, sql] : createIndexes(readLayout(fileScript))) indexes.insert(name, sql);
+    return indexes;
+}
+
+QString serverBitRuleName(const QString& table) { return table + QStringLiteral("_bit"); }
+QString serverDateRuleName(const QString& table) { return table + QStringLiteral("_date"); }
+
+QString serverBitRule(const QString& table, const QStringList& bits) {
+    return QStringLiteral("DROP FUNCTION IF EXISTS %1() CASCADE;\n").arg(serverName(serverBitRuleName(table))) +
+           bitRule(table, bits);
+}
+
+QString serverDateRule(const QString& table, const QStringList& dates) {
+    return QStringLiteral("DROP FUNCTION IF EXISTS %1() CASCADE;\n").arg(serverName(serverDateRuleName(table))) +
+           dateRule(table, dates);
 }
 
 QStringList triggersWithoutServerForm() {
-    const Layout layout = readLayout();
+    const Layout layout = readLayout(deliveredScript());
     QHash<QString, QString> generated;
     for (const auto& [name, sql] : keptTotalsTriggers(TriggerDialect::File)) generated[name] = sql;
     for (const QString& table : layout.tables) {

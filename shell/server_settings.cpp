@@ -30,7 +30,9 @@ QString serverConnectionString(const QString& databaseName) {
     else
         parts << QStringLiteral("dbname=") + quoted(databaseName);
     add("Database/User", "user", {});
-    add("Database/SslMode", "sslmode", QStringLiteral("prefer"));
+    // Without a word of it, the shop's data crosses the network only
+    // encrypted: "prefer" would fall back to plain text unsaid.
+    add("Database/SslMode", "sslmode", QStringLiteral("require"));
     return QStringLiteral("postgresql:") + parts.join(u' ');
 }
 

@@ -11,7 +11,8 @@ namespace shell {
 //   Port=5432
 //   Name=…        the shop's database
 //   User=…
-//   SslMode=prefer
+//   SslMode=require  encrypted (TLS) or not at all, the default; a folder
+//                    of the server's socket needs none
 // The password is never in the program folder: it comes from the user's
 // password file (~/.pgpass) or service file, as for every client of the server.
 // `databaseName`, when given, names another database of the same server in

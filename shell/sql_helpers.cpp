@@ -1,14 +1,17 @@
 #include "shell/sql_helpers.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/os/debug_log.h"
 
 namespace shell {
 
 bool checkopensql(const QString& connStr, const QString& sql) {
     try {
-        db::Query q(connStr);
-        q.setSql(sql);
-        q.open();
+        db::withOwnSavepoint(connStr, [&] {
+            db::Query q(connStr);
+            q.setSql(sql);
+            q.open();
+        });
         return true;
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("probe failed: ") + e.message());
@@ -18,13 +21,19 @@ bool checkopensql(const QString& connStr, const QString& sql) {
 
 void updatesql(const QString& connStr, const QString& sql, const QVariantHash& params) {
     try {
+        execTolerated(connStr, sql, params);
+    } catch (const db::DbError& e) {
+        os::debugLog(QStringLiteral("statement skipped: ") + e.message());
+    }
+}
+
+void execTolerated(const QString& connStr, const QString& sql, const QVariantHash& params) {
+    db::withOwnSavepoint(connStr, [&] {
         db::Query q(connStr);
         q.setSql(sql);
         for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
         q.exec();
-    } catch (const db::DbError& e) {
-        os::debugLog(QStringLiteral("statement skipped: ") + e.message());
-    }
+    });
 }
 
 }  // namespace shell

@@ -12,4 +12,9 @@ bool checkopensql(const QString& connStr, const QString& sql);
 // the error goes to the debug log. `params` are bound by name (":str1").
 void updatesql(const QString& connStr, const QString& sql, const QVariantHash& params = {});
 
+// Runs one statement whose failure the caller tolerates: inside a
+// transaction under a savepoint of its own (db::withOwnSavepoint), so that
+// its failure undoes only itself. Throws DbError.
+void execTolerated(const QString& connStr, const QString& sql, const QVariantHash& params = {});
+
 }  // namespace shell

@@ -2,6 +2,7 @@
 // suppliers in their own table, stock as rows of the old stock table with an
 // opening-stock ledger, returns in their own tables and documents with
 // stored totals. What it kept is rebuilt as the current layout keeps it.
+#include "platform/db/engine_kind.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
@@ -32,6 +33,14 @@ QString left50(const db::Field& f) { return f.asString().left(50); }
 }  // namespace
 
 UpgradeResult runConversion(const QString& connStr, UpgradeOptions options) {
+    // The earlier layout lives only in files: a server database is made in
+    // the current one (scripts/server.sh, the move to a server).
+    if (db::isServer(connStr)) {
+        if (options.stepsDone) options.stepsDone();
+        UpgradeResult refused;
+        refused.failure = QStringLiteral("数据库服务器上的数据库已是专业版的格式，不需要升级，数据库没有改变。");
+        return refused;
+    }
     try {
         UpgradeRun conversion(connStr, options);
         conversion.convert();

@@ -20,6 +20,9 @@ class UpgradeRun {
 public:
     UpgradeRun(const QString& connStr, const UpgradeOptions& options)
         : connStr_(connStr), options_(options), backedUp_(options.backedUp) {}
+    // The steps; on a server in one transaction of their own (the server
+    // changes a layout inside a transaction too), so that a run that fails
+    // leaves the database as it was.
     void run();
     // The conversion of the earlier layout, up to where run() takes over.
     void convert();
@@ -30,6 +33,7 @@ public:
 
 private:
     // The steps (schema_upgrade.cpp).
+    void steps();
     void clearUpdateMarkers();
     void addLayoutSettings();
     void addDetailColumns();
@@ -91,6 +95,7 @@ private:
     QString connStr_;
     const UpgradeOptions& options_;
     bool backedUp_ = false;
+    bool inServerRun_ = false;  // the steps run in the run's transaction on a server
     QString warehouse_;
     QStringList warnings_;
 };

@@ -405,13 +405,26 @@ std::vector<std::vector<QStringList>> Connection::rowsAfterScript(const QString&
 
 void Connection::execScript(const QString& sql) {
     if (!server_) {
-        run(db_, sql, false);
+        try {
+            run(db_, sql, false);
+        } catch (...) {
+            statementFailed();
+            throw;
+        }
         return;
     }
+    runServerScript(serverScript(sql), sql);
+}
+
+void Connection::execServerScript(const QString& sql) {
+    if (!server_) throw DbError(QStringLiteral("A script of the server's SQL for a file.\n") + sql);
+    runServerScript(sql.toUtf8(), sql);
+}
+
+void Connection::runServerScript(const QByteArray& text, const QString& sql) {
     static const QRegularExpression control(
         QStringLiteral("^\\s*(begin|commit|end|rollback|savepoint|release)\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    const QByteArray text = serverScript(sql);
     // The program's own open lists must not keep a change of layout waiting.
     if (changesLayout(text)) reader_->release();
     if (transactionDepth > 0 || server_->inTransaction() || control.match(sql).hasMatch()) {
@@ -431,4 +444,3 @@ void Connection::execScript(const QString& sql) {
 }
 
 }  // namespace db
-

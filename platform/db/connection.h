@@ -81,9 +81,23 @@ public:
 
     // Runs a script of several statements without results.
     void execScript(const QString& sql);
+    // Runs a script written in the server's own SQL (what the upgrade adds
+    // to a server database), untranslated, as execScript runs one.
+    void execServerScript(const QString& sql);
 
     // Transaction depth, managed by Transaction.
     int transactionDepth = 0;
+    // The depth at which a statement failed inside a transaction, 0 for
+    // none: a server aborts its whole transaction at a failed statement,
+    // and only a rollback to a savepoint made before it undoes that. Debug
+    // and test builds hold the file to the same rule (Transaction), so that
+    // a failure tolerated without a savepoint of its own (withOwnSavepoint)
+    // shows on either engine.
+    int failedAtDepth = 0;
+    void statementFailed() {
+        if (transactionDepth > 0 && (failedAtDepth == 0 || transactionDepth < failedAtDepth))
+            failedAtDepth = transactionDepth;
+    }
 
     // How long a statement waits for the lock another program holds before
     // it fails as busy, on every connection of the program: longer than the
@@ -132,6 +146,7 @@ private:
     std::function<void()> progress_;
     WaitCallback waiting_;
     void checkpointWhenIdle();
+    void runServerScript(const QByteArray& text, const QString& sql);
     friend int waitTurn(void* connection, int attempt);
     friend int journalGrew(void* connection, sqlite3* db, const char* schema, int pages);
 };

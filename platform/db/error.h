@@ -17,6 +17,7 @@ public:
         NetworkFileSystem,  // the file is in a folder shared over the network
         Server,    // the database server cannot be reached, refused, went away or cannot do the work
         DiskFull,  // the disk that holds the database file has no room left
+        Value,     // a value no database can keep as it is (a text holding NUL)
     };
     explicit DbError(const QString& message, Kind kind = Kind::Other)
         : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
@@ -24,9 +25,9 @@ public:
     Kind kind() const { return kind_; }
     bool busy() const { return kind_ == Kind::Busy; }
     // What a person is told when an operation fails on this error: `what`
-    // failed, and for a busy, unwritable or full database or a failing
-    // server also why, whose text is the plain one; the engine's own text stays out
-    // of sight.
+    // failed, and for a busy, unwritable or full database, a failing server
+    // or a refused value also why, whose text is the plain one; the engine's
+    // own text stays out of sight.
     QString forPerson(const QString& what) const {
         return kind_ == Kind::Other ? what : what + u'\n' + message_;
     }

@@ -76,7 +76,7 @@ void Statement::fail() const {
 
 void bindValue(sqlite3_stmt* stmt, int i, const QVariant& v) {
     auto bindText = [&](const QString& s) {
-        const QByteArray utf8 = s.toUtf8();
+        const QByteArray utf8 = boundText(s);
         return sqlite3_bind_text(stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     };
     switch (boundKindOf(v)) {
@@ -268,11 +268,18 @@ Query::~Query() = default;
 
 void Query::openFirst(int rows) {
     close();
-    if (const auto conn = connection(); conn->isServer()) {
+    const auto conn = connection();
+    if (conn->isServer()) {
         openOnServer(*conn, rows);
         return;
     }
-    auto pending = std::make_unique<Pending>(connection(), sql_, params_);
+    std::unique_ptr<Pending> pending;
+    try {
+        pending = std::make_unique<Pending>(conn, sql_, params_);
+    } catch (...) {
+        conn->statementFailed();
+        throw;
+    }
     names_ = columnNames(pending->statement.get());
     for (int c = 0; c < names_.size(); ++c)
         if (!index_.contains(names_[c])) index_.insert(names_[c], c);
@@ -296,6 +303,7 @@ int Query::fetchMore(int rows) {
             readRow(pending_->statement.get(), pending_->recent);
         }
     } catch (...) {
+        if (pending_) pending_->connection->statementFailed();
         pending_.reset();
         throw;
     }
@@ -424,16 +432,17 @@ int Query::exec() {
     close();
     const auto conn = connection();
     if (conn->isServer()) return execOnServer(*conn);
-    // Only a kept statement outlives its run, so only one can be reused.
-    if (prepared_ && prepared_->db == conn->handle())
-        prepared_->stmt.rebind(params_);
-    else
-        prepared_ = std::make_unique<Prepared>(conn->handle(), sql_, params_);
     try {
+        // Only a kept statement outlives its run, so only one can be reused.
+        if (prepared_ && prepared_->db == conn->handle())
+            prepared_->stmt.rebind(params_);
+        else
+            prepared_ = std::make_unique<Prepared>(conn->handle(), sql_, params_);
         while (prepared_->stmt.step()) {
         }
     } catch (...) {
         prepared_.reset();
+        conn->statementFailed();
         throw;
     }
     lastInsertId_ = sqlite3_last_insert_rowid(conn->handle());

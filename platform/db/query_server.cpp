@@ -35,7 +35,7 @@ ServerLink::Value serverValue(const QVariant& v) {
         return {jetDateText({t.date(), t.time()}).toUtf8()};
     }
     case BoundKind::Text:
-        return {v.toString().toUtf8()};
+        return {boundText(v.toString())};
     case BoundKind::Bytes:
         return {v.toByteArray(), true};
     case BoundKind::Unsupported:
@@ -71,12 +71,6 @@ bool isWhole(const char* text) {
     return true;
 }
 
-// The statement as the server runs it, the order of an index it reads
-// along asked of the server.
-std::shared_ptr<const ServerStatement> translated(Connection& conn, const QString& sql) {
-    return serverStatement(sql, [&conn](const QString& index) { return conn.server().indexOrder(index); });
-}
-
 }  // namespace
 
 Query::ServerCursor::~ServerCursor() {
@@ -94,7 +88,7 @@ Query::ServerCursor::~ServerCursor() {
 }
 
 void Query::openOnServer(Connection& conn, int rows) {
-    const auto statement = translated(conn, sql_);
+    const auto statement = conn.server().statement(sql_);
     const auto values = serverValues(*statement, params_, sql_);
     ServerLink& link = conn.server();
     // A statement that writes outside a transaction takes the writers' turn
@@ -162,7 +156,7 @@ int Query::fetchFromServer(int rows) {
 }
 
 int Query::execOnServer(Connection& conn) {
-    const auto statement = translated(conn, sql_);
+    const auto statement = conn.server().statement(sql_);
     const auto values = serverValues(*statement, params_, sql_);
     ServerLink& link = conn.server();
     const bool reportsKey = !statement->insertTable.isEmpty() && !statement->text.contains(" returning ") &&

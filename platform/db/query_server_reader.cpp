@@ -14,24 +14,35 @@ DbError lostCursor() {
     return DbError(QStringLiteral("列表的读取中断了，没有读完。请重新打开。"), DbError::Kind::Busy);
 }
 
-}  // namespace
-
-// Looks at the first word of each statement, without a copy: it runs
-// before every statement a program writes with.
-bool changesLayout(const QByteArray& serverText) {
-    static constexpr std::array<std::string_view, 7> kWords{"drop", "alter", "truncate", "reindex",
-                                                            "cluster", "vacuum", "lock"};
+// Whether a statement of a script begins with one of `words`. Looks at the
+// first word of each statement, without a copy: it runs before every
+// statement a program writes with.
+template <size_t N>
+bool anyStatementBegins(const QByteArray& serverText, const std::array<std::string_view, N>& words) {
     const char* const end = serverText.constData() + serverText.size();
     for (const char* at = serverText.constData(); at < end;) {
         while (at < end && std::isspace(static_cast<unsigned char>(*at))) ++at;
         const char* word = at;
         while (at < end && std::isalpha(static_cast<unsigned char>(*at))) ++at;
-        for (const std::string_view w : kWords)
+        for (const std::string_view w : words)
             if (size_t(at - word) == w.size() && qstrnicmp(word, w.data(), w.size()) == 0) return true;
         at = std::find(at, end, ';');
         if (at < end) ++at;
     }
     return false;
+}
+
+}  // namespace
+
+bool changesLayout(const QByteArray& serverText) {
+    static constexpr std::array<std::string_view, 7> kWords{"drop", "alter", "truncate", "reindex",
+                                                            "cluster", "vacuum", "lock"};
+    return anyStatementBegins(serverText, kWords);
+}
+
+bool changesSchema(const QByteArray& serverText) {
+    static constexpr std::array<std::string_view, 3> kWords{"create", "drop", "alter"};
+    return anyStatementBegins(serverText, kWords);
 }
 
 QByteArray ServerReader::declare(const QByteArray& statement, const std::vector<ServerLink::Value>& values,

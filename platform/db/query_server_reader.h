@@ -60,5 +60,8 @@ private:
 // Whether a script or statement, as the server runs it, changes the layout
 // of tables (DROP, ALTER, TRUNCATE …) and so waits for every reader of them.
 bool changesLayout(const QByteArray& serverText);
+// Whether it makes, changes or drops a table, an index or another object
+// whose layout a connection reads and keeps (ServerLink::layoutChanged).
+bool changesSchema(const QByteArray& serverText);
 
 }  // namespace db

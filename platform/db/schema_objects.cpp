@@ -1,7 +1,10 @@
 #include "platform/db/schema_objects.h"
 #include "platform/db/engine_kind.h"
 #include "platform/db/query.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
+#include <QHash>
+#include <QRegularExpression>
 #include <optional>
 
 namespace db {
@@ -28,6 +31,102 @@ QStringList tableColumns(const QString& connStr, const QString& table) {
                   QStringLiteral(" and c.relkind = 'r' and a.attnum > 0 and not a.attisdropped order by a.attnum")
             : QStringLiteral("select name from pragma_table_xinfo(:table) where hidden <> 1 order by cid"),
         {{QStringLiteral("table"), table}});
+}
+
+QStringList tableNames(const QString& connStr) {
+    return Query::firstColumn(
+        connStr, isServer(connStr)
+                     ? QStringLiteral("select cast(c.relname as text) from pg_class c where c.relkind = 'r' "
+                                      "and c.relnamespace = cast(current_schema() as regnamespace) order by 1")
+                     : QStringLiteral("select name from sqlite_master where type = 'table' "
+                                      "and name not like 'sqlite%' order by name"));
+}
+
+QStringList indexNames(const QString& connStr) {
+    return Query::firstColumn(
+        connStr, isServer(connStr)
+                     ? QStringLiteral("select cast(c.relname as text) from pg_class c where c.relkind = 'i' "
+                                      "and c.relnamespace = cast(current_schema() as regnamespace) order by 1")
+                     : QStringLiteral("select name from sqlite_master where type = 'index' order by name"));
+}
+
+namespace {
+
+// The checks of each column of a CREATE TABLE statement, by the column's
+// name as written.
+QHash<QString, QStringList> checksOfColumns(const QString& tableSql) {
+    QHash<QString, QStringList> checks;
+    if (tableSql.isEmpty()) return checks;
+    for (const QString& part : topLevelParts(bracketed(tableSql, tableSql.indexOf(u'('))))
+        checks.insert(leadingName(part).toLower(), clauses(part, QStringLiteral("CHECK")));
+    return checks;
+}
+
+}  // namespace
+
+std::vector<ColumnDeclaration> columnDeclarations(const QString& connStr, const QString& table) {
+    std::vector<ColumnDeclaration> columns;
+    const QVariantHash params{{QStringLiteral("table"), table}};
+    if (isServer(connStr)) {
+        Query q(connStr);
+        q.setSql(QStringLiteral(
+            "select cast(a.attname as text), format_type(a.atttypid, null), pg_get_expr(d.adbin, d.adrelid), "
+            "(select string_agg(pg_get_constraintdef(k.oid), chr(10) order by k.oid) from pg_constraint k "
+            "where k.conrelid = c.oid and k.contype = 'c' and cardinality(k.conkey) = 1 "
+            "and a.attnum = all(k.conkey)) "
+            "from pg_attribute a join pg_class c on c.oid = a.attrelid "
+            "left join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum "
+            "where ") + kServerTable +
+                 QStringLiteral(" and c.relkind = 'r' and a.attnum > 0 and not a.attisdropped and a.attgenerated = '' "
+                                "and a.attidentity = '' and a.attname <> 'rowid' order by a.attnum"));
+        q.bind(QStringLiteral("table"), table);
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const QString checks = q.field(3).asString();
+            columns.push_back({q.field(0).asString(), q.field(1).asString(), q.field(2).asString(),
+                               checks.isEmpty() ? QStringList() : checks.split(u'\n')});
+        }
+        return columns;
+    }
+    const QHash<QString, QStringList> checks = checksOfColumns(
+        Query::scalar(connStr, QStringLiteral("select sql from sqlite_master where type = 'table' and name = :table"),
+                      params)
+            .asString());
+    Query q(connStr);
+    q.setSql(QStringLiteral("select name, type, dflt_value from pragma_table_xinfo(:table) where hidden = 0 order by cid"));
+    q.bind(QStringLiteral("table"), table);
+    q.open();
+    for (; !q.eof(); q.next())
+        columns.push_back({q.field(0).asString(), q.field(1).asString(), q.field(2).asString(),
+                           checks.value(q.field(0).asString().toLower())});
+    return columns;
+}
+
+std::optional<QStringList> triggerColumns(const QString& connStr, const QString& name) {
+    const QVariantHash params{{QStringLiteral("name"), name}};
+    if (isServer(connStr)) {
+        if (Query::scalar(connStr, QStringLiteral("select 1 from pg_trigger where not tgisinternal and tgname = :name"),
+                          params)
+                .isNull())
+            return std::nullopt;
+        return Query::firstColumn(
+            connStr,
+            QStringLiteral("select cast(a.attname as text) from pg_trigger t join pg_attribute a "
+                           "on a.attrelid = t.tgrelid and a.attnum = any(t.tgattr) "
+                           "where not t.tgisinternal and t.tgname = :name order by a.attnum"),
+            params);
+    }
+    const Field sql = Query::scalar(
+        connStr, QStringLiteral("select sql from sqlite_master where type = 'trigger' and name = :name"), params);
+    if (sql.isNull()) return std::nullopt;
+    static const QRegularExpression updateOf(QStringLiteral("\\bUPDATE\\s+OF\\s+(.*?)\\s+ON\\b"),
+                                             QRegularExpression::CaseInsensitiveOption |
+                                                 QRegularExpression::DotMatchesEverythingOption);
+    QStringList columns;
+    const auto m = updateOf.match(sql.asString());
+    if (m.hasMatch())
+        for (const QString& column : topLevelParts(m.captured(1))) columns << leadingName(column);
+    return columns;
 }
 
 QStringList indexedColumns(const QString& connStr, const QString& table) {

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -21,6 +22,29 @@ QString quotedName(const QString& name);
 // columns a statement reads. Empty when there is no such table. On a server
 // the names come as its catalogue holds them (ASCII in lower case).
 QStringList tableColumns(const QString& connStr, const QString& table);
+
+// The tables of the database, in the order of their names; on a server as
+// its catalogue names them (ASCII in lower case).
+QStringList tableNames(const QString& connStr);
+
+// The names of the database's indexes (on a server also those behind a
+// key), as the catalogue names them.
+QStringList indexNames(const QString& connStr);
+
+// A column as the catalogue declares it: the engine's name of its type
+// ("INTEGER", "bigint" …), its default as written (empty for none) and the
+// checks of it alone, each as the catalogue states it.
+struct ColumnDeclaration {
+    QString name, type, defaultValue;
+    QStringList checks;
+};
+// The declarations of `table`'s columns in table order, generated ones and
+// (on a server) the row number left out. Empty for no such table.
+std::vector<ColumnDeclaration> columnDeclarations(const QString& connStr, const QString& table);
+
+// The columns whose update fires the trigger `name` (its UPDATE OF list),
+// in table order; nullopt when the database has no such trigger.
+std::optional<QStringList> triggerColumns(const QString& connStr, const QString& name);
 
 // The columns of `table` that some index holds.
 QStringList indexedColumns(const QString& connStr, const QString& table);

@@ -62,6 +62,11 @@ QString serverFailureMessage(ServerFailure failure, const ServerPlace& place) {
         return QStringLiteral("%1的连接数已满，不能再连接。请关闭其他电脑上不用的程序后再试，或在服务器上调大"
                               "允许的连接数（max_connections）。")
             .arg(server);
+    case ServerFailure::NotEncrypted:
+        return QStringLiteral("%1不接受加密连接，程序没有连接：店里的数据不能不加密地在网络上传送。"
+                              "请在服务器电脑上再运行一次 scripts/server.sh（它会打开加密连接），"
+                              "或请管理员打开数据库服务器的 SSL 设置。")
+            .arg(server);
     case ServerFailure::Restarting:
         return QStringLiteral("%1正在关闭或重新启动，本次操作没有完成，也没有写入任何内容。请等服务器启动完毕后"
                               "再操作一次，程序会自动重新连接。")

@@ -24,6 +24,7 @@ enum class ServerFailure {
     OutOfResources,      // memory, or a limit of the server's settings
     TooManyConnections,
     Restarting,          // the server shuts down, restarts or is still starting
+    NotEncrypted,        // the settings ask for an encrypted connection and the server offers none
 };
 
 // The failure the server's SQLSTATE tells; None for one of the statement's

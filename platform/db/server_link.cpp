@@ -1,12 +1,17 @@
 #include "platform/db/server_link.h"
 #include "platform/db/error.h"
+#include "platform/db/query_server_reader.h"
+#include "platform/db/server_sql.h"
 #include "platform/os/debug_log.h"
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <cerrno>
 #include <libpq-fe.h>
+#include <netdb.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace db {
 
@@ -14,6 +19,11 @@ namespace {
 
 // The one advisory lock the writers of a shop's database take in turn.
 constexpr long long kWriterTurn = 7305400001LL;
+
+// How many translated statements a connection keeps: far more than the
+// programs' fixed statements, few enough that statements made from
+// changing text stay a few megabytes.
+constexpr qsizetype kKeptStatements = 4000;
 
 // How long making a connection may take when the parameters set no limit.
 constexpr int kConnectSeconds = 10;
@@ -106,13 +116,58 @@ bool finishConnecting(pg_conn* conn, bool reset, const WaitCallback& waiting) {
     return true;
 }
 
+// Whether the connection parameters refuse a connection that is not
+// encrypted. A connection through a socket folder is never encrypted and
+// needs none: it does not leave the computer.
+bool encryptionRequired(pg_conn* conn) {
+    const QByteArray mode = optionOf(conn, "sslmode");
+    return (mode == "require" || mode == "verify-ca" || mode == "verify-full") && !QByteArray(PQhost(conn)).startsWith('/');
+}
+
+// Asks the server at `host`:`port` whether it offers encryption, as a
+// client first does: the request for it (the length 8 and the code
+// 80877103) is answered with 'S' or 'N'. nullopt when no answer came.
+std::optional<bool> offersEncryption(const QByteArray& host, const QByteArray& port) {
+    constexpr int kWaitMs = 5000;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.constData(), port.isEmpty() ? "5432" : port.constData(), &hints, &found) != 0) return std::nullopt;
+    const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, freeaddrinfo);
+    for (const addrinfo* a = found; a; a = a->ai_next) {
+        struct Socket {
+            int fd;
+            ~Socket() {
+                if (fd >= 0) ::close(fd);
+            }
+        } const socket{::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol)};
+        const int fd = socket.fd;
+        if (fd < 0) continue;
+        const auto wait = [fd](short events) {
+            pollfd watch{fd, events, 0};
+            return poll(&watch, 1, kWaitMs) == 1 && (watch.revents & events);
+        };
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0 && (errno != EINPROGRESS || !wait(POLLOUT))) continue;
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) continue;
+        static constexpr unsigned char kRequest[8] = {0, 0, 0, 8, 0x04, 0xd2, 0x16, 0x2f};
+        if (::send(fd, kRequest, sizeof kRequest, MSG_NOSIGNAL) != ssize_t(sizeof kRequest) || !wait(POLLIN)) continue;
+        char answer = 0;
+        if (::recv(fd, &answer, 1, 0) != 1) continue;
+        if (answer == 'S' || answer == 'N') return answer == 'S';
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void ServerLink::ResultDeleter::operator()(pg_result* r) const {
     PQclear(r);
 }
 
-ServerLink::ServerLink(const QByteArray& parameters) {
+ServerLink::ServerLink(const QByteArray& parameters) : statements_(kKeptStatements) {
     // The defaults first: what the parameters name wins over them.
     std::vector<const char*> keywords, values;
     for (const auto& [keyword, value] : kLinkDefaults) {
@@ -236,8 +291,12 @@ DbError ServerLink::lostError() const {
 
 void ServerLink::failToConnect(bool again) {
     const QString text = conn_ ? serverMessage(conn_, nullptr) : QStringLiteral("out of memory");
-    const ServerFailure failure =
-        connectionFailure(stateInMessage(text), conn_ && PQconnectionNeedsPassword(conn_), again);
+    ServerFailure failure = connectionFailure(stateInMessage(text), conn_ && PQconnectionNeedsPassword(conn_), again);
+    // libpq says in words only, in the person's language, that the server
+    // refused to encrypt: the server is asked.
+    if ((failure == ServerFailure::Unreachable || failure == ServerFailure::Reconnecting) && conn_ &&
+        encryptionRequired(conn_) && offersEncryption(PQhost(conn_), PQport(conn_)) == false)
+        failure = ServerFailure::NotEncrypted;
     os::debugLog(QStringLiteral("server connection failed: ") + text);
     throw DbError(serverFailureMessage(failure, place()), DbError::Kind::Server);
 }
@@ -277,6 +336,7 @@ void ServerLink::fail(pg_result* result, const QString& context, bool outside) {
 ServerLink::Result ServerLink::run(const QByteArray& text, const std::vector<Value>& values, bool prepare,
                                    const QString& context) {
     const bool outside = readyForStatement();
+    noteLayoutChange(text);
     if (!outside) return runOnce(text, values, prepare, context, false);
     try {
         return runOnce(text, values, prepare, context, true);
@@ -329,6 +389,7 @@ ServerLink::Result ServerLink::runOnce(const QByteArray& text, const std::vector
 
 void ServerLink::runScript(const QByteArray& text, const QString& context, Wait waitingFor) {
     const bool outside = readyForStatement();
+    noteLayoutChange(text);
     pg_result* result = answer(PQsendQuery(conn_, text.constData()), waitingFor);
     const auto status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY)
@@ -406,6 +467,9 @@ void ServerLink::beginWriting() {
 }
 
 void ServerLink::commit() {
+    // Whatever the commit's outcome, what was read of a layout it changed is
+    // read afresh: the change may not have taken.
+    if (std::exchange(layoutChanging_, false)) forgetLayout();
     readyForStatement();
     if (PQtransactionStatus(conn_) == PQTRANS_INERROR) {
         // The server undid the transaction when a statement of it failed;
@@ -470,6 +534,7 @@ void ServerLink::commit() {
 
 void ServerLink::rollback() {
     lostTransaction_ = false;  // the program's transaction ends here
+    if (std::exchange(layoutChanging_, false)) forgetLayout();  // what was read since is undone
     if (usable() && PQtransactionStatus(conn_) != PQTRANS_IDLE)
         PQclear(answer(PQsendQuery(conn_, "ROLLBACK"), Wait::Server));
 }
@@ -517,6 +582,29 @@ QStringList ServerLink::indexOrder(const QString& index) {
     for (int row = 0; row < PQntuples(r.get()); ++row) terms << QString::fromUtf8(PQgetvalue(r.get(), row, 0));
     indexOrders_.insert(index, terms);
     return terms;
+}
+
+std::shared_ptr<const ServerStatement> ServerLink::statement(const QString& sql) {
+    if (const auto* kept = statements_.object(sql)) return *kept;
+    auto translated = serverStatement(sql, [this](const QString& index) { return indexOrder(index); });
+    statements_.insert(sql, new std::shared_ptr<const ServerStatement>(translated));
+    return translated;
+}
+
+void ServerLink::noteLayoutChange(const QByteArray& text) {
+    if (changesSchema(text)) {
+        forgetLayout();
+        layoutChanging_ = true;
+    } else if (layoutChanging_ && qstrnicmp(text.trimmed().constData(), "rollback", 8) == 0) {
+        forgetLayout();  // back to a savepoint before the change, maybe
+    }
+}
+
+void ServerLink::forgetLayout() {
+    counterTables_.reset();
+    tableNames_.clear();
+    indexOrders_.clear();
+    statements_.clear();
 }
 
 }  // namespace db

@@ -3,6 +3,7 @@
 #include "platform/db/server_failures.h"
 #include "platform/db/waiting.h"
 #include <QByteArray>
+#include <QCache>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -18,6 +19,7 @@ struct pg_result;
 
 namespace db {
 
+struct ServerStatement;
 
 // One connection to the database server, as a Connection of the server
 // engine holds it. Every statement runs with its values bound, never pasted
@@ -115,6 +117,16 @@ public:
     // ("商品编号" NULLS FIRST, …), for reading along it; none for a name no
     // index has.
     QStringList indexOrder(const QString& index);
+    // A statement of the programs' SQL as this database's server runs it
+    // (server_sql.h), translated on its first use and kept while it is
+    // among the most recently used: its translation reads this database's
+    // indexes, and a program that makes statements from changing text
+    // (lists of values, a report's conditions) must not keep every one.
+    // What the link read of the layout (the tables with a row number, index
+    // orders, table names, the translations made from them) is forgotten
+    // when a statement of its own changes the layout, and again when the
+    // transaction that changed it rolls back.
+    std::shared_ptr<const ServerStatement> statement(const QString& sql);
 
 private:
     pg_conn* conn_ = nullptr;
@@ -127,6 +139,8 @@ private:
     std::optional<QSet<QString>> counterTables_;
     QHash<unsigned, QString> tableNames_;
     QHash<QString, QStringList> indexOrders_;
+    QCache<QString, std::shared_ptr<const ServerStatement>> statements_;
+    bool layoutChanging_ = false;  // the open transaction changed the layout
     QHash<QString, QString> spellings_;
     quint64 cursors_ = 0;
     WaitCallback waiting_;
@@ -137,6 +151,9 @@ private:
     // The next result of the answer, once it has come; none at its end.
     pg_result* nextResult(Wait waitingFor);
     void startSession();
+    void forgetLayout();
+    // Forgets the layout before `text` runs when it may change it.
+    void noteLayoutChange(const QByteArray& text);
     void reconnect();
     // Makes a broken connection again before a statement, unless a lost
     // transaction waits for its end (then refused). Returns whether no

@@ -1,6 +1,5 @@
 #include "platform/db/server_sql.h"
 #include "platform/db/server_functions.h"
-#include <QMutex>
 #include <QSet>
 #include <cctype>
 #include <vector>
@@ -730,12 +729,7 @@ private:
 }  // namespace
 
 std::shared_ptr<const ServerStatement> serverStatement(const QString& sql, const IndexOrder& indexOrder) {
-    static QMutex mutex;
-    static QHash<QString, std::shared_ptr<const ServerStatement>> translated;
-    QMutexLocker lock(&mutex);
-    auto& slot = translated[sql];
-    if (!slot) slot = std::make_shared<const ServerStatement>(Translation(sql, indexOrder).run(true));
-    return slot;
+    return std::make_shared<const ServerStatement>(Translation(sql, indexOrder).run(true));
 }
 
 QByteArray serverScript(const QString& sql) {

@@ -49,8 +49,9 @@ struct ServerStatement {
 // FIRST, …); none for a name no index has.
 using IndexOrder = std::function<QStringList(const QString& index)>;
 
-// Translated once per statement text; the result is shared. Without
-// `indexOrder`, INDEXED BY orders nothing.
+// The translation of one statement. Without `indexOrder`, INDEXED BY orders
+// nothing. What it gives depends on the database's indexes: a connection
+// keeps its own translations (ServerLink::statement).
 std::shared_ptr<const ServerStatement> serverStatement(const QString& sql, const IndexOrder& indexOrder = {});
 
 // The same for a script of several statements without parameters.

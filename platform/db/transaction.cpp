@@ -1,7 +1,23 @@
 #include "platform/db/transaction.h"
+#include "platform/db/error.h"
 #include "platform/db/server_link.h"
 
 namespace db {
+
+namespace {
+
+// A server refuses to end a transaction or savepoint in which a statement
+// failed; debug and test builds refuse it on a file too.
+void refuseAfterFailure(const Connection& conn) {
+#ifdef SHOP_STRICT_SQL
+    if (conn.failedAtDepth > 0 && conn.failedAtDepth >= conn.transactionDepth)
+        throw DbError(QStringLiteral("A statement of the transaction failed outside a savepoint of its own."));
+#else
+    (void)conn;
+#endif
+}
+
+}  // namespace
 
 Transaction::Transaction(const QString& connectionString)
     : conn_(Connection::shared(connectionString)) {
@@ -22,6 +38,8 @@ Transaction::Transaction(const QString& connectionString)
 
 Transaction::~Transaction() {
     if (done_) return;
+    // The rollback undoes a failure since its transaction or savepoint began.
+    if (conn_->failedAtDepth >= conn_->transactionDepth) conn_->failedAtDepth = 0;
     --conn_->transactionDepth;
     try {
         if (!savepoint_.isEmpty())
@@ -37,12 +55,23 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     if (done_) return;
+    refuseAfterFailure(*conn_);
     if (savepoint_.isEmpty() && conn_->isServer())
         conn_->server().commit();
     else
         conn_->execScript(savepoint_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint_);
     done_ = true;
     --conn_->transactionDepth;
+}
+
+void withOwnSavepoint(const QString& connectionString, const std::function<void()>& work) {
+    if (Connection::shared(connectionString)->transactionDepth == 0) {
+        work();
+        return;
+    }
+    Transaction savepoint(connectionString);
+    work();
+    savepoint.commit();
 }
 
 }  // namespace db

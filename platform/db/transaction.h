@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/connection.h"
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -23,5 +24,13 @@ private:
     QString savepoint_;
     bool done_ = false;
 };
+
+// Runs `work`, a statement or a few whose failure the caller tolerates (a
+// log row, a probe, a schema change whose work may be done already). Inside
+// a transaction it runs under a savepoint of its own: a file undoes a failed
+// statement alone, but a server aborts the whole transaction at it and
+// refuses its commit. A failure undoes what `work` did and reaches the
+// caller, to tolerate. Outside a transaction `work` just runs.
+void withOwnSavepoint(const QString& connectionString, const std::function<void()>& work);
 
 }  // namespace db

@@ -113,6 +113,17 @@ BoundKind boundKindOf(const QVariant& v) {
     }
 }
 
+DbError nulInText() {
+    return DbError(QStringLiteral("要保存的文字中有看不见的空字符（NUL），数据库不能保存，本次操作没有完成。"
+                                  "请删去这个字符后再保存。"),
+                   DbError::Kind::Value);
+}
+
+QByteArray boundText(const QString& text) {
+    if (text.contains(QChar(u'\0'))) throw nulInText();
+    return text.toUtf8();
+}
+
 QString jsonRowsInsert(const QString& connectionString, const QString& table, const QStringList& columns) {
     if (isServer(connectionString)) {
         // A row of the table made from the array's values, so that each

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/error.h"
 #include <QDate>
 #include <QVariant>
 #include <QString>
@@ -40,6 +41,14 @@ QString jetDateText(const DateValue& value);
 // How a value the programs bind is stored, whichever engine takes it.
 enum class BoundKind { Null, Truth, Whole, Real, Date, DateTime, Text, Bytes, Unsupported };
 BoundKind boundKindOf(const QVariant& value);
+
+// A text as either engine takes it bound: its UTF-8 bytes. A text holding
+// NUL is refused (nulInText): a server keeps no NUL in a text and would cut
+// the text off there, so neither engine keeps one.
+QByteArray boundText(const QString& text);
+// The refusal of a text holding NUL (DbError::Kind::Value), in words for
+// the person.
+DbError nulInText();
 
 // An INSERT of many rows at once into `table` of the database
 // `connectionString` names: the rows are bound to :rows as one JSON array of

@@ -536,6 +536,35 @@ TEST_F(LoginTest, ADatabaseInANetworkFolderIsRefusedWithNothingMadeBesideIt) {
     EXPECT_EQ(bytesOf(folder.databasePath()), before);
 }
 
+// A shop on a server keeps its data there: the start of the back office or
+// the till (whose login asks the same) leaves the folder's data.mdb alone,
+// its journal files included, until the move to the server reads it.
+TEST_F(LoginTest, AShopOnAServerLeavesTheFoldersDatabaseFileAlone) {
+    ProgramFolder folder;
+    if (!folder.onServer()) GTEST_SKIP() << "a shop on a server";
+    ScriptedDialogs script;
+    // A file whose journal still holds a write, as a stopped program leaves it.
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.databasePath().toUtf8().constData(), &file), SQLITE_OK);
+    sqlite3_db_config(file, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(file, "PRAGMA journal_mode=WAL; INSERT INTO 日志表(操作) VALUES ('x')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(file);
+    const QStringList names = QDir(folder.file("data")).entryList({QStringLiteral("data.mdb*")}, QDir::Files);
+    ASSERT_EQ(names.size(), 3) << names.join(' ').toStdString();
+    const QByteArray before = bytesOf(folder.databasePath()), journal = bytesOf(folder.databasePath() + "-wal");
+
+    EXPECT_EQ(shell::databaseRefusal(folder.databasePath(), QStringLiteral("data/data.mdb")), QString());
+    MainWindowOnContext f1;
+    TLoginForm lf(&f1);
+    EXPECT_TRUE(lf.FormCreate());
+    EXPECT_EQ(script.texts(), QStringList());
+    db::Connection::closeAll();
+    EXPECT_EQ(QDir(folder.file("data")).entryList({QStringLiteral("data.mdb*")}, QDir::Files), names);
+    EXPECT_EQ(bytesOf(folder.databasePath()), before);
+    EXPECT_EQ(bytesOf(folder.databasePath() + "-wal"), journal);
+}
+
 class AccountSetTest : public LoginTest {
 protected:
     void SetUp() override {

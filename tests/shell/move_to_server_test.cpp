@@ -1,6 +1,7 @@
 #include "shell/move_to_server.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/values.h"
 #include "shell/kept_totals_check.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/program_folder.h"
@@ -205,6 +206,21 @@ TEST(MoveToServerTest, ACopyThatFailsMidwayLeavesTheServerAsItWas) {
               QStringLiteral("搬入旧表时出错，服务器上的数据库没有改变。"));
     expectUntouched(target.connectionString());
     EXPECT_EQ(rowsOf(target.connectionString(), QStringLiteral("select 姓名, 密码, 权限 from 员工资料表")), operators);
+}
+
+// A text the file kept with a NUL in it cannot come over: the server keeps
+// none. The move stops naming the table and why, and changes nothing.
+TEST(MoveToServerTest, ATextHoldingNulStopsTheMoveAndIsSaid) {
+    const auto server = testServer();
+    if (!server) GTEST_SKIP() << "no test server";
+    ProgramFolder pf{ProgramFolder::Database::File};
+    sellOnFile(pf.connectionString());
+    pf.exec(QStringLiteral("insert into 客户表 (客户编号, 客户名称) values ('K002', '甲' || char(0) || '乙')"));
+    db::Connection::closeAll();
+    ServerDatabase target(*server);
+    EXPECT_EQ(refusal(pf.databasePath(), target.connectionString()),
+              QStringLiteral("搬入客户表时出错，服务器上的数据库没有改变。\n") + db::nulInText().message());
+    expectUntouched(target.connectionString());
 }
 
 class MoveCommandTest : public ::testing::Test {

@@ -1,10 +1,14 @@
 #include "platform/db/backup.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_kind.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/db/schema_objects.h"
+#include "platform/db/sql_text.h"
 #include "platform/os/program_folder.h"
 #include "shell/jet_ddl.h"
 #include "shell/schema_toolkit.h"
+#include "shell/server_schema.h"
 #include "shell/upgrade_dialogs.h"
 #include "shell/stock.h"
 #include "tests/fixtures/program_folder.h"
@@ -15,6 +19,7 @@
 #include <QSettings>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <map>
 #include <set>
 #include <sqlite3.h>
@@ -36,67 +41,64 @@ QVariant scalar(const QString& cs, const QString& sql, const QVariantHash& param
     return db::Query::scalar(cs, sql, params).value();
 }
 
-QStringList tablesOf(const QString& cs) {
-    QStringList tables;
-    db::Query q = openQuery(cs, "select name from sqlite_master where type='table' "
-                                "and name not like 'sqlite%' order by name");
-    for (q.first(); !q.eof(); q.next()) tables << q.field(0).asString();
-    return tables;
-}
+QStringList tablesOf(const QString& cs) { return db::tableNames(cs); }
 
 QString cell(const QVariant& v) {
     return v.isNull() ? QStringLiteral("NULL") : QString::fromLatin1(v.typeName()) + ':' + v.toString();
 }
 
-// The whole database as text: the catalogue, each table's columns and every row.
-QStringList dump(const QString& cs) {
+QStringList rowsOf(const QString& cs, const QString& sql) {
+    QStringList rows;
+    db::Query q = openQuery(cs, sql);
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList cells;
+        for (int c = 0; c < q.fieldCount(); ++c) cells << cell(q.field(c).value());
+        rows << cells.join('|');
+    }
+    return rows;
+}
+
+// The layout as the catalogue holds it: each table's columns with their
+// declarations, the indexes, the triggers (on a server with the functions
+// they run) and the counters; with `statements` each as its statement.
+QStringList layout(const QString& cs, bool statements = true) {
     QStringList out;
-    db::Query master = openQuery(cs, "select type, name, sql from sqlite_master order by type, name");
-    for (master.first(); !master.eof(); master.next())
-        out << master.field(0).asString() + '|' + master.field(1).asString() + '|' +
-                   master.field(2).asString();
-    const QStringList tables = tablesOf(cs) << "sqlite_sequence";
-    for (const QString& table : tables) {
-        db::Query info = openQuery(cs, "select * from pragma_table_info(:t)", {{"t", table}});
-        for (info.first(); !info.eof(); info.next()) {
-            QStringList cells;
-            for (int c = 0; c < info.fieldCount(); ++c) cells << cell(info.field(c).value());
-            out << table + " column " + cells.join('|');
-        }
-        db::Query rows = openQuery(cs, "select * from " + table + " order by rowid");
-        for (rows.first(); !rows.eof(); rows.next()) {
-            QStringList cells;
-            for (int c = 0; c < rows.fieldCount(); ++c) cells << cell(rows.field(c).value());
-            out << table + " row " + cells.join('|');
-        }
+    for (const QString& table : tablesOf(cs))
+        for (const db::ColumnDeclaration& c : db::columnDeclarations(cs, table))
+            out << table + " column " + c.name + '|' + c.type + '|' + c.defaultValue + '|' + c.checks.join('&');
+    for (const QString& index : db::indexNames(cs)) out << "index " + index;
+    const bool server = db::isServer(cs);
+    out << rowsOf(cs, server ? "select tgname from pg_trigger where not tgisinternal order by 1"
+                             : "select name from sqlite_master where type = 'trigger' order by name");
+    if (!statements) return out;
+    if (server) {
+        out << rowsOf(cs, "select tgname, pg_get_triggerdef(oid) from pg_trigger where not tgisinternal order by 1");
+        out << rowsOf(cs, "select proname, prosrc from pg_proc where pronamespace = "
+                          "cast(current_schema() as regnamespace) order by 1, 2");
+        out << rowsOf(cs, "select sequencename, last_value from pg_sequences order by 1");
+    } else {
+        out << rowsOf(cs, "select type, name, sql from sqlite_master order by type, name");
+        out << rowsOf(cs, "select name, seq from sqlite_sequence order by name");
     }
     return out;
 }
 
-// The parts of a statement between the commas outside parentheses and quotes.
-QStringList splitTopLevel(const QString& text) {
-    QStringList parts;
-    QString current;
-    int depth = 0;
-    QChar quote;
-    for (const QChar c : text) {
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')') {
-            --depth;
-        } else if (c == u',' && depth == 0) {
-            parts << current.trimmed();
-            current.clear();
-            continue;
-        }
-        current += c;
-    }
-    parts << current.trimmed();
-    return parts;
+// The whole database as text: its layout and every row.
+QStringList dump(const QString& cs) {
+    QStringList out = layout(cs);
+    for (const QString& table : tablesOf(cs))
+        for (const QString& row : rowsOf(cs, "select * from " + db::quotedName(table) + " order by rowid"))
+            out << table + " row " + row;
+    return out;
+}
+
+// The layout's names and declarations in name order: a column the upgrade
+// adds comes last in its table, and last in the rules over its table's
+// columns.
+QStringList sortedLayout(const QString& cs) {
+    QStringList out = layout(cs, false);
+    out.sort();
+    return out;
 }
 
 QString tableSql(const QString& cs, const QString& table) {
@@ -107,13 +109,9 @@ QString tableSql(const QString& cs, const QString& table) {
 // Column name -> its definition as the table's CREATE statement holds it.
 std::map<QString, QString> definitionsOf(const QString& cs, const QString& table) {
     const QString sql = tableSql(cs, table);
-    const qsizetype open = sql.indexOf(u'(');
     std::map<QString, QString> definitions;
-    for (const QString& part : splitTopLevel(sql.mid(open + 1, sql.lastIndexOf(u')') - open - 1))) {
-        const QString name = part.startsWith(u'"') ? part.mid(1, part.indexOf(u'"', 1) - 1)
-                                                   : part.section(u' ', 0, 0);
-        definitions[name] = part;
-    }
+    for (const QString& part : db::topLevelParts(db::bracketed(sql, sql.indexOf(u'('))))
+        definitions[db::leadingName(part)] = part;
     return definitions;
 }
 
@@ -173,8 +171,9 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-class UpgradeTest : public ::testing::Test {
+class UpgradeTestBase : public ::testing::Test {
 protected:
+    explicit UpgradeTestBase(ProgramFolder::Database database) : pf(database) {}
     QString cs() const { return pf.connectionString(); }
     void script(const QString& sql) const { db::Connection::shared(cs())->execScript(sql); }
     bool upgrade(bool fromConversion = false) {
@@ -190,6 +189,43 @@ protected:
         EXPECT_TRUE(box.text.startsWith(kDoneFirst)) << box.text.toStdString();
         EXPECT_TRUE(box.text.endsWith(kDoneLast)) << box.text.toStdString();
     }
+
+    ProgramFolder pf;
+    ScriptedDialogs dialogs;
+    int stepsDone = 0;
+};
+
+// The upgrade of the run's database: the file, or the server in the server
+// run.
+class UpgradeTest : public UpgradeTestBase {
+protected:
+    UpgradeTest() : UpgradeTestBase(ProgramFolder::Database::OfTheRun) {}
+
+    // A database made by an earlier release of this program, as either
+    // engine holds one: a later release added a table (with a counter and
+    // dates), a yes/no, a date and a whole-number column, an index and
+    // settings rows, and no longer uses a column.
+    void makeEarlierLayoutOfThisProgram() const {
+        shell::dropTable(cs(), "售后记录表");
+        shell::dropColumn(cs(), "销售记录表", "已对账");
+        shell::dropColumn(cs(), "商品表", "特价到期时间");
+        shell::dropColumn(cs(), "商品表", "售后提醒");
+        script("DROP INDEX 拆装记录明细表_成品编号");
+        pf.exec("DELETE FROM 缺省值设定表 WHERE 类别 IN ('品牌设定', '盘点时间')");
+        shell::AddZiduan(cs(), "商品表", "套餐", "varchar(50)");
+        pf.exec("UPDATE 商品表 SET 套餐 = '早餐'");
+        ASSERT_FALSE(shell::hasTable(cs(), "售后记录表"));
+        for (const char* column : {"特价到期时间", "售后提醒"}) ASSERT_FALSE(shell::hasColumn(cs(), "商品表", column));
+        ASSERT_FALSE(shell::hasColumn(cs(), "销售记录表", "已对账"));
+        ASSERT_TRUE(shell::hasColumn(cs(), "商品表", "套餐"));
+    }
+};
+
+// What only a file has: the upgrade of the oldest layouts (their tables,
+// columns and triggers as only a file can hold them) and its locks.
+class OldLayoutUpgradeTest : public UpgradeTestBase {
+protected:
+    OldLayoutUpgradeTest() : UpgradeTestBase(ProgramFolder::Database::File) {}
 
     void expectLockedStop(bool exclusive);
 
@@ -267,10 +303,6 @@ protected:
             INSERT INTO 员工资料表 (姓名, 工号) VALUES ('店员', NULL);
         )");
     }
-
-    ProgramFolder pf{ProgramFolder::Database::File};
-    ScriptedDialogs dialogs;
-    int stepsDone = 0;
 };
 
 TEST_F(UpgradeTest, CurrentDatabaseStaysAsItIsAndShowsTheCompletionBox) {
@@ -291,7 +323,81 @@ TEST_F(UpgradeTest, CurrentDatabaseStaysAsItIsAndShowsTheCompletionBox) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(UpgradeTest, OlderLayoutReachesTheDeliveredOne) {
+// A database of an earlier release of this program reaches the delivered
+// layout, on either engine: what was added works as in a new installation.
+TEST_F(UpgradeTest, AnEarlierLayoutOfThisProgramReachesTheDeliveredOne) {
+    makeEarlierLayoutOfThisProgram();
+    ProgramFolder delivered;
+    const QString dcs = delivered.connectionString();
+    os::setProgramFolder(pf.path(), pf.file("Ostrand"));  // the second folder took it over
+
+    ASSERT_TRUE(upgrade());
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join('\n').toStdString();
+    expectCompletionBox(dialogs.shown[0]);
+    EXPECT_EQ(sortedLayout(cs()), sortedLayout(dcs));
+    for (const QString table : {"销售记录表", "商品表", "售后记录表"}) {
+        SCOPED_TRACE(table.toStdString());
+        for (const auto& columnsOf : {shell::bitColumns, shell::dateColumns}) {
+            QStringList got = columnsOf(cs(), table), want = columnsOf(dcs, table);
+            got.sort();
+            want.sort();
+            EXPECT_EQ(got, want);
+        }
+        EXPECT_TRUE(shell::dateTriggersCurrent(cs(), table));
+    }
+
+    // The yes/no and date rules take in the columns added; the new table
+    // counts its rows and stamps them.
+    pf.exec("INSERT INTO 销售记录表 (单号, 已对账) VALUES ('XS1', 5), ('XS2', NULL)");
+    EXPECT_EQ(scalar(cs(), "select group_concat(已对账, '/') from (select 已对账 from 销售记录表 order by 单号)")
+                  .toString(),
+              "-1/0");
+    EXPECT_THROW(pf.exec("INSERT INTO 商品表 (商品编号, 特价到期时间) VALUES ('A0', '2024-02-30')"), db::DbError);
+    pf.exec("INSERT INTO 商品表 (商品编号, 特价到期时间, 售后提醒) VALUES ('A1', '2024-03-01 00:00:00', 7)");
+    EXPECT_EQ(scalar(cs(), "select 特价到期时间 || '/' || 售后提醒 from 商品表 where 商品编号 = 'A1'").toString(),
+              "2024-03-01/7");
+    pf.exec("INSERT INTO 售后记录表 (单号, 服务日期) VALUES ('FW1', '2024-03-01 00:00:00')");
+    db::Query service = openQuery(cs(), "select 编号, 服务日期, length(时间) from 售后记录表");
+    EXPECT_EQ(service.row(0), (std::vector<QVariant>{qint64(1), "2024-03-01", qint64(19)}));
+    EXPECT_THROW(pf.exec("INSERT INTO 售后记录表 (服务日期) VALUES ('2024-13-01')"), db::DbError);
+    for (const auto& [key, value] : std::map<QString, QString>{{"品牌设定", "品牌"}, {"盘点时间", "2001-01-01 00:00:01"}})
+        EXPECT_EQ(scalar(cs(), "select 默认值 from 缺省值设定表 where 类别=:k", {{"k", key}}).toString(), value);
+
+    // The column no longer used went after the backup.
+    EXPECT_TRUE(QFile::exists(shell::upgradeBackupPath()));
+    script("DELETE FROM 售后记录表; DELETE FROM 商品表 WHERE 商品编号 = 'A1'; DELETE FROM 销售记录表");
+
+    // A second run changes nothing.
+    const QStringList after = dump(cs());
+    dialogs.shown.clear();
+    ASSERT_TRUE(upgrade());
+    EXPECT_EQ(dump(cs()), after);
+}
+
+// A server changes a layout inside a transaction too: its run is one, and a
+// run that stops part-way leaves the database as it was. (A file's run
+// keeps the steps done before it stopped.)
+TEST_F(UpgradeTest, ARunThatStopsOnAServerLeavesTheDatabaseAsItWas) {
+    if (!pf.onServer()) GTEST_SKIP() << "a server's run";
+    makeEarlierLayoutOfThisProgram();
+    const QStringList before = dump(cs());
+    // Another program holds the sales headers, which the run writes after it
+    // dropped the unused column and added the date column.
+    const QString parameters = cs().mid(cs().indexOf(u':') + 1);
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> other(PQconnectdb(parameters.toUtf8().constData()), PQfinish);
+    PQclear(PQexec(other.get(), "BEGIN; LOCK TABLE 销售记录表 IN SHARE MODE"));
+    ASSERT_EQ(PQtransactionStatus(other.get()), PQTRANS_INTRANS) << PQerrorMessage(other.get());
+    db::Connection::setBusyLimit(std::chrono::milliseconds(200));
+    EXPECT_FALSE(upgrade());
+    db::Connection::setBusyLimit(db::Connection::kBusyLimit);
+    PQclear(PQexec(other.get(), "ROLLBACK"));
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join('\n').toStdString();
+    EXPECT_EQ(dialogs.shown[0].text, db::busyMessage());
+    EXPECT_EQ(dump(cs()), before);
+    EXPECT_TRUE(QFile::exists(shell::upgradeBackupPath())) << "the backup was taken before the run that stopped";
+}
+
+TEST_F(OldLayoutUpgradeTest, OlderLayoutReachesTheDeliveredOne) {
     makeOlderLayout();
     ProgramFolder delivered{ProgramFolder::Database::File};
     const QString dcs = delivered.connectionString();
@@ -457,7 +563,7 @@ TEST_F(UpgradeTest, OlderLayoutReachesTheDeliveredOne) {
 // Another program holds the database: the run stops at the first statement
 // that cannot run, shows the engine's message and has changed nothing; no
 // draft is posted.
-void UpgradeTest::expectLockedStop(bool exclusive) {
+void OldLayoutUpgradeTest::expectLockedStop(bool exclusive) {
     makeOlderLayout();
     const QString marker = pf.file("data/UpdateOK.ini");
     QFile(marker).open(QIODevice::WriteOnly);
@@ -493,7 +599,7 @@ std::map<QString, QString> stockTotalsObjects(const QString& cs) {
 
 // Stock totals kept before their stock column: the table is made again as
 // delivered, with its rows as they stood, and its triggers keep it from then on.
-TEST_F(UpgradeTest, StockTotalsGainTheirStockColumnAndKeepTheirRows) {
+TEST_F(OldLayoutUpgradeTest, StockTotalsGainTheirStockColumnAndKeepTheirRows) {
     script(R"(
         INSERT INTO 颜色尺码表 (商品编号, 颜色, 尺码, 条码, 批次, 期初仓库, 期初数量) VALUES
           ('A001', '红', 'L', '1', ' ', '总仓库', 5.3), ('B001', NULL, NULL, NULL, NULL, '门店', 2);
@@ -519,18 +625,23 @@ TEST_F(UpgradeTest, StockTotalsGainTheirStockColumnAndKeepTheirRows) {
     EXPECT_EQ(scalar(cs(), "select 库存数 from 库存汇总表 where 商品编号 = 'A001'").toDouble(), 0.0);
 }
 
-TEST_F(UpgradeTest, AnotherWriterStopsTheRun) { expectLockedStop(false); }
-TEST_F(UpgradeTest, AProbeThatCannotReadStopsTheRun) { expectLockedStop(true); }
+TEST_F(OldLayoutUpgradeTest, AnotherWriterStopsTheRun) { expectLockedStop(false); }
+TEST_F(OldLayoutUpgradeTest, AProbeThatCannotReadStopsTheRun) { expectLockedStop(true); }
 
 TEST_F(UpgradeTest, ABackupThatCannotBeWrittenStopsTheRunBeforeItDropsAnything) {
-    makeOlderLayout();
+    makeEarlierLayoutOfThisProgram();
+    const QStringList before = dump(cs());
     // A folder where the copy should go: the copy cannot be put in place.
     ASSERT_TRUE(QDir().mkpath(shell::upgradeBackupPath()));
     EXPECT_FALSE(upgrade());
     ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join('\n').toStdString();
     EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("自动备份失败，数据库没有升级。\n")));
-    EXPECT_TRUE(shell::hasTable(cs(), "供应商表"));
-    EXPECT_EQ(scalar(cs(), "select 有效 from 调拨表").toInt(), 0);
+    EXPECT_TRUE(shell::hasColumn(cs(), "商品表", "套餐"));
+    // On a server the run is undone whole; a file keeps what was added
+    // before the first change that needed the backup.
+    if (pf.onServer()) {
+        EXPECT_EQ(dump(cs()), before);
+    }
 }
 
 TEST_F(UpgradeTest, SalesDatedBefore1900NameTheFirstDocumentAndTheRunGoesOn) {
@@ -595,19 +706,61 @@ TEST_F(UpgradeTest, CompletionBoxLeadsToTheWebPage) {
 
 // The toolkit ----------------------------------------------------------------
 
+// On the run's database: the file, or the server in the server run.
 class ToolkitTest : public ::testing::Test {
+protected:
+    QString cs() const { return pf.connectionString(); }
+    // Whether the table's yes/no or date rule is there: a pair of triggers
+    // on a file, one on a server.
+    bool hasRule(const QString& table, bool dates) const {
+        const QString name = pf.onServer() ? (dates ? shell::serverDateRuleName(table) : shell::serverBitRuleName(table))
+                                           : (dates ? shell::dateUpdateTrigger(table) : shell::bitUpdateTrigger(table));
+        return db::triggerColumns(cs(), name).has_value();
+    }
+    ProgramFolder pf;
+};
+
+// The file's own statements.
+class FileToolkitTest : public ::testing::Test {
 protected:
     QString cs() const { return pf.connectionString(); }
     ProgramFolder pf{ProgramFolder::Database::File};
 };
 
-TEST_F(ToolkitTest, ColumnTypesAreDeclaredAsTheDeliveredDatabaseDeclaresThem) {
-    struct Case {
-        const char* table;
-        const char* column;
-        const char* jetType;
+struct ColumnCase {
+    const char* table;
+    const char* column;
+    const char* jetType;
+};
+
+TEST_F(ToolkitTest, AnAddedColumnIsDeclaredAsTheDeliveredOne) {
+    const ColumnCase cases[] = {
+        {"商品表", "辅助单位", "varchar(10)"}, {"商品表", "商品类别", "string"},  {"商品表", "简介", "memo"},
+        {"商品表", "单位系数", "money"},       {"商品表", "售后提醒", "integer"}, {"商品表", "特价到期时间", "datetime"},
+        {"销售记录表", "已对账", "bit"},       {"售后记录表", "时间", "datetime default now()"},
     };
-    const Case cases[] = {
+    const auto declared = [this](const QString& table, const QString& column) {
+        for (const db::ColumnDeclaration& c : db::columnDeclarations(cs(), table))
+            if (c.name == column) return c;
+        return db::ColumnDeclaration{};
+    };
+    for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(c.jetType);
+        const QString added = QString::fromUtf8(c.column) + QStringLiteral("_新");
+        shell::AddZiduan(cs(), c.table, added, c.jetType);
+        db::ColumnDeclaration want = declared(c.table, c.column);
+        for (QString& check : want.checks) check.replace(QString::fromUtf8(c.column), added);
+        const db::ColumnDeclaration got = declared(c.table, added);
+        EXPECT_EQ(got.type, want.type);
+        EXPECT_EQ(got.defaultValue, want.defaultValue);
+        EXPECT_EQ(got.checks, want.checks);
+    }
+    EXPECT_EQ(shell::bitColumns(cs(), "销售记录表").last(), QStringLiteral("已对账_新"));
+    EXPECT_EQ(shell::dateColumns(cs(), "商品表").last(), QStringLiteral("特价到期时间_新"));
+}
+
+TEST_F(FileToolkitTest, ColumnTypesAreDeclaredAsTheDeliveredDatabaseDeclaresThem) {
+    const ColumnCase cases[] = {
         {"商品表", "辅助单位", "varchar(10)"},
         {"客户表", "业务员", "varchar(20)"},
         {"销售记录表", "仓库", "text(50)"},
@@ -622,7 +775,7 @@ TEST_F(ToolkitTest, ColumnTypesAreDeclaredAsTheDeliveredDatabaseDeclaresThem) {
         {"类别表", "ID", "counter (1, 1) primary key"},
         {"售后记录表", "时间", "datetime default now()"},
     };
-    for (const Case& c : cases)
+    for (const ColumnCase& c : cases)
         EXPECT_EQ(shell::columnDefinition(c.column, c.jetType), definitionsOf(cs(), c.table).at(c.column))
             << c.jetType;
     EXPECT_THROW(shell::columnDefinition("图片", "image"), std::invalid_argument);
@@ -631,7 +784,7 @@ TEST_F(ToolkitTest, ColumnTypesAreDeclaredAsTheDeliveredDatabaseDeclaresThem) {
 // Generated from each table's INTEGER DEFAULT 0 columns and from its date
 // columns, the triggers are the delivered ones, letter for letter: those
 // declarations mark exactly the yes/no and the date columns.
-TEST_F(ToolkitTest, BitAndDateTriggersAreTheDeliveredOnes) {
+TEST_F(FileToolkitTest, BitAndDateTriggersAreTheDeliveredOnes) {
     int pairs = 0;
     for (const QString& table : tablesOf(cs())) {
         SCOPED_TRACE(table.toStdString());
@@ -669,8 +822,8 @@ TEST_F(ToolkitTest, AddingAndDroppingYesNoColumnsKeepsTheirTriggers) {
     pf.exec("insert into 销售记录表(单号, 有效, 已清款) values('X1', 1, NULL)");
     EXPECT_EQ(scalar(cs(), "select 停用 from 现金银行表 where 帐号名称='银行'").toInt(), -1);
     EXPECT_EQ(scalar(cs(), "select 有效 || '/' || 已清款 from 销售记录表").toString(), "-1/0");
-    EXPECT_TRUE(triggerSql(cs(), shell::bitInsertTrigger("盘点记录表")).isEmpty());
-    EXPECT_TRUE(triggerSql(cs(), shell::bitUpdateTrigger("盘点记录表")).isEmpty());
+    EXPECT_FALSE(hasRule("盘点记录表", false));
+    EXPECT_TRUE(hasRule("现金银行表", false));
 }
 
 TEST_F(ToolkitTest, AddingAndDroppingDateColumnsKeepsTheirTriggers) {
@@ -686,7 +839,7 @@ TEST_F(ToolkitTest, AddingAndDroppingDateColumnsKeepsTheirTriggers) {
         EXPECT_TRUE(shell::dateTriggersCurrent(cs(), table));
     }
     EXPECT_EQ(shell::dateColumns(cs(), "新表"), (QStringList{"日期", "时间"}));
-    EXPECT_TRUE(triggerSql(cs(), shell::dateInsertTrigger("品名表")).isEmpty());
+    EXPECT_FALSE(hasRule("品名表", true));
     EXPECT_THROW(pf.exec("insert into 现金银行表(帐号名称, 停用日期) values('银行', '2024-02-30')"), db::DbError);
     pf.exec("insert into 现金银行表(帐号名称, 停用日期) values('银行', '2024-03-01 00:00:00')");
     pf.exec("insert into 新表(日期) values('2024-03-01 00:00:00')");
@@ -731,7 +884,7 @@ TEST_F(ToolkitTest, ProbesTellMissingFromPresent) {
     EXPECT_FALSE(shell::hasTable(cs(), "没有这表"));
 }
 
-TEST_F(ToolkitTest, BackupHoldsChangesStillInTheLogAndReplacesAnOldCopy) {
+TEST_F(FileToolkitTest, BackupHoldsChangesStillInTheLogAndReplacesAnOldCopy) {
     pf.exec("insert into 日志表(操作员, 操作) values('管理员', '备份前')");
     ASSERT_GT(QFileInfo(pf.databasePath() + "-wal").size(), 0) << "the change is in the log";
     const QString copy = pf.file("data/copy.mdb");

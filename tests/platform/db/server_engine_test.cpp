@@ -133,6 +133,34 @@ TEST_F(ServerEngineTest, ValuesGoInBoundAndComeBackAsOnAFile) {
     EXPECT_THROW(q.field("rowid"), db::DbError);  // "*" and named columns leave the row number out
 }
 
+// A statement read along an index is ordered by that index's terms, which
+// each database holds for itself: a program that opens a second database
+// (an account set, the move, the restore) reads it along the second one's
+// index, and along an index made while it runs.
+TEST_F(ServerEngineTest, EachDatabaseReadsAlongItsOwnIndexes) {
+    const QByteArray other = name_ + "_other";
+    {
+        const Link admin = connect(server_);
+        run(admin.get(), "DROP DATABASE IF EXISTS " + other);
+        run(admin.get(), "CREATE DATABASE " + other);
+        const Link db = connect(server_ + " dbname=" + other);
+        run(db.get(), "CREATE TABLE 表 (名 text, 数 double precision); CREATE INDEX 表_序 ON 表 (数 NULLS FIRST); "
+                      "INSERT INTO 表 VALUES ('a', 2), ('b', 1)");
+        const Link first = connect(server_ + " dbname=" + name_);
+        run(first.get(), "CREATE INDEX 表_序 ON 表 (名 NULLS FIRST); INSERT INTO 表 (名, 数) VALUES ('a', 2), ('b', 1)");
+    }
+    const QString otherConnStr = QStringLiteral("postgresql:") + QString::fromUtf8(server_ + " dbname=" + other);
+    const QString sql = QStringLiteral("select 名 from 表 indexed by 表_序");
+    EXPECT_EQ(db::Query::firstColumn(connStr(), sql), (QStringList{"a", "b"}));
+    EXPECT_EQ(db::Query::firstColumn(otherConnStr, sql), (QStringList{"b", "a"}));
+    // An index the program makes is read along at once.
+    db::Connection::shared(connStr())->execScript(QStringLiteral("DROP INDEX 表_序; CREATE INDEX 表_序 ON 表 (数)"));
+    EXPECT_EQ(db::Query::firstColumn(connStr(), sql), (QStringList{"b", "a"}));
+    db::Connection::closeAll();
+    const Link admin = connect(server_);
+    run(admin.get(), "DROP DATABASE IF EXISTS " + other + " WITH (FORCE)");
+}
+
 TEST_F(ServerEngineTest, ATransactionIsWholeOrNothingAndSavepointsNest) {
     {
         db::Transaction outer(connStr());
