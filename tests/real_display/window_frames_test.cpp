@@ -26,8 +26,12 @@ namespace {
 using namespace screen;
 using xinput::key;
 
+// The busy window is no window a command opens: it goes by itself once the
+// work is over (on a server a list's reading may take long enough to show
+// it), refuses to be closed, and is deleted as it goes.
 bool framedKind(const QWidget* w) {
     return w->isWindow() && !w->windowFlags().testFlag(Qt::FramelessWindowHint) &&
+           w->objectName() != QLatin1String("BusyProgress") &&
            (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog);
 }
 
