@@ -118,7 +118,6 @@ void Tform1::showSale() {
     Label12->setText(c.name);
     StatusPanels[2]->setText(QStringLiteral("客户名称：") + c.name);
     Label7->setText(money::formatCurrency(c.balance));
-    Label7->setProperty("HelpKeyword", c.hasPassword() ? QStringLiteral("有密码") : QStringLiteral("无密码"));
     Label4->setText(money::formatCurrency(c.points));
     Label14->setText(c.contact);
     Label8->setText(c.address);

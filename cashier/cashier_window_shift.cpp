@@ -87,7 +87,8 @@ void Tform1::RzBitBtn3Click() {
     } else if (ui::ask(QStringLiteral("下班登记完成，选[是]则打印或导出结算明细小票。")) == ui::Answer::Yes) {
         if (shell::flagOn(SysSetFlags, 19)) return previewSettlement(settlement->figures.counted);
         const QString portError = QStringLiteral("端口错误，无法打印小票!");
-        sales::sendRawReceipt(settlementReceipt(CurUserName, *settlement), PrinterPort, {portError, portError});
+        ui::showMessages({sales::sendRawReceipt(settlementReceipt(CurUserName, *settlement), PrinterPort,
+                                                {portError, portError})});
     }
     closeWithoutAsking();
 }

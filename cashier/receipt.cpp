@@ -71,7 +71,11 @@ void openLastPostedSale(db::Query& header, const QString& operatorName) {
 
 bool loadReceiptTemplate(report::Report& report, ui::MemTable& lines, const ReceiptSale& sale,
                          const ReceiptSetup& setup) {
-    if (!documents::loadDocumentTemplate(report, lines, kSalesFolder, setup.print.receiptTemplate)) return false;
+    const QString refused = documents::loadDocumentTemplate(report, lines, kSalesFolder, setup.print.receiptTemplate);
+    if (!refused.isEmpty()) {
+        ui::showMessage(refused);
+        return false;
+    }
     report.setValueCallback(receiptValues(sale, lines, setup));
     return true;
 }
@@ -105,7 +109,9 @@ bool printRawReceipt(const ui::MemTable& lines, const ReceiptSale& sale, const R
         shell::ShowMoney(setup.displayPort, money::formatCurrency(sale.due));
     const QByteArray bytes = rawReceipt(sale, setup, lines, os::now());
     const QString failed = QStringLiteral("打印小票出错，错误号：");
-    return sales::sendRawReceipt(bytes, setup.print.receiptPort, {failed + u'1', failed + u'2'});
+    const QString failure = sales::sendRawReceipt(bytes, setup.print.receiptPort, {failed + u'1', failed + u'2'});
+    ui::showMessages({failure});
+    return failure.isEmpty();
 }
 
 bool printTemplateReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup) {

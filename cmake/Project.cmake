@@ -61,13 +61,68 @@ endfunction()
 # The till and the tools link the rules of the subsystems and none of the
 # back office's windows; a rules library that reached a windows library
 # would drag them all in again without a word. Called once every library
-# is declared: names each rules library that links a windows library (one
-# marked WINDOWS or named *_windows), directly or through others.
+# is declared, it refuses the configure when a rules library (one not
+# marked WINDOWS nor named *_windows)
+# - links a windows library, directly or through others;
+# - has a source, or the header beside it, that includes a window's header
+#   (the header beside a file a windows library builds): linking alone
+#   does not show that, as a header's inline code and a class's members
+#   need no library until something calls them;
+# - is a subsystem's rules (it has a `<name>_windows` beside it) and shows
+#   a message or a dialog itself: its windows say what it returns.
+# The files are read when the build is configured, as every CI run does.
+function(shop_is_windows_library library result)
+  get_target_property(windows ${library} SHOP_WINDOWS)
+  if(windows OR library MATCHES "_windows$")
+    set(${result} TRUE PARENT_SCOPE)
+  else()
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The project's own files `library` builds, with the header beside each
+# source, as paths from the top of the tree (the way the code includes them).
+function(shop_library_files library result)
+  get_target_property(sources ${library} SOURCES)
+  get_target_property(folder ${library} SOURCE_DIR)
+  set(files "")
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} NORMALIZE OUTPUT_VARIABLE path)
+    if(NOT path MATCHES "\\.(cpp|h)$" OR NOT EXISTS ${path})
+      continue()
+    endif()
+    cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+    if(path MATCHES "^\\.\\.")
+      continue()
+    endif()
+    list(APPEND files ${path})
+    string(REGEX REPLACE "\\.cpp$" ".h" header ${path})
+    if(NOT header STREQUAL path AND EXISTS ${PROJECT_SOURCE_DIR}/${header})
+      list(APPEND files ${header})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES files)
+  set(${result} ${files} PARENT_SCOPE)
+endfunction()
+
 function(shop_check_rules_apart)
   get_property(libraries GLOBAL PROPERTY SHOP_LIBRARIES)
+  set(windowHeaders "")
   foreach(library IN LISTS libraries)
-    get_target_property(windows ${library} SHOP_WINDOWS)
-    if(windows OR library MATCHES "_windows$")
+    shop_is_windows_library(${library} windows)
+    if(windows)
+      shop_library_files(${library} files)
+      list(FILTER files INCLUDE REGEX "\\.h$")
+      list(APPEND windowHeaders ${files})
+    endif()
+  endforeach()
+  # What only a window does: a message box, a question, a file or input
+  # dialog, directly or through the program's dialogs.
+  set(dialogCall "ui::(showMessages?|showFailure|ask|Dialogs)[^A-Za-z_]|QMessageBox|QInputDialog|QFileDialog")
+  string(APPEND dialogCall "|platform/ui/(dialogs|file_dialog)\\.h")
+  foreach(library IN LISTS libraries)
+    shop_is_windows_library(${library} windows)
+    if(windows)
       continue()
     endif()
     set(queue ${library})
@@ -80,13 +135,31 @@ function(shop_check_rules_apart)
           continue()
         endif()
         list(APPEND seen ${dep})
-        get_target_property(depWindows ${dep} SHOP_WINDOWS)
-        if(depWindows OR dep MATCHES "_windows$")
+        shop_is_windows_library(${dep} depWindows)
+        if(depWindows)
           message(FATAL_ERROR "${library} holds rules but links the windows library ${dep}")
         endif()
         list(APPEND queue ${dep})
       endforeach()
     endwhile()
+    shop_library_files(${library} files)
+    foreach(file IN LISTS files)
+      file(STRINGS ${PROJECT_SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+      foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" included "${line}")
+        if(included IN_LIST windowHeaders)
+          message(FATAL_ERROR "${library} holds rules but ${file} includes the window header ${included}")
+        endif()
+      endforeach()
+      if(TARGET ${library}_windows)
+        file(STRINGS ${PROJECT_SOURCE_DIR}/${file} calls REGEX "${dialogCall}")
+        if(calls)
+          list(GET calls 0 call)
+          string(STRIP "${call}" call)
+          message(FATAL_ERROR "${library} holds rules but ${file} shows a message or a dialog itself: ${call}")
+        endif()
+      endif()
+    endforeach()
   endforeach()
 endfunction()
 

@@ -2,7 +2,6 @@
 #include "platform/files/folder.h"
 #include "platform/os/program_folder.h"
 #include "platform/report/report.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/mem_table.h"
 #include "shell/report_templates.h"
 #include <QFileInfo>
@@ -21,15 +20,12 @@ QString documentTemplatePath(const QString& folder, const QString& fileName) {
     return shell::templatePath(folder, fileName);
 }
 
-bool loadDocumentTemplate(report::Report& report, ui::MemTable& lines, const QString& folder,
-                          const QString& templateName) {
+QString loadDocumentTemplate(report::Report& report, ui::MemTable& lines, const QString& folder,
+                             const QString& templateName) {
     if (lines.state() != ui::MemTable::State::Browse) lines.post();
-    if (const QString refused = shell::loadTemplate(report, folder, templateName); !refused.isEmpty()) {
-        ui::showMessage(refused);
-        return false;
-    }
+    if (QString refused = shell::loadTemplate(report, folder, templateName); !refused.isEmpty()) return refused;
     report.setDataSet(QStringLiteral("SalesMainDB"), &lines);
-    return true;
+    return {};
 }
 
 }  // namespace documents

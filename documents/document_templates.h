@@ -22,9 +22,19 @@ QString documentTemplatePath(const QString& folder, const QString& fileName);
 
 // Loads the template `templateName` of data/<folder>/ into `report` and
 // gives it the lines as the data set SalesMainDB (a line being edited is
-// posted first). An empty name or a template that is not there is
-// reported, and the report is not touched; false then.
-bool loadDocumentTemplate(report::Report& report, ui::MemTable& lines, const QString& folder,
-                          const QString& templateName);
+// posted first). For an empty name or a template that is not there the
+// report is not touched and the refusal comes back for the window to say;
+// empty when loaded.
+[[nodiscard]] QString loadDocumentTemplate(report::Report& report, ui::MemTable& lines, const QString& folder,
+                                           const QString& templateName);
+
+// What printing a document came to: whether anything went out (or a
+// preview opened), and what the person is to hear, in order (a refusal, a
+// template that is not there, a printer that cannot be written). The
+// window says the notices where the print was asked for.
+struct [[nodiscard]] PrintOutcome {
+    bool printed = false;
+    QStringList notices;
+};
 
 }  // namespace documents

@@ -1,15 +1,15 @@
 #include "documents/report_preview.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
-#include "platform/ui/dialogs.h"
+#include "platform/os/debug_log.h"
 #include "platform/ui/grid_model.h"
 #include "shell/report_templates.h"
 
 namespace documents {
 
-bool previewListReport(QWidget* form, const QString& connStr, const CompanyTexts& company,
-                       const QString& folder, const QString& templateName, const shell::ReportStatement& rows,
-                       const report::ValueCallback& values) {
+QString previewListReport(QWidget* form, const QString& connStr, const CompanyTexts& company,
+                          const QString& folder, const QString& templateName, const shell::ReportStatement& rows,
+                          const report::ValueCallback& values) {
     ui::GridModel model;
     try {
         db::Query q(connStr);
@@ -21,14 +21,10 @@ bool previewListReport(QWidget* form, const QString& connStr, const CompanyTexts
         for (int r = 0; r < q.recordCount(); ++r) data.push_back(q.row(r));
         model.setRows(q.fieldNames(), std::move(data));
     } catch (const db::DbError& e) {
-        ui::showFailure(e.forPerson(QStringLiteral("报表数据没有读出。")), e.message());
-        return false;
+        return os::loggedFailure(e.forPerson(QStringLiteral("报表数据没有读出。")), e.message());
     }
     report::Report report;
-    if (const QString refused = shell::loadTemplate(report, folder, templateName); !refused.isEmpty()) {
-        ui::showMessage(refused);
-        return false;
-    }
+    if (QString refused = shell::loadTemplate(report, folder, templateName); !refused.isEmpty()) return refused;
     report.setDataSet(QStringLiteral("SalesMainDB"), &model);
     report.setValueCallback([values, company](const QString& name) -> QVariant {
         if (name == u"公司名称") return company.name;
@@ -39,7 +35,7 @@ bool previewListReport(QWidget* form, const QString& connStr, const CompanyTexts
     });
     // The preview holds the report laid out, so the rows may go with this call.
     report.showPreview(form);
-    return true;
+    return {};
 }
 
 }  // namespace documents

@@ -17,10 +17,11 @@ struct CompanyTexts {
 // data/<folder>/. The company block (公司名称, 公司地址, 公司电话, 公司备注)
 // is answered here from `company`, every other variable by
 // `values`. The preview proposes the form's caption as the export's name.
-// A statement that does not run or a template that is not there is told to
-// the operator and nothing shows; false then.
-bool previewListReport(QWidget* form, const QString& connStr, const CompanyTexts& company,
-                       const QString& folder, const QString& templateName, const shell::ReportStatement& rows,
-                       const report::ValueCallback& values);
+// Empty when the preview showed; for a statement that does not run or a
+// template that is not there nothing shows and what the operator is to be
+// told comes back.
+[[nodiscard]] QString previewListReport(QWidget* form, const QString& connStr, const CompanyTexts& company,
+                                        const QString& folder, const QString& templateName,
+                                        const shell::ReportStatement& rows, const report::ValueCallback& values);
 
 }  // namespace documents

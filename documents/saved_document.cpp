@@ -1,8 +1,6 @@
 #include "documents/saved_document.h"
 #include "platform/db/query.h"
-#include "platform/text/number_format.h"
 #include "platform/ui/data_grid.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/mem_table.h"
 #include "platform/ui/named_controls.h"
 #include <QComboBox>
@@ -115,14 +113,6 @@ PaymentPanel buildPaymentPanel(QWidget* parent) {
     layout->addWidget(p.grid);
     frame->setMinimumHeight(180);
     return p;
-}
-
-std::optional<double> askAmount(const QString& caption, const QString& prompt) {
-    const auto typed = ui::Dialogs::current().inputText(caption, prompt, {});
-    if (!typed || typed->trimmed().isEmpty()) return std::nullopt;
-    const auto amount = text::parseNumber(typed->trimmed());
-    if (!amount) ui::showMessage(QStringLiteral("请输入数字。"));
-    return amount;
 }
 
 }  // namespace documents

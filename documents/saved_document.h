@@ -71,8 +71,4 @@ struct SavedDocumentParts {
 };
 void layOutSavedDocument(QWidget* window, const SavedDocumentParts& parts);
 
-// An amount typed into an input box: nothing when the entry is cancelled or
-// blank, or (said so) when it is no number.
-std::optional<double> askAmount(const QString& caption, const QString& prompt);
-
 }  // namespace documents

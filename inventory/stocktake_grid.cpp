@@ -158,7 +158,9 @@ void printStocktake(const shell::AppContext& context, ui::MemTable& lines, const
     if (preview && !context.hasRight(2))
         return ui::showMessage(QStringLiteral("有2号权限的用户才能执行这个操作。"));
     report::Report report;
-    if (!documents::loadDocumentTemplate(report, lines, kStocktakeTemplateFolder, templateName)) return;
+    if (const QString refused = documents::loadDocumentTemplate(report, lines, kStocktakeTemplateFolder, templateName);
+        !refused.isEmpty())
+        return ui::showMessage(refused);
     const QHash<QString, QString> values{
         {QStringLiteral("单号"), h.number},           {QStringLiteral("日期"), h.date},
         {QStringLiteral("盘点人员"), h.counter},      {QStringLiteral("盘点仓库"), h.warehouse},

@@ -5,7 +5,6 @@
 #include "platform/os/program_folder.h"
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
-#include "platform/ui/dialogs.h"
 #include "products/stock_picker_logic.h"
 #include "shell/document_numbers.h"
 #include "shell/keyword_search.h"
@@ -153,7 +152,7 @@ void StocktakeLineRules::beforePost() {
     const auto done = qScopeGuard([this] { posting_ = false; });
     if (countRequired_ && lines_.value(kCount).isNull()) {
         lines_.setValue(kCount, 0);
-        ui::showMessage(QStringLiteral("盘点数不能为空。盘点数已被改为0。"));
+        emit told(QStringLiteral("盘点数不能为空。盘点数已被改为0。"));
     }
     if (subCountsShown_ && subCountsShown_()) {
         double sum = 0;

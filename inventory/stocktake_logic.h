@@ -35,13 +35,17 @@ std::vector<ui::MemField> stocktakeLineFields();
 // `subCountsShown` says so), the difference to the book quantity and its
 // cost at four decimals, and the quantity in auxiliary units. An empty unit
 // factor counts as 0, so the difference is still computed. With
-// `countRequired` an empty count becomes 0 and the person is told. Text
-// typed into 辅助数量 that is a number gives the count (× the factor).
+// `countRequired` an empty count becomes 0 and `told` carries what the
+// person is to hear of it, while the line is stored. Text typed into
+// 辅助数量 that is a number gives the count (× the factor).
 class StocktakeLineRules : public QObject {
     Q_OBJECT
 public:
     StocktakeLineRules(ui::MemTable& lines, bool countRequired, std::function<bool()> subCountsShown,
                        QObject* parent = nullptr);
+
+signals:
+    void told(const QString& text);
 
 private:
     void beforePost();

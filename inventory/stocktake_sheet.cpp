@@ -36,6 +36,7 @@ TPandian_add::TPandian_add(shell::AppContext& context, QWidget* parent)
     MemTableEh1->setFields(inventory::stocktakeLineFields());
     rules_ = new inventory::StocktakeLineRules(
         *MemTableEh1, true, [this] { return inventory::subCountsShown(DBGridEh1, *MemTableEh1); }, this);
+    connect(rules_, &inventory::StocktakeLineRules::told, this, &ui::showMessage);
     buildHeader();
     buildLines();
 

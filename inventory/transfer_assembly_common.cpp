@@ -211,7 +211,11 @@ bool printStockDocument(const shell::SettingsState& settings, ui::MemTable& line
                         const QString& templateName, const QHash<QString, QString>& values, bool preview,
                         QWidget* parent) {
     report::Report report;
-    if (!documents::loadDocumentTemplate(report, lines, folder, templateName)) return false;
+    if (const QString refused = documents::loadDocumentTemplate(report, lines, folder, templateName);
+        !refused.isEmpty()) {
+        ui::showMessage(refused);
+        return false;
+    }
     report.setValueCallback([values](const QString& name) -> QVariant {
         const auto it = values.find(name);
         return it == values.end() ? QVariant() : QVariant(*it);

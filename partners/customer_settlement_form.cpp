@@ -202,7 +202,7 @@ void TKehuJZ_Form::openSelectedDocument() {
     partners::openSalesDocument(number, QStringList{number});
 }
 
-bool TKehuJZ_Form::prepareStatementReport(report::Report& report, ui::GridModel& rows) {
+QString TKehuJZ_Form::prepareStatementReport(report::Report& report, ui::GridModel& rows) {
     const QString name = Label12->text();
     const QString title = QStringLiteral("单位名称：") + name + QStringLiteral("+的对账清单");
     partners::BoundSql lines;

@@ -23,7 +23,7 @@ public:
     void CorrectClick();   // 修改所选付款记录
     void DeleteClick();    // 所选付款记录删除
     void OneRowClick();    // 对账单切换模式(1单1行)
-    bool prepareStatementReport(report::Report& report, ui::GridModel& rows) override;
+    QString prepareStatementReport(report::Report& report, ui::GridModel& rows) override;
 
 protected:
     void showAccountRecords() override;

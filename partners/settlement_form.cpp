@@ -454,7 +454,9 @@ void SettlementForm::DiscountClick() {
 void SettlementForm::PreviewClick() {
     report::Report report;
     ui::GridModel rows;
-    if (prepareStatementReport(report, rows)) report.showPreview(this);
+    if (const QString refused = prepareStatementReport(report, rows); !refused.isEmpty())
+        return ui::showMessage(refused);
+    report.showPreview(this);
 }
 
 void SettlementForm::ExportListClick() { shell::ExportDBGrid(DBGridEh5, windowTitle()); }

@@ -112,8 +112,9 @@ public:
     void ExportListClick();
     void FlatButton2Click();       // the account records or the list
     void PreviewClick();           // the statement in the preview
-    // The statement as the preview shows it; false (said) when it cannot be made.
-    virtual bool prepareStatementReport(report::Report& report, ui::GridModel& rows) = 0;
+    // The statement as the preview shows it: empty when made, else what the
+    // person is to be told.
+    [[nodiscard]] virtual QString prepareStatementReport(report::Report& report, ui::GridModel& rows) = 0;
     // The deferred re-sum of 本次支付 into the payment total.
     void Timer1Timer();
 

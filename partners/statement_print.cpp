@@ -1,18 +1,15 @@
 #include "partners/statement_print.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
-#include "platform/ui/dialogs.h"
+#include "platform/os/debug_log.h"
 #include "platform/ui/grid_model.h"
 #include "shell/report_templates.h"
 
 namespace partners {
 
-bool prepareStatement(report::Report& report, ui::GridModel& rows, const QString& connStr, const BoundSql& lines,
-                      const QString& folder, const QString& templateName, report::ValueCallback values) {
-    if (const QString refused = shell::loadTemplate(report, folder, templateName); !refused.isEmpty()) {
-        ui::showMessage(refused);
-        return false;
-    }
+QString prepareStatement(report::Report& report, ui::GridModel& rows, const QString& connStr, const BoundSql& lines,
+                         const QString& folder, const QString& templateName, report::ValueCallback values) {
+    if (QString refused = shell::loadTemplate(report, folder, templateName); !refused.isEmpty()) return refused;
     try {
         db::Query q(connStr);
         openBound(q, lines);
@@ -21,12 +18,11 @@ bool prepareStatement(report::Report& report, ui::GridModel& rows, const QString
         for (int r = 0; r < q.recordCount(); ++r) data.push_back(q.row(r));
         rows.setRows(q.fieldNames(), std::move(data));
     } catch (const db::DbError& e) {
-        ui::showFailure(e.forPerson(QStringLiteral("对账单数据未能读取。")), e.message());
-        return false;
+        return os::loggedFailure(e.forPerson(QStringLiteral("对账单数据未能读取。")), e.message());
     }
     report.setDataSet(QStringLiteral("SalesMainDB"), &rows);
     report.setValueCallback(std::move(values));
-    return true;
+    return {};
 }
 
 }  // namespace partners

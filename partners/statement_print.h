@@ -11,9 +11,10 @@ class GridModel;
 namespace partners {
 
 // Reads the rows into `rows` (which must outlive the report's use) and
-// loads the template. A template that is not there is said, as is a
-// statement that does not run; false then.
-bool prepareStatement(report::Report& report, ui::GridModel& rows, const QString& connStr, const BoundSql& lines,
-                      const QString& folder, const QString& templateName, report::ValueCallback values);
+// loads the template. Empty when done; for a template that is not there or
+// a statement that does not run, what the person is to be told.
+[[nodiscard]] QString prepareStatement(report::Report& report, ui::GridModel& rows, const QString& connStr,
+                                       const BoundSql& lines, const QString& folder, const QString& templateName,
+                                       report::ValueCallback values);
 
 }  // namespace partners

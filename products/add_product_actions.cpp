@@ -116,7 +116,8 @@ QVariant TAdd_product_Form::LabelValue(const QString& name) const {
 }
 
 void TAdd_product_Form::N1Click() {
-    products::showPriceLabel(this, context_.LabelFile, [this](const QString& name) { return LabelValue(name); });
+    ui::showMessages(
+        {products::showPriceLabel(this, context_.LabelFile, [this](const QString& name) { return LabelValue(name); })});
 }
 
 // ---- Picture ----

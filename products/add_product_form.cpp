@@ -22,7 +22,9 @@ TAdd_product_Form::TAdd_product_Form(shell::AppContext& context, QWidget* parent
     setObjectName(QStringLiteral("Add_product_Form"));
     setWindowTitle(QStringLiteral("新建一种商品"));
     buildLayout();
-    products::limitProductBoxes(this);
+    products::limitProductBoxes({.code = FlatEdit3, .category = FlatComboBox8, .name = FlatEdit1,
+                                 .mnemonic = FlatEdit7, .guige = FlatComboBox1, .unit = FlatComboBox4,
+                                 .brand = FlatComboBox10, .note = FlatComboBox6, .auxUnit = FlatEdit4});
     for (QLineEdit* box : {RzNumericEdit1, DBNumberEditEh1, DBNumberEditEh2, DBNumberEditEh3, FlatEdit12,
                            FlatEdit13, DBNumberEditEh4, FlatEdit8, FlatEdit6})
         ui::fitNumberBox(box);

@@ -69,7 +69,9 @@ TJiaGe_Edit::TJiaGe_Edit(shell::AppContext& context, QWidget* parent)
     layout->addWidget(PageControl1);
     layout->addWidget(status);
     connectHandlers();
-    products::limitProductBoxes(this);
+    products::limitProductBoxes({.code = FlatEdit3, .category = FlatComboBox8, .name = FlatEdit1,
+                                 .mnemonic = FlatEdit7, .guige = FlatComboBox1, .unit = FlatComboBox4,
+                                 .brand = FlatComboBox10, .note = FlatComboBox6, .auxUnit = FlatEdit4});
     for (QLineEdit* box : {DBNumberEditEh1, RzNumericEdit1, DBNumberEditEh2, DBNumberEditEh3, FlatEdit12,
                            FlatEdit13, DBNumberEditEh4, FlatEdit8, FlatEdit6})
         ui::fitNumberBox(box);

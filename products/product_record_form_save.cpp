@@ -172,7 +172,8 @@ QVariant TJiaGe_Edit::labelValue(const QString& name) const {
 }
 
 void TJiaGe_Edit::N6Click() {
-    products::showPriceLabel(this, context_.LabelFile, [this](const QString& name) { return labelValue(name); });
+    ui::showMessages(
+        {products::showPriceLabel(this, context_.LabelFile, [this](const QString& name) { return labelValue(name); })});
 }
 
 void TJiaGe_Edit::FlatButton5Click() {

@@ -24,8 +24,6 @@ namespace {
 
 const QString kAllCategories = QStringLiteral("所有类别");
 const QString kLayoutSection = QStringLiteral("Sale_Select1");
-const QString kTwoAdd = QStringLiteral("two add");
-const char* const kHelpKeyword = "HelpKeyword";
 
 // The grid's designed columns, in order, and those hidden by design.
 const QStringList kColumns{"商品类别", "商品编号", "品名",   "规格",     "条码",    "单位",   "颜色",
@@ -224,7 +222,7 @@ void TSales_SelectPro::listProducts() {
     const products::PickerFilters shown = filtersFor(*kind);
     products::PickerSearch search;
     search.warehouse = fromCaller(caller_.warehouse);
-    search.mode = products::searchModeOf(FlatComboBox4->property(kHelpKeyword).toString());
+    search.mode = searchMode_;
     search.text = FlatComboBox4->currentText();
     search.barcode = RzEdit1->text();
     search.batch = RzEdit2->text();
@@ -283,7 +281,7 @@ void TSales_SelectPro::showFound(const QString& kind, ui::MemTable* lines, produ
 }
 
 int TSales_SelectPro::searchTyped(const QString& code) {
-    FlatComboBox4->setProperty(kHelpKeyword, QString());
+    searchMode_ = products::SearchMode::Like;
     FlatComboBox4->setEditText(code);
     FlatButton7Click();
     return ADOQuery1.recordCount();
@@ -295,7 +293,7 @@ void TSales_SelectPro::showForChoice() {
 }
 
 void TSales_SelectPro::addCurrentRow() {
-    SpeedButton1->setProperty(kHelpKeyword, QString());
+    secondOfTwo_ = false;
     SpeedButton1Click();
 }
 
@@ -335,15 +333,14 @@ void TSales_SelectPro::addToLines(const products::CallerKind& kind, const QVaria
         os::debugLog(QStringLiteral("product picker used without a line table"));
         return;
     }
-    const bool secondOfTwo = SpeedButton1->property(kHelpKeyword).toString() == kTwoAdd;
-    const products::Listed listed = secondOfTwo  ? products::Listed::NewLine
+    const products::Listed listed = secondOfTwo_ ? products::Listed::NewLine
                                     : listAdding_ ? products::Listed::KeepAsIs
                                                   : products::Listed::AddOne;
     const products::SalesContext sales{fromCaller(caller_.priceLevel), fromCaller(caller_.documentDiscount),
                                        context_.DanjiaCaption, context_.PifajiaCaption, context_.HuiyuanjiaCaption};
     const bool draftCount = listAdding_ && caller_.window && caller_.readingDraft && caller_.readingDraft();
     const products::TouchedLine touched = products::addPickedRow(*table_, kind, row, sales, listed, draftCount);
-    if (touched.row < 0 || touched.appended) SpeedButton1->setProperty(kHelpKeyword, QString());
+    if (touched.row < 0 || touched.appended) secondOfTwo_ = false;
     if (touched.takesDocumentDiscount && caller_.window && caller_.applyDocumentDiscount)
         caller_.applyDocumentDiscount();
 }
@@ -368,9 +365,9 @@ void TSales_SelectPro::FlatButton1Click() {
     if (!kind) return;
     SpeedButton1Click();
     if (kind->target != PickTarget::Lines) return;
-    SpeedButton1->setProperty(kHelpKeyword, kTwoAdd);
+    secondOfTwo_ = true;
     SpeedButton1Click();
-    SpeedButton1->setProperty(kHelpKeyword, QString());
+    secondOfTwo_ = false;
 }
 
 void TSales_SelectPro::TreeView1Click() {

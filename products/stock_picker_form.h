@@ -29,10 +29,9 @@ struct AppContext;
 // (products::PickerCaller) before each use. The picker reads the warehouse,
 // and for a new sales document its price level and discount, through what
 // was handed over, and writes into the caller's line table or, for a product
-// slot, through the handed function. The search box FlatComboBox4 carries
-// the search mode in its "HelpKeyword" property ("条码查询", "精确查询" or
-// empty); SpeedButton1's "HelpKeyword" "two add" marks the second half of
-// 添加两条.
+// slot, through the handed function. A caller may choose how the next
+// query reads the search box FlatComboBox4 and the hidden boxes
+// (setSearchMode) and set it back to the like-search afterwards.
 class TSales_SelectPro : public QWidget {
     Q_OBJECT
 public:
@@ -80,6 +79,7 @@ public:
     void showForChoice();
     // Adds the current row as 添加 does.
     void addCurrentRow();
+    void setSearchMode(products::SearchMode mode) { searchMode_ = mode; }
 
     void FlatButton7Click();   // 查询
     // Lists the products of the filters anew, for the caller's warehouse.
@@ -117,6 +117,10 @@ private:
     QPointer<ui::MemTable> table_;
     products::PickerCaller caller_;
     bool listAdding_ = false;  // 列表添加 runs
+    products::SearchMode searchMode_ = products::SearchMode::Like;
+    // 添加两条's second add runs: it appends a line of its own even where
+    // the SKU has one.
+    bool secondOfTwo_ = false;
     QTimer addDelay_;
     shell::AppContext& context_;
 };

@@ -66,12 +66,6 @@ const CallerKind* findCallerKind(const QString& name) {
     return nullptr;
 }
 
-SearchMode searchModeOf(const QString& helpKeyword) {
-    if (helpKeyword == u"条码查询") return SearchMode::Barcode;
-    if (helpKeyword == u"精确查询") return SearchMode::Exact;
-    return SearchMode::Like;
-}
-
 namespace {
 
 // The products a search can list, found before any stock is summed, so the

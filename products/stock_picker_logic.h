@@ -45,7 +45,6 @@ enum class SearchMode {
     Exact,    // "精确查询": exactly one SKU: code, colour, size, barcode and batch
     CodeAndName,  // "品名条码": the SKUs of the product whose code is the text and whose name is `name`
 };
-SearchMode searchModeOf(const QString& helpKeyword);
 
 struct PickerSearch {
     QString warehouse;

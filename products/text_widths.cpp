@@ -1,6 +1,7 @@
 #include "products/text_widths.h"
 #include "platform/ui/text_limit.h"
 #include <QWidget>
+#include <utility>
 
 namespace products {
 
@@ -41,19 +42,13 @@ std::optional<QString> skuTextTooLong(const QString& yanse, const QString& chima
     return firstTooLong(texts);
 }
 
-void limitProductBoxes(QWidget* window) {
-    const struct {
-        const char* box;
-        int width;
-    } boxes[] = {
-        {"FlatEdit3", width::kCode},      {"FlatComboBox8", width::kCategory},
-        {"FlatEdit1", width::kName},      {"FlatEdit7", width::kMnemonic},
-        {"FlatComboBox1", width::kGuige}, {"FlatComboBox4", width::kUnit},
-        {"FlatComboBox10", width::kBrand}, {"FlatComboBox6", width::kNote},
-        {"FlatEdit4", width::kAuxUnit},
+void limitProductBoxes(const ProductBoxes& b) {
+    const std::pair<QWidget*, int> boxes[] = {
+        {b.code, width::kCode},   {b.category, width::kCategory}, {b.name, width::kName},
+        {b.mnemonic, width::kMnemonic}, {b.guige, width::kGuige}, {b.unit, width::kUnit},
+        {b.brand, width::kBrand}, {b.note, width::kNote},         {b.auxUnit, width::kAuxUnit},
     };
-    for (const auto& b : boxes)
-        if (auto* box = window->findChild<QWidget*>(QString::fromLatin1(b.box))) ui::limitText(box, b.width);
+    for (const auto& [box, limit] : boxes) ui::limitText(box, limit);
 }
 
 }  // namespace products

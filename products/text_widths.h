@@ -38,8 +38,11 @@ std::optional<QString> productTextTooLong(const ProductTexts& texts);
 std::optional<QString> skuTextTooLong(const QString& yanse, const QString& chima, const QString& tiaoma,
                                       const QString& pici, const QString& cangku);
 
-// Limits the product boxes of a product window (found by their names, which
-// the new-product and the product window share) to their columns' widths.
-void limitProductBoxes(QWidget* window);
+// The boxes a product window types the ProductTexts into.
+struct ProductBoxes {
+    QWidget *code, *category, *name, *mnemonic, *guige, *unit, *brand, *note, *auxUnit;
+};
+// Limits each of a product window's boxes to its column's width.
+void limitProductBoxes(const ProductBoxes& boxes);
 
 }  // namespace products

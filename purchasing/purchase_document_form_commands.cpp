@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "documents/line_commands.h"
 #include "platform/os/debug_log.h"
+#include "platform/os/program_folder.h"
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
@@ -212,25 +213,29 @@ void TJinHuoDan::printDocument(bool preview) {
     if (!acceptTypedAmounts()) return;
     // A quantity still being typed in the grid prints as typed.
     ui::commitPendingEdit(DBGridEh1);
-    purchasing::printPurchaseDocument(*MemTableEh1, printHeader(), purchasing::purchasePrintContext(context_),
-                                      ComboBox1->currentText(), preview, this);
+    ui::showMessages(purchasing::printPurchaseDocument(*MemTableEh1, printHeader(),
+                                                       purchasing::purchasePrintContext(context_),
+                                                       ComboBox1->currentText(), preview, this)
+                         .notices);
 }
 
 void TJinHuoDan::ToolButton3Click() { printDocument(false); }
 void TJinHuoDan::ToolButton4Click() { printDocument(true); }
 
 void TJinHuoDan::ToolButton7Click() {
-    const QString path = purchasing::chooseTerminalFile();
+    const QString path =
+        ui::Dialogs::current().openFile(QStringLiteral("请选择文本文件，格式为：条码+TAB键+数量。"),
+                                        os::programPath(QStringLiteral("data/")), QStringLiteral("*.txt|*.txt"));
     if (!path.isEmpty()) importTerminalFile(path);
 }
 
 void TJinHuoDan::importTerminalFile(const QString& path) {
     // The last costs read ahead hold for this import only.
     const auto forget = qScopeGuard([this] { rules_->forgetLastCosts(); });
-    purchasing::importTerminalFile(
+    ui::showMessages({purchasing::importTerminalFile(
         path, *MemTableEh1, context_.ConnStr, [this] { ToolButton2Click(); },
         [this](const QVariantMap& product, const QVariantMap& sku) { return addProductLine(product, sku); },
-        [this](const QStringList& productCodes) { rules_->readLastCostsAhead(productCodes); });
+        [this](const QStringList& productCodes) { rules_->readLastCostsAhead(productCodes); })});
 }
 
 void TJinHuoDan::refreshChoices() {

@@ -1,8 +1,6 @@
 #include "purchasing/purchase_import.h"
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
-#include "platform/os/program_folder.h"
-#include "platform/ui/dialogs.h"
 #include "purchasing/purchase_line_rules.h"
 #include <QSet>
 
@@ -94,19 +92,11 @@ QStringList TerminalScanner::productCodes() const {
     return codes;
 }
 
-QString chooseTerminalFile() {
-    return ui::Dialogs::current().openFile(QStringLiteral("请选择文本文件，格式为：条码+TAB键+数量。"),
-                                           os::programPath(QStringLiteral("data/")), QStringLiteral("*.txt|*.txt"));
-}
-
-void importTerminalFile(const QString& path, ui::MemTable& lines, const QString& connStr,
+QString importTerminalFile(const QString& path, ui::MemTable& lines, const QString& connStr,
                         const std::function<void()>& clearForm, const TerminalScanner::AppendLine& appendLine,
-                        const ReadAhead& readAhead) {
+                           const ReadAhead& readAhead) {
     const documents::TerminalFile file = documents::readTerminalFile(path, QStringLiteral("\t"));
-    if (const QString problem = documents::terminalFileProblem(file); !problem.isEmpty()) {
-        ui::showMessage(problem);
-        return;
-    }
+    if (QString problem = documents::terminalFileProblem(file); !problem.isEmpty()) return problem;
     clearForm();
     TerminalScanner scanner(lines, connStr, appendLine);
     QStringList unknown;
@@ -124,11 +114,10 @@ void importTerminalFile(const QString& path, ui::MemTable& lines, const QString&
         os::debugLog(QStringLiteral("terminal file import: ") + e.message());
         // Half a file is no document: what came in goes again.
         clearForm();
-        ui::showMessage(QStringLiteral("读取商品资料失败，文本文件未导入，请稍后重试。"));
-        return;
+        return QStringLiteral("读取商品资料失败，文本文件未导入，请稍后重试。");
     }
     lines.enableControls();
-    if (!unknown.isEmpty()) ui::showMessage(documents::unknownBarcodesMessage(unknown));
+    return unknown.isEmpty() ? QString() : documents::unknownBarcodesMessage(unknown);
 }
 
 }  // namespace purchasing

@@ -54,14 +54,14 @@ private:
 // Reads the file at `path` whole, and only when every line can be read
 // clears the document (`clearForm`) and enters the items. `readAhead`, when
 // given, learns the codes of the products about to get lines before the
-// first is added. Barcodes that name no product are skipped and listed in
-// one message.
+// first is added. Barcodes that name no product are skipped. What the
+// person is to hear comes back, empty for nothing: a file that cannot be
+// read, a failed read of the products (the document is cleared again), or
+// the skipped barcodes in one message.
 using ReadAhead = std::function<void(const QStringList& productCodes)>;
-void importTerminalFile(const QString& path, ui::MemTable& lines, const QString& connStr,
-                        const std::function<void()>& clearForm, const TerminalScanner::AppendLine& appendLine,
-                        const ReadAhead& readAhead = {});
-
-// 导入文本: the file the person chooses; empty when none was chosen.
-QString chooseTerminalFile();
+[[nodiscard]] QString importTerminalFile(const QString& path, ui::MemTable& lines, const QString& connStr,
+                                         const std::function<void()>& clearForm,
+                                         const TerminalScanner::AppendLine& appendLine,
+                                         const ReadAhead& readAhead = {});
 
 }  // namespace purchasing

@@ -1,5 +1,6 @@
 #include "platform/ui/amount_box.h"
 #include "documents/sales_lines_entry.h"
+#include "documents/ask_amount.h"
 #include "documents/saved_document.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
@@ -238,7 +239,8 @@ void TJinHuoDan_Look::print(bool preview) {
     }
     purchasing::PurchasePrintContext context = purchasing::purchasePrintContext(context_);
     context.operatorName = RzComboBox2->text();
-    purchasing::printPurchaseDocument(*MemTableEh1, h, context, ComboBox1->currentText(), preview, this);
+    ui::showMessages(
+        purchasing::printPurchaseDocument(*MemTableEh1, h, context, ComboBox1->currentText(), preview, this).notices);
 }
 
 void TJinHuoDan_Look::ToolButton3Click() {

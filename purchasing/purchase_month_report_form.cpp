@@ -2,6 +2,7 @@
 #include "documents/document_templates.h"
 #include "documents/report_preview.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "purchasing/purchase_reports.h"
@@ -66,12 +67,12 @@ void TJinhuoReport::FormShow() {
 }
 
 void TJinhuoReport::FlatButton89Click() {
-    documents::previewListReport(
+    ui::showMessages({documents::previewListReport(
         this, context_.ConnStr, {context_.CompanyName, context_.CompanyAddress, context_.CompanyPhone}, kFolder,
         FlatComboBox1->currentText(),
         purchasing::monthlyPurchaseLines(RzDateTimeEdit1->date(), RzDateTimeEdit2->date(),
                                          shell::chosenWarehouse(ComboBox1)),
-        [this](const QString& name) { return frxReport1GetValue(name); });
+        [this](const QString& name) { return frxReport1GetValue(name); })});
 }
 
 QVariant TJinhuoReport::frxReport1GetValue(const QString& name) const {

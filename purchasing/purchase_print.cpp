@@ -70,16 +70,19 @@ QStringList purchaseTemplateNames() {
     return documents::documentTemplateNames(kPurchaseTemplateFolder);
 }
 
-bool printPurchaseDocument(ui::MemTable& lines, const PurchasePrintHeader& header, const PurchasePrintContext& context,
-                           const QString& templateName, bool preview, QWidget* parent) {
+documents::PrintOutcome printPurchaseDocument(ui::MemTable& lines, const PurchasePrintHeader& header,
+                                              const PurchasePrintContext& context, const QString& templateName,
+                                              bool preview, QWidget* parent) {
     report::Report report;
-    if (!documents::loadDocumentTemplate(report, lines, kPurchaseTemplateFolder, templateName)) return false;
+    if (QString refused = documents::loadDocumentTemplate(report, lines, kPurchaseTemplateFolder, templateName);
+        !refused.isEmpty())
+        return {false, {refused}};
     report.setValueCallback(purchaseDocumentValues(header, context));
     if (preview) {
         report.showPreview(parent);
-        return true;
+        return {true, {}};
     }
-    return report.print(context.printDialog);
+    return {report.print(context.printDialog), {}};
 }
 
 }  // namespace purchasing

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/document_templates.h"
 #include "platform/report/report.h"
 #include <QString>
 #include <QStringList>
@@ -54,10 +55,11 @@ QStringList purchaseTemplateNames();
 
 // Prints (or previews) the document through the template `templateName` of
 // the purchase folder: a line being edited is posted first; the printer
-// dialog shows when the context asks for it. An empty or missing template
-// is reported and nothing prints. False when nothing was printed. A saved
+// dialog shows when the context asks for it. For an empty or missing
+// template nothing prints and the refusal is the outcome's notice. A saved
 // document's context names the operator who entered it.
-bool printPurchaseDocument(ui::MemTable& lines, const PurchasePrintHeader& header, const PurchasePrintContext& context,
-                           const QString& templateName, bool preview, QWidget* parent = nullptr);
+documents::PrintOutcome printPurchaseDocument(ui::MemTable& lines, const PurchasePrintHeader& header,
+                                              const PurchasePrintContext& context, const QString& templateName,
+                                              bool preview, QWidget* parent = nullptr);
 
 }  // namespace purchasing

@@ -111,7 +111,7 @@ void TGongyingJZ::openSelectedDocument() {
     if (auto* list = ui::FormRegistry::get<TJinHuoManger>(QStringLiteral("TJinHuoManger"))) list->showDocument(number);
 }
 
-bool TGongyingJZ::prepareStatementReport(report::Report& report, ui::GridModel& rows) {
+QString TGongyingJZ::prepareStatementReport(report::Report& report, ui::GridModel& rows) {
     QString name, code;
     if (!MemTable1->isEmpty()) {
         name = MemTable1->text(QStringLiteral("单位名称"));

@@ -19,7 +19,7 @@ public:
     QAction *DeleteAction, *ExportRecordsAction;
 
     void DeleteClick();   // 所选付款记录删除
-    bool prepareStatementReport(report::Report& report, ui::GridModel& rows) override;
+    QString prepareStatementReport(report::Report& report, ui::GridModel& rows) override;
 
 protected:
     void showAccountRecords() override;

@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "sales/sales_reports.h"
@@ -113,9 +114,10 @@ sales::DailyReportFilter TSalesDayReport::filter() const {
 
 void TSalesDayReport::FlatButton89Click() {
     const shell::AppContext& c = context_;
-    documents::previewListReport(this, c.ConnStr, {c.CompanyName, c.CompanyAddress, c.CompanyPhone}, kFolder,
-                                 FlatComboBox1->currentText(), sales::dailyReportLines(filter()),
-                                 [this](const QString& name) { return frxReport1GetValue(name); });
+    ui::showMessages({documents::previewListReport(this, c.ConnStr, {c.CompanyName, c.CompanyAddress, c.CompanyPhone},
+                                                   kFolder, FlatComboBox1->currentText(),
+                                                   sales::dailyReportLines(filter()),
+                                                   [this](const QString& name) { return frxReport1GetValue(name); })});
 }
 
 QVariant TSalesDayReport::frxReport1GetValue(const QString& name) const {

@@ -1,6 +1,7 @@
 // Printing the open sales document: the header as its boxes show it, through
 // the template chosen in the form's template box.
 #include "platform/ui/amount_box.h"
+#include "platform/ui/dialogs.h"
 #include "sales/context_print_setup.h"
 #include "sales/sales_document_form.h"
 #include "sales/sales_print.h"
@@ -38,6 +39,7 @@ sales::SalesPrintHeader TSales_Dan::printHeader() const {
 
 void TSales_Dan::printDocument(const QString& kind) {
     if (!acceptTypedAmounts()) return;
-    sales::printSalesDocument(*MemTableEh1, printHeader(), ComboBox1->currentText(), kind == QStringLiteral("预览"),
-                              sales::printSetupOf(context_), this);
+    ui::showMessages(sales::printSalesDocument(*MemTableEh1, printHeader(), ComboBox1->currentText(),
+                                               kind == QStringLiteral("预览"), sales::printSetupOf(context_), this)
+                         .notices);
 }

@@ -282,15 +282,19 @@ void TSales_Dan_Look::connectHandlers() {
     });
     const auto print = [this](bool preview) {
         if (!acceptTypedAmounts()) return;
-        sales::printSavedDocument(*MemTableEh1, sales::savedDocumentPrint(*this), ComboBox1->currentText(),
-                                  preview, sales::printSetupOf(context_), this);
+        ui::showMessages(sales::printSavedDocument(*MemTableEh1, sales::savedDocumentPrint(*this),
+                                                   ComboBox1->currentText(), preview, sales::printSetupOf(context_),
+                                                   this)
+                             .notices);
     };
     connect(ToolButton3, &QToolButton::clicked, this, [print] { print(false); });
     connect(N3, &QAction::triggered, this, [print] { print(false); });
     connect(N4, &QAction::triggered, this, [print] { print(true); });
     connect(FlatButton1, &QPushButton::clicked, this, [this] {
-        if (acceptTypedAmounts())
-            sales::printSavedReceipt(*MemTableEh1, sales::savedDocumentPrint(*this), sales::printSetupOf(context_));
+        if (!acceptTypedAmounts()) return;
+        const sales::PrintSetup setup = sales::printSetupOf(context_);
+        ui::showMessages(sales::printSavedReceipt(*MemTableEh1, sales::savedDocumentPrint(*this), setup).notices);
+        ui::showMessages({sales::openDrawerAfterReceipt(setup)});
     });
 
     connect(RzBitBtn1, &QPushButton::clicked, this, &TSales_Dan_Look::RzBitBtn1Click);

@@ -1,4 +1,5 @@
 #include "platform/db/error.h"
+#include "documents/ask_amount.h"
 #include "documents/saved_document.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"

@@ -3,7 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
-#include "platform/ui/dialogs.h"
+#include "platform/os/debug_log.h"
 #include "platform/ui/mem_table.h"
 #include "sales/sales_receipt.h"
 #include "shell/login_logic.h"
@@ -16,22 +16,20 @@ namespace sales {
 namespace {
 
 // Reads the customer figures before anything prints, so that a failure
-// stops the print instead of printing wrong figures.
-std::optional<SavedCustomerFigures> figuresOrSay(const QString& connStr, const QString& code) {
+// stops the print instead of printing wrong figures. Empty when the report
+// is ready; else what the person is to be told.
+QString prepareSaved(report::Report& report, ui::MemTable& lines, const SavedDocumentPrint& doc,
+                     const QString& templateName, const PrintSetup& setup) {
+    SavedCustomerFigures figures;
     try {
-        return savedCustomerFigures(connStr, code);
+        figures = savedCustomerFigures(setup.connStr, doc.header.customerCode);
     } catch (const db::DbError& e) {
-        ui::showFailure(QStringLiteral("读取客户余额失败。"), e.message());
-        return std::nullopt;
+        return os::loggedFailure(QStringLiteral("读取客户余额失败。"), e.message());
     }
-}
-
-bool prepareSaved(report::Report& report, ui::MemTable& lines, const SavedDocumentPrint& doc,
-                  const QString& templateName, const PrintSetup& setup) {
-    const auto figures = figuresOrSay(setup.connStr, doc.header.customerCode);
-    if (!figures || !prepareSalesReport(report, lines, doc.header, templateName, setup)) return false;
-    report.setValueCallback(savedDocumentValues(doc, lines, setup, *figures));
-    return true;
+    if (QString refused = prepareSalesReport(report, lines, doc.header, templateName, setup); !refused.isEmpty())
+        return refused;
+    report.setValueCallback(savedDocumentValues(doc, lines, setup, figures));
+    return {};
 }
 
 }  // namespace
@@ -94,34 +92,36 @@ report::ValueCallback savedDocumentValues(const SavedDocumentPrint& doc, const u
     return [values](const QString& name) { return values.value(name); };
 }
 
-bool printSavedDocument(ui::MemTable& lines, const SavedDocumentPrint& doc, const QString& templateName,
-                        bool preview, const PrintSetup& setup, QWidget* parent) {
-    if (!shell::hasRight(setup.operatorRights, 39)) {
-        ui::showMessage(QStringLiteral("您没有权限!"));
-        return false;
-    }
+documents::PrintOutcome printSavedDocument(ui::MemTable& lines, const SavedDocumentPrint& doc,
+                                           const QString& templateName, bool preview, const PrintSetup& setup,
+                                           QWidget* parent) {
+    if (!shell::hasRight(setup.operatorRights, 39)) return {false, {QStringLiteral("您没有权限!")}};
     report::Report report;
-    if (!prepareSaved(report, lines, doc, templateName, setup)) return false;
-    if (!preview) return report.print(setup.printDialog);
+    if (QString refused = prepareSaved(report, lines, doc, templateName, setup); !refused.isEmpty())
+        return {false, {refused}};
+    if (!preview) return {report.print(setup.printDialog), {}};
     report.showPreview(parent);
-    return true;
+    return {true, {}};
 }
 
-bool printSavedReceipt(ui::MemTable& lines, const SavedDocumentPrint& doc, const PrintSetup& setup) {
+documents::PrintOutcome printSavedReceipt(ui::MemTable& lines, const SavedDocumentPrint& doc,
+                                          const PrintSetup& setup) {
     // What prints is what the window shows, a line being edited included.
     if (lines.state() != ui::MemTable::State::Browse) lines.post();
-    bool printed = false;
     if (setup.receiptThroughTemplate) {
         report::Report report;
-        printed = prepareSaved(report, lines, doc, setup.receiptTemplate, setup) && report.print(setup.printDialog);
-    } else {
-        printed = sendRawReceipt(rawReceiptBytes(doc.header, lines, QDateTime::currentDateTime()), setup.receiptPort);
+        if (QString refused = prepareSaved(report, lines, doc, setup.receiptTemplate, setup); !refused.isEmpty())
+            return {false, {refused}};
+        return {report.print(setup.printDialog), {}};
     }
-    if (setup.drawerAfterReceipt) {
-        const QString failure = shell::OpenMoneyBox(setup.receiptPort, setup.drawerCommand);
-        if (!failure.isEmpty()) ui::showMessage(failure);
-    }
-    return printed;
+    const QString failure =
+        sendRawReceipt(rawReceiptBytes(doc.header, lines, QDateTime::currentDateTime()), setup.receiptPort);
+    if (!failure.isEmpty()) return {false, {failure}};
+    return {true, {}};
+}
+
+QString openDrawerAfterReceipt(const PrintSetup& setup) {
+    return setup.drawerAfterReceipt ? shell::OpenMoneyBox(setup.receiptPort, setup.drawerCommand) : QString();
 }
 
 }  // namespace sales

@@ -36,15 +36,23 @@ report::ValueCallback savedDocumentValues(const SavedDocumentPrint& doc, const u
 
 // Prints or previews the document through the page template `templateName`
 // of the sales folder, with the printer dialog when the set-up asks for
-// it. Needs right 39 of the set-up's operator; a refusal, a missing
-// template or an unreadable customer figure is said and nothing prints.
-// False when nothing printed.
-bool printSavedDocument(ui::MemTable& lines, const SavedDocumentPrint& doc, const QString& templateName,
-                        bool preview, const PrintSetup& setup, QWidget* parent = nullptr);
+// it. Needs right 39 of the set-up's operator; for a refusal, a missing
+// template or an unreadable customer figure nothing prints and the
+// outcome's notice says why.
+documents::PrintOutcome printSavedDocument(ui::MemTable& lines, const SavedDocumentPrint& doc,
+                                           const QString& templateName, bool preview, const PrintSetup& setup,
+                                           QWidget* parent = nullptr);
 
 // The receipt: through the receipt template when the set-up says so, else
-// raw to the receipt printer's port; then the drawer when the set-up opens
-// it after a receipt. False when no receipt printed.
-bool printSavedReceipt(ui::MemTable& lines, const SavedDocumentPrint& doc, const PrintSetup& setup);
+// raw to the receipt printer's port. A receipt that did not go out has
+// the outcome's notice.
+documents::PrintOutcome printSavedReceipt(ui::MemTable& lines, const SavedDocumentPrint& doc,
+                                          const PrintSetup& setup);
+
+// The drawer after a receipt, when the set-up opens it then: empty when it
+// opened or is not to open, else what the person is to be told. Kept apart
+// from the receipt so that the window says a receipt's failure before the
+// drawer opens.
+[[nodiscard]] QString openDrawerAfterReceipt(const PrintSetup& setup);
 
 }  // namespace sales

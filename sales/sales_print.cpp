@@ -4,7 +4,6 @@
 #include "platform/os/debug_log.h"
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/mem_table.h"
 #include "shell/text_helpers.h"
 #include <QHash>
@@ -162,26 +161,30 @@ QStringList salesTemplateNames() { return documents::documentTemplateNames(kSale
 
 QString salesTemplatePath(const QString& fileName) { return documents::documentTemplatePath(kSalesFolder, fileName); }
 
-bool prepareSalesReport(report::Report& report, ui::MemTable& lines, const SalesPrintHeader& header,
-                        const QString& templateName, const PrintSetup& setup) {
-    if (!documents::loadDocumentTemplate(report, lines, kSalesFolder, templateName)) return false;
+QString prepareSalesReport(report::Report& report, ui::MemTable& lines, const SalesPrintHeader& header,
+                           const QString& templateName, const PrintSetup& setup) {
+    if (QString refused = documents::loadDocumentTemplate(report, lines, kSalesFolder, templateName);
+        !refused.isEmpty())
+        return refused;
     report.setValueCallback(salesDocumentValues(header, lines, setup));
-    return true;
+    return {};
 }
 
-bool printSalesDocument(ui::MemTable& lines, const SalesPrintHeader& header, const QString& templateName,
-                        bool preview, const PrintSetup& setup, QWidget* parent) {
+documents::PrintOutcome printSalesDocument(ui::MemTable& lines, const SalesPrintHeader& header,
+                                           const QString& templateName, bool preview, const PrintSetup& setup,
+                                           QWidget* parent) {
     report::Report report;
-    if (!prepareSalesReport(report, lines, header, templateName, setup)) return false;
+    if (QString refused = prepareSalesReport(report, lines, header, templateName, setup); !refused.isEmpty())
+        return {false, {refused}};
     if (preview) {
         report.showPreview(parent);
-        return true;
+        return {true, {}};
     }
     const QString second = setup.secondPrinter.trimmed();
     // With a second printer the copies go out without asking, on both printers.
     const bool printed = report.print(setup.printDialog && second.isEmpty());
-    if (!second.isEmpty()) return report.print(false, second) || printed;
-    return printed;
+    if (!second.isEmpty()) return {report.print(false, second) || printed, {}};
+    return {printed, {}};
 }
 
 }  // namespace sales

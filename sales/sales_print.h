@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/document_templates.h"
 #include "platform/report/report.h"
 #include "sales/print_setup.h"
 #include <QString>
@@ -65,16 +66,18 @@ QString salesTemplatePath(const QString& fileName);
 
 // Loads the template `templateName` of the sales folder into `report` and
 // gives it the document: its variables and its lines (a line being edited
-// is posted first). A template that is not there is reported; false then.
-bool prepareSalesReport(report::Report& report, ui::MemTable& lines, const SalesPrintHeader& header,
-                        const QString& templateName, const PrintSetup& setup);
+// is posted first). Empty when loaded; for a template that is not there,
+// the refusal to say.
+[[nodiscard]] QString prepareSalesReport(report::Report& report, ui::MemTable& lines, const SalesPrintHeader& header,
+                                         const QString& templateName, const PrintSetup& setup);
 
 // Prints (or previews) the document through the template `templateName`:
 // a line being edited is posted first; the printer dialog shows when the
 // set-up asks for it and no second printer is set; with a second printer
-// set, a second copy goes there without a dialog. A template that is not
-// there is reported and nothing prints. False when nothing was printed.
-bool printSalesDocument(ui::MemTable& lines, const SalesPrintHeader& header, const QString& templateName,
-                        bool preview, const PrintSetup& setup, QWidget* parent = nullptr);
+// set, a second copy goes there without a dialog. For a template that is
+// not there nothing prints and the refusal is the outcome's notice.
+documents::PrintOutcome printSalesDocument(ui::MemTable& lines, const SalesPrintHeader& header,
+                                           const QString& templateName, bool preview, const PrintSetup& setup,
+                                           QWidget* parent = nullptr);
 
 }  // namespace sales

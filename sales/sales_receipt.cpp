@@ -3,7 +3,6 @@
 #include "platform/os/debug_log.h"
 #include "platform/os/locale_formats.h"
 #include "platform/text/gbk.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/mem_table.h"
 #include "platform/devices/device_file.h"
 #include "shell/pos_devices.h"
@@ -18,10 +17,9 @@ QString lineText(const ui::MemTable& lines, int row, const QString& field) {
     return db::Field(lines.value(row, field)).asString();
 }
 
-bool receiptFailed(const QString& detail, const QString& failureText) {
+QString receiptFailed(const QString& detail, const QString& failureText) {
     os::debugLog(QStringLiteral("receipt not printed: ") + detail);
-    ui::showMessage(failureText);
-    return false;
+    return failureText;
 }
 
 }  // namespace
@@ -65,28 +63,30 @@ QByteArray rawReceiptBytes(const SalesPrintHeader& header, const ui::MemTable& l
     return out;
 }
 
-bool writeReceiptTo(const QString& device, const QByteArray& bytes, const QString& failureText) {
+QString writeReceiptTo(const QString& device, const QByteArray& bytes, const QString& failureText) {
     if (!devices::writeToDevice(device, bytes)) return receiptFailed(device, failureText);
-    return true;
+    return {};
 }
 
-bool sendRawReceipt(const QByteArray& bytes, const QString& receiptPort, const ReceiptFailureTexts& texts) {
+QString sendRawReceipt(const QByteArray& bytes, const QString& receiptPort, const ReceiptFailureTexts& texts) {
     const QString port = receiptPort.trimmed();
     // A printer on USB takes the receipt as a raw job; its failure is told as
     // the print system's error number.
     if (port.compare(QLatin1String("USB"), Qt::CaseInsensitive) == 0) {
         const QString failure = shell::P_WriteToPrinter(shell::GetDefaultPrinterName(), bytes);
-        return failure.isEmpty() || receiptFailed(QStringLiteral("raw job to the default printer"), failure);
+        return failure.isEmpty() ? QString() : receiptFailed(QStringLiteral("raw job to the default printer"), failure);
     }
     const QString device = shell::portDevice(port);
     if (device.isEmpty()) return receiptFailed(QStringLiteral("no device for the port ") + port, texts.noDevice);
     return writeReceiptTo(device, bytes, texts.notWritten);
 }
 
-bool printTemplateReceipt(ui::MemTable& lines, const SalesPrintHeader& header, const PrintSetup& setup) {
+documents::PrintOutcome printTemplateReceipt(ui::MemTable& lines, const SalesPrintHeader& header,
+                                             const PrintSetup& setup) {
     report::Report report;
-    if (!prepareSalesReport(report, lines, header, setup.receiptTemplate, setup)) return false;
-    return report.print(setup.printDialog);
+    if (QString refused = prepareSalesReport(report, lines, header, setup.receiptTemplate, setup); !refused.isEmpty())
+        return {false, {refused}};
+    return {report.print(setup.printDialog), {}};
 }
 
 }  // namespace sales

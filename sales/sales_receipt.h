@@ -34,18 +34,20 @@ struct ReceiptFailureTexts {
 
 // Sends raw receipt bytes to the receipt printer on `receiptPort`: on "USB"
 // a raw job to the default printer, else the port's device. Every raw
-// receipt goes out through here. On failure the person is told and the
-// result is false.
-bool sendRawReceipt(const QByteArray& bytes, const QString& receiptPort, const ReceiptFailureTexts& texts = {});
+// receipt goes out through here. Empty when it went out; else what the
+// person is to be told, for the caller to say.
+[[nodiscard]] QString sendRawReceipt(const QByteArray& bytes, const QString& receiptPort,
+                                     const ReceiptFailureTexts& texts = {});
 
-// Writes the bytes to `device` (a port's device file). False, with the
-// person told `failureText`, when it cannot be opened or written.
-bool writeReceiptTo(const QString& device, const QByteArray& bytes,
-                    const QString& failureText = ReceiptFailureTexts().notWritten);
+// Writes the bytes to `device` (a port's device file). Empty when written;
+// `failureText`, for the caller to say, when it cannot be opened or written.
+[[nodiscard]] QString writeReceiptTo(const QString& device, const QByteArray& bytes,
+                                     const QString& failureText = ReceiptFailureTexts().notWritten);
 
 // Prints the document through the set-up's receipt template, with the
-// printer dialog when the set-up asks for it. A template that is not there
-// is reported and nothing prints.
-bool printTemplateReceipt(ui::MemTable& lines, const SalesPrintHeader& header, const PrintSetup& setup);
+// printer dialog when the set-up asks for it. For a template that is not
+// there nothing prints and the refusal is the outcome's notice.
+documents::PrintOutcome printTemplateReceipt(ui::MemTable& lines, const SalesPrintHeader& header,
+                                             const PrintSetup& setup);
 
 }  // namespace sales

@@ -2,8 +2,6 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "shell/app_context.h"
-#include <QComboBox>
-#include <QGroupBox>
 
 namespace shell {
 
@@ -443,21 +441,6 @@ const std::vector<CaptionRename>& captionRenames() {
          false},
     };
     return renames;
-}
-
-bool setControlText(QWidget* control, const QString& text) {
-    if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        if (combo->isEditable())
-            combo->setEditText(text);
-        else
-            combo->setCurrentIndex(combo->findText(text));
-        return true;
-    }
-    if (auto* box = qobject_cast<QGroupBox*>(control)) {
-        box->setTitle(text);
-        return true;
-    }
-    return control->metaObject()->indexOfProperty("text") >= 0 && control->setProperty("text", text);
 }
 
 void renameCaption(const QString& connStr, const CaptionRename& rename, const QString& oldCaption,

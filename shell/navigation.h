@@ -82,12 +82,6 @@ struct CaptionRename {
 };
 const std::vector<CaptionRename>& captionRenames();
 
-// Writes the text of a control another window hands a value to: combo
-// boxes take it as typed (editable) or select the matching item; group
-// boxes take it as their title; every other control by its "text". False
-// when the control has no text.
-bool setControlText(QWidget* control, const QString& text);
-
 // Stores a caption rename in one transaction: the settings row and, for the
 // price captions, every customer whose price type is the old caption.
 // Throws db::DbError; nothing is changed then.

@@ -150,9 +150,11 @@ void showMessage(const QString& text) {
     Dialogs::current().message(applicationTitle(), text, Buttons::Ok, Icon::None);
 }
 
-void showFailure(const QString& text, const QString& detail) {
-    os::debugLog(text + QStringLiteral(": ") + detail);
-    showMessage(text);
+void showFailure(const QString& text, const QString& detail) { showMessage(os::loggedFailure(text, detail)); }
+
+void showMessages(const QStringList& texts) {
+    for (const QString& text : texts)
+        if (!text.isEmpty()) showMessage(text);
 }
 
 Answer ask(const QString& text, Buttons buttons, const QString& caption, Icon icon) {

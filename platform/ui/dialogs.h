@@ -54,6 +54,9 @@ void showMessage(const QString& text);
 // A failure the person can act on, shown as `text`; the engine's own wording
 // (`detail`) goes to the debug log, never onto the screen.
 void showFailure(const QString& text, const QString& detail);
+// What logic handed back for the person to hear: each text that is not
+// empty, in order, as a plain message; nothing when there is none.
+void showMessages(const QStringList& texts);
 // A question captioned "提示" unless told otherwise.
 Answer ask(const QString& text, Buttons buttons = Buttons::YesNo,
            const QString& caption = QStringLiteral("提示"), Icon icon = Icon::Question);

@@ -115,7 +115,7 @@ TEST_F(CashierSaleTest, TheCustomerBoxSearchesAndTheChosenCustomerPricesTheSale)
     EXPECT_EQ(window.FlatEdit1->text(), u("H1"));
     EXPECT_EQ(window.Label12->text(), u("张三"));
     EXPECT_EQ(window.Label7->text(), u("-8"));
-    EXPECT_EQ(window.Label7->property("HelpKeyword").toString(), u("有密码"));
+    EXPECT_TRUE(window.Sale->customer().hasPassword());  // the checkout asks for it
     EXPECT_EQ(window.JiaLabel->text(), u("会员价"));
     EXPECT_TRUE(window.RadioButton3->isChecked());
     EXPECT_EQ(window.RzEdit2->text(), u("0.5"));

@@ -10,9 +10,11 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 struct RulesTable {
     explicit RulesTable(bool subCounts = false) : rules(lines, true, [subCounts] { return subCounts; }) {
         lines.setFields(inventory::stocktakeLineFields());
+        QObject::connect(&rules, &inventory::StocktakeLineRules::told, [this](const QString& text) { told << text; });
     }
     ui::MemTable lines;
     inventory::StocktakeLineRules rules;
+    QStringList told;  // what the rules handed the window to say
     void add(const QVariantMap& values) {
         lines.append();
         for (auto it = values.begin(); it != values.end(); ++it) lines.setValue(it.key(), it.value());
@@ -68,7 +70,8 @@ TEST(StocktakeLineRulesTest, TypedAuxiliaryQuantitySubCountsAndEmptyCount) {
     t.lines.setValue(u("shuliang"), QVariant());
     t.lines.post();
     EXPECT_EQ(t.text("shuliang"), u("0"));
-    EXPECT_EQ(script.lastText(), u("盘点数不能为空。盘点数已被改为0。"));
+    EXPECT_EQ(t.told, QStringList(u("盘点数不能为空。盘点数已被改为0。")));
+    EXPECT_TRUE(script.shown.empty()) << "the window says it, not the rules";
 
     RulesTable sub(true);
     sub.add({{"kcshuliang", 10}, {"c1", 3}, {"c2", 4}, {"fzxishu", "0"}});
@@ -129,6 +132,17 @@ TEST_F(StocktakeTest, ScansCountUpAndAPostedSaveMakesTheStockTheCount) {
 
 // The book quantity is the stock the line was counted against: stock that
 // moves before the save does not change it.
+TEST_F(StocktakeTest, TheSheetSaysWhenAnEmptyCountBecomesZero) {
+    scan(u("690001"));
+    script.shown.clear();
+    ui::MemTable& table = *sheet->MemTableEh1;
+    table.edit();
+    table.setValue(u("shuliang"), QVariant());
+    table.post();
+    EXPECT_EQ(lines(table), QStringList(u("P1/黑 31→0 (-31)")));
+    EXPECT_EQ(script.texts(), QStringList(u("盘点数不能为空。盘点数已被改为0。")));
+}
+
 TEST_F(StocktakeTest, BookQuantityIsTheSnapshotOfWhenTheLineWasAdded) {
     scan(u("690001"));
     setCount(*sheet->MemTableEh1, 0, 30);

@@ -111,7 +111,7 @@ TEST_F(AccountRecordsTest, TheStatementPrintsTheUnpaidLinesOrOneRowPerDocument) 
     {
         report::Report report;
         ui::GridModel rows;
-        ASSERT_TRUE(form->prepareStatementReport(report, rows));
+        ASSERT_EQ(form->prepareStatementReport(report, rows), QString());
         const QString page = report.pageTexts().join(u'\n');
         EXPECT_TRUE(page.contains(u8("单位名称：甲+的对账清单"))) << page.toStdString();
         EXPECT_TRUE(page.contains(u8("衬衫")) && page.contains(u8("长裤")));
@@ -120,14 +120,13 @@ TEST_F(AccountRecordsTest, TheStatementPrintsTheUnpaidLinesOrOneRowPerDocument) 
     form->OneRowAction->setChecked(true);
     report::Report report;
     ui::GridModel rows;
-    ASSERT_TRUE(form->prepareStatementReport(report, rows));
+    ASSERT_EQ(form->prepareStatementReport(report, rows), QString());
     EXPECT_EQ(rows.recordCount(), 1);
     EXPECT_EQ(db::Field(rows.value(0, u8("本次总额"))).asString(), u8("75"));
 
     form->ComboBox1->setEditable(true);
     form->ComboBox1->setEditText(u8("../../x.fr3"));
-    EXPECT_FALSE(form->prepareStatementReport(report, rows));
-    EXPECT_EQ(script.lastText(), u8("打印格式文件不存在：../../x.fr3，请重新选择打印格式。"));
+    EXPECT_EQ(form->prepareStatementReport(report, rows), u8("打印格式文件不存在：../../x.fr3，请重新选择打印格式。"));
 }
 
 }  // namespace

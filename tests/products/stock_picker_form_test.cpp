@@ -170,10 +170,11 @@ TEST_F(PickerTest, TheSameSkuAddsAUnitAndAddTwiceAppendsAGiveawayLine) {
     EXPECT_EQ(lineList(), (QStringList{"P1/黑x2"}));
     picker->FlatButton1Click();
     EXPECT_EQ(lineList(), (QStringList{"P1/黑x3", "P1/黑x1"}));
-    EXPECT_EQ(picker->SpeedButton1->property("HelpKeyword").toString(), QString());
+    picker->SpeedButton1Click();  // an ordinary add again after the second half
+    EXPECT_EQ(lineList(), (QStringList{"P1/黑x4", "P1/黑x1"}));
     query(QStringLiteral("P1"), QStringLiteral("P1"), QStringLiteral("白"));
     picker->SpeedButton1Click();
-    EXPECT_EQ(lineList(), (QStringList{"P1/黑x3", "P1/黑x1", "P1/白x1"}));
+    EXPECT_EQ(lineList(), (QStringList{"P1/黑x4", "P1/黑x1", "P1/白x1"}));
 }
 
 TEST_F(PickerTest, AProductWithoutDiscountIsSoldAtFullPriceOrTheDocumentsDiscount) {
@@ -254,9 +255,9 @@ TEST_F(PickerTest, AScannedBarcodeOrAnExactSkuIsResolvedWithoutShowingThePicker)
     use(products::kNewSalesKind);
     picker->FlatComboBox4->setEditText(QStringLiteral("690002"));
     picker->RzEdit1->setText(QStringLiteral("690002"));
-    picker->FlatComboBox4->setProperty("HelpKeyword", QStringLiteral("条码查询"));
+    picker->setSearchMode(products::SearchMode::Barcode);
     picker->FlatButton7Click();
-    picker->FlatComboBox4->setProperty("HelpKeyword", QString());
+    picker->setSearchMode(products::SearchMode::Like);
     ASSERT_EQ(picker->ADOQuery1.recordCount(), 1);
     picker->SpeedButton1Click();
     EXPECT_EQ(lineList(), (QStringList{"P1/白x1"}));
@@ -268,7 +269,7 @@ TEST_F(PickerTest, AScannedBarcodeOrAnExactSkuIsResolvedWithoutShowingThePicker)
     picker->RzEdit5->setText(QStringLiteral("蓝"));
     picker->RzEdit6->setText(QStringLiteral("30"));
     picker->RzEdit1->setText(QStringLiteral("690003"));
-    picker->FlatComboBox4->setProperty("HelpKeyword", QStringLiteral("精确查询"));
+    picker->setSearchMode(products::SearchMode::Exact);
     picker->ZeroShowCheck->setChecked(true);  // no effect for assembly kinds
     picker->FlatButton7Click();
     ASSERT_EQ(picker->ADOQuery1.recordCount(), 1);

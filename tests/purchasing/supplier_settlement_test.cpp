@@ -162,7 +162,7 @@ TEST_F(SupplierSettlementTest, TheStatementOfAnEmptyListHasNoRows) {
     form->ComboBox1->addItem(u8("供应商交易表.fr3"));
     report::Report report;
     ui::GridModel rows;
-    ASSERT_TRUE(form->prepareStatementReport(report, rows));
+    ASSERT_EQ(form->prepareStatementReport(report, rows), QString());
     EXPECT_EQ(rows.recordCount(), 0);
     EXPECT_TRUE(report.pageTexts().join(u'\n').contains(u8("单位名称： 的对账清单")));
 }

@@ -123,7 +123,8 @@ TEST_F(SalesLookPrintTest, RawReceiptThenTheDrawer) {
     lines.edit();  // an edit still open prints as shown
     lines.setValue(u("pinming"), u("新衬衫"));
 
-    ASSERT_TRUE(sales::printSavedReceipt(lines, doc, sales::printSetupOf(form1)));
+    ASSERT_TRUE(sales::printSavedReceipt(lines, doc, sales::printSetupOf(form1)).printed);
+    ASSERT_EQ(sales::openDrawerAfterReceipt(sales::printSetupOf(form1)), QString());
     ASSERT_EQ(capture.jobs.size(), 2u);
     const QByteArray receipt = capture.jobs[0].bytes;
     EXPECT_TRUE(receipt.startsWith(QByteArray("\x1B\x40\r\n\r\n") +
@@ -134,7 +135,8 @@ TEST_F(SalesLookPrintTest, RawReceiptThenTheDrawer) {
     EXPECT_EQ(capture.jobs[1].bytes, shell::drawerCommandBytes(form1.DrawerCmd));
 
     form1.DrawerAfterReceipt = false;
-    ASSERT_TRUE(sales::printSavedReceipt(lines, doc, sales::printSetupOf(form1)));
+    ASSERT_TRUE(sales::printSavedReceipt(lines, doc, sales::printSetupOf(form1)).printed);
+    ASSERT_EQ(sales::openDrawerAfterReceipt(sales::printSetupOf(form1)), QString());
     EXPECT_EQ(capture.jobs.size(), 3u) << "no drawer without the setting";
 }
 
@@ -147,10 +149,10 @@ TEST_F(SalesLookPrintTest, TemplatesPrintTheSavedFigures) {
                    .toUtf8());
     page.close();
     report::PrintCapture capture(jobs.path());
-    ASSERT_TRUE(sales::printSavedDocument(lines, doc, u("往来.fr3"), false, sales::printSetupOf(form1)));
+    ASSERT_TRUE(sales::printSavedDocument(lines, doc, u("往来.fr3"), false, sales::printSetupOf(form1)).printed);
     form1.UseDefaultPrinter = true;
     form1.ReceiptFile = u("收银小票-小.fr3");
-    ASSERT_TRUE(sales::printSavedReceipt(lines, doc, sales::printSetupOf(form1)));
+    ASSERT_TRUE(sales::printSavedReceipt(lines, doc, sales::printSetupOf(form1)).printed);
     ASSERT_EQ(capture.jobs.size(), 2u);
     const QString text = capture.jobs[0].pageTexts.join(u("\n"));
     for (const char* shown : {"单号XS0010009", "余额-90", "积分112", "经手小李", "衬衫"})
@@ -163,11 +165,17 @@ TEST_F(SalesLookPrintTest, TemplatesPrintTheSavedFigures) {
 TEST_F(SalesLookPrintTest, PagePrintNeedsRight39AndAnExistingTemplate) {
     report::PrintCapture capture(jobs.path());
     form1.CurUserRights[38] = u'0';
-    EXPECT_FALSE(sales::printSavedDocument(lines, doc, u("销售单-简单.fr3"), false, sales::printSetupOf(form1)));
+    const documents::PrintOutcome refused =
+        sales::printSavedDocument(lines, doc, u("销售单-简单.fr3"), false, sales::printSetupOf(form1));
+    EXPECT_FALSE(refused.printed);
+    EXPECT_EQ(refused.notices, QStringList(u("您没有权限!")));
     form1.CurUserRights[38] = u'1';
-    EXPECT_FALSE(sales::printSavedDocument(lines, doc, u("无此格式.fr3"), false, sales::printSetupOf(form1)));
-    EXPECT_EQ(script.texts(), (QStringList{u("您没有权限!"), u("打印格式文件不存在：无此格式.fr3，请重新选择打印格式。")}));
+    const documents::PrintOutcome missing =
+        sales::printSavedDocument(lines, doc, u("无此格式.fr3"), false, sales::printSetupOf(form1));
+    EXPECT_FALSE(missing.printed);
+    EXPECT_EQ(missing.notices, QStringList(u("打印格式文件不存在：无此格式.fr3，请重新选择打印格式。")));
     EXPECT_TRUE(capture.jobs.empty());
+    EXPECT_TRUE(script.shown.empty()) << "the window says it";
 }
 
 }  // namespace

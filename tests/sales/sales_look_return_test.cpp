@@ -8,14 +8,12 @@
 namespace {
 
 // A saved document of O'Neil with a no-points line sold below its list price
-// and a line returned before, handed over from the saved document's window
-// (its 转入 button is left unmarked: the hand-over itself tells the new document).
+// and a line returned before, handed over from the saved document's window.
 class SalesLookReturnTest : public SalesDanTest {
 protected:
     void SetUp() override {
         SalesDanTest::SetUp();
         look = std::make_unique<TSales_Dan_Look>(form1);
-        marker = look->ToolButton10;
         saved.setFields(sales::salesLineFields());
         addSaved("P1", "黑", 2, 20, 13.5, 0.675, true);
         addSaved("P3", "灰", -1, 8, 8, 1, false);
@@ -54,7 +52,6 @@ protected:
     }
 
     std::unique_ptr<TSales_Dan_Look> look;
-    QToolButton* marker = nullptr;
     ui::MemTable saved;
     sales::HandedHeader header;
 };
@@ -81,8 +78,11 @@ TEST_F(SalesLookReturnTest, ReturnClearsAndNegatesEveryLineAtItsSavedPrice) {
                            dan->edit1->currentText(), dan->DBNumberEditEh2->text(),
                            dan->FlatComboBox5->currentText(), dan->FlatComboBox2->currentText()}),
               (QStringList{"现金", "送货", "摘要一", "5", "小王", "总仓"}));
-    EXPECT_EQ(marker->property("HelpKeyword").toString(), "");
     EXPECT_TRUE(reserved(dan->RzEdit1->text()));
+    // The hand-over's search for the exact name is over: part of a name finds again.
+    dan->RzButtonEdit1->setText(QStringLiteral("Neil"));
+    dan->RzButtonEdit1ButtonClick();
+    EXPECT_EQ(dan->ADOQuery1.recordCount(), 1);
     EXPECT_TRUE(script.shown.empty());
 }
 

@@ -197,7 +197,8 @@ TEST(ReceiptFromPrintSetup, NoMainWindowSameBytesThenTheDrawer) {
     doc.header.date = u("2025-03-20");
     doc.header.totalText = u("204");
 
-    ASSERT_TRUE(sales::printSavedReceipt(lines, doc, setup));
+    ASSERT_TRUE(sales::printSavedReceipt(lines, doc, setup).printed);
+    ASSERT_EQ(sales::openDrawerAfterReceipt(setup), QString());
     ASSERT_EQ(capture.jobs.size(), 2u);
     EXPECT_EQ(capture.jobs[0].printer, u("Receipt80"));
     // The printing time is the clock's: the receipt is compared with it cut out.
@@ -218,25 +219,25 @@ TEST_F(SalesPrintTest, RawReceiptGoesToTheDeviceOrSaysItCannot) {
     QFile node(device);  // the device node exists; the write never makes one
     ASSERT_TRUE(node.open(QIODevice::WriteOnly));
     node.close();
-    ASSERT_TRUE(sales::writeReceiptTo(device, bytes));
+    ASSERT_EQ(sales::writeReceiptTo(device, bytes), QString());
     QFile written(device);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), bytes);
     EXPECT_TRUE(script.shown.empty());
 
-    EXPECT_FALSE(sales::writeReceiptTo(jobs.path(), bytes));  // a folder cannot take it
-    EXPECT_FALSE(sales::sendRawReceipt(bytes, u("COM9")));  // no such port in the settings
-    EXPECT_EQ(script.texts(), QStringList({u("打印出错，无法打印小票!"), u("打印出错，无法打印小票!")}));
+    EXPECT_EQ(sales::writeReceiptTo(jobs.path(), bytes), u("打印出错，无法打印小票!"));  // a folder cannot take it
+    EXPECT_EQ(sales::sendRawReceipt(bytes, u("COM9")), u("打印出错，无法打印小票!"));  // no such port in the settings
+    EXPECT_TRUE(script.shown.empty()) << "the window says it";
 }
 
 TEST_F(SalesPrintTest, RawReceiptOnUsbIsOneRawJobToTheDefaultPrinter) {
     const QByteArray bytes("\x1B\x40\r\n", 4);
     devices::RawPrintCapture capture;
-    EXPECT_FALSE(sales::sendRawReceipt(bytes, u("USB")));  // no default printer
-    EXPECT_EQ(script.texts(), QStringList{u("错误： %1").arg(devices::printerNotFoundError())});
+    // no default printer
+    EXPECT_EQ(sales::sendRawReceipt(bytes, u("USB")), u("错误： %1").arg(devices::printerNotFoundError()));
 
     capture.defaultPrinter = u("Receipt80");
-    ASSERT_TRUE(sales::sendRawReceipt(bytes, u("USB")));
+    ASSERT_EQ(sales::sendRawReceipt(bytes, u("USB")), QString());
     ASSERT_EQ(capture.jobs.size(), 1u);
     EXPECT_EQ(capture.jobs[0].printer, u("Receipt80"));
     EXPECT_EQ(capture.jobs[0].bytes, bytes);
@@ -278,7 +279,7 @@ TEST_F(SalesPrintTest, DocumentPrintsThroughTheChosenTemplateWithASecondCopyWher
     {
         report::PrintCapture capture(jobs.path());
         form1.PrintDialog = true;
-        ASSERT_TRUE(sales::printSalesDocument(lines, header, name, false, sales::printSetupOf(form1)));
+        ASSERT_TRUE(sales::printSalesDocument(lines, header, name, false, sales::printSetupOf(form1)).printed);
         ASSERT_EQ(capture.jobs.size(), 1u);
         EXPECT_EQ(capture.jobs[0].printerName, QString());
         EXPECT_EQ(script.printerDialogs.size(), 1);
@@ -289,7 +290,7 @@ TEST_F(SalesPrintTest, DocumentPrintsThroughTheChosenTemplateWithASecondCopyWher
     {
         report::PrintCapture capture(jobs.path());
         form1.ReprintPrinter = u("后台打印机");
-        ASSERT_TRUE(sales::printSalesDocument(lines, header, name, false, sales::printSetupOf(form1)));
+        ASSERT_TRUE(sales::printSalesDocument(lines, header, name, false, sales::printSetupOf(form1)).printed);
         ASSERT_EQ(capture.jobs.size(), 2u);
         EXPECT_EQ(capture.jobs[0].printerName, QString());
         EXPECT_EQ(capture.jobs[1].printerName, u("后台打印机"));
@@ -303,15 +304,19 @@ TEST_F(SalesPrintTest, OnlyATemplateTheFolderListsIsLoaded) {
     EXPECT_TRUE(sales::salesTemplateNames().contains(u("销售单-简单.fr3")));
     const QString real = pf.file(u("data/销售单格式/销售单-简单.fr3"));
     report::PrintCapture capture(jobs.path());
-    EXPECT_FALSE(sales::printSalesDocument(lines, header, QString(), false, sales::printSetupOf(form1)));
-    EXPECT_EQ(script.texts(), QStringList(u("请先选择打印格式。")));
+    const documents::PrintOutcome unnamed =
+        sales::printSalesDocument(lines, header, QString(), false, sales::printSetupOf(form1));
+    EXPECT_FALSE(unnamed.printed);
+    EXPECT_EQ(unnamed.notices, QStringList(u("请先选择打印格式。")));
     for (const QString& name : {u("无此格式.fr3"), u("../销售单格式/销售单-简单.fr3"), real,
                                 u("销售单-简单")}) {
-        script.shown.clear();
-        EXPECT_FALSE(sales::printSalesDocument(lines, header, name, false, sales::printSetupOf(form1))) << name.toStdString();
-        EXPECT_EQ(script.texts(), QStringList(u("打印格式文件不存在：") + name + u("，请重新选择打印格式。")));
+        const documents::PrintOutcome outside =
+            sales::printSalesDocument(lines, header, name, false, sales::printSetupOf(form1));
+        EXPECT_FALSE(outside.printed) << name.toStdString();
+        EXPECT_EQ(outside.notices, QStringList(u("打印格式文件不存在：") + name + u("，请重新选择打印格式。")));
     }
     EXPECT_TRUE(capture.jobs.empty());
+    EXPECT_TRUE(script.shown.empty()) << "the window says it";
 }
 
 TEST_F(SalesPrintTest, TemplateReceiptUsesTheReceiptTemplate) {
@@ -320,7 +325,7 @@ TEST_F(SalesPrintTest, TemplateReceiptUsesTheReceiptTemplate) {
     lines.setValue(u("shuliang"), 3);
     report::PrintCapture capture(jobs.path());
     form1.ReceiptFile = u("收银小票-小.fr3");
-    ASSERT_TRUE(sales::printTemplateReceipt(lines, header, sales::printSetupOf(form1)));
+    ASSERT_TRUE(sales::printTemplateReceipt(lines, header, sales::printSetupOf(form1)).printed);
     ASSERT_EQ(capture.jobs.size(), 1u);
     const QString page = capture.jobs[0].pageTexts.join(u("\n"));
     for (const char* shown : {"东门小店", "XS0010001", "衬衫", "件数：3"}) EXPECT_TRUE(page.contains(u(shown))) << shown;
