@@ -38,7 +38,7 @@ VoucherDocument::VoucherDocument(shell::AppContext& context, const QString& obje
     setObjectName(objectName);
     setWindowTitle(title);
     MemTableEh1 = inventory::lineTable(this, finance::voucherLineFields());
-    RzDateTimeEdit1 = inventory::dateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1", QDate::currentDate());
     RzEdit1 = named(new QLineEdit(this), "RzEdit1");
     RzEdit1->setReadOnly(true);
     FlatComboBox1 = ui::editableCombo(this, "FlatComboBox1");

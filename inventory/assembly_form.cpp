@@ -35,7 +35,7 @@ TCaiZhuangForm::TCaiZhuangForm(shell::AppContext& context, QWidget* parent)
     ToolButton3 = tool("打印(&P)", "ToolButton3");
     ToolButton5 = tool("预览(&V)", "ToolButton5");
     RzEdit1 = named(new QLineEdit(this), "RzEdit1");
-    RzDateTimeEdit1 = inventory::dateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1", QDate::currentDate());
     FlatComboBox2 = ui::editableCombo(this, "FlatComboBox2");
     FlatComboBox4 = ui::editableCombo(this, "FlatComboBox4");
     ComboBox1 = named(new QComboBox(this), "ComboBox1");

@@ -16,11 +16,6 @@
 
 using ui::named;
 
-namespace {
-
-
-}  // namespace
-
 TCaiZhuang_LOOK::TCaiZhuang_LOOK(shell::AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context) {
     setObjectName(QStringLiteral("CaiZhuang_LOOK"));
@@ -38,7 +33,7 @@ TCaiZhuang_LOOK::TCaiZhuang_LOOK(shell::AppContext& context, QWidget* parent)
     ToolButton5 = tool("预览(&V)", "ToolButton5");
     RzEdit1 = named(new QLineEdit(this), "RzEdit1");
     RzEdit1->setReadOnly(true);
-    RzDateTimeEdit1 = inventory::dateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1", QDate::currentDate());
     FlatComboBox2 = ui::editableCombo(this, "FlatComboBox2");
     FlatComboBox4 = ui::editableCombo(this, "FlatComboBox4");
     ComboBox1 = named(new QComboBox(this), "ComboBox1");

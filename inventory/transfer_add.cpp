@@ -65,7 +65,7 @@ void TDiaobo_ADD::buildControls() {
     ToolButton1->setToolTip(QStringLiteral("列表商品的库存全部调拨"));
 
     RzEdit1 = named(new QLineEdit(this), "RzEdit1");
-    RzDateTimeEdit1 = inventory::dateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1", QDate::currentDate());
     FlatComboBox1 = ui::editableCombo(this, "FlatComboBox1");
     FlatComboBox3 = ui::editableCombo(this, "FlatComboBox3");
     FlatDBEdit3 = named(new QLineEdit(this), "FlatDBEdit3");

@@ -12,6 +12,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/mem_table.h"
+#include "platform/ui/named_controls.h"
 #include "platform/ui/typed_cells.h"
 #include "shell/document_grid.h"
 #include "shell/grid_helpers.h"
@@ -21,7 +22,6 @@
 #include "shell/settings.h"
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -81,14 +81,6 @@ QLabel* headingLabel(QWidget* parent, const QString& text) {
     label->setObjectName(QStringLiteral("TitleLabel"));
     label->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
     return label;
-}
-
-QDateEdit* dateBox(QWidget* parent, const char* name) {
-    auto* box = new QDateEdit(QDate::currentDate(), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setCalendarPopup(true);
-    return box;
 }
 
 QHBoxLayout* toolbarRow(QWidget* parent, std::initializer_list<QToolButton*> buttons, QComboBox* templateBox) {

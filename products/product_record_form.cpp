@@ -2,6 +2,7 @@
 #include "platform/os/debug_log.h"
 #include "platform/ui/column_layout.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
 #include "platform/ui/pick_list.h"
 #include "platform/ui/text_limit.h"
 #include "products/text_widths.h"
@@ -34,13 +35,6 @@ QComboBox* dropDown(const char* name, QWidget* parent) {
 }
 
 QLineEdit* edit(const char* name, QWidget* parent) { return named(new QLineEdit(parent), name); }
-
-QDateEdit* dateBox(const char* name, QWidget* parent) {
-    auto* box = named(new QDateEdit(parent), name);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setCalendarPopup(true);
-    return box;
-}
 
 }  // namespace
 
@@ -263,8 +257,8 @@ QWidget* TJiaGe_Edit::buildPicturePage() {
 
 QWidget* TJiaGe_Edit::buildSalesPage() {
     auto* page = named(new QWidget, "TabSheet4");
-    RzDateTimeEdit4 = dateBox("RzDateTimeEdit4", page);
-    RzDateTimeEdit1 = dateBox("RzDateTimeEdit1", page);
+    RzDateTimeEdit4 = ui::dateBox(page, "RzDateTimeEdit4");
+    RzDateTimeEdit1 = ui::dateBox(page, "RzDateTimeEdit1");
     FlatButton7 = button(QStringLiteral("开始统计"), "FlatButton7", page);
     DBGridEh1 = named(new ui::DataGrid(page), "DBGridEh1");
     DBGridEh1->setColumns({QStringLiteral("发货仓库"), QStringLiteral("客户编号"),
