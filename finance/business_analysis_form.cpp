@@ -6,6 +6,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"

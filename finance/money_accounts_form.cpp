@@ -7,6 +7,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"

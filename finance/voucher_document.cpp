@@ -5,6 +5,7 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/money.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"

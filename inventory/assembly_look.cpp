@@ -3,6 +3,7 @@
 #include "inventory/transfer_assembly_common.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"

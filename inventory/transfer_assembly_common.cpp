@@ -12,7 +12,6 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/mem_table.h"
-#include "platform/ui/named_controls.h"
 #include "platform/ui/typed_cells.h"
 #include "shell/document_grid.h"
 #include "shell/grid_helpers.h"

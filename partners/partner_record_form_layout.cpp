@@ -1,6 +1,7 @@
 // The partner record's controls and their places.
 #include "partners/partner_record_form.h"
 #include "partners/partner_boxes.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/named_controls.h"
 #include <QFormLayout>
 #include <QHBoxLayout>

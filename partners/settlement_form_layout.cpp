@@ -1,5 +1,6 @@
 // The settlement window's controls and their places.
 #include "partners/settlement_form.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
 #include "platform/ui/typed_cells.h"

@@ -2,6 +2,7 @@
 #include "documents/document_templates.h"
 #include "documents/report_preview.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "purchasing/purchase_reports.h"

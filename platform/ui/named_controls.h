@@ -1,7 +1,5 @@
 #pragma once
 #include <QComboBox>
-#include <QDate>
-#include <QDateEdit>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -14,15 +12,6 @@ template <class T>
 T* named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-// A date box showing dates as the shop writes them (2024-03-05), with a
-// calendar to pick from; it starts at `date` when one is given.
-inline QDateEdit* dateBox(QWidget* parent, const char* name, const QDate& date = {}) {
-    auto* box = named(date.isValid() ? new QDateEdit(date, parent) : new QDateEdit(parent), name);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setCalendarPopup(true);
-    return box;
 }
 
 // A combo box one may also type into; typing adds no item to its list.
