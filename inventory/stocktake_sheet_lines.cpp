@@ -7,7 +7,6 @@
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
-#include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/picker_scan.h"
@@ -48,16 +47,10 @@ products::PickerCaller TPandian_add::pickerCaller() {
 void TPandian_add::ToolButton8Click() {
     if (MemTableEh1->isEmpty()) return;
     MemTableEh1->deleteRecord();
-    quantityRow = -1;
+    barcodeEntry.reset();
 }
 
-void TPandian_add::setCount(int row, double count) {
-    if (row < 0 || row >= MemTableEh1->recordCount()) return;
-    MemTableEh1->moveTo(row);
-    MemTableEh1->edit();
-    MemTableEh1->setValue(kCount, count);
-    MemTableEh1->post();
-}
+void TPandian_add::setCount(int row, double count) { documents::setLineQuantity(*MemTableEh1, row, kCount, count); }
 
 // Looks a code up as a barcode of the sheet's warehouse, as the picker
 // searches for a scan but without its window; exactly one SKU becomes a line
@@ -106,26 +99,28 @@ documents::ScannedLine TPandian_add::listAddFound(db::Query& found) {
 // A code; or, with the second-entry option on and right after a code, the
 // quantity of the line that code touched.
 void TPandian_add::RzButtonEdit2ButtonClick() {
-    QString text = RzButtonEdit2->text().trimmed();
+    const QString text = RzButtonEdit2->text().trimmed();
     if (text.isEmpty()) return;
-    if (context_.Barcode8) text = text.left(8);
-    if (context_.ScanQtyMode && quantityRow >= 0) {
-        if (MemTableEh1->isEmpty()) return;
-        const auto quantity = shell::Is_Number(text) ? text::parseNumber(text) : std::nullopt;
-        if (!quantity) {
-            ui::showMessage(shell::secondEntryRefusal(text));
-            return;
-        }
-        setCount(quantityRow, *quantity);
+    // A quantity awaited for a sheet left without lines waits on.
+    if (context_.ScanQtyMode && barcodeEntry.awaitingQuantity() && MemTableEh1->isEmpty()) return;
+    documents::BarcodeEntryRules rules;
+    rules.cutTo8 = context_.Barcode8;
+    rules.secondEntryIsQuantity = context_.ScanQtyMode;
+    const documents::BarcodeStep step = barcodeEntry.read(text, rules);
+    if (step.kind == documents::BarcodeStep::Kind::NotAQuantity) {
+        ui::showMessage(shell::secondEntryRefusal(text));
+        return;
+    }
+    if (step.kind == documents::BarcodeStep::Kind::Quantity) {
+        setCount(step.row, step.quantity);
         RzButtonEdit2->clear();
-        quantityRow = -1;
         return;
     }
     if (!requireWarehouse(FlatComboBox2)) return;
-    const documents::ScannedLine scanned = scan(text);
+    const documents::ScannedLine scanned = scan(step.code);
     RzButtonEdit2->clear();
     if (context_.ScanQtyMode && scanned.row >= 0) {
-        quantityRow = scanned.row;
+        barcodeEntry.codeTouched(scanned.row, true);
         RzButtonEdit2->setText(QStringLiteral("1"));
         RzButtonEdit2->selectAll();
     }
@@ -162,7 +157,7 @@ void TPandian_add::importFile(const QString& path) {
         return;
     }
     MemTableEh1->enableControls();
-    quantityRow = -1;
+    barcodeEntry.reset();
     if (!unknown.isEmpty()) ui::showMessage(documents::unknownBarcodesMessage(unknown));
 }
 

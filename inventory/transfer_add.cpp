@@ -6,7 +6,6 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
-#include "platform/text/number_format.h"
 #include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -185,7 +184,7 @@ void TDiaobo_ADD::ToolButton2Click() {
     MemTableEh1->emptyTable();
     FlatComboBox4->setEditText(QString());
     edit1->setEditText(QString());
-    quantityRow = -1;
+    barcodeEntry.reset();
     RzButtonEdit2->clear();
 }
 
@@ -256,7 +255,7 @@ documents::ScannedLine TDiaobo_ADD::scan(const QString& code, bool showPicker) {
 }
 
 void TDiaobo_ADD::RzButtonEdit2ButtonClick() {
-    QString text = RzButtonEdit2->text();
+    const QString text = RzButtonEdit2->text();
     if (text.trimmed().isEmpty()) return;
     if (FlatComboBox1->currentText() == FlatComboBox3->currentText()) {
         ui::showMessage(QStringLiteral("调拨到的仓库和来源仓库不能一样!"));
@@ -264,28 +263,25 @@ void TDiaobo_ADD::RzButtonEdit2ButtonClick() {
         RzButtonEdit2->clear();
         return;
     }
-    if (context_.ScanQtyMode && quantityRow >= 0) {
-        const auto quantity = shell::Is_Number(text) ? text::parseNumber(text) : std::nullopt;
-        if (!quantity) {
-            ui::showMessage(shell::secondEntryRefusal(text));
-            return;
-        }
-        if (quantityRow < MemTableEh1->recordCount()) {
-            MemTableEh1->moveTo(quantityRow);
-            MemTableEh1->edit();
-            MemTableEh1->setValue(QStringLiteral("moveshuliang"), *quantity);
-            MemTableEh1->post();
-        }
-        RzButtonEdit2->clear();
-        quantityRow = -1;
+    documents::BarcodeEntryRules rules;
+    rules.cutTo8 = context_.Barcode8;
+    rules.cutQuantity = false;
+    rules.secondEntryIsQuantity = context_.ScanQtyMode;
+    const documents::BarcodeStep step = barcodeEntry.read(text, rules);
+    if (step.kind == documents::BarcodeStep::Kind::NotAQuantity) {
+        ui::showMessage(shell::secondEntryRefusal(text));
         return;
     }
-    if (context_.Barcode8) text = text.left(8);
-    const documents::ScannedLine scanned = scan(text, true);
+    if (step.kind == documents::BarcodeStep::Kind::Quantity) {
+        documents::setLineQuantity(*MemTableEh1, step.row, QStringLiteral("moveshuliang"), step.quantity);
+        RzButtonEdit2->clear();
+        return;
+    }
+    const documents::ScannedLine scanned = scan(step.code, true);
     RzButtonEdit2->clear();
     // Only a scan that touched a line waits for that line's quantity.
     if (context_.ScanQtyMode && scanned.row >= 0) {
-        quantityRow = scanned.row;
+        barcodeEntry.codeTouched(scanned.row, true);
         RzButtonEdit2->setText(QStringLiteral("1"));
         RzButtonEdit2->selectAll();
     }
@@ -323,7 +319,7 @@ void TDiaobo_ADD::importFile(const QString& path) {
         os::debugLog(QStringLiteral("transfer import: ") + QString::fromStdString(e.what()));
     }
     MemTableEh1->enableControls();
-    quantityRow = -1;
+    barcodeEntry.reset();
     if (!unknown.isEmpty()) ui::showMessage(documents::unknownBarcodesMessage(unknown));
 }
 

@@ -5,7 +5,6 @@
 #include "documents/line_commands.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/money.h"
-#include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/grid_edit.h"
@@ -100,33 +99,29 @@ void TJinHuoDan::showCommands() {
 
 // The second entry after a scan is that line's quantity; any other entry is
 // a barcode (cut to 8 characters when the shop's scanners add a check
-// digit) or a search text.
+// digit, a quantity never) or a search text.
 void TJinHuoDan::RzButtonEdit2ButtonClick() {
-    QString text = RzButtonEdit2->text();
-    if (text.trimmed().isEmpty()) {
+    const QString entry = RzButtonEdit2->text();
+    if (entry.trimmed().isEmpty()) {
         ToolButton9Click();
         return;
     }
-    if (context_.ScanQtyMode && quantityRow >= 0) {
-        const auto quantity = shell::Is_Number(text) ? text::parseNumber(text) : std::nullopt;
-        if (!quantity) {
-            ui::showMessage(shell::secondEntryRefusal(text));
-            return;
-        }
-        if (quantityRow < MemTableEh1->recordCount()) {
-            MemTableEh1->moveTo(quantityRow);
-            MemTableEh1->edit();
-            MemTableEh1->setValue(kShuliang, *quantity);
-            MemTableEh1->post();
-        }
-        RzButtonEdit2->clear();
-        quantityRow = -1;
+    documents::BarcodeEntryRules rules;
+    rules.cutTo8 = context_.Barcode8;
+    rules.cutQuantity = false;
+    rules.secondEntryIsQuantity = context_.ScanQtyMode;
+    const documents::BarcodeStep step = barcodeEntry.read(entry, rules);
+    if (step.kind == documents::BarcodeStep::Kind::NotAQuantity) {
+        ui::showMessage(shell::secondEntryRefusal(entry));
         return;
     }
-    if (context_.Barcode8) {
-        text = text.left(8);
-        RzButtonEdit2->setText(text);
+    if (step.kind == documents::BarcodeStep::Kind::Quantity) {
+        documents::setLineQuantity(*MemTableEh1, step.row, kShuliang, step.quantity);
+        RzButtonEdit2->clear();
+        return;
     }
+    const QString& text = step.code;
+    RzButtonEdit2->setText(text);
     TJinhuo_SelectProduct* p = picker();
     if (!p) return;
     p->setTargetTable(MemTableEh1);
@@ -151,7 +146,7 @@ void TJinHuoDan::RzButtonEdit2ButtonClick() {
     RzButtonEdit2->clear();
     // Only a scan that touched a line waits for that line's quantity.
     if (context_.ScanQtyMode && scanned.row >= 0) {
-        quantityRow = scanned.row;
+        barcodeEntry.codeTouched(scanned.row, true);
         RzButtonEdit2->setText(QStringLiteral("1"));
         RzButtonEdit2->selectAll();
     }

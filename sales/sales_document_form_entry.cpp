@@ -61,14 +61,6 @@ products::PickerCaller TSales_Dan::pickerCaller() {
             .applyDocumentDiscount = [this] { dozhekou(); }};
 }
 
-void TSales_Dan::setQuantity(int row, double quantity) {
-    if (row < 0 || row >= MemTableEh1->recordCount()) return;
-    MemTableEh1->moveTo(row);
-    MemTableEh1->edit();
-    MemTableEh1->setValue(QStringLiteral("shuliang"), quantity);
-    MemTableEh1->post();
-}
-
 void TSales_Dan::RzButtonEdit2ButtonClick() {
     if (RzButtonEdit2->text().trimmed().isEmpty()) {
         ToolButton6Click();
@@ -81,22 +73,22 @@ void TSales_Dan::RzButtonEdit2ButtonClick() {
 // right after a code with the second-entry option on, that line's quantity.
 // The quantity goes to the line the code touched, not just the last one.
 bool TSales_Dan::enterBarcode(const QString& entry) {
-    sales::BarcodeEntryRules rules;
+    documents::BarcodeEntryRules rules;
     rules.cutTo8 = context_.Barcode8;
     rules.secondEntryIsQuantity = context_.ScanQtyMode;
     rules.quantityAfterComma = true;
-    const sales::BarcodeStep step = barcodeEntry_.read(entry, rules);
+    const documents::BarcodeStep step = barcodeEntry_.read(entry, rules);
     switch (step.kind) {
-    case sales::BarcodeStep::Kind::Nothing:
+    case documents::BarcodeStep::Kind::Nothing:
         return false;
-    case sales::BarcodeStep::Kind::NotAQuantity:
+    case documents::BarcodeStep::Kind::NotAQuantity:
         ui::showMessage(shell::secondEntryRefusal(entry));
         return false;
-    case sales::BarcodeStep::Kind::Quantity:
-        setQuantity(step.row, step.quantity);
+    case documents::BarcodeStep::Kind::Quantity:
+        documents::setLineQuantity(*MemTableEh1, step.row, QStringLiteral("shuliang"), step.quantity);
         RzButtonEdit2->clear();
         return true;
-    case sales::BarcodeStep::Kind::Code:
+    case documents::BarcodeStep::Kind::Code:
         break;
     }
     const documents::ScannedLine scanned = scanCode(context_, *this, step.code, true);
@@ -106,7 +98,7 @@ bool TSales_Dan::enterBarcode(const QString& entry) {
         if (!step.quantityAfterCode) {
             ui::showMessage(shell::secondEntryRefusal(entry));
         } else {
-            setQuantity(scanned.row, *step.quantityAfterCode);
+            documents::setLineQuantity(*MemTableEh1, scanned.row, QStringLiteral("shuliang"), *step.quantityAfterCode);
             barcodeEntry_.reset();
         }
     }
