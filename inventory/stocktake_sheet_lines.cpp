@@ -1,4 +1,5 @@
 #include "inventory/stocktake_grid.h"
+#include "documents/barcode_box.h"
 #include "documents/product_picker.h"
 #include "documents/terminal_file.h"
 #include "inventory/stocktake_logic.h"
@@ -106,24 +107,11 @@ void TPandian_add::RzButtonEdit2ButtonClick() {
     documents::BarcodeEntryRules rules;
     rules.cutTo8 = context_.Barcode8;
     rules.secondEntryIsQuantity = context_.ScanQtyMode;
-    const documents::BarcodeStep step = barcodeEntry.read(text, rules);
-    if (step.kind == documents::BarcodeStep::Kind::NotAQuantity) {
-        ui::showMessage(shell::secondEntryRefusal(text));
-        return;
-    }
-    if (step.kind == documents::BarcodeStep::Kind::Quantity) {
-        setCount(step.row, step.quantity);
-        RzButtonEdit2->clear();
-        return;
-    }
+    const auto step = documents::takeBarcodeEntry(RzButtonEdit2, text, barcodeEntry, rules, *MemTableEh1, kCount);
+    if (!step) return;
     if (!requireWarehouse(FlatComboBox2)) return;
-    const documents::ScannedLine scanned = scan(step.code);
-    RzButtonEdit2->clear();
-    if (context_.ScanQtyMode && scanned.row >= 0) {
-        barcodeEntry.codeTouched(scanned.row, true);
-        RzButtonEdit2->setText(QStringLiteral("1"));
-        RzButtonEdit2->selectAll();
-    }
+    const documents::ScannedLine scanned = scan(step->code);
+    documents::codeLookedUp(RzButtonEdit2, barcodeEntry, scanned.row, context_.ScanQtyMode);
 }
 
 void TPandian_add::ToolButton9Click() {

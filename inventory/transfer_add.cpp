@@ -1,4 +1,5 @@
 #include "inventory/transfer_add.h"
+#include "documents/barcode_box.h"
 #include "documents/document_templates.h"
 #include "documents/product_picker.h"
 #include "inventory/transfer_assembly_common.h"
@@ -267,24 +268,11 @@ void TDiaobo_ADD::RzButtonEdit2ButtonClick() {
     rules.cutTo8 = context_.Barcode8;
     rules.cutQuantity = false;
     rules.secondEntryIsQuantity = context_.ScanQtyMode;
-    const documents::BarcodeStep step = barcodeEntry.read(text, rules);
-    if (step.kind == documents::BarcodeStep::Kind::NotAQuantity) {
-        ui::showMessage(shell::secondEntryRefusal(text));
-        return;
-    }
-    if (step.kind == documents::BarcodeStep::Kind::Quantity) {
-        documents::setLineQuantity(*MemTableEh1, step.row, QStringLiteral("moveshuliang"), step.quantity);
-        RzButtonEdit2->clear();
-        return;
-    }
-    const documents::ScannedLine scanned = scan(step.code, true);
-    RzButtonEdit2->clear();
-    // Only a scan that touched a line waits for that line's quantity.
-    if (context_.ScanQtyMode && scanned.row >= 0) {
-        barcodeEntry.codeTouched(scanned.row, true);
-        RzButtonEdit2->setText(QStringLiteral("1"));
-        RzButtonEdit2->selectAll();
-    }
+    const auto step = documents::takeBarcodeEntry(RzButtonEdit2, text, barcodeEntry, rules, *MemTableEh1,
+                                                  QStringLiteral("moveshuliang"));
+    if (!step) return;
+    const documents::ScannedLine scanned = scan(step->code, true);
+    documents::codeLookedUp(RzButtonEdit2, barcodeEntry, scanned.row, context_.ScanQtyMode);
 }
 
 void TDiaobo_ADD::ToolButton9Click() {

@@ -2,6 +2,7 @@
 // barcode box with its second entry for the quantity, the toolbar, printing,
 // the text import and the line grid's menu.
 #include "platform/db/query.h"
+#include "documents/barcode_box.h"
 #include "documents/line_commands.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/money.h"
@@ -110,17 +111,9 @@ void TJinHuoDan::RzButtonEdit2ButtonClick() {
     rules.cutTo8 = context_.Barcode8;
     rules.cutQuantity = false;
     rules.secondEntryIsQuantity = context_.ScanQtyMode;
-    const documents::BarcodeStep step = barcodeEntry.read(entry, rules);
-    if (step.kind == documents::BarcodeStep::Kind::NotAQuantity) {
-        ui::showMessage(shell::secondEntryRefusal(entry));
-        return;
-    }
-    if (step.kind == documents::BarcodeStep::Kind::Quantity) {
-        documents::setLineQuantity(*MemTableEh1, step.row, kShuliang, step.quantity);
-        RzButtonEdit2->clear();
-        return;
-    }
-    const QString& text = step.code;
+    const auto step = documents::takeBarcodeEntry(RzButtonEdit2, entry, barcodeEntry, rules, *MemTableEh1, kShuliang);
+    if (!step) return;
+    const QString& text = step->code;
     RzButtonEdit2->setText(text);
     TJinhuo_SelectProduct* p = picker();
     if (!p) return;
@@ -143,13 +136,7 @@ void TJinHuoDan::RzButtonEdit2ButtonClick() {
     } catch (const db::DbError& e) {
         ui::showFailure(QStringLiteral("查询商品失败。"), e.message());
     }
-    RzButtonEdit2->clear();
-    // Only a scan that touched a line waits for that line's quantity.
-    if (context_.ScanQtyMode && scanned.row >= 0) {
-        barcodeEntry.codeTouched(scanned.row, true);
-        RzButtonEdit2->setText(QStringLiteral("1"));
-        RzButtonEdit2->selectAll();
-    }
+    documents::codeLookedUp(RzButtonEdit2, barcodeEntry, scanned.row, context_.ScanQtyMode);
 }
 
 void TJinHuoDan::ToolButton6Click() {

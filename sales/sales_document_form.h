@@ -189,7 +189,7 @@ private:
     sales::SalesPrintHeader printHeader() const;
     void fillLists();
     void importFile(const QString& title, const QString& separator);
-    bool enterBarcode(const QString& entry);
+    void enterBarcode(const QString& entry);
     bool saveChecks();
 
     shell::AppContext& context_;
