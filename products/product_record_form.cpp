@@ -15,23 +15,12 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace {
+using ui::named;
 
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+namespace {
 
 QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     return named(new QPushButton(text, parent), name);
-}
-
-QComboBox* dropDown(const char* name, QWidget* parent) {
-    auto* box = named(new QComboBox(parent), name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
 }
 
 QLineEdit* edit(const char* name, QWidget* parent) { return named(new QLineEdit(parent), name); }
@@ -74,18 +63,18 @@ TJiaGe_Edit::TJiaGe_Edit(shell::AppContext& context, QWidget* parent)
 QWidget* TJiaGe_Edit::buildBasicPage() {
     auto* page = named(new QWidget, "TabSheet1");
     FlatEdit3 = edit("FlatEdit3", page);
-    FlatEdit1 = dropDown("FlatEdit1", page);
+    FlatEdit1 = ui::editableCombo(page, "FlatEdit1");
     FlatEdit7 = edit("FlatEdit7", page);
-    FlatComboBox4 = dropDown("FlatComboBox4", page);
-    FlatComboBox1 = dropDown("FlatComboBox1", page);
-    FlatComboBox10 = dropDown("FlatComboBox10", page);
-    FlatComboBox6 = dropDown("FlatComboBox6", page);
+    FlatComboBox4 = ui::editableCombo(page, "FlatComboBox4");
+    FlatComboBox1 = ui::editableCombo(page, "FlatComboBox1");
+    FlatComboBox10 = ui::editableCombo(page, "FlatComboBox10");
+    FlatComboBox6 = ui::editableCombo(page, "FlatComboBox6");
     DBNumberEditEh1 = edit("DBNumberEditEh1", page);
     RzNumericEdit1 = edit("RzNumericEdit1", page);
     DBNumberEditEh2 = edit("DBNumberEditEh2", page);
     DBNumberEditEh3 = edit("DBNumberEditEh3", page);
     RzCheckBox6 = named(new QCheckBox(QStringLiteral("特价商品(不积分)"), page), "RzCheckBox6");
-    FlatComboBox8 = dropDown("FlatComboBox8", page);
+    FlatComboBox8 = ui::editableCombo(page, "FlatComboBox8");
     FlatComboBox8->installEventFilter(this);
     FlatComboBox8->lineEdit()->installEventFilter(this);
     FlatButton9 = button(QStringLiteral("↓"), "FlatButton9", page);
