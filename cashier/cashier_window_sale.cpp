@@ -144,8 +144,8 @@ void Tform1::enterBarcode(const QString& productName) {
     EntrySettings settings;
     settings.rules.cutTo8 = Barcode8;
     settings.rules.secondEntryIsQuantity = ScanQtyMode;
-    if (const auto mode = sales::scaleModeOf(ScaleMode))
-        settings.rules.scale = sales::ScaleBarcodeFormat{ScalePrefix, CodeDigits.toInt(), *mode};
+    if (const auto mode = documents::scaleModeOf(ScaleMode))
+        settings.rules.scale = documents::ScaleBarcodeFormat{ScalePrefix, CodeDigits.toInt(), *mode};
     settings.lookup.warehouse = FlatComboBox2->currentText();
     settings.lookup.costByBatch = CostByBatch;
     settings.productName = productName;

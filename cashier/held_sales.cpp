@@ -2,8 +2,6 @@
 #include "cashier/customer_logic.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "platform/os/program_folder.h"
-#include "platform/text/number_format.h"
 #include "platform/ui/mem_table.h"
 #include "sales/sales_save.h"
 #include "shell/oplog.h"
@@ -30,29 +28,6 @@ QString emptyHeldField(const ui::MemTable& lines, int row) {
     for (const auto& [field, message] : required)
         if (lineText(lines, row, field).trimmed().isEmpty()) return QString::fromUtf8(message);
     return {};
-}
-
-sales::ColumnValues heldHeaderValues(const TillSale& sale) {
-    const auto v = [](const char* column, const QVariant& value) {
-        return std::pair<QString, QVariant>(QString::fromUtf8(column), value);
-    };
-    return {v("客户名称", sale.customerName),
-            v("客户编号", sale.customerCode),
-            v("业务员", sale.salesperson),
-            v("仓库", sale.warehouse),
-            v("收款账户", sale.account),
-            v("附加说明", QStringLiteral("Kessup录入")),
-            v("摘要", sale.summary),
-            v("有效", 0),
-            v("客户地址", sale.address),
-            v("联系方式", sale.phone),
-            v("日期", sale.date),
-            v("运费", 0),
-            v("时间", os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
-            v("客户联系人", sale.contact),
-            v("备注", kHeldMark),
-            v("折扣", text::parseNumber(sale.discountText).value_or(1)),
-            v("价格类型", sale.priceType)};
 }
 
 // The held line's columns that fill the sale list's fields. The list price
@@ -115,7 +90,7 @@ HoldResult holdSale(const QString& connStr, const QString& operatorName, const T
     db::Transaction t(connStr);
     const std::optional<qint64> headerRow =
         sale.editingHeldSale ? heldHeaderRow(connStr, sale.number) : sales::claimReservedHeader(connStr, sale.number);
-    if (!headerRow || sales::updateHeader(connStr, *headerRow, heldHeaderValues(sale)) != 1)
+    if (!headerRow || sales::updateHeader(connStr, *headerRow, tillHeaderValues(sale, LineKind::Held, kTillEntered, kHeldMark)) != 1)
         return HoldResult::NumberTaken;
     deleteHeldLines(connStr, sale.number);
     sales::SalesLineWriter writer(connStr, tillLineColumns());

@@ -92,7 +92,7 @@ QVariant totalStock(const QString& connStr) {
     q.setSql(QStringLiteral("select sum(库存数) from (") + s.sql + u')');
     for (auto it = s.params.begin(); it != s.params.end(); ++it) q.bind(it.key(), it.value());
     q.open();
-    return text::formatFloat(QStringLiteral("0.00"), q.field(0).asNumber());
+    return money::formatTwoDecimals(q.field(0).asNumber());
 }
 
 // The operator's posted sales since the start of the open shift; none, with

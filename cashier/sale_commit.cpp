@@ -63,35 +63,23 @@ QString tooLongText(const TillSale& sale) {
 
 QString nowStamp() { return os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
+// A header or payment column and its value.
+std::pair<QString, QVariant> column(const char* name, const QVariant& value) {
+    return {QString::fromUtf8(name), value};
+}
+
 // The sale's header columns, as the back office's sales document has them,
 // settled by the till's rule; `discountAmount` is the one the books keep.
 sales::ColumnValues headerValues(const TillSale& sale, double paid, const shell::SaleSettlement& settlement,
                                  double discountAmount) {
-    const auto v = [](const char* column, const QVariant& value) {
-        return std::pair<QString, QVariant>(QString::fromUtf8(column), value);
-    };
-    return {v("客户名称", sale.customerName),
-            v("客户编号", sale.customerCode),
-            v("业务员", sale.salesperson),
-            v("仓库", sale.warehouse),
-            v("收款账户", sale.account),
-            v("附加说明", settlement.paidFromCredit ? QStringLiteral("Kessup，用预存付款") : QStringLiteral("Kessup录入")),
-            v("摘要", sale.summary),
-            v("有效", 1),
-            v("客户地址", sale.address),
-            v("联系方式", sale.phone),
-            v("日期", sale.date),
-            v("运费", 0),
-            v("时间", nowStamp()),
-            v("客户联系人", sale.contact),
-            v("备注", settlement.documentNote),
-            v("折扣", text::parseNumber(sale.discountText).value_or(1)),
-            v("价格类型", sale.priceType),
-            v("客户支付", paid),
-            v("已清款", settlement.settled ? 1 : 0),
-            v("利润", 0),
-            v("已付金额", settlement.credited),
-            v("优惠金额", discountAmount)};
+    const QString added = settlement.paidFromCredit ? QStringLiteral("Kessup，用预存付款") : kTillEntered;
+    sales::ColumnValues values = tillHeaderValues(sale, LineKind::Posted, added, settlement.documentNote);
+    values.insert(values.end(), {column("客户支付", paid),
+                                 column("已清款", settlement.settled ? 1 : 0),
+                                 column("利润", 0),
+                                 column("已付金额", settlement.credited),
+                                 column("优惠金额", discountAmount)});
+    return values;
 }
 
 // Whether the balance read inside the commit pays a sale otherwise than the
@@ -104,6 +92,27 @@ bool creditChanged(double due, const shell::SaleSettlement& shown, const shell::
 }
 
 }  // namespace
+
+sales::ColumnValues tillHeaderValues(const TillSale& sale, LineKind kind, const QString& addedNote,
+                                     const QString& note) {
+    return {column("客户名称", sale.customerName),
+            column("客户编号", sale.customerCode),
+            column("业务员", sale.salesperson),
+            column("仓库", sale.warehouse),
+            column("收款账户", sale.account),
+            column("附加说明", addedNote),
+            column("摘要", sale.summary),
+            column("有效", kind == LineKind::Posted ? 1 : 0),
+            column("客户地址", sale.address),
+            column("联系方式", sale.phone),
+            column("日期", sale.date),
+            column("运费", 0),
+            column("时间", nowStamp()),
+            column("客户联系人", sale.contact),
+            column("备注", note),
+            column("折扣", text::parseNumber(sale.discountText).value_or(1)),
+            column("价格类型", sale.priceType)};
+}
 
 const QStringList& tillLineColumns() {
     static const QStringList columns = QStringLiteral(
@@ -141,13 +150,11 @@ namespace {
 
 sales::ColumnValues paymentValues(const TillSale& sale, const shell::LedgerPayment& payment,
                                   const QString& operatorName) {
-    const auto v = [](const char* column, const QVariant& value) {
-        return std::pair<QString, QVariant>(QString::fromUtf8(column), value);
-    };
-    return {v("单号", sale.number),         v("付款金额", payment.amount), v("付款日期", sale.date),
-            v("付款方式", sale.account),    v("操作员", operatorName),     v("单位编号", sale.customerCode),
-            v("单位名称", sale.customerName), v("仓库", sale.warehouse),    v("备注", payment.note),
-            v("销售单号", sale.number)};
+    return {column("单号", sale.number),           column("付款金额", payment.amount),
+            column("付款日期", sale.date),         column("付款方式", sale.account),
+            column("操作员", operatorName),        column("单位编号", sale.customerCode),
+            column("单位名称", sale.customerName), column("仓库", sale.warehouse),
+            column("备注", payment.note),          column("销售单号", sale.number)};
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include "sales/sales_save.h"
 #include "shell/document_numbers.h"
 #include <QDate>
 #include <QString>
@@ -124,6 +125,13 @@ inline const QString kHeldLabelMark = QStringLiteral("Kessup挂单条码称");
 const QStringList& tillLineColumns();
 std::vector<QVariant> tillLineValues(const TillSale& sale, const ui::MemTable& lines, int row,
                                      const QString& operatorName, LineKind kind);
+// The header columns a till sale writes whether it is held or posted: the
+// customer, the sale's boxes, the time, the uniform discount and the price
+// type, with 附加说明 `addedNote` and 备注 `note`; the commit adds its
+// payment figures to them. A held header is unposted (有效 0).
+inline const QString kTillEntered = QStringLiteral("Kessup录入");
+sales::ColumnValues tillHeaderValues(const TillSale& sale, LineKind kind, const QString& addedNote,
+                                     const QString& note);
 
 // The held sale's own header: saved unposted under its number. Exactly one
 // such row, or none when it was deleted (or committed) meanwhile.

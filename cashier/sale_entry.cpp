@@ -37,21 +37,21 @@ EntryOutcome SaleEntry::enter(const QString& entry, const EntrySettings& setting
     // The cashier scanned the next product instead of typing the quantity:
     // the line keeps the quantity it has.
     if (entry_.awaitingQuantity() && isScannedBarcode(entry)) entry_.reset();
-    const sales::BarcodeStep step = entry_.read(entry, settings.rules);
+    const documents::BarcodeStep step = entry_.read(entry, settings.rules);
     switch (step.kind) {
-    case sales::BarcodeStep::Kind::Nothing:
+    case documents::BarcodeStep::Kind::Nothing:
         out.boxText = entry;
         return out;
-    case sales::BarcodeStep::Kind::NotAQuantity:
+    case documents::BarcodeStep::Kind::NotAQuantity:
         out.kind = EntryOutcome::Kind::NotAQuantity;
         out.boxText = entry;
         return out;
-    case sales::BarcodeStep::Kind::Quantity:
+    case documents::BarcodeStep::Kind::Quantity:
         sale_.setQuantity(step.row, step.quantity);
         out.kind = EntryOutcome::Kind::QuantitySet;
         out.row = step.row;
         return out;
-    case sales::BarcodeStep::Kind::Code:
+    case documents::BarcodeStep::Kind::Code:
         break;
     }
     products::ScanLookup lookup = settings.lookup;
@@ -73,7 +73,7 @@ EntryOutcome SaleEntry::enter(const QString& entry, const EntrySettings& setting
     }
     const bool label = step.scale.has_value();
     const QVariantMap picked = products::currentPickedRow(found);
-    if (label && settings.rules.scale->mode == sales::ScaleMode::Amount) {
+    if (label && settings.rules.scale->mode == documents::ScaleMode::Amount) {
         out.row = sale_.addLabelLine([&] { return addToSale(sale_, picked, products::Listed::NewLine).row; },
                                      step.scale->value);
     } else {

@@ -1,6 +1,6 @@
 #pragma once
+#include "documents/barcode_entry.h"
 #include "products/picker_scan.h"
-#include "sales/barcode_entry.h"
 #include <QString>
 #include <QVariantMap>
 
@@ -26,7 +26,7 @@ products::TouchedLine addToSale(SaleList& sale, const QVariantMap& row, products
 // sale's warehouse, the shown picker's filters, the split by cost); the
 // code of each entry is filled in.
 struct EntrySettings {
-    sales::BarcodeEntryRules rules;
+    documents::BarcodeEntryRules rules;
     products::ScanLookup lookup;
     // A product chosen by name (a hot product): its code is looked up as
     // that product's instead of as a barcode.
@@ -66,7 +66,7 @@ public:
 
 private:
     SaleList& sale_;
-    sales::BarcodeEntry entry_;
+    documents::BarcodeEntry entry_;
 };
 
 }  // namespace cashier

@@ -3,6 +3,7 @@
 #include "documents/period.h"
 #include "platform/db/error.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
@@ -28,13 +29,6 @@ QString utf8(const char* s) {
 
 QPushButton* pushButton(QWidget* parent, const char* name, const char* caption) {
     return named(new QPushButton(utf8(caption), parent), name);
-}
-
-QDateEdit* dateBox(QWidget* parent, const char* name) {
-    auto* box = named(new QDateEdit(parent), name);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setCalendarPopup(true);
-    return box;
 }
 
 }  // namespace
@@ -107,8 +101,8 @@ QToolButton* DocumentListForm::addToolButton(const char* name, const char* capti
 void DocumentListForm::buildFilters() {
     Panel3 = named(new QFrame(this), "Panel3");
     Panel3->setFrameShape(QFrame::StyledPanel);
-    RzDateTimeEdit1 = dateBox(Panel3, "RzDateTimeEdit1");
-    RzDateTimeEdit2 = dateBox(Panel3, "RzDateTimeEdit2");
+    RzDateTimeEdit1 = ui::dateBox(Panel3, "RzDateTimeEdit1");
+    RzDateTimeEdit2 = ui::dateBox(Panel3, "RzDateTimeEdit2");
     RzComboBox1 = ui::editableCombo(Panel3, "RzComboBox1");
     RzComboBox2 = ui::editableCombo(Panel3, "RzComboBox2");
     RzButtonEdit2 = named(new QLineEdit(Panel3), "RzButtonEdit2");

@@ -6,6 +6,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
@@ -139,13 +140,6 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption) {
     return named(new QPushButton(QString::fromUtf8(caption), parent), name);
 }
 
-QDateEdit* dateBox(QWidget* parent, const char* name) {
-    auto* box = named(new QDateEdit(parent), name);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setCalendarPopup(true);
-    return box;
-}
-
 }  // namespace
 
 TJYForm::TJYForm(shell::AppContext& context, QWidget* parent)
@@ -157,8 +151,8 @@ TJYForm::TJYForm(shell::AppContext& context, QWidget* parent)
 }
 
 void TJYForm::buildLayout() {
-    RzDateTimeEdit1 = dateBox(this, "RzDateTimeEdit1");
-    RzDateTimeEdit2 = dateBox(this, "RzDateTimeEdit2");
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit2 = ui::dateBox(this, "RzDateTimeEdit2");
     FlatComboBox6 = named(new QComboBox(this), "FlatComboBox6");
     FlatButton5 = button(this, "FlatButton5", "统计");
     FlatButton1 = button(this, "FlatButton1", "今 天");

@@ -7,6 +7,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
@@ -42,13 +43,6 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption) {
     return named(new QPushButton(QString::fromUtf8(caption), parent), name);
 }
 
-QDateEdit* dateBox(QWidget* parent, const char* name) {
-    auto* box = named(new QDateEdit(parent), name);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setCalendarPopup(true);
-    return box;
-}
-
 }  // namespace
 
 TMoneyATMForm::TMoneyATMForm(shell::AppContext& context, QWidget* parent)
@@ -56,8 +50,8 @@ TMoneyATMForm::TMoneyATMForm(shell::AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("MoneyATMForm"));
     setWindowTitle(QStringLiteral("资金银行"));
     RzPanel1 = named(new QLabel(QStringLiteral(" 资金银行"), this), "RzPanel1");
-    RzDateTimeEdit1 = dateBox(this, "RzDateTimeEdit1");
-    RzDateTimeEdit2 = dateBox(this, "RzDateTimeEdit2");
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit2 = ui::dateBox(this, "RzDateTimeEdit2");
     FlatButton8 = button(this, "FlatButton8", "统计");
     FlatButton3 = button(this, "FlatButton3", "查看所选帐号钱流明细账");
     FlatButton6 = button(this, "FlatButton6", "修改资金余额");

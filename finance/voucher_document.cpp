@@ -5,6 +5,7 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/money.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
@@ -38,7 +39,7 @@ VoucherDocument::VoucherDocument(shell::AppContext& context, const QString& obje
     setObjectName(objectName);
     setWindowTitle(title);
     MemTableEh1 = inventory::lineTable(this, finance::voucherLineFields());
-    RzDateTimeEdit1 = inventory::dateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1", QDate::currentDate());
     RzEdit1 = named(new QLineEdit(this), "RzEdit1");
     RzEdit1->setReadOnly(true);
     FlatComboBox1 = ui::editableCombo(this, "FlatComboBox1");

@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
@@ -41,8 +42,8 @@ TShouZhiHuizong::TShouZhiHuizong(shell::AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("其他收支汇总查询"));
     RzPanel1 = named(new QLabel(QStringLiteral("其 他 收 支 汇 总 查 询"), this), "RzPanel1");
     RzPanel1->setAlignment(Qt::AlignCenter);
-    RzDateTimeEdit1 = shell::reportDateBox(this, "RzDateTimeEdit1");
-    RzDateTimeEdit2 = shell::reportDateBox(this, "RzDateTimeEdit2");
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit2 = ui::dateBox(this, "RzDateTimeEdit2");
     FlatComboBox1 = ui::editableCombo(this, "FlatComboBox1");
     FlatComboBox2 = ui::editableCombo(this, "FlatComboBox2");
     FlatComboBox10 = ui::editableCombo(this, "FlatComboBox10");

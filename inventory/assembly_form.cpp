@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
@@ -35,7 +36,7 @@ TCaiZhuangForm::TCaiZhuangForm(shell::AppContext& context, QWidget* parent)
     ToolButton3 = tool("打印(&P)", "ToolButton3");
     ToolButton5 = tool("预览(&V)", "ToolButton5");
     RzEdit1 = named(new QLineEdit(this), "RzEdit1");
-    RzDateTimeEdit1 = inventory::dateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1", QDate::currentDate());
     FlatComboBox2 = ui::editableCombo(this, "FlatComboBox2");
     FlatComboBox4 = ui::editableCombo(this, "FlatComboBox4");
     ComboBox1 = named(new QComboBox(this), "ComboBox1");

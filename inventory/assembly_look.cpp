@@ -3,6 +3,7 @@
 #include "inventory/transfer_assembly_common.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
@@ -15,11 +16,6 @@
 #include <QVBoxLayout>
 
 using ui::named;
-
-namespace {
-
-
-}  // namespace
 
 TCaiZhuang_LOOK::TCaiZhuang_LOOK(shell::AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), context_(context) {
@@ -38,7 +34,7 @@ TCaiZhuang_LOOK::TCaiZhuang_LOOK(shell::AppContext& context, QWidget* parent)
     ToolButton5 = tool("预览(&V)", "ToolButton5");
     RzEdit1 = named(new QLineEdit(this), "RzEdit1");
     RzEdit1->setReadOnly(true);
-    RzDateTimeEdit1 = inventory::dateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1", QDate::currentDate());
     FlatComboBox2 = ui::editableCombo(this, "FlatComboBox2");
     FlatComboBox4 = ui::editableCombo(this, "FlatComboBox4");
     ComboBox1 = named(new QComboBox(this), "ComboBox1");

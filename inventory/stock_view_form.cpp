@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/os/program_folder.h"
 #include "platform/os/debug_log.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
@@ -76,13 +77,6 @@ QToolButton* toolButton(QWidget* parent, const char* name, const char* caption) 
 
 QPushButton* pushButton(QWidget* parent, const char* name, const char* caption) {
     return named(new QPushButton(QString::fromUtf8(caption), parent), name);
-}
-
-QDateEdit* dateBox(QWidget* parent, const char* name) {
-    auto* box = named(new QDateEdit(parent), name);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setCalendarPopup(true);
-    return box;
 }
 
 QAction* menuItem(QMenu* menu, const char* name, const char* caption) {
@@ -174,8 +168,8 @@ void TKuCunForm::buildFilters() {
     RzComboBox8 = ui::editableCombo(Panel6, "RzComboBox8");
     RzComboBox9 = ui::editableCombo(Panel6, "RzComboBox9");
     RzComboBox10 = ui::editableCombo(Panel6, "RzComboBox10");
-    RzDateTimeEdit1 = dateBox(Panel6, "RzDateTimeEdit1");
-    RzDateTimeEdit2 = dateBox(Panel6, "RzDateTimeEdit2");
+    RzDateTimeEdit1 = ui::dateBox(Panel6, "RzDateTimeEdit1");
+    RzDateTimeEdit2 = ui::dateBox(Panel6, "RzDateTimeEdit2");
     ZeroKucunCheck = named(new QCheckBox(QStringLiteral("小于1不显示"), Panel6), "ZeroKucunCheck");
     ZeroKucunCheck->setChecked(true);
     RzCheckBox1 = named(new QCheckBox(QStringLiteral("重叠库存"), Panel6), "RzCheckBox1");

@@ -5,6 +5,7 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
@@ -45,14 +46,6 @@ QToolButton* toolButton(QWidget* parent, const char* name, const char* caption) 
     b->setText(QString::fromUtf8(caption));
     return b;
 }
-
-QDateEdit* dateBox(QWidget* parent, const char* name) {
-    auto* box = named(new QDateEdit(parent), name);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setCalendarPopup(true);
-    return box;
-}
-
 
 }  // namespace
 
@@ -115,8 +108,8 @@ bool TPandianManger::runCommand(shell::NavCommand command) {
 void TPandianManger::buildFilters() {
     Panel3 = named(new QFrame(this), "Panel3");
     Panel3->setFrameShape(QFrame::StyledPanel);
-    RzDateTimeEdit1 = dateBox(Panel3, "RzDateTimeEdit1");
-    RzDateTimeEdit2 = dateBox(Panel3, "RzDateTimeEdit2");
+    RzDateTimeEdit1 = ui::dateBox(Panel3, "RzDateTimeEdit1");
+    RzDateTimeEdit2 = ui::dateBox(Panel3, "RzDateTimeEdit2");
     RzComboBox1 = ui::editableCombo(Panel3, "RzComboBox1");
     RzComboBox2 = ui::editableCombo(Panel3, "RzComboBox2");
     RzComboBox3 = ui::editableCombo(Panel3, "RzComboBox3");

@@ -184,7 +184,7 @@ void TPandian_add::FormClose() {
 void TPandian_add::ToolButton2Click() {
     number_->reserve();
     MemTableEh1->emptyTable();
-    quantityRow = -1;
+    barcodeEntry.reset();
     for (QLineEdit* box : {DBNumberEditEh1, RzNumericEdit2, DBNumberEditEh2, RzNumericEdit1})
         box->setText(QStringLiteral("0"));
     FlatComboBox4->setEditText(QString());

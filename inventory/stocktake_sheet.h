@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/barcode_entry.h"
 #include "platform/ui/mem_table.h"
 #include <QAction>
 #include <QComboBox>
@@ -60,9 +61,8 @@ public:
     ui::MemTable* MemTableEh1;
     QTableView* DBGridEh1;
 
-    // The barcode box's second-entry marker: the line the next entry's
-    // quantity goes to; -1 when the next entry is a code.
-    int quantityRow = -1;
+    // Whether the barcode box's next entry is a quantity, and of which line.
+    documents::BarcodeEntry barcodeEntry;
 
     void ToolButton2Click();  // 清空
     void ToolButton6Click();  // 添加

@@ -1,4 +1,5 @@
 #include "inventory/stocktake_grid.h"
+#include "documents/barcode_box.h"
 #include "documents/product_picker.h"
 #include "documents/terminal_file.h"
 #include "inventory/stocktake_logic.h"
@@ -7,7 +8,6 @@
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
-#include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/picker_scan.h"
@@ -48,16 +48,10 @@ products::PickerCaller TPandian_add::pickerCaller() {
 void TPandian_add::ToolButton8Click() {
     if (MemTableEh1->isEmpty()) return;
     MemTableEh1->deleteRecord();
-    quantityRow = -1;
+    barcodeEntry.reset();
 }
 
-void TPandian_add::setCount(int row, double count) {
-    if (row < 0 || row >= MemTableEh1->recordCount()) return;
-    MemTableEh1->moveTo(row);
-    MemTableEh1->edit();
-    MemTableEh1->setValue(kCount, count);
-    MemTableEh1->post();
-}
+void TPandian_add::setCount(int row, double count) { documents::setLineQuantity(*MemTableEh1, row, kCount, count); }
 
 // Looks a code up as a barcode of the sheet's warehouse, as the picker
 // searches for a scan but without its window; exactly one SKU becomes a line
@@ -106,29 +100,18 @@ documents::ScannedLine TPandian_add::listAddFound(db::Query& found) {
 // A code; or, with the second-entry option on and right after a code, the
 // quantity of the line that code touched.
 void TPandian_add::RzButtonEdit2ButtonClick() {
-    QString text = RzButtonEdit2->text().trimmed();
+    const QString text = RzButtonEdit2->text().trimmed();
     if (text.isEmpty()) return;
-    if (context_.Barcode8) text = text.left(8);
-    if (context_.ScanQtyMode && quantityRow >= 0) {
-        if (MemTableEh1->isEmpty()) return;
-        const auto quantity = shell::Is_Number(text) ? text::parseNumber(text) : std::nullopt;
-        if (!quantity) {
-            ui::showMessage(shell::secondEntryRefusal(text));
-            return;
-        }
-        setCount(quantityRow, *quantity);
-        RzButtonEdit2->clear();
-        quantityRow = -1;
-        return;
-    }
+    // A quantity awaited for a sheet left without lines waits on.
+    if (context_.ScanQtyMode && barcodeEntry.awaitingQuantity() && MemTableEh1->isEmpty()) return;
+    documents::BarcodeEntryRules rules;
+    rules.cutTo8 = context_.Barcode8;
+    rules.secondEntryIsQuantity = context_.ScanQtyMode;
+    const auto step = documents::takeBarcodeEntry(RzButtonEdit2, text, barcodeEntry, rules, *MemTableEh1, kCount);
+    if (!step) return;
     if (!requireWarehouse(FlatComboBox2)) return;
-    const documents::ScannedLine scanned = scan(text);
-    RzButtonEdit2->clear();
-    if (context_.ScanQtyMode && scanned.row >= 0) {
-        quantityRow = scanned.row;
-        RzButtonEdit2->setText(QStringLiteral("1"));
-        RzButtonEdit2->selectAll();
-    }
+    const documents::ScannedLine scanned = scan(step->code);
+    documents::codeLookedUp(RzButtonEdit2, barcodeEntry, scanned.row, context_.ScanQtyMode);
 }
 
 void TPandian_add::ToolButton9Click() {
@@ -162,7 +145,7 @@ void TPandian_add::importFile(const QString& path) {
         return;
     }
     MemTableEh1->enableControls();
-    quantityRow = -1;
+    barcodeEntry.reset();
     if (!unknown.isEmpty()) ui::showMessage(documents::unknownBarcodesMessage(unknown));
 }
 

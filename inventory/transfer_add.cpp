@@ -1,4 +1,5 @@
 #include "inventory/transfer_add.h"
+#include "documents/barcode_box.h"
 #include "documents/document_templates.h"
 #include "documents/product_picker.h"
 #include "inventory/transfer_assembly_common.h"
@@ -6,7 +7,7 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
-#include "platform/text/number_format.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/model_watch.h"
@@ -65,7 +66,7 @@ void TDiaobo_ADD::buildControls() {
     ToolButton1->setToolTip(QStringLiteral("列表商品的库存全部调拨"));
 
     RzEdit1 = named(new QLineEdit(this), "RzEdit1");
-    RzDateTimeEdit1 = inventory::dateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1", QDate::currentDate());
     FlatComboBox1 = ui::editableCombo(this, "FlatComboBox1");
     FlatComboBox3 = ui::editableCombo(this, "FlatComboBox3");
     FlatDBEdit3 = named(new QLineEdit(this), "FlatDBEdit3");
@@ -184,7 +185,7 @@ void TDiaobo_ADD::ToolButton2Click() {
     MemTableEh1->emptyTable();
     FlatComboBox4->setEditText(QString());
     edit1->setEditText(QString());
-    quantityRow = -1;
+    barcodeEntry.reset();
     RzButtonEdit2->clear();
 }
 
@@ -255,7 +256,7 @@ documents::ScannedLine TDiaobo_ADD::scan(const QString& code, bool showPicker) {
 }
 
 void TDiaobo_ADD::RzButtonEdit2ButtonClick() {
-    QString text = RzButtonEdit2->text();
+    const QString text = RzButtonEdit2->text();
     if (text.trimmed().isEmpty()) return;
     if (FlatComboBox1->currentText() == FlatComboBox3->currentText()) {
         ui::showMessage(QStringLiteral("调拨到的仓库和来源仓库不能一样!"));
@@ -263,31 +264,15 @@ void TDiaobo_ADD::RzButtonEdit2ButtonClick() {
         RzButtonEdit2->clear();
         return;
     }
-    if (context_.ScanQtyMode && quantityRow >= 0) {
-        const auto quantity = shell::Is_Number(text) ? text::parseNumber(text) : std::nullopt;
-        if (!quantity) {
-            ui::showMessage(shell::secondEntryRefusal(text));
-            return;
-        }
-        if (quantityRow < MemTableEh1->recordCount()) {
-            MemTableEh1->moveTo(quantityRow);
-            MemTableEh1->edit();
-            MemTableEh1->setValue(QStringLiteral("moveshuliang"), *quantity);
-            MemTableEh1->post();
-        }
-        RzButtonEdit2->clear();
-        quantityRow = -1;
-        return;
-    }
-    if (context_.Barcode8) text = text.left(8);
-    const documents::ScannedLine scanned = scan(text, true);
-    RzButtonEdit2->clear();
-    // Only a scan that touched a line waits for that line's quantity.
-    if (context_.ScanQtyMode && scanned.row >= 0) {
-        quantityRow = scanned.row;
-        RzButtonEdit2->setText(QStringLiteral("1"));
-        RzButtonEdit2->selectAll();
-    }
+    documents::BarcodeEntryRules rules;
+    rules.cutTo8 = context_.Barcode8;
+    rules.cutQuantity = false;
+    rules.secondEntryIsQuantity = context_.ScanQtyMode;
+    const auto step = documents::takeBarcodeEntry(RzButtonEdit2, text, barcodeEntry, rules, *MemTableEh1,
+                                                  QStringLiteral("moveshuliang"));
+    if (!step) return;
+    const documents::ScannedLine scanned = scan(step->code, true);
+    documents::codeLookedUp(RzButtonEdit2, barcodeEntry, scanned.row, context_.ScanQtyMode);
 }
 
 void TDiaobo_ADD::ToolButton9Click() {
@@ -322,7 +307,7 @@ void TDiaobo_ADD::importFile(const QString& path) {
         os::debugLog(QStringLiteral("transfer import: ") + QString::fromStdString(e.what()));
     }
     MemTableEh1->enableControls();
-    quantityRow = -1;
+    barcodeEntry.reset();
     if (!unknown.isEmpty()) ui::showMessage(documents::unknownBarcodesMessage(unknown));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-#include "platform/ui/mem_table.h"
+#include "documents/barcode_entry.h"
 #include "documents/terminal_file.h"
+#include "platform/ui/mem_table.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,9 +50,8 @@ public:
     QAction *N5, *N1;  // the grid's menu: 删除所选行, 导出列表到EXCEL
     QLabel* FooterLabel;
 
-    // The barcode box's second entry: the line the next entry's quantity
-    // goes to; -1 when the next entry is a code.
-    int quantityRow = -1;
+    // Whether the barcode box's next entry is a quantity, and of which line.
+    documents::BarcodeEntry barcodeEntry;
 
     void ToolButton2Click();  // 清空
     void ToolButton6Click();   // 添加

@@ -21,7 +21,6 @@
 #include "shell/settings.h"
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -81,14 +80,6 @@ QLabel* headingLabel(QWidget* parent, const QString& text) {
     label->setObjectName(QStringLiteral("TitleLabel"));
     label->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
     return label;
-}
-
-QDateEdit* dateBox(QWidget* parent, const char* name) {
-    auto* box = new QDateEdit(QDate::currentDate(), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setCalendarPopup(true);
-    return box;
 }
 
 QHBoxLayout* toolbarRow(QWidget* parent, std::initializer_list<QToolButton*> buttons, QComboBox* templateBox) {

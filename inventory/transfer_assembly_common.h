@@ -19,7 +19,6 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
-class QDateEdit;
 class QTableView;
 class QWidget;
 namespace ui {
@@ -61,7 +60,6 @@ void layOutDocument(QWidget* window, const QString& heading, QLayout* toolbar, Q
 // A toolbar button and the big heading of a document window, by their names.
 QToolButton* toolButton(QWidget* parent, const char* name, const char* text);
 QLabel* headingLabel(QWidget* parent, const QString& text);
-QDateEdit* dateBox(QWidget* parent, const char* name);
 
 // A document window's toolbar: the buttons, then the print template box.
 QHBoxLayout* toolbarRow(QWidget* parent, std::initializer_list<QToolButton*> buttons, QComboBox* templateBox);

@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
@@ -22,8 +23,8 @@ StockDocumentList::StockDocumentList(const QString& className, const QString& ti
     setWindowTitle(title);
     Panel3 = named(new QFrame(this), "Panel3");
     Panel3->setFrameShape(QFrame::StyledPanel);
-    RzDateTimeEdit1 = inventory::dateBox(Panel3, "RzDateTimeEdit1");
-    RzDateTimeEdit2 = inventory::dateBox(Panel3, "RzDateTimeEdit2");
+    RzDateTimeEdit1 = ui::dateBox(Panel3, "RzDateTimeEdit1", QDate::currentDate());
+    RzDateTimeEdit2 = ui::dateBox(Panel3, "RzDateTimeEdit2", QDate::currentDate());
     SpeedButton1 = named(new QPushButton(QStringLiteral("开始查询"), Panel3), "SpeedButton1");
     filterGrid_ = new QGridLayout(Panel3);
     filterGrid_->addWidget(new QLabel(QStringLiteral("开始时间："), Panel3), 0, 0);

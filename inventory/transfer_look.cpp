@@ -6,6 +6,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/model_watch.h"
@@ -56,7 +57,7 @@ void TDiaobo_Look::buildControls() {
     ToolButton15 = tool("预览(&V)", "ToolButton15");
     RzEdit1 = named(new QLineEdit(this), "RzEdit1");
     RzEdit1->setEnabled(false);
-    RzDateTimeEdit1 = inventory::dateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1", QDate::currentDate());
     FlatComboBox1 = ui::editableCombo(this, "FlatComboBox1");
     FlatComboBox5 = ui::editableCombo(this, "FlatComboBox5");
     FlatComboBox5->setEnabled(false);

@@ -95,8 +95,9 @@ void TKehu_EXCEL_Form::buildLayout() {
     PopupMenu1 = new QMenu(this);
     connect(PopupMenu1->addAction(QStringLiteral("复制数据(&C)")), &QAction::triggered, this,
             &TKehu_EXCEL_Form::MenuItem2Click);
-    connect(PopupMenu1->addAction(QStringLiteral("粘贴数据(&V)")), &QAction::triggered, this,
-            &TKehu_EXCEL_Form::MenuItem3Click);
+    QAction* pasteRows = PopupMenu1->addAction(QStringLiteral("粘贴数据(&V)"));
+    connect(pasteRows, &QAction::triggered, this, &TKehu_EXCEL_Form::MenuItem3Click);
+    ui::pasteRowsOnCtrlV(DBGrideh1, pasteRows);
     connect(PopupMenu1->addAction(QStringLiteral("查找(&F)")), &QAction::triggered, this,
             [this] { ui::findInGrid(DBGrideh1); });
     PopupMenu1->addSeparator();
@@ -215,30 +216,10 @@ void TKehu_EXCEL_Form::MenuItem3Click() { paste(QApplication::clipboard()->text(
 void TKehu_EXCEL_Form::paste(const QString& clipboardText) {
     ui::commitPendingEdit(DBGrideh1);
     MemTableEh1.post();
-    const std::vector<QStringList> lines = ui::pastedRows(clipboardText);
-    if (lines.empty()) return;
     QStringList layout;
     for (const partners::ImportField& field : partners::importFields())
         if (field.shown) layout << f(field.field);
-    const QModelIndex current = DBGrideh1->currentIndex();
-    const int startColumn =
-        current.isValid() ? std::max(0, int(layout.indexOf(MemTableEh1.fields()[size_t(current.column())].name))) : 0;
-    int row = current.isValid() ? current.row() : MemTableEh1.recordCount();
-    MemTableEh1.disableControls();
-    for (const QStringList& cells : lines) {
-        if (row < MemTableEh1.recordCount()) {
-            MemTableEh1.moveTo(row);
-            MemTableEh1.edit();
-        } else {
-            MemTableEh1.last();
-            MemTableEh1.append();
-        }
-        for (int i = 0; i < cells.size() && startColumn + i < layout.size(); ++i)
-            MemTableEh1.setValue(layout[startColumn + i], cells[i]);
-        MemTableEh1.post();
-        ++row;
-    }
-    MemTableEh1.enableControls();
+    ui::pasteRowsAtCurrentCell(*DBGrideh1, MemTableEh1, layout, ui::pastedRows(clipboardText));
 }
 
 void TKehu_EXCEL_Form::FlatButton3Click() {

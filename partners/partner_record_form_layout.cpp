@@ -1,6 +1,7 @@
 // The partner record's controls and their places.
 #include "partners/partner_record_form.h"
 #include "partners/partner_boxes.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/named_controls.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -12,13 +13,6 @@ using ui::named;
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption) {
     return named(new QPushButton(QString::fromUtf8(caption), parent), name);
-}
-
-QDateEdit* dateBox(QWidget* parent, const char* name) {
-    auto* d = named(new QDateEdit(parent), name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return d;
 }
 
 QLineEdit* password(QWidget* parent, const char* name) {
@@ -157,8 +151,8 @@ QWidget* TKehu_EDIT::buildHistoryTab() {
     DBGridEh2->setColumns({QStringLiteral("品名"), QStringLiteral("规格"), QStringLiteral("单位"),
                            QStringLiteral("数量")});
     DBGridEh2->setFooter(QStringLiteral("数量"), ui::Footer::Sum);
-    RzDateTimeEdit2 = dateBox(tab, "RzDateTimeEdit2");
-    RzDateTimeEdit3 = dateBox(tab, "RzDateTimeEdit3");
+    RzDateTimeEdit2 = ui::dateBox(tab, "RzDateTimeEdit2");
+    RzDateTimeEdit3 = ui::dateBox(tab, "RzDateTimeEdit3");
     RzCheckBox3 = named(new QCheckBox(QStringLiteral("查询销售数量汇总"), tab), "RzCheckBox3");
     FlatButton89 = button(tab, "FlatButton89", " 开 始 统 计");
     auto* query = new QHBoxLayout;
@@ -185,8 +179,8 @@ QWidget* TKehu_EDIT::buildHistoryTab() {
 
 QWidget* TKehu_EDIT::buildReturnsTab() {
     auto* tab = new QWidget;
-    RzDateTimeEdit4 = dateBox(tab, "RzDateTimeEdit4");
-    RzDateTimeEdit5 = dateBox(tab, "RzDateTimeEdit5");
+    RzDateTimeEdit4 = ui::dateBox(tab, "RzDateTimeEdit4");
+    RzDateTimeEdit5 = ui::dateBox(tab, "RzDateTimeEdit5");
     RzCheckBox1 = named(new QCheckBox(QStringLiteral("显示商品明细数据"), tab), "RzCheckBox1");
     FlatButton7 = button(tab, "FlatButton7", " 开 始 统 计");
     auto* form = new QFormLayout(tab);
@@ -222,7 +216,7 @@ QWidget* TKehu_EDIT::buildAfterSalesTab() {
     FlatEdit17 = partners::partnerEdit(RzPanel4, "FlatEdit17", 50);
     FlatComboBox10 = partners::partnerCombo(RzPanel4, "FlatComboBox10", 200);
     FlatComboBox11 = partners::partnerCombo(RzPanel4, "FlatComboBox11", 50);
-    cxDateEdit1 = dateBox(RzPanel4, "cxDateEdit1");
+    cxDateEdit1 = ui::dateBox(RzPanel4, "cxDateEdit1");
     FlatComboBox13 = partners::partnerCombo(RzPanel4, "FlatComboBox13", 50);
     FlatEdit15 = partners::partnerEdit(RzPanel4, "FlatEdit15", 2);
     FlatEdit15->setText(QStringLiteral("3"));

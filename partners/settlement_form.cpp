@@ -3,6 +3,7 @@
 #include "partners/partner_balance.h"
 #include "platform/db/error.h"
 #include "platform/os/program_folder.h"
+#include "platform/text/money.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -26,8 +27,6 @@ namespace {
 
 const QString kMarker = QStringLiteral("付款金额");
 const QString kDateColumn = QStringLiteral("付款日期");
-
-QString amountText(Units amount) { return text::formatFloat(QStringLiteral("0.####"), fromUnits(amount)); }
 
 // Sets a flag for as long as it lives.
 class Raised {
@@ -53,7 +52,7 @@ SettlementForm::SettlementForm(shell::AppContext& context, const SettlementTexts
                                         shell::ReservedNumber::DateLeft::KeepsNumber);
     paymentBox_ = new ui::AmountBox(
         RzNumericEdit2, QStringLiteral("付款金额"),
-        [prefix = texts_.moneyPrefix](double amount) { return prefix + amountText(toUnits(amount)); },
+        [prefix = texts_.moneyPrefix](double amount) { return prefix + money::formatCurrency(amount); },
         ui::AmountBox::Blank::IsZero);
     resumTimer_ = new QTimer(this);
     resumTimer_->setObjectName(QStringLiteral("Timer1"));
@@ -331,7 +330,7 @@ void SettlementForm::Timer1Timer() {
     Units sum = 0;
     if (!paySum(settlementRows(*MemTable1, texts_.ledger->payField), sum))
         return ui::showMessage(QStringLiteral("本次支付不能为空，请改为0"));
-    PayFooter->setText(QStringLiteral("本次支付：") + amountText(sum));
+    PayFooter->setText(QStringLiteral("本次支付：") + money::formatCurrency(fromUnits(sum)));
     setPaymentTotal(sum);
 }
 
@@ -350,7 +349,7 @@ bool SettlementForm::commit() {
         ui::showMessage(QStringLiteral("本次支付不能为空，请改为0"));
         return false;
     }
-    PayFooter->setText(QStringLiteral("本次支付：") + amountText(shares));
+    PayFooter->setText(QStringLiteral("本次支付：") + money::formatCurrency(fromUnits(shares)));
     // A payment to a partner that is gone would be owed to nobody.
     if (partnerMissing_ || Label15->text().trimmed().isEmpty()) {
         ui::showMessage(texts_.missingPartner);
@@ -367,13 +366,13 @@ bool SettlementForm::commit() {
             allocate(*MemTable1, payField, amount, owed());
             rows = settlementRows(*MemTable1, payField);
             paySum(rows, shares);
-            PayFooter->setText(QStringLiteral("本次支付：") + amountText(shares));
+            PayFooter->setText(QStringLiteral("本次支付：") + money::formatCurrency(fromUnits(shares)));
         }
         // Less paid than the shares would pay documents with money not received.
         if (amount < shares) {
             setPaymentTotal(shares);
-            ui::showMessage(QStringLiteral("付款总额小于本次支付的合计，已改为") + amountText(shares) +
-                            QStringLiteral("，请核对后再按确定。"));
+            ui::showMessage(QStringLiteral("付款总额小于本次支付的合计，已改为") +
+                            money::formatCurrency(fromUnits(shares)) + QStringLiteral("，请核对后再按确定。"));
             return false;
         }
         if (amount > shares) ui::showMessage(QStringLiteral("提示：付款总额过多，将会预存到客户往来余额里面。"));

@@ -1,5 +1,6 @@
 // The settlement window's controls and their places.
 #include "partners/settlement_form.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
 #include "platform/ui/typed_cells.h"
@@ -17,13 +18,6 @@ using ui::named;
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption) {
     return named(new QPushButton(QString::fromUtf8(caption), parent), name);
-}
-
-QDateEdit* dateBox(QWidget* parent, const char* name) {
-    auto* box = named(new QDateEdit(parent), name);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setCalendarPopup(true);
-    return box;
 }
 
 // The working copy under its captions: the tick is a check box, and only
@@ -75,11 +69,11 @@ void SettlementForm::buildLayout() {
     Label9->hide();
     FlatComboBox6 = ui::editableCombo(this, "FlatComboBox6");
     FlatDBEdit1 = ui::editableCombo(this, "FlatDBEdit1");
-    RzDateTimeEdit3 = dateBox(this, "RzDateTimeEdit3");
+    RzDateTimeEdit3 = ui::dateBox(this, "RzDateTimeEdit3");
     RzEdit1 = named(new QLineEdit(this), "RzEdit1");
     RzEdit1->setReadOnly(true);
-    cxDateEdit1 = dateBox(this, "cxDateEdit1");
-    cxDateEdit2 = dateBox(this, "cxDateEdit2");
+    cxDateEdit1 = ui::dateBox(this, "cxDateEdit1");
+    cxDateEdit2 = ui::dateBox(this, "cxDateEdit2");
 
     FlatButton1 = button(this, "FlatButton1", "查询未清款");
     AllocateButton = button(this, customer ? "RzBitBtn2" : "RzBitBtn3", "自动分摊(&A)");

@@ -10,6 +10,7 @@
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
+#include "shell/login_logic.h"
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -217,7 +218,7 @@ void TSMSForm::post(const char* path, const std::vector<std::pair<QString, QStri
     for (QPushButton* b : gatewayButtons()) b->setEnabled(false);
     setWindowTitle(QStringLiteral("请稍后5秒钟..."));
     std::vector<std::pair<QString, QString>> all{{QStringLiteral("uid"), FlatEdit1->text()},
-                                                 {QStringLiteral("pwd"), sms::passwordDigest(Edit2->text())}};
+                                                 {QStringLiteral("pwd"), shell::passwordDigest(Edit2->text())}};
     all.insert(all.end(), fields.begin(), fields.end());
     QUrl url(base.endsWith(u'/') ? base.chopped(1) + QString::fromLatin1(path) : base + QString::fromLatin1(path));
     QNetworkRequest request(url);

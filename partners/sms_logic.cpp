@@ -3,7 +3,6 @@
 #include "platform/db/transaction.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/gbk.h"
-#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <map>
 
@@ -27,10 +26,6 @@ QByteArray formBody(const FormFields& fields) {
     QList<QByteArray> pairs;
     for (const auto& [name, value] : fields) pairs << encode(name) + '=' + encode(value);
     return pairs.join('&');
-}
-
-QString passwordDigest(const QString& password) {
-    return QString::fromLatin1(QCryptographicHash::hash(text::toGbk(password), QCryptographicHash::Md5).toHex());
 }
 
 QString gatewayAddress() { return os::programSetting(QStringLiteral("Sms/Gateway"), QString()).trimmed(); }

@@ -6,8 +6,10 @@
 #include <vector>
 
 // The SMS gateway's protocol and the bulk-SMS window's text rules: form
-// bodies, the password digest, the meaning of each reply, the cleaning of a
-// list of mobile numbers and the files of the smsdata folder.
+// bodies, the meaning of each reply, the cleaning of a list of mobile
+// numbers and the files of the smsdata folder. The gateway's password field
+// is shell::passwordDigest of the password as typed: the password itself
+// never leaves the program.
 namespace partners::sms {
 
 using FormFields = std::vector<std::pair<QString, QString>>;
@@ -15,10 +17,6 @@ using FormFields = std::vector<std::pair<QString, QString>>;
 // "name=value&…", names and values URL-encoded from UTF-8: letters, digits
 // and *-._ as they are, a space as '+', every other byte %XX (upper case).
 QByteArray formBody(const FormFields& fields);
-
-// The gateway's password field: the lower-case hex MD5 of the password's
-// GBK bytes, as typed. The password itself never leaves the program.
-QString passwordDigest(const QString& password);
 
 // The gateway's base address, a setting of the installation (data/
 // program.ini, [Sms] Gateway); empty when none is set.

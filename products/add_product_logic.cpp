@@ -34,14 +34,14 @@ void exec(const QString& connStr, const QString& sql, const QVariantHash& params
     q.exec();
 }
 
-double number(const QString& text) { return parseNumber(text).value_or(0); }
+double number(const QString& text) { return text::parseNumber(text).value_or(0); }
 
 // A box that must hold a number: empty gives `emptyMessage` (when the box
 // has one), anything but a number is refused as text::numberRefusal says.
 std::optional<QString> numberCheck(const QString& text, const QString& name,
                                    const QString& emptyMessage = {}) {
     if (!emptyMessage.isEmpty() && text.isEmpty()) return emptyMessage;
-    if (!parseNumber(text)) return text::numberRefusal(name, text);
+    if (!text::parseNumber(text)) return text::numberRefusal(name, text);
     return std::nullopt;
 }
 
@@ -119,7 +119,7 @@ PriceUpdate pricesForCost(const QString& costText, const PriceFormulas& formulas
         return update;
     }
     // A cost that is no number (yet) changes nothing; the save names the box.
-    const std::optional<double> cost = parseNumber(costText);
+    const std::optional<double> cost = text::parseNumber(costText);
     if (!cost || *cost <= 0) return update;
     const auto price = [&](const QString& formula) -> std::optional<QString> {
         if (const auto p = applyPriceFormula(formula, *cost)) return money::formatTwoDecimals(*p);
@@ -156,13 +156,13 @@ std::optional<QString> checkNewProduct(const NewProduct& p) {
     };
     for (const auto& failed : checks)
         if (failed) return failed;
-    const auto days = parseNumber(p.afterSalesDays);
+    const auto days = text::parseNumber(p.afterSalesDays);
     if (!days || *days != std::floor(*days)) return QStringLiteral("售后提醒天数必须为整数。");
     for (const SkuLine& line : p.skus) {
         if (auto refusal = skuTextTooLong(line.yanse, line.chima, line.tiaoma.trimmed(), line.pici, line.qcCangku))
             return refusal;
-        if (!parseNumber(line.qcNumber)) return text::numberRefusal(QStringLiteral("期初数量"), line.qcNumber);
-        if (!parseNumber(line.qcJinjia)) return text::numberRefusal(QStringLiteral("期初进价"), line.qcJinjia);
+        if (!text::parseNumber(line.qcNumber)) return text::numberRefusal(QStringLiteral("期初数量"), line.qcNumber);
+        if (!text::parseNumber(line.qcJinjia)) return text::numberRefusal(QStringLiteral("期初进价"), line.qcJinjia);
     }
     return std::nullopt;
 }

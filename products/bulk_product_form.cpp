@@ -106,6 +106,7 @@ void TAdd_product3::buildLayout() {
     PopupMenu1->addAction(QStringLiteral("取消"));
     connect(MenuItem2, &QAction::triggered, this, &TAdd_product3::MenuItem2Click);
     connect(MenuItem3, &QAction::triggered, this, &TAdd_product3::MenuItem3Click);
+    ui::pasteRowsOnCtrlV(DBGrideh1, MenuItem3);
     connect(N1, &QAction::triggered, this, &TAdd_product3::N1Click);
     connect(DBGrideh1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(DBGrideh1->viewport()->mapToGlobal(at)); });
@@ -432,30 +433,10 @@ void TAdd_product3::MenuItem3Click() { pasteText(QApplication::clipboard()->text
 
 void TAdd_product3::pasteText(const QString& text) {
     postEditing();
-    const std::vector<QStringList> lines = products::bulk::clipboardRows(text);
-    if (lines.empty()) return;
     // The row number is computed: a paste fills the columns that hold data.
     QStringList fields = visibleFieldsInOrder();
     fields.removeAll(products::bulk::kRowNumber);
-    const QModelIndex current = DBGrideh1->currentIndex();
-    const int startColumn =
-        current.isValid() ? std::max(0, int(fields.indexOf(MemTableEh1.fields()[size_t(current.column())].name))) : 0;
-    int row = current.isValid() ? current.row() : MemTableEh1.recordCount();
-    MemTableEh1.disableControls();
-    for (const QStringList& cells : lines) {
-        if (row < MemTableEh1.recordCount()) {
-            MemTableEh1.moveTo(row);
-            MemTableEh1.edit();
-        } else {
-            MemTableEh1.last();
-            MemTableEh1.append();
-        }
-        for (int i = 0; i < cells.size() && startColumn + i < fields.size(); ++i)
-            MemTableEh1.setValue(fields[startColumn + i], cells[i]);
-        MemTableEh1.post();
-        ++row;
-    }
-    MemTableEh1.enableControls();
+    ui::pasteRowsAtCurrentCell(*DBGrideh1, MemTableEh1, fields, products::bulk::clipboardRows(text));
 }
 
 void TAdd_product3::N1Click() { ui::findInGrid(DBGrideh1); }

@@ -62,7 +62,7 @@ std::optional<QString> refusal(const Row& row, Checked& c) {
     if (auto why = skuTextTooLong(c.yanse, c.chima, c.tiaoma, c.pici, row.value(f("QCcangku")))) return who + *why;
     for (const NumberField& n : kNumbers) {
         const QString text = row.value(f(n.field)).trimmed();
-        const auto number = text.isEmpty() ? std::optional<double>(0) : parseNumber(text);
+        const auto number = text.isEmpty() ? std::optional<double>(0) : text::parseNumber(text);
         if (!number) return text::numberRefusal(who + f(n.label), text);
         c.numbers.insert(f(n.field), *number);
     }
@@ -190,7 +190,7 @@ void settleRow(ui::MemTable& rows, const RowRules& rules) {
         if (empty(field)) rows.setValue(f(field), f("0"));
     if (empty("QCcangku")) rows.setValue(f("QCcangku"), rules.warehouse);
     if (rules.autoPrice)
-        if (const auto cost = parseNumber(rows.text(f("jinjia")))) {
+        if (const auto cost = text::parseNumber(rows.text(f("jinjia")))) {
             const std::pair<const char*, const QString*> prices[] = {
                 {"danjia", &rules.danjiaFormula},
                 {"pifajia", &rules.pifajiaFormula},
@@ -198,7 +198,7 @@ void settleRow(ui::MemTable& rows, const RowRules& rules) {
             for (const auto& [field, formula] : prices)
                 if (const auto price = applyPriceFormula(*formula, *cost)) rows.setValue(f(field), money::formatTwoDecimals(*price));
         }
-    if (empty("zhekou") || parseNumber(rows.text(f("zhekou"))) == 0.0) rows.setValue(f("zhekou"), f("1"));
+    if (empty("zhekou") || text::parseNumber(rows.text(f("zhekou"))) == 0.0) rows.setValue(f("zhekou"), f("1"));
     if (empty("kucun_top")) rows.setValue(f("kucun_top"), QString::number(rules.stockTop));
     if (empty("kucun_bottom")) rows.setValue(f("kucun_bottom"), QString::number(rules.stockBottom));
     if (rules.autoMnemonic)

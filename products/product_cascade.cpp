@@ -217,7 +217,7 @@ void withinWidths(const QString& connStr, const ProductValues& v, const std::vec
 }
 
 std::optional<double> number(const QString& text, const char* what, QString* error) {
-    const auto value = parseNumber(text);
+    const auto value = text::parseNumber(text);
     if (!value) *error = text::numberRefusal(str(what), text);
     return value;
 }

@@ -3,6 +3,7 @@
 // whole tables.
 #include "platform/db/error.h"
 #include "platform/text/money.h"
+#include "platform/text/number_format.h"
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "products/product_batch_logic.h"
@@ -29,7 +30,7 @@ bool confirmed(const QString& question, ui::Buttons buttons) {
 std::optional<double> typedNumber(const QString& caption, const QString& prompt, QString* typed = nullptr) {
     const std::optional<QString> text = ui::Dialogs::current().inputText(caption, prompt, QString());
     if (!text || text->trimmed().isEmpty()) return std::nullopt;
-    const std::optional<double> number = products::parseNumber(text->trimmed());
+    const std::optional<double> number = text::parseNumber(text->trimmed());
     if (!number) {
         ui::showMessage(QStringLiteral("“%1”不是有效的数字。").arg(*text));
         return std::nullopt;
@@ -196,7 +197,7 @@ std::optional<TJiaGeForm::BatchPlan> TJiaGeForm::batchPlan(const QString& comman
         Whole change;
         double value;
     };
-    const auto number = [](const QString& setting) { return products::parseNumber(setting.trimmed()); };
+    const auto number = [](const QString& setting) { return text::parseNumber(setting.trimmed()); };
     std::map<QString, WholeCommand> wholeCommands = {
         {s("全部会员价等于单价"), {s("是否把全部会员价等于单价。"), ui::Buttons::OkCancel, Whole::MemberPriceIsPrice, 0}},
         {s("全部批发价等于单价"), {s("是否把全部批发价等于单价。"), ui::Buttons::OkCancel, Whole::WholesalePriceIsPrice, 0}},

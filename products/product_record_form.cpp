@@ -1,6 +1,7 @@
 #include "products/product_record_form.h"
 #include "platform/os/debug_log.h"
 #include "platform/ui/column_layout.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/pick_list.h"
 #include "platform/ui/text_limit.h"
@@ -14,33 +15,15 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace {
+using ui::named;
 
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+namespace {
 
 QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     return named(new QPushButton(text, parent), name);
 }
 
-QComboBox* dropDown(const char* name, QWidget* parent) {
-    auto* box = named(new QComboBox(parent), name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
-
 QLineEdit* edit(const char* name, QWidget* parent) { return named(new QLineEdit(parent), name); }
-
-QDateEdit* dateBox(const char* name, QWidget* parent) {
-    auto* box = named(new QDateEdit(parent), name);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setCalendarPopup(true);
-    return box;
-}
 
 }  // namespace
 
@@ -82,18 +65,18 @@ TJiaGe_Edit::TJiaGe_Edit(shell::AppContext& context, QWidget* parent)
 QWidget* TJiaGe_Edit::buildBasicPage() {
     auto* page = named(new QWidget, "TabSheet1");
     FlatEdit3 = edit("FlatEdit3", page);
-    FlatEdit1 = dropDown("FlatEdit1", page);
+    FlatEdit1 = ui::editableCombo(page, "FlatEdit1");
     FlatEdit7 = edit("FlatEdit7", page);
-    FlatComboBox4 = dropDown("FlatComboBox4", page);
-    FlatComboBox1 = dropDown("FlatComboBox1", page);
-    FlatComboBox10 = dropDown("FlatComboBox10", page);
-    FlatComboBox6 = dropDown("FlatComboBox6", page);
+    FlatComboBox4 = ui::editableCombo(page, "FlatComboBox4");
+    FlatComboBox1 = ui::editableCombo(page, "FlatComboBox1");
+    FlatComboBox10 = ui::editableCombo(page, "FlatComboBox10");
+    FlatComboBox6 = ui::editableCombo(page, "FlatComboBox6");
     DBNumberEditEh1 = edit("DBNumberEditEh1", page);
     RzNumericEdit1 = edit("RzNumericEdit1", page);
     DBNumberEditEh2 = edit("DBNumberEditEh2", page);
     DBNumberEditEh3 = edit("DBNumberEditEh3", page);
     RzCheckBox6 = named(new QCheckBox(QStringLiteral("特价商品(不积分)"), page), "RzCheckBox6");
-    FlatComboBox8 = dropDown("FlatComboBox8", page);
+    FlatComboBox8 = ui::editableCombo(page, "FlatComboBox8");
     FlatComboBox8->installEventFilter(this);
     FlatComboBox8->lineEdit()->installEventFilter(this);
     FlatButton9 = button(QStringLiteral("↓"), "FlatButton9", page);
@@ -265,8 +248,8 @@ QWidget* TJiaGe_Edit::buildPicturePage() {
 
 QWidget* TJiaGe_Edit::buildSalesPage() {
     auto* page = named(new QWidget, "TabSheet4");
-    RzDateTimeEdit4 = dateBox("RzDateTimeEdit4", page);
-    RzDateTimeEdit1 = dateBox("RzDateTimeEdit1", page);
+    RzDateTimeEdit4 = ui::dateBox(page, "RzDateTimeEdit4");
+    RzDateTimeEdit1 = ui::dateBox(page, "RzDateTimeEdit1");
     FlatButton7 = button(QStringLiteral("开始统计"), "FlatButton7", page);
     DBGridEh1 = named(new ui::DataGrid(page), "DBGridEh1");
     DBGridEh1->setColumns({QStringLiteral("发货仓库"), QStringLiteral("客户编号"),

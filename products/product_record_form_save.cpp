@@ -103,7 +103,7 @@ void TJiaGe_Edit::FlatButton8Click() {
                                "所有该商品编号的进价都会被改变，会影响所有有关销售单的利润")) !=
         ui::Answer::Yes)
         return;
-    const auto cost = products::parseNumber(RzNumericEdit1->text());
+    const auto cost = text::parseNumber(RzNumericEdit1->text());
     if (!cost) {
         ui::showMessage(text::numberRefusal(QStringLiteral("进价"), RzNumericEdit1->text()));
         return;

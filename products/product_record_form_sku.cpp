@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
+#include "platform/text/number_format.h"
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -80,7 +81,7 @@ void TJiaGe_Edit::skuItemChanged(QTableWidgetItem* item) {
     default: {
         double& number = item->column() == ColQCnumber ? row.qcNumber : row.qcJinjia;
         const auto parsed = value.trimmed().isEmpty() ? std::optional<double>(0)
-                                                      : products::parseNumber(value);
+                                                      : text::parseNumber(value);
         if (parsed) number = *parsed;
         filling_ = true;
         item->setText(db::Field(number).asString());

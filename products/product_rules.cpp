@@ -1,3 +1,4 @@
+#include "platform/text/number_format.h"
 #include "products/product_rules.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/text_limit.h"
@@ -31,7 +32,7 @@ QString picturePath(const QString& code) {
 std::optional<double> applyPriceFormula(const QString& formula, double cost) {
     const QString f = formula.trimmed();
     if (f.isEmpty()) return std::nullopt;
-    const auto number = parseNumber(f.mid(1));
+    const auto number = text::parseNumber(f.mid(1));
     if (!number) return std::nullopt;
     if (f.front() == QLatin1Char('*')) return cost * *number;
     if (f.front() == QLatin1Char('+')) return cost + *number;

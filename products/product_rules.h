@@ -1,11 +1,10 @@
 #pragma once
-#include "platform/text/number_format.h"
 #include <QString>
 #include <optional>
 
 // Rules every product window shares: what a product code may hold, where its
-// picture lives, how a typed number is read and how the price formulas turn
-// a cost into prices. One definition here; the windows call it.
+// picture lives and how the price formulas turn a
+// cost into prices. One definition here; the windows call it.
 namespace products {
 
 // A product code is data that also names a file (PIC/<code>.jpg), so it may
@@ -20,10 +19,6 @@ std::optional<QString> productCodeRefusal(const QString& code);
 // The picture file of a product: <program folder>/PIC/<code>.jpg, or empty
 // when the code is not safe (then no file may be touched).
 QString picturePath(const QString& code);
-
-// The one reader of typed numbers (finite, in a sane range). Use it wherever
-// a box's text is about to be written into a numeric column.
-using text::parseNumber;
 
 // A price formula is an operator followed by a number: "*1.3" multiplies the
 // cost, "+5" adds to it. Anything else (also "1.3") leaves the price as it

@@ -1,3 +1,4 @@
+#include "platform/text/number_format.h"
 #include "products/sku_grid.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -22,7 +23,7 @@ SkuPickLists loadSkuPickLists(const QString& connStr, const QStringList& warehou
 QString columnSum(const QAbstractItemModel& model, int column) {
     double sum = 0;
     for (int r = 0; r < model.rowCount(); ++r)
-        sum += parseNumber(model.index(r, column).data().toString()).value_or(0);
+        sum += text::parseNumber(model.index(r, column).data().toString()).value_or(0);
     return db::Field(sum).asString();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/barcode_entry.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/mem_table.h"
@@ -119,9 +120,9 @@ public:
     void setPaid(double amount);
     purchasing::PurchaseSettings settings() const;
 
-    // The barcode box's second-scan marker: the line the next entry's
-    // quantity goes to; -1 when the next entry is a barcode. Clearing resets it.
-    int quantityRow = -1;
+    // Whether the barcode box's next entry is a quantity, and of which
+    // line. Clearing resets it.
+    documents::BarcodeEntry barcodeEntry;
 
     // What other windows call.
     bool appendLine(const QVariantMap& fields);

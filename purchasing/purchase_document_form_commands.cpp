@@ -2,11 +2,11 @@
 // barcode box with its second entry for the quantity, the toolbar, printing,
 // the text import and the line grid's menu.
 #include "platform/db/query.h"
+#include "documents/barcode_box.h"
 #include "documents/line_commands.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/text/money.h"
-#include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/grid_edit.h"
@@ -101,33 +101,21 @@ void TJinHuoDan::showCommands() {
 
 // The second entry after a scan is that line's quantity; any other entry is
 // a barcode (cut to 8 characters when the shop's scanners add a check
-// digit) or a search text.
+// digit, a quantity never) or a search text.
 void TJinHuoDan::RzButtonEdit2ButtonClick() {
-    QString text = RzButtonEdit2->text();
-    if (text.trimmed().isEmpty()) {
+    const QString entry = RzButtonEdit2->text();
+    if (entry.trimmed().isEmpty()) {
         ToolButton9Click();
         return;
     }
-    if (context_.ScanQtyMode && quantityRow >= 0) {
-        const auto quantity = shell::Is_Number(text) ? text::parseNumber(text) : std::nullopt;
-        if (!quantity) {
-            ui::showMessage(shell::secondEntryRefusal(text));
-            return;
-        }
-        if (quantityRow < MemTableEh1->recordCount()) {
-            MemTableEh1->moveTo(quantityRow);
-            MemTableEh1->edit();
-            MemTableEh1->setValue(kShuliang, *quantity);
-            MemTableEh1->post();
-        }
-        RzButtonEdit2->clear();
-        quantityRow = -1;
-        return;
-    }
-    if (context_.Barcode8) {
-        text = text.left(8);
-        RzButtonEdit2->setText(text);
-    }
+    documents::BarcodeEntryRules rules;
+    rules.cutTo8 = context_.Barcode8;
+    rules.cutQuantity = false;
+    rules.secondEntryIsQuantity = context_.ScanQtyMode;
+    const auto step = documents::takeBarcodeEntry(RzButtonEdit2, entry, barcodeEntry, rules, *MemTableEh1, kShuliang);
+    if (!step) return;
+    const QString& text = step->code;
+    RzButtonEdit2->setText(text);
     TJinhuo_SelectProduct* p = picker();
     if (!p) return;
     p->setTargetTable(MemTableEh1);
@@ -149,13 +137,7 @@ void TJinHuoDan::RzButtonEdit2ButtonClick() {
     } catch (const db::DbError& e) {
         ui::showFailure(QStringLiteral("查询商品失败。"), e.message());
     }
-    RzButtonEdit2->clear();
-    // Only a scan that touched a line waits for that line's quantity.
-    if (context_.ScanQtyMode && scanned.row >= 0) {
-        quantityRow = scanned.row;
-        RzButtonEdit2->setText(QStringLiteral("1"));
-        RzButtonEdit2->selectAll();
-    }
+    documents::codeLookedUp(RzButtonEdit2, barcodeEntry, scanned.row, context_.ScanQtyMode);
 }
 
 void TJinHuoDan::ToolButton6Click() {

@@ -167,7 +167,7 @@ void TJinHuoDan::ToolButton2Click() {
     number_->reserve();
     freight_->setValue(0);
     RzButtonEdit2->clear();
-    quantityRow = -1;
+    barcodeEntry.reset();
     MemTableEh1->emptyTable();
     total_ = 0;
     RzNumericEdit1->setText(shownTotal());

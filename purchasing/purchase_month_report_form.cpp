@@ -2,6 +2,7 @@
 #include "documents/document_templates.h"
 #include "documents/report_preview.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
@@ -24,8 +25,8 @@ TJinhuoReport::TJinhuoReport(shell::AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("JinhuoReport"));
     setWindowTitle(QStringLiteral("进货月报表"));
     RzPanel1 = named(new QLabel(QStringLiteral("  请选择一个时间段"), this), "RzPanel1");
-    RzDateTimeEdit1 = shell::reportDateBox(this, "RzDateTimeEdit1");
-    RzDateTimeEdit2 = shell::reportDateBox(this, "RzDateTimeEdit2");
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit2 = ui::dateBox(this, "RzDateTimeEdit2");
     FlatComboBox1 = ui::editableCombo(this, "FlatComboBox1");
     ComboBox1 = named(new QComboBox(this), "ComboBox1");
     FlatButton89 = named(new QPushButton(QStringLiteral("打 印 预 览 "), this), "FlatButton89");

@@ -1,6 +1,7 @@
 #include "purchasing/purchase_print.h"
 #include "documents/document_templates.h"
 #include "platform/db/query.h"
+#include "platform/text/money.h"
 #include "platform/ui/mem_table.h"
 #include "shell/app_context.h"
 #include "shell/text_helpers.h"
@@ -15,9 +16,6 @@ namespace {
 using Header = PurchasePrintHeader;
 using Context = PurchasePrintContext;
 using Answer = QString (*)(const Header&, const Context&);
-
-// An amount prints as the document's boxes show it.
-QString amountText(double amount) { return db::Field(amount).asString(); }
 
 // Each variable a purchase template may ask for and where its value comes
 // from.
@@ -38,12 +36,12 @@ const QHash<QString, Answer>& variables() {
         {QStringLiteral("公司地址"), [](const Header&, const Context& c) { return c.companyAddress; }},
         {QStringLiteral("公司电话"), [](const Header&, const Context& c) { return c.companyPhone; }},
         {QStringLiteral("公司备注"), [](const Header&, const Context&) { return QStringLiteral("无"); }},
-        {QStringLiteral("运费"), [](const Header& h, const Context&) { return amountText(h.freight); }},
-        {QStringLiteral("已付金额"), [](const Header& h, const Context&) { return amountText(h.paid); }},
-        {QStringLiteral("优惠金额"), [](const Header& h, const Context&) { return amountText(h.discount); }},
+        {QStringLiteral("运费"), [](const Header& h, const Context&) { return money::formatCurrency(h.freight); }},
+        {QStringLiteral("已付金额"), [](const Header& h, const Context&) { return money::formatCurrency(h.paid); }},
+        {QStringLiteral("优惠金额"), [](const Header& h, const Context&) { return money::formatCurrency(h.discount); }},
         {QStringLiteral("往来余额"), [](const Header& h, const Context&) { return h.balanceText; }},
         {QStringLiteral("欠款余额"), [](const Header& h, const Context&) { return h.balanceText; }},
-        {QStringLiteral("本次总额"), [](const Header& h, const Context&) { return amountText(h.total); }},
+        {QStringLiteral("本次总额"), [](const Header& h, const Context&) { return money::formatCurrency(h.total); }},
         {QStringLiteral("采购员"), [](const Header& h, const Context&) { return h.purchaser; }},
         {QStringLiteral("经手人"), [](const Header& h, const Context&) { return h.purchaser; }},
         {QStringLiteral("操作员"), [](const Header&, const Context& c) { return c.operatorName; }},

@@ -1,5 +1,6 @@
 #include "purchasing/purchase_summary_form.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
@@ -22,8 +23,8 @@ TJinhuohuizong::TJinhuohuizong(shell::AppContext& context, QWidget* parent)
                               QStringLiteral("按类别汇总"), QStringLiteral("按品牌汇总"),
                               QStringLiteral("按商品备注汇总"), QStringLiteral("按供应商编号"),
                               QStringLiteral("按供应商编号汇总")});
-    RzDateTimeEdit1 = shell::reportDateBox(this, "RzDateTimeEdit1");
-    RzDateTimeEdit2 = shell::reportDateBox(this, "RzDateTimeEdit2");
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit2 = ui::dateBox(this, "RzDateTimeEdit2");
     ComboBox1 = named(new QComboBox(this), "ComboBox1");
     FlatButton89 = named(new QPushButton(QStringLiteral(" 开 始 统 计"), this), "FlatButton89");
 

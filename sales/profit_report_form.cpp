@@ -1,5 +1,6 @@
 #include "sales/profit_report_form.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
 #include "sales/sales_reports.h"
@@ -29,8 +30,8 @@ TLiRun_form::TLiRun_form(shell::AppContext& context, QWidget* parent)
                               QStringLiteral("销售业绩排行榜"), QStringLiteral("销售单据利润表"),
                               QStringLiteral("按客户利润查询")});
     FlatComboBox10->hide();
-    RzDateTimeEdit1 = shell::reportDateBox(this, "RzDateTimeEdit1");
-    RzDateTimeEdit2 = shell::reportDateBox(this, "RzDateTimeEdit2");
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit2 = ui::dateBox(this, "RzDateTimeEdit2");
     // Editable: an operator kept to a warehouse the list lacks still sees its name.
     ComboBox1 = ui::editableCombo(this, "ComboBox1");
     RzCheckBox1 = named(new QCheckBox(QStringLiteral("成本按均价计算(不选中则按当时进价)"), this), "RzCheckBox1");

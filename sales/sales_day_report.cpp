@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
@@ -45,8 +46,8 @@ TSalesDayReport::TSalesDayReport(shell::AppContext& context, QWidget* parent)
     RzPanel1 = named(new QLabel(QStringLiteral("  请选择一个时间段"), this), "RzPanel1");
     ComboBox1 = named(new QComboBox(this), "ComboBox1");
     FlatComboBox1 = ui::editableCombo(this, "FlatComboBox1");
-    RzDateTimeEdit1 = shell::reportDateBox(this, "RzDateTimeEdit1");
-    RzDateTimeEdit2 = shell::reportDateBox(this, "RzDateTimeEdit2");
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit2 = ui::dateBox(this, "RzDateTimeEdit2");
     FlatComboBox2 = named(new QComboBox(this), "FlatComboBox2");
     FlatComboBox3 = named(new QComboBox(this), "FlatComboBox3");
     RzCheckBox6 = named(new QCheckBox(QStringLiteral("按销售日期排序(没选中则按单号排序)"), this), "RzCheckBox6");

@@ -1,10 +1,10 @@
 #pragma once
+#include "documents/barcode_entry.h"
 #include "documents/sales_lines_entry.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
 #include "platform/ui/mem_table.h"
 #include "products/picker_caller.h"
-#include "sales/barcode_entry.h"
 #include "sales/sales_hand_over.h"
 #include "sales/sales_line_rules.h"
 #include <QAction>
@@ -189,8 +189,7 @@ private:
     sales::SalesPrintHeader printHeader() const;
     void fillLists();
     void importFile(const QString& title, const QString& separator);
-    bool enterBarcode(const QString& entry);
-    void setQuantity(int row, double quantity);
+    void enterBarcode(const QString& entry);
     bool saveChecks();
 
     shell::AppContext& context_;
@@ -201,7 +200,7 @@ private:
     double total_ = 0;  // 本次总额
     ui::AmountBox *freight_, *discountAmount_, *paid_;  // 运费, 优惠金额, 已付金额 as typed or handed over
     double balance_ = 0;  // the customer's balance, read when the customer was chosen
-    sales::BarcodeEntry barcodeEntry_;  // whether the box's next entry is a quantity, and of which line
+    documents::BarcodeEntry barcodeEntry_;  // whether the box's next entry is a quantity, and of which line
     bool costColumnsRemoved_ = false;
     // On while a handed-over document's customer is searched and chosen:
     // the search takes the exact name and the lines keep their discounts.

@@ -1,4 +1,5 @@
 #include "platform/db/error.h"
+#include "documents/barcode_box.h"
 #include "documents/line_commands.h"
 #include "documents/product_picker.h"
 #include "documents/terminal_file.h"
@@ -61,14 +62,6 @@ products::PickerCaller TSales_Dan::pickerCaller() {
             .applyDocumentDiscount = [this] { dozhekou(); }};
 }
 
-void TSales_Dan::setQuantity(int row, double quantity) {
-    if (row < 0 || row >= MemTableEh1->recordCount()) return;
-    MemTableEh1->moveTo(row);
-    MemTableEh1->edit();
-    MemTableEh1->setValue(QStringLiteral("shuliang"), quantity);
-    MemTableEh1->post();
-}
-
 void TSales_Dan::RzButtonEdit2ButtonClick() {
     if (RzButtonEdit2->text().trimmed().isEmpty()) {
         ToolButton6Click();
@@ -80,42 +73,25 @@ void TSales_Dan::RzButtonEdit2ButtonClick() {
 // One entry of the barcode box: a code (with "，quantity" after it), or,
 // right after a code with the second-entry option on, that line's quantity.
 // The quantity goes to the line the code touched, not just the last one.
-bool TSales_Dan::enterBarcode(const QString& entry) {
-    sales::BarcodeEntryRules rules;
+void TSales_Dan::enterBarcode(const QString& entry) {
+    const QString quantityField = QStringLiteral("shuliang");
+    documents::BarcodeEntryRules rules;
     rules.cutTo8 = context_.Barcode8;
     rules.secondEntryIsQuantity = context_.ScanQtyMode;
     rules.quantityAfterComma = true;
-    const sales::BarcodeStep step = barcodeEntry_.read(entry, rules);
-    switch (step.kind) {
-    case sales::BarcodeStep::Kind::Nothing:
-        return false;
-    case sales::BarcodeStep::Kind::NotAQuantity:
-        ui::showMessage(shell::secondEntryRefusal(entry));
-        return false;
-    case sales::BarcodeStep::Kind::Quantity:
-        setQuantity(step.row, step.quantity);
-        RzButtonEdit2->clear();
-        return true;
-    case sales::BarcodeStep::Kind::Code:
-        break;
-    }
-    const documents::ScannedLine scanned = scanCode(context_, *this, step.code, true);
-    RzButtonEdit2->clear();
-    if (scanned.row < 0) return false;
-    if (step.quantityFollows) {
-        if (!step.quantityAfterCode) {
+    const auto step =
+        documents::takeBarcodeEntry(RzButtonEdit2, entry, barcodeEntry_, rules, *MemTableEh1, quantityField);
+    if (!step) return;
+    const documents::ScannedLine scanned = scanCode(context_, *this, step->code, true);
+    if (scanned.row >= 0 && step->quantityFollows) {
+        if (!step->quantityAfterCode) {
             ui::showMessage(shell::secondEntryRefusal(entry));
         } else {
-            setQuantity(scanned.row, *step.quantityAfterCode);
+            documents::setLineQuantity(*MemTableEh1, scanned.row, quantityField, *step->quantityAfterCode);
             barcodeEntry_.reset();
         }
     }
-    barcodeEntry_.codeTouched(scanned.row, context_.ScanQtyMode);
-    if (context_.ScanQtyMode) {
-        RzButtonEdit2->setText(QStringLiteral("1"));
-        RzButtonEdit2->selectAll();
-    }
-    return true;
+    documents::codeLookedUp(RzButtonEdit2, barcodeEntry_, scanned.row, context_.ScanQtyMode);
 }
 
 void TSales_Dan::N18Click() {

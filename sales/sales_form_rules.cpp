@@ -1,7 +1,5 @@
 #include "sales/sales_form_rules.h"
-#include "platform/db/query.h"
 #include "platform/text/money.h"
-#include "platform/text/number_format.h"
 
 namespace sales {
 
@@ -24,8 +22,8 @@ QString referenceProfitMessage(const ui::MemTable& lines, double total) {
     for (int r = 0; r < lines.recordCount(); ++r)
         cost += lines.value(r, QStringLiteral("jinjia")).toDouble() * lines.value(r, QStringLiteral("shuliang")).toDouble();
     cost = money::currency(cost);
-    return QStringLiteral("参考最新进价总额为：") + db::Field(cost).asString() + QStringLiteral("，参考利润为：") +
-           text::formatFloat(QStringLiteral("0.00"), total - cost);
+    return QStringLiteral("参考最新进价总额为：") + money::formatCurrency(cost) + QStringLiteral("，参考利润为：") +
+           money::formatTwoDecimals(total - cost);
 }
 
 }  // namespace sales

@@ -4,6 +4,7 @@
 #include "platform/db/short_sorts.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
@@ -51,8 +52,8 @@ TSaleHuizong::TSaleHuizong(shell::AppContext& context, QWidget* parent)
     RzButtonEdit1Button = named(new QToolButton(this), "RzButtonEdit1Button");
     RzButtonEdit1Button->setText(QStringLiteral("…"));
     RzButtonEdit1Button->setToolTip(QStringLiteral("选择"));
-    RzDateTimeEdit1 = shell::reportDateBox(this, "RzDateTimeEdit1");
-    RzDateTimeEdit2 = shell::reportDateBox(this, "RzDateTimeEdit2");
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1");
+    RzDateTimeEdit2 = ui::dateBox(this, "RzDateTimeEdit2");
     FlatButton89 = named(new QPushButton(QStringLiteral(" 开 始 统 计"), this), "FlatButton89");
 
     auto* grid = shell::captionedRows(this, {{"查询方式：", FlatComboBox10},

@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/db/values.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/app_context.h"
@@ -22,14 +23,6 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     return b;
 }
 
-QDateEdit* dateBox(const QDate& date, const char* name, QWidget* parent) {
-    auto* box = new QDateEdit(date, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setCalendarPopup(true);
-    return box;
-}
-
 }  // namespace
 
 TLogForm::TLogForm(shell::AppContext& context, QWidget* parent)
@@ -39,8 +32,8 @@ TLogForm::TLogForm(shell::AppContext& context, QWidget* parent)
     // Set once, when the window is made: showing it again keeps what the
     // operator chose.
     const QDate today = os::now().date();
-    DateTimePicker3 = dateBox(today.addDays(-31), "DateTimePicker3", this);
-    DateTimePicker4 = dateBox(today.addDays(1), "DateTimePicker4", this);
+    DateTimePicker3 = ui::dateBox(this, "DateTimePicker3", today.addDays(-31));
+    DateTimePicker4 = ui::dateBox(this, "DateTimePicker4", today.addDays(1));
     SpeedButton2 = button(QStringLiteral("查询"), "SpeedButton2", this);
     FlatComboBox2 = new QComboBox(this);
     FlatComboBox2->setObjectName(QStringLiteral("FlatComboBox2"));

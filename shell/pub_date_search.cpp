@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/app_context.h"
@@ -22,14 +23,6 @@ QLabel* label(const QString& text, const char* name, QWidget* parent) {
     return l;
 }
 
-QDateEdit* dateBox(const char* name, QWidget* parent) {
-    auto* box = new QDateEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setCalendarPopup(true);
-    return box;
-}
-
 }  // namespace
 
 TPubDateSearch::TPubDateSearch(shell::AppContext& context, QWidget* parent)
@@ -40,9 +33,9 @@ TPubDateSearch::TPubDateSearch(shell::AppContext& context, QWidget* parent)
     TitleText->setAlignment(Qt::AlignCenter);
     TitleText->setGeometry(0, 0, kWidth, 20);
     Label1 = label(QStringLiteral("开始时间："), "Label1", this);
-    RzDateTimeEdit1 = dateBox("RzDateTimeEdit1", this);
+    RzDateTimeEdit1 = ui::dateBox(this, "RzDateTimeEdit1");
     Label2 = label(QStringLiteral("结束时间："), "Label2", this);
-    RzDateTimeEdit2 = dateBox("RzDateTimeEdit2", this);
+    RzDateTimeEdit2 = ui::dateBox(this, "RzDateTimeEdit2");
     FilterTicket = label(QString(), "FilterTicket", this);
     FlatComboBox10 = new QComboBox(this);
     FlatComboBox10->setObjectName(QStringLiteral("FlatComboBox10"));

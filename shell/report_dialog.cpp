@@ -3,7 +3,6 @@
 #include "platform/ui/named_controls.h"
 #include "shell/show_sql_table.h"
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -28,13 +27,6 @@ void fillWarehouseChoice(QComboBox* box, const QStringList& warehouses) {
 std::optional<QString> chosenWarehouse(const QComboBox* box) {
     if (box->currentText() == kAllWarehouses) return std::nullopt;
     return box->currentText();
-}
-
-QDateEdit* reportDateBox(QWidget* parent, const char* name) {
-    auto* box = ui::named(new QDateEdit(parent), name);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    box->setCalendarPopup(true);
-    return box;
 }
 
 QGridLayout* captionedRows(QWidget* parent, std::initializer_list<std::pair<const char*, QWidget*>> rows) {

@@ -7,7 +7,6 @@
 #include <utility>
 
 class QComboBox;
-class QDateEdit;
 class QGridLayout;
 class QWidget;
 
@@ -24,9 +23,6 @@ bool showReport(const QString& title, const ReportStatement& statement);
 // chosen; the chosen warehouse, none for kAllWarehouses.
 void fillWarehouseChoice(QComboBox* box, const QStringList& warehouses);
 std::optional<QString> chosenWarehouse(const QComboBox* box);
-
-// A report dialog's date box, showing dates as the shop writes them.
-QDateEdit* reportDateBox(QWidget* parent, const char* name);
 
 // A report dialog's boxes, each under the one before with its caption left
 // of it.

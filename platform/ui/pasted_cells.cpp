@@ -1,4 +1,5 @@
 #include "platform/ui/pasted_cells.h"
+#include "platform/ui/mem_table.h"
 #include "platform/ui/text_limit.h"
 #include <QAction>
 #include <QChildEvent>
@@ -123,6 +124,30 @@ void pasteRowsOnCtrlV(QAbstractItemView* grid, QAction* paste) {
     paste->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     grid->addAction(paste);
     new RowsOnCtrlV(grid, paste);
+}
+
+void pasteRowsAtCurrentCell(const QTableView& grid, MemTable& table, const QStringList& layout,
+                            const std::vector<QStringList>& rows) {
+    if (rows.empty()) return;
+    const QModelIndex current = grid.currentIndex();
+    const int firstField =
+        current.isValid() ? std::max(0, int(layout.indexOf(table.fields()[size_t(current.column())].name))) : 0;
+    int row = current.isValid() ? current.row() : table.recordCount();
+    table.disableControls();
+    for (const QStringList& cells : rows) {
+        if (row < table.recordCount()) {
+            table.moveTo(row);
+            table.edit();
+        } else {
+            table.last();
+            table.append();
+        }
+        for (int i = 0; i < cells.size() && firstField + i < layout.size(); ++i)
+            table.setValue(layout[firstField + i], cells[i]);
+        table.post();
+        ++row;
+    }
+    table.enableControls();
 }
 
 QString clipToGbkBytes(const QString& text, int bytes) {

@@ -9,6 +9,8 @@ class QTableView;
 
 namespace ui {
 
+class MemTable;
+
 // The cells of spreadsheet rows as the clipboard holds them: rows end in
 // CR LF (or LF), cells are separated by tabs, and a cell holding a line
 // break, a tab or a quote comes in double quotes with its quotes doubled.
@@ -34,6 +36,16 @@ void copySelectedCells(const QTableView& grid);
 // typed. The paste runs once the key event is over, so it may close the
 // editor and ask questions.
 void pasteRowsOnCtrlV(QAbstractItemView* grid, QAction* paste);
+
+// Pastes spreadsheet `rows` into the line table `table` that `grid` shows,
+// as a grid's own paste does: from the current cell on (the table's end
+// when there is none), each row over the next line or appended past the
+// last, its cells into the fields of `layout` from the current column's
+// field on (the first when that column is not in the layout); cells beyond
+// the layout are dropped. Each line is posted, so the table's rules run on
+// it as on a typed one.
+void pasteRowsAtCurrentCell(const QTableView& grid, MemTable& table, const QStringList& layout,
+                            const std::vector<QStringList>& rows);
 
 // `text` cut to at most `bytes` bytes of its GBK form, whole characters only.
 QString clipToGbkBytes(const QString& text, int bytes);

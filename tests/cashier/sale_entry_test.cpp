@@ -34,8 +34,8 @@ protected:
         return entry->enter(text, settings, pf.connectionString(), found);
     }
 
-    void scales(int codeDigits, sales::ScaleMode mode) {
-        settings.rules.scale = sales::ScaleBarcodeFormat{QStringLiteral("20"), codeDigits, mode};
+    void scales(int codeDigits, documents::ScaleMode mode) {
+        settings.rules.scale = documents::ScaleBarcodeFormat{QStringLiteral("20"), codeDigits, mode};
     }
 
     // "code×quantity@price" of every line.
@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(SaleEntryTest, AnAmountLabelChargesItsAmountOnANewLine) {
-    scales(3, sales::ScaleMode::Amount);
+    scales(3, documents::ScaleMode::Amount);
     QStringList display;
     QObject::connect(sale.get(), &cashier::SaleList::newLinePriced, [&](double v) { display << QString::number(v); });
     // 12.34 is far below the minimum discount of a special-price product
@@ -71,7 +71,7 @@ TEST_F(SaleEntryTest, AnAmountLabelChargesItsAmountOnANewLine) {
 }
 
 TEST_F(SaleEntryTest, AWeightLabelSetsTheQuantityAtTheProductsPrice) {
-    scales(3, sales::ScaleMode::Weight);
+    scales(3, documents::ScaleMode::Weight);
     settings.rules.secondEntryIsQuantity = true;
     const cashier::EntryOutcome out = enter(QStringLiteral("20456012347"));
     EXPECT_EQ(out.kind, Kind::Added);
@@ -80,12 +80,12 @@ TEST_F(SaleEntryTest, AWeightLabelSetsTheQuantityAtTheProductsPrice) {
 }
 
 TEST_F(SaleEntryTest, ALabelThatFindsNoSingleLineIsDropped) {
-    scales(3, sales::ScaleMode::Weight);
+    scales(3, documents::ScaleMode::Weight);
     enter(QStringLiteral("690001"));
     // No product 999; with five code digits the same label is no label and
     // is looked up whole, finding nothing.
     EXPECT_EQ(enter(QStringLiteral("20999012347")).kind, Kind::Choose);
-    scales(5, sales::ScaleMode::Weight);
+    scales(5, documents::ScaleMode::Weight);
     EXPECT_EQ(enter(QStringLiteral("20456012347")).kind, Kind::Choose);
     EXPECT_EQ(lines(), (QStringList{"P1x1@18"}));
 }

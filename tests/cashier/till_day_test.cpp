@@ -67,7 +67,7 @@ protected:
             ASSERT_EQ(entry.enter(u(code), entrySettings, conn, found).kind, cashier::EntryOutcome::Kind::Added) << code;
         }
     }
-    void scale(sales::ScaleMode mode) { entrySettings.rules.scale = sales::ScaleBarcodeFormat{u("21"), 3, mode}; }
+    void scale(documents::ScaleMode mode) { entrySettings.rules.scale = documents::ScaleBarcodeFormat{u("21"), 3, mode}; }
     void choose(const char* code, const char* givenPassword = "") {
         db::Query q(conn);
         q.setSql(u("select * from 客户表 where 客户编号=:c"));
@@ -156,15 +156,15 @@ TEST_F(TillDay, TheBooksComeToWhatTheTillChargedAndPrinted) {
     choose("C1");
     day.push_back(checkout(30));
     // The scale's labels: an amount of 12.34, then a weight of 1.234 斤.
-    scale(sales::ScaleMode::Amount);
+    scale(documents::ScaleMode::Amount);
     scan("21104012347");
     day.push_back(checkout(20));
-    scale(sales::ScaleMode::Weight);
+    scale(documents::ScaleMode::Weight);
     scan("21104012347");
     day.push_back(checkout(10));
     // A sale held with a label of 7.55, another sale meanwhile with a
     // discount amount typed, then the held one taken back.
-    scale(sales::ScaleMode::Amount);
+    scale(documents::ScaleMode::Amount);
     scan("690001", 2);
     scan("21104007557");
     const QString heldNumber = number;

@@ -81,6 +81,29 @@ TEST_F(TransferTest, AScanRefusedForTheSameWarehouseLeavesTheBoxEmpty) {
     EXPECT_TRUE(add->MemTableEh1->isEmpty());
 }
 
+// With the second-entry option the entry after a scan is that line's 移动数量;
+// a refused one is said and the next entry is still the quantity. A long
+// quantity is not cut as an 8-character barcode is.
+TEST_F(TransferTest, SecondEntryIsTheQuantityOfTheScannedLine) {
+    form1.ScanQtyMode = true;
+    form1.Barcode8 = true;
+    const auto moved = [this](int row) {
+        return add->MemTableEh1->value(row, QStringLiteral("moveshuliang")).toDouble();
+    };
+    scan(QStringLiteral("690001"));
+    EXPECT_EQ(add->RzButtonEdit2->text(), QStringLiteral("1"));
+    scan(QStringLiteral("x"));
+    EXPECT_EQ(script.lastText(), QStringLiteral("第二次输入的数量必须为数字。"));
+    EXPECT_EQ(add->RzButtonEdit2->text(), QStringLiteral("x"));
+    scan(QStringLiteral("6"));
+    scan(QStringLiteral("690004"));
+    scan(QStringLiteral("123456789"));
+    ASSERT_EQ(add->MemTableEh1->recordCount(), 2);
+    EXPECT_EQ(moved(0), 6);
+    EXPECT_EQ(moved(1), 123456789);
+    EXPECT_EQ(add->RzButtonEdit2->text(), QString());
+}
+
 TEST_F(TransferTest, SaveWarnsAsksAndRefuses) {
     // Moving more than the stock warns, then asks with the total.
     scan(QStringLiteral("690001"));

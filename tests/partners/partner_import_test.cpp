@@ -1,7 +1,10 @@
 #include "partners/partner_import_form.h"
 #include "tests/partners/member_fixture.h"
+#include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -65,6 +68,27 @@ TEST_F(PartnerImportTest, PastedRowsAreCheckedWholeThenStoredWithTheirDefaults) 
     EXPECT_EQ(rows("select count(*) from 客户表 where 客户编号='C001'"), QStringList(u("1")));
     // The refused rows stay for correction.
     EXPECT_EQ(gridCodes(), QStringList({u("C001 "), u(" ")}));
+}
+
+// Ctrl+V in an open cell editor runs 粘贴数据: the rows go over the lines
+// from the current cell on, the last one appended, never into that cell.
+TEST_F(PartnerImportTest, CtrlVPastesRowsFromTheCurrentCell) {
+    import->paste(u("A1\t甲\r\nA2\t乙\r\n"));
+    import->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(import));
+    const QModelIndex name = import->MemTableEh1.index(1, import->MemTableEh1.fieldIndex(u("name")));
+    import->DBGrideh1->setCurrentIndex(name);
+    import->DBGrideh1->edit(name);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != import->DBGrideh1 && import->DBGrideh1->isAncestorOf(editor));
+    QGuiApplication::clipboard()->setText(u("丙\t会员\r\n丁\r\n"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QStringList names;
+    for (int r = 0; r < import->MemTableEh1.recordCount(); ++r)
+        names << import->MemTableEh1.value(r, u("name")).toString() + u'/' +
+                     import->MemTableEh1.value(r, u("kehutype")).toString();
+    EXPECT_EQ(names, (QStringList{u("甲/"), u("丙/会员"), u("丁/")}));
 }
 
 TEST_F(PartnerImportTest, NumberedRangesAndNewRowsGetCodesAndDuplicatesAreRefused) {

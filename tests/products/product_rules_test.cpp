@@ -1,5 +1,6 @@
 #include "products/product_rules.h"
 #include "platform/os/program_folder.h"
+#include "platform/text/number_format.h"
 #include "tests/fixtures/program_folder.h"
 #include <QFile>
 #include <gtest/gtest.h>
@@ -18,14 +19,14 @@ TEST(ProductRules, CodesThatWouldLeaveThePictureFolderAreRefused) {
 }
 
 TEST(ProductRules, NumbersAreReadWhole) {
-    EXPECT_EQ(parseNumber(" 12.5 "), 12.5);
-    EXPECT_EQ(parseNumber("-3"), -3.0);
-    EXPECT_EQ(parseNumber("1e12"), 1e12);
+    EXPECT_EQ(text::parseNumber(" 12.5 "), 12.5);
+    EXPECT_EQ(text::parseNumber("-3"), -3.0);
+    EXPECT_EQ(text::parseNumber("1e12"), 1e12);
     // Infinity and NaN would be stored (or turn into NULL) and poison every
     // sum built on them; magnitudes past any shop's figures are refused too.
     for (const char* bad : {"", "12a", "1,5", "abc", " ", "inf", "-inf", "nan", "NaN", "infinity",
                             "1e308", "-1e13", "1e400"})
-        EXPECT_FALSE(parseNumber(QString::fromUtf8(bad))) << bad;
+        EXPECT_FALSE(text::parseNumber(QString::fromUtf8(bad))) << bad;
 }
 
 TEST(ProductRules, OneCodeRuleWithItsMessages) {

@@ -34,7 +34,7 @@ TEST_F(PurchaseCommandsTest, TheSecondScanIsTheQuantityOfTheLineTheScanTouched) 
     EXPECT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->FlatComboBox4->currentText(), "P");
     EXPECT_EQ(dan->RzButtonEdit2->text(), "");
-    EXPECT_EQ(dan->quantityRow, -1);
+    EXPECT_FALSE(dan->barcodeEntry.awaitingQuantity());
     EXPECT_EQ(dan->MemTableEh1->recordCount(), 3);
 }
 

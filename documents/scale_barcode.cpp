@@ -1,7 +1,7 @@
-#include "sales/scale_barcode.h"
+#include "documents/scale_barcode.h"
 #include <algorithm>
 
-namespace sales {
+namespace documents {
 
 namespace {
 
@@ -31,4 +31,4 @@ std::optional<ScaleBarcode> parseScaleBarcode(const QString& text, const ScaleBa
     return ScaleBarcode{code.toString(), value.toInt() / divisor};
 }
 
-}  // namespace sales
+}  // namespace documents

@@ -4,7 +4,7 @@
 
 // The label of a weighing scale: a barcode of digits that carries a product
 // code and either the amount to charge or the weight sold.
-namespace sales {
+namespace documents {
 
 enum class ScaleMode {
     Amount,  // "金额": five digits ddd.dd, the line's price for one unit
@@ -36,4 +36,4 @@ struct ScaleBarcode {
 // digits.
 std::optional<ScaleBarcode> parseScaleBarcode(const QString& text, const ScaleBarcodeFormat& format);
 
-}  // namespace sales
+}  // namespace documents

@@ -1,8 +1,9 @@
-#include "sales/barcode_entry.h"
+#include "documents/barcode_entry.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/mem_table.h"
 #include "shell/text_helpers.h"
 
-namespace sales {
+namespace documents {
 
 namespace {
 
@@ -25,7 +26,7 @@ BarcodeStep BarcodeEntry::read(const QString& entry, const BarcodeEntryRules& ru
     }
     if (rules.cutTo8 && code.size() > kCutLength) {
         code = code.left(kCutLength);
-        typed = code;
+        if (rules.cutQuantity) typed = code;
     }
     if (rules.quantityAfterComma) {
         if (const qsizetype comma = code.indexOf(kComma); comma >= 0) {
@@ -63,4 +64,12 @@ void BarcodeEntry::reset() {
     quantityRow_ = -1;
 }
 
-}  // namespace sales
+void setLineQuantity(ui::MemTable& lines, int row, const QString& field, double quantity) {
+    if (row < 0 || row >= lines.recordCount()) return;
+    lines.moveTo(row);
+    lines.edit();
+    lines.setValue(field, quantity);
+    lines.post();
+}
+
+}  // namespace documents

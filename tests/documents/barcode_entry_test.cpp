@@ -1,12 +1,12 @@
-#include "sales/barcode_entry.h"
-#include "sales/scale_barcode.h"
+#include "documents/barcode_entry.h"
+#include "documents/scale_barcode.h"
 #include <gtest/gtest.h>
 
-using sales::BarcodeEntry;
-using sales::BarcodeEntryRules;
-using sales::BarcodeStep;
-using sales::ScaleBarcodeFormat;
-using sales::ScaleMode;
+using documents::BarcodeEntry;
+using documents::BarcodeEntryRules;
+using documents::BarcodeStep;
+using documents::ScaleBarcodeFormat;
+using documents::ScaleMode;
 using Kind = BarcodeStep::Kind;
 
 TEST(ScaleBarcode, ReadsTheProductCodeAndTheAmountOrWeightOfAShopsLabels) {
@@ -37,7 +37,7 @@ TEST(ScaleBarcode, ReadsTheProductCodeAndTheAmountOrWeightOfAShopsLabels) {
         {"", "20", 3, A, nullptr, 0},
     };
     for (const Case& c : cases) {
-        const auto label = sales::parseScaleBarcode(QString::fromUtf8(c.text),
+        const auto label = documents::parseScaleBarcode(QString::fromUtf8(c.text),
                                                     ScaleBarcodeFormat{QString::fromUtf8(c.prefix), c.codeDigits, c.mode});
         SCOPED_TRACE(c.text);
         if (!c.code) {
@@ -48,9 +48,9 @@ TEST(ScaleBarcode, ReadsTheProductCodeAndTheAmountOrWeightOfAShopsLabels) {
         EXPECT_EQ(label->productCode, QString::fromUtf8(c.code));
         EXPECT_DOUBLE_EQ(label->value, c.value);
     }
-    EXPECT_EQ(sales::scaleModeOf(QStringLiteral("金额")), ScaleMode::Amount);
-    EXPECT_EQ(sales::scaleModeOf(QStringLiteral("重量")), ScaleMode::Weight);
-    EXPECT_EQ(sales::scaleModeOf(QStringLiteral("件数")), std::nullopt);
+    EXPECT_EQ(documents::scaleModeOf(QStringLiteral("金额")), ScaleMode::Amount);
+    EXPECT_EQ(documents::scaleModeOf(QStringLiteral("重量")), ScaleMode::Weight);
+    EXPECT_EQ(documents::scaleModeOf(QStringLiteral("件数")), std::nullopt);
 }
 
 TEST(BarcodeEntry, AnEntryIsACodeUntilACodeTouchedALineWithTheSecondEntryOn) {
@@ -136,4 +136,7 @@ TEST(BarcodeEntry, ScaleLabelsAreReadBeforeTheCut) {
     EXPECT_FALSE(step.scale);
     entry.codeTouched(0, true);
     EXPECT_EQ(entry.read(QStringLiteral("123456789"), rules).quantity, 12345678) << "a long number is cut too";
+    rules.cutQuantity = false;
+    entry.codeTouched(0, true);
+    EXPECT_EQ(entry.read(QStringLiteral("123456789"), rules).quantity, 123456789) << "unless quantities stay whole";
 }

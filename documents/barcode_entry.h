@@ -1,17 +1,23 @@
 #pragma once
-#include "sales/scale_barcode.h"
+#include "documents/scale_barcode.h"
 #include <QString>
 #include <optional>
 
-// The barcode box of a document that sells: each entry is a code to look
-// up, or, right after a code with the second-entry option on, the quantity
-// of the line that code touched. No window: the document reads the box,
-// does what the step says and shows the message.
-namespace sales {
+namespace ui {
+class MemTable;
+}
+
+// The barcode box of a document (sales, purchase, transfer, stocktake and
+// the till's sale): each entry is a code to look up, or, right after a
+// code with the second-entry option on, the quantity of the line that code
+// touched. No window: the document reads the box, does what the step says
+// and shows the message.
+namespace documents {
 
 // The shop's options for the box, as they stand at each entry.
 struct BarcodeEntryRules {
     bool cutTo8 = false;                 // Barcode8: a code keeps its first 8 characters
+    bool cutQuantity = true;             // with cutTo8, an awaited quantity is cut as a code is
     bool secondEntryIsQuantity = false;  // ScanQtyMode
     bool quantityAfterComma = false;     // "code，quantity" in one entry
     std::optional<ScaleBarcodeFormat> scale;  // labels of the shop's scales, read before the cut
@@ -52,4 +58,8 @@ private:
     int quantityRow_ = -1;
 };
 
-}  // namespace sales
+// A Quantity step: line `row` of `lines` gets `quantity` in `field`
+// through the table's rules. A line deleted meanwhile is left alone.
+void setLineQuantity(ui::MemTable& lines, int row, const QString& field, double quantity);
+
+}  // namespace documents
