@@ -86,6 +86,8 @@ TEST_F(RealDisplayBackOfficeInput, CtrlVPastesRowsIntoTheOpeningAssetGrid) {
         });
         onGui([] { QGuiApplication::clipboard()->setText(QStringLiteral("P1\t电脑\r\nP2\t打印机\r\n")); });
         key(QStringLiteral("ctrl+v"));
+        // Each paste first backs the database up; on a server that is a dump.
+        waitWhileBusy();
         require(QStringLiteral("two assets pasted"), [this] { return assets() == 2; });
         EXPECT_EQ(assets("资产名称 is null or 资产名称=''"), 0);
         EXPECT_EQ(onGui([opening] { return opening->Rows->rowCount(); }), 2);
@@ -106,6 +108,7 @@ TEST_F(RealDisplayBackOfficeInput, CtrlVPastesRowsIntoTheOpeningAssetGrid) {
         type(QStringLiteral("old"));
         onGui([] { QGuiApplication::clipboard()->setText(QStringLiteral("P3\t扫描枪\r\n")); });
         key(QStringLiteral("ctrl+v"));
+        waitWhileBusy();
         require(QStringLiteral("the third asset pasted"), [this] { return assets() == 3; });
         EXPECT_EQ(assets("资产编号='P2' and 资产规格='old'"), 1);
         EXPECT_EQ(assets("资产编号='P3' and 资产名称='扫描枪'"), 1);
