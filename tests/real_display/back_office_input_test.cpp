@@ -95,10 +95,10 @@ TEST_F(RealDisplayBackOfficeInput, CtrlVPastesRowsIntoTheOpeningAssetGrid) {
         // In the open editor of P2's 资产规格: what was typed is kept, the
         // rows are pasted after the last.
         screen::click(onGui([opening] {
-            const QModelIndex spec =
+            const QModelIndex modelCell =
                 opening->Rows->index(1, int(finance::assetPasteLayout().indexOf(QStringLiteral("资产规格"))));
-            opening->DBGrideh1->scrollTo(spec);
-            return opening->DBGrideh1->viewport()->mapToGlobal(opening->DBGrideh1->visualRect(spec).center());
+            opening->DBGrideh1->scrollTo(modelCell);
+            return opening->DBGrideh1->viewport()->mapToGlobal(opening->DBGrideh1->visualRect(modelCell).center());
         }));
         key(QStringLiteral("F2"));
         require(QStringLiteral("the cell open"), [opening] {
