@@ -58,6 +58,13 @@ protected:
         xinput::scan(kPassword);
         QWidget* main = mainWindow();
         require(QStringLiteral("the main window active"), [main] { return QApplication::activeWindow() == main; });
+        // The start's tasks (the day's backup among them) run a moment after
+        // the main window shows; what the test opens comes after them.
+        require(QStringLiteral("the start's tasks begun"), [this] { return !started->mainWindow->Timer1->isActive(); });
+        if (!waitWhileBusy()) {
+            ADD_FAILURE() << "the start's tasks never ended\n" << whatIsShown().toStdString();
+            throw Stop{};
+        }
     }
 
     QWidget* mainWindow() const {

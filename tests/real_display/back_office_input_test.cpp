@@ -86,6 +86,8 @@ TEST_F(RealDisplayBackOfficeInput, CtrlVPastesRowsIntoTheOpeningAssetGrid) {
         });
         onGui([] { QGuiApplication::clipboard()->setText(QStringLiteral("P1\t电脑\r\nP2\t打印机\r\n")); });
         key(QStringLiteral("ctrl+v"));
+        // Each paste first backs the database up; on a server that is a dump.
+        waitWhileBusy();
         require(QStringLiteral("two assets pasted"), [this] { return assets() == 2; });
         EXPECT_EQ(assets("资产名称 is null or 资产名称=''"), 0);
         EXPECT_EQ(onGui([opening] { return opening->Rows->rowCount(); }), 2);
@@ -93,10 +95,10 @@ TEST_F(RealDisplayBackOfficeInput, CtrlVPastesRowsIntoTheOpeningAssetGrid) {
         // In the open editor of P2's 资产规格: what was typed is kept, the
         // rows are pasted after the last.
         screen::click(onGui([opening] {
-            const QModelIndex spec =
+            const QModelIndex modelCell =
                 opening->Rows->index(1, int(finance::assetPasteLayout().indexOf(QStringLiteral("资产规格"))));
-            opening->DBGrideh1->scrollTo(spec);
-            return opening->DBGrideh1->viewport()->mapToGlobal(opening->DBGrideh1->visualRect(spec).center());
+            opening->DBGrideh1->scrollTo(modelCell);
+            return opening->DBGrideh1->viewport()->mapToGlobal(opening->DBGrideh1->visualRect(modelCell).center());
         }));
         key(QStringLiteral("F2"));
         require(QStringLiteral("the cell open"), [opening] {
@@ -106,6 +108,7 @@ TEST_F(RealDisplayBackOfficeInput, CtrlVPastesRowsIntoTheOpeningAssetGrid) {
         type(QStringLiteral("old"));
         onGui([] { QGuiApplication::clipboard()->setText(QStringLiteral("P3\t扫描枪\r\n")); });
         key(QStringLiteral("ctrl+v"));
+        waitWhileBusy();
         require(QStringLiteral("the third asset pasted"), [this] { return assets() == 3; });
         EXPECT_EQ(assets("资产编号='P2' and 资产规格='old'"), 1);
         EXPECT_EQ(assets("资产编号='P3' and 资产名称='扫描枪'"), 1);

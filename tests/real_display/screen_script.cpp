@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -86,6 +87,17 @@ bool waitUntil(const std::function<bool()>& holds, std::chrono::milliseconds bou
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+bool waitWhileBusy(std::chrono::milliseconds bound) {
+    return waitUntil(
+        [] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::none_of(windows.begin(), windows.end(), [](const QWidget* w) {
+                return w->objectName() == QLatin1String("BusyProgress");
+            });
+        },
+        bound);
 }
 
 void require(const QString& what, const std::function<bool()>& holds) {

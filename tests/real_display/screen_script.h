@@ -55,6 +55,11 @@ auto onGui(F f) -> decltype(f()) {
 bool waitUntil(const std::function<bool()>& holds, std::chrono::milliseconds bound = kWait);
 // As waitUntil, but the script stops when it does not come: `what` names it.
 void require(const QString& what, const std::function<bool()>& holds);
+// Waits until no work runs under a busy window (its window is made as the
+// work starts and shown only after a moment); false when some still does
+// after `bound`. On a server, a backup is a dump of the database, which a
+// loaded machine may take far longer than kWait over.
+bool waitWhileBusy(std::chrono::milliseconds bound = std::chrono::minutes(2));
 // Lets the program take every input the X server has for it, and what that
 // input started, before the script looks.
 void settle();
