@@ -4,6 +4,7 @@
 // batch price change over every product of the list.
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/ui/pasted_cells.h"
 #include "products/bulk_product_logic.h"
 #include "products/product_batch_logic.h"
 #include <QDateTime>
@@ -67,7 +68,7 @@ void PasteAndSave1000Rows(benchmark::State& state) {
         products::bulk::RowTable rows;
         rows.setFields(products::bulk::memFields());
         QObject::connect(&rows, &ui::MemTable::beforePost, [&] { products::bulk::settleRow(rows, rules); });
-        for (const QStringList& cells : products::bulk::clipboardRows(sheet)) {
+        for (const QStringList& cells : ui::pastedRows(sheet)) {
             rows.append();
             for (int c = 0; c < cells.size(); ++c) rows.setValue(layout[c], cells[c]);
             rows.post();

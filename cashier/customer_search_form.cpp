@@ -4,6 +4,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "products/picker_scan.h"
+#include "platform/ui/named_controls.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QShortcut>
@@ -14,11 +15,7 @@
 namespace cashier {
 namespace {
 
-template <class T>
-T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using ui::named;
 
 void showReadFailure(const db::DbError& e) {
     ui::showFailure(e.forPerson(QStringLiteral("客户资料未能读取。")), e.message());

@@ -7,6 +7,7 @@
 #include "platform/ui/form_registry.h"
 #include "products/stock_picker_logic.h"
 #include "shell/lookup_lists.h"
+#include "platform/ui/named_controls.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -31,11 +32,7 @@ const QStringList kHiddenColumns{"批次", "进货数量", "销售数量", "期�
 // The columns whose titles are the shop's display names, in PickerSetup's order.
 const QStringList kNamedColumns{"单价", "品名", "规格", "备注", "颜色", "尺码", "条码", "批次"};
 
-template <class T>
-T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using ui::named;
 
 }  // namespace
 

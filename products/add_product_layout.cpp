@@ -2,6 +2,7 @@
 #include "platform/ui/pick_list.h"
 #include "products/add_product_form.h"
 #include "platform/ui/grid_edit.h"
+#include "platform/ui/named_controls.h"
 #include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
@@ -12,11 +13,7 @@
 
 namespace {
 
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using ui::named;
 
 QComboBox* combo(const char* name, QWidget* parent) {
     auto* box = named(new QComboBox(parent), name);

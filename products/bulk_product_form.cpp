@@ -436,7 +436,7 @@ void TAdd_product3::pasteText(const QString& text) {
     // The row number is computed: a paste fills the columns that hold data.
     QStringList fields = visibleFieldsInOrder();
     fields.removeAll(products::bulk::kRowNumber);
-    ui::pasteRowsAtCurrentCell(*DBGrideh1, MemTableEh1, fields, products::bulk::clipboardRows(text));
+    ui::pasteRowsAtCurrentCell(*DBGrideh1, MemTableEh1, fields, ui::pastedRows(text));
 }
 
 void TAdd_product3::N1Click() { ui::findInGrid(DBGrideh1); }

@@ -166,16 +166,6 @@ bool RowTable::setHeaderData(int section, Qt::Orientation orientation, const QVa
     return true;
 }
 
-std::vector<QStringList> clipboardRows(const QString& text) {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (lines.endsWith(u'\n')) lines.chop(1);
-    std::vector<QStringList> rows;
-    if (lines.isEmpty()) return rows;
-    for (const QString& line : lines.split(u'\n')) rows.push_back(line.split(u'\t'));
-    return rows;
-}
-
 void settleRow(ui::MemTable& rows, const RowRules& rules) {
     for (const RowField& field : rowFields())
         if (field.bytes > 0) {

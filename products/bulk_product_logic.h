@@ -38,11 +38,6 @@ private:
     QHash<int, QString> titles_;
 };
 
-// Spreadsheet rows on the clipboard: lines end in CR LF (or LF alone),
-// cells are separated by tabs; the line break after the last row adds no
-// row.
-std::vector<QStringList> clipboardRows(const QString& text);
-
 // What settles a row the operator leaves or a paste posts.
 struct RowRules {
     QString warehouse;  // DefaultWarehouse

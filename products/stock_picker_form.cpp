@@ -9,6 +9,7 @@
 #include "shell/data_ini_save.h"
 #include "shell/grid_helpers.h"
 #include "shell/app_context.h"
+#include "platform/ui/named_controls.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -32,11 +33,7 @@ const QStringList kColumns{"商品类别", "商品编号", "品名",   "规格",
 const QStringList kHiddenColumns{"商品类别", "批次",     "进货数量", "销售数量",
                                  "期初数量", "调入数量", "调出数量", "盘点数量差"};
 
-template <class T>
-T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using ui::named;
 
 }  // namespace
 

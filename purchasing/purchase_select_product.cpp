@@ -8,6 +8,7 @@
 #include "purchasing/purchase_pick_logic.h"
 #include "shell/app_context.h"
 #include "shell/stock.h"
+#include "platform/ui/named_controls.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -29,11 +30,7 @@ const QStringList kProductColumns{"商品类别", "商品编号", "品名", "规
                                   "单价",     "会员价",   "批发价", "品牌", "备注", "助记码"};
 const QStringList kSkuColumns{"商品编号", "颜色", "尺码", "条码", "批次"};
 
-template <class T>
-T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using ui::named;
 
 void addCategories(QTreeWidget* tree, const std::vector<shell::CategoryNode>& categories) {
     for (const shell::CategoryNode& node : categories) {

@@ -14,6 +14,7 @@
 #include "shell/settings.h"
 #include "shell/settings_store.h"
 #include "shell/startup_tasks.h"
+#include "platform/ui/named_controls.h"
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -29,11 +30,7 @@ const QString kRememberedMask = QStringLiteral("********");
 const QString kDeliveredDatabase = QStringLiteral("data/data.mdb");
 const QString kDefaultTitle = QStringLiteral("Velmora商铺进销存系统");
 
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using ui::named;
 }  // namespace
 
 TLoginForm::TLoginForm(TForm1* mainWindow)

@@ -4,6 +4,7 @@
 #include "shell/main_window.h"
 #include "shell/main_window_logic.h"
 #include "shell/navigation.h"
+#include "platform/ui/named_controls.h"
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
@@ -36,11 +37,7 @@ private:
     std::function<void()> onClick_;
 };
 
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using ui::named;
 
 QLabel* titleBar(const QString& text, const char* name, QWidget* parent) {
     auto* label = named(new QLabel(text, parent), name);

@@ -6,17 +6,14 @@
 #include "shell/login_logic.h"
 #include "shell/oplog.h"
 #include "shell/staff_logic.h"
+#include "platform/ui/named_controls.h"
 #include <QHBoxLayout>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
 
-template <class W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using ui::named;
 
 }  // namespace
 

@@ -61,21 +61,6 @@ protected:
 
 }  // namespace
 
-TEST(BulkProductLogic, ClipboardRowsSplitLinesAndTabs) {
-    struct Case {
-        const char* text;
-        std::vector<QStringList> rows;
-    };
-    const Case cases[] = {
-        {"a\tb\r\nc\td\r\n", {{u("a"), u("b")}, {u("c"), u("d")}}},
-        {"a\tb\nc", {{u("a"), u("b")}, {u("c")}}},  // LF alone, no break after the last row
-        {"a\t\tc\r\n", {{u("a"), u(""), u("c")}}},  // an empty cell keeps its place
-        {"\r\n\r\n", {{u("")}, {u("")}}},  // two blank rows
-        {"", {}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(products::bulk::clipboardRows(u(c.text)), c.rows) << c.text;
-}
-
 TEST_F(BulkProductTest, PastedRowsCreateProductsAndTheirSkuRows) {
     TAdd_product3 form(form1);
     form.show();

@@ -23,6 +23,9 @@ TEST(PastedCells, SpreadsheetRowsSplitIntoCells) {
         {"甲\n乙", {{u("甲")}, {u("乙")}}},
         {"a\t\tc\r\n", {{u("a"), u(""), u("c")}}},
         {"\r\n", {{u("")}}},
+        {"\r\n\r\n", {{u("")}, {u("")}}},  // two blank rows
+        {"a\tb\r\nc\td\r\n", {{u("a"), u("b")}, {u("c"), u("d")}}},
+        {"a\tb\nc", {{u("a"), u("b")}, {u("c")}}},  // LF alone, no break after the last row
         {"\"two\r\nlines\"\tx\r\n", {{u("two\r\nlines"), u("x")}}},
         {"\"say \"\"hi\"\"\"\r\n", {{u("say \"hi\"")}}},
         {"5\"\r\n", {{u("5\"")}}},  // a quote inside a cell is plain text
