@@ -1,5 +1,4 @@
 #pragma once
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -7,22 +6,17 @@
 #include <span>
 #include <utility>
 
-class QComboBox;
-class QFrame;
-class QPushButton;
-class QToolButton;
-class QWidget;
 namespace db {
 class Query;
 }
 namespace ui {
-class DataGrid;
 class MemTable;
 }
 
 // What the saved sales and purchase documents share: walking the list they
 // were opened from, reading their stored lines, and the payment rows of
-// their partner ledger with the panel that lists them.
+// their partner ledger. Their windows' common layout is
+// documents/saved_document_layout.h.
 namespace documents {
 
 // Appends every row of the opened query `rows` to `lines`: each field of
@@ -47,28 +41,5 @@ enum class Ledger { Customer, Supplier };
 // when the row is gone. Throw db::DbError; then nothing is changed.
 bool changeLedgerPayment(const QString& connStr, Ledger ledger, qint64 id, double amount);
 bool deleteLedgerPayment(const QString& connStr, Ledger ledger, qint64 id);
-
-// The payment panel of a saved document, hidden: the buttons "添加付款",
-// "修改金额", "删除所选", "刷  新" and "关闭(&C)" over a grid of the payment
-// rows with the sum of their amounts.
-struct PaymentPanel {
-    QFrame* frame;
-    ui::DataGrid* grid;
-    QPushButton *add, *change, *remove, *refresh, *close;
-};
-PaymentPanel buildPaymentPanel(QWidget* parent);
-
-// How a saved document's window is arranged, top to bottom: the caption
-// (when there is one), the tool buttons with the print format box, the header
-// panel, the payment panel, the line grid, its footer line, and the row of
-// buttons at the right with `beside` (when there is one) at its left.
-struct SavedDocumentParts {
-    QString caption;
-    QList<QToolButton*> tools;
-    QComboBox* templates;
-    QWidget *header, *payments, *lines, *footer, *beside;
-    QList<QPushButton*> buttons;
-};
-void layOutSavedDocument(QWidget* window, const SavedDocumentParts& parts);
 
 }  // namespace documents

@@ -1,5 +1,5 @@
 #include "purchasing/purchase_look_form.h"
-#include "documents/saved_document.h"
+#include "documents/saved_document_layout.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/text/money.h"

@@ -1,5 +1,5 @@
 #include "platform/text/number_format.h"
-#include "documents/saved_document.h"
+#include "documents/saved_document_layout.h"
 #include "platform/text/money.h"
 #include "platform/ui/amount_box.h"
 #include "platform/ui/dialogs.h"
