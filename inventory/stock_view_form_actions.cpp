@@ -9,6 +9,7 @@
 #include "products/purchase_lines_entry.h"
 #include "shell/app_context.h"
 #include "shell/balloon.h"
+#include <QHeaderView>
 #include "shell/grid_helpers.h"
 #include "shell/sql_helpers.h"
 #include "shell/stock.h"
@@ -76,8 +77,8 @@ void TKuCunForm::connectHandlers() {
     connect(HintTimer, &QTimer::timeout, this, [this] {
         hintShown_ = true;
         if (context_.NoHoverHelp || ADOQuery1.isOpen() || !isVisible()) return;
-        shell::showBalloon(this, QStringLiteral("提示：点击这里可隐藏或显示其他列。\n这个功能在很多地方都会用到"),
-                           QPoint(201, 120));
+        shell::showBalloon(DBGrideh1->horizontalHeader(),
+                           QStringLiteral("提示：点击这里可隐藏或显示其他列。\n这个功能在很多地方都会用到"));
     });
 }
 

@@ -82,7 +82,7 @@ void SettlementForm::connectHandlers() {
     connect(resumTimer_, &QTimer::timeout, this, &SettlementForm::Timer1Timer);
     connect(balloonTimer_, &QTimer::timeout, this, [this] {
         if (Label12->text().trimmed().isEmpty() && !context_.NoHoverHelp)
-            shell::showBalloon(this, texts_.balloon, QPoint(173, 95));
+            shell::showBalloon(Label12, texts_.balloon);
     });
     connect(FlatButton1, &QPushButton::clicked, this, &SettlementForm::FlatButton1Click);
     connect(AllocateButton, &QPushButton::clicked, this, &SettlementForm::allocateClick);

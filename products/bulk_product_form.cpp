@@ -236,8 +236,8 @@ void TAdd_product3::FormActivate() { shell::closeBalloon(); }
 void TAdd_product3::Timer2Timer() {
     Timer2->stop();
     if (MemTableEh1.isEmpty())
-        shell::showBalloon(this, QStringLiteral("提示：点击这里可隐藏或显示其他列。\n这个功能在很多地方都会用到"),
-                           QPoint(-8, 90));
+        shell::showBalloon(DBGrideh1->horizontalHeader(),
+                           QStringLiteral("提示：点击这里可隐藏或显示其他列。\n这个功能在很多地方都会用到"));
 }
 
 void TAdd_product3::FormClose() {

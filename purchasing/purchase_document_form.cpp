@@ -338,7 +338,6 @@ void TJinHuoDan::changeEvent(QEvent* event) {
 void TJinHuoDan::Timer2Timer() {
     Timer2->stop();
     if (context_.NoHoverHelp || !FlatComboBox1->text().trimmed().isEmpty()) return;
-    shell::showBalloon(this,
-                       QStringLiteral("提示：点击这里可选择一个供货商。\n还可在这里输入部分供应商名称\n或手机号后按回车键自动查询。"),
-                       QPoint(190, 130));
+    shell::showBalloon(FlatComboBox1,
+                       QStringLiteral("提示：点击这里可选择一个供货商。\n还可在这里输入部分供应商名称\n或手机号后按回车键自动查询。"));
 }

@@ -242,7 +242,7 @@ void TJinHuoDan::chooseSupplierRow(int record) {
         ui::showFailure(QStringLiteral("读取供应商余额失败。"), e.message());
     }
     FlatButton2Click();
-    if (!context_.NoHoverHelp) shell::showScanHint(this);
+    if (!context_.NoHoverHelp) shell::showScanHint(RzButtonEdit2);
 }
 
 void TJinHuoDan::ToolButton8Click() {

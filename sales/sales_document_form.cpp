@@ -359,8 +359,8 @@ void TSales_Dan::changeEvent(QEvent* event) {
 void TSales_Dan::Timer2Timer() {
     Timer2->stop();
     if (context_.NoHoverHelp || !RzButtonEdit1->text().trimmed().isEmpty()) return;
-    shell::showBalloon(this, QStringLiteral("提示：点击这里可选择一个客户。\n还可在这里输入客户姓名\n或手机号后按回车键自动查询。"),
-                       QPoint(190, 130));
+    shell::showBalloon(RzButtonEdit1,
+                       QStringLiteral("提示：点击这里可选择一个客户。\n还可在这里输入客户姓名\n或手机号后按回车键自动查询。"));
 }
 
 // F2 … F5 anywhere on the form run the four price buttons.

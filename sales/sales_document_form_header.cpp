@@ -279,7 +279,7 @@ void TSales_Dan::chooseCustomerRow(int record) {
     }
     FlatButton2Click();
     RzButtonEdit2->setFocus();
-    if (!context_.NoHoverHelp) shell::showScanHint(this);
+    if (!context_.NoHoverHelp) shell::showScanHint(RzButtonEdit2);
 }
 
 void TSales_Dan::takeNewCustomer(const partners::NewCustomer& customer) {

@@ -16,17 +16,25 @@ QPointer<Balloon>& theBalloon() {
     return balloon;
 }
 
+// How far into the box the pointer's tip reaches from the box's left edge.
+constexpr int kTipInset = 20;
+
 template <class Balloon>
-void showIn(QWidget* owner, const QString& text, QPoint offset) {
+void showIn(QWidget* target, const QString& text) {
     QPointer<Balloon>& balloon = theBalloon<Balloon>();
-    QWidget* window = owner->window();
+    QWidget* window = target->window();
     // It belongs to the window it points into, which keeps it on top of it
     // and takes it along when that window goes.
     if (!balloon) balloon = new Balloon(window);
     else if (balloon->parentWidget() != window) balloon->setParent(window, kFlags);
-    balloon->show();
     balloon->Label1->setText(text);
-    balloon->move(window->frameGeometry().topLeft() + offset);
+    // The tip touches the box's edge on the balloon's side of it: the
+    // bottom edge for a balloon below the box, the top edge for one above.
+    const bool below = balloon->Formshape1.position == ui::BalloonPosition::TopLeft;
+    const QPoint tipInBox(qMin(kTipInset, target->width() / 2), below ? target->height() : 0);
+    const QPoint tipInBalloon(balloon->Formshape1.ellips, below ? 0 : balloon->height());
+    balloon->move(target->mapToGlobal(tipInBox) - tipInBalloon);
+    balloon->show();
     balloon->raise();
 }
 
@@ -105,18 +113,15 @@ namespace shell {
 TBalloon* Balloon() { return theBalloon<TBalloon>(); }
 TBalloonDown* BalloonDown() { return theBalloon<TBalloonDown>(); }
 
-void showBalloon(QWidget* owner, const QString& text, QPoint offset) { showIn<TBalloon>(owner, text, offset); }
-void showBalloonDown(QWidget* owner, const QString& text, QPoint offset) {
-    showIn<TBalloonDown>(owner, text, offset);
-}
+void showBalloon(QWidget* target, const QString& text) { showIn<TBalloon>(target, text); }
+void showBalloonDown(QWidget* target, const QString& text) { showIn<TBalloonDown>(target, text); }
 
 void closeBalloon() { closeIt<TBalloon>(); }
 void closeBalloonDown() { closeIt<TBalloonDown>(); }
 
-void showScanHint(QWidget* owner) {
-    showBalloonDown(owner,
-                    QStringLiteral("提示：在这里扫描条码,或输入品名\n,或商品编号,助记码后按回车键\n就会自动调出商品资料。"),
-                    QPoint(173, 368));
+void showScanHint(QWidget* barcodeBox) {
+    showBalloonDown(barcodeBox,
+                    QStringLiteral("提示：在这里扫描条码,或输入品名\n,或商品编号,助记码后按回车键\n就会自动调出商品资料。"));
 }
 
 }  // namespace shell

@@ -50,15 +50,17 @@ namespace shell {
 // Each balloon while a form has shown it; nullptr before.
 TBalloon* Balloon();
 TBalloonDown* BalloonDown();
-// Shows the balloon with `text` (lines separated by '\n') at the owner
-// window's top-left corner moved by `offset`, on top of the owner.
-void showBalloon(QWidget* owner, const QString& text, QPoint offset);
-void showBalloonDown(QWidget* owner, const QString& text, QPoint offset);
+// Shows the balloon with `text` (lines separated by '\n') on top of the
+// window of `target`, its pointer's tip on the box `target`: TBalloon from
+// below the box, TBalloonDown from above it. The box is found where the
+// window lays it out, whatever the window's size.
+void showBalloon(QWidget* target, const QString& text);
+void showBalloonDown(QWidget* target, const QString& text);
 void closeBalloon();
 void closeBalloonDown();
 
 // Once a document's partner is chosen, the down balloon points at the
 // barcode box of the sales and purchase document windows.
-void showScanHint(QWidget* owner);
+void showScanHint(QWidget* barcodeBox);
 
 }  // namespace shell

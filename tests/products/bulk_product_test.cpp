@@ -6,6 +6,7 @@
 #include "shell/balloon.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
+#include "tests/fixtures/balloon_tip.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QHeaderView>
@@ -231,7 +232,7 @@ TEST_F(BulkProductTest, AnEmptyGridShowsTheHintBalloonOnce) {
     ASSERT_NE(balloon, nullptr);
     EXPECT_TRUE(balloon->isVisible());
     EXPECT_EQ(balloon->Label1->text(), u("提示：点击这里可隐藏或显示其他列。\n这个功能在很多地方都会用到"));
-    EXPECT_EQ(balloon->pos(), form.frameGeometry().topLeft() + QPoint(-8, 90));
+    EXPECT_EQ(balloonTip(*balloon), boxEdge(*form.DBGrideh1->horizontalHeader(), true));
     form.FormActivate();
     EXPECT_FALSE(balloon->isVisible());
 

@@ -8,6 +8,7 @@
 #include "platform/files/gbk_ini.h"
 #include "shell/balloon.h"
 #include "shell/main_window.h"
+#include "tests/fixtures/balloon_tip.h"
 #include "tests/fixtures/number_cells.h"
 #include "tests/fixtures/refused_amounts.h"
 #include "tests/fixtures/program_folder.h"
@@ -367,14 +368,14 @@ TEST_F(PurchaseDanTest, BalloonsPointAtTheSupplierBoxThenAtTheBarcodeBox) {
     EXPECT_TRUE(balloon->isVisible());
     EXPECT_EQ(balloon->Label1->text(),
               u("提示：点击这里可选择一个供货商。\n还可在这里输入部分供应商名称\n或手机号后按回车键自动查询。"));
-    EXPECT_EQ(balloon->pos(), dan->frameGeometry().topLeft() + QPoint(190, 130));
+    EXPECT_EQ(balloonTip(*balloon), boxEdge(*dan->FlatComboBox1, true));
 
     chooseSupplier(u("O'Brien"));
     TBalloonDown* down = shell::BalloonDown();
     ASSERT_NE(down, nullptr);
     EXPECT_TRUE(down->isVisible());
     EXPECT_EQ(down->Label1->text(), u("提示：在这里扫描条码,或输入品名\n,或商品编号,助记码后按回车键\n就会自动调出商品资料。"));
-    EXPECT_EQ(down->pos(), dan->frameGeometry().topLeft() + QPoint(173, 368));
+    EXPECT_EQ(balloonTip(*down), boxEdge(*dan->RzButtonEdit2, false));
     dan->close();
     EXPECT_FALSE(balloon->isVisible());
     EXPECT_FALSE(down->isVisible());

@@ -1,6 +1,7 @@
 #include "tests/sales/sales_document_fixture.h"
 #include "sales/sales_forms.h"
 #include "shell/open_document_entries.h"
+#include "tests/fixtures/balloon_tip.h"
 #include "tests/fixtures/number_cells.h"
 #include "tests/fixtures/refused_amounts.h"
 #include "tests/fixtures/server_database.h"
@@ -188,7 +189,7 @@ TEST_F(SalesDanTest, AnEmptyCustomerBoxShowsTheHintBalloon) {
     EXPECT_TRUE(balloon->isVisible());
     EXPECT_EQ(balloon->Label1->text(),
               QStringLiteral("提示：点击这里可选择一个客户。\n还可在这里输入客户姓名\n或手机号后按回车键自动查询。"));
-    EXPECT_EQ(balloon->pos(), dan->frameGeometry().topLeft() + QPoint(190, 130));
+    EXPECT_EQ(balloonTip(*balloon), boxEdge(*dan->RzButtonEdit1, true));
     dan->close();
     EXPECT_FALSE(balloon->isVisible());
 
@@ -216,7 +217,7 @@ TEST_F(SalesDanTest, AChosenCustomerPointsTheDownBalloonAtTheBarcodeBox) {
     EXPECT_TRUE(down->isVisible());
     EXPECT_EQ(down->Label1->text(),
               QStringLiteral("提示：在这里扫描条码,或输入品名\n,或商品编号,助记码后按回车键\n就会自动调出商品资料。"));
-    EXPECT_EQ(down->pos(), dan->frameGeometry().topLeft() + QPoint(173, 368));
+    EXPECT_EQ(balloonTip(*down), boxEdge(*dan->RzButtonEdit2, false));
     dan->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dan.get()));
     EXPECT_FALSE(down->isVisible());

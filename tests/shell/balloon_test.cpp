@@ -1,4 +1,5 @@
 #include "shell/balloon.h"
+#include <QLineEdit>
 #include "platform/ui/form_registry.h"
 #include <QTest>
 #include <gtest/gtest.h>
@@ -46,27 +47,32 @@ TEST(BalloonShape, PointerSitsWhereItsPositionSays) {
 }
 
 // Both balloons, each registered by its name, live the same life: six
-// seconds at their owner, a click or Esc closes them, and closing forgets
-// the text.
-TEST(Balloon, ShowsAtTheOwnerForSixSecondsAndClosesOnClickOrEsc) {
+// seconds at the box they point at, a click or Esc closes them, and closing
+// forgets the text. The pointer's tip touches the box wherever the window
+// lays it out: from below (TBalloon) or from above (TBalloonDown).
+TEST(Balloon, PointsAtTheBoxForSixSecondsAndClosesOnClickOrEsc) {
     const struct {
         const char* name;
-        void (*show)(QWidget*, const QString&, QPoint);
+        void (*show)(QWidget*, const QString&);
         shell::HintBalloon* (*balloon)();
         BalloonPosition pointer;
         QPoint inPointer;
+        QPoint tip;  // in the balloon
+        bool boxBottom;  // the tip touches the box's bottom edge, else its top
     } kinds[] = {
         {"TBalloon", shell::showBalloon, []() -> shell::HintBalloon* { return shell::Balloon(); },
-         BalloonPosition::TopLeft, {21, 3}},
+         BalloonPosition::TopLeft, {21, 3}, {20, 0}, true},
         {"TBalloonDown", shell::showBalloonDown, []() -> shell::HintBalloon* { return shell::BalloonDown(); },
-         BalloonPosition::BottomLeft, {21, 92}},
+         BalloonPosition::BottomLeft, {21, 92}, {20, 95}, false},
     };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
         QWidget owner;
         owner.setGeometry(100, 100, 600, 400);
+        QLineEdit box(&owner);
+        box.setGeometry(350, 60, 200, 24);
         owner.show();
-        kind.show(&owner, QStringLiteral("第一行\n第二行"), QPoint(-8, 90));
+        kind.show(&box, QStringLiteral("第一行\n第二行"));
         shell::HintBalloon* balloon = kind.balloon();
         ASSERT_NE(balloon, nullptr);
         EXPECT_EQ(ui::FormRegistry::peek(QString::fromUtf8(kind.name)), balloon);
@@ -75,7 +81,7 @@ TEST(Balloon, ShowsAtTheOwnerForSixSecondsAndClosesOnClickOrEsc) {
         EXPECT_TRUE(balloon->mask().contains(kind.inPointer));
         EXPECT_TRUE(balloon->isVisible());
         EXPECT_EQ(balloon->Label1->text(), QStringLiteral("第一行\n第二行"));
-        EXPECT_EQ(balloon->pos(), owner.frameGeometry().topLeft() + QPoint(-8, 90));
+        EXPECT_EQ(balloon->pos() + kind.tip, box.mapToGlobal(QPoint(20, kind.boxBottom ? 24 : 0)));
         EXPECT_TRUE(balloon->Timer1->isActive());
         EXPECT_EQ(balloon->Timer1->interval(), 6000);
 
@@ -87,16 +93,19 @@ TEST(Balloon, ShowsAtTheOwnerForSixSecondsAndClosesOnClickOrEsc) {
         // Shown again, by another window: only the new text, six more seconds.
         QWidget other;
         other.setGeometry(300, 200, 400, 300);
+        QLineEdit narrow(&other);
+        narrow.setGeometry(10, 100, 30, 20);  // the tip stays within a narrow box
         other.show();
-        kind.show(&other, QStringLiteral("提示"), QPoint(190, 130));
+        kind.show(&narrow, QStringLiteral("提示"));
         EXPECT_EQ(kind.balloon(), balloon);
         EXPECT_TRUE(balloon->isVisible());
         EXPECT_EQ(balloon->Label1->text(), QStringLiteral("提示"));
+        EXPECT_EQ(balloon->pos() + kind.tip, narrow.mapToGlobal(QPoint(15, kind.boxBottom ? 20 : 0)));
         EXPECT_TRUE(balloon->Timer1->isActive());
         QTest::mouseClick(balloon, Qt::LeftButton, {}, QPoint(130, 50));
         EXPECT_FALSE(balloon->isVisible());
 
-        kind.show(&other, QStringLiteral("提示"), QPoint(190, 130));
+        kind.show(&narrow, QStringLiteral("提示"));
         QTest::keyRelease(balloon, Qt::Key_Escape);
         EXPECT_FALSE(balloon->isVisible());
         EXPECT_FALSE(balloon->Timer1->isActive());
@@ -107,8 +116,8 @@ TEST(Balloon, ShowsAtTheOwnerForSixSecondsAndClosesOnClickOrEsc) {
 TEST(Balloon, TheTwoBalloonsCloseApart) {
     QWidget owner;
     owner.show();
-    shell::showBalloon(&owner, QStringLiteral("上"), QPoint(0, 0));
-    shell::showBalloonDown(&owner, QStringLiteral("下"), QPoint(0, 0));
+    shell::showBalloon(&owner, QStringLiteral("上"));
+    shell::showBalloonDown(&owner, QStringLiteral("下"));
     shell::closeBalloon();
     EXPECT_FALSE(shell::Balloon()->isVisible());
     EXPECT_TRUE(shell::BalloonDown()->isVisible());
