@@ -93,7 +93,7 @@ QStringList TerminalScanner::productCodes() const {
 }
 
 QString importTerminalFile(const QString& path, ui::MemTable& lines, const QString& connStr,
-                        const std::function<void()>& clearForm, const TerminalScanner::AppendLine& appendLine,
+                           const std::function<void()>& clearForm, const TerminalScanner::AppendLine& appendLine,
                            const ReadAhead& readAhead) {
     const documents::TerminalFile file = documents::readTerminalFile(path, QStringLiteral("\t"));
     if (QString problem = documents::terminalFileProblem(file); !problem.isEmpty()) return problem;
