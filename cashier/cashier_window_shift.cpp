@@ -1,6 +1,5 @@
 #include "cashier/cashier_window.h"
-#include "cashier/receipt.h"
-#include "cashier/receipt_values.h"
+#include "cashier/receipt_print.h"
 #include "cashier/shift_end.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
