@@ -115,7 +115,7 @@ void BM_CommitToReceiptByte(benchmark::State& state) {
         bench.reserve();
         receipt.number = bench.sale.number;
         state.ResumeTiming();
-        if (!bench.commit().empty() || !cashier::printRawReceipt(bench.lines, receipt, setup))
+        if (!bench.commit().empty() || !cashier::sendReceiptToPort(bench.lines, receipt, setup).printed)
             state.SkipWithError("not printed");
         benchmark::DoNotOptimize(printer.read(1));
         state.PauseTiming();

@@ -1,5 +1,6 @@
 #include "cashier/cashier_window.h"
 #include "cashier/commit_flow.h"
+#include "cashier/receipt_print.h"
 #include "cashier/sale_list.h"
 #include "cashier/sale_values.h"
 #include "cashier/checkout_form.h"

@@ -1,9 +1,7 @@
 #include "cashier/cashier_window.h"
-#include "cashier/receipt.h"
-#include "cashier/receipt_values.h"
+#include "cashier/receipt_print.h"
 #include "cashier/shift_end.h"
 #include "platform/db/error.h"
-#include "platform/db/query.h"
 #include "platform/os/program_folder.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/report.h"
@@ -12,7 +10,6 @@
 #include "sales/sales_receipt.h"
 #include "shell/report_templates.h"
 #include <QAction>
-#include <algorithm>
 #include <QPushButton>
 
 // The end of the operator's shift in the cashier window: the figures and
@@ -22,42 +19,6 @@ namespace {
 
 const QString kNoShift = QStringLiteral("您还没有进行上班登记，无法执行下班操作。");
 const QString kSettlementFolder = QStringLiteral("其他格式");
-
-// The settled sales one row per line (a sale without lines once), as the
-// settlement template's data set SalesMainDB; a column both tables have
-// keeps the sale's value.
-void readSettledLines(const QString& connStr, const std::vector<qint64>& counted, ui::MemTable& lines) {
-    QStringList ids;
-    for (const qint64 id : counted) ids << QString::number(id);
-    db::Query q(connStr);
-    q.setSql(QStringLiteral("select 销售记录表.*, 销售记录明细表.* from 销售记录表 left join 销售记录明细表 "
-                            "on 销售记录表.单号=销售记录明细表.单号 "
-                            "where 销售记录表.编号 in (select cast(value as integer) from json_each(:ids)) "
-                            "order by 销售记录表.编号, 销售记录明细表.编号"));
-    q.bind(QStringLiteral("ids"), u'[' + ids.join(u',') + u']');
-    q.open();
-    std::vector<ui::MemField> fields;
-    std::vector<int> columns;
-    for (int c = 0; c < q.fieldCount(); ++c) {
-        const QString& name = q.fieldNames().at(c);
-        if (std::any_of(fields.begin(), fields.end(), [&](const ui::MemField& f) { return f.name == name; }))
-            continue;
-        // Amounts and quantities stay numbers: the template computes with them.
-        bool number = false;
-        for (int r = 0; r < q.recordCount() && !number; ++r) {
-            const int type = q.value(r, c).typeId();
-            number = type == QMetaType::Double || type == QMetaType::LongLong;
-        }
-        fields.push_back({name, number ? ui::FieldType::Number : ui::FieldType::Text});
-        columns.push_back(c);
-    }
-    lines.setFields(fields);
-    for (; !q.eof(); q.next()) {
-        lines.append();
-        for (size_t f = 0; f < fields.size(); ++f) lines.setValue(fields[f].name, q.field(columns[f]).value());
-        lines.post();
-    }
-}
 
 }  // namespace
 

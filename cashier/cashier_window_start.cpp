@@ -198,11 +198,7 @@ void Tform1::chooseHotProduct(const QListWidgetItem* item) {
 void Tform1::chooseSkin(int number) {
     applySkin(this, number);
     try {
-        // The setting is changed where it is, never added.
-        db::Query q(ConnStr);
-        q.setSql(QStringLiteral("update 缺省值设定表 set 默认值=:skin where 类别='Kessup皮肤风格'"));
-        q.bind(QStringLiteral("skin"), number < 0 ? QStringLiteral("无") : QString::number(number));
-        q.exec();
+        saveSkin(ConnStr, number);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("皮肤风格没有保存，下次启动仍用原来的风格。")), e.message());
     }

@@ -1,4 +1,5 @@
 #include "cashier/commit_flow.h"
+#include "cashier/receipt_print.h"
 #include "platform/db/error.h"
 #include "platform/text/money.h"
 #include "platform/ui/busy_progress.h"

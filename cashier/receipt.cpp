@@ -8,7 +8,6 @@
 #include "platform/report/report.h"
 #include "platform/text/gbk.h"
 #include "platform/text/money.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/mem_table.h"
 #include "sales/sales_line_rules.h"
 #include "sales/sales_receipt.h"
@@ -69,15 +68,27 @@ void openLastPostedSale(db::Query& header, const QString& operatorName) {
     }
 }
 
-bool loadReceiptTemplate(report::Report& report, ui::MemTable& lines, const ReceiptSale& sale,
-                         const ReceiptSetup& setup) {
+// Loads the set-up's receipt template with the sale's figures; the
+// refusal, empty when loaded.
+QString loadReceiptTemplate(report::Report& report, ui::MemTable& lines, const ReceiptSale& sale,
+                            const ReceiptSetup& setup, const Tell& tell) {
     const QString refused = documents::loadDocumentTemplate(report, lines, kSalesFolder, setup.print.receiptTemplate);
-    if (!refused.isEmpty()) {
-        ui::showMessage(refused);
-        return false;
-    }
-    report.setValueCallback(receiptValues(sale, lines, setup));
-    return true;
+    if (refused.isEmpty()) report.setValueCallback(receiptValues(sale, lines, setup, tell));
+    return refused;
+}
+
+// The receipt through the set-up's template, with the printer dialog when
+// asked for and no second printer is set; a second printer gets a second
+// copy without a dialog.
+documents::PrintOutcome sendReceiptThroughTemplate(ui::MemTable& lines, const ReceiptSale& sale,
+                                                   const ReceiptSetup& setup, const Tell& tell) {
+    report::Report report;
+    const QString refused = loadReceiptTemplate(report, lines, sale, setup, tell);
+    if (!refused.isEmpty()) return {false, {refused}};
+    const QString second = setup.print.secondPrinter.trimmed();
+    const bool printed = report.print(setup.print.printDialog && second.isEmpty());
+    if (!second.isEmpty()) return {report.print(false, second) || printed, {}};
+    return {printed, {}};
 }
 
 }  // namespace
@@ -104,47 +115,40 @@ QByteArray rawReceipt(const ReceiptSale& sale, const ReceiptSetup& setup, const 
     return out;
 }
 
-bool printRawReceipt(const ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup) {
+documents::PrintOutcome sendReceiptToPort(const ui::MemTable& lines, const ReceiptSale& sale,
+                                          const ReceiptSetup& setup) {
     if (!setup.displayPort.trimmed().isEmpty())
         shell::ShowMoney(setup.displayPort, money::formatCurrency(sale.due));
     const QByteArray bytes = rawReceipt(sale, setup, lines, os::now());
     const QString failed = QStringLiteral("打印小票出错，错误号：");
     const QString failure = sales::sendRawReceipt(bytes, setup.print.receiptPort, {failed + u'1', failed + u'2'});
-    ui::showMessages({failure});
-    return failure.isEmpty();
+    if (!failure.isEmpty()) return {false, {failure}};
+    return {true, {}};
 }
 
-bool printTemplateReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup) {
+documents::PrintOutcome sendReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup,
+                                    const Tell& tell) {
+    return setup.print.receiptThroughTemplate ? sendReceiptThroughTemplate(lines, sale, setup, tell)
+                                              : sendReceiptToPort(lines, sale, setup);
+}
+
+documents::PrintOutcome openReceiptPreview(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup,
+                                           const Tell& tell, QWidget* parent) {
+    if (!setup.print.receiptThroughTemplate)
+        return {false, {QStringLiteral("此打印方式无法打印预览，只能直接打印。")}};
     report::Report report;
-    if (!loadReceiptTemplate(report, lines, sale, setup)) return false;
-    const QString second = setup.print.secondPrinter.trimmed();
-    const bool printed = report.print(setup.print.printDialog && second.isEmpty());
-    if (!second.isEmpty()) return report.print(false, second) || printed;
-    return printed;
+    const QString refused = loadReceiptTemplate(report, lines, sale, setup, tell);
+    if (!refused.isEmpty()) return {false, {refused}};
+    report.showPreview(parent);
+    return {true, {}};
 }
 
-bool printReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup) {
-    return setup.print.receiptThroughTemplate ? printTemplateReceipt(lines, sale, setup)
-                                              : printRawReceipt(lines, sale, setup);
-}
-
-void previewReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup, QWidget* parent) {
-    if (!setup.print.receiptThroughTemplate) {
-        ui::showMessage(QStringLiteral("此打印方式无法打印预览，只能直接打印。"));
-        return;
-    }
-    report::Report report;
-    if (loadReceiptTemplate(report, lines, sale, setup)) report.showPreview(parent);
-}
-
-bool reprintLastSale(const ReceiptSetup& setup, const sales::PricingSettings& pricing) {
+documents::PrintOutcome sendLastSaleAgain(const ReceiptSetup& setup, const sales::PricingSettings& pricing,
+                                          const Tell& tell) {
     const QString& connStr = setup.print.connStr;
     db::Query header(connStr);
     openLastPostedSale(header, setup.print.operatorName);
-    if (header.eof()) {
-        ui::showMessage(QStringLiteral("没有上一单数据。"));
-        return false;
-    }
+    if (header.eof()) return {false, {QStringLiteral("没有上一单数据。")}};
     const auto text = [&header](const char* column) { return header.field(QString::fromUtf8(column)).asString(); };
     ReceiptSale sale;
     sale.number = text("单号");
@@ -175,9 +179,9 @@ bool reprintLastSale(const ReceiptSetup& setup, const sales::PricingSettings& pr
     sale.change = changeOf(sale.paid, sale.due);
     sale.paidText = money::formatCurrency(sale.paid);
     sale.changeText = money::formatCurrency(sale.change);
-    const bool printed = printReceipt(lines, sale, setup);
+    const documents::PrintOutcome outcome = sendReceipt(lines, sale, setup, tell);
     shell::AddLog(connStr, setup.print.operatorName, QStringLiteral("Kessup,打印上单"));
-    return printed;
+    return outcome;
 }
 
 }  // namespace cashier

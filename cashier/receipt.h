@@ -1,4 +1,6 @@
 #pragma once
+#include "cashier/receipt_values.h"
+#include "documents/document_templates.h"
 #include "sales/print_setup.h"
 #include "sales/sales_line_rules.h"
 #include <QByteArray>
@@ -51,29 +53,31 @@ QByteArray rawReceipt(const ReceiptSale& sale, const ReceiptSetup& setup, const 
 
 // Prints the receipt as the set-up says: through its template, or raw to
 // the receipt printer's port (the amount due shown on the pole display
-// first). False, with the person told, when nothing was printed.
-bool printReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup);
+// first). Nothing printed, with what the operator is to hear as the
+// outcome's notices, when the template is not there or the port cannot be
+// written; what a template's figure has to tell while the receipt is laid
+// out goes to `tell` at once.
+documents::PrintOutcome sendReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup,
+                                    const Tell& tell);
 
 // The raw receipt to the port; a port that names no device and one that
-// cannot be written are told by their error numbers 1 and 2.
-bool printRawReceipt(const ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup);
+// cannot be written come back by their error numbers 1 and 2.
+documents::PrintOutcome sendReceiptToPort(const ui::MemTable& lines, const ReceiptSale& sale,
+                                          const ReceiptSetup& setup);
 
-// The receipt through the set-up's template, with the printer dialog when
-// asked for and no second printer is set; a second printer gets a second
-// copy without a dialog. A template that is not there is reported.
-bool printTemplateReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup);
-
-// Shows the receipt's template preview of the sale; a till that prints
-// raw receipts has no preview and says so.
-void previewReceipt(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup,
-                    QWidget* parent = nullptr);
+// Opens the receipt's template preview of the sale; a till that prints
+// raw receipts has no preview, and that comes back as the notice.
+documents::PrintOutcome openReceiptPreview(ui::MemTable& lines, const ReceiptSale& sale, const ReceiptSetup& setup,
+                                           const Tell& tell, QWidget* parent = nullptr);
 
 // Prints the operator's last posted sale again from its stored rows, as it
 // was sold, whatever sale is in progress: its lines in their order with
 // their subtotals as `pricing` rounds them, and the total, the payment and
 // the change its rows hold, so the receipt is the one printed at the sale.
-// "没有上一单数据。" when there is none. Logged. Throws db::DbError when the
-// sale cannot be read.
-bool reprintLastSale(const ReceiptSetup& setup, const sales::PricingSettings& pricing);
+// "没有上一单数据。" is the notice when there is none. The reprint of a sale
+// found is logged, printed or not. Throws db::DbError when the sale cannot
+// be read.
+documents::PrintOutcome sendLastSaleAgain(const ReceiptSetup& setup, const sales::PricingSettings& pricing,
+                                          const Tell& tell);
 
 }  // namespace cashier

@@ -5,7 +5,6 @@
 #include "platform/os/debug_log.h"
 #include "platform/text/money.h"
 #include "platform/text/number_format.h"
-#include "platform/ui/dialogs.h"
 #include "platform/ui/mem_table.h"
 #include "sales/sales_print.h"
 #include "shell/stock.h"
@@ -96,13 +95,13 @@ QVariant totalStock(const QString& connStr) {
 }
 
 // The operator's posted sales since the start of the open shift; none, with
-// the operator told, without an open shift.
-QVariant shiftSales(const QString& connStr, const QString& operatorName) {
+// `tell` told why, without an open shift.
+QVariant shiftSales(const QString& connStr, const QString& operatorName, const Tell& tell) {
     const db::Field start =
         db::Query::scalar(connStr, QStringLiteral("select 上班时间 from 上班表 where 操作员=:op and 下班时间 is null"),
                           {{QStringLiteral("op"), operatorName}});
     if (start.isNull()) {
-        ui::showMessage(QStringLiteral("您还没有进行上班登记，无法执行下班操作。"));
+        if (tell) tell(QStringLiteral("您还没有进行上班登记，无法执行下班操作。"));
         return {};
     }
     // Up to 0.02 day ahead, so a sale stamped by a clock a little ahead counts.
@@ -118,8 +117,9 @@ QVariant shiftSales(const QString& connStr, const QString& operatorName) {
 
 }  // namespace
 
-report::ValueCallback receiptValues(const ReceiptSale& sale, const ui::MemTable& lines, const ReceiptSetup& setup) {
-    return [sale, &lines, setup](const QString& name) -> QVariant {
+report::ValueCallback receiptValues(const ReceiptSale& sale, const ui::MemTable& lines, const ReceiptSetup& setup,
+                                    const Tell& tell) {
+    return [sale, &lines, setup, tell](const QString& name) -> QVariant {
         const auto it = variables().constFind(name);
         if (it == variables().constEnd()) return {};
         const double balance = sale.balance;
@@ -178,7 +178,7 @@ report::ValueCallback receiptValues(const ReceiptSale& sale, const ui::MemTable&
             case Var::ShiftEnd: return os::now();
             case Var::Stock: return totalStock(connStr);
             case Var::Cumulative: return std::round(sales::cumulativeSales(connStr, sale.customerCode));
-            case Var::ShiftSales: return shiftSales(connStr, setup.print.operatorName);
+            case Var::ShiftSales: return shiftSales(connStr, setup.print.operatorName, tell);
             }
         } catch (const db::DbError& e) {
             os::debugLog(QStringLiteral("receipt variable %1 not read: %2").arg(name, e.message()));

@@ -4,9 +4,11 @@
 #include "platform/os/locale_formats.h"
 #include "platform/text/gbk.h"
 #include "platform/text/money.h"
+#include "platform/ui/mem_table.h"
 #include "shell/oplog.h"
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 
 namespace cashier {
 namespace {
@@ -134,5 +136,39 @@ QString shiftEndQuestion(const ShiftFigures& figures) {
            QStringLiteral("元,收款总额:") + toFen(figures.receivedTotal) +
            QStringLiteral("元，单数：") + QString::number(figures.salesCount) + QStringLiteral("单");
 }
+
+void readSettledLines(const QString& connStr, const std::vector<qint64>& counted, ui::MemTable& lines) {
+    QStringList ids;
+    for (const qint64 id : counted) ids << QString::number(id);
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("select 销售记录表.*, 销售记录明细表.* from 销售记录表 left join 销售记录明细表 "
+                            "on 销售记录表.单号=销售记录明细表.单号 "
+                            "where 销售记录表.编号 in (select cast(value as integer) from json_each(:ids)) "
+                            "order by 销售记录表.编号, 销售记录明细表.编号"));
+    q.bind(QStringLiteral("ids"), u'[' + ids.join(u',') + u']');
+    q.open();
+    std::vector<ui::MemField> fields;
+    std::vector<int> columns;
+    for (int c = 0; c < q.fieldCount(); ++c) {
+        const QString& name = q.fieldNames().at(c);
+        if (std::any_of(fields.begin(), fields.end(), [&](const ui::MemField& f) { return f.name == name; }))
+            continue;
+        // Amounts and quantities stay numbers: the template computes with them.
+        bool number = false;
+        for (int r = 0; r < q.recordCount() && !number; ++r) {
+            const int type = q.value(r, c).typeId();
+            number = type == QMetaType::Double || type == QMetaType::LongLong;
+        }
+        fields.push_back({name, number ? ui::FieldType::Number : ui::FieldType::Text});
+        columns.push_back(c);
+    }
+    lines.setFields(fields);
+    for (; !q.eof(); q.next()) {
+        lines.append();
+        for (size_t f = 0; f < fields.size(); ++f) lines.setValue(fields[f].name, q.field(columns[f]).value());
+        lines.post();
+    }
+}
+
 
 }  // namespace cashier

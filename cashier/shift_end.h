@@ -5,6 +5,10 @@
 #include <optional>
 #include <vector>
 
+namespace ui {
+class MemTable;
+}
+
 // The end of an operator's shift: the figures of the sales not yet settled,
 // and the settlement that closes the shift, records it in 结算表 and marks
 // the sales it counted, all or nothing.
@@ -42,6 +46,12 @@ std::optional<Settlement> settleShift(const QString& connStr, const QString& ope
 // fen: the sales total sums lines at prices of four decimals (the discount
 // amount, with the rounding of the total, not deducted).
 QByteArray settlementReceipt(const QString& operatorName, const Settlement& settlement);
+
+// The settled sales `counted`, one row per line (a sale without lines once),
+// as the settlement template's data set SalesMainDB: a column both tables
+// have keeps the sale's value; amounts and quantities stay numbers, as the
+// template computes with them. Throws db::DbError.
+void readSettledLines(const QString& connStr, const std::vector<qint64>& counted, ui::MemTable& lines);
 
 // The question before the shift ends, with the figures.
 QString shiftEndQuestion(const ShiftFigures& figures);

@@ -1,4 +1,5 @@
 #include "cashier/till_skins.h"
+#include "platform/db/query.h"
 #include <QApplication>
 #include <QPalette>
 #include <QWidget>
@@ -48,6 +49,13 @@ void applySkin(QWidget* window, int number) {
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(role, text);
     window->setPalette(p);
+}
+
+void saveSkin(const QString& connStr, int number) {
+    db::Query q(connStr);
+    q.setSql(QStringLiteral("update 缺省值设定表 set 默认值=:skin where 类别='Kessup皮肤风格'"));
+    q.bind(QStringLiteral("skin"), number < 0 ? QStringLiteral("无") : QString::number(number));
+    q.exec();
 }
 
 }  // namespace cashier

@@ -16,4 +16,8 @@ int skinNumber(const QString& stored);
 // Gives `window` skin `number` (0–7), or its own look back for -1.
 void applySkin(QWidget* window, int number);
 
+// Keeps skin `number` (-1 for none) as the setting, changed where it is,
+// never added. Throws db::DbError.
+void saveSkin(const QString& connStr, int number);
+
 }  // namespace cashier

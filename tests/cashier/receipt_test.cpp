@@ -1,6 +1,6 @@
 #include "cashier/held_sales.h"
 #include "cashier/receipt.h"
-#include "cashier/receipt_values.h"
+#include "cashier/receipt_print.h"
 #include "cashier/sale_list.h"
 #include "cashier/sale_values.h"
 #include "platform/db/query.h"

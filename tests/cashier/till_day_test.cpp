@@ -1,7 +1,7 @@
 #include "cashier/commit_flow.h"
 #include "cashier/customer_logic.h"
 #include "cashier/held_sales.h"
-#include "cashier/receipt.h"
+#include "cashier/receipt_print.h"
 #include "cashier/sale_entry.h"
 #include "cashier/sale_list.h"
 #include "cashier/sale_values.h"
