@@ -31,7 +31,12 @@ endif()
 # output goes without it: in most targets that file is empty, and loading the
 # header would be all its compiling costs.
 function(shop_use_pch target)
-  target_precompile_headers(${target} REUSE_FROM shop_pch)
+  shop_use_pch_from(${target} shop_pch)
+endfunction()
+
+# The same with the precompiled header of `pch`.
+function(shop_use_pch_from target pch)
+  target_precompile_headers(${target} REUSE_FROM ${pch})
   target_link_libraries(${target} PRIVATE Qt6::Widgets)
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
@@ -163,6 +168,17 @@ function(shop_check_rules_apart)
   endforeach()
 endfunction()
 
+# The tests' own precompiled header (tests/CMakeLists.txt) is built without
+# the macros Qt Test looks at that differ between test targets: its folder
+# macros, different in every target, and the Network module's, which only
+# the tests linking that module have. A test goes without them too, or the
+# compiler refuses the header; no test uses what they add.
+set(SHOP_TEST_PCH_UNDEFINES -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR -UQT_NETWORK_LIB)
+function(shop_use_test_pch target)
+  target_compile_options(${target} PRIVATE ${SHOP_TEST_PCH_UNDEFINES})
+  shop_use_pch_from(${target} shop_test_pch)
+endfunction()
+
 # shop_test(name SOURCES ... DEPS ... [OWN_MAIN]): one GoogleTest executable,
 # run offscreen from a folder of its own so tests never share files. With
 # OWN_MAIN its sources hold their own main() instead of the shared one.
@@ -174,7 +190,7 @@ function(shop_test name)
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE test_main)
   endif()
-  shop_use_pch(${name})
+  shop_use_test_pch(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SHOP_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
