@@ -13,6 +13,11 @@
 namespace ui {
 namespace {
 
+// A cell goes into a line of a grid, which takes no control character, as
+// no one-line box does: a line break or tab a spreadsheet quoted in a cell
+// would split the text wherever it is listed or printed.
+bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+
 bool clipboardHoldsRows() {
     const QString text = QGuiApplication::clipboard()->text();
     return text.contains(u'\t') || text.contains(u'\n') || text.contains(u'\r');
@@ -71,7 +76,7 @@ std::vector<QStringList> pastedRows(const QString& text) {
                 ++i;
             } else if (c == u'"') {
                 quoted = false;
-            } else {
+            } else if (!isControl(c)) {
                 cell += c;
             }
             continue;
@@ -85,7 +90,7 @@ std::vector<QStringList> pastedRows(const QString& text) {
             continue;  // the LF ends the row
         } else if (c == u'\n') {
             endRow();
-        } else {
+        } else if (!isControl(c)) {
             cell += c;
             cellStarted = true;
         }

@@ -14,7 +14,9 @@ class MemTable;
 // The cells of spreadsheet rows as the clipboard holds them: rows end in
 // CR LF (or LF), cells are separated by tabs, and a cell holding a line
 // break, a tab or a quote comes in double quotes with its quotes doubled.
-// The line break that ends the last row makes no empty row.
+// The line break that ends the last row makes no empty row. A cell keeps
+// no control character: a quoted line break or tab is dropped, as a
+// one-line box drops it.
 std::vector<QStringList> pastedRows(const QString& clipboardText);
 
 // Rows of cells as a spreadsheet takes them back: cells separated by tabs,

@@ -169,7 +169,8 @@ TEST_F(DropdownTest, PastedRegionsAreSavedInOrderTrimmedAndLeaveTheGrid) {
     TKehuQuyuEXCEL form(form1);
     form.show();
     form.paste(u("华东\r\n 华南 \t备注\r\n\"华北\n一区\"\r\n"));
-    EXPECT_EQ(gridValues(form.Rows), QStringList({u("华东"), u(" 华南 "), u("华北\n一区")}));
+    // A quoted line break is no part of a value: a list item is one line.
+    EXPECT_EQ(gridValues(form.Rows), QStringList({u("华东"), u(" 华南 "), u("华北一区")}));
     // From the current row on: overwrites, then appends; a value keeps 50 bytes.
     form.DBGridEh1->setCurrentIndex(form.Rows->index(2, 0));
     form.paste(u("西北\r\n") + QString(26, u'区') + u("\r\n"));

@@ -26,7 +26,8 @@ TEST(PastedCells, SpreadsheetRowsSplitIntoCells) {
         {"\r\n\r\n", {{u("")}, {u("")}}},  // two blank rows
         {"a\tb\r\nc\td\r\n", {{u("a"), u("b")}, {u("c"), u("d")}}},
         {"a\tb\nc", {{u("a"), u("b")}, {u("c")}}},  // LF alone, no break after the last row
-        {"\"two\r\nlines\"\tx\r\n", {{u("two\r\nlines"), u("x")}}},
+        {"\"two\r\nlines\"\tx\r\n", {{u("twolines"), u("x")}}},  // a cell is one line
+        {"\"a\tb\"\x01" "c\r\n", {{u("abc")}}},
         {"\"say \"\"hi\"\"\"\r\n", {{u("say \"hi\"")}}},
         {"5\"\r\n", {{u("5\"")}}},  // a quote inside a cell is plain text
     };
