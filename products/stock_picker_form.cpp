@@ -97,12 +97,20 @@ TSales_SelectPro::TSales_SelectPro(shell::AppContext& context, QWidget* parent)
     addDelay_.setSingleShot(true);
     addDelay_.setInterval(500);
     connect(&addDelay_, &QTimer::timeout, SpeedButton1, [this] { SpeedButton1->setEnabled(true); });
-    connect(FlatButton7, &QPushButton::clicked, this, &TSales_SelectPro::FlatButton7Click);
+    // A button's shortcut (Alt+A, Alt+S, Alt+W) clicks it a moment after the
+    // key, and a scan's Enter may close the picker in that moment: a click
+    // that comes once the picker serves no window any more is dropped.
+    const auto whileServing = [this](void (TSales_SelectPro::*command)()) {
+        return [this, command] {
+            if (!kind_.isEmpty()) (this->*command)();
+        };
+    };
+    connect(FlatButton7, &QPushButton::clicked, this, whileServing(&TSales_SelectPro::FlatButton7Click));
     connect(FlatComboBox4->lineEdit(), &QLineEdit::returnPressed, this,
             &TSales_SelectPro::FlatButton7Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TSales_SelectPro::SpeedButton1Click);
-    connect(FlatButton2, &QPushButton::clicked, this, &TSales_SelectPro::FlatButton2Click);
-    connect(FlatButton1, &QPushButton::clicked, this, &TSales_SelectPro::FlatButton1Click);
+    connect(SpeedButton1, &QPushButton::clicked, this, whileServing(&TSales_SelectPro::SpeedButton1Click));
+    connect(FlatButton2, &QPushButton::clicked, this, whileServing(&TSales_SelectPro::FlatButton2Click));
+    connect(FlatButton1, &QPushButton::clicked, this, whileServing(&TSales_SelectPro::FlatButton1Click));
     connect(ZeroShowCheck, &QCheckBox::clicked, this, &TSales_SelectPro::ZeroShowCheckClick);
     connect(TreeView1, &QTreeWidget::itemClicked, this, &TSales_SelectPro::TreeView1Click);
     connect(DBGrideh1, &QAbstractItemView::doubleClicked, this,

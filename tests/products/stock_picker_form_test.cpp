@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -216,6 +217,20 @@ TEST_F(PickerTest, TransfersRaiseTheMovedQuantityEvenDuringAListAdd) {
     picker->FlatButton2Click();
     EXPECT_EQ(lineList(QStringLiteral("moveshuliang")), (QStringList{"P2/蓝x3", "P1/白x1"}));
     EXPECT_EQ(picker->callerKind(), QString());  // the list add closed the picker
+}
+
+// A button's shortcut clicks it a moment after the key; a picker closed in
+// that moment (a scan's Enter that adds and closes, Esc) takes no click.
+TEST_F(PickerTest, AClickThatComesAfterThePickerClosedIsDropped) {
+    use(QStringLiteral("调拨单"), QStringLiteral("FlatComboBox3"));
+    caller.setText(QStringLiteral("FlatComboBox3"), QStringLiteral("分仓"));
+    query(QString());
+    picker->show();
+    QTest::keyClick(picker.get(), Qt::Key_Escape);
+    for (QPushButton* button : {picker->SpeedButton1, picker->FlatButton1, picker->FlatButton2, picker->FlatButton7})
+        button->click();
+    EXPECT_EQ(caller.lines.recordCount(), 0);
+    EXPECT_EQ(picker->callerKind(), QString());
 }
 
 TEST_F(PickerTest, AListAddLeavesListedLinesAndCountsDraftLinesAsZero) {
