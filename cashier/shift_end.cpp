@@ -138,14 +138,12 @@ QString shiftEndQuestion(const ShiftFigures& figures) {
 }
 
 void readSettledLines(const QString& connStr, const std::vector<qint64>& counted, ui::MemTable& lines) {
-    QStringList ids;
-    for (const qint64 id : counted) ids << QString::number(id);
     db::Query q(connStr);
     q.setSql(QStringLiteral("select 销售记录表.*, 销售记录明细表.* from 销售记录表 left join 销售记录明细表 "
                             "on 销售记录表.单号=销售记录明细表.单号 "
                             "where 销售记录表.编号 in (select cast(value as integer) from json_each(:ids)) "
                             "order by 销售记录表.编号, 销售记录明细表.编号"));
-    q.bind(QStringLiteral("ids"), u'[' + ids.join(u',') + u']');
+    q.bind(QStringLiteral("ids"), idList(counted));
     q.open();
     std::vector<ui::MemField> fields;
     std::vector<int> columns;

@@ -12,8 +12,6 @@
 namespace ui {
 namespace {
 
-bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
-
 void guardLine(QLineEdit* edit) {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
         const int cursor = edit->cursorPosition();
@@ -21,7 +19,7 @@ void guardLine(QLineEdit* edit) {
         kept.reserve(text.size());
         int droppedBeforeCursor = 0;
         for (int i = 0; i < text.size(); ++i) {
-            if (!isControl(text[i]))
+            if (!isControlCharacter(text[i]))
                 kept += text[i];
             else if (i < cursor)
                 ++droppedBeforeCursor;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QChar>
+
 class QApplication;
 
 namespace ui {
@@ -10,5 +12,8 @@ namespace ui {
 // multi-line box keeps its line breaks and tabs. A NUL would otherwise cut
 // the text short wherever it is shown or saved.
 void refuseControlCharacters(QApplication& app);
+
+// A control character as the boxes refuse it: U+0000 to U+001F and U+007F.
+inline bool isControlCharacter(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
 
 }  // namespace ui

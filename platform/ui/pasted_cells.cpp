@@ -1,4 +1,5 @@
 #include "platform/ui/pasted_cells.h"
+#include "platform/ui/control_characters.h"
 #include "platform/ui/mem_table.h"
 #include "platform/ui/text_limit.h"
 #include <QAction>
@@ -12,11 +13,6 @@
 
 namespace ui {
 namespace {
-
-// A cell goes into a line of a grid, which takes no control character, as
-// no one-line box does: a line break or tab a spreadsheet quoted in a cell
-// would split the text wherever it is listed or printed.
-bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
 
 bool clipboardHoldsRows() {
     const QString text = QGuiApplication::clipboard()->text();
@@ -76,7 +72,7 @@ std::vector<QStringList> pastedRows(const QString& text) {
                 ++i;
             } else if (c == u'"') {
                 quoted = false;
-            } else if (!isControl(c)) {
+            } else if (!isControlCharacter(c)) {  // a cell is one line, as a box's text is
                 cell += c;
             }
             continue;
@@ -90,7 +86,7 @@ std::vector<QStringList> pastedRows(const QString& text) {
             continue;  // the LF ends the row
         } else if (c == u'\n') {
             endRow();
-        } else if (!isControl(c)) {
+        } else if (!isControlCharacter(c)) {
             cell += c;
             cellStarted = true;
         }
