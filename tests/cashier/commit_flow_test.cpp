@@ -120,11 +120,18 @@ TEST_F(CommitFlowTest, ACommitThatWaitsSaysWhatForAndSavesAfter) {
     AnotherProgram other(pf);
     other.holdTurn();
     QString said;
+    // This is told before the window hears of the same wait: what the window
+    // shows is from the wait before. On a busy machine a server's commit
+    // may first wait for the server's answer; only once two waits in a row
+    // were for the turn does the window show that one.
+    bool turnBefore = false;
     const auto connection = db::Connection::shared(pf.connectionString());
-    connection->setWaitCallback([&](db::Wait) {
+    connection->setWaitCallback([&](db::Wait what) {
+        const bool turnTwice = turnBefore && what == db::Wait::Turn;
+        turnBefore = what == db::Wait::Turn;
         for (const QWidget* w : QApplication::topLevelWidgets()) {
             const auto* wait = w->isVisible() ? w->findChild<QLabel*>(u("BusyWait")) : nullptr;
-            if (!said.isEmpty() || !wait || !wait->isVisible()) continue;
+            if (!said.isEmpty() || !turnTwice || !wait || !wait->isVisible()) continue;
             said = w->findChild<QLabel*>(u("BusyText"))->text() + u'|' + wait->text();
             other.endTurn();
         }

@@ -7,6 +7,7 @@
 #include "platform/db/transaction.h"
 #include <QCoreApplication>
 #include <QDateTime>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -212,19 +213,20 @@ TEST_F(ServerEngineTest, AWriteThatWaitsTooLongOnAnotherProgramIsRefusedInPlainW
 
 // A write that waits for the writers' turn, or a statement whose answer
 // has not come, says what it waits for again and again: here the other
-// program ends its save once the wait has been told.
+// program ends its save once the wait for the turn has been told. On a
+// busy machine the write may first be told it waits for the server's
+// answer (preparing the statement takes longer than a wait's slice).
 TEST_F(ServerEngineTest, AStatementThatWaitsSaysWhatItWaitsFor) {
     const Link other = connect(server_ + " dbname=" + name_);
     run(other.get(), "BEGIN; SELECT pg_advisory_xact_lock(7305400001)");
     std::vector<db::Wait> told;
     const auto connection = db::Connection::shared(connStr());
     connection->setWaitCallback([&](db::Wait what) {
-        if (told.empty()) run(other.get(), "COMMIT");
+        if (what == db::Wait::Turn && std::ranges::count(told, db::Wait::Turn) == 0) run(other.get(), "COMMIT");
         told.push_back(what);
     });
     insert("x");
-    ASSERT_FALSE(told.empty());
-    EXPECT_EQ(told.front(), db::Wait::Turn);
+    EXPECT_NE(std::ranges::find(told, db::Wait::Turn), told.end());
     EXPECT_EQ(count(), 1);
 
     told.clear();
