@@ -426,8 +426,10 @@ TEST_F(RestoreTest, TheWindowListsRefusesAndRestores) {
     EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("请选择一个数据库文件"),
                                             QStringLiteral("这是软件默认使用的数据库文件，不能用来恢复。"),
                                             kKept, kDone}));
-    // The busy indicator is up while the restore works, and gone at its end.
-    EXPECT_EQ(dialogs.busySteps, (QStringList{"", "", QStringLiteral("正在检查所选的数据库文件……"), ""}));
+    // The busy window steps aside while the person reads the safety copy's
+    // message (it stood above the message, which could not be read), and is
+    // gone at the end.
+    EXPECT_EQ(dialogs.busySteps, (QStringList{"", "", "", ""}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(marksOf(pf.databasePath()), QStringList{"mark-1"});

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace restore {
 
@@ -82,15 +83,21 @@ void TForm1::FlatButton5Click() {
         ui::showMessage(refusal);
         return;
     }
-    Outcome outcome;
-    {
-        // The tool's whole job: it says so at once.
-        ui::BusyProgress busy({}, 0, {}, std::chrono::milliseconds{0});
-        outcome = restoreBackup(
-            RzButtonEdit1->text() + name, {Edit1->text(), Edit2->text()},
-            [] { ui::showMessage(QStringLiteral("默认数据库已备份为[old.mdb文件]，点确定后开始恢复操作。")); },
-            [&busy](const QString& step) { step.isEmpty() ? busy.pump() : busy.setText(step); });
-    }
+    // The tool's whole job: it says so at once.
+    std::optional<ui::BusyProgress> busy;
+    const auto showBusy = [&busy] { busy.emplace(QString(), 0, QString(), std::chrono::milliseconds{0}); };
+    showBusy();
+    const Outcome outcome = restoreBackup(
+        RzButtonEdit1->text() + name, {Edit1->text(), Edit2->text()},
+        // The person reads this in the middle of the work and answers it:
+        // the busy window, above every other, steps aside meanwhile.
+        [&] {
+            busy.reset();
+            ui::showMessage(QStringLiteral("默认数据库已备份为[old.mdb文件]，点确定后开始恢复操作。"));
+            showBusy();
+        },
+        [&busy](const QString& step) { step.isEmpty() ? busy->pump() : busy->setText(step); });
+    busy.reset();
     ui::showMessage(outcome.message);
     if (outcome.done) close();
 }
