@@ -27,6 +27,9 @@ protected:
         const QString text = onGui([box] { return static_cast<QMessageBox*>(box)->text(); });
         EXPECT_TRUE(wholeOnScreen(box)) << text.toStdString();
         EXPECT_TRUE(waitUntil([box] { return seenOnScreen(box); })) << "covered: " << text.toStdString();
+        // The key goes to the box once the window manager has given it the
+        // keyboard, which a busy machine does a moment after showing it.
+        waitUntil([box] { return QApplication::activeWindow() == box; });
         // The next message may take the same place in memory: the box's end
         // is what tells that it was answered.
         const QPointer<QWidget> asked = box;

@@ -204,7 +204,13 @@ TEST_F(RealDisplayTill, KeysThatAskFromTheOpenQuantityCellLeaveTheTillRunning) {
             openQuantityCell();
             key(QStringLiteral("End"));
             if (tabToCancel) {
-                require(QStringLiteral("the question"), [] { return QApplication::activeModalWidget() != nullptr; });
+                // Tab goes to the question once the window manager has given
+                // it the keyboard; before that, a busy machine's Tab went to
+                // the till and Enter took 确定.
+                require(QStringLiteral("the question with the keyboard"), [] {
+                    QWidget* box = QApplication::activeModalWidget();
+                    return box && QApplication::activeWindow() == box;
+                });
                 key(QStringLiteral("Tab"));
             }
             answerQuestion(clear, tabToCancel ? QStringLiteral("Return") : QStringLiteral("Escape"));
