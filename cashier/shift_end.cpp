@@ -168,5 +168,4 @@ void readSettledLines(const QString& connStr, const std::vector<qint64>& counted
     }
 }
 
-
 }  // namespace cashier

@@ -9,10 +9,10 @@
 #include "products/purchase_lines_entry.h"
 #include "shell/app_context.h"
 #include "shell/balloon.h"
-#include <QHeaderView>
 #include "shell/grid_helpers.h"
 #include "shell/sql_helpers.h"
 #include "shell/stock.h"
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
 #include "shell/balloon.h"
-#include <QLineEdit>
 #include "platform/ui/form_registry.h"
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
