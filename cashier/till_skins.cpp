@@ -46,8 +46,15 @@ void applySkin(QWidget* window, int number) {
     p.setColor(QPalette::Button, QColor(s.button));
     p.setColor(QPalette::Highlight, QColor(s.highlight));
     p.setColor(QPalette::HighlightedText, QColor(0xffffff));
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(role, text);
+    // A control that takes no input keeps its greyed text: with the skin's
+    // text in every state, the till's disabled price choices looked usable.
+    const QColor greyed = QColor::fromRgb((text.red() + qRed(s.window)) / 2, (text.green() + qGreen(s.window)) / 2,
+                                          (text.blue() + qBlue(s.window)) / 2);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Active, role, text);
+        p.setColor(QPalette::Inactive, role, text);
+        p.setColor(QPalette::Disabled, role, greyed);
+    }
     window->setPalette(p);
 }
 

@@ -354,6 +354,22 @@ TEST(SkinNumber, DigitsZeroToSevenAndNothingElse) {
     for (const char* none : {"无", "", "8", "-1", "x"}) EXPECT_EQ(cashier::skinNumber(QString::fromUtf8(none)), -1) << none;
 }
 
+// Under every skin a control that takes no input still looks so: its text
+// is greyed, neither the skin's text nor the background.
+TEST(Skins, DisabledControlsKeepTheirGreyedText) {
+    for (int skin = 0; skin < cashier::kSkinCount; ++skin) {
+        SCOPED_TRACE(skin);
+        QWidget window;
+        cashier::applySkin(&window, skin);
+        const QPalette p = window.palette();
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            EXPECT_EQ(p.color(QPalette::Inactive, role), p.color(QPalette::Active, role));
+            EXPECT_NE(p.color(QPalette::Disabled, role), p.color(QPalette::Active, role));
+            EXPECT_NE(p.color(QPalette::Disabled, role), p.color(QPalette::Window));
+        }
+    }
+}
+
 TEST_F(CashierWindowTest, ChosenSkinIsStoredOnlyWhereTheSettingIs) {
     ASSERT_TRUE(start());
     const QString stored = QStringLiteral("select 默认值 from 缺省值设定表 where 类别='Kessup皮肤风格'");
