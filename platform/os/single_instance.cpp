@@ -7,8 +7,10 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
@@ -115,14 +117,25 @@ void SingleInstance::answer() {
                 peer->disconnectFromServer();
                 return;
             }
-            const bool closed = close_ && close_();
-            peer->write(closed ? kClosed : kRefused);
-            peer->write("\n");
-            // The program may end as soon as this returns.
-            peer->waitForBytesWritten(1000);
-            peer->disconnectFromServer();
+            // Not inside the socket's own signal: the close may ask a
+            // question, and a requester that stops waiting meanwhile hangs
+            // up, which deletes the socket in that question's event loop.
+            QTimer::singleShot(0, server_.get(), [this, asker = QPointer<QLocalSocket>(peer)] { closeFor(asker); });
         });
     }
+}
+
+void SingleInstance::closeFor(const QPointer<QLocalSocket>& asker) {
+    // Inside a nested event loop a question or a modal window is up: the
+    // program is in the middle of something, and closing it now would take
+    // that window away beneath its own loop.
+    const bool closed = QThread::currentThread()->loopLevel() <= 1 && close_ && close_();
+    if (!asker) return;
+    asker->write(closed ? kClosed : kRefused);
+    asker->write("\n");
+    // The program may end as soon as this returns.
+    asker->waitForBytesWritten(1000);
+    asker->disconnectFromServer();
 }
 
 void setInstanceFolder(const QString& folder) { chosenFolder() = folder; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -6,6 +7,7 @@
 
 class QLockFile;
 class QLocalServer;
+class QLocalSocket;
 
 namespace os {
 
@@ -23,10 +25,13 @@ public:
     // loop. `close` closes the program exactly as its user would (its close
     // handlers run, its data is saved) and returns false when the program
     // stays open.
+    // A request that comes while a nested event loop runs (a question or a
+    // modal window is up) is refused.
     void listenForCloseRequests(std::function<bool()> close);
 
 private:
     void answer();
+    void closeFor(const QPointer<QLocalSocket>& asker);
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<QLocalServer> server_;
     std::function<bool()> close_;

@@ -67,6 +67,28 @@ TEST_F(SingleInstanceTest, ACloseRequestClosesTheHolderAsItsUserWould) {
     EXPECT_EQ(worker.process_.exitCode(), 0);
 }
 
+// A holder whose close asks its user first may still be asking when the
+// requester stops waiting and hangs up: it closes once answered, whole.
+TEST_F(SingleInstanceTest, AHolderStillAskingWhenTheRequesterHangsUpClosesWhole) {
+    Worker worker(name, "asks", saved);
+    EXPECT_EQ(os::requestClose(name, 300ms), os::CloseOutcome::NoAnswer);
+    ASSERT_TRUE(worker.ends());
+    EXPECT_EQ(worker.process_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(worker.process_.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(saved));
+}
+
+// While a question or a modal window is up the program is in the middle of
+// something, inside that window's own event loop: closing it there would
+// take the window away beneath its loop. The request is refused, and the
+// program goes on.
+TEST_F(SingleInstanceTest, AHolderWithAQuestionUpRefusesAndStaysOpen) {
+    Worker worker(name, "modal", saved);
+    EXPECT_EQ(os::requestClose(name, 2s), os::CloseOutcome::Refused);
+    EXPECT_TRUE(os::instanceRunning(name));
+    EXPECT_FALSE(QFile::exists(saved));
+}
+
 TEST_F(SingleInstanceTest, AHolderThatStaysOpenIsEndedOnlyFromItsOwnExecutable) {
     for (const char* mode : {"refuses", "deaf"}) {
         SCOPED_TRACE(mode);
