@@ -23,12 +23,20 @@ std::vector<products::SkuLine> TAdd_product_Form::skuLines() const {
     return lines;
 }
 
-void TAdd_product_Form::appendSkuLine(const products::SkuLine& line) {
+namespace {
+
+// Marks the opening cost cell of a row whose cost is still the 进价 box's.
+constexpr int kFollowsCostRole = Qt::UserRole + 1;
+
+}  // namespace
+
+void TAdd_product_Form::appendSkuLine(const products::SkuLine& line, bool followsCost) {
     settling_ = true;
     QList<QStandardItem*> row;
     for (const QString& text : {line.yanse, line.chima, line.tiaoma, line.pici, line.qcNumber, line.qcCangku,
                                 line.qcJinjia})
         row << new QStandardItem(text);
+    row[QCjinjia]->setData(followsCost, kFollowsCostRole);
     MemTableEh1->appendRow(row);
     settling_ = false;
     settleSkuRow(MemTableEh1->rowCount() - 1);
@@ -45,6 +53,29 @@ void TAdd_product_Form::settleSkuRow(int row) {
     updateFooter();
 }
 
+// The window's own rows take the cost as it is typed: the box keeps the
+// previous product's cost after a save, so a row made then would otherwise
+// keep that stale cost for the next product. A cost typed into a row stays.
+void TAdd_product_Form::followCost() {
+    settling_ = true;
+    for (int r = 0; r < MemTableEh1->rowCount(); ++r) {
+        QStandardItem* cost = MemTableEh1->item(r, QCjinjia);
+        if (!cost->data(kFollowsCostRole).toBool()) continue;
+        products::SkuLine line = skuLines().at(r);
+        line.qcJinjia = RzNumericEdit1->text();
+        products::settleSkuLine(line, RzNumericEdit1->text());
+        cost->setText(line.qcJinjia);
+    }
+    settling_ = false;
+}
+
+void TAdd_product_Form::costTypedInto(QStandardItem* item) {
+    if (item->column() != QCjinjia) return;
+    settling_ = true;
+    item->setData(false, kFollowsCostRole);
+    settling_ = false;
+}
+
 void TAdd_product_Form::updateFooter() { QCnumberFooter->setText(products::columnSum(*MemTableEh1, QCnumber)); }
 
 void TAdd_product_Form::postSkuEditing() {
@@ -56,7 +87,8 @@ void TAdd_product_Form::postSkuEditing() {
 
 void TAdd_product_Form::FlatButton14Click() {
     postSkuEditing();
-    appendSkuLine(products::defaultSkuLine(FlatEdit3->text(), RzNumericEdit1->text(), context_.DefaultWarehouse));
+    appendSkuLine(products::defaultSkuLine(FlatEdit3->text(), RzNumericEdit1->text(), context_.DefaultWarehouse),
+                  true);
     DBGridEh2->setCurrentIndex(MemTableEh1->index(MemTableEh1->rowCount() - 1, Tiaoma));
     DBGridEh2->setFocus();
 }

@@ -58,8 +58,11 @@ TAdd_product_Form::TAdd_product_Form(shell::AppContext& context, QWidget* parent
     connect(N1, &QAction::triggered, this, &TAdd_product_Form::N1Click);
     connect(FlatButton2, &QPushButton::clicked, this, &TAdd_product_Form::FlatButton2Click);
     connect(FlatButton11, &QPushButton::clicked, this, &TAdd_product_Form::FlatButton11Click);
+    connect(RzNumericEdit1, &QLineEdit::textChanged, this, &TAdd_product_Form::followCost);
     connect(MemTableEh1, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
-        if (!settling_) settleSkuRow(item->row());
+        if (settling_) return;
+        costTypedInto(item);
+        settleSkuRow(item->row());
     });
     ui::FormRegistry::add(QStringLiteral("TAdd_product_Form"), this);
 }

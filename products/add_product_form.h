@@ -101,7 +101,9 @@ public:
     QVariant LabelValue(const QString& name) const;
     // The SKU rows as they stand, and replacing them.
     std::vector<products::SkuLine> skuLines() const;
-    void appendSkuLine(const products::SkuLine& line);
+    // `followsCost`: the row's opening cost is the 进价 box's until one is
+    // typed into the row.
+    void appendSkuLine(const products::SkuLine& line, bool followsCost = false);
     // The product window's "复制到新建": the boxes take `product`'s values and
     // its SKU rows follow the window's own first row. The code stays the one
     // this window proposes and the after-sales days their default: the copy
@@ -121,6 +123,8 @@ private:
     void setCaptions();
     void postSkuEditing();
     void settleSkuRow(int row);
+    void followCost();
+    void costTypedInto(QStandardItem* item);
     void updateFooter();
     products::NewProduct typedProduct() const;
     void reloadSharedLists(const products::AddedValues& added);

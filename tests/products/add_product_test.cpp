@@ -360,6 +360,35 @@ TEST_F(AddProductTest, SaveWritesTheProductItsSkuRowsAndNewListValues) {
     EXPECT_EQ(form.skuLines().size(), 1u);
 }
 
+// The cost box keeps the last product's cost after a save: the next
+// product's own rows must take the cost typed for it, not that one.
+TEST_F(AddProductTest, EachProductsSkuRowsTakeTheCostTypedForIt) {
+    TAdd_product_Form form(form1);
+    form.show();
+    const struct {
+        const char *code, *name, *cost, *expected;
+    } products[] = {{"C1", "白瓷碗", "6.35", "6.35"}, {"C2", "竹筷", "2.15", "2.15"}, {"C3", "餐具礼盒", "20", "20"}};
+    for (const auto& p : products) {
+        form.FlatEdit3->setText(u(p.code));
+        form.CodeTyped = true;
+        form.FlatEdit1->setEditText(u(p.name));
+        form.RzNumericEdit1->selectAll();
+        QTest::keyClicks(form.RzNumericEdit1, u(p.cost));
+        form.FlatButton14Click();  // a second row, made after the cost
+        script.answers = {ui::Answer::No};
+        form.FlatButton6Click();
+        EXPECT_EQ(rows(u("颜色尺码表"), u("商品编号=:c and 期初进价=:cost"),
+                       {{u("c"), u(p.code)}, {u("cost"), u(p.expected)}}),
+                  2)
+            << p.name;
+    }
+
+    // A cost typed into a row is the row's own: the box no longer moves it.
+    form.MemTableEh1->item(0, TAdd_product_Form::QCjinjia)->setText(u("1.5"));
+    QTest::keyClicks(form.RzNumericEdit1, u("9"));
+    EXPECT_EQ(form.skuLines().front().qcJinjia, u("1.5"));
+}
+
 TEST_F(AddProductTest, AFailedSaveLeavesNothingBehind) {
     TAdd_product_Form form(form1);
     form.FormShow();
