@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/click_guard.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/login_form.h"
@@ -78,6 +79,7 @@ void TForm1::LoadListItem(const QString& group) {
 void TForm1::runListItem(QListWidget* list, const std::vector<shell::NavEntry>& table) {
     const QList<QListWidgetItem*> selected = list->selectedItems();
     if (selected.isEmpty()) return;
+    ui::keepSecondClickOnOpener(list);
     if (const shell::NavEntry* entry = shell::findEntry(table, selected.first()->text())) runEntry(*entry);
 }
 
@@ -124,6 +126,7 @@ void TForm1::runEntry(const shell::NavEntry& entry) {
 }
 
 void TForm1::runQuickButton(const char* button) {
+    if (auto* clicked = findChild<QWidget*>(text(button))) ui::keepSecondClickOnOpener(clicked);
     runEntry(*shell::findEntry(shell::quickButtonEntries(), text(button)));
 }
 

@@ -627,6 +627,30 @@ TEST_F(NavigationTest, AClickOnTheEmptyListDoesNothingAndADoubleClickRunsTheItem
     EXPECT_EQ(dialogs.texts(), QStringList(2, QStringLiteral("您没有权限!")));
 }
 
+// A window opened by a click comes up under the mouse: the second click of
+// a double click lands on it, and must press none of its buttons. Once the
+// double-click time has passed, a click on it is the person's own.
+TEST_F(NavigationTest, ADoubleClickOnAnIconOpensItsWindowAndPressesNothingInIt) {
+    shell::loadLoginSettings(pf.connectionString(), f);
+    f.show();
+    f.CurUserRights = QString(100, u'1');
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.FlatButton5Click();  // the finance group
+    FormDouble assets(QStringLiteral("TGudingForm"));
+    auto* scrap = assets.findChild<QPushButton*>(QStringLiteral("FlatButton3"));
+    const auto item = f.CaiwuList1->findItems(QStringLiteral("固定资产"), Qt::MatchExactly);
+    ASSERT_EQ(item.size(), 1);
+    QTest::mouseClick(f.CaiwuList1->viewport(), Qt::LeftButton, {},
+                      f.CaiwuList1->visualItemRect(item.first()).center());
+    ASSERT_TRUE(assets.isVisible());
+    QTest::mouseClick(scrap, Qt::LeftButton);
+    QTest::mouseDClick(scrap, Qt::LeftButton);
+    EXPECT_TRUE(assets.pressed.isEmpty());
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mouseClick(scrap, Qt::LeftButton);
+    EXPECT_EQ(assets.pressed, QStringList{QStringLiteral("FlatButton3")});
+}
+
 // Records the input dialogs as well.
 class RenameDialogs : public ScriptedDialogs {
 public:
