@@ -6,12 +6,12 @@
 #include "bench/bench_shop.h"
 #include "finance/voucher_logic.h"
 #include "finance/voucher_save.h"
+#include "platform/db/json_rows.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
 #include "shell/document_numbers.h"
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -21,7 +21,7 @@ constexpr int kVouchers = 20000;
 void insertRows(const QString& conn, const QString& table, const QStringList& columns, const QJsonArray& rows) {
     db::Query q(conn);
     q.setSql(db::jsonRowsInsert(conn, table, columns));
-    q.bind(QStringLiteral("rows"), QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
+    q.bind(QStringLiteral("rows"), db::jsonRows(rows));
     q.exec();
 }
 

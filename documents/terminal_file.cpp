@@ -23,7 +23,9 @@ TerminalFile readTerminalFile(const QString& path, const QString& separator) {
         if (line.trimmed().isEmpty()) continue;
         const qsizetype at = line.indexOf(separator);
         const auto quantity = at > 0 ? text::parseNumber(line.mid(at + separator.size())) : std::nullopt;
-        if (!quantity || line.contains(QChar::ReplacementCharacter)) {
+        // A NUL is refused by every database write: the line is bad here,
+        // before the document is cleared for the file.
+        if (!quantity || line.contains(QChar::ReplacementCharacter) || line.contains(QChar(u'\0'))) {
             result.badLines.push_back(i + 1);
             continue;
         }

@@ -24,8 +24,8 @@ struct TerminalFile {
 };
 
 // Reads the file; lines end in CR LF, LF or CR. A blank line is skipped. A
-// line with bytes that are no GBK text, without the separator, with nothing
-// before it, or with no number after it is a bad line.
+// line with bytes that are no GBK text or a NUL, without the separator,
+// with nothing before it, or with no number after it is a bad line.
 TerminalFile readTerminalFile(const QString& path, const QString& separator);
 
 // What to tell the person when the file cannot be imported (it could not be

@@ -1,4 +1,5 @@
 #include "finance/voucher_save.h"
+#include "platform/db/json_rows.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
@@ -125,7 +126,7 @@ void insertLines(const QString& connStr, const QString& operatorName, const Vouc
                                l.stamp.isEmpty() ? now : l.stamp});
     db::Query q(connStr);
     q.setSql(db::jsonRowsInsert(connStr, QStringLiteral("临时收支明细记录"), kLineColumns));
-    q.bind(QStringLiteral("rows"), QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
+    q.bind(QStringLiteral("rows"), db::jsonRows(rows));
     q.exec();
 }
 

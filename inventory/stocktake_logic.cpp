@@ -1,4 +1,5 @@
 #include "inventory/stocktake_logic.h"
+#include "platform/db/json_rows.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
@@ -11,7 +12,6 @@
 #include "shell/text_helpers.h"
 #include <QDateTime>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QScopeGuard>
 
 namespace inventory {
@@ -62,7 +62,7 @@ void insertLines(const QString& connStr, const StocktakeHeader& h, const ui::Mem
     const auto flush = [&](int done) {
         if (batch.isEmpty()) return;
         q.setSql(sql);
-        q.bind(QStringLiteral("rows"), QString::fromUtf8(QJsonDocument(batch).toJson(QJsonDocument::Compact)));
+        q.bind(QStringLiteral("rows"), db::jsonRows(batch));
         q.exec();
         batch = QJsonArray();
         if (progress) progress(done, total);

@@ -1,5 +1,6 @@
 #include "inventory/transfer_logic.h"
 #include "inventory/stock_document_rules.h"
+#include "platform/db/json_rows.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/db/values.h"
@@ -10,7 +11,6 @@
 #include "shell/document_numbers.h"
 #include "shell/text_helpers.h"
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <memory>
 
 namespace inventory {
@@ -89,7 +89,7 @@ void insertLines(const QString& connStr, const TransferHeader& h, const ui::MemT
     }
     db::Query q(connStr);
     q.setSql(db::jsonRowsInsert(connStr, QStringLiteral("调拨明细表"), kLineColumns));
-    q.bind(QStringLiteral("rows"), QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact)));
+    q.bind(QStringLiteral("rows"), db::jsonRows(rows));
     q.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "finance/voucher_save.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/db/values.h"
 #include "platform/os/program_folder.h"
 #include "shell/document_numbers.h"
 #include "tests/fixtures/program_folder.h"
@@ -156,6 +157,29 @@ TEST_F(VoucherSaveTest, ARefusedVoucherWritesNothing) {
     Voucher widest = voucher(number);
     widest.note = QString(100, QChar(0x4E2D));
     EXPECT_EQ(finance::saveVoucher(who, widest, VoucherSaveKind::Reserved).status, VoucherSaveStatus::Saved);
+}
+
+// The lines go to the database as one bound list of rows: a text in them
+// holding NUL is refused as any bound text is, on the file and on a server
+// alike, and nothing of the voucher is written.
+TEST_F(VoucherSaveTest, ALineTextHoldingNulIsRefusedInWordsAndWritesNothing) {
+    const QString number = reserve();
+    const QString withNul = QStringLiteral("甲") + QChar(u'\0') + QStringLiteral("乙");
+    Voucher named = voucher(number), noted = voucher(number);
+    named.lines[0].name = withNul;
+    noted.lines[1].note = withNul;
+    for (const Voucher& v : {named, noted}) {
+        try {
+            finance::saveVoucher(who, v, VoucherSaveKind::Reserved);
+            ADD_FAILURE() << "the text was taken";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::DbError::Kind::Value);
+            EXPECT_EQ(e.message(), db::nulInText().message());
+        }
+    }
+    EXPECT_EQ(rows("select 单号,收入总额 from 临时收支表"), QStringList{"SZ010001|"});
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_TRUE(log().isEmpty());
 }
 
 // A failure while the lines are written leaves the reservation, the stored

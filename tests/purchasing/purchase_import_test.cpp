@@ -30,6 +30,7 @@ TEST_F(PurchaseImportTest, TheFileIsReadWholeWithEveryLineEnd) {
         {text::toGbk(u"A，4\r\n"), "，", "1:Ax4|"},              // the full-width comma
         {"A\t5\r\nB 3\r\nC\tx\r\n\t4\r\nD\t\r\n", "\t", "1:Ax5|2 3 4 5"},
         {"A\t5\r\n\x81\x20\t1\r\n", "\t", "1:Ax5|2"},            // no GBK character
+        {QByteArray("A\t5\r\nB\0C\t1\r\n", 12), "\t", "1:Ax5|2"},  // NUL, which no database keeps
     };
     const QString path = pf.file(QStringLiteral("data/t.txt"));
     for (const auto& c : cases) {
@@ -64,10 +65,11 @@ TEST_F(PurchaseImportTest, AFileWithABadLineChangesNothing) {
     dan->show();
     enter(QStringLiteral("690002"));
     const QString number = dan->RzEdit1->text();
-    script.files.push_back(writeFile("690001\t5\r\n690004\tabc\r\n690003\r\n"));
+    const char bytes[] = "690001\t5\r\n690004\tabc\r\n690003\r\n690\0" "001\t1\r\n";
+    script.files.push_back(writeFile(QByteArray(bytes, sizeof bytes - 1)));
     dan->ToolButton7Click();
     EXPECT_EQ(script.texts(),
-              QStringList{"文本文件第 2、3 行无法读取（格式应为：条码+分隔符+数量），未导入任何商品。"});
+              QStringList{"文本文件第 2、3、4 行无法读取（格式应为：条码+分隔符+数量），未导入任何商品。"});
     EXPECT_EQ(lines(), QStringList{"P1/白x1"});
     EXPECT_EQ(dan->RzEdit1->text(), number) << "the document was not cleared";
 
