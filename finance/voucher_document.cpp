@@ -108,7 +108,7 @@ finance::Voucher VoucherDocument::voucher() const {
     v.note = FlatComboBox4->currentText();
     v.summary = FlatComboBox2->currentText();
     v.posted = RzCheckBox1->isChecked();
-    v.lines = finance::voucherLines(*MemTableEh1);
+    v.lines = finance::filledLines(finance::voucherLines(*MemTableEh1));
     return v;
 }
 

@@ -47,6 +47,13 @@ std::vector<VoucherLine> voucherLines(const ui::MemTable& lines) {
     return result;
 }
 
+std::vector<VoucherLine> filledLines(std::vector<VoucherLine> lines) {
+    std::erase_if(lines, [](const VoucherLine& l) {
+        return l.name.trimmed().isEmpty() && l.note.trimmed().isEmpty() && l.income == 0 && l.expense == 0;
+    });
+    return lines;
+}
+
 std::optional<StoredVoucher> readVoucher(const QString& connStr, const QString& number) {
     // The state first: a change between the two reads makes the later save
     // refuse rather than overwrite it.

@@ -26,8 +26,13 @@ std::vector<ui::MemField> voucherLineFields();
 // `defaultAccount` is given, an empty account becomes what it returns.
 void watchVoucherLines(ui::MemTable& lines, QObject* context, std::function<QString()> defaultAccount = {});
 
-// The lines of the table, in order, as the save takes them.
+// The lines of the table, in order.
 std::vector<VoucherLine> voucherLines(const ui::MemTable& lines);
+// The lines a voucher keeps: a blank line (no name, no note, both amounts
+// 0, whatever its account) is none. The window always offers one more to
+// type into (添加一行, the one a clear leaves), which was saved as a line of
+// nothing.
+std::vector<VoucherLine> filledLines(std::vector<VoucherLine> lines);
 
 // A saved voucher: its header (lines empty) and the header's own 操作员.
 struct StoredVoucher {

@@ -12,7 +12,9 @@
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/number_cells.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include "tests/fixtures/main_window_on_context.h"
@@ -155,18 +157,38 @@ TEST_F(VoucherFormsTest, NewVoucherShowsItsDefaultsAndSavesWithTheTotalsAsked) {
     EXPECT_EQ(rows("select 单号 from 临时收支表 where 收入总额 is null"), QStringList{"SZ010002"});
 }
 
+// The window always offers a blank line to type into: a line with nothing
+// in it is no line of the voucher, and a voucher of nothing else is empty.
+TEST_F(VoucherFormsTest, BlankLinesAreNotSaved) {
+    add->show();
+    addLine(QStringLiteral("水费"), 0, 10);
+    add->ToolButton6Click();
+    addLine(QString(), 0, 5);  // an amount alone is a line
+    add->ToolButton6Click();
+    add->SpeedButton1Click();
+    EXPECT_EQ(script.texts(), (QStringList{"收入总额为：0元，支出总额为：15元，确定吗?", "操作完成!"}));
+    EXPECT_EQ(rows("select 单号,费用名称,收入金额,支出金额,操作账户 from 临时收支明细记录 order by 编号"),
+              (QStringList{"SZ010001|水费|0|10|现金", "SZ010001||0|5|现金"}));
+
+    // Cleared after the save, the window holds one blank line.
+    ASSERT_EQ(lineTexts(*add->MemTableEh1), QStringList{"|0|0|现金"});
+    add->SpeedButton1Click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("数据列表不能为空，请添加"));
+    EXPECT_EQ(rows("select 单号 from 临时收支表 where 收入总额 is not null"), QStringList{"SZ010001"});
+}
+
 TEST_F(VoucherFormsTest, NewVoucherRefusesAndRedrawsATakenNumber) {
     add->show();
     addLine(QStringLiteral("水费"), 0, -1);
     add->SpeedButton1Click();
     EXPECT_EQ(script.lastText(), QStringLiteral("支出金额不能为负数，填数字就是支出了"));
 
-    // Without any account the default line has none, and the save says so.
+    // Without any account a new line has none, and the save says so.
     form1.lookups.accounts.clear();
     add->hide();
     add->MemTableEh1->emptyTable();
     add->show();
-    add->ToolButton6Click();
+    addLine(QStringLiteral("水费"), 0, 5);
     add->SpeedButton1Click();
     EXPECT_EQ(script.lastText(), QStringLiteral("操作账户不能为空!"));
     EXPECT_TRUE(rows("select 单号 from 临时收支表 where 收入总额 is not null").isEmpty());
