@@ -75,4 +75,26 @@ TEST_F(TillWaitsTest, TheOnlineTimerSaysWhatItWaitsFor) {
     EXPECT_FALSE(one(u("select 上线时间 from 员工资料表 where 姓名='小林'")).startsWith(u("2000")));
 }
 
+TEST_F(TillWaitsTest, HeldSalesSayWhatTheyWaitFor) {
+    const QString held = u("select count(*) from 销售记录表 where 备注='Kessup挂单'");
+    scan("690001");
+    shop.script.answers = {ui::Answer::Ok};
+    expectSaid([&] { window->RzBitBtn9Click(); }, "正在保存挂单……");
+    EXPECT_EQ(one(held), u("1"));
+
+    window->RzBitBtn10Click();
+    auto* list = qobject_cast<cashier::TReadGuaDan*>(ui::FormRegistry::peek(u("TReadGuaDan")));
+    ASSERT_TRUE(list);
+    expectSaid([&] { list->RzBitBtn1Click(); }, "正在删除挂单……");
+    EXPECT_EQ(one(held), u("0"));
+
+    scan("690001");
+    shop.script.answers = {ui::Answer::Ok};
+    window->RzBitBtn9Click();
+    window->RzBitBtn10Click();
+    shop.script.answers = {ui::Answer::Yes};
+    expectSaid([&] { list->FlatButton2Click(); }, "正在删除挂单……");
+    EXPECT_EQ(one(held), u("0"));
+}
+
 }  // namespace
