@@ -5,6 +5,7 @@
 #include "cashier/sale_list.h"
 #include "cashier/sale_values.h"
 #include "platform/db/error.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/oplog.h"
@@ -46,17 +47,19 @@ void Tform1::RzBitBtn9Click() {
         focusBarcode();
         return;
     }
+    HoldResult result{};
     try {
-        if (holdSale(ConnStr, CurUserName, tillSaleOf(*Sale, saleBoxes(), {}), *MemTableEh1) ==
-            HoldResult::NumberTaken) {
-            ui::showMessage(kNumberChanged);
-            EditingHeldSale = false;
-            reserveNumber();
-            focusBarcode();
-            return;
-        }
+        const ui::BusyProgress busy(QStringLiteral("正在保存挂单……"), 0, ConnStr);
+        result = holdSale(ConnStr, CurUserName, tillSaleOf(*Sale, saleBoxes(), {}), *MemTableEh1);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("挂单没有保存。")), e.message());
+        focusBarcode();
+        return;
+    }
+    if (result == HoldResult::NumberTaken) {
+        ui::showMessage(kNumberChanged);
+        EditingHeldSale = false;
+        reserveNumber();
         focusBarcode();
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "shell/document_numbers.h"
 #include "shell/login_logic.h"
@@ -208,8 +209,14 @@ void Tform1::chooseSkin(int number) {
 // A held sale read back keeps its own number.
 void Tform1::reserveNumber() {
     if (EditingHeldSale) return;
-    const shell::DrawnNumber drawn =
-        reserveSaleNumber(shell::numberingFor(ConnStr, *this, CurUserName, CurUserEmpNo), RzDateTimeEdit1->date());
+    const shell::DrawnNumber drawn = [this] {
+        // The draw writes: behind another program's save, or a silent server,
+        // the till says within a second what it waits for instead of freezing
+        // after every sale.
+        const ui::BusyProgress busy(QStringLiteral("正在取下一单的单号……"), 0, ConnStr);
+        return reserveSaleNumber(shell::numberingFor(ConnStr, *this, CurUserName, CurUserEmpNo),
+                                 RzDateTimeEdit1->date());
+    }();
     if (!drawn.notice.isEmpty()) ui::showMessage(drawn.notice);
     RzEdit1->setText(drawn.number);
 }
@@ -226,8 +233,11 @@ void Tform1::loadGuadanNumber() {
 // number is drawn again, so a number left by a stopped run is not kept.
 void Tform1::OnLineTimeTimer() {
     try {
+        {
+            const ui::BusyProgress busy(QStringLiteral("正在登记收银员在线……"), 0, ConnStr);
+            shell::stampOnline(ConnStr, CurUserName, false);
+        }
         reserveNumber();
-        shell::stampOnline(ConnStr, CurUserName, false);
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("heartbeat: ") + e.message());
     }

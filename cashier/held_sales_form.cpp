@@ -1,6 +1,7 @@
 #include "cashier/held_sales_form.h"
 #include "cashier/held_sales.h"
 #include "platform/db/error.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/named_controls.h"
 #include <QHBoxLayout>
@@ -111,6 +112,7 @@ void TReadGuaDan::RzBitBtn1Click() {
     const QString number = currentNumber();
     if (number.isEmpty()) return;
     try {
+        const ui::BusyProgress busy(QStringLiteral("正在删除挂单……"), 0, connStr_);
         deleteHeldSale(connStr_, operatorName_, number);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("挂单没有删除。")), e.message());
@@ -126,6 +128,7 @@ void TReadGuaDan::FlatButton2Click() {
     if (ui::ask(QStringLiteral("确认清空列表中全部的挂单记录吗？")) != ui::Answer::Yes) return;
     QStringList numbers;
     try {
+        const ui::BusyProgress busy(QStringLiteral("正在删除挂单……"), 0, connStr_);
         numbers = clearHeldSales(connStr_, operatorName_);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("挂单没有清空。")), e.message());

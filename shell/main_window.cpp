@@ -5,6 +5,7 @@
 #include "platform/os/debug_log.h"
 #include "platform/os/locale_formats.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/login_form.h"
@@ -332,6 +333,7 @@ void TForm1::Image1MouseUp(Qt::MouseButton button) {
 void TForm1::DogTimerTimer() {
     if (DogTimer->interval() == 5000) DogTimer->setInterval(kHeartbeatAfterUpdate);
     try {
+        const ui::BusyProgress busy(QStringLiteral("正在登记操作员在线……"), 0, context_.ConnStr);
         shell::stampOnline(context_.ConnStr, context_.CurUserName, false);
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("heartbeat failed: ") + e.message());

@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/database_file.h"
 #include "platform/db/error.h"
+#include "platform/db/every_wait.h"
 #include "platform/db/engine_kind.h"
 #include "platform/db/jet_functions.h"
 #include "platform/db/network_file_system.h"
@@ -79,6 +80,7 @@ int waitTurn(void* connection, int attempt) {
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - since);
     if (waited >= currentBusyLimit()) return 0;
     if (conn->waiting_) conn->waiting_(Wait::Turn);
+    tellEveryWait(Wait::Turn);
     // From about 4 ms between tries down to about 0.5 ms after a second.
     const qint64 longest = std::max<qint64>(500, 4000 - waited.count() * 35 / 10);
     std::this_thread::sleep_for(std::chrono::microseconds(

@@ -1,5 +1,6 @@
 #include "platform/db/server_link.h"
 #include "platform/db/error.h"
+#include "platform/db/every_wait.h"
 #include "platform/db/query_server_reader.h"
 #include "platform/db/server_sql.h"
 #include "platform/os/debug_log.h"
@@ -111,7 +112,10 @@ bool finishConnecting(pg_conn* conn, bool reset, const WaitCallback& waiting) {
         const int ready = poll(&watch, 1, int(std::min<qint64>(left.count(), kWaitSliceMs)));
         if (ready < 0 && errno != EINTR) return false;
         if (ready > 0) state = reset ? PQresetPoll(conn) : PQconnectPoll(conn);
-        else if (ready == 0 && waiting) waiting(Wait::Server);
+        else if (ready == 0) {
+            if (waiting) waiting(Wait::Server);
+            tellEveryWait(Wait::Server);
+        }
     }
     return true;
 }
@@ -247,6 +251,7 @@ pg_result* ServerLink::nextResult(Wait waitingFor) {
         const int ready = poll(&watch, 1, kWaitSliceMs);
         if (ready == 0) {
             if (waiting_) waiting_(waitingFor);
+            tellEveryWait(waitingFor);
         } else if ((ready < 0 && errno != EINTR) || (ready > 0 && !PQconsumeInput(conn_))) {
             break;  // the connection failed: the result says so
         }

@@ -1,6 +1,7 @@
 #include "platform/ui/application_rules.h"
 #include "platform/ui/column_fit.h"
 #include "platform/ui/control_characters.h"
+#include "platform/ui/every_wait.h"
 #include "platform/ui/wheel_focus.h"
 #include "platform/ui/window_placement.h"
 
@@ -11,6 +12,7 @@ void installApplicationRules(QApplication& app) {
     listsTakeWheelOnlyWithFocus(app);
     keepWindowsOnScreen(app);
     keepCellTextsWhole(app);
+    sayEveryWait();
 }
 
 }  // namespace ui

@@ -8,7 +8,8 @@ namespace ui {
 // each program's main (and of the tests and benchmarks that run a program
 // as its main does): no control character typed or pasted into a text box,
 // a list box turned by the wheel only with the focus, every window fitted
-// wholly onto its screen, and cell texts shown whole.
+// wholly onto its screen, cell texts shown whole, and every wait for the
+// database said.
 void installApplicationRules(QApplication& app);
 
 }  // namespace ui

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <future>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -16,7 +19,45 @@ namespace {
 // rare enough that painting costs the work nothing.
 constexpr std::chrono::milliseconds kPaintEvery{40};
 
+// The windows of the work under way, the one begun last at the end.
+std::vector<BusyProgress*>& underWay() {
+    static std::vector<BusyProgress*> shown;
+    return shown;
+}
+
 }  // namespace
+
+// The windows' activations that come while the work repaints. A window
+// coming to the front may read the database (a list shows itself afresh),
+// and a statement begun in the middle of one that waits breaks both: they
+// are held, and come again once the work is over.
+class HeldActivations : public QObject {
+public:
+    explicit HeldActivations(const QWidget* busyWindow) : busyWindow_(busyWindow) {}
+    ~HeldActivations() override {
+        for (const auto& [receiver, type] : held_)
+            if (receiver) QCoreApplication::postEvent(receiver, new QEvent(type));
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ActivationChange && type != QEvent::WindowActivate && type != QEvent::WindowDeactivate)
+            return false;
+        if (receiver->isWidgetType() && (receiver == busyWindow_ || busyWindow_->isAncestorOf(static_cast<QWidget*>(receiver))))
+            return false;
+        held_.emplace_back(receiver, type);
+        return true;
+    }
+
+private:
+    const QWidget* busyWindow_;
+    std::vector<std::pair<QPointer<QObject>, QEvent::Type>> held_;
+};
+
+BusyProgress* BusyProgress::innermost() {
+    return underWay().empty() ? nullptr : underWay().back();
+}
 
 BusyProgress::BusyProgress(const QString& text, int steps, const QString& connStr,
                            std::chrono::milliseconds showAfter, Clock clock)
@@ -47,6 +88,7 @@ BusyProgress::BusyProgress(const QString& text, int steps, const QString& connSt
     layout->addWidget(label_);
     layout->addWidget(bar_);
     layout->addWidget(waitLabel_);
+    heldActivations_ = std::make_unique<HeldActivations>(dialog_.get());
     // A surrounding piece of work keeps hearing of the statements too.
     if (!connStr_.isEmpty()) {
         const std::shared_ptr<db::Connection> connection = db::Connection::shared(connStr_);
@@ -60,9 +102,11 @@ BusyProgress::BusyProgress(const QString& text, int steps, const QString& connSt
             waiting(what);
         });
     }
+    underWay().push_back(this);
 }
 
 BusyProgress::~BusyProgress() {
+    std::erase(underWay(), this);
     if (dialog_ && !connStr_.isEmpty()) {
         try {
             const std::shared_ptr<db::Connection> connection = db::Connection::shared(connStr_);
@@ -75,6 +119,7 @@ BusyProgress::~BusyProgress() {
 }
 
 void BusyProgress::waiting(db::Wait what) {
+    if (!waitLabel_) return;
     waitLabel_->setText(what == db::Wait::Turn ? QStringLiteral("数据库正被其他程序占用，正在等待它完成……")
                                                : QStringLiteral("正在等待数据库服务器回应……"));
     waitLabel_->show();
@@ -111,13 +156,16 @@ void BusyProgress::pump() {
     const auto now = clock_();
     if (now - started_ < showAfter_ || (lastPaint_ && now - *lastPaint_ < kPaintEvery)) return;
     lastPaint_ = now;
-    if (!dialog_->isVisible()) dialog_->show();
     // Paint only. Input waits, so no click starts another change in the
     // middle of this one; another program's close request (a local socket)
     // waits too; and timers, which read the database (a list filling itself
-    // while the program is idle), wait until the work is over.
+    // while the program is idle), and windows coming to the front wait
+    // until the work is over.
+    QCoreApplication::instance()->installEventFilter(heldActivations_.get());
+    if (!dialog_->isVisible()) dialog_->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
                                     QEventLoop::X11ExcludeTimers);
+    QCoreApplication::instance()->removeEventFilter(heldActivations_.get());
 }
 
 void BusyProgress::waitFor(const std::function<void()>& work) {

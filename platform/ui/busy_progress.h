@@ -13,6 +13,8 @@ class QProgressBar;
 
 namespace ui {
 
+class HeldActivations;
+
 // Work that can take seconds shows that it is alive: the hourglass at once,
 // and once the work has run `showAfter` a small window "请稍候" with what runs
 // and how far it is (a moving bar where the steps are not counted). Windows
@@ -52,6 +54,12 @@ public:
     // must use no window and no shared connection (a file copy, a check
     // through a connection of its own).
     void waitFor(const std::function<void()>& work);
+    // A statement waits for `what`: the window says so (a busy window that
+    // does not hear its database's waits by itself is told them).
+    void waiting(db::Wait what);
+
+    // The busy window of the work begun last of those under way, or null.
+    static BusyProgress* innermost();
 
 private:
     std::optional<BusyCursor> cursor_;  // only where there are windows
@@ -67,8 +75,8 @@ private:
     QString connStr_;
     std::function<void()> outerProgress_;  // the connection's callback before this one, put back at the end
     db::WaitCallback outerWait_;           // the same for its waits
-    // A statement waits for `what`; the work goes on when nothing is said.
-    void waiting(db::Wait what);
+    std::unique_ptr<HeldActivations> heldActivations_;  // of the windows, until the work is over
+    // The work goes on: what it waited for is said no more.
     void going();
 };
 

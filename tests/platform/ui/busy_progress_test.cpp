@@ -1,9 +1,14 @@
 #include "platform/ui/busy_progress.h"
+#include "platform/db/every_wait.h"
+#include "platform/ui/every_wait.h"
 #include "tests/platform/db/temp_database.h"
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -151,3 +156,57 @@ TEST(BusyProgress, WorkWithoutStepsRunsBesideTheWindowThreadAndPassesOnItsFailur
 }
 
 }  // namespace
+
+// The program back in its event loop for a moment.
+void backInTheLoop() {
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Where no work under way has a busy window, a statement that waits shows
+// one of its own, which says what it waits for and goes once the program is
+// back in its event loop; where work under way has one without hearing its
+// database, that window says it.
+TEST(EveryWait, AWaitWithoutABusyWindowShowsOneAndWorkUnderWayHasItsOwnSayIt) {
+    TempDatabase database(QStringLiteral("CREATE TABLE s (v TEXT);"));
+    const QString connStr = database.connectionString();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(database.path().toUtf8().constData(), &other), SQLITE_OK);
+    ui::sayEveryWait();
+    const auto guard = qScopeGuard([&] {
+        db::setEveryWaitCallback({});
+        db::Connection::shared(connStr)->setWaitCallback({});
+        sqlite3_close(other);
+    });
+    QStringList said;
+    const auto started = std::chrono::steady_clock::now();
+    std::chrono::milliseconds after{0};
+    db::Connection::shared(connStr)->setWaitCallback([&](db::Wait) {
+        const QDialog* window = shownWindow();
+        const QLabel* wait = window ? window->findChild<QLabel*>(QStringLiteral("BusyWait")) : nullptr;
+        if (!wait || !wait->isVisible()) return;
+        said << window->findChild<QLabel*>(QStringLiteral("BusyText"))->text() + u'|' + wait->text();
+        after = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    database.exec(QStringLiteral("INSERT INTO s VALUES ('mine')"));
+    EXPECT_EQ(said, QStringList{QStringLiteral("正在读写数据库……|数据库正被其他程序占用，正在等待它完成……")});
+    EXPECT_LT(after.count(), 1000);
+    EXPECT_NE(shownWindow(), nullptr) << "until the program is back in its event loop";
+    backInTheLoop();
+    EXPECT_EQ(shownWindow(), nullptr);
+
+    said.clear();
+    ManualClock time;
+    {
+        const ui::BusyProgress busy(QStringLiteral("正在备份数据库，请稍候…"), 0, {}, 0ms, time.clock());
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        database.exec(QStringLiteral("INSERT INTO s VALUES ('again')"));
+    }
+    EXPECT_EQ(said, QStringList{QStringLiteral("正在备份数据库，请稍候…|数据库正被其他程序占用，正在等待它完成……")});
+    backInTheLoop();
+    EXPECT_EQ(shownWindow(), nullptr);
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT count(*) FROM s")).asInteger(), 2);
+}
