@@ -1,6 +1,7 @@
 // Builds the delivered database from its SQL script:
 //   make_database <schema.sql> <data.mdb>
-// The output is a build product: an existing file is replaced.
+// The output is the build tree's copy: an existing file there is replaced;
+// the build places it into a program folder only where none is.
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/os/process_setup.h"
