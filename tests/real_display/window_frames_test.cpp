@@ -3,6 +3,7 @@
 #include "tests/real_display/till_counter.h"
 #include <QAbstractItemDelegate>
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QListWidget>
 #include <QMenu>
@@ -14,7 +15,9 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QWindow>
+#include <chrono>
 #include <map>
+#include <thread>
 
 // Every window of the back office and the till, opened from its menu, tile,
 // button or key on a 1366×768 screen under a window manager: each lies
@@ -240,6 +243,11 @@ protected:
         steps.emplace_back(WindowCheck(entry), QWidgetList());
         steps.back().second = steps.back().first.open(command);
         for (const QString& name : controls) {
+            // A person's next click comes once the click that opened the
+            // window no longer counts as the first of a double click, whose
+            // second click the program keeps from the new window.
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(onGui([] { return QApplication::doubleClickInterval(); })));
             QWidget* control = onGui([&steps, &name]() -> QWidget* {
                 for (QWidget* w : steps.back().second)
                     if (QWidget* found = w->findChild<QWidget*>(name); found && found->isVisible()) return found;
