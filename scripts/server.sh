@@ -241,7 +241,6 @@ if [ "$(query "$database" <<<"SELECT count(*) FROM pg_tables WHERE schemaname = 
   # The build's own lines go to a log, shown when it fails; meanwhile its
   # progress is said every few percent.
   build_log="$(mktemp)"
-  # shellcheck disable=SC2016 # awk's own expressions
   if ! runuser -u "$owner" -- env BUILD_TYPE="${BUILD_TYPE:-Release}" BUILD_DIR="$build" \
     "$root/scripts/build.sh" --target Ostrand 2>&1 | tee "$build_log" |
     awk -F'[][/]' '/^\[[0-9]+\/[0-9]+\]/ && $3 > 0 {
