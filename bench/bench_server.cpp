@@ -89,6 +89,9 @@ void nameServerInFolder(const QString& folder, const QString& connStr) {
         throw std::runtime_error("bench server: " + why);
     }
     QSettings ini(folder + QStringLiteral("/data/program.ini"), QSettings::IniFormat);
+    // The folder is kept between runs: a key of an earlier run's server
+    // (its port, say) must not outlive it.
+    ini.remove(QStringLiteral("Database"));
     ini.beginGroup(QStringLiteral("Database"));
     // The folder's programs connect as the benchmark's own link does: with
     // the sslmode of its parameters, else libpq's default (PGSSLMODE, or
