@@ -31,6 +31,14 @@ QByteArray shopDatabase(const QString& shopFile) {
     return "bench_" + QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Md5).toHex().left(12);
 }
 
+// The sslmode a libpq connection takes when its parameters name none.
+QByteArray defaultSslMode() {
+    std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> defaults(PQconndefaults(), PQconninfoFree);
+    for (const PQconninfoOption* o = defaults.get(); o && o->keyword; ++o)
+        if (qstrcmp(o->keyword, "sslmode") == 0 && o->val) return o->val;
+    return "prefer";
+}
+
 }  // namespace
 
 std::optional<QString> benchServer() {
@@ -81,7 +89,15 @@ void nameServerInFolder(const QString& folder, const QString& connStr) {
         throw std::runtime_error("bench server: " + why);
     }
     QSettings ini(folder + QStringLiteral("/data/program.ini"), QSettings::IniFormat);
+    // The folder is kept between runs: a key of an earlier run's server
+    // (its port, say) must not outlive it.
+    ini.remove(QStringLiteral("Database"));
     ini.beginGroup(QStringLiteral("Database"));
+    // The folder's programs connect as the benchmark's own link does: with
+    // the sslmode of its parameters, else libpq's default (PGSSLMODE, or
+    // "prefer") rather than the programs' "require", which a server without
+    // TLS refuses.
+    ini.setValue(QStringLiteral("SslMode"), QString::fromUtf8(defaultSslMode()));
     for (const PQconninfoOption* o = options.get(); o->keyword; ++o) {
         if (!o->val) continue;
         const QString key = QString::fromLatin1(o->keyword);
@@ -90,6 +106,7 @@ void nameServerInFolder(const QString& folder, const QString& connStr) {
         if (key == QLatin1String("port")) ini.setValue(QStringLiteral("Port"), value);
         if (key == QLatin1String("dbname")) ini.setValue(QStringLiteral("Name"), value);
         if (key == QLatin1String("user")) ini.setValue(QStringLiteral("User"), value);
+        if (key == QLatin1String("sslmode")) ini.setValue(QStringLiteral("SslMode"), value);
     }
 }
 

@@ -18,7 +18,8 @@ QString serverShop(const QString& shopFile);
 QString serverShopCopy(const QString& prefix, const QString& shopFile);
 
 // Names the database of `connStr` (a server one) in the program folder's
-// settings, as a shop on a server has it.
+// settings, as a shop on a server has it, with the sslmode the benchmark's
+// parameters give (libpq's default where they give none).
 void nameServerInFolder(const QString& folder, const QString& connStr);
 
 // The connection string of the server database the folder's settings name.

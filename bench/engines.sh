@@ -3,6 +3,12 @@
 # on the generated shop's file, then on the same shop moved into a database
 # on a server.
 #   bench/engines.sh <release build folder> "<libpq parameters of a database to manage others from>"
+# The programs the benchmarks start connect with those parameters' sslmode
+# (libpq's default, "prefer", where they name none): "sslmode=disable" for a
+# server without TLS, "sslmode=require" for one set up by scripts/server.sh.
+# There the shop's own role may not make databases: name a role that may,
+# over the network address with its password in ~/.pgpass, e.g.
+# "host=127.0.0.1 user=bench_admin dbname=postgres sslmode=require".
 # SHOP_BENCH_FILE may name the shop's file (else each target's generated one).
 set -euo pipefail
 build="${1:?release build folder}"

@@ -7,7 +7,7 @@
 #
 #   --listen 192.168.1.0/24   the computers of that network may connect too
 #                             (password, scram-sha-256); without it only this
-#                             computer may
+#                             computer may. Its first use restarts the server
 #   --database NAME           the shop's database (default shop)
 #   --role NAME               the login role the programs use (default shop)
 #   --cluster 15/main         which of Debian's clusters (default the newest;
@@ -25,9 +25,16 @@
 # role reaches no other database, and only through encrypted connections
 # from the network.
 # Its password is made here, never shown, and kept in the invoking user's
-# ~/.pgpass (0600); each user who runs the programs on another computer needs
-# that line in their own ~/.pgpass. Prints the [Database] lines for each
-# computer's data/program.ini.
+# ~/.pgpass (0600; root's own when root runs it without sudo); each user who
+# runs the programs, on this computer and (with --listen) on the others,
+# needs that line in their own ~/.pgpass. Prints the [Database] lines for
+# each computer's data/program.ini. The programs on this computer connect
+# through the server's local socket, which carries nothing over the network
+# and is not encrypted; only the network's connections are (TLS).
+#
+# --listen restarts the server (it takes its addresses only at its start),
+# which would cut every connected program: the script refuses while any is
+# connected.
 #
 # Running it again changes nothing that exists: no new password, no layout
 # loaded over data, and a network let in once stays let in (to close it,
@@ -44,7 +51,8 @@ cluster=""
 usage() {
   cat <<'TEXT'
 用法：bash scripts/server.sh [--listen 网络] [--database 名称] [--role 名称] [--cluster 版本/名称]
-  --listen 192.168.1.0/24   该网络中的电脑也可以连接（凭密码，scram-sha-256）；不写则只有本机可以
+  --listen 192.168.1.0/24   该网络中的电脑也可以连接（凭密码，scram-sha-256）；不写则只有本机可以。
+                            第一次用它要重启数据库服务器：请先关闭所有连接着它的程序
   --database 名称           商店的数据库（默认 shop）
   --role 名称               各程序登录用的角色（默认 shop）
   --cluster 15/main         使用哪个数据库集群（默认版本最新的；没有则新建一个）
@@ -228,10 +236,22 @@ query postgres <<<"REVOKE CONNECT, TEMPORARY ON DATABASE :\"database\" FROM PUBL
 # so that a failure leaves the database empty for the next run.
 if [ "$(query "$database" <<<"SELECT count(*) FROM pg_tables WHERE schemaname = 'public';")" = 0 ]; then
   build="${BUILD_DIR:-$root/build-release}"
-  echo "构建：Ostrand（输出服务器上的数据库结构）"
+  echo "构建：Ostrand（输出服务器上的数据库结构；第一次构建可能要几十分钟）"
   "$root/scripts/setup.sh"
-  runuser -u "$owner" -- env BUILD_TYPE="${BUILD_TYPE:-Release}" BUILD_DIR="$build" \
-    "$root/scripts/build.sh" --target Ostrand >/dev/null
+  # The build's own lines go to a log, shown when it fails; meanwhile its
+  # progress is said every few percent.
+  build_log="$(mktemp)"
+  if ! runuser -u "$owner" -- env BUILD_TYPE="${BUILD_TYPE:-Release}" BUILD_DIR="$build" \
+    "$root/scripts/build.sh" --target Ostrand 2>&1 | tee "$build_log" |
+    awk -F'[][/]' '/^\[[0-9]+\/[0-9]+\]/ && $3 > 0 {
+      done = int($2 * 100 / $3)
+      if (done >= shown + 5 || $2 == $3) { printf "构建：%d%%（%d/%d）\n", done, $2, $3; fflush(); shown = done }
+    }'; then
+    tail -n 40 "$build_log" >&2
+    rm -f "$build_log"
+    fail "Ostrand 没有构建成功（上面是构建的最后几行）。"
+  fi
+  rm -f "$build_log"
   layout="$(mktemp)"
   { echo "SET client_min_messages = warning;"; echo "SET ROLE \"$role\";"; "$build/bin/Ostrand" --server-schema; } >"$layout" || { rm -f "$layout"; fail "Ostrand 没有给出数据库结构。"; }
   query "$database" <<<"CREATE EXTENSION IF NOT EXISTS citext;"
@@ -287,7 +307,14 @@ fi
 # address of this computer; pg_hba.conf alone decides who gets in.
 listening="数据库服务器在本机的所有网络地址上接受连接（端口 $port）；能否登录只由 $hba 决定：只有 ${networks[*]} 的电脑可以用角色 $role 的密码登录数据库 $database"
 if [ ${#networks[@]} -gt 0 ] && [ "$(query postgres <<<"SHOW listen_addresses;")" != "*" ]; then
+  # The server reads its addresses only at its start: the restart would cut
+  # every program connected to it, a till in the middle of a sale too, so
+  # it waits until none is.
+  connected="$(query postgres <<<"SELECT count(*) FROM pg_stat_activity WHERE backend_type = 'client backend' AND pid <> pg_backend_pid();")"
+  [ "$connected" = 0 ] ||
+    fail "有 $connected 个程序连接着数据库服务器：开始在网络上接受连接要重启它，会断开这些程序。请先关闭各电脑上的程序，再运行一次。"
   query postgres <<<"ALTER SYSTEM SET listen_addresses = '*';"
+  echo "重启：数据库集群 $cluster（开始在网络上接受连接）"
   pg_ctlcluster "$version" "$name" restart
   echo "更改：$listening"
 elif [ ${#networks[@]} -gt 0 ]; then
@@ -299,8 +326,9 @@ database_lines() {
   printf '[Database]\nHost=%s\nPort=%s\nName=%s\nUser=%s\nSslMode=require\n' "$1" "$port" "$database" "$role"
 }
 echo
-echo "本机各程序文件夹的 data/program.ini 中写入："
+echo "本机各程序文件夹的 data/program.ini 中写入（本机的程序经服务器的本地套接字连接，数据不经过网络，这条连接不加密）："
 database_lines "$socket"
+echo "本机上每个使用程序的用户都要在自己的 ~/.pgpass（权限 600）中有 $pgpass 中以 $entry 开头的一行（这次只写入了 $pgpass）。"
 for address in "${networks[@]}"; do
   here=""
   if [[ "$address" == *.*/* ]]; then
