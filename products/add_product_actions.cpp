@@ -61,7 +61,8 @@ void TAdd_product_Form::followCost() {
     for (int r = 0; r < MemTableEh1->rowCount(); ++r) {
         QStandardItem* cost = MemTableEh1->item(r, QCjinjia);
         if (!cost->data(kFollowsCostRole).toBool()) continue;
-        products::SkuLine line = skuLines().at(r);
+        products::SkuLine line;
+        line.qcNumber = MemTableEh1->item(r, QCnumber)->text();
         line.qcJinjia = RzNumericEdit1->text();
         products::settleSkuLine(line, RzNumericEdit1->text());
         cost->setText(line.qcJinjia);

@@ -636,6 +636,9 @@ TEST_F(NavigationTest, ADoubleClickOnAnIconOpensItsWindowAndPressesNothingInIt) 
     f.CurUserRights = QString(100, u'1');
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.FlatButton5Click();  // the finance group
+    // Long enough that a busy machine is still inside it at the second click.
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(1500);
     FormDouble assets(QStringLiteral("TGudingForm"));
     auto* scrap = assets.findChild<QPushButton*>(QStringLiteral("FlatButton3"));
     const auto item = f.CaiwuList1->findItems(QStringLiteral("固定资产"), Qt::MatchExactly);
@@ -649,6 +652,7 @@ TEST_F(NavigationTest, ADoubleClickOnAnIconOpensItsWindowAndPressesNothingInIt) 
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     QTest::mouseClick(scrap, Qt::LeftButton);
     EXPECT_EQ(assets.pressed, QStringList{QStringLiteral("FlatButton3")});
+    QApplication::setDoubleClickInterval(interval);
 }
 
 // Records the input dialogs as well.
