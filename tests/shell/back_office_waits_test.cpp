@@ -1,3 +1,4 @@
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/every_wait.h"
 #include "platform/ui/every_wait.h"
@@ -5,6 +6,8 @@
 #include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include <QApplication>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -54,6 +57,28 @@ TEST_F(BackOfficeWaitsTest, AWriteWithoutABusyWindowOfItsOwnSaysWhatItWaitsFor) 
     EXPECT_LT(busy.after.count(), 1000);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 上班表 where 操作员='管理员' and 下班时间 is null")),
               QStringLiteral("1"));
+}
+
+// A server that does not answer (it works, or the network is silent) is
+// said as such by the program's own window.
+TEST_F(BackOfficeWaitsTest, AServerThatDoesNotAnswerIsSaid) {
+    if (!pf.onServer()) GTEST_SKIP() << "a server's answer";
+    ui::sayEveryWait();
+    const auto connection = db::Connection::shared(pf.connectionString());
+    QString said;
+    connection->setWaitCallback([&](db::Wait) {
+        for (const QWidget* w : QApplication::topLevelWidgets()) {
+            const auto* wait = w->isVisible() ? w->findChild<QLabel*>(QStringLiteral("BusyWait")) : nullptr;
+            if (wait && wait->isVisible()) said = w->findChild<QLabel*>(QStringLiteral("BusyText"))->text() + u'|' + wait->text();
+        }
+    });
+    const auto guard = qScopeGuard([&] {
+        connection->setWaitCallback({});
+        db::setEveryWaitCallback({});
+        QTest::qWait(20);
+    });
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from (select pg_sleep(0.8)) s")), QStringLiteral("1"));
+    EXPECT_EQ(said, QStringLiteral("正在读写数据库……|正在等待数据库服务器回应……"));
 }
 
 }  // namespace
