@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScopeGuard>
-#include <QTest>
 #include <gtest/gtest.h>
 
 // The back office's writes that a timer or a click starts wait their turn
@@ -48,10 +47,7 @@ TEST_F(BackOfficeWaitsTest, TheHeartbeatSaysWhatItWaitsFor) {
 // menu, has the program's: as the programs' start installs it.
 TEST_F(BackOfficeWaitsTest, AWriteWithoutABusyWindowOfItsOwnSaysWhatItWaitsFor) {
     ui::sayEveryWait();
-    const auto guard = qScopeGuard([] {
-        db::setEveryWaitCallback({});
-        QTest::qWait(20);  // back in the event loop: its window goes
-    });
+    const auto guard = qScopeGuard([] { db::setEveryWaitCallbacks({}, {}); });
     const BusySaid busy = busyWindowWhileTurnHeld(pf, [&] { window.N26Click(); });
     EXPECT_EQ(busy.said, QStringLiteral("正在读写数据库……") + kTurn);
     EXPECT_LT(busy.after.count(), 1000);
@@ -74,8 +70,7 @@ TEST_F(BackOfficeWaitsTest, AServerThatDoesNotAnswerIsSaid) {
     });
     const auto guard = qScopeGuard([&] {
         connection->setWaitCallback({});
-        db::setEveryWaitCallback({});
-        QTest::qWait(20);
+        db::setEveryWaitCallbacks({}, {});
     });
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from (select pg_sleep(0.8)) s")), QStringLiteral("1"));
     EXPECT_EQ(said, QStringLiteral("正在读写数据库……|正在等待数据库服务器回应……"));
