@@ -6,8 +6,6 @@
 #include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
-#include <QApplication>
-#include <QLabel>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
@@ -63,10 +61,7 @@ TEST_F(BackOfficeWaitsTest, AServerThatDoesNotAnswerIsSaid) {
     const auto connection = db::Connection::shared(pf.connectionString());
     QString said;
     connection->setWaitCallback([&](db::Wait) {
-        for (const QWidget* w : QApplication::topLevelWidgets()) {
-            const auto* wait = w->isVisible() ? w->findChild<QLabel*>(QStringLiteral("BusyWait")) : nullptr;
-            if (wait && wait->isVisible()) said = w->findChild<QLabel*>(QStringLiteral("BusyText"))->text() + u'|' + wait->text();
-        }
+        if (const QString now = busyWindowSays(); !now.isEmpty()) said = now;
     });
     const auto guard = qScopeGuard([&] {
         connection->setWaitCallback({});
