@@ -2,6 +2,8 @@
 #include "platform/db/query.h"
 #include "platform/db/every_wait.h"
 #include "platform/ui/every_wait.h"
+#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include "tests/fixtures/busy_window.h"
 #include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/program_folder.h"
@@ -39,6 +41,24 @@ TEST_F(BackOfficeWaitsTest, TheHeartbeatSaysWhatItWaitsFor) {
     EXPECT_LT(busy.after.count(), 1000);
     EXPECT_FALSE(scalar(QStringLiteral("select 上线时间 from 员工资料表 where 姓名='管理员'")).startsWith(u"2020"));
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// A new document's number, and the next after a save.
+TEST_F(BackOfficeWaitsTest, ADocumentNumberSaysWhatItWaitsFor) {
+    shell::Numbering numbering;
+    numbering.connStr = pf.connectionString();
+    numbering.operatorName = window.CurUserName;
+    numbering.danhaoDigits = QStringLiteral("6");
+    QString number;
+    const BusySaid busy = busyWindowWhileTurnHeld(pf, [&] {
+        number = shell::Makenewdanhao(numbering, QStringLiteral("销售记录表"), QDate(2026, 3, 14),
+                                      QStringLiteral("运费"), QStringLiteral("日期"));
+    });
+    EXPECT_EQ(busy.said, QStringLiteral("正在取新单号……") + kTurn);
+    EXPECT_LT(busy.after.count(), 1000);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 销售记录表 where 单号='%1'").arg(number)),
+              QStringLiteral("1"));
 }
 
 // A write with no busy window of its own, the shift's registration of the
