@@ -1,11 +1,17 @@
 #include "shell/number_draws.h"
+#include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
 
 namespace shell {
 
 QString Makenewdanhao(const Numbering& n, const QString& table, QDate date, const QString& markerColumn,
                       const QString& dateColumn) {
-    const DrawnNumber drawn = drawNumber(n, table, date, markerColumn, dateColumn);
+    const DrawnNumber drawn = [&] {
+        // The draw writes: a new document, or the next after a save, says
+        // what it waits for behind another program's save.
+        const ui::BusyProgress busy(QStringLiteral("正在取新单号……"), 0, n.connStr);
+        return drawNumber(n, table, date, markerColumn, dateColumn);
+    }();
     if (!drawn.notice.isEmpty()) ui::showMessage(drawn.notice);
     return drawn.number;
 }

@@ -42,8 +42,9 @@ Registry& registry() {
 // Runs statements without results. The message of a failure quotes a single
 // statement; a whole script would bury the engine's message.
 void run(sqlite3* db, const QString& sql, bool quoteSql = true) {
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
-        return;
+    const int result = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    tellEveryWaitOver();
+    if (result == SQLITE_OK) return;
     throw engineError(db, quoteSql ? sql : QString());
 }
 

@@ -1,21 +1,36 @@
 #include "platform/db/every_wait.h"
+#include <utility>
 
 namespace db {
 namespace {
 
-WaitCallback& everyWait() {
-    static WaitCallback callback;
-    return callback;
+struct EveryWait {
+    WaitCallback waiting;
+    std::function<void()> over;
+};
+
+EveryWait& everyWait() {
+    static EveryWait callbacks;
+    return callbacks;
 }
+
+// Whether a statement of this thread waited since it began.
+thread_local bool waited = false;
 
 }  // namespace
 
-void setEveryWaitCallback(WaitCallback callback) {
-    everyWait() = std::move(callback);
+void setEveryWaitCallbacks(WaitCallback waiting, std::function<void()> over) {
+    everyWait() = {std::move(waiting), std::move(over)};
 }
 
 void tellEveryWait(Wait what) {
-    if (everyWait()) everyWait()(what);
+    waited = true;
+    if (everyWait().waiting) everyWait().waiting(what);
+}
+
+void tellEveryWaitOver() {
+    if (!std::exchange(waited, false)) return;
+    if (everyWait().over) everyWait().over();
 }
 
 }  // namespace db

@@ -2,6 +2,7 @@
 #include "platform/db/jet_functions.h"
 #include "platform/db/query_recent_texts.h"
 #include "platform/db/query_server_cursor.h"
+#include "platform/db/every_wait.h"
 #include "platform/db/values.h"
 #include "platform/text/money.h"
 #include <algorithm>
@@ -139,7 +140,9 @@ void Statement::bindAll(const QVariantHash& params) {
 }
 
 bool Statement::step() {
-    switch (sqlite3_step(get())) {
+    const int result = sqlite3_step(get());
+    tellEveryWaitOver();
+    switch (result) {
     case SQLITE_ROW:
         return true;
     case SQLITE_DONE:

@@ -5,6 +5,7 @@
 #include "platform/db/server_sql.h"
 #include "platform/os/debug_log.h"
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <cerrno>
 #include <libpq-fe.h>
@@ -94,6 +95,7 @@ constexpr int kWaitSliceMs = 50;
 // or fails, for at most the parameters' connect_timeout; the wait is told
 // to `waiting` meanwhile.
 bool finishConnecting(pg_conn* conn, bool reset, const WaitCallback& waiting) {
+    const auto over = qScopeGuard(&tellEveryWaitOver);
     if (PQstatus(conn) == CONNECTION_BAD) return false;
     bool given = false;
     const int seconds = optionOf(conn, "connect_timeout").toInt(&given);
@@ -256,6 +258,7 @@ pg_result* ServerLink::nextResult(Wait waitingFor) {
             break;  // the connection failed: the result says so
         }
     }
+    tellEveryWaitOver();
     return PQgetResult(conn_);
 }
 

@@ -44,8 +44,8 @@ protected:
         const QEvent::Type type = event->type();
         if (type != QEvent::ActivationChange && type != QEvent::WindowActivate && type != QEvent::WindowDeactivate)
             return false;
-        if (receiver->isWidgetType() && (receiver == busyWindow_ || busyWindow_->isAncestorOf(static_cast<QWidget*>(receiver))))
-            return false;
+        const auto* widget = qobject_cast<const QWidget*>(receiver);
+        if (widget && (widget == busyWindow_ || busyWindow_->isAncestorOf(widget))) return false;
         held_.emplace_back(receiver, type);
         return true;
     }

@@ -3,8 +3,6 @@
 #include "platform/ui/busy_progress.h"
 #include <QApplication>
 #include <QThread>
-#include <QTimer>
-#include <chrono>
 #include <memory>
 
 namespace ui {
@@ -16,27 +14,31 @@ std::unique_ptr<BusyProgress>& ownWindow() {
     return window;
 }
 
+bool onTheProgramsThread() {
+    const auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    return app && QThread::currentThread() == app->thread();
+}
+
 void waited(db::Wait what) {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app || QThread::currentThread() != app->thread()) return;
+    if (!onTheProgramsThread()) return;
     BusyProgress* busy = BusyProgress::innermost();
     if (!busy) {
         ownWindow() = std::make_unique<BusyProgress>(QStringLiteral("正在读写数据库……"), 0);
         busy = ownWindow().get();
-        // Timers wait while the window repaints, so this comes once the
-        // handler that ran the statement is over: a timer, not a zero one,
-        // which Qt posts as an event that the repaint would run at once.
-        QTimer::singleShot(std::chrono::milliseconds(1), app, [] { ownWindow().reset(); });
     }
     busy->waiting(what);
+}
+
+// Gone as soon as the statement is: whatever the handler shows next (a
+// message box takes the active window for its parent) never stands on it.
+void over() {
+    if (onTheProgramsThread()) ownWindow().reset();
 }
 
 }  // namespace
 
 void sayEveryWait() {
-    db::setEveryWaitCallback(&waited);
-    // Gone before the application, whatever its loop did last.
-    qAddPostRoutine([] { ownWindow().reset(); });
+    db::setEveryWaitCallbacks(&waited, &over);
 }
 
 }  // namespace ui

@@ -1,12 +1,14 @@
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/every_wait.h"
 #include "platform/ui/every_wait.h"
+#include "shell/document_numbers.h"
+#include "shell/number_draws.h"
 #include "tests/fixtures/busy_window.h"
 #include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QScopeGuard>
-#include <QTest>
 #include <gtest/gtest.h>
 
 // The back office's writes that a timer or a click starts wait their turn
@@ -41,19 +43,52 @@ TEST_F(BackOfficeWaitsTest, TheHeartbeatSaysWhatItWaitsFor) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// A new document's number, and the next after a save.
+TEST_F(BackOfficeWaitsTest, ADocumentNumberSaysWhatItWaitsFor) {
+    shell::Numbering numbering;
+    numbering.connStr = pf.connectionString();
+    numbering.operatorName = window.CurUserName;
+    numbering.danhaoDigits = QStringLiteral("6");
+    QString number;
+    const BusySaid busy = busyWindowWhileTurnHeld(pf, [&] {
+        number = shell::Makenewdanhao(numbering, QStringLiteral("销售记录表"), QDate(2026, 3, 14),
+                                      QStringLiteral("运费"), QStringLiteral("日期"));
+    });
+    EXPECT_EQ(busy.said, QStringLiteral("正在取新单号……") + kTurn);
+    EXPECT_LT(busy.after.count(), 1000);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from 销售记录表 where 单号='%1'").arg(number)),
+              QStringLiteral("1"));
+}
+
 // A write with no busy window of its own, the shift's registration of the
 // menu, has the program's: as the programs' start installs it.
 TEST_F(BackOfficeWaitsTest, AWriteWithoutABusyWindowOfItsOwnSaysWhatItWaitsFor) {
     ui::sayEveryWait();
-    const auto guard = qScopeGuard([] {
-        db::setEveryWaitCallback({});
-        QTest::qWait(20);  // back in the event loop: its window goes
-    });
+    const auto guard = qScopeGuard([] { db::setEveryWaitCallbacks({}, {}); });
     const BusySaid busy = busyWindowWhileTurnHeld(pf, [&] { window.N26Click(); });
     EXPECT_EQ(busy.said, QStringLiteral("正在读写数据库……") + kTurn);
     EXPECT_LT(busy.after.count(), 1000);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from 上班表 where 操作员='管理员' and 下班时间 is null")),
               QStringLiteral("1"));
+}
+
+// A server that does not answer (it works, or the network is silent) is
+// said as such by the program's own window.
+TEST_F(BackOfficeWaitsTest, AServerThatDoesNotAnswerIsSaid) {
+    if (!pf.onServer()) GTEST_SKIP() << "a server's answer";
+    ui::sayEveryWait();
+    const auto connection = db::Connection::shared(pf.connectionString());
+    QString said;
+    connection->setWaitCallback([&](db::Wait) {
+        if (const QString now = busyWindowSays(); !now.isEmpty()) said = now;
+    });
+    const auto guard = qScopeGuard([&] {
+        connection->setWaitCallback({});
+        db::setEveryWaitCallbacks({}, {});
+    });
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from (select pg_sleep(0.8)) s")), QStringLiteral("1"));
+    EXPECT_EQ(said, QStringLiteral("正在读写数据库……|正在等待数据库服务器回应……"));
 }
 
 }  // namespace

@@ -4,11 +4,9 @@
 #include "tests/platform/db/temp_database.h"
 #include <QApplication>
 #include <QDialog>
-#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -157,17 +155,10 @@ TEST(BusyProgress, WorkWithoutStepsRunsBesideTheWindowThreadAndPassesOnItsFailur
 
 }  // namespace
 
-// The program back in its event loop for a moment.
-void backInTheLoop() {
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Where no work under way has a busy window, a statement that waits shows
-// one of its own, which says what it waits for and goes once the program is
-// back in its event loop; where work under way has one without hearing its
-// database, that window says it.
+// one of its own, which says what it waits for and goes with the statement,
+// so that nothing shown next stands on it; where work under way has one
+// without hearing its database, that window says it.
 TEST(EveryWait, AWaitWithoutABusyWindowShowsOneAndWorkUnderWayHasItsOwnSayIt) {
     TempDatabase database(QStringLiteral("CREATE TABLE s (v TEXT);"));
     const QString connStr = database.connectionString();
@@ -175,7 +166,7 @@ TEST(EveryWait, AWaitWithoutABusyWindowShowsOneAndWorkUnderWayHasItsOwnSayIt) {
     ASSERT_EQ(sqlite3_open(database.path().toUtf8().constData(), &other), SQLITE_OK);
     ui::sayEveryWait();
     const auto guard = qScopeGuard([&] {
-        db::setEveryWaitCallback({});
+        db::setEveryWaitCallbacks({}, {});
         db::Connection::shared(connStr)->setWaitCallback({});
         sqlite3_close(other);
     });
@@ -194,8 +185,6 @@ TEST(EveryWait, AWaitWithoutABusyWindowShowsOneAndWorkUnderWayHasItsOwnSayIt) {
     database.exec(QStringLiteral("INSERT INTO s VALUES ('mine')"));
     EXPECT_EQ(said, QStringList{QStringLiteral("正在读写数据库……|数据库正被其他程序占用，正在等待它完成……")});
     EXPECT_LT(after.count(), 1000);
-    EXPECT_NE(shownWindow(), nullptr) << "until the program is back in its event loop";
-    backInTheLoop();
     EXPECT_EQ(shownWindow(), nullptr);
 
     said.clear();
@@ -206,7 +195,6 @@ TEST(EveryWait, AWaitWithoutABusyWindowShowsOneAndWorkUnderWayHasItsOwnSayIt) {
         database.exec(QStringLiteral("INSERT INTO s VALUES ('again')"));
     }
     EXPECT_EQ(said, QStringList{QStringLiteral("正在备份数据库，请稍候…|数据库正被其他程序占用，正在等待它完成……")});
-    backInTheLoop();
     EXPECT_EQ(shownWindow(), nullptr);
     EXPECT_EQ(database.scalar(QStringLiteral("SELECT count(*) FROM s")).asInteger(), 2);
 }
