@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/damage.h"
 #include "platform/db/database_file.h"
 #include "platform/db/error.h"
 #include "platform/db/engine_kind.h"
@@ -98,7 +99,7 @@ int journalGrew(void* connection, sqlite3*, const char*, int pages) {
 
 void Connection::checkpoint() {
     checkpointPending_ = false;
-    if (!db_) return;
+    if (!db_ || damageMet(db_)) return;  // a damaged file is written no more
     // Passive: never waits for a lock, so it cannot make anyone wait either.
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
@@ -205,8 +206,10 @@ Connection::Connection(const QString& path, bool create) : path_(path) {
     refuseNetworkFileSystem(path);
     // An empty file would silently become a new database; a copy that
     // failed half-way must not.
-    if (!create && QFileInfo(path).size() == 0)
-        throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)) + u'\n' + path);
+    if (!create && QFileInfo(path).size() == 0) {
+        os::debugLog(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)) + u'\n' + path);
+        throw DbError(damagedMessage(false), DbError::Kind::Damaged);
+    }
     // A connection serves the one thread that opened it, so the engine need
     // not lock around every call (reading a large result makes millions).
     const int flags =
@@ -214,6 +217,7 @@ Connection::Connection(const QString& path, bool create) : path_(path) {
     // Wait for a writer in another program before anything else: even
     // reading the catalogue or switching the journal can meet its lock.
     db_ = openCurrent(path, flags, [this](sqlite3* db) { sqlite3_busy_handler(db, waitTurn, this); });
+    followDamage(db_);
     try {
         run(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
         run(db_, QStringLiteral("PRAGMA foreign_keys=off"));
@@ -226,6 +230,7 @@ Connection::Connection(const QString& path, bool create) : path_(path) {
         sqlite3_wal_hook(db_, journalGrew, this);  // in place of the engine's own checkpoints
         registerJetFunctions(db_);
     } catch (...) {
+        forgetDamage(db_);
         sqlite3_close_v2(db_);
         throw;
     }
@@ -239,7 +244,9 @@ Connection::Connection(const QByteArray& parameters, const QString& name)
 }
 
 Connection::~Connection() {
-    if (db_) sqlite3_close_v2(db_);
+    if (!db_) return;
+    forgetDamage(db_);
+    sqlite3_close_v2(db_);
 }
 
 bool Connection::inTransaction() const {
