@@ -9,11 +9,13 @@ namespace db {
 namespace {
 
 // Each followed connection, with whether damage was met on it. Connections
-// of other threads (a busy window's work) are followed too.
+// of other threads (a busy window's work) are followed too. Never destroyed:
+// the shared connections close at the program's exit, after this file's
+// own objects would be gone.
 std::mutex followedLock;
 std::map<sqlite3*, bool>& followed() {
-    static std::map<sqlite3*, bool> connections;
-    return connections;
+    static auto* connections = new std::map<sqlite3*, bool>;
+    return *connections;
 }
 
 }  // namespace
