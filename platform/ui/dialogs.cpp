@@ -153,9 +153,9 @@ void showMessage(const QString& text) {
 
 void showFailure(const QString& text, const QString& detail) {
     const QString said = os::loggedFailure(text, detail);
-    // Damage is said wherever it is met: the person is to restore the file.
+    // Damage is said wherever it is met, once: the person is to restore the file.
     const bool damage = detail == db::damagedMessage(false) || detail == db::damagedMessage(true);
-    showMessage(damage ? said + u'\n' + detail : said);
+    showMessage(damage && !said.contains(detail) ? said + u'\n' + detail : said);
 }
 
 void showMessages(const QStringList& texts) {

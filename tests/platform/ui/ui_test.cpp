@@ -52,9 +52,12 @@ TEST(Dialogs, AFailureSaysItsTextAndDamageBesideIt) {
     ui::showFailure(QStringLiteral("保存失败。"), QStringLiteral("no such table: 表\nselect 1"));
     for (const bool server : {false, true})
         ui::showFailure(QStringLiteral("保存失败。"), db::damagedMessage(server));
+    const db::DbError damage(db::damagedMessage(false), db::DbError::Kind::Damaged);
+    ui::showFailure(damage.forPerson(QStringLiteral("交易没有保存。")), damage.message());
     EXPECT_EQ(script.texts(), (QStringList{QStringLiteral("保存失败。"),
                                            QStringLiteral("保存失败。\n") + db::damagedMessage(false),
-                                           QStringLiteral("保存失败。\n") + db::damagedMessage(true)}));
+                                           QStringLiteral("保存失败。\n") + db::damagedMessage(true),
+                                           QStringLiteral("交易没有保存。\n") + db::damagedMessage(false)}));
 }
 
 // A message blocks every window of the program, so a window that stays on
