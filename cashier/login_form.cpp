@@ -95,7 +95,8 @@ bool TLoginForm::FormShow() {
     } catch (const db::DbError& e) {
         // A file that is there and cannot be read is damaged (or no
         // database): said in the back office's words.
-        const bool damaged = e.kind() == db::DbError::Kind::Other && !db::isServer(form1_->ConnStr) &&
+        const bool damaged = (e.kind() == db::DbError::Kind::Other || e.kind() == db::DbError::Kind::Damaged) &&
+                             !db::isServer(form1_->ConnStr) &&
                              QFileInfo::exists(path);
         endUnopened(e, damaged ? shell::unopenedDatabaseMessage(kDatabase, e)
                                : e.forPerson(QStringLiteral("连接数据库失败。")));

@@ -77,8 +77,10 @@ BackupOutcome Bakdata(const QString& connStr, const QString& folder, const QStri
         outcome.ok = true;
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("backup to %1 failed: %2").arg(outcome.path, e.message()));
-        outcome.why = QStringLiteral("无法写入备份文件%1，请检查备份文件夹是否可写、磁盘空间是否足够。")
-                          .arg(QDir::toNativeSeparators(outcome.path));
+        const QString shown = QDir::toNativeSeparators(outcome.path);
+        outcome.why = e.kind() == db::DbError::Kind::Damaged
+                          ? e.forPerson(QStringLiteral("没有写成备份文件%1。").arg(shown))
+                          : QStringLiteral("无法写入备份文件%1，请检查备份文件夹是否可写、磁盘空间是否足够。").arg(shown);
     }
     return outcome;
 }

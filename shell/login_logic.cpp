@@ -125,7 +125,7 @@ QString databaseInUseMessage() {
 QString unopenedDatabaseMessage(const QString& shownName, const db::DbError& error) {
     // A server's failure names the server, not a file.
     if (error.kind() == db::DbError::Kind::Server) return error.message();
-    if (error.kind() != db::DbError::Kind::Other)
+    if (error.kind() != db::DbError::Kind::Other && error.kind() != db::DbError::Kind::Damaged)
         return error.forPerson(QStringLiteral("无法打开数据库文件 %1。").arg(shownName));
     os::debugLog(QStringLiteral("database %1 not opened: %2").arg(shownName, error.message()));
     return QStringLiteral("无法打开数据库文件 %1，文件已损坏或不是数据库文件，请尝试手动Kastrel，或者使用[Dalvren]程序")
@@ -228,7 +228,7 @@ bool isOldLayout(const QString& connStr) {
     }
     if (const QStringList problems = db::integrityProblems(db::Connection::dataSourceOf(connStr), true);
         !problems.isEmpty())
-        throw db::DbError(problems.join(u'\n'));
+        throw db::DbError(problems.join(u'\n'), db::DbError::Kind::Damaged);
     return true;
 }
 

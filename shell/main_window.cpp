@@ -220,14 +220,16 @@ void TForm1::FormShow() {
         os::debugLog(QStringLiteral("schema probe failed: ") + e.message());
     }
 
-    const QStringList warnings = [this] {
-        try {
-            return shell::loadMainSettings(context_.ConnStr, context_);
-        } catch (const db::DbError& e) {
-            os::debugLog(QStringLiteral("settings not loaded: ") + e.message());
-            return QStringList();
-        }
-    }();
+    QStringList warnings;
+    try {
+        warnings = shell::loadMainSettings(context_.ConnStr, context_);
+    } catch (const db::DbError& e) {
+        // Settings that cannot be read are not taken for empty ones: the
+        // back office would work, and save, on values the shop never chose.
+        ui::showFailure(e.forPerson(QStringLiteral("读不出软件的设置，软件不能继续使用。")), e.message());
+        close();
+        return;
+    }
     // The formula warnings come first, the points-rate warning after the
     // settings they belong to.
     for (const QString& w : warnings)
@@ -337,7 +339,7 @@ void TForm1::DogTimerTimer() {
         shell::stampOnline(context_.ConnStr, context_.CurUserName, false);
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("heartbeat failed: ") + e.message());
-        ui::showMessage(QStringLiteral("更新数据出错2，请确认连接状态。"));
+        ui::showMessage(e.forPerson(QStringLiteral("更新数据出错2，请确认连接状态。")));
         DogTimer->stop();
         TEMPADO.setConnectionString(context_.ConnStr);
         ADOQuery1.setConnectionString(context_.ConnStr);

@@ -14,6 +14,7 @@ bool checkopensql(const QString& connStr, const QString& sql) {
         });
         return true;
     } catch (const db::DbError& e) {
+        if (e.kind() == db::DbError::Kind::Damaged) throw;
         os::debugLog(QStringLiteral("probe failed: ") + e.message());
         return false;
     }

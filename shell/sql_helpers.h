@@ -5,7 +5,8 @@
 namespace shell {
 
 // True when `sql` opens on the database: the probe that tells whether a
-// table or column exists.
+// table or column exists. A damaged database is no missing table: its
+// DbError is thrown on.
 bool checkopensql(const QString& connStr, const QString& sql);
 
 // Runs one statement whose failure is harmless (its work is done already);

@@ -1,9 +1,11 @@
 #include "platform/db/backup.h"
 #include "platform/db/connection.h"
+#include "platform/db/damage.h"
 #include "platform/db/database_file.h"
 #include "platform/db/error.h"
 #include "platform/db/engine_kind.h"
 #include "platform/db/server_dump.h"
+#include "platform/os/debug_log.h"
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
@@ -35,9 +37,21 @@ void backupDatabase(const QString& connStr, const QString& destPath) {
     removeDatabaseFile(partial);
     copyInUse(source, partial);
     try {
-        // A copy is put in place only when the engine finds it whole.
-        if (const QStringList problems = flushAndCheck(partial); !problems.isEmpty())
-            throw DbError(problems.join(u'\n') + u'\n' + partial);
+        // A copy is put in place only when the engine finds it whole. The
+        // copy holds every page of the file as it is: what the check finds
+        // is the file's damage, and the program writes to it no more.
+        QStringList problems;
+        try {
+            problems = flushAndCheck(partial);
+        } catch (const DbError& e) {
+            if (e.kind() != DbError::Kind::Damaged) throw;
+            problems << e.message();
+        }
+        if (!problems.isEmpty()) {
+            os::debugLog(problems.join(u'\n') + u'\n' + partial);
+            noteDamage(Connection::shared(connStr)->handle());
+            throw DbError(damagedMessage(false), DbError::Kind::Damaged);
+        }
     } catch (...) {
         removeDatabaseFile(partial);
         throw;

@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/damage.h"
 #include "platform/db/database_file.h"
 #include "platform/db/error.h"
 #include "platform/db/every_wait.h"
@@ -101,7 +102,7 @@ int journalGrew(void* connection, sqlite3*, const char*, int pages) {
 
 void Connection::checkpoint() {
     checkpointPending_ = false;
-    if (!db_) return;
+    if (!db_ || damageMet(db_)) return;  // a damaged file is written no more
     // Passive: never waits for a lock, so it cannot make anyone wait either.
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
@@ -208,8 +209,10 @@ Connection::Connection(const QString& path, bool create) : path_(path) {
     refuseNetworkFileSystem(path);
     // An empty file would silently become a new database; a copy that
     // failed half-way must not.
-    if (!create && QFileInfo(path).size() == 0)
-        throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)) + u'\n' + path);
+    if (!create && QFileInfo(path).size() == 0) {
+        os::debugLog(QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)) + u'\n' + path);
+        throw DbError(damagedMessage(false), DbError::Kind::Damaged);
+    }
     // A connection serves the one thread that opened it, so the engine need
     // not lock around every call (reading a large result makes millions).
     const int flags =
@@ -217,6 +220,7 @@ Connection::Connection(const QString& path, bool create) : path_(path) {
     // Wait for a writer in another program before anything else: even
     // reading the catalogue or switching the journal can meet its lock.
     db_ = openCurrent(path, flags, [this](sqlite3* db) { sqlite3_busy_handler(db, waitTurn, this); });
+    followDamage(db_);
     try {
         run(db_, QStringLiteral("PRAGMA journal_mode=WAL"));
         run(db_, QStringLiteral("PRAGMA foreign_keys=off"));
@@ -229,6 +233,7 @@ Connection::Connection(const QString& path, bool create) : path_(path) {
         sqlite3_wal_hook(db_, journalGrew, this);  // in place of the engine's own checkpoints
         registerJetFunctions(db_);
     } catch (...) {
+        forgetDamage(db_);
         sqlite3_close_v2(db_);
         throw;
     }
@@ -242,7 +247,9 @@ Connection::Connection(const QByteArray& parameters, const QString& name)
 }
 
 Connection::~Connection() {
-    if (db_) sqlite3_close_v2(db_);
+    if (!db_) return;
+    forgetDamage(db_);
+    sqlite3_close_v2(db_);
 }
 
 bool Connection::inTransaction() const {

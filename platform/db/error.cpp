@@ -1,4 +1,5 @@
 #include "platform/db/error.h"
+#include "platform/db/damage.h"
 #include "platform/os/debug_log.h"
 #include <cerrno>
 #include <sqlite3.h>
@@ -7,6 +8,12 @@ namespace db {
 
 QString busyMessage() {
     return QStringLiteral("数据库正被其他程序占用，等待超时，本次操作没有完成。请稍后再试。");
+}
+
+QString damagedMessage(bool server) {
+    return (server ? QStringLiteral("数据库服务器上的数据已损坏") : QStringLiteral("数据库文件已损坏")) +
+           QStringLiteral("，本次操作没有完成，程序不再向它写入任何内容。请关闭本软件的各个程序，"
+                          "使用[Dalvren]程序用备份恢复数据库。");
 }
 
 QString networkFileSystemMessage() {
@@ -29,6 +36,12 @@ DbError engineError(sqlite3* db, const QString& context) {
     const int code = sqlite3_extended_errcode(db) & 0xff;
     QString text = QString::fromUtf8(sqlite3_errmsg(db));
     if (!context.isEmpty()) text += u'\n' + context;
+    // A write refused on a connection that met damage is said as the damage.
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB || (code == SQLITE_READONLY && damageMet(db))) {
+        os::debugLog(text);
+        noteDamage(db);
+        return DbError(damagedMessage(false), DbError::Kind::Damaged);
+    }
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
         os::debugLog(text);
         return DbError(busyMessage(), DbError::Kind::Busy);

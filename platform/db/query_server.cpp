@@ -71,6 +71,18 @@ bool isWhole(const char* text) {
     return true;
 }
 
+// Damage met by the link that reads lists is the program's: its writing
+// link writes no more either.
+template <class Read>
+auto readOnReader(Connection& conn, Read read) {
+    try {
+        return read();
+    } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::Damaged) conn.server().noteDamage();
+        throw;
+    }
+}
+
 }  // namespace
 
 Query::ServerCursor::~ServerCursor() {
@@ -101,7 +113,7 @@ void Query::openOnServer(Connection& conn, int rows) {
         cursor->connection = conn.shared_from_this();
         cursor->onReader = !link.inTransaction();
         if (cursor->onReader) {
-            cursor->name = conn.reader().declare(statement->text, values, sql_);
+            cursor->name = readOnReader(conn, [&] { return conn.reader().declare(statement->text, values, sql_); });
         } else {
             // Kept past the transaction's end, made whole by its commit.
             cursor->name = link.newCursorName();
@@ -130,7 +142,7 @@ void Query::openOnServer(Connection& conn, int rows) {
 }
 
 ServerLink::Result Query::ServerCursor::fetch(int rows, const QString& context) {
-    if (onReader) return connection->reader().fetch(name, rows, context);
+    if (onReader) return readOnReader(*connection, [&] { return connection->reader().fetch(name, rows, context); });
     ServerLink& link = connection->server();
     if (link.session() != session) throw link.lostError();  // the rows went with the connection
     return link.run("FETCH FORWARD " + QByteArray::number(std::max(rows, 1)) + " FROM " + name, {},

@@ -231,6 +231,7 @@ void ServerLink::reconnect() {
     PQsetErrorVerbosity(conn_, PQERRORS_DEFAULT);
     broken_ = false;
     lostTransaction_ = false;
+    writesRefused_ = false;
     prepared_.clear();
     ++session_;
     startSession();
@@ -285,7 +286,19 @@ bool ServerLink::readyForStatement() {
         if (lostTransaction_) throw lostError();
         reconnect();
     }
-    return PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    const bool idle = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    if (idle && damaged_ && !writesRefused_) refuseWrites();
+    return idle;
+}
+
+void ServerLink::refuseWrites() {
+    writesRefused_ = true;
+    // The server's own refusal covers every write statement of the session;
+    // one that cannot be set leaves the refusal of beginWriting.
+    pg_result* result = answer(PQsendQuery(conn_, "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"), Wait::Server);
+    if (PQresultStatus(result) != PGRES_COMMAND_OK)
+        os::debugLog(QStringLiteral("server session not made read-only: ") + serverMessage(conn_, result));
+    PQclear(result);
 }
 
 ServerPlace ServerLink::place() const {
@@ -329,6 +342,14 @@ void ServerLink::fail(pg_result* result, const QString& context, bool outside) {
     if (failure == ServerFailure::None && (code == "55P03" || code == "57014" || code == "40001" || code == "40P01")) {
         os::debugLog(text);
         throw DbError(busyMessage(), DbError::Kind::Busy);
+    }
+    // Data the server found corrupted (a table's or an index's page): the
+    // database is written no more by this program, a refused write said as
+    // the damage.
+    if (code == "XX001" || code == "XX002" || (code == "25006" && damaged_)) {
+        damaged_ = true;
+        os::debugLog(text);
+        throw DbError(damagedMessage(true), DbError::Kind::Damaged);
     }
     if (failure == ServerFailure::None && code == "25006") {
         os::debugLog(text);
@@ -459,6 +480,7 @@ bool ServerLink::inTransaction() const {
 }
 
 void ServerLink::beginWriting() {
+    if (damaged_) throw DbError(damagedMessage(true), DbError::Kind::Damaged);
     const QByteArray begin = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriterTurn) + ")";
     for (int attempt = 0;; ++attempt) {
         try {

@@ -71,6 +71,10 @@ public:
     // Whether the open transaction met an error, or was lost with the
     // connection, and takes no statement before its end.
     bool failedTransaction() const;
+    // Whether the server found the data corrupted: the link writes no more.
+    bool damaged() const { return damaged_; }
+    // Damage met elsewhere (the link that reads lists): this link writes no more.
+    void noteDamage() { damaged_ = true; }
     // The connection's session: the next one once the connection was made
     // anew, which knows nothing of the last one's cursors.
     quint64 session() const { return session_; }
@@ -141,6 +145,8 @@ private:
     QHash<QString, QStringList> indexOrders_;
     QCache<QString, std::shared_ptr<const ServerStatement>> statements_;
     bool layoutChanging_ = false;  // the open transaction changed the layout
+    bool damaged_ = false;         // the server found the data corrupted: nothing more is written
+    bool writesRefused_ = false;   // and the session refuses writes
     QHash<QString, QString> spellings_;
     quint64 cursors_ = 0;
     WaitCallback waiting_;
@@ -155,6 +161,8 @@ private:
     // Forgets the layout before `text` runs when it may change it.
     void noteLayoutChange(const QByteArray& text);
     void reconnect();
+    // Sets the session read-only, once damage was met.
+    void refuseWrites();
     // Makes a broken connection again before a statement, unless a lost
     // transaction waits for its end (then refused). Returns whether no
     // transaction is open.

@@ -1,4 +1,5 @@
 #include "platform/db/transaction.h"
+#include "platform/db/damage.h"
 #include "platform/db/error.h"
 #include "platform/db/server_link.h"
 
@@ -55,6 +56,9 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     if (done_) return;
+    // What a transaction wrote before damage was met stays unwritten.
+    if (conn_->isServer() ? conn_->server().damaged() : damageMet(conn_->handle()))
+        throw DbError(damagedMessage(conn_->isServer()), DbError::Kind::Damaged);
     refuseAfterFailure(*conn_);
     if (savepoint_.isEmpty() && conn_->isServer())
         conn_->server().commit();

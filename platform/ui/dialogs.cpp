@@ -1,4 +1,5 @@
 #include "platform/ui/dialogs.h"
+#include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/ui/file_dialog.h"
 #include <QApplication>
@@ -150,7 +151,12 @@ void showMessage(const QString& text) {
     Dialogs::current().message(applicationTitle(), text, Buttons::Ok, Icon::None);
 }
 
-void showFailure(const QString& text, const QString& detail) { showMessage(os::loggedFailure(text, detail)); }
+void showFailure(const QString& text, const QString& detail) {
+    const QString said = os::loggedFailure(text, detail);
+    // Damage is said wherever it is met, once: the person is to restore the file.
+    const bool damage = detail == db::damagedMessage(false) || detail == db::damagedMessage(true);
+    showMessage(damage && !said.contains(detail) ? said + u'\n' + detail : said);
+}
 
 void showMessages(const QStringList& texts) {
     for (const QString& text : texts)

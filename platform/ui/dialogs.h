@@ -52,7 +52,9 @@ void setApplicationTitle(const QString& title);
 // A plain message: the application title as caption, OK only.
 void showMessage(const QString& text);
 // A failure the person can act on, shown as `text`; the engine's own wording
-// (`detail`) goes to the debug log, never onto the screen.
+// (`detail`) goes to the debug log, never onto the screen. A damaged
+// database's text (db::damagedMessage) is shown after `text` when `text`
+// does not say it already.
 void showFailure(const QString& text, const QString& detail);
 // What logic handed back for the person to hear: each text that is not
 // empty, in order, as a plain message; nothing when there is none.

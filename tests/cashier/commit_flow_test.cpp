@@ -2,6 +2,8 @@
 #include "platform/db/query.h"
 #include "platform/devices/raw_print.h"
 #include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "tests/fixtures/damaged_page.h"
 #include "tests/cashier/till_shop.h"
 #include "tests/fixtures/another_program.h"
 #include "tests/fixtures/scripted_dialogs.h"
@@ -177,6 +179,26 @@ TEST_F(CommitFlowTest, ALostReservationIsToldAndARefusalStopsFirst) {
     sale.customerCode.clear();
     EXPECT_FALSE(run().committed);
     EXPECT_EQ(script.texts(), QStringList({u("卡号不能为空，如果没有，请填写为0。")}));
+}
+
+// A page damaged where the till's start did not read is met by the sale:
+// the damage is said, nothing of the sale is saved, and the till writes
+// nothing more to the database, the next sale included.
+TEST_F(CommitFlowTest, ADamagedPageTheSaleMeetsIsToldAndNothingMoreIsWritten) {
+    flow.commit.lossWarningOff = true;
+    flow.noPrinting = true;
+    damageTable(pf, u("销售记录明细表"));
+    const QString said = u("交易没有保存。\n") + db::damagedMessage(pf.onServer());
+    for (int sale = 0; sale < 2; ++sale) {
+        script.shown.clear();
+        script.answers = {ui::Answer::Ok};
+        const cashier::CommitOutcome outcome = run();
+        EXPECT_FALSE(outcome.committed);
+        EXPECT_FALSE(outcome.lastSale.has_value());
+        EXPECT_EQ(script.lastText(), said);
+    }
+    EXPECT_EQ(posted(), 0);
+    EXPECT_EQ(db::Query::scalar(pf.connectionString(), u("select count(*) from 日志表")).asInteger(), 0);
 }
 
 }  // namespace

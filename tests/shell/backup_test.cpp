@@ -1,8 +1,11 @@
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
 #include "platform/db/server_admin.h"
 #include "platform/db/server_dump.h"
 #include "platform/os/program_folder.h"
 #include "shell/app_context.h"
 #include "shell/backup_progress.h"
+#include "tests/fixtures/damaged_page.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QDir>
@@ -71,6 +74,26 @@ TEST_F(BackupTest, TheOpenDatabaseAndAMissingFolderAreNeverTargets) {
     outcome = shell::Bakdata(pf.connectionString(), pf.file(QStringLiteral("无此文件夹")), QStringLiteral("x"));
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.why.startsWith(QStringLiteral("备份文件夹不存在")));
+}
+
+// The copy's check reads every page: damage the programs have not read yet
+// is said as damage, and the program writes to the file no more.
+TEST_F(BackupTest, ADamagedPageTheCheckFindsIsSaidAsDamageAndEndsTheWriting) {
+    db::Connection::closeAll();
+    zeroRootPage(pf.databasePath(), QStringLiteral("属性设置表"));
+    pf.exec(QStringLiteral("insert into 仓库表(仓库) values ('一号')"));  // the start's writes go through
+
+    const auto outcome = shell::Bakdata(pf.connectionString(), folder(), QStringLiteral("每日备份"));
+    EXPECT_FALSE(outcome.ok);
+    const QString shown = QDir::toNativeSeparators(QDir(folder()).filePath(QStringLiteral("每日备份.mdb")));
+    EXPECT_EQ(outcome.why, QStringLiteral("没有写成备份文件%1。\n").arg(shown) + db::damagedMessage(false));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList());
+    try {
+        pf.exec(QStringLiteral("insert into 仓库表(仓库) values ('二号')"));
+        ADD_FAILURE() << "written after the damage was found";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::DbError::Kind::Damaged);
+    }
 }
 
 TEST_F(BackupTest, AChangeThatNeedsABackupStopsWhenTheBackupFails) {

@@ -1,3 +1,4 @@
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/files/line_file.h"
 #include "platform/os/locale_formats.h"
@@ -10,6 +11,7 @@
 #include "shell/open_document_entries.h"
 #include "shell/settings.h"
 #include "shell/stock_movements.h"
+#include "tests/fixtures/damaged_page.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
@@ -174,6 +176,20 @@ TEST_F(MainWindowTest, BadSettingsWarnOrFallBackAndTheStartGoesOn) {
     EXPECT_EQ(f->CodeBase, QStringLiteral("0"));
     EXPECT_EQ(f->StockAlertTop, 100);
     EXPECT_TRUE(f->Timer1->isActive());  // the window is loaded whole
+}
+
+// Settings that cannot be read are said, and the window goes without
+// working on settings the shop never chose.
+TEST_F(MainWindowTest, SettingsThatCannotBeReadEndTheStartWithTheDamageSaid) {
+    auto f = loggedIn();
+    shell::loadLoginSettings(pf.connectionString(), *f);
+    damageTable(pf, QStringLiteral("缺省值设定表"));
+    f->show();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("读不出软件的设置，软件不能继续使用。\n") +
+                                           db::damagedMessage(pf.onServer())});
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(f->DogTimer->isActive());
+    EXPECT_EQ(scalar(pf, QStringLiteral("select count(*) from 日志表")), QStringLiteral("0"));
 }
 
 TEST_F(MainWindowTest, FlagStringDecodesAndEncodesByPosition) {

@@ -47,8 +47,8 @@ TEST(Connection, RefusesMissingFilesAndFilesThatAreNoDatabase) {
             db::Connection::shared(path);
             ADD_FAILURE() << "opened " << content.size() << " bytes";
         } catch (const db::DbError& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("not a database"))) << e.what();
-            EXPECT_EQ(e.forPerson(QStringLiteral("打开失败。")), QStringLiteral("打开失败。"));
+            EXPECT_EQ(e.kind(), db::DbError::Kind::Damaged) << e.what();
+            EXPECT_EQ(e.message(), db::damagedMessage(false));
         }
         db::Connection::closeAll();
     }

@@ -1,3 +1,4 @@
+#include "platform/db/error.h"
 #include "platform/os/process_setup.h"
 #include "platform/ui/control_characters.h"
 #include "platform/ui/dialogs.h"
@@ -42,6 +43,21 @@ TEST(Dialogs, PlainMessagesCarryTheApplicationTitle) {
     EXPECT_EQ(script.shown[0].caption, QStringLiteral("进销存系统"));
     EXPECT_EQ(script.shown[0].buttons, ui::Buttons::Ok);
     EXPECT_EQ(script.shown[1].caption, QStringLiteral("提示"));
+}
+
+// A failure shows its own text, the engine's words only in the debug log;
+// a damaged database is said with it, for the person to restore the file.
+TEST(Dialogs, AFailureSaysItsTextAndDamageBesideIt) {
+    ScriptedDialogs script;
+    ui::showFailure(QStringLiteral("保存失败。"), QStringLiteral("no such table: 表\nselect 1"));
+    for (const bool server : {false, true})
+        ui::showFailure(QStringLiteral("保存失败。"), db::damagedMessage(server));
+    const db::DbError damage(db::damagedMessage(false), db::DbError::Kind::Damaged);
+    ui::showFailure(damage.forPerson(QStringLiteral("交易没有保存。")), damage.message());
+    EXPECT_EQ(script.texts(), (QStringList{QStringLiteral("保存失败。"),
+                                           QStringLiteral("保存失败。\n") + db::damagedMessage(false),
+                                           QStringLiteral("保存失败。\n") + db::damagedMessage(true),
+                                           QStringLiteral("交易没有保存。\n") + db::damagedMessage(false)}));
 }
 
 // A message blocks every window of the program, so a window that stays on
