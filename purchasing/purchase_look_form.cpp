@@ -15,7 +15,6 @@
 #include "purchasing/purchase_look_logic.h"
 #include "shell/app_context.h"
 #include <QCloseEvent>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -43,14 +42,11 @@ const Column kColumns[] = {
 const char* const kEditableColumns[] = {"shijia", "shuliang", "tiaoma", "yanse",   "chima", "pici", "SPbeizhu",
                                         "beizhu", "Beizhu2",  "fzshuliang", "fandian", "c1",  "c2",   "c3"};
 
+// A plain box: its ui::AmountBox reads what is typed. A validator would
+// rewrite the typing first ("1,5" to 15) into an amount nobody typed.
 QLineEdit* amountBox(QWidget* parent, const char* name) {
-    auto* box = named(new QLineEdit(QStringLiteral("0"), parent), name);
-    auto* numbers = new QDoubleValidator(box);
-    numbers->setNotation(QDoubleValidator::StandardNotation);
-    box->setValidator(numbers);
-    return box;
+    return named(new QLineEdit(QStringLiteral("0"), parent), name);
 }
-
 
 }  // namespace
 
