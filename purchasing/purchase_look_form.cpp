@@ -6,6 +6,7 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/amount_box.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/grid_edit.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
@@ -80,6 +81,7 @@ TJinHuoDan_Look::TJinHuoDan_Look(shell::AppContext& context, QWidget* parent)
                                       {RzBitBtn1, FlatButton2, FlatButton1}});
     connectHandlers();
     Button1Click();
+    ui::takeOpenCellFirst(this, DBGridEh1);
     ui::FormRegistry::add(QStringLiteral("TJinHuoDan_Look"), this);
 }
 

@@ -223,6 +223,21 @@ TEST_F(PurchaseDanTest, TypedAmountsAreReadAsNumbersOrRefusedKeepingTheAmountBef
     EXPECT_EQ(dan->RzNumericEdit1->text(), "-45");
 }
 
+// 确定 by its key, a quantity still being typed in its cell: the question
+// and the save take the typed quantity.
+TEST_F(PurchaseDanTest, SaveTakesTheQuantityStillBeingTyped) {
+    dan->show();
+    dan->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dan.get()));
+    chooseSupplier(u("O'Brien"));
+    EXPECT_TRUE(dan->appendLine({{u("商品编号"), u("P1")}, {u("shijia"), 20}, {u("shuliang"), 2}}));
+    const QString number = dan->RzEdit1->text();
+    ASSERT_TRUE(typeIntoOpenCell(dan->DBGridEh1, 0, u("shuliang"), u("3")));
+    dan->SpeedButton1->click();
+    EXPECT_EQ(script.texts().value(1), u("供应商：O'Brien，已付金额为：0，本次总额为：60，请确认，单据将保存在[进货明细]。"));
+    EXPECT_EQ(one(u("select group_concat(数量) from 采购明细记录表 where 单号='") + number + u("'")), "3.0");
+}
+
 // An amount the clerk did not type is never saved: a text in 运费, 优惠金额
 // or 已付金额 that is no amount is refused at every 保存, naming the box; the
 // box keeps it, the total stays and nothing is written. (A blank discount

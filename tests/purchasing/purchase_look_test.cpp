@@ -357,6 +357,23 @@ TEST_F(PurchaseLookTest, AHeaderAmountThatIsNoAmountIsRefusedAtEverySave) {
     EXPECT_EQ(one(QStringLiteral("select 运费 from 采购明细表 where 单号='JH1'")), "4.5");
 }
 
+// 保存修改 by its key, a cost still being typed in its cell: the question
+// and the save take the typed cost.
+TEST_F(PurchaseLookTest, SaveTakesTheCostStillBeingTyped) {
+    ASSERT_TRUE(look->openDocument(QStringLiteral("JH1")));
+    look->show();
+    look->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(look.get()));
+    look->ToolButton8Click();
+    ASSERT_TRUE(typeIntoOpenCell(look->DBGridEh1, 0, QStringLiteral("shijia"), QStringLiteral("12")));
+    script.answers.push_back(ui::Answer::Ok);
+    look->FlatButton2->click();
+    EXPECT_EQ(script.texts().value(0), "本次总额为：235 ,确认修改吗？");
+    EXPECT_EQ(one(QStringLiteral("select 实价 from 采购明细记录表 where 单号='JH1' and 编号=(select min(编号) from "
+                                 "采购明细记录表 where 单号='JH1')")),
+              "12");
+}
+
 TEST_F(PurchaseLookTest, SettledWhenPaidAtLeastTheTotal) {
     const std::tuple<double, double, bool> cases[] = {
         {100, 100, true}, {100, 99.99, false}, {-30, 0, true}, {0.1 + 0.2, 0.3, true}};
