@@ -213,6 +213,7 @@ void Tform1::RzEdit2KeyPress(int key) {
         ui::showMessage(text::numberRefusal(QStringLiteral("统一折扣"), RzEdit2->text()));
         return;
     }
+    postEditedLine();
     RzEdit2->setText(Sale->applyUniformDiscount(*discount));
     focusBarcode();
 }
@@ -223,6 +224,7 @@ void Tform1::WarehouseKeyPress(int) {
 }
 
 void Tform1::FlatComboBox2Exit() {
+    postEditedLine();
     if (!Sale->leaveWarehouse(FlatComboBox2->currentText())) return;
     ui::showMessage(QStringLiteral("仓库被改变，请重新添加商品，建议先选择发货仓库。"));
 }
@@ -257,16 +259,19 @@ void Tform1::toggleCustomerPanel() {
 }
 
 void Tform1::N2Click() {
+    postEditedLine();
     Sale->addOne();
     focusBarcode();
 }
 
 void Tform1::N3Click() {
+    postEditedLine();
     Sale->removeOne();
     focusBarcode();
 }
 
 void Tform1::N011Click() {
+    postEditedLine();
     Sale->deleteCurrent();
     focusBarcode();
 }
@@ -291,18 +296,21 @@ void Tform1::N6Click() {
 }
 
 void Tform1::N8Click() {
+    postEditedLine();
     Sale->useLevel(sales::Tier::Retail);
     focusBarcode();
 }
 
 void Tform1::N9Click() {
     if (!N9->isEnabled()) return;
+    postEditedLine();
     Sale->useLevel(sales::Tier::Wholesale);
     focusBarcode();
 }
 
 void Tform1::N10Click() {
     if (!N10->isEnabled()) return;
+    postEditedLine();
     Sale->useLevel(sales::Tier::Member);
     focusBarcode();
 }
@@ -312,6 +320,7 @@ void Tform1::RadioButton2Click() { chooseLevel(1); }
 void Tform1::RadioButton3Click() { chooseLevel(2); }
 
 void Tform1::chooseLevel(int tier) {
+    postEditedLine();
     Sale->setLevel(static_cast<sales::Tier>(tier));
     focusBarcode();
 }

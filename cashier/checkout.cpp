@@ -22,14 +22,14 @@ bool givePassword(CustomerPassword& password, const QString& storedDigest, const
 }
 
 std::optional<QString> typePayment(SaleList& sale, const QString& text) {
-    const std::optional<double> paid = text::parseNumber(text);
+    const std::optional<double> paid = text::parseWrittenNumber(text);
     if (!paid) return std::nullopt;
     sale.setPaid(*paid);
     return money::formatCurrency(sale.totals().change);
 }
 
 std::optional<QString> typeDiscount(SaleList& sale, const QString& text) {
-    const std::optional<double> amount = text::parseNumber(text);
+    const std::optional<double> amount = text::parseWrittenNumber(text);
     if (!amount || *amount < 0) return std::nullopt;
     sale.setDiscountAmount(*amount);
     sale.setPaid(sale.totals().total);

@@ -154,8 +154,8 @@ void TShowPrice::RzBitBtn2Click() {
         return;
     }
     if (!cashier::typePayment(*sale_, kehuEdit1->text())) {
-        ui::showMessage(
-            text::numberRefusal(QStringLiteral("客户支付"), kehuEdit1->text(), QStringLiteral("客户支付只能为数字!")));
+        ui::showMessage(text::writtenNumberRefusal(QStringLiteral("客户支付"), kehuEdit1->text(),
+                                                   QStringLiteral("客户支付只能为数字!")));
         return;
     }
     password_ = cashier::passwordFor(sale_->customer(), password_);

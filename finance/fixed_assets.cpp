@@ -29,7 +29,7 @@ QDate typedDate(const QString& text) {
 QVariant stored(const QString& column, const QString& text) {
     if (text.trimmed().isEmpty()) return QVariant();
     if (isNumberColumn(column)) {
-        const std::optional<double> number = text::parseNumber(text);
+        const std::optional<double> number = text::parseWrittenNumber(text);
         if (number) return *number;
     }
     if (column == QStringLiteral("购置日期") && typedDate(text).isValid()) return typedDate(text);
@@ -148,7 +148,8 @@ QString assetRowRefusal(const AssetRow& row) {
     for (int c = 0; c < columns.size(); ++c) {
         const QString text = row.values.value(c).trimmed();
         if (text.isEmpty()) continue;
-        if (isNumberColumn(columns[c]) && !text::parseNumber(text)) return text::numberRefusal(columns[c], text);
+        if (isNumberColumn(columns[c]) && !text::parseWrittenNumber(text))
+            return text::writtenNumberRefusal(columns[c], text);
         if (columns[c] == QStringLiteral("购置日期") && !typedDate(text).isValid())
             return QStringLiteral("购置日期不是有效的日期（例如 2024-03-05）。");
         if (const int width = columnWidth(kAssetTable, columns[c]); width > 0)

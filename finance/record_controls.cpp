@@ -117,8 +117,8 @@ std::optional<RecordControls::Refusal> RecordControls::refusal() const {
         const int line = int(i);
         if (field.type == FieldType::Integer || field.type == FieldType::Decimal) {
             const QString typed = lines_[i].edit->text();
-            const std::optional<double> number = text::parseNumber(typed);
-            if (!number) return Refusal{line, text::numberRefusal(field.name, typed)};
+            const std::optional<double> number = text::parseWrittenNumber(typed);
+            if (!number) return Refusal{line, text::writtenNumberRefusal(field.name, typed)};
             if (field.type == FieldType::Integer && *number != std::trunc(*number))
                 return Refusal{line, field.name + QStringLiteral("必须为整数。")};
         }
@@ -138,7 +138,7 @@ QVariant RecordControls::value(int line) const {
         return l.combo->currentText();
     case FieldType::Integer:
     case FieldType::Decimal: {
-        const std::optional<double> number = text::parseNumber(l.edit->text());
+        const std::optional<double> number = text::parseWrittenNumber(l.edit->text());
         if (!number) return QVariant();
         if (fields_.at(line).type == FieldType::Integer) return qint64(*number);
         return *number;

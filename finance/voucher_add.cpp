@@ -4,6 +4,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/grid_edit.h"
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
 #include "shell/document_grid.h"
@@ -42,6 +43,7 @@ TShouzhi_Add::TShouzhi_Add(shell::AppContext& context, QWidget* parent)
     connect(SpeedButton1, &QPushButton::clicked, this, &TShouzhi_Add::SpeedButton1Click);
     connect(FlatButton1, &QPushButton::clicked, this, &TShouzhi_Add::FlatButton1Click);
     number_ = new shell::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1, {finance::kVoucherTable, finance::kVoucherMarker});
+    ui::takeOpenCellFirst(this, DBGridEh1);
     ui::FormRegistry::add(QStringLiteral("TShouzhi_Add"), this);
 }
 

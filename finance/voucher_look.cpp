@@ -5,6 +5,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/grid_edit.h"
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
 #include "shell/document_grid.h"
@@ -61,6 +62,7 @@ Tshouzhi_Look::Tshouzhi_Look(shell::AppContext& context, QWidget* parent)
     });
     connect(Button1, &QPushButton::clicked, this, &Tshouzhi_Look::Button1Click);
     setLocked(true);
+    ui::takeOpenCellFirst(this, DBGridEh1);
     ui::FormRegistry::add(QStringLiteral("Tshouzhi_Look"), this);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/grid_edit.h"
 #include "platform/ui/named_controls.h"
 #include "products/stock_picker_logic.h"
 #include "shell/app_context.h"
@@ -84,6 +85,8 @@ TCaiZhuangForm::TCaiZhuangForm(shell::AppContext& context, QWidget* parent)
     });
     number_ = new shell::ReservedNumber(context_, RzEdit1, RzDateTimeEdit1,
                                         {inventory::kAssemblyTable, inventory::kAssemblyMarker});
+    ui::takeOpenCellFirst(this, breakPage.grid);
+    ui::takeOpenCellFirst(this, assemblePage.grid);
     ui::FormRegistry::add(QStringLiteral("TCaiZhuangForm"), this);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/grid_edit.h"
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
 #include "shell/document_grid.h"
@@ -87,6 +88,8 @@ TCaiZhuang_LOOK::TCaiZhuang_LOOK(shell::AppContext& context, QWidget* parent)
     connect(SpeedButton1, &QPushButton::clicked, this, &TCaiZhuang_LOOK::SpeedButton1Click);
     connect(FlatButton1, &QPushButton::clicked, this, &QWidget::close);
     connect(Button1, &QPushButton::clicked, this, &TCaiZhuang_LOOK::Button1Click);
+    ui::takeOpenCellFirst(this, breakPage.grid);
+    ui::takeOpenCellFirst(this, assemblePage.grid);
     ui::FormRegistry::add(QStringLiteral("TCaiZhuang_LOOK"), this);
 }
 

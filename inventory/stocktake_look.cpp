@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/grid_edit.h"
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
 #include "shell/document_grid.h"
@@ -45,6 +46,7 @@ TPandian_Look::TPandian_Look(shell::AppContext& context, QWidget* parent)
     new inventory::StocktakeLineRules(*MemTableEh1, false, {}, this);
     buildWindow();
     Button1Click();
+    ui::takeOpenCellFirst(this, DBGridEh1);
     ui::FormRegistry::add(QStringLiteral("TPandian_Look"), this);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/grid_edit.h"
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
 #include "shell/document_grid.h"
@@ -56,6 +57,7 @@ TPandian_add::TPandian_add(shell::AppContext& context, QWidget* parent)
     layout->addLayout(bottom);
     resize(1000, 640);
     connectHandlers();
+    ui::takeOpenCellFirst(this, DBGridEh1);
     ui::FormRegistry::add(QStringLiteral("TPandian_add"), this);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/grid_edit.h"
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
@@ -51,6 +52,7 @@ TDiaobo_ADD::TDiaobo_ADD(shell::AppContext& context, QWidget* parent)
     });
     buildControls();
     ui::onContentChanged(MemTableEh1, this, [this] { refreshFooter(); });
+    ui::takeOpenCellFirst(this, DBGridEh1);
     ui::FormRegistry::add(QStringLiteral("TDiaobo_ADD"), this);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "platform/os/debug_log.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/grid_edit.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
 #include "platform/ui/typed_cells.h"
@@ -82,6 +83,7 @@ TJinHuoDan::TJinHuoDan(shell::AppContext& context, QWidget* parent)
     resize(1000, 660);
     connectHandlers();
     connectCommands();
+    ui::takeOpenCellFirst(this, DBGridEh1);
     ui::FormRegistry::add(QStringLiteral("TJinHuoDan"), this);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/amount_box.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/grid_edit.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
@@ -15,7 +16,6 @@
 #include "purchasing/purchase_look_logic.h"
 #include "shell/app_context.h"
 #include <QCloseEvent>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -43,14 +43,11 @@ const Column kColumns[] = {
 const char* const kEditableColumns[] = {"shijia", "shuliang", "tiaoma", "yanse",   "chima", "pici", "SPbeizhu",
                                         "beizhu", "Beizhu2",  "fzshuliang", "fandian", "c1",  "c2",   "c3"};
 
+// A plain box: its ui::AmountBox reads what is typed. A validator would
+// rewrite the typing first ("1,5" to 15) into an amount nobody typed.
 QLineEdit* amountBox(QWidget* parent, const char* name) {
-    auto* box = named(new QLineEdit(QStringLiteral("0"), parent), name);
-    auto* numbers = new QDoubleValidator(box);
-    numbers->setNotation(QDoubleValidator::StandardNotation);
-    box->setValidator(numbers);
-    return box;
+    return named(new QLineEdit(QStringLiteral("0"), parent), name);
 }
-
 
 }  // namespace
 
@@ -84,6 +81,7 @@ TJinHuoDan_Look::TJinHuoDan_Look(shell::AppContext& context, QWidget* parent)
                                       {RzBitBtn1, FlatButton2, FlatButton1}});
     connectHandlers();
     Button1Click();
+    ui::takeOpenCellFirst(this, DBGridEh1);
     ui::FormRegistry::add(QStringLiteral("TJinHuoDan_Look"), this);
 }
 

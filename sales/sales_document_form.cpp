@@ -6,6 +6,7 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/amount_box.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/grid_edit.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/named_controls.h"
 #include "platform/ui/pick_list.h"
@@ -83,6 +84,7 @@ TSales_Dan::TSales_Dan(shell::AppContext& context, QWidget* parent)
     connectHandlers();
     focusWatch_ =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+    ui::takeOpenCellFirst(this, DBGridEh1);
     ui::FormRegistry::add(QStringLiteral("TSales_Dan"), this);
 }
 

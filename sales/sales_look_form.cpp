@@ -4,6 +4,7 @@
 #include "platform/ui/amount_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/grid_edit.h"
 #include "platform/ui/line_columns.h"
 #include "platform/ui/model_watch.h"
 #include "platform/ui/named_controls.h"
@@ -92,6 +93,7 @@ TSales_Dan_Look::TSales_Dan_Look(shell::AppContext& context, QWidget* parent)
                                       {RzBitBtn1, FlatButton1, FlatButton2, RzBitBtn2}});
     connectHandlers();
     Button1Click();
+    ui::takeOpenCellFirst(this, DBGridEh1);
     ui::FormRegistry::add(QStringLiteral("TSales_Dan_Look"), this);
 }
 

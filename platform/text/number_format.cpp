@@ -268,6 +268,15 @@ QString withoutCurrencySign(const QString& text) {
     return t.trimmed();
 }
 
+// The only notation the C locale reads beyond digits, a sign, a point and
+// thousands separators.
+bool hasExponent(const QString& text) { return text.contains(u'e', Qt::CaseInsensitive); }
+
+// A refused text that is no number, in the window's own words where it has them.
+QString noNumber(const QString& name, const QString& notANumber) {
+    return notANumber.isEmpty() ? name + QStringLiteral("必须为数字。") : notANumber;
+}
+
 }  // namespace
 
 std::optional<double> parseNumber(const QString& text) {
@@ -284,8 +293,13 @@ std::optional<double> numberInRange(double value) {
     return std::fpclassify(value) == FP_SUBNORMAL ? 0.0 : value;
 }
 
+std::optional<double> parseWrittenNumber(const QString& text) {
+    if (hasExponent(text)) return std::nullopt;
+    return parseNumber(text);
+}
+
 std::optional<double> parseShownAmount(const QString& text) {
-    const std::optional<double> value = parseNumber(withoutCurrencySign(text));
+    const std::optional<double> value = parseWrittenNumber(withoutCurrencySign(text));
     if (!value) return std::nullopt;
     // At currency scale, as the database keeps and reads amounts.
     return money::currency(*value);
@@ -298,13 +312,17 @@ QString numberRefusal(const QString& name, const QString& typed, const QString& 
         const QString limit = formatFloat(QStringLiteral("#,##0"), kMaxTypedNumber);
         return QStringLiteral("%1超出范围，只能在-%2到%2之间。").arg(name, limit);
     }
-    return notANumber.isEmpty() ? name + QStringLiteral("必须为数字。") : notANumber;
+    return noNumber(name, notANumber);
+}
+
+QString writtenNumberRefusal(const QString& name, const QString& typed, const QString& notANumber) {
+    return hasExponent(typed) ? noNumber(name, notANumber) : numberRefusal(name, typed, notANumber);
 }
 
 std::optional<QString> amountRefusal(const QString& name, const QString& typed, const QString& blankRefusal) {
     if (parseShownAmount(typed)) return std::nullopt;
     if (!blankRefusal.isEmpty() && withoutCurrencySign(typed).isEmpty()) return blankRefusal;
-    return numberRefusal(name, typed);
+    return writtenNumberRefusal(name, typed);
 }
 
 }  // namespace text

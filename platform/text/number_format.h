@@ -34,7 +34,12 @@ std::optional<double> parseNumber(const QString& text);
 // checks it with this, so no "inf", "nan" or 1e308 reaches a table.
 std::optional<double> numberInRange(double value);
 
-// An amount as an amount box shows it or a person types it: a typed number,
+// A number as people write it in a box or a cell: what parseNumber reads,
+// never with an exponent. Nobody types "1e3" for an amount or a quantity;
+// read as 1000 it would be a number nobody wrote.
+std::optional<double> parseWrittenNumber(const QString& text);
+
+// An amount as an amount box shows it or a person types it: a written number,
 // with or without the currency sign "￥" (a negative one shows as "-￥18"),
 // rounded to currency scale (4 decimals) as the database keeps amounts.
 // Every amount the programs show reads back to the number shown.
@@ -48,10 +53,14 @@ std::optional<double> parseShownAmount(const QString& text);
 // has them, else "<name>必须为数字。". The one wording of refused numbers.
 QString numberRefusal(const QString& name, const QString& typed, const QString& notANumber = {});
 
+// numberRefusal for a text parseWrittenNumber does not take: one with an
+// exponent is no number as written, whatever its size.
+QString writtenNumberRefusal(const QString& name, const QString& typed, const QString& notANumber = {});
+
 // Why an amount box's text is refused, or nothing when parseShownAmount
 // reads it: a blank text (or "￥" alone) is said as `blankRefusal` where the
 // box has such words ("已付金额不能为空，可以填写为0"), anything else as
-// numberRefusal says it.
+// writtenNumberRefusal says it.
 std::optional<QString> amountRefusal(const QString& name, const QString& typed, const QString& blankRefusal = {});
 
 }  // namespace text

@@ -1,17 +1,39 @@
 #include "platform/ui/grid_edit.h"
+#include <QAbstractButton>
+#include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QShortcut>
 
 namespace ui {
 
 void commitPendingEdit(QAbstractItemView* grid) {
-    // Leaving the cell commits its editor.
     const QModelIndex current = grid->currentIndex();
+    if (!grid->indexWidget(current)) return;
+    // Leaving the cell commits its editor.
     grid->setCurrentIndex(QModelIndex());
     grid->setCurrentIndex(current);
 }
 
 namespace {
+
+class OpenCellFirst : public QObject {
+public:
+    OpenCellFirst(QWidget* window, QAbstractItemView* grid) : QObject(grid), grid_(grid) {
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            if (!grid->isAncestorOf(button))
+                connect(button, &QAbstractButton::pressed, this, [grid] { commitPendingEdit(grid); });
+        for (QAction* action : window->findChildren<QAction*>()) action->installEventFilter(this);
+        for (QShortcut* shortcut : window->findChildren<QShortcut*>()) shortcut->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Shortcut) commitPendingEdit(grid_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAbstractItemView* grid_;
+};
 
 // It watches the whole application because in a cell editor the Enter must
 // become a Tab before the editor's delegate sees it: the delegate commits an
@@ -42,6 +64,8 @@ private:
 }  // namespace
 
 void enterMovesLikeTab(QAbstractItemView* view) { new EnterAsTab(view); }
+
+void takeOpenCellFirst(QWidget* window, QAbstractItemView* grid) { new OpenCellFirst(window, grid); }
 
 EditGrid::EditGrid(QWidget* parent)
     : FooterTableView([this](int column) { return GridFooter::Cell{footerText(column)}; }, parent) {}

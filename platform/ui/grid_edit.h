@@ -7,8 +7,18 @@ class QAbstractItemView;
 namespace ui {
 
 // Closes an open cell editor of `grid` and writes its text back to the
-// model, so that re-reading, saving or closing loses no typing.
+// model, so that re-reading, saving or closing loses no typing. Without an
+// open editor it leaves the grid, its selection included, alone.
 void commitPendingEdit(QAbstractItemView* grid);
+
+// Every command of `window` started by a button (a click, its Alt key) or by
+// a shortcut of an action or a QShortcut first takes what the open cell of
+// `grid` holds (commitPendingEdit): such a key leaves the focus in the cell,
+// and the command would read or change the lines as they were before the
+// typing. The cell's own editor's buttons are left alone. Called once the
+// window has built its buttons, actions and shortcuts; a command run by a
+// key the window handles itself commits the cell in that handler.
+void takeOpenCellFirst(QWidget* window, QAbstractItemView* grid);
 
 // Enter in a row grid moves to the next cell, as Tab does, so rows can be
 // typed in from the keyboard or a scanner that ends each code with Enter;

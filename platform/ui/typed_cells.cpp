@@ -45,9 +45,9 @@ public:
         box->setText(shown.toString());
         // A number cell reads what was typed as every amount box does; a
         // cleared cell goes to the model as no value.
-        if (shown.isValid() && !typed.trimmed().isEmpty() && !text::parseNumber(typed)) {
-            showMessage(
-                text::numberRefusal(model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString(), typed));
+        if (shown.isValid() && !typed.trimmed().isEmpty() && !text::parseWrittenNumber(typed)) {
+            showMessage(text::writtenNumberRefusal(
+                model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString(), typed));
             return;
         }
         // What the line then refuses (a subtotal it cannot hold, a rule) is

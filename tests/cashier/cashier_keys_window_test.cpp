@@ -288,6 +288,36 @@ TEST_F(CashierKeysTest, DeleteTakesTheLineFromAnyBoxButAnOpenCell) {
     EXPECT_EQ(lines(), QStringList{u("P3x1")});
 }
 
+// A key that changes the lines while the quantity F5 opened is still being
+// typed takes the typed quantity first: F9 took one off the quantity before
+// the typing (7 typed left 1), Alt+1 priced it and the typing was lost.
+TEST_F(CashierKeysTest, LineKeysTakeTheQuantityStillBeingTyped) {
+    start(kAllRights, false);
+    scan(u("690001"));
+    const struct {
+        const char* key;
+        QString typed;
+        Qt::Key code;
+        Qt::KeyboardModifiers modifiers;
+        QString after;
+    } cases[] = {
+        {"F9", u("7"), Qt::Key_F9, Qt::NoModifier, u("P1x6")},
+        {"Alt+1", u("6"), Qt::Key_1, Qt::AltModifier, u("P1x6")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        QTest::keyClick(window.RzButtonEdit2, Qt::Key_F5);
+        ASSERT_TRUE(cellOpen());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        QTest::keyClick(QApplication::focusWidget(), c.code, c.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(lines(), QStringList{c.after});
+        EXPECT_FALSE(cellOpen());
+    }
+    EXPECT_TRUE(shop.script.shown.empty());
+}
+
 // A scanner's code typed into the quantity cell F5 opened is refused with a
 // message, and the sale keeps its line as it was: the till once ended
 // there, and the sale with it.

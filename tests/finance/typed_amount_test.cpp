@@ -16,8 +16,8 @@ namespace {
 
 // Every box of the money windows where a person types an amount reads the
 // text one way: what one box takes as an amount every box takes as the same
-// amount, and what one refuses (a comma, a word, a number no one types)
-// every box refuses, saying so. Nothing is taken silently as another
+// amount, and what one refuses (a comma, a word, an exponent, a number no
+// one types) every box refuses, saying so. Nothing is taken silently as another
 // number.
 class TypedAmountTest : public AssetTest {
 protected:
@@ -149,7 +149,7 @@ TEST_F(TypedAmountTest, EveryAmountBoxReadsATypedAmountOneWay) {
     } typed[] = {
         {u("12.5"), 12.5},        {u(" 7 "), 7},         {u("1,5"), {}},  {u("12a"), {}},
         {u("-"), {}},             {u("."), {}},          {u("inf"), {}},  {u("nan"), {}},
-        {u("1e308"), {}, true},   {u("1e13"), {}, true}, {QString(400, u'9'), {}, true},
+        {u("1e3"), {}},           {u("1e308"), {}},      {u("1e13"), {}}, {QString(400, u'9'), {}, true},
     };
     const QString notANumber = u("必须为数字。");
     const QString range = u("超出范围，只能在-1,000,000,000,000到1,000,000,000,000之间。");

@@ -177,6 +177,20 @@ TEST_F(VoucherFormsTest, BlankLinesAreNotSaved) {
     EXPECT_EQ(rows("select 单号 from 临时收支表 where 收入总额 is not null"), QStringList{"SZ010001"});
 }
 
+// 确定 pressed while an amount is still being typed in its cell: the
+// question and the save take the typed amount.
+TEST_F(VoucherFormsTest, SaveTakesTheAmountStillBeingTyped) {
+    add->show();
+    add->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(add.get()));
+    addLine(QStringLiteral("水费"), QVariant(), 120.5);
+    ASSERT_TRUE(typeIntoOpenCell(add->DBGridEh1, add->MemTableEh1->recordCount() - 1, QStringLiteral("outmoney"),
+                                 QStringLiteral("80")));
+    add->SpeedButton1->click();
+    EXPECT_EQ(script.texts().value(0), QStringLiteral("收入总额为：0元，支出总额为：80元，确定吗?"));
+    EXPECT_EQ(rows("select 费用名称,支出金额 from 临时收支明细记录 order by 编号"), QStringList{"水费|80"});
+}
+
 TEST_F(VoucherFormsTest, NewVoucherRefusesAndRedrawsATakenNumber) {
     add->show();
     addLine(QStringLiteral("水费"), 0, -1);

@@ -5,6 +5,7 @@
 #include "platform/text/gbk.h"
 #include "tests/fixtures/number_cells.h"
 #include "tests/inventory/transfer_assembly_fixture.h"
+#include <QTest>
 
 namespace {
 
@@ -237,6 +238,29 @@ TEST_F(TransferTest, ViewEditsNeedRight60AndMoveStock) {
 // Every line is written in table order with its values as they are:
 // empty numbers stay NULL, texts keep quotes and backslashes, decimals keep
 // their digits, and the kept totals count each posted line once.
+// 确定 and 保存 pressed while a moved quantity is still being typed in its
+// cell save the typed quantity, in the new transfer and in the one edited.
+TEST_F(TransferTest, SavesTakeTheQuantityStillBeingTyped) {
+    add->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(add.get()));
+    scan(QStringLiteral("690001"));
+    setMoved(0, 2);
+    const QString number = add->RzEdit1->text();
+    ASSERT_TRUE(typeIntoOpenCell(add->DBGridEh1, 0, QStringLiteral("moveshuliang"), QStringLiteral("5")));
+    add->SpeedButton1->click();
+    EXPECT_EQ(lines(number), QStringLiteral("P1|黑|总仓|分仓|5|31|-1"));
+
+    ASSERT_TRUE(look->openDocument(number));
+    look->show();
+    look->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(look.get()));
+    look->ToolButton11Click();
+    ASSERT_TRUE(typeIntoOpenCell(look->DBGridEh1, 0, QStringLiteral("moveshuliang"), QStringLiteral("4")));
+    look->FlatButton2->click();
+    EXPECT_EQ(script.lastText(), QStringLiteral("操作完成!"));
+    EXPECT_EQ(lines(number), QStringLiteral("P1|黑|总仓|分仓|4|31|-1"));
+}
+
 TEST_F(TransferTest, ABarcodeTypedIntoANumberCellIsRefused) {
     const QString number = saveTransfer(5);
     scan(QStringLiteral("690004"));

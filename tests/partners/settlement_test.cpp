@@ -220,11 +220,12 @@ TEST_F(CustomerSettlementTest, RefusesWhatCannotBeSettled) {
 
     // A payment total that is no amount is refused, the box keeping it to be
     // corrected, and nothing is paid.
-    for (const char* typed : {"12a", "inf", "nan", "1e308", "1,5"}) {
+    for (const char* typed : {"12a", "inf", "nan", "1e3", "1,5", "6900000000011"}) {
         form->RzNumericEdit2->setText(u8(typed));
         form->allocateClick();
-        EXPECT_EQ(script.lastText(), std::string_view(typed) == "1e308" ? u8("付款金额超出范围，只能在-1,000,000,000,000到1,000,000,000,000之间。")
-                                                                       : u8("付款金额必须为数字。"))
+        EXPECT_EQ(script.lastText(), std::string_view(typed) == "6900000000011"
+                                         ? u8("付款金额超出范围，只能在-1,000,000,000,000到1,000,000,000,000之间。")
+                                         : u8("付款金额必须为数字。"))
             << typed;
         EXPECT_EQ(form->RzNumericEdit2->text(), u8(typed));
         script.shown.clear();

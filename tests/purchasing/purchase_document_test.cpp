@@ -195,7 +195,8 @@ TEST_F(PurchaseDanTest, TypedAmountsAreReadAsNumbersOrRefusedKeepingTheAmountBef
         {dan->DBNumberEditEh1, "-￥18", &TJinHuoDan::paid, -18, ""},
         {dan->DBNumberEditEh1, "inf", &TJinHuoDan::paid, -18, "已付金额必须为数字。"},
         {dan->DBNumberEditEh1, "nan", &TJinHuoDan::paid, -18, "已付金额必须为数字。"},
-        {dan->DBNumberEditEh1, "1e308", &TJinHuoDan::paid, -18,
+        {dan->DBNumberEditEh1, "1e308", &TJinHuoDan::paid, -18, "已付金额必须为数字。"},
+        {dan->DBNumberEditEh1, "6900000000011", &TJinHuoDan::paid, -18,
          "已付金额超出范围，只能在-1,000,000,000,000到1,000,000,000,000之间。"},
         {dan->DBNumberEditEh1, "1,5", &TJinHuoDan::paid, -18, "已付金额必须为数字。"},
         {dan->DBNumberEditEh1, "￥-7.12345", &TJinHuoDan::paid, -7.1235, ""},
@@ -220,6 +221,21 @@ TEST_F(PurchaseDanTest, TypedAmountsAreReadAsNumbersOrRefusedKeepingTheAmountBef
     }
     EXPECT_EQ(dan->total(), -45) << "the lines less the discount";
     EXPECT_EQ(dan->RzNumericEdit1->text(), "-45");
+}
+
+// 确定 by its key, a quantity still being typed in its cell: the question
+// and the save take the typed quantity.
+TEST_F(PurchaseDanTest, SaveTakesTheQuantityStillBeingTyped) {
+    dan->show();
+    dan->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dan.get()));
+    chooseSupplier(u("O'Brien"));
+    EXPECT_TRUE(dan->appendLine({{u("商品编号"), u("P1")}, {u("shijia"), 20}, {u("shuliang"), 2}}));
+    const QString number = dan->RzEdit1->text();
+    ASSERT_TRUE(typeIntoOpenCell(dan->DBGridEh1, 0, u("shuliang"), u("3")));
+    dan->SpeedButton1->click();
+    EXPECT_EQ(script.texts().value(1), u("供应商：O'Brien，已付金额为：0，本次总额为：60，请确认，单据将保存在[进货明细]。"));
+    EXPECT_EQ(one(u("select group_concat(数量) from 采购明细记录表 where 单号='") + number + u("'")), "3.0");
 }
 
 // An amount the clerk did not type is never saved: a text in 运费, 优惠金额

@@ -13,6 +13,7 @@
 #include "shell/document_money.h"
 #include "shell/main_window.h"
 #include "tests/fixtures/number_cells.h"
+#include "tests/fixtures/refused_amounts.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/purchasing/saved_purchase_shop.h"
 #include <gtest/gtest.h>
@@ -312,6 +313,65 @@ TEST_F(PurchaseLookTest, ASaveAfterTheDocumentWasPaidMeanwhileIsRefused) {
     look->FlatButton2Click();
     EXPECT_EQ(script.lastText(), "修改进货单成功，请稍候3-5秒再刷新查看");
     EXPECT_EQ(one(QStringLiteral("select 已付金额 from 采购明细表 where 单号='JH1'")), "130");
+}
+
+// An amount nobody typed is never saved: each header amount box of the
+// document being edited reads what was typed, the box's leaving included
+// ("1,5" left with Tab once became 15), refuses a text that is no amount at
+// every 保存修改 and keeps it; the document is not changed. A typed amount is
+// saved as typed.
+TEST_F(PurchaseLookTest, AHeaderAmountThatIsNoAmountIsRefusedAtEverySave) {
+    ASSERT_TRUE(look->openDocument(QStringLiteral("JH1")));
+    look->show();
+    look->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(look.get()));
+    look->ToolButton8Click();
+    const QString before = stored();
+    // (The total is the lines' sum less the discount again at every save.)
+    const HeaderAmountBox boxes[] = {
+        {look->FlatEdit1, QStringLiteral("运费"), QStringLiteral("运费不能为空!"), look->FlatEdit1->text()},
+        {look->RzNumericEdit1, QStringLiteral("优惠金额"), QStringLiteral("优惠金额必须为数字。"),
+         look->RzNumericEdit1->text()},
+        {look->RzNumericEdit3, QStringLiteral("已付金额"), QStringLiteral("已付金额必须为数字。"),
+         look->RzNumericEdit3->text()}};
+    for (const HeaderAmountBox& b : boxes) {
+        expectRefusedAtEverySave(script, b, [&] { look->FlatButton2Click(); },
+                                 [&] { EXPECT_EQ(stored(), before); });
+        SCOPED_TRACE(b.name.toStdString());
+        b.box->setFocus();
+        typeOver(b.box, QStringLiteral("1,5"));
+        script.shown.clear();
+        QTest::keyClick(b.box, Qt::Key_Tab);
+        look->FlatButton2Click();
+        EXPECT_EQ(script.texts(), QStringList(2, b.name + QStringLiteral("必须为数字。")));
+        EXPECT_EQ(b.box->text(), "1,5");
+        b.box->setText(b.kept);
+    }
+    EXPECT_EQ(stored(), before);
+    EXPECT_TRUE(look->editing());
+
+    typeOver(look->FlatEdit1, QStringLiteral("4.5"));
+    script.answers.push_back(ui::Answer::Ok);
+    look->FlatButton2Click();
+    EXPECT_EQ(script.lastText(), "修改进货单成功，请稍候3-5秒再刷新查看");
+    EXPECT_EQ(one(QStringLiteral("select 运费 from 采购明细表 where 单号='JH1'")), "4.5");
+}
+
+// 保存修改 by its key, a cost still being typed in its cell: the question
+// and the save take the typed cost.
+TEST_F(PurchaseLookTest, SaveTakesTheCostStillBeingTyped) {
+    ASSERT_TRUE(look->openDocument(QStringLiteral("JH1")));
+    look->show();
+    look->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(look.get()));
+    look->ToolButton8Click();
+    ASSERT_TRUE(typeIntoOpenCell(look->DBGridEh1, 0, QStringLiteral("shijia"), QStringLiteral("12")));
+    script.answers.push_back(ui::Answer::Ok);
+    look->FlatButton2->click();
+    EXPECT_EQ(script.texts().value(0), "本次总额为：235 ,确认修改吗？");
+    EXPECT_EQ(one(QStringLiteral("select 实价 from 采购明细记录表 where 单号='JH1' and 编号=(select min(编号) from "
+                                 "采购明细记录表 where 单号='JH1')")),
+              "12");
 }
 
 TEST_F(PurchaseLookTest, SettledWhenPaidAtLeastTheTotal) {

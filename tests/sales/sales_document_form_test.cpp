@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST_F(SalesDanTest, ASaleFromCustomerSearchAndScansToTheSavedRows) {
@@ -614,6 +615,50 @@ TEST_F(SalesDanTest, AHeaderAmountThatIsNoAmountIsRefusedAtEverySave) {
                   {{QStringLiteral("n"), number}}),
               "1.5/0.0/0.0");
     EXPECT_EQ(one(QStringLiteral("select group_concat(付款金额) from 客户余额明细账")), "1.5");
+}
+
+// A command run while a cell is still open (a button the focus does not
+// go to, a key that leaves the focus in the cell) takes what the cell holds
+// first: 退货换货 turned the line into a return and the typed quantity then
+// overwrote it; Alt+S asked for the total before the typing and saved
+// another.
+TEST_F(SalesDanTest, CommandsTakeWhatTheOpenCellHolds) {
+    dan->show();
+    dan->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dan.get()));
+    chooseCustomer(QStringLiteral("Other"));
+    enter(QStringLiteral("690001"));
+    const QString number = dan->RzEdit1->text();
+    const struct {
+        const char* command;
+        QString typed;
+        std::function<void()> run;
+        QString quantity;
+        QString total;
+    } cases[] = {
+        {"退货换货", QStringLiteral("3"), [&] { dan->ToolButton8->click(); }, QStringLiteral("-1"),
+         QStringLiteral("-￥18")},
+        {"Alt+S", QStringLiteral("5"),
+         [&] {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+             for (int waited = 0; waited < 5000 && script.texts().size() < 2; waited += 20) QTest::qWait(20);
+         },
+         QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(typeIntoOpenCell(dan->DBGridEh1, 0, QStringLiteral("shuliang"), c.typed));
+        c.run();
+        QApplication::processEvents();  // a focus moving on commits an open cell too
+        if (c.quantity.isEmpty()) continue;
+        EXPECT_EQ(line(0, "shuliang"), c.quantity);
+        EXPECT_EQ(dan->RzNumericEdit1->text(), c.total);
+    }
+    EXPECT_EQ(script.texts(), (QStringList{"购货单位：Other 50%，已付金额：0，本次总额：￥90，请确认，单据将保存在[销售明细]。",
+                                           "保存完毕!"}));
+    EXPECT_EQ(one(QStringLiteral("select group_concat(数量||'x'||实价) from 销售记录明细表 where 单号=:n"),
+                  {{QStringLiteral("n"), number}}),
+              "5.0x18.0");
 }
 
 // A scanner's code typed into a number cell (the focus left in the grid) is

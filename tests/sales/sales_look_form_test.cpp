@@ -290,6 +290,20 @@ TEST_F(SalesDanLookTest, SaveChecksTheLinesAndTheHeaderFirst) {
     EXPECT_EQ(one(QStringLiteral("select count(*) from 销售记录表 where 修改人 is not null")), "0");
 }
 
+// 保存修改 by its key, a quantity still being typed in its cell: the
+// question and the save take the typed quantity.
+TEST_F(SalesDanLookTest, SaveTakesTheQuantityStillBeingTyped) {
+    ASSERT_TRUE(look->openDocument(QStringLiteral("XS1")));
+    look->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(look.get()));
+    look->ToolButton8Click();
+    ASSERT_TRUE(typeIntoOpenCell(look->DBGridEh1, 0, QStringLiteral("shuliang"), QStringLiteral("4")));
+    script.answers.push_back(ui::Answer::Ok);
+    look->FlatButton2->click();
+    EXPECT_EQ(script.texts().value(0), "本次总额为：200 ,确认修改吗？");
+    EXPECT_EQ(one(QStringLiteral("select sum(数量) from 销售记录明细表 where 单号='XS1'")), "7");
+}
+
 // An amount nobody typed is never saved: a text in 运费, 优惠金额 or 已付金额
 // of the document being edited that is no amount is refused at every
 // 保存修改, naming the box; the box keeps it, the total stays and the

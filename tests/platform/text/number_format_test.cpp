@@ -107,7 +107,8 @@ TEST(NumberFormat, ReadsTypedAmountsStrictly) {
     };
     const Case cases[] = {
         {"-￥18", -18.0}, {"￥-18", -18.0}, {" ￥ 12.5 ", 12.5}, {"-18", -18.0}, {"0", 0.0},
-        {"1e-320", 0.0},  {"0.00004", 0.0},  {"0.00005", 0.0001}, {"--18", std::nullopt},
+        {"1e-320", std::nullopt}, {"1e3", std::nullopt}, {"1E3", std::nullopt},
+        {"0.00004", 0.0},  {"0.00005", 0.0001}, {"--18", std::nullopt},
         {"-￥-18", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e308", std::nullopt},
         {"1,5", std::nullopt}, {"", std::nullopt}, {"￥", std::nullopt}, {"18￥", std::nullopt},
     };
