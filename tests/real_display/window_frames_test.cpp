@@ -89,8 +89,21 @@ QStringList cutCells(const QWidget* window) {
     });
 }
 
+// The window manager (openbox) writes a title in its title font, 8-point
+// bold sans, between the window's icon and its three buttons, each about
+// as wide as the bar is high, and cuts with "…" what does not fit.
+bool titleWhole(const QWidget* window) {
+    return onGui([window] {
+        const QFontMetrics font(QFont(QStringLiteral("Sans"), 8, QFont::Bold));
+        const QWindow* handle = window->windowHandle();
+        const int bar = handle->frameMargins().top();
+        return handle->frameGeometry().width() >= font.horizontalAdvance(window->windowTitle()) + 4 * bar + 10;
+    });
+}
+
 // What a window or message that `open` brings to the screen shows: each
-// lies wholly on the screen; messages are answered with Enter.
+// lies wholly on the screen, its title whole on its title bar as the
+// window gives it; messages are answered with Enter.
 class WindowCheck {
 public:
     explicit WindowCheck(QString entry) : entry_(std::move(entry)) {}
@@ -140,6 +153,11 @@ public:
         // the moment that takes.
         EXPECT_TRUE(waitUntil([window] { return wholeOnScreen(window); }))
             << at() << describe(window) << " lies off the screen";
+        const QString title = onGui([window] { return window->windowTitle(); });
+        const auto id = onGui([window] { return static_cast<unsigned long>(window->winId()); });
+        EXPECT_TRUE(waitUntil([id, &title] { return xinput::windowName(id) == title; }))
+            << at() << describe(window) << " is named \"" << xinput::windowName(id).toStdString() << "\"";
+        EXPECT_TRUE(titleWhole(window)) << at() << describe(window) << " cuts its title";
         const QStringList cut = cutCells(window);
         EXPECT_TRUE(cut.isEmpty()) << at() << describe(window) << " cuts " << cut.join(QStringLiteral(", ")).toStdString();
     }
