@@ -77,6 +77,10 @@ bool TKeHuForm::showPartnerView(bool suppliers) {
     setSupplierMode(suppliers);
     for (QComboBox* box : {RzComboBox2, RzComboBox7, RzComboBox6, RzComboBox1, RzComboBox8, RzComboBox9, RzComboBox10})
         box->setEditText(QString());
+    // The list closes with the window: reopened for customers after the
+    // suppliers were listed, it would hold their rows greyed, and the
+    // buttons on its rows would do nothing until a new query.
+    if (!suppliers && !ADOQuery1.isOpen()) RzBitBtn1Click();
     if (!suppliers) return true;
     RzComboBox6->setEditText(QStringLiteral("供应商"));
     RzBitBtn1->click();

@@ -91,7 +91,11 @@ int neededWidth(const QTableView* view, int column, int first, int last) {
         const QModelIndex index = model->index(r, column);
         cells = std::max(cells, view->itemDelegateForIndex(index)->sizeHint(option, index).width());
     }
-    return std::max(view->horizontalHeader()->sectionSizeHint(column), std::min(cells, widest));
+    // A table draws its grid line inside the column, so a cell is painted
+    // that much narrower than the column: a column just as wide as its text
+    // cut the text's last digit ("69200000000…").
+    const int gridLine = view->showGrid() ? 1 : 0;
+    return std::max(view->horizontalHeader()->sectionSizeHint(column), std::min(cells, widest) + gridLine);
 }
 
 void keepCellTextsWhole(QApplication& app) {

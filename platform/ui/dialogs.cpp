@@ -3,7 +3,6 @@
 #include "platform/os/debug_log.h"
 #include "platform/ui/file_dialog.h"
 #include <QApplication>
-#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -22,34 +21,12 @@ bool onTopWindowShown() {
     });
 }
 
-// The window manager writes a box's title in a bar beside the window's icon
-// and its buttons, while Qt makes a message box only as wide as its text
-// and buttons: a short message had its title cut ("Ke…up"). The box is kept
-// wide enough for its title as the bar shows it (Qt adds the program's name
-// to it), measured with the program's own font, bold as title bars write
-// it, and room for the icon and three buttons.
-void makeRoomForTitle(QMessageBox& box) {
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid) return;
-    QString title = box.windowTitle();
-    const QString program = QGuiApplication::applicationDisplayName();
-    if (!program.isEmpty() && !title.endsWith(program))
-        title += (title.isEmpty() ? QString() : QStringLiteral(" \u2014 ")) + program;
-    QFont bold = box.font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    const int width = metrics.horizontalAdvance(title) + 8 * metrics.height();
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                  grid->columnCount());
-}
-
 class ScreenDialogs : public Dialogs {
 public:
     Answer message(const QString& caption, const QString& text, Buttons buttons,
                    Icon icon) override {
         QMessageBox box(toQt(icon), caption, text, toQt(buttons), QApplication::activeWindow());
         if (onTopWindowShown()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        makeRoomForTitle(box);
         switch (box.exec()) {
         case QMessageBox::Yes: return Answer::Yes;
         case QMessageBox::No: return Answer::No;
@@ -112,6 +89,10 @@ private:
 };
 
 Dialogs* g_installed = nullptr;
+// Kept apart from Qt's display name, which Qt writes after every window's
+// title (" — Velmora商铺进销存系统"): the title bar cut the window's own
+// title to make room for it, a rename dialog's current name among it.
+QString g_applicationTitle;
 
 }  // namespace
 
@@ -143,9 +124,9 @@ bool Dialogs::choosePrinter(QPrinter& printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-QString applicationTitle() { return QApplication::applicationDisplayName(); }
+QString applicationTitle() { return g_applicationTitle; }
 
-void setApplicationTitle(const QString& title) { QApplication::setApplicationDisplayName(title); }
+void setApplicationTitle(const QString& title) { g_applicationTitle = title; }
 
 void showMessage(const QString& text) {
     Dialogs::current().message(applicationTitle(), text, Buttons::Ok, Icon::None);

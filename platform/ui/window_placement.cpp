@@ -1,4 +1,5 @@
 #include "platform/ui/window_placement.h"
+#include "platform/ui/title_room.h"
 #include <QApplication>
 #include <QDialog>
 #include <QLayout>
@@ -42,6 +43,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowTitleChange) {
+            auto* window = qobject_cast<QWidget*>(watched);
+            if (window && window->isVisible() && framed(window)) makeRoomForTitle(*window, widest(window));
+            return false;
+        }
         if (event->type() == QEvent::Expose) {
             if (auto* handle = qobject_cast<QWindow*>(watched); handle && toCheck_.contains(handle)) check(handle);
             return false;
@@ -71,6 +77,7 @@ private:
         if (QLayout* layout = window->layout()) layout->activate();
         const QMargins frame = frameMargins(window);
         const QRect area = areaOf(window);
+        makeRoomForTitle(*window, widest(window));
         // resize() keeps the window's smallest size: a window whose controls
         // need more than the area stays larger, its title bar on the area.
         window->resize(window->size().boundedTo(area.size().shrunkBy(frame)));
@@ -111,6 +118,12 @@ private:
         if (place != frame.topLeft()) handle->setFramePosition(place);
     }
     static constexpr std::chrono::milliseconds kSettling{300};
+
+    // The widest a window may be for its frame to fit its screen's area.
+    int widest(const QWidget* window) {
+        const QMargins frame = frameMargins(window);
+        return areaOf(window).width() - frame.left() - frame.right();
+    }
 
     // The window manager's frame around a window: its own when it has been
     // framed, else as seen around the program's other windows on the

@@ -16,7 +16,9 @@ namespace ui {
 // program placed (a remembered position) keeps its place as far as the area
 // allows. It acts after the window's own handling of its showing, so what
 // that handling placed or sized is fitted too, and before the window
-// reaches the screen. Installing it twice changes nothing.
+// reaches the screen. A window is made wide enough for its title bar to
+// show its title whole (makeRoomForTitle), as it is shown and whenever its
+// title changes. Installing it twice changes nothing.
 void keepWindowsOnScreen(QApplication& app);
 
 // Where a window's frame `frame` goes on `area`: centred on it when

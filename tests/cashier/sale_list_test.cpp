@@ -102,6 +102,10 @@ TEST(SaleListTest, PricesLinesByTheTillsRules) {
         {"a price below the minimum discount", min08, plain, 1, Act::Price, 30, "0.8", "40", "40"},
         {"a discount below the minimum", min08, plain, 1, Act::Discount, 0.5, "0.8", "40", "40"},
         {"a discount above the minimum", min08, plain, 1, Act::Discount, 0.9, "0.9", "45", "45"},
+        // The till charges list price times discount as it is: only the
+        // subtotal is rounded (a member's 0.85 on 12.35).
+        {"a discounted price kept unrounded", none, {"P5", 12.35, 10, 11, 5}, 1, Act::Discount, 0.85, "0.85",
+         "10.4975", "10.5"},
         {"whole units truncate a discounted price", whole, fraction, 1, Act::Discount, 0.85, "0.85", "16", "16"},
         {"whole units keep a price at discount 1", whole, fraction, 1, Act::Discount, 1, "1", "19.9", "19.9"},
         {"subtotals at one decimal", none, small, 3, Act::None, 0, "1", "1.25", "3.8"},

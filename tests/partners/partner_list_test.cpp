@@ -18,6 +18,24 @@ TEST_F(PartnerListTest, FirstShowingListsEveryoneButTheSuppliers) {
     EXPECT_TRUE(list->RzPanel3->isVisibleTo(list));
 }
 
+// Opened for the suppliers, closed, then opened for the customers as the
+// main window does: the list is live again, of the customers, and its
+// buttons act on its rows.
+TEST_F(PartnerListTest, CustomersOpenedAfterTheClosedSupplierListAreListedLive) {
+    list->show();
+    list->showPartnerView(true);
+    EXPECT_EQ(listedCodes(), QStringList(u("S1")));
+    list->close();
+    list->show();
+    list->showPartnerView(false);
+    EXPECT_TRUE(list->currentGrid()->isEnabled());
+    EXPECT_EQ(listedCodes(), (QStringList{u("C1"), u("C2"), u("W1"), u("50%_X"), u("AB")}));
+    EXPECT_TRUE(list->RzPanel3->isVisibleTo(list));
+    list->FlatButton10Click();
+    EXPECT_TRUE(record->isVisible());
+    EXPECT_EQ(record->OpenedCode, u("C1"));
+}
+
 TEST_F(PartnerListTest, FiltersTakeTypedTextLiterally) {
     const struct {
         const char* box;

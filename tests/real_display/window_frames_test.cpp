@@ -1,3 +1,7 @@
+#include "platform/ui/grid_edit.h"
+#include "inventory/stock_view_form.h"
+#include "products/bulk_product_form.h"
+#include "purchasing/purchase_document_form.h"
 #include "shell/app_context.h"
 #include "tests/real_display/back_office_desk.h"
 #include "tests/real_display/till_counter.h"
@@ -84,7 +88,9 @@ QStringList cutCells(const QWidget* window) {
                     const QModelIndex cell = model->index(r, c);
                     const QString text = cell.data().toString();
                     if (grid->isColumnHidden(c) || !plain.match(text).hasMatch()) continue;
-                    if (grid->itemDelegateForIndex(cell)->sizeHint(option, cell).width() > grid->columnWidth(c))
+                    // The cell is painted inside the grid line drawn in its column.
+                    const int painted = grid->columnWidth(c) - (grid->showGrid() ? 1 : 0);
+                    if (grid->itemDelegateForIndex(cell)->sizeHint(option, cell).width() > painted)
                         cut << model->headerData(c, Qt::Horizontal).toString() + QStringLiteral(": ") + text;
                 }
         }
@@ -92,8 +98,21 @@ QStringList cutCells(const QWidget* window) {
     });
 }
 
+// The window manager (openbox) writes a title in its title font, 8-point
+// bold sans, between the window's icon and its three buttons, each about
+// as wide as the bar is high, and cuts with "…" what does not fit.
+bool titleWhole(const QWidget* window) {
+    return onGui([window] {
+        const QFontMetrics font(QFont(QStringLiteral("Sans"), 8, QFont::Bold));
+        const QWindow* handle = window->windowHandle();
+        const int bar = handle->frameMargins().top();
+        return handle->frameGeometry().width() >= font.horizontalAdvance(window->windowTitle()) + 4 * bar + 10;
+    });
+}
+
 // What a window or message that `open` brings to the screen shows: each
-// lies wholly on the screen; messages are answered with Enter.
+// lies wholly on the screen, its title whole on its title bar as the
+// window gives it; messages are answered with Enter.
 class WindowCheck {
 public:
     explicit WindowCheck(QString entry) : entry_(std::move(entry)) {}
@@ -143,6 +162,11 @@ public:
         // the moment that takes.
         EXPECT_TRUE(waitUntil([window] { return wholeOnScreen(window); }))
             << at() << describe(window) << " lies off the screen";
+        const QString title = onGui([window] { return window->windowTitle(); });
+        const auto id = onGui([window] { return static_cast<unsigned long>(window->winId()); });
+        EXPECT_TRUE(waitUntil([id, &title] { return xinput::windowName(id) == title; }))
+            << at() << describe(window) << " is named \"" << xinput::windowName(id).toStdString() << "\"";
+        EXPECT_TRUE(titleWhole(window)) << at() << describe(window) << " cuts its title";
         const QStringList cut = cutCells(window);
         EXPECT_TRUE(cut.isEmpty()) << at() << describe(window) << " cuts " << cut.join(QStringLiteral(", ")).toStdString();
     }
@@ -191,8 +215,9 @@ private:
     int messages_ = 0;
 };
 
-// The back office on a shop with a saved sale, a cashier's shift record
-// and a cash account, so that the lists and reports opened show rows.
+// The back office on a shop with a saved sale, a transfer, a cashier's
+// shift record and a cash account, so that the lists and reports opened
+// show rows.
 class RealDisplayWindows : public BackOfficeDesk {
 protected:
     void SetUp() override {
@@ -207,6 +232,10 @@ protected:
                            "('XS1','P1','衬衫','件','黑','M',:a,'','总仓库',1,25,25,10,'C1','Zhang',-1,"
                            "datetime('now','localtime'),date('now','localtime'))"),
             {{QStringLiteral("a"), kShirtCode}});
+        pf.exec(QStringLiteral("INSERT INTO 调拨明细表 (单号,商品编号,品名,颜色,尺码,条码,批次,来源仓库,目标仓库,调拨数,"
+                               "进价,有效,日期) VALUES ('DB0100000000001','P1','衬衫','黑','M',:a,'','总仓库','分仓',1,"
+                               "10,-1,date('now','localtime'))"),
+                {{QStringLiteral("a"), kShirtCode}});
         pf.exec(QStringLiteral("INSERT INTO 结算表 (时间,结算员,起时,止时,收费次数,总额) VALUES "
                                "(datetime('now','localtime'),'管理员',datetime('now','localtime','-8 hours'),"
                                "datetime('now','localtime'),1,25)"));
@@ -271,6 +300,21 @@ protected:
             if (steps.back().second.isEmpty()) steps.pop_back();  // the step changed the window it is in
         }
         for (auto step = steps.rbegin(); step != steps.rend(); ++step) step->first.close(step->second);
+    }
+
+    // Opens a window with `command`, does `work` in it (a line entered) and
+    // checks it again as it then stands; closes it at the end.
+    void openWorkCheck(const QString& entry, const std::function<void()>& command,
+                       const std::function<void(QWidget*)>& work) {
+        WindowCheck check(entry);
+        const QWidgetList opened = check.open(command);
+        if (opened.isEmpty()) {
+            ADD_FAILURE() << entry.toStdString() << " opened nothing: " << whatIsShown().toStdString();
+            return;
+        }
+        work(opened.front());
+        check.check(opened.front());
+        check.close(opened);
     }
 
     void clickListItem(QListWidget* list, int row) {
@@ -407,6 +451,58 @@ TEST_F(RealDisplayWindows, EveryBackOfficeWindowOpensWhollyOnTheScreen) {
             },
             {QStringLiteral("DBGrideh1"), QStringLiteral("ToolButton8"), QStringLiteral("ToolButton5")});
 
+        // Windows with a 13-digit barcode in their lines: a purchase
+        // document with the shirt scanned in, new products in bulk with the
+        // barcode each new row is given, and the stock ledger of the shirt
+        // with its transfer's number.
+        screen::click(mainChild(QStringLiteral("FlatButton1")));
+        openWorkCheck(
+            QStringLiteral("新建进货单 ") + kShirtCode,
+            [this] { screen::click(mainChild(QStringLiteral("FlatButton6"))); },
+            [this](QWidget* window) {
+                auto* document = qobject_cast<TJinHuoDan*>(window);
+                ASSERT_NE(document, nullptr) << whatIsShown().toStdString();
+                screen::clickInto(onGui([document] { return static_cast<QWidget*>(document->RzButtonEdit2); }));
+                xinput::scan(kShirtCode);
+                require(QStringLiteral("the shirt's line"),
+                        [document] { return document->MemTableEh1->recordCount() == 1; });
+            });
+        openWorkCheck(
+            QStringLiteral("批量新建商品 新增"),
+            [this] {
+                onGui([this] {
+                    QMetaObject::invokeMethod(main()->findChild<QAction*>(QStringLiteral("N244")), &QAction::trigger,
+                                              Qt::QueuedConnection);
+                });
+            },
+            [](QWidget* window) {
+                auto* bulk = qobject_cast<TAdd_product3*>(window);
+                ASSERT_NE(bulk, nullptr) << whatIsShown().toStdString();
+                screen::click(onGui([bulk] { return static_cast<QWidget*>(bulk->FlatButton4); }));
+                require(QStringLiteral("a new row"), [bulk] { return bulk->MemTableEh1.recordCount() >= 1; });
+            });
+        screen::click(mainChild(QStringLiteral("FlatButton2")));
+        WindowCheck stock(QStringLiteral("库存信息"));
+        const QWidgetList stockWindows = stock.open([this] { screen::click(mainChild(QStringLiteral("FlatButton11"))); });
+        auto* stockView = onGui([&stockWindows]() -> TKuCunForm* {
+            for (QWidget* w : stockWindows)
+                if (auto* view = qobject_cast<TKuCunForm*>(w)) return view;
+            return nullptr;
+        });
+        if (stockView) {
+            screen::click(onGui([stockView] { return static_cast<QWidget*>(stockView->RzBitBtn1); }));
+            require(QStringLiteral("the stock listed"), [stockView] { return stockView->DBGrideh1->recordCount() > 0; });
+            stock.check(stockView);
+            QWidget* ledgerButton = onGui([stockView] { return static_cast<QWidget*>(stockView->FlatButton5); });
+            WindowCheck ledger(QStringLiteral("库存信息 → 商品明细账"));
+            const QWidgetList ledgerWindows = ledger.open([ledgerButton] { screen::click(ledgerButton); });
+            EXPECT_FALSE(ledgerWindows.isEmpty()) << "no stock ledger: " << whatIsShown().toStdString();
+            ledger.close(ledgerWindows);
+        } else {
+            ADD_FAILURE() << "no stock view: " << whatIsShown().toStdString();
+        }
+        stock.close(stockWindows);
+
         // The partner list keeps its size from one opening to the next,
         // for suppliers and customers alike.
         ASSERT_GE(partnerFrames.size(), 2u);
@@ -443,6 +539,22 @@ TEST_F(RealDisplayTillWindows, EveryTillWindowOpensWhollyOnTheScreen) {
             if (!onGui([this] { return till->RzButtonEdit2->hasFocus(); }))
                 screen::clickInto(onGui([this] { return static_cast<QWidget*>(till->RzButtonEdit2); }));
         }
+        // The sale's grid shows the largest quantity a line takes and its
+        // subtotal whole (End emptied the sale).
+        scanInto(kShirtCode, 1);
+        key(QStringLiteral("F5"));
+        require(QStringLiteral("the quantity cell open"), [this] {
+            const QWidget* focus = QApplication::focusWidget();
+            return focus && focus != till->DBGridEh1 && till->DBGridEh1->isAncestorOf(focus);
+        });
+        xinput::type(QStringLiteral("99999999"));
+        key(QStringLiteral("Return"));
+        require(QStringLiteral("the quantity 99999999"), [this] {
+            return till->MemTableEh1->value(0, QStringLiteral("shuliang")).toDouble() == 99999999;
+        });
+        WindowCheck(QStringLiteral("数量 99999999")).check(till);
+        if (!onGui([this] { return till->RzButtonEdit2->hasFocus(); }))
+            screen::clickInto(onGui([this] { return static_cast<QWidget*>(till->RzButtonEdit2); }));
         // F2 and a customer's code: the search lists it.
         key(QStringLiteral("F2"));
         require(QStringLiteral("the focus in the customer box"), [this] { return till->FlatEdit1->hasFocus(); });

@@ -8,15 +8,17 @@ namespace {
 
 // xdotool waits for nothing of the program: the input is the X server's once
 // it ends. A missing xdotool is a machine without scripts/setup.sh run.
-void xdotool(const QStringList& arguments) {
+// What it writes.
+QByteArray xdotool(const QStringList& arguments) {
     QProcess tool;
-    tool.setProcessChannelMode(QProcess::ForwardedChannels);
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     tool.start(QStringLiteral("xdotool"), arguments);
     if (!tool.waitForStarted(30000) || !tool.waitForFinished(60000) || tool.exitCode() != 0) {
         std::fprintf(stderr, "xdotool %s failed: %s\n", qPrintable(arguments.join(u' ')),
                      qPrintable(tool.errorString()));
         std::abort();
     }
+    return tool.readAllStandardOutput();
 }
 
 // The X server takes the move before the click that follows it. (xdotool's
@@ -45,6 +47,11 @@ void wheel(QPoint global, int notches) {
     xdotool(at(global) + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
                                      QString::number(std::abs(notches)), QStringLiteral("--delay"),
                                      QStringLiteral("60"), notches < 0 ? QStringLiteral("4") : QStringLiteral("5")});
+}
+
+QString windowName(unsigned long window) {
+    const QByteArray name = xdotool({QStringLiteral("getwindowname"), QString::number(window)});
+    return QString::fromUtf8(name.endsWith('\n') ? name.chopped(1) : name);
 }
 
 }  // namespace xinput

@@ -25,5 +25,8 @@ void doubleClick(QPoint global);
 // The mouse wheel turned `notches` towards the person (negative: away) with
 // the pointer at a point of the screen, nothing clicked.
 void wheel(QPoint global, int notches);
+// The name of the X window `window` as the window system holds it: what the
+// window manager writes in its title bar.
+QString windowName(unsigned long window);
 
 }  // namespace xinput

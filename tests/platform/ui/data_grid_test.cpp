@@ -281,7 +281,9 @@ TEST(DataGrid, ShowsDatesTimesAndBarcodesWhole) {
 
 // A line grid (any table view but the list grids) widens a column for a
 // barcode scanned into a line or a date typed into it, and never narrows
-// it; a column that stretches with the grid is left to it.
+// it; a column that stretches with the grid is left to it. A cell is
+// painted inside the grid line the table draws in its column, so a text is
+// whole when it fits the column less that line.
 TEST(LineGrid, WidensAColumnForTextsAddedOrChanged) {
     ui::keepCellTextsWhole(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     QStandardItemModel lines(0, 3);
@@ -295,7 +297,8 @@ TEST(LineGrid, WidensAColumnForTextsAddedOrChanged) {
         option.initFrom(grid.viewport());
         option.widget = &grid;
         const QModelIndex index = lines.index(row, column);
-        return grid.itemDelegateForIndex(index)->sizeHint(option, index).width() <= grid.columnWidth(column);
+        const int painted = grid.columnWidth(column) - (grid.showGrid() ? 1 : 0);
+        return grid.itemDelegateForIndex(index)->sizeHint(option, index).width() <= painted;
     };
     lines.appendRow({new QStandardItem(QStringLiteral("6928804011111")), new QStandardItem(), new QStandardItem()});
     EXPECT_TRUE(whole(0, 0));

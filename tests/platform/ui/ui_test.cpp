@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -83,27 +84,54 @@ TEST(Dialogs, AMessageStaysInFrontOfAWindowThatStaysOnTop) {
     EXPECT_FALSE(shownOnTop());
 }
 
-// A short message is still as wide as its title with the program's name
-// that Qt adds to it, in the program's font as a title bar writes it
-// (bold), so the window manager does not cut it.
-TEST(Dialogs, AShortMessageIsWideEnoughForItsTitle) {
-    ui::setApplicationTitle(QStringLiteral("Kessup"));
+// Every window, a message, a dialog asking for a name or one of a fixed
+// size, is as wide as its title in the program's font as a title bar
+// writes it (bold), with room for the bar's icon and three buttons, so the
+// window manager does not cut it; a title changed on a shown window too.
+// Nothing is added to a title.
+TEST(WindowPlacement, EveryWindowIsWideEnoughForItsTitle) {
+    ui::keepWindowsOnScreen(*qApp);
+    ui::setApplicationTitle(QStringLiteral("Velmora商铺进销存系统"));
+    const auto room = [](const QWidget& w) {
+        QFont bold = w.font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        return metrics.horizontalAdvance(w.windowTitle()) + 4 * metrics.height();
+    };
+    QString title;
     int width = 0;
-    QFont bold;
     QTimer::singleShot(0, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                width = box->width();
-                bold = box->font();
-                box->done(0);
-            }
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        title = box->windowTitle();
+        width = box->width() - room(*box);
+        box->done(0);
     });
     ui::ask(QStringLiteral("好"), ui::Buttons::Ok, QStringLiteral("提示"));
-    bold.setBold(true);
-    // The title bar's icon and three buttons take some four squares of the
-    // title's height.
-    const QFontMetrics metrics(bold);
-    EXPECT_GE(width, metrics.horizontalAdvance(QStringLiteral("提示 \u2014 Kessup")) + 4 * metrics.height());
+    EXPECT_EQ(title, QStringLiteral("提示"));
+    EXPECT_GE(width, 0);
+
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        width = dialog->width() - room(*dialog);
+        dialog->reject();
+    });
+    width = -1;
+    ui::Dialogs::current().inputText(QStringLiteral("提示 原名称：很长很长很长很长的单价名称"), QStringLiteral("请输入"),
+                                     QString());
+    EXPECT_GE(width, 0);
+
+    QWidget fixed;
+    QVBoxLayout layout(&fixed);
+    layout.addWidget(new QPushButton(QStringLiteral("确定")));
+    fixed.setFixedSize(60, 40);
+    fixed.setWindowTitle(QStringLiteral("其他收支汇总表"));
+    fixed.show();
+    EXPECT_GE(fixed.width(), room(fixed));
+    EXPECT_EQ(fixed.height(), 40);
+    fixed.setWindowTitle(QStringLiteral("其他收支汇总表 2025-03-01 至 2025-03-31"));
+    EXPECT_GE(fixed.width(), room(fixed));
 }
 
 // A window's frame is put on the screen's area the least way, centred when
