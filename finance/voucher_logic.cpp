@@ -4,6 +4,7 @@
 #include "platform/db/transaction.h"
 #include "platform/text/money.h"
 #include "shell/oplog.h"
+#include <algorithm>
 
 namespace finance {
 
@@ -48,9 +49,13 @@ std::vector<VoucherLine> voucherLines(const ui::MemTable& lines) {
 }
 
 std::vector<VoucherLine> filledLines(std::vector<VoucherLine> lines) {
-    std::erase_if(lines, [](const VoucherLine& l) {
+    const auto blank = [](const VoucherLine& l) {
         return l.name.trimmed().isEmpty() && l.note.trimmed().isEmpty() && l.income == 0 && l.expense == 0;
-    });
+    };
+    // A voucher of its offered line alone is still saved as it stands: a
+    // shop records a voucher of nothing that way on purpose.
+    if (std::all_of(lines.begin(), lines.end(), blank)) return lines;
+    std::erase_if(lines, blank);
     return lines;
 }
 

@@ -28,10 +28,11 @@ void watchVoucherLines(ui::MemTable& lines, QObject* context, std::function<QStr
 
 // The lines of the table, in order.
 std::vector<VoucherLine> voucherLines(const ui::MemTable& lines);
-// The lines a voucher keeps: a blank line (no name, no note, both amounts
-// 0, whatever its account) is none. The window always offers one more to
-// type into (添加一行, the one a clear leaves), which was saved as a line of
-// nothing.
+// The lines a voucher keeps: beside a line with something in it, a blank
+// line (no name, no note, both amounts 0, whatever its account) is none. The
+// window always offers one more to type into (添加一行, the one a clear
+// leaves), which was saved as a line of nothing. A voucher of blank lines
+// alone keeps them.
 std::vector<VoucherLine> filledLines(std::vector<VoucherLine> lines);
 
 // A saved voucher: its header (lines empty) and the header's own 操作员.

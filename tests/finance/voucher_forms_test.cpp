@@ -157,8 +157,8 @@ TEST_F(VoucherFormsTest, NewVoucherShowsItsDefaultsAndSavesWithTheTotalsAsked) {
     EXPECT_EQ(rows("select 单号 from 临时收支表 where 收入总额 is null"), QStringList{"SZ010002"});
 }
 
-// The window always offers a blank line to type into: a line with nothing
-// in it is no line of the voucher, and a voucher of nothing else is empty.
+// The window always offers a blank line to type into: beside lines with
+// something in them, a line with nothing in it is no line of the voucher.
 TEST_F(VoucherFormsTest, BlankLinesAreNotSaved) {
     add->show();
     addLine(QStringLiteral("水费"), 0, 10);
@@ -170,11 +170,13 @@ TEST_F(VoucherFormsTest, BlankLinesAreNotSaved) {
     EXPECT_EQ(rows("select 单号,费用名称,收入金额,支出金额,操作账户 from 临时收支明细记录 order by 编号"),
               (QStringList{"SZ010001|水费|0|10|现金", "SZ010001||0|5|现金"}));
 
-    // Cleared after the save, the window holds one blank line.
+    // Cleared after the save, the window holds one blank line; saved alone,
+    // it is a voucher of nothing, with its one line.
     ASSERT_EQ(lineTexts(*add->MemTableEh1), QStringList{"|0|0|现金"});
     add->SpeedButton1Click();
-    EXPECT_EQ(script.lastText(), QStringLiteral("数据列表不能为空，请添加"));
-    EXPECT_EQ(rows("select 单号 from 临时收支表 where 收入总额 is not null"), QStringList{"SZ010001"});
+    EXPECT_EQ(script.lastText(), QStringLiteral("操作完成!"));
+    EXPECT_EQ(rows("select 单号,费用名称,收入金额,支出金额 from 临时收支明细记录 where 单号='SZ010002'"),
+              QStringList{"SZ010002||0|0"});
 }
 
 // 确定 pressed while an amount is still being typed in its cell: the
