@@ -295,7 +295,8 @@ void ServerLink::refuseWrites() {
     writesRefused_ = true;
     // The server's own refusal covers every write statement of the session;
     // one that cannot be set leaves the refusal of beginWriting.
-    pg_result* result = answer(PQsendQuery(conn_, "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"), Wait::Server);
+    pg_result* result =
+        answer(PQsendQuery(conn_, "SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"), Wait::Server);
     if (PQresultStatus(result) != PGRES_COMMAND_OK)
         os::debugLog(QStringLiteral("server session not made read-only: ") + serverMessage(conn_, result));
     PQclear(result);
