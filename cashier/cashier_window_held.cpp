@@ -98,11 +98,7 @@ void Tform1::readHeldSale(const QString& number) {
     FlatComboBox1->setEditText(headerText(header, "摘要"));
     if (held->lines.empty()) ui::showMessage(QStringLiteral("该挂单里面没有商品列表信息，继续读取。"));
     restoreHeldSale(*Sale, *held, customer);
-    try {
-        shell::AddLog(ConnStr, CurUserName, QStringLiteral("读取挂单"), shell::LogFailure::Throw);
-    } catch (const db::DbError& e) {
-        ui::showFailure(e.forPerson(QStringLiteral("日志没有写入。")), e.message());
-    }
+    shell::AddLog(ConnStr, CurUserName, QStringLiteral("读取挂单"));
     entry_->reset();
     focusBarcode();
 }

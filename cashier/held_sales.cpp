@@ -65,7 +65,7 @@ void deleteHeld(const QString& connStr, const QString& operatorName, const QStri
         q.bind(QStringLiteral("n"), number);
         q.exec();
     }
-    shell::AddLog(connStr, operatorName, QStringLiteral("删除挂单 单号：") + number, shell::LogFailure::Throw);
+    shell::AddLog(connStr, operatorName, QStringLiteral("删除挂单 单号：") + number);
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ HoldResult holdSale(const QString& connStr, const QString& operatorName, const T
     for (int r = 0; r < lines.recordCount(); ++r)
         writer.add(tillLineValues(sale, lines, r, operatorName, LineKind::Held));
     writer.write();
-    shell::AddLog(connStr, operatorName, QStringLiteral("销售单挂单保存，单号：") + sale.number, shell::LogFailure::Throw);
+    shell::AddLog(connStr, operatorName, QStringLiteral("销售单挂单保存，单号：") + sale.number);
     t.commit();
     return HoldResult::Held;
 }
@@ -208,7 +208,7 @@ QStringList clearHeldSales(const QString& connStr, const QString& operatorName) 
     db::Transaction t(connStr);
     const QStringList numbers = heldNumbers(connStr, operatorName);
     for (const QString& number : numbers) deleteHeld(connStr, operatorName, number);
-    shell::AddLog(connStr, operatorName, QStringLiteral("清空全部挂单"), shell::LogFailure::Throw);
+    shell::AddLog(connStr, operatorName, QStringLiteral("清空全部挂单"));
     t.commit();
     return numbers;
 }

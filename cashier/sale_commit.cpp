@@ -283,8 +283,7 @@ CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, co
     writer.write();
     if (settlement.payment)
         sales::insertPayment(connStr, paymentValues(sale, *settlement.payment, settings.operatorName));
-    shell::AddLog(connStr, settings.operatorName, QStringLiteral("Kessup销售 单号：") + sale.number,
-                  shell::LogFailure::Throw);
+    shell::AddLog(connStr, settings.operatorName, QStringLiteral("Kessup销售 单号：") + sale.number);
     t.commit();
     return CommitResult::Committed;
 }
