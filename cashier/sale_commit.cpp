@@ -288,6 +288,13 @@ CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, co
     return CommitResult::Committed;
 }
 
+bool saleCommitted(const QString& connStr, const QString& number) {
+    const db::Transaction turn(connStr);
+    return db::Query::scalar(connStr, QStringLiteral("select count(*) from 销售记录表 where 单号=:n and 有效<>0"),
+                             {{QStringLiteral("n"), number}})
+               .asInteger() > 0;
+}
+
 shell::DrawnNumber reserveSaleNumber(const shell::Numbering& numbering, QDate date) {
     return shell::drawNumber(numbering, QStringLiteral("销售记录表"), date, QStringLiteral("运费"),
                              QStringLiteral("日期"));

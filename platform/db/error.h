@@ -18,6 +18,9 @@ public:
         Server,    // the database server cannot be reached, refused, went away or cannot do the work
         DiskFull,  // the disk that holds the database file has no room left
         Value,     // a value no database can keep as it is (a text holding NUL)
+        // The connection broke off during a commit, and whether the commit
+        // took could not be learnt: the work may have been saved.
+        InDoubt,
     };
     explicit DbError(const QString& message, Kind kind = Kind::Other)
         : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
@@ -27,8 +30,10 @@ public:
     // What a person is told when an operation fails on this error: `what`
     // failed, and for a busy, unwritable or full database, a failing server
     // or a refused value also why, whose text is the plain one; the engine's
-    // own text stays out of sight.
+    // own text stays out of sight. Work in doubt may have been saved, so it
+    // is not said to have failed: its plain text alone says what is known.
     QString forPerson(const QString& what) const {
+        if (kind_ == Kind::InDoubt) return message_;
         return kind_ == Kind::Other ? what : what + u'\n' + message_;
     }
 
