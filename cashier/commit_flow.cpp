@@ -5,6 +5,7 @@
 #include "platform/text/money.h"
 #include "platform/ui/busy_progress.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/outcome_wait.h"
 #include "shell/pos_devices.h"
 
 namespace cashier {
@@ -15,8 +16,7 @@ namespace {
 // answers; nullopt while the operator leaves it unknown.
 std::optional<bool> learnCommit(const CommitFlowSettings& settings, const TillSale& sale) {
     const QString& connStr = settings.commit.connStr;
-    return ui::learnOutcome(
-        connStr, QStringLiteral("本单"), [&] { return saleCommitted(connStr, sale.number); }, settings.inDoubtWait);
+    return ui::learnOutcome(connStr, QStringLiteral("本单"), [&] { return saleCommitted(connStr, sale.number); });
 }
 
 const QString kSavedAfterAll = QStringLiteral("与数据库服务器的连接已经恢复：本单已经保存。");

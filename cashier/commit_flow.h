@@ -1,7 +1,6 @@
 #pragma once
 #include "cashier/receipt.h"
 #include "cashier/sale_commit.h"
-#include "platform/ui/outcome_wait.h"
 #include <optional>
 
 // The commit as the checkout's OK runs it: the checks and their messages,
@@ -14,8 +13,6 @@ struct CommitFlowSettings {
     bool noPrinting = false;     // the till prints no receipts
     bool printAlways = false;    // a receipt after every sale, without asking
     QString displayPort;         // the pole display; empty when there is none
-    // How long a commit in doubt is looked into before the operator is asked.
-    ui::OutcomeWait inDoubtWait;
 };
 
 struct CommitOutcome {

@@ -11,6 +11,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+OutcomeWait& outcomeWait() {
+    static OutcomeWait wait;
+    return wait;
+}
+
 // Asks `saved` until it answers or `wait.patience` has passed.
 std::optional<bool> lookInto(const QString& connStr, const QString& what, const std::function<bool()>& saved,
                              const OutcomeWait& wait) {
@@ -37,10 +42,11 @@ std::optional<bool> lookInto(const QString& connStr, const QString& what, const 
 
 }  // namespace
 
-std::optional<bool> learnOutcome(const QString& connStr, const QString& what, const std::function<bool()>& saved,
-                                 const OutcomeWait& wait) {
+void setOutcomeWait(const OutcomeWait& wait) { outcomeWait() = wait; }
+
+std::optional<bool> learnOutcome(const QString& connStr, const QString& what, const std::function<bool()>& saved) {
     for (;;) {
-        if (const std::optional<bool> known = lookInto(connStr, what, saved, wait)) return known;
+        if (const std::optional<bool> known = lookInto(connStr, what, saved, outcomeWait())) return known;
         if (ask(QStringLiteral("还不能确定%1是否已经保存：与数据库服务器的连接还没有恢复。请检查服务器电脑是否开着、"
                                "网络是否连通，然后点[重试]再查看。")
                     .arg(what),

@@ -205,7 +205,7 @@ TEST_F(CommitFlowTest, ACommitWhoseAnswerWasLostIsLookedIntoAndSaidAsItWent) {
     flow.commit.connStr = relay.connectionString();
     flow.commit.lossWarningOff = true;
     flow.noPrinting = true;
-    flow.inDoubtWait = {1500ms, 50ms};
+    const BriefOutcomeWait brief;
 
     // The commit is refused at its end: the till says so once it can tell,
     // and the next confirmation saves the sale under the same number.
