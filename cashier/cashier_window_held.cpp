@@ -35,7 +35,8 @@ void Tform1::connectHeld() {
 void Tform1::RzBitBtn9Click() {
     postEditedLine();
     entry_->reset();
-    const SaleCheck check = checkHold(*MemTableEh1);
+    const TillSale sale = tillSaleOf(*Sale, saleBoxes(), {});
+    const SaleCheck check = checkHold(sale, *MemTableEh1);
     for (const QString& warning : check.warnings) ui::showMessage(warning);
     if (!check.refusal.isEmpty()) {
         ui::showMessage(check.refusal);
@@ -47,7 +48,7 @@ void Tform1::RzBitBtn9Click() {
         return;
     }
     try {
-        if (holdSale(ConnStr, CurUserName, tillSaleOf(*Sale, saleBoxes(), {}), *MemTableEh1) ==
+        if (holdSale(ConnStr, CurUserName, sale, *MemTableEh1) ==
             HoldResult::NumberTaken) {
             ui::showMessage(kNumberChanged);
             EditingHeldSale = false;

@@ -70,12 +70,10 @@ void deleteHeld(const QString& connStr, const QString& operatorName, const QStri
 
 }  // namespace
 
-SaleCheck checkHold(const ui::MemTable& lines) {
+SaleCheck checkHold(const TillSale& sale, const ui::MemTable& lines) {
     SaleCheck check;
-    if (lines.isEmpty()) {
-        check.refusal = QStringLiteral("空单不能挂单。");
-        return check;
-    }
+    check.refusal = lines.isEmpty() ? QStringLiteral("空单不能挂单。") : saleTextTooLong(sale);
+    if (!check.refusal.isEmpty()) return check;
     for (int r = 0; r < lines.recordCount(); ++r) {
         if (const QString loss = sales::lossSaleWarning(lines, r); !loss.isEmpty()) check.warnings << loss;
         check.refusal = emptyHeldField(lines, r);

@@ -58,6 +58,11 @@ struct SaleCheck {
 };
 SaleCheck checkSale(const TillSale& sale, const ui::MemTable& lines, const CommitSettings& settings);
 
+// The first text of the sale longer than the narrowest column it goes
+// into, as "<label>不能超过N个字符。"; empty when all fit. Every command that
+// writes the sale (the commit, the hold) refuses it so.
+QString saleTextTooLong(const TillSale& sale);
+
 // The customer's texts a sale writes, and the first of them longer than
 // the narrowest column it goes into, as "<label>不能超过N个字符。" (none when
 // all fit): the code and the name also go into the payment row, the contact

@@ -432,6 +432,7 @@ TEST_F(CommitTest, ATextTooLongForItsColumnIsNamedBeforeAnythingIsWritten) {
         cashier::TillSale s = sale;
         s.*k.text = QString(k.length, u'长');
         EXPECT_EQ(cashier::checkSale(s, lines, settings).refusal, u(k.refusal)) << k.refusal;
+        EXPECT_EQ(cashier::checkHold(s, lines).refusal, u(k.refusal)) << "held: " << k.refusal;
     }
     sale.customerName = QString(50, u'长');
     EXPECT_EQ(cashier::commitSale(settings, sale, lines), cashier::CommitResult::Committed)
