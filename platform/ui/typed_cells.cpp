@@ -15,7 +15,7 @@ constexpr const char* kShownProperty = "shownText";
 
 class TypedCells : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TypedCells(QObject* parent, OwnRange ownRange) : QStyledItemDelegate(parent), ownRange_(std::move(ownRange)) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
@@ -46,18 +46,23 @@ public:
         // A number cell reads what was typed as every amount box does; a
         // cleared cell goes to the model as no value.
         if (shown.isValid() && !typed.trimmed().isEmpty() && !text::parseNumber(typed)) {
-            showMessage(
-                text::numberRefusal(model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString(), typed));
+            showMessage(text::numberRefusal(model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString(),
+                                            typed, {}, ownRange_ ? ownRange_(index) : QString()));
             return;
         }
         // What the line then refuses (a subtotal it cannot hold, a rule) is
         // said by the model, which knows why; the cell keeps its value.
         model->setData(index, typed, Qt::EditRole);
     }
+
+private:
+    OwnRange ownRange_;
 };
 
 }  // namespace
 
-void typeCellsAsText(QAbstractItemView* grid) { grid->setItemDelegate(new TypedCells(grid)); }
+void typeCellsAsText(QAbstractItemView* grid, OwnRange ownRange) {
+    grid->setItemDelegate(new TypedCells(grid, std::move(ownRange)));
+}
 
 }  // namespace ui
