@@ -6,6 +6,7 @@
 #include "platform/ui/mem_table.h"
 #include "platform/ui/named_controls.h"
 #include "platform/ui/typed_cells.h"
+#include "sales/sales_line_rules.h"
 #include <QAbstractItemDelegate>
 #include <QAction>
 #include <QApplication>
@@ -120,7 +121,11 @@ void Tform1::buildLayout() {
     SaleColumns = new ui::LineColumns(this);
     SaleColumns->setSourceModel(MemTableEh1);
     DBGridEh1->setModel(SaleColumns);
-    ui::typeCellsAsText(DBGridEh1);
+    // The quantity's range is the line's, also for a number beyond any.
+    ui::typeCellsAsText(DBGridEh1, [this](const QModelIndex& cell) {
+        return cell.column() == MemTableEh1->fieldIndex(QStringLiteral("shuliang")) ? sales::lineQuantityRefusal()
+                                                                                    : QString();
+    });
     DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
     QFont gridFont = DBGridEh1->font();
     gridFont.setPointSize(gridFont.pointSize() + 2);

@@ -229,6 +229,9 @@ public:
     void RzBitBtn13Click();    // 打印上单 (F10)
     void N7Click();            // 直接打印小票
     void N17Click();           // 打印预览
+    // The sale's last commit went unanswered and whether it took is not
+    // known yet: its next confirmation learns that first.
+    bool CommitInDoubt = false;
 
     // Held sales and the screen lock.
     bool EditingHeldSale = false;  // the sale is a held sale read back, under its own number

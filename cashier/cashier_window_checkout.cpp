@@ -68,6 +68,7 @@ SaleBoxes Tform1::saleBoxes() const {
     boxes.summary = FlatComboBox1->currentText();
     boxes.note = FlatComboBox4->currentText();
     boxes.editingHeldSale = EditingHeldSale;
+    boxes.commitInDoubt = CommitInDoubt;
     return boxes;
 }
 
@@ -125,6 +126,7 @@ void Tform1::N18Click() {
                                                    receiptSaleOf(*Sale, boxes), receiptSetup());
     if (outcome.lastSale) StatusPanels[0]->setText(outcome.lastSale->join(QStringLiteral("  ")));
     if (outcome.balanceNow) Sale->setCustomerBalance(*outcome.balanceNow);
+    CommitInDoubt = outcome.inDoubt;
     if (outcome.numberTaken) {
         // A held sale deleted meanwhile goes on as a new sale.
         EditingHeldSale = false;
@@ -143,6 +145,7 @@ void Tform1::N18Click() {
 // nothing paid, a new number, the note and the summary empty.
 void Tform1::FlatButton1Click() {
     EditingHeldSale = false;
+    CommitInDoubt = false;
     Sale->clear();
     reserveNumber();
     FlatComboBox4->setEditText(QString());

@@ -36,7 +36,8 @@ void Tform1::connectHeld() {
 void Tform1::RzBitBtn9Click() {
     postEditedLine();
     entry_->reset();
-    const SaleCheck check = checkHold(*MemTableEh1);
+    const TillSale sale = tillSaleOf(*Sale, saleBoxes(), {});
+    const SaleCheck check = checkHold(sale, *MemTableEh1);
     for (const QString& warning : check.warnings) ui::showMessage(warning);
     if (!check.refusal.isEmpty()) {
         ui::showMessage(check.refusal);
@@ -50,7 +51,7 @@ void Tform1::RzBitBtn9Click() {
     HoldResult result{};
     try {
         const ui::BusyProgress busy(QStringLiteral("正在保存挂单……"), 0, ConnStr);
-        result = holdSale(ConnStr, CurUserName, tillSaleOf(*Sale, saleBoxes(), {}), *MemTableEh1);
+        result = holdSale(ConnStr, CurUserName, sale, *MemTableEh1);
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("挂单没有保存。")), e.message());
         focusBarcode();
@@ -101,11 +102,7 @@ void Tform1::readHeldSale(const QString& number) {
     FlatComboBox1->setEditText(headerText(header, "摘要"));
     if (held->lines.empty()) ui::showMessage(QStringLiteral("该挂单里面没有商品列表信息，继续读取。"));
     restoreHeldSale(*Sale, *held, customer);
-    try {
-        shell::AddLog(ConnStr, CurUserName, QStringLiteral("读取挂单"), shell::LogFailure::Throw);
-    } catch (const db::DbError& e) {
-        ui::showFailure(e.forPerson(QStringLiteral("日志没有写入。")), e.message());
-    }
+    shell::AddLog(ConnStr, CurUserName, QStringLiteral("读取挂单"));
     entry_->reset();
     focusBarcode();
 }

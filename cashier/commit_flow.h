@@ -24,6 +24,10 @@ struct CommitOutcome {
     // pays as the balance shown did: the sale shows it and the operator
     // confirms again.
     std::optional<double> balanceNow;
+    // Whether the commit took is still unknown (its answer was lost with the
+    // connection, which is not back yet): the window keeps the sale and its
+    // number, and marks it, so that the next confirmation learns it first.
+    bool inDoubt = false;
     // What the status bar keeps of the last sale confirmed (the change, the
     // total and the quantity), set once the amounts were accepted: kept when
     // the confirmation is cancelled, none when the commit refused the sale
@@ -34,6 +38,9 @@ struct CommitOutcome {
 // Runs the commit of `sale` with its lines; `receipt` is the same sale as
 // its receipt shows it. Every message and question goes through
 // ui::Dialogs; a database failure is told and leaves nothing of the sale.
+// A commit whose answer was lost is looked into until the sale's number
+// says whether it took, which is told: a sale that may have been saved is
+// never said to be unsaved, nor saved again.
 CommitOutcome confirmAndCommit(const CommitFlowSettings& settings, const TillSale& sale, ui::MemTable& lines,
                                const ReceiptSale& receipt, const ReceiptSetup& receiptSetup);
 

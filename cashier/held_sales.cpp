@@ -65,17 +65,15 @@ void deleteHeld(const QString& connStr, const QString& operatorName, const QStri
         q.bind(QStringLiteral("n"), number);
         q.exec();
     }
-    shell::AddLog(connStr, operatorName, QStringLiteral("删除挂单 单号：") + number, shell::LogFailure::Throw);
+    shell::AddLog(connStr, operatorName, QStringLiteral("删除挂单 单号：") + number);
 }
 
 }  // namespace
 
-SaleCheck checkHold(const ui::MemTable& lines) {
+SaleCheck checkHold(const TillSale& sale, const ui::MemTable& lines) {
     SaleCheck check;
-    if (lines.isEmpty()) {
-        check.refusal = QStringLiteral("空单不能挂单。");
-        return check;
-    }
+    check.refusal = lines.isEmpty() ? QStringLiteral("空单不能挂单。") : saleTextTooLong(sale);
+    if (!check.refusal.isEmpty()) return check;
     for (int r = 0; r < lines.recordCount(); ++r) {
         if (const QString loss = sales::lossSaleWarning(lines, r); !loss.isEmpty()) check.warnings << loss;
         check.refusal = emptyHeldField(lines, r);
@@ -97,7 +95,7 @@ HoldResult holdSale(const QString& connStr, const QString& operatorName, const T
     for (int r = 0; r < lines.recordCount(); ++r)
         writer.add(tillLineValues(sale, lines, r, operatorName, LineKind::Held));
     writer.write();
-    shell::AddLog(connStr, operatorName, QStringLiteral("销售单挂单保存，单号：") + sale.number, shell::LogFailure::Throw);
+    shell::AddLog(connStr, operatorName, QStringLiteral("销售单挂单保存，单号：") + sale.number);
     t.commit();
     return HoldResult::Held;
 }
@@ -208,7 +206,7 @@ QStringList clearHeldSales(const QString& connStr, const QString& operatorName) 
     db::Transaction t(connStr);
     const QStringList numbers = heldNumbers(connStr, operatorName);
     for (const QString& number : numbers) deleteHeld(connStr, operatorName, number);
-    shell::AddLog(connStr, operatorName, QStringLiteral("清空全部挂单"), shell::LogFailure::Throw);
+    shell::AddLog(connStr, operatorName, QStringLiteral("清空全部挂单"));
     t.commit();
     return numbers;
 }

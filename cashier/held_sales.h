@@ -21,10 +21,11 @@ class Query;
 // Every function throws db::DbError.
 namespace cashier {
 
-// What stops a hold before anything is written: the warnings for lines sold
-// below cost (the hold goes on) and the refusal of an empty sale or of the
-// first line with an empty required field.
-SaleCheck checkHold(const ui::MemTable& lines);
+// What stops a hold of `sale` before anything is written: the warnings for
+// lines sold below cost (the hold goes on) and the refusal of an empty
+// sale, of a text too long for its column, as the commit names it, or of
+// the first line with an empty required field.
+SaleCheck checkHold(const TillSale& sale, const ui::MemTable& lines);
 
 enum class HoldResult {
     Held,

@@ -112,7 +112,7 @@ int markAllTablesLeft(const QString& connStr, const QString& operatorName, const
                             "and 摘要 in (select value from json_each(:names))"));
     q.bind(QStringLiteral("names"), jsonList(names));
     const int changed = q.exec();
-    shell::AddLog(connStr, operatorName, QStringLiteral("Kessup,一键清场"), shell::LogFailure::Throw);
+    shell::AddLog(connStr, operatorName, QStringLiteral("Kessup,一键清场"));
     transaction.commit();
     return changed;
 }

@@ -46,10 +46,11 @@ QString emptyLineField(const ui::MemTable& lines, int row) {
     return {};
 }
 
-// The first text of the sale longer than the narrowest column it goes
-// into, as "<label>不能超过N个字符。": the salesperson goes into every line
-// as 销售员, the warehouse and the account into the payment row.
-QString tooLongText(const TillSale& sale) {
+}  // namespace
+
+// The salesperson goes into every line as 销售员, the warehouse and the
+// account into the payment row.
+QString saleTextTooLong(const TillSale& sale) {
     if (const auto refusal =
             customerTextTooLong({sale.customerCode, sale.customerName, sale.address, sale.phone, sale.contact}))
         return refusal->message;
@@ -60,6 +61,8 @@ QString tooLongText(const TillSale& sale) {
         if (const auto refusal = ui::tooLong(QString::fromUtf8(label), value, width)) return *refusal;
     return {};
 }
+
+namespace {
 
 QString nowStamp() { return os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
@@ -209,7 +212,7 @@ SaleCheck checkSale(const TillSale& sale, const ui::MemTable& lines, const Commi
             text::numberRefusal(QStringLiteral("客户支付"), sale.paidText, QStringLiteral("客户支付只能为数字!"));
         return check;
     }
-    check.refusal = tooLongText(sale);
+    check.refusal = saleTextTooLong(sale);
     if (!check.refusal.isEmpty()) return check;
     for (int r = 0; r < lines.recordCount(); ++r) {
         if (const QString loss = sales::lossSaleWarning(lines, r); !settings.lossWarningOff && !loss.isEmpty())
@@ -283,10 +286,16 @@ CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, co
     writer.write();
     if (settlement.payment)
         sales::insertPayment(connStr, paymentValues(sale, *settlement.payment, settings.operatorName));
-    shell::AddLog(connStr, settings.operatorName, QStringLiteral("Kessup销售 单号：") + sale.number,
-                  shell::LogFailure::Throw);
+    shell::AddLog(connStr, settings.operatorName, QStringLiteral("Kessup销售 单号：") + sale.number);
     t.commit();
     return CommitResult::Committed;
+}
+
+bool saleCommitted(const QString& connStr, const QString& number) {
+    const db::Transaction turn(connStr);
+    return db::Query::scalar(connStr, QStringLiteral("select count(*) from 销售记录表 where 单号=:n and 有效<>0"),
+                             {{QStringLiteral("n"), number}})
+               .asInteger() > 0;
 }
 
 shell::DrawnNumber reserveSaleNumber(const shell::Numbering& numbering, QDate date) {

@@ -34,6 +34,9 @@ struct TillSale {
     // The customer's password as typed at the checkout; empty when none was
     // asked or given.
     QString customerPassword;
+    // The last commit of this sale went unanswered and whether it took is
+    // not known: that is learnt before anything is written again.
+    bool commitInDoubt = false;
 };
 
 // Who commits, and the settings the checks read.
@@ -54,6 +57,11 @@ struct SaleCheck {
     double quantity = 0;  // the total quantity of the lines
 };
 SaleCheck checkSale(const TillSale& sale, const ui::MemTable& lines, const CommitSettings& settings);
+
+// The first text of the sale longer than the narrowest column it goes
+// into, as "<label>不能超过N个字符。"; empty when all fit. Every command that
+// writes the sale (the commit, the hold) refuses it so.
+QString saleTextTooLong(const TillSale& sale);
 
 // The customer's texts a sale writes, and the first of them longer than
 // the narrowest column it goes into, as "<label>不能超过N个字符。" (none when
@@ -110,9 +118,16 @@ enum class CommitResult {
 // down to the total charged, so that every figure of the books comes to
 // it. A sale that checkSale refuses is not written. With BalanceChanged,
 // `balanceNow` receives the balance read. Throws db::DbError; then nothing
-// of the sale is written.
+// of the sale is written, unless its kind is InDoubt (the commit's answer
+// was lost with the connection): then saleCommitted tells once the
+// database answers.
 CommitResult commitSale(const CommitSettings& settings, const TillSale& sale, const ui::MemTable& lines,
                         double* balanceNow = nullptr);
+
+// Whether the sale `number` is posted: after a commit in doubt, whether it
+// took. Read in the writers' turn, so that a commit still finishing (its
+// connection lost) is waited for.
+bool saleCommitted(const QString& connStr, const QString& number);
 
 // The line rows of a till sale: their columns, and a line's values in
 // their order, posted or held, numbers at currency scale as the database

@@ -25,6 +25,7 @@ TillSale tillSaleOf(const SaleList& sale, const SaleBoxes& boxes, const Customer
     s.due = totals.total;
     s.balance = c.balance;
     s.editingHeldSale = boxes.editingHeldSale;
+    s.commitInDoubt = boxes.commitInDoubt;
     if (password.customerCode == c.code) s.customerPassword = password.given;
     return s;
 }

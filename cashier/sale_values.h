@@ -15,6 +15,7 @@ struct SaleBoxes {
     QString number, date;  // the reserved number, the date box (yyyy-MM-dd)
     QString salesperson, warehouse, account, summary, note;
     bool editingHeldSale = false;
+    bool commitInDoubt = false;
 };
 
 TillSale tillSaleOf(const SaleList& sale, const SaleBoxes& boxes, const CustomerPassword& password);

@@ -103,7 +103,7 @@ std::optional<Settlement> settleShift(const QString& connStr, const QString& ope
           {QStringLiteral("end"), end},
           {QStringLiteral("count"), figures.salesCount},
           {QStringLiteral("received"), figures.receivedTotal}});
-    shell::AddLog(connStr, operatorName, QStringLiteral("下班登记"), shell::LogFailure::Throw);
+    shell::AddLog(connStr, operatorName, QStringLiteral("下班登记"));
     exec(connStr,
          QStringLiteral("update 销售记录表 set 已结算=-1 where 操作员=:op and 有效=-1 and 已结算=0 "
                         "and 编号 in (select cast(value as integer) from json_each(:ids))"),

@@ -70,6 +70,16 @@ void TJinHuoDan::SpeedButton1Click() {
     }
     MemTableEh1AfterPost();
     FlatButton2Click();
+    // A save in doubt that took is done; otherwise it is saved again.
+    if (number_->saveInDoubt()) {
+        const std::optional<bool> saved = number_->learnSaved();
+        if (!saved) return;
+        if (*saved) {
+            ToolButton2Click();
+            context_.figuresChanged();
+            return;
+        }
+    }
     if (!saveChecks()) return;
 
     const QString name = FlatComboBox1->text();
@@ -130,8 +140,13 @@ void TJinHuoDan::SpeedButton1Click() {
         result = purchasing::savePurchaseDocument(n, h, *MemTableEh1, options);
     } catch (const db::DbError& e) {
         SpeedButton1->setEnabled(true);
-        ui::showFailure(e.forPerson(QStringLiteral("保存进货单失败，单据没有保存。")), e.message());
-        return;
+        if (e.kind() != db::DbError::Kind::InDoubt) {
+            ui::showFailure(e.forPerson(QStringLiteral("保存进货单失败，单据没有保存。")), e.message());
+            return;
+        }
+        // Taken, the document goes on as saved; else it stays as it is.
+        if (!number_->learnSaved().value_or(false)) return;
+        result = purchasing::SaveResult::Saved;
     }
     SpeedButton1->setEnabled(true);
     if (result == purchasing::SaveResult::NumberTaken) {

@@ -71,6 +71,16 @@ void TSales_Dan::SpeedButton1Click() {
         ui::showMessage(QStringLiteral("您没有21权限!"));
         return;
     }
+    // A save in doubt that took is done; otherwise it is saved again.
+    if (number_->saveInDoubt()) {
+        const std::optional<bool> saved = number_->learnSaved();
+        if (!saved) return;
+        if (*saved) {
+            ToolButton2Click();
+            context_.figuresChanged();
+            return;
+        }
+    }
     if (!saveChecks()) return;
 
     const QString name = RzButtonEdit1->text();
@@ -139,8 +149,13 @@ void TSales_Dan::SpeedButton1Click() {
         result = sales::saveSalesDocument(n, h, *MemTableEh1, newCustomer);
     } catch (const db::DbError& e) {
         SpeedButton1->setEnabled(true);
-        ui::showFailure(e.forPerson(QStringLiteral("保存销售单失败，单据没有保存。")), e.message());
-        return;
+        if (e.kind() != db::DbError::Kind::InDoubt) {
+            ui::showFailure(e.forPerson(QStringLiteral("保存销售单失败，单据没有保存。")), e.message());
+            return;
+        }
+        // Taken, the document goes on as saved; else it stays as it is.
+        if (!number_->learnSaved().value_or(false)) return;
+        result = sales::SaveResult::Saved;
     }
     SpeedButton1->setEnabled(true);
     if (result == sales::SaveResult::NumberTaken) {

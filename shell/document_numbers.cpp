@@ -175,6 +175,15 @@ bool claimReservation(const QString& connStr, const QString& table, const QStrin
     return q.exec() == 1;
 }
 
+bool reservationFilled(const QString& connStr, const QString& table, const QString& number,
+                       const QString& markerColumn) {
+    const db::Transaction turn(connStr);
+    return db::Query::scalar(connStr,
+                             QStringLiteral("select count(*) from %1 where 单号=:n and %2 is not null").arg(table, markerColumn),
+                             {{QStringLiteral("n"), number}})
+               .asInteger() > 0;
+}
+
 QString reserveTypedNumber(const Numbering& n, const QString& table, const QString& number,
                            QDate date, const QString& markerColumn, const QString& dateColumn) {
     try {

@@ -71,6 +71,12 @@ QString nextFreeNumber(const Numbering& n, const QString& table, QDate date, con
 bool claimReservation(const QString& connStr, const QString& table, const QString& number,
                       const QString& markerColumn);
 
+// Whether a save filled the reservation of `number` (its marker column
+// set): after a save whose commit lost its answer, whether it took. Read in
+// the writers' turn, so that a commit still finishing is waited for.
+bool reservationFilled(const QString& connStr, const QString& table, const QString& number,
+                       const QString& markerColumn);
+
 // What a save that found its number gone tells the operator before it draws
 // a fresh one (after rolling back: a fresh number must not be rolled back
 // with a save that did not happen); the operator then saves again.

@@ -3,9 +3,9 @@
 
 namespace shell {
 
-// What a failed log write does: the back office never lets the log stop an
-// action; the till tells its operator, for whom a missing row is a missing
-// trace of the drawer or the sale.
+// What a failed log write does: a log row never stops an action, nor costs
+// a save; the till tells its operator of a missing trace of the drawer,
+// opened outside any save.
 enum class LogFailure { Swallow, Throw };
 
 // Appends one row to the operation log 日志表: operator, action text as

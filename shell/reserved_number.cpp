@@ -1,5 +1,7 @@
 #include "shell/reserved_number.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/outcome_wait.h"
+#include "shell/document_numbers.h"
 #include "shell/app_context.h"
 #include "shell/number_draws.h"
 #include <QDateEdit>
@@ -25,6 +27,7 @@ ReservedNumber::ReservedNumber(const AppContext& context, QLineEdit* box, QDateE
 }
 
 void ReservedNumber::reserve() {
+    inDoubt_ = false;
     box_->setText(Makenewdanhao(numbering(context_), table_.table, date_->date(), table_.marker, table_.dateColumn));
     typed_ = false;
 }
@@ -37,10 +40,23 @@ void ReservedNumber::reserveTyped() {
 }
 
 void ReservedNumber::redrawTaken() {
+    inDoubt_ = false;
     QString number = box_->text();
     redrawTakenNumber(numbering(context_), table_.table, number, date_->date(), table_.marker, table_.dateColumn);
     box_->setText(number);
     typed_ = false;
+}
+
+std::optional<bool> ReservedNumber::learnSaved() {
+    const QString number = box_->text();
+    const std::optional<bool> saved = ui::learnOutcome(context_.ConnStr, QStringLiteral("本单据"), [&] {
+        return reservationFilled(context_.ConnStr, table_.table, number, table_.marker);
+    });
+    inDoubt_ = !saved;
+    if (saved)
+        ui::showMessage(*saved ? QStringLiteral("与数据库服务器的连接已经恢复：本单据已经保存。")
+                               : QStringLiteral("与数据库服务器的连接已经恢复：本单据没有保存，请重新保存。"));
+    return saved;
 }
 
 void ReservedNumber::release() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QDateEdit;
 class QLineEdit;
@@ -37,6 +38,12 @@ public:
     void reserveTyped();  // the box was left after typing
     void redrawTaken();   // after a save found the number gone and rolled back
     void release() const;
+    // A save of the number's document lost its commit's answer with the
+    // connection (db::DbError::Kind::InDoubt): whether it took, learnt once
+    // the database answers, and told. nullopt while the person leaves it
+    // unknown: the number stays, and the next save learns it first.
+    std::optional<bool> learnSaved();
+    bool saveInDoubt() const { return inDoubt_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +55,7 @@ private:
     NumberedTable table_;
     DateLeft dateLeft_;
     bool typed_ = false;
+    bool inDoubt_ = false;
 };
 
 }  // namespace shell

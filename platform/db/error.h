@@ -19,6 +19,9 @@ public:
         DiskFull,  // the disk that holds the database file has no room left
         Value,     // a value no database can keep as it is (a text holding NUL)
         Damaged,   // the engine found the database damaged (or no database); nothing more is written to it
+        // The connection broke off during a commit, and whether the commit
+        // took could not be learnt: the work may have been saved.
+        InDoubt,
     };
     explicit DbError(const QString& message, Kind kind = Kind::Other)
         : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
@@ -28,8 +31,11 @@ public:
     // What a person is told when an operation fails on this error: `what`
     // failed, and for a busy, unwritable, full or damaged database, a failing
     // server or a refused value also why, whose text is the plain one; the
-    // engine's own text stays out of sight.
+    // engine's own text stays out of sight. Work in doubt may have been
+    // saved, so it is not said to have failed: its plain text alone says
+    // what is known.
     QString forPerson(const QString& what) const {
+        if (kind_ == Kind::InDoubt) return message_;
         return kind_ == Kind::Other ? what : what + u'\n' + message_;
     }
 

@@ -560,7 +560,7 @@ void ServerLink::commit() {
     os::debugLog(QStringLiteral("the commit's outcome: ") + QString::fromLatin1(outcome));
     if (outcome == "committed") return;
     if (outcome == "aborted") throw lostError();
-    throw DbError(serverFailureMessage(ServerFailure::OutcomeUnknown, place()), DbError::Kind::Server);
+    throw DbError(serverFailureMessage(ServerFailure::OutcomeUnknown, place()), DbError::Kind::InDoubt);
 }
 
 void ServerLink::rollback() {

@@ -305,18 +305,21 @@ std::optional<double> parseShownAmount(const QString& text) {
     return money::currency(*value);
 }
 
-QString numberRefusal(const QString& name, const QString& typed, const QString& notANumber) {
+QString numberRefusal(const QString& name, const QString& typed, const QString& notANumber,
+                      const QString& outOfRange) {
     // Digits with a sign, a point and an exponent: a number, only too large.
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
     if (number.match(withoutCurrencySign(typed)).hasMatch()) {
+        if (!outOfRange.isEmpty()) return outOfRange;
         const QString limit = formatFloat(QStringLiteral("#,##0"), kMaxTypedNumber);
         return QStringLiteral("%1超出范围，只能在-%2到%2之间。").arg(name, limit);
     }
     return noNumber(name, notANumber);
 }
 
-QString writtenNumberRefusal(const QString& name, const QString& typed, const QString& notANumber) {
-    return hasExponent(typed) ? noNumber(name, notANumber) : numberRefusal(name, typed, notANumber);
+QString writtenNumberRefusal(const QString& name, const QString& typed, const QString& notANumber,
+                             const QString& outOfRange) {
+    return hasExponent(typed) ? noNumber(name, notANumber) : numberRefusal(name, typed, notANumber, outOfRange);
 }
 
 std::optional<QString> amountRefusal(const QString& name, const QString& typed, const QString& blankRefusal) {

@@ -48,14 +48,18 @@ std::optional<double> parseShownAmount(const QString& text);
 // What a person hears of a typed text that parseNumber (or
 // parseShownAmount) does not take, under the name of the box or column that
 // holds it: a number beyond kMaxTypedNumber is said with the range
-// ("数量超出范围，只能在-1,000,000,000,000到1,000,000,000,000之间。"),
-// anything else as no number, in the window's own words `notANumber` when it
-// has them, else "<name>必须为数字。". The one wording of refused numbers.
-QString numberRefusal(const QString& name, const QString& typed, const QString& notANumber = {});
+// ("数量超出范围，只能在-1,000,000,000,000到1,000,000,000,000之间。"), or as
+// `outOfRange` where what holds it has a narrower range of its own, so one
+// range is named; anything else as no number, in the window's own words
+// `notANumber` when it has them, else "<name>必须为数字。". The one wording
+// of refused numbers.
+QString numberRefusal(const QString& name, const QString& typed, const QString& notANumber = {},
+                      const QString& outOfRange = {});
 
 // numberRefusal for a text parseWrittenNumber does not take: one with an
 // exponent is no number as written, whatever its size.
-QString writtenNumberRefusal(const QString& name, const QString& typed, const QString& notANumber = {});
+QString writtenNumberRefusal(const QString& name, const QString& typed, const QString& notANumber = {},
+                             const QString& outOfRange = {});
 
 // Why an amount box's text is refused, or nothing when parseShownAmount
 // reads it: a blank text (or "￥" alone) is said as `blankRefusal` where the

@@ -15,7 +15,7 @@ constexpr const char* kShownProperty = "shownText";
 
 class TypedCells : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TypedCells(QObject* parent, OwnRange ownRange) : QStyledItemDelegate(parent), ownRange_(std::move(ownRange)) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
@@ -47,17 +47,23 @@ public:
         // cleared cell goes to the model as no value.
         if (shown.isValid() && !typed.trimmed().isEmpty() && !text::parseWrittenNumber(typed)) {
             showMessage(text::writtenNumberRefusal(
-                model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString(), typed));
+                model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString(), typed, {},
+                ownRange_ ? ownRange_(index) : QString()));
             return;
         }
         // What the line then refuses (a subtotal it cannot hold, a rule) is
         // said by the model, which knows why; the cell keeps its value.
         model->setData(index, typed, Qt::EditRole);
     }
+
+private:
+    OwnRange ownRange_;
 };
 
 }  // namespace
 
-void typeCellsAsText(QAbstractItemView* grid) { grid->setItemDelegate(new TypedCells(grid)); }
+void typeCellsAsText(QAbstractItemView* grid, OwnRange ownRange) {
+    grid->setItemDelegate(new TypedCells(grid, std::move(ownRange)));
+}
 
 }  // namespace ui

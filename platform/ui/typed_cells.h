@@ -1,4 +1,8 @@
 #pragma once
+#include <QString>
+#include <functional>
+
+class QModelIndex;
 
 class QAbstractItemView;
 
@@ -14,7 +18,11 @@ namespace ui {
 // the model then refuses (a subtotal the line cannot hold) the model says;
 // either way the cell keeps its value. A text left as it was shown changes
 // nothing. Columns with a delegate of their
-// own (pick lists) keep it.
-void typeCellsAsText(QAbstractItemView* grid);
+// own (pick lists) keep it. `ownRange`, when given, names for a cell the
+// narrower range its model holds it to (a line's quantity), or nothing: a
+// number typed beyond every number's range there is refused in those words,
+// so that the cell names one range.
+using OwnRange = std::function<QString(const QModelIndex&)>;
+void typeCellsAsText(QAbstractItemView* grid, OwnRange ownRange = {});
 
 }  // namespace ui

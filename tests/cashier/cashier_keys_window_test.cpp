@@ -320,24 +320,30 @@ TEST_F(CashierKeysTest, LineKeysTakeTheQuantityStillBeingTyped) {
 
 // A scanner's code typed into the quantity cell F5 opened is refused with a
 // message, and the sale keeps its line as it was: the till once ended
-// there, and the sale with it.
+// there, and the sale with it. The quantity cell names the one range a
+// line's quantity has, for a number beyond any as for one beyond a line's.
 TEST_F(CashierKeysTest, ABarcodeTypedIntoTheQuantityCellIsRefusedAndTheSaleStays) {
     start(kAllRights, false);
     scan(u("690004"));
-    QTest::keyClick(window.RzButtonEdit2, Qt::Key_F5);
-    ASSERT_TRUE(cellOpen());
-    EXPECT_NO_THROW({
-        QTest::keyClicks(QApplication::focusWidget(), kBarcodeTypedIntoACell);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCoreApplication::sendPostedEvents();
-    });
-    // The message names the column as the grid titles it, and the range.
+    const QString range = u("数量必须在-99999到99999999之间。");
+    for (const QString& typed : {kBarcodeTypedIntoACell, u("200000000")}) {
+        shop.script.shown.clear();
+        QTest::keyClick(window.RzButtonEdit2, Qt::Key_F5);
+        ASSERT_TRUE(cellOpen());
+        EXPECT_NO_THROW({
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::sendPostedEvents();
+        });
+        EXPECT_EQ(shop.script.texts(), QStringList{range}) << typed.toStdString();
+        EXPECT_EQ(lines(), QStringList{u("P3x1")});
+        window.RzButtonEdit2->setFocus();
+    }
     const QString quantity = window.DBGridEh1->model()
                                  ->headerData(window.MemTableEh1->fieldIndex(u("shuliang")), Qt::Horizontal)
                                  .toString();
-    EXPECT_EQ(shop.script.texts(), QStringList{quantity + u("超出范围，只能在-1,000,000,000,000到1,000,000,000,000之间。")});
-    EXPECT_EQ(lines(), QStringList{u("P3x1")});
-    EXPECT_TRUE(typeIntoEveryNumberCell(window.DBGridEh1, shop.script).contains(quantity));
+    EXPECT_TRUE(typeIntoEveryNumberCell(window.DBGridEh1, shop.script, kBarcodeTypedIntoACell, {{quantity, range}})
+                    .contains(quantity));
     EXPECT_EQ(lines(), QStringList{u("P3x1")});
 }
 

@@ -6,7 +6,9 @@
 #include "tests/fixtures/damaged_page.h"
 #include "tests/cashier/till_shop.h"
 #include "tests/fixtures/another_program.h"
+#include "tests/fixtures/link_relay.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include "tests/fixtures/server_database.h"
 #include <QApplication>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -199,6 +201,76 @@ TEST_F(CommitFlowTest, ADamagedPageTheSaleMeetsIsToldAndNothingMoreIsWritten) {
     }
     EXPECT_EQ(posted(), 0);
     EXPECT_EQ(db::Query::scalar(pf.connectionString(), u("select count(*) from 日志表")).asInteger(), 0);
+}
+
+// The link to the server is lost as the commit goes out, and comes back a
+// little later: whether the commit took is not known when the connection
+// breaks. The till learns it from the sale's number once the server answers
+// and says which; a sale saved is never saved twice, one not saved is
+// confirmed again under its number.
+TEST_F(CommitFlowTest, ACommitWhoseAnswerWasLostIsLookedIntoAndSaidAsItWent) {
+    if (!pf.onServer()) GTEST_SKIP() << "a commit in doubt needs a server";
+    using namespace std::chrono_literals;
+    const QString saved = u("与数据库服务器的连接已经恢复：本单已经保存。");
+    const QString unsaved = u("与数据库服务器的连接已经恢复：本单没有保存，请重新确认。");
+    const QString confirm = u("客户名称：散客，本次总额为：16 应找：4 ，确定吗?");
+    QVariantHash number{{u("n"), sale.number}};
+    const auto sold = [&] {
+        return db::Query::scalar(pf.connectionString(),
+                                 u("select count(*)||'/'||sum(有效)||'/'||(select count(*) from 销售记录明细表 "
+                                   "where 单号=:n)||'/'||(select count(*) from 客户余额明细账 where 单号=:n) "
+                                   "from 销售记录表 where 单号=:n"),
+                                 number)
+            .asString();
+    };
+    LinkRelay relay(pf.connectionString());
+    flow.commit.connStr = relay.connectionString();
+    flow.commit.lossWarningOff = true;
+    flow.noPrinting = true;
+    const BriefOutcomeWait brief;
+
+    // The commit is refused at its end: the till says so once it can tell,
+    // and the next confirmation saves the sale under the same number.
+    slowCommitOf(pf.connectionString(), u("销售记录明细表"), 0.3, true);
+    relay.cutAfter("COMMIT", 800ms);
+    cashier::CommitOutcome outcome = run();
+    EXPECT_FALSE(outcome.committed);
+    EXPECT_FALSE(outcome.inDoubt);
+    EXPECT_EQ(script.texts(), QStringList({confirm, unsaved}));
+    EXPECT_EQ(sold(), u("1/0/0/0")) << "the reservation stays";
+    pf.exec(u("drop trigger slow_commit"));
+    script.shown.clear();
+    EXPECT_TRUE(run().committed);
+    EXPECT_EQ(sold(), u("1/-1/1/1"));
+
+    // The commit takes, and the link stays down longer than the till looks:
+    // left unknown, the sale stays; its next confirmation learns it was
+    // saved and writes nothing more.
+    sale = tillSale(n);
+    sale.due = 16;
+    sale.paidText = u("20");
+    number[u("n")] = sale.number;
+    slowCommitOf(pf.connectionString(), u("销售记录明细表"), 0.3, false);
+    relay.cutAfter("COMMIT", 60s);
+    script.shown.clear();
+    script.answers = {ui::Answer::Ok, ui::Answer::Retry, ui::Answer::Cancel};
+    outcome = run();
+    EXPECT_FALSE(outcome.committed);
+    EXPECT_TRUE(outcome.inDoubt);
+    EXPECT_FALSE(outcome.lastSale.has_value());
+    ASSERT_EQ(script.shown.size(), 3u);
+    EXPECT_EQ(script.shown[1].buttons, ui::Buttons::RetryCancel);
+    EXPECT_EQ(script.shown[1].text, u("还不能确定本单是否已经保存：与数据库服务器的连接还没有恢复。请检查服务器电脑是否开着、"
+                                      "网络是否连通，然后点[重试]再查看。"));
+    EXPECT_EQ(sold(), u("1/-1/1/1"));
+    relay.restore();
+    sale.commitInDoubt = true;
+    script.shown.clear();
+    outcome = run();
+    EXPECT_TRUE(outcome.committed);
+    EXPECT_EQ(outcome.lastSale, QStringList({u("上次应找：4"), u("上次总额：16"), u("上次件数：2")}));
+    EXPECT_EQ(script.texts(), QStringList({saved}));
+    EXPECT_EQ(sold(), u("1/-1/1/1")) << "saved once";
 }
 
 }  // namespace

@@ -215,13 +215,13 @@ TEST_F(HeldSalesTest, RefusedHoldsWriteNothing) {
              {"jinjia", 10}, {"pifajia", 15}, {"huiyuanjia", 18}})
         lines.setValue(u(field), value);
     lines.post();
-    cashier::SaleCheck check = cashier::checkHold(lines);
+    cashier::SaleCheck check = cashier::checkHold({}, lines);
     EXPECT_EQ(check.warnings, QStringList{u("提醒：P1 是亏本销售。")});
     EXPECT_TRUE(check.refusal.isEmpty()) << "an empty list price is no reason";
     lines.edit();
     lines.setValue(u("huiyuanjia"), QVariant());
     lines.post();
-    EXPECT_EQ(cashier::checkHold(lines).refusal, u("会员价不能为空！"));
+    EXPECT_EQ(cashier::checkHold({}, lines).refusal, u("会员价不能为空！"));
 }
 
 TEST_F(HeldSalesTest, DeletesReachOnlyTheTillsHoldsAndEndTheirEditing) {

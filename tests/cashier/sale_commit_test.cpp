@@ -1,6 +1,8 @@
+#include "cashier/held_sales.h"
 #include "cashier/sale_commit.h"
 #include "cashier/sale_list.h"
 #include "cashier/sale_values.h"
+#include "cashier/shift_end.h"
 #include "partners/partner_balance.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -116,11 +118,10 @@ TEST_F(CommitTest, CommitWritesTheSalesDocumentTheBackOfficeSees) {
 }
 
 TEST_F(CommitTest, AFailureAnywhereLeavesNoneOfTheSale) {
-    // Each trigger refuses one step, from the lines to the log row.
+    // Each trigger refuses one step: a line, the payment row.
     const char* refusals[] = {
         "create trigger refuse before insert on 销售记录明细表 when new.商品编号='P2' begin select raise(abort,'x'); end",
         "create trigger refuse before insert on 客户余额明细账 begin select raise(abort,'x'); end",
-        "create trigger refuse before insert on 日志表 begin select raise(abort,'x'); end",
     };
     for (const char* refusal : refusals) {
         pf.exec(u(refusal));
@@ -141,6 +142,30 @@ TEST_F(CommitTest, AFailureAnywhereLeavesNoneOfTheSale) {
         EXPECT_EQ(partners::customerBalance(pf.connectionString(), u("C1"))->asNumber(), 0) << refusal;
         pf.exec(u("drop trigger refuse"));
     }
+}
+
+// A log row never costs a sale: with the log refusing every row, the sale,
+// a held sale and the shift's end are saved whole, without their log rows.
+TEST_F(CommitTest, ALogRowThatFailsCostsNoSale) {
+    pf.exec(u("create trigger refuse before insert on 日志表 begin select raise(abort,'x'); end"));
+    pf.exec(u("insert into 上班表(上班时间,操作员) values('2024-03-05 08:00:00','收银员')"));
+    addTillLine(lines, {"P1", "衬衫", 2, 25});
+    sale.due = 50;
+    sale.paidText = u("50");
+    ASSERT_EQ(cashier::commitSale(settings, sale, lines), cashier::CommitResult::Committed);
+    EXPECT_EQ(one("select 有效||'/'||(select count(*) from 销售记录明细表 where 单号=:n and 有效<>0)||'/'||"
+                  "(select printf('%g',sum(付款金额)) from 客户余额明细账 where 单号=:n) from 销售记录表 where 单号=:n"),
+              u("-1/1/50"));
+
+    const cashier::TillSale held = tillSale(n);
+    EXPECT_EQ(cashier::holdSale(settings.connStr, settings.operatorName, held, lines), cashier::HoldResult::Held);
+    EXPECT_TRUE(cashier::deleteHeldSale(settings.connStr, settings.operatorName, held.number));
+    const cashier::ShiftFigures shift = cashier::countShift(settings.connStr, settings.operatorName);
+    ASSERT_TRUE(cashier::settleShift(settings.connStr, settings.operatorName, shift.counted,
+                                     QDateTime(QDate(2024, 3, 5), QTime(18, 0))));
+    EXPECT_EQ(one("select printf('%g',总额)||'/'||(select count(*) from 上班表 where 下班时间 is null) from 结算表"),
+              u("50/0"));
+    EXPECT_EQ(one("select count(*) from 日志表"), u("0"));
 }
 
 TEST_F(CommitTest, ALostReservationOrHeldHeaderWritesNothing) {
@@ -407,6 +432,7 @@ TEST_F(CommitTest, ATextTooLongForItsColumnIsNamedBeforeAnythingIsWritten) {
         cashier::TillSale s = sale;
         s.*k.text = QString(k.length, u'长');
         EXPECT_EQ(cashier::checkSale(s, lines, settings).refusal, u(k.refusal)) << k.refusal;
+        EXPECT_EQ(cashier::checkHold(s, lines).refusal, u(k.refusal)) << "held: " << k.refusal;
     }
     sale.customerName = QString(50, u'长');
     EXPECT_EQ(cashier::commitSale(settings, sale, lines), cashier::CommitResult::Committed)

@@ -4,6 +4,8 @@
 #include "platform/ui/grid_edit.h"
 #include "platform/ui/mem_table.h"
 #include "tests/fixtures/another_program.h"
+#include "tests/fixtures/link_relay.h"
+#include "tests/fixtures/server_database.h"
 #include "tests/real_display/till_counter.h"
 #include <QHeaderView>
 #include <QLabel>
@@ -331,6 +333,68 @@ TEST_F(RealDisplayTill, ACommitThatWaitsSaysSoAndCommitsOnce) {
         other.endTurn();
         require(QStringLiteral("the next sale"), [this] { return till->MemTableEh1->isEmpty(); });
         settle();
+        EXPECT_EQ(count(QStringLiteral("select count(*) from 销售记录表 where 有效=-1")), 1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from 销售记录明细表 where 有效=-1")), 1);
+    });
+}
+
+// The link to the server is lost as the sale's commit goes out and stays
+// down: the till says it is looking into it, then that it cannot tell yet;
+// the sale stays on the screen under its number. Once the link is back, the
+// next confirmation says the sale was saved, and saves nothing more.
+TEST_F(RealDisplayTill, ACommitWhoseAnswerWasLostIsSavedOnce) {
+    if (!pf.onServer()) GTEST_SKIP() << "a commit in doubt needs a server";
+    using namespace std::chrono_literals;
+    const BriefOutcomeWait brief;
+    LinkRelay relay(pf.connectionString());
+    const QString through = relay.connectionString();
+    {
+        // The till logs in through the relay.
+        QSettings program(pf.file(QStringLiteral("data/program.ini")), QSettings::IniFormat);
+        program.setValue(QStringLiteral("Database/Host"), QStringLiteral("127.0.0.1"));
+        program.setValue(QStringLiteral("Database/Port"), through.section(QStringLiteral("port="), 1).section(u' ', 0, 0));
+        program.setValue(QStringLiteral("Database/SslMode"), QStringLiteral("disable"));
+    }
+    stopTill();
+    startTill();
+    runScript([&] {
+        logIn();
+        onGui([this] { till->Flags.NoTillPrinting = true; });
+        scanInto(kShirtCode, 1);
+        const QString number = onGui([this] { return till->RzEdit1->text(); });
+        key(QStringLiteral("F12"));
+        require(QStringLiteral("the checkout active"), [] {
+            QWidget* checkout = ui::FormRegistry::peek(QStringLiteral("TShowPrice"));
+            return checkout && QApplication::activeWindow() == checkout;
+        });
+        slowCommitOf(pf.connectionString(), QStringLiteral("销售记录明细表"), 0.3, false);
+        relay.cutAfter("COMMIT", 60s);
+        key(QStringLiteral("Return"));
+        answerQuestion(QStringLiteral("客户名称："), QStringLiteral("Return"));
+        QWidget* busy = nullptr;
+        require(QStringLiteral("the looking into it said"), [&busy] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == QStringLiteral("BusyProgress")) busy = w;
+            return busy != nullptr;
+        });
+        EXPECT_TRUE(onGui([busy] { return busy->findChild<QLabel*>(QStringLiteral("BusyText"))->text(); })
+                        .contains(QStringLiteral("正在等待连接恢复，查看本单是否已经保存")));
+        EXPECT_TRUE(waitUntil([busy] { return seenOnScreen(busy); })) << "the wait is covered";
+        keepScreenshot();
+        answerQuestion(QStringLiteral("还不能确定本单是否已经保存"), QStringLiteral("Escape"));
+        EXPECT_EQ(onGui([this] { return till->RzEdit1->text(); }), number);
+        EXPECT_EQ(onGui([this] { return till->MemTableEh1->recordCount(); }), 1);
+
+        relay.restore();
+        key(QStringLiteral("F12"));
+        require(QStringLiteral("the checkout active again"), [] {
+            QWidget* checkout = ui::FormRegistry::peek(QStringLiteral("TShowPrice"));
+            return checkout && QApplication::activeWindow() == checkout;
+        });
+        key(QStringLiteral("Return"));
+        answerQuestion(QStringLiteral("与数据库服务器的连接已经恢复：本单已经保存。"), QStringLiteral("Return"));
+        require(QStringLiteral("the next sale"), [this] { return till->MemTableEh1->isEmpty(); });
+        EXPECT_TRUE(focusInBarcodeBox());
         EXPECT_EQ(count(QStringLiteral("select count(*) from 销售记录表 where 有效=-1")), 1);
         EXPECT_EQ(count(QStringLiteral("select count(*) from 销售记录明细表 where 有效=-1")), 1);
     });

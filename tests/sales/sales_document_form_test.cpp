@@ -2,6 +2,7 @@
 #include "sales/sales_forms.h"
 #include "shell/open_document_entries.h"
 #include "tests/fixtures/balloon_tip.h"
+#include "tests/fixtures/link_relay.h"
 #include "tests/fixtures/number_cells.h"
 #include "tests/fixtures/refused_amounts.h"
 #include "tests/fixtures/server_database.h"
@@ -708,4 +709,41 @@ TEST_F(SalesDanTest, ASaveCutOffFromTheServerKeepsTheDocumentToSaveAgain) {
     EXPECT_EQ(one(QStringLiteral("select count(*)||'/'||sum(已清款) from 销售记录表 where 单号=:n"), n), "1/-1");
     EXPECT_EQ(one(QStringLiteral("select count(*) from 销售记录明细表 where 单号=:n"), n), "2");
     EXPECT_EQ(one(QStringLiteral("select 付款金额 from 客户余额明细账 where 销售单号=:n"), n), "54");
+}
+
+// The link to the server is lost as the document's commit goes out and
+// stays down longer than the form looks: the form says it cannot tell yet
+// and keeps the document, and its next save, the link back, learns that the
+// save took: the document is saved once.
+TEST_F(SalesDanTest, ASaveWhoseCommitLostItsAnswerIsSavedOnce) {
+    if (!pf.onServer()) GTEST_SKIP() << "a save in doubt needs a server";
+    using namespace std::chrono_literals;
+    const BriefOutcomeWait brief;
+    LinkRelay relay(pf.connectionString());
+    form1.ConnStr = relay.connectionString();
+    dan->show();
+    const QVariantHash n{{QStringLiteral("n"), dan->RzEdit1->text()}};
+    chooseCustomer(QStringLiteral("O'Ne"));
+    enter(QStringLiteral("690001"));
+    slowCommitOf(pf.connectionString(), QStringLiteral("销售记录明细表"), 0.3, false);
+    relay.cutAfter("COMMIT", 20s);
+    // The note on the customer's credit, the confirmation, and not yet.
+    script.answers = {ui::Answer::Ok, ui::Answer::Ok, ui::Answer::Cancel};
+    dan->SpeedButton1Click();
+    ASSERT_EQ(script.texts().size(), 3);
+    EXPECT_EQ(script.shown[2].buttons, ui::Buttons::RetryCancel);
+    EXPECT_TRUE(script.texts()[2].startsWith(QStringLiteral("还不能确定本单据是否已经保存"))) << script.lastText().toStdString();
+    EXPECT_EQ(dan->RzEdit1->text(), n.value(QStringLiteral("n")).toString());
+    EXPECT_EQ(dan->MemTableEh1->recordCount(), 1);
+
+    relay.restore();
+    script.shown.clear();
+    dan->SpeedButton1Click();
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("与数据库服务器的连接已经恢复：本单据已经保存。")});
+    EXPECT_EQ(one(QStringLiteral("select count(*)||'/'||(select count(*) from 销售记录明细表 where 单号=:n) "
+                                 "from 销售记录表 where 单号=:n and 运费 is not null"),
+                  n),
+              "1/1");
+    EXPECT_EQ(dan->MemTableEh1->recordCount(), 0) << "cleared for the next document";
+    EXPECT_NE(dan->RzEdit1->text(), n.value(QStringLiteral("n")).toString());
 }

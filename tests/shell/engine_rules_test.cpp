@@ -39,8 +39,8 @@ protected:
 };
 
 // The back office's log never fails an action: a log row that fails inside
-// the action's transaction leaves the rest of it to commit. The till's log
-// (LogFailure::Throw) fails its action instead.
+// the action's transaction leaves the rest of it to commit. A row whose
+// failure is to be told (LogFailure::Throw) reaches its caller instead.
 TEST_F(EngineRulesTest, ALogRowThatFailsLeavesTheActionsTransactionToCommit) {
     refuseLogRows();
     {
