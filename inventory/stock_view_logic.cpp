@@ -81,12 +81,15 @@ struct Parts {
 };
 
 // `products`: the 商品表 columns the rows carry, 进价 apart. Rows only
-// summed come in any order.
+// summed come in any order, and so do the rows of some products only: in
+// the totals' order a server could test the totals rows only one by one
+// against every product asked for, minutes on a large shop.
 enum class Use { Rows, Sums };
 Parts statementParts(const StockViewFilter& filter, const StockViewMode& mode, const QStringList& products, Use use) {
     shell::KucunQuery stock(mode.merged ? shell::StockGrouping::ProductWarehouse
                                         : shell::StockGrouping::SkuWarehouse);
-    if (use == Use::Sums) stock.inAnyOrder();
+    Conditions c = conditions(filter);
+    if (use == Use::Sums || !c.product.isEmpty()) stock.inAnyOrder();
     const bool splitByCost = mode.costByBatch && !mode.merged;
     if (splitByCost) stock.splitByCost();
     stock.withProductColumns(mode.showCost && !mode.costByBatch ? products + QStringList{QStringLiteral("进价")}
@@ -97,7 +100,6 @@ Parts statementParts(const StockViewFilter& filter, const StockViewMode& mode, c
     const QString warehouse = filter.warehouse.trimmed();
     if (!warehouse.isEmpty()) stock.where(shell::StockKey::Warehouse, warehouse);
 
-    Conditions c = conditions(filter);
     QString with;
     if (!c.product.isEmpty()) {
         // The products asked for are found first, so only their lines are read.
