@@ -135,8 +135,8 @@ TEST_F(StockViewTest, FooterSumsAreTheSumsOfTheRows) {
 // A shown view reads a first screen and the rest as the person scrolls, and
 // keeps the rows where its statement read them: every row then shows what
 // the statement gives, in its order, with the 辅助数量 worked out for it,
-// under footer sums that are the rows' sums, and a sort by a column sorts
-// those values.
+// counted in the status bar, under footer sums that are the rows' sums, and
+// a sort by a column sorts those values.
 TEST_F(StockViewTest, RowsReadAsThePersonScrollsAreTheStatementsRows) {
     pf.exec(QStringLiteral("UPDATE 商品表 SET 辅助单位 = '箱', 单位系数 = 4 WHERE 商品编号 = 'P1'"));
     pf.exec(QStringLiteral(
@@ -159,6 +159,7 @@ TEST_F(StockViewTest, RowsReadAsThePersonScrollsAreTheStatementsRows) {
         QCoreApplication::processEvents();
     }
     ASSERT_EQ(grid->recordCount(), statement.recordCount());
+    EXPECT_EQ(view->StatusPanels[0]->text(), QStringLiteral("记录数：%1").arg(statement.recordCount()));
 
     const QStringList fields = statement.fieldNames();
     const auto at = [&](int r, const char* field) {
