@@ -78,6 +78,21 @@ void StockViewEverything(benchmark::State& state) {
 }
 BENCHMARK(StockViewEverything)->Unit(benchmark::kMillisecond);
 
+// Every row and the sums of the products whose name holds one of the
+// brands, an eighth of the shop, as a person narrows the view.
+void StockViewOfABrandEverything(benchmark::State& state) {
+    inventory::StockViewFilter brand;
+    brand.name = QStringLiteral("北辰");
+    for (auto _ : state) {
+        db::Query q;
+        inventory::openStockView(q, benchShopFile(), brand, shownCosts(), 200);
+        q.fetchAll();
+        benchmark::DoNotOptimize(inventory::stockViewSums(benchShopFile(), brand, shownCosts()));
+        state.counters["rows"] = q.recordCount();
+    }
+}
+BENCHMARK(StockViewOfABrandEverything)->Unit(benchmark::kMillisecond);
+
 // The footer's sums alone, the part of the above that the engine does.
 void StockViewSums(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(inventory::stockViewSums(benchShopFile(), {}, shownCosts()));

@@ -74,6 +74,8 @@ void TKuCunForm::connectHandlers() {
     connect(DBGrideh1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(DBGrideh1->viewport()->mapToGlobal(at)); });
     connect(DBGrideh1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TKuCunForm::showStatus);
+    // The count follows the rows as the grid reads them after the first screen.
+    connect(DBGrideh1->model(), &QAbstractItemModel::rowsInserted, this, &TKuCunForm::showStatus);
     connect(HintTimer, &QTimer::timeout, this, [this] {
         hintShown_ = true;
         if (context_.NoHoverHelp || ADOQuery1.isOpen() || !isVisible()) return;

@@ -80,10 +80,16 @@ struct Parts {
     QVariantHash params;
 };
 
-// `products`: the 商品表 columns the rows carry, 进价 apart.
-Parts statementParts(const StockViewFilter& filter, const StockViewMode& mode, const QStringList& products) {
+// `products`: the 商品表 columns the rows carry, 进价 apart. Rows only
+// summed come in any order, and so do the rows of some products only: in
+// the totals' order a server could test the totals rows only one by one
+// against every product asked for, minutes on a large shop.
+enum class Use { Rows, Sums };
+Parts statementParts(const StockViewFilter& filter, const StockViewMode& mode, const QStringList& products, Use use) {
     shell::KucunQuery stock(mode.merged ? shell::StockGrouping::ProductWarehouse
                                         : shell::StockGrouping::SkuWarehouse);
+    Conditions c = conditions(filter);
+    if (use == Use::Sums || !c.product.isEmpty()) stock.inAnyOrder();
     const bool splitByCost = mode.costByBatch && !mode.merged;
     if (splitByCost) stock.splitByCost();
     stock.withProductColumns(mode.showCost && !mode.costByBatch ? products + QStringList{QStringLiteral("进价")}
@@ -94,7 +100,6 @@ Parts statementParts(const StockViewFilter& filter, const StockViewMode& mode, c
     const QString warehouse = filter.warehouse.trimmed();
     if (!warehouse.isEmpty()) stock.where(shell::StockKey::Warehouse, warehouse);
 
-    Conditions c = conditions(filter);
     QString with;
     if (!c.product.isEmpty()) {
         // The products asked for are found first, so only their lines are read.
@@ -122,7 +127,7 @@ Parts statementParts(const StockViewFilter& filter, const StockViewMode& mode, c
 }  // namespace
 
 StockViewStatement stockViewStatement(const StockViewFilter& filter, const StockViewMode& mode) {
-    const Parts p = statementParts(filter, mode, kProductColumns);
+    const Parts p = statementParts(filter, mode, kProductColumns, Use::Rows);
     const QString sku = mode.merged ? QStringLiteral("'' AS 颜色,'' AS 尺码,'' AS 条码,'' AS 批次")
                                     : QStringLiteral("颜色,尺码,条码,批次");
     const QString cost =
@@ -149,7 +154,7 @@ QStringList summedColumns(const StockViewMode& mode) {
 
 QHash<QString, double> stockViewSums(const QString& connStr, const StockViewFilter& filter,
                                      const StockViewMode& mode) {
-    const Parts s = statementParts(filter, mode, kSummedProductColumns);
+    const Parts s = statementParts(filter, mode, kSummedProductColumns, Use::Sums);
     const QStringList columns = summedColumns(mode);
     // The subtotals are the view's: price times stock, row by row.
     const QHash<QString, QString> subtotals{{QStringLiteral("单价小计"), QString::fromUtf8(kPriceSubtotal)},

@@ -113,6 +113,11 @@ KucunQuery& KucunQuery::stockOnly() {
     return *this;
 }
 
+KucunQuery& KucunQuery::inAnyOrder() {
+    anyOrder_ = true;
+    return *this;
+}
+
 QStringList KucunQuery::keyColumns() const {
     switch (grouping_) {
     case StockGrouping::Product:
@@ -193,7 +198,7 @@ QString KucunQuery::totalsSql() const {
                      paramName(i);
     // Along the index, whatever the engine would pick: it gives the rows in
     // key order and holds every column, the generated 库存数 included.
-    return QStringLiteral("库存汇总表 INDEXED BY 库存汇总表_键") +
+    return QStringLiteral("库存汇总表") + (anyOrder_ ? QString() : QStringLiteral(" INDEXED BY 库存汇总表_键")) +
            (where.isEmpty() ? QString()
                             : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
 }
@@ -302,6 +307,9 @@ StockStatement KucunQuery::statement() const {
     };
     const QString head = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ");
     const QString on = QStringLiteral(" ON 商品.商品编号=库存.商品编号");
+    // The left side read first, each row finding its partners along their
+    // index, keeps the rows in the left side's order.
+    const QString join = anyOrder_ ? QStringLiteral(" JOIN ") : QStringLiteral(" CROSS JOIN ");
     StockStatement s;
     if (onePerKey() || (stockOnly_ && !fromMovements())) {
         // The kept totals are read in the order of their index, each row
@@ -315,9 +323,8 @@ StockStatement KucunQuery::statement() const {
             ofShared.productsIn_ += (productsIn_.isEmpty() ? QString() : QStringLiteral(" AND ")) + sharedCodes();
             sharedStock = QStringLiteral("(") + ofShared.stockSql() + QStringLiteral(") AS 库存");
         }
-        s.sql = head + stock + QStringLiteral(" CROSS JOIN ") + products(ProductRows::SoleOfCode) +
-                on + QStringLiteral(" UNION ALL ") + head + products(ProductRows::SharingCode) +
-                QStringLiteral(" CROSS JOIN ") + sharedStock + on;
+        s.sql = head + stock + join + products(ProductRows::SoleOfCode) + on + QStringLiteral(" UNION ALL ") +
+                head + products(ProductRows::SharingCode) + join + sharedStock + on;
     } else {
         // Sums are made before the join, which keeps their sort small: one
         // row per key instead of one per movement with every product column.
@@ -328,7 +335,7 @@ StockStatement KucunQuery::statement() const {
         const QString sums = fromMovements()
                                  ? QStringLiteral("WITH 库存 AS MATERIALIZED (") + stockSql() + QStringLiteral(") ")
                                  : QString();
-        s.sql = sums + head + (sums.isEmpty() ? stock : QStringLiteral("库存")) + QStringLiteral(" CROSS JOIN (") +
+        s.sql = sums + head + (sums.isEmpty() ? stock : QStringLiteral("库存")) + join + u'(' +
                 productSql(ProductRows::SoleOfCode) + QStringLiteral(" UNION ALL ") +
                 productSql(ProductRows::SharingCode) + QStringLiteral(") AS 商品") + on;
     }

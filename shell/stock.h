@@ -92,6 +92,13 @@ public:
     // caller that shows them sorts them.
     KucunQuery& stockOnly();
 
+    // For a caller that wants the rows in no order (a sum over them): the
+    // kept totals are read and the products joined as the engine finds
+    // best, not along the totals' index in key order. A server then neither
+    // sorts every totals row for an order nobody reads nor looks each row's
+    // product up on its own.
+    KucunQuery& inAnyOrder();
+
     StockStatement statement() const;
 
     // Runs the statement and returns the opened query.
@@ -118,6 +125,7 @@ private:
     std::optional<std::pair<QDate, QDate>> range_;
     bool byCost_ = false;
     bool stockOnly_ = false;
+    bool anyOrder_ = false;
     bool rowCounts_ = false;  // the members also count their rows (refilling the totals)
 
     friend QString freshStockTotalsSql();

@@ -74,42 +74,55 @@ void DataGrid::setQuery(const db::Query& query) {
 }
 
 void DataGrid::showQuery(db::Query& query, const QStringList& extraFields, RowExtension extend) {
-    const auto rowsFrom = [&query, extend](int from) {
-        std::vector<std::vector<QVariant>> rows;
-        rows.reserve(std::max(0, query.recordCount() - from));
+    // The grid reads the query's rows in place and keeps only what the
+    // extension adds or changes.
+    const auto changesFrom = [&query, extend](int from) {
+        std::vector<GridModel::Changes> changes(size_t(std::max(0, query.recordCount() - from)));
+        if (!extend) return changes;
         for (int r = from; r < query.recordCount(); ++r) {
-            std::vector<QVariant> row = query.row(r);
-            if (extend) extend(row);
-            rows.push_back(std::move(row));
+            const std::vector<QVariant> read = query.row(r);
+            std::vector<QVariant> row = read;
+            extend(row);
+            GridModel::Changes& changed = changes[size_t(r - from)];
+            for (size_t f = 0; f < row.size(); ++f)
+                if (f >= read.size() || row[f] != read[f]) changed.emplace_back(int(f), std::move(row[f]));
         }
-        return rows;
+        return changes;
     };
     QStringList fields = query.fieldNames();
     if (!fields.isEmpty()) fields << extraFields;
-    GridModel::Feed more;
+    GridModel::ChangesFeed more;
     if (query.hasMore()) {
-        more = [&query, rowsFrom](int count) {
+        more = [&query, changesFrom](int count) {
             const int from = query.recordCount();
             try {
                 query.fetchMore(count);
             } catch (const db::DbError& e) {
                 os::debugLog(QStringLiteral("list: rest of the rows not read: ") + e.message());
-                return std::vector<std::vector<QVariant>>();
+                return std::vector<GridModel::Changes>();
             }
-            return rowsFrom(from);
+            return changesFrom(from);
         };
     }
-    setRows(std::move(fields), rowsFrom(0), std::move(more));
+    clearSortIndicator();
+    model_->setQueryRows(std::move(fields), query, changesFrom(0), std::move(more));
+    afterNewRows();
 }
 
 void DataGrid::setRows(QStringList fields, std::vector<std::vector<QVariant>> rows,
                        GridModel::Feed more) {
-    {
-        // New rows come in their own order, not sorted by the old click.
-        const QSignalBlocker block(horizontalHeader());
-        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    }
+    clearSortIndicator();
     model_->setRows(std::move(fields), std::move(rows), std::move(more));
+    afterNewRows();
+}
+
+// New rows come in their own order, not sorted by the old click.
+void DataGrid::clearSortIndicator() {
+    const QSignalBlocker block(horizontalHeader());
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void DataGrid::afterNewRows() {
     if (model_->rowCount() > 0) setCurrentIndex(model_->index(0, 0));
     footer_->update();
     feedTimer_->stop();

@@ -48,10 +48,13 @@ public:
     using RowExtension = std::function<void(std::vector<QVariant>& row)>;
     // Shows the rows `query` has read and, while it has more, reads the rest
     // a batch at a time while the program is idle, so a long result opened
-    // with openFirst shows its first screen at once. `extend` appends the
-    // fields `extraFields` to every row. The query must stay open as long as
-    // the grid shows it (it belongs to the same window); a failure reading
-    // the rest goes to the debug log and ends the list where it stands.
+    // with openFirst shows its first screen at once. The grid reads the
+    // values where the query keeps them, without a copy. `extend` appends
+    // the fields `extraFields` to every row (or changes a field of it); the
+    // grid keeps only what it added or changed. The query must stay open as
+    // long as the grid shows it (it belongs to the same window); a failure
+    // reading the rest goes to the debug log and ends the list where it
+    // stands.
     void showQuery(db::Query& query, const QStringList& extraFields = {}, RowExtension extend = {});
 
     const QStringList& fieldNames() const { return model_->fieldNames(); }
@@ -106,6 +109,8 @@ private:
     void fitColumns();
     void measureColumns();
     void fetchBatch();
+    void clearSortIndicator();
+    void afterNewRows();  // the current row, the footer and the reading of the rest
 
     GridModel* model_;
     QTimer* feedTimer_;  // reads the rest of a result while the program is idle

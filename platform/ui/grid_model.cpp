@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <numeric>
 
 namespace ui {
@@ -22,7 +23,7 @@ bool isNumber(const QVariant& v) { return v.typeId() == QMetaType::Bool || isNum
 // row, all in one buffer, leaves a long sort plain byte comparisons.
 class SortKeys {
 public:
-    SortKeys(const std::vector<GridModel::Row>& rows, int field);
+    SortKeys(int count, const std::function<QVariant(int record)>& value);
     bool less(int a, int b) const;
 
 private:
@@ -37,11 +38,10 @@ private:
     QByteArray gbk_;
 };
 
-SortKeys::SortKeys(const std::vector<GridModel::Row>& rows, int field) : keys_(rows.size()) {
-    for (size_t r = 0; r < rows.size(); ++r) {
-        if (field >= int(rows[r].size())) continue;
-        const QVariant& v = rows[r][field];
-        Key& key = keys_[r];
+SortKeys::SortKeys(int count, const std::function<QVariant(int record)>& value) : keys_(size_t(count)) {
+    for (int r = 0; r < count; ++r) {
+        const QVariant v = value(r);
+        Key& key = keys_[size_t(r)];
         if (v.isNull()) continue;
         if (isNumber(v)) {
             key.rank = Number;
@@ -68,11 +68,6 @@ bool SortKeys::less(int a, int b) const {
     return c != 0 ? c < 0 : x.size < y.size;
 }
 
-const QVariant& nullValue() {
-    static const QVariant null;
-    return null;
-}
-
 }  // namespace
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -90,27 +85,82 @@ void GridModel::setColumns(const QStringList& fields) {
 }
 
 void GridModel::setRows(QStringList fields, std::vector<Row> rows, Feed more) {
+    Reader reader;
+    if (more) {
+        reader = [this, more = std::move(more)](int count) {
+            std::vector<Row> given = more(count);
+            const int n = int(given.size());
+            append(std::move(given));
+            return n;
+        };
+    }
+    const int count = int(rows.size());
+    replaceRows(std::move(fields), count, std::move(reader), [&] {
+        query_ = nullptr;
+        rows_ = std::move(rows);
+        changesStart_.clear();
+        changedFields_.clear();
+        changedValues_.clear();
+        records_ = count;
+    });
+}
+
+void GridModel::setQueryRows(QStringList fields, const db::Query& query, std::vector<Changes> changes,
+                             ChangesFeed more) {
+    Reader reader;
+    if (more) {
+        reader = [this, more = std::move(more)](int count) {
+            std::vector<Changes> given = more(count);
+            const int n = int(given.size());
+            appendChanges(std::move(given));
+            return n;
+        };
+    }
+    const int count = int(changes.size());
+    replaceRows(std::move(fields), count, std::move(reader), [&] {
+        query_ = &query;
+        std::vector<Row>().swap(rows_);
+        changesStart_.assign(1, 0);
+        changedFields_.clear();
+        changedValues_.clear();
+        records_ = 0;
+        for (Changes& row : changes) {
+            for (auto& [field, value] : row) {
+                changedFields_.push_back(field);
+                changedValues_.push_back(std::move(value));
+            }
+            changesStart_.push_back(quint32(changedFields_.size()));
+            ++records_;
+        }
+    });
+}
+
+// `store` puts the new rows in place of the old, `count` of them.
+void GridModel::replaceRows(QStringList fields, int count, Reader more, const std::function<void()>& store) {
     more_ = std::move(more);
     const QStringList after = designed_.isEmpty() ? fields : designed_;
     if (after != shownColumns()) {
         beginResetModel();
-        take(std::move(fields), std::move(rows));
+        store();
+        take(std::move(fields));
         endResetModel();
         return;
     }
-    if (!rows_.empty()) {
-        beginRemoveRows({}, 0, recordCount() - 1);
-        rows_.clear();
+    if (records_ > 0) {
+        beginRemoveRows({}, 0, records_ - 1);
+        // Nothing is read from the old rows meanwhile: none is left.
+        records_ = 0;
         order_.clear();
         endRemoveRows();
     }
-    const int count = int(rows.size());
     if (count == 0) {
-        take(std::move(fields), std::move(rows));
+        store();
+        take(std::move(fields));
         return;
     }
     beginInsertRows({}, 0, count - 1);
-    take(std::move(fields), std::move(rows));
+    store();
+    take(std::move(fields));
     endInsertRows();
 }
 
@@ -125,39 +175,50 @@ bool GridModel::canFetchMore(const QModelIndex& parent) const {
 
 void GridModel::fetchMore(const QModelIndex& parent) {
     if (parent.isValid() || !more_) return;
-    std::vector<Row> rows = more_(kFetchBatch);
-    if (int(rows.size()) < kFetchBatch) more_ = nullptr;
-    append(std::move(rows));
+    if (more_(kFetchBatch) < kFetchBatch) more_ = nullptr;
 }
 
 void GridModel::fetchAll() {
     while (more_) fetchMore({});
 }
 
-void GridModel::append(std::vector<Row> rows) {
-    if (rows.empty()) {
-        footerCache_.clear();
-        return;
-    }
-    const int first = recordCount();
-    beginInsertRows({}, first, first + int(rows.size()) - 1);
-    for (Row& row : rows) {
-        order_.push_back(int(rows_.size()));
-        rows_.push_back(std::move(row));
-    }
+void GridModel::beginAppending(int count) {
+    beginInsertRows({}, records_, records_ + count - 1);
+    for (int i = 0; i < count; ++i) order_.push_back(records_ + i);
+    records_ += count;
     footerCache_.clear();
+}
+
+void GridModel::append(std::vector<Row> rows) {
+    footerCache_.clear();
+    if (rows.empty()) return;
+    std::move(rows.begin(), rows.end(), std::back_inserter(rows_));
+    beginAppending(int(rows.size()));
     endInsertRows();
 }
 
-void GridModel::take(QStringList fields, std::vector<Row> rows) {
+void GridModel::appendChanges(std::vector<Changes> changes) {
+    footerCache_.clear();
+    if (changes.empty()) return;
+    for (Changes& row : changes) {
+        for (auto& [field, value] : row) {
+            changedFields_.push_back(field);
+            changedValues_.push_back(std::move(value));
+        }
+        changesStart_.push_back(quint32(changedFields_.size()));
+    }
+    beginAppending(int(changes.size()));
+    endInsertRows();
+}
+
+void GridModel::take(QStringList fields) {
     fields_ = std::move(fields);
     fieldIndex_.clear();
     for (int f = 0; f < fields_.size(); ++f) {
         const QString key = fields_[f].toLower();
         if (!fieldIndex_.contains(key)) fieldIndex_.insert(key, f);
     }
-    rows_ = std::move(rows);
-    order_.resize(rows_.size());
+    order_.resize(size_t(records_));
     std::iota(order_.begin(), order_.end(), 0);
     mapColumns();
     footerCache_.clear();
@@ -187,8 +248,20 @@ QString GridModel::columnField(int column) const {
 QVariant GridModel::value(int record, const QString& field) const {
     const int f = fieldIndex(field);
     if (f < 0 || record < 0 || record >= recordCount()) return {};
-    const Row& row = rows_[record];
-    return f < int(row.size()) ? row[f] : QVariant();
+    return cell(record, f);
+}
+
+QVariant GridModel::cell(int record, int field) const {
+    if (!query_) {
+        const Row& row = rows_[size_t(record)];
+        return field < int(row.size()) ? row[size_t(field)] : QVariant();
+    }
+    for (quint32 i = changesStart_[size_t(record)]; i < changesStart_[size_t(record) + 1]; ++i)
+        if (changedFields_[i] == field) return changedValues_[i];
+    // A query closed or opened anew before the model is handed its new rows
+    // shows nothing where it has no such row or field.
+    if (record >= query_->recordCount() || field >= query_->fieldCount()) return {};
+    return query_->value(record, field);
 }
 
 GridModel::ColumnSetup& GridModel::setup(const QString& field) {
@@ -252,10 +325,9 @@ QString GridModel::computeFooter(int column) const {
     const int f = fieldOf_.at(column);
     double sum = 0;
     if (f >= 0) {
-        for (const Row& row : rows_) {
-            if (f >= int(row.size())) continue;
+        for (int r = 0; r < recordCount(); ++r) {
             bool ok = false;
-            const double v = row[f].toDouble(&ok);
+            const double v = cell(r, f).toDouble(&ok);
             if (ok) sum += v;
         }
     }
@@ -283,8 +355,7 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const int f = fieldOf_.at(index.column());
-    const Row& row = rows_[order_[index.row()]];
-    const QVariant& v = f >= 0 && f < int(row.size()) ? row[f] : nullValue();
+    const QVariant v = f >= 0 ? cell(order_[size_t(index.row())], f) : QVariant();
     switch (role) {
     case Qt::DisplayRole:
         return displayText(index.column(), v);
@@ -315,7 +386,7 @@ void GridModel::sort(int column, Qt::SortOrder order) {
     if (column < 0) {
         std::iota(order_.begin(), order_.end(), 0);
     } else if (f >= 0) {
-        const SortKeys keys(rows_, f);
+        const SortKeys keys(recordCount(), [this, f](int record) { return cell(record, f); });
         const bool ascending = order == Qt::AscendingOrder;
         std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
             return ascending ? keys.less(a, b) : keys.less(b, a);

@@ -4,7 +4,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <utility>
 #include <vector>
+
+namespace db {
+class Query;
+}
 
 namespace ui {
 
@@ -35,6 +40,17 @@ public:
     // With a feed, `rows` are the first and the feed gives the rest, as the
     // view scrolls to them (fetchMore) or when all are wanted (fetchAll).
     void setRows(QStringList fields, std::vector<Row> rows, Feed more = {});
+    // What a row extension added to a row of a query or changed in it: the
+    // values by field index.
+    using Changes = std::vector<std::pair<int, QVariant>>;
+    using ChangesFeed = std::function<std::vector<Changes>(int count)>;
+    // Replaces the rows by those `query` has read, read in place: the model
+    // keeps no copy of their values, only `changes`, one per row read, so a
+    // list of a hundred thousand rows costs what the query holds. `more`
+    // reads further rows into the query and gives their changes. The query
+    // must stay open, unchanged, as long as the model shows it.
+    void setQueryRows(QStringList fields, const db::Query& query, std::vector<Changes> changes,
+                      ChangesFeed more = {});
     // Every row is in: there is no feed, or it has given its last row.
     bool complete() const { return !more_; }
     void fetchAll();
@@ -42,7 +58,7 @@ public:
     void fetchMore(const QModelIndex& parent) override;  // one batch
 
     const QStringList& fieldNames() const { return fields_; }
-    int recordCount() const { return int(rows_.size()); }
+    int recordCount() const { return records_; }
     int columnOf(const QString& field) const;  // -1 when no column shows it
     QString columnField(int column) const;
     // The value of a field in a source row; invalid for an unknown field or row.
@@ -81,19 +97,34 @@ private:
         QString footerText;
     };
     QStringList shownColumns() const;
-    void take(QStringList fields, std::vector<Row> rows);
+    // Gives up to `count` further rows into the model's storage; returns how
+    // many it gave.
+    using Reader = std::function<int(int count)>;
+    void replaceRows(QStringList fields, int count, Reader more, const std::function<void()>& store);
+    void take(QStringList fields);
     void mapColumns();
     ColumnSetup& setup(const QString& field);
     const ColumnSetup* findSetup(const QString& field) const;
     int fieldIndex(const QString& field) const;
     QString computeFooter(int column) const;
     void append(std::vector<Row> rows);
+    void appendChanges(std::vector<Changes> changes);
+    void beginAppending(int count);
+    // A field of a source row, wherever the rows are kept.
+    QVariant cell(int record, int field) const;
 
     QStringList designed_;
     QStringList fields_;
     QHash<QString, int> fieldIndex_;    // by lower-case field name
-    std::vector<Row> rows_;
-    Feed more_;
+    std::vector<Row> rows_;  // handed-over rows
+    // Or the rows of a query, with what an extension changed: the changes of
+    // record r are changedFields_/changedValues_ [changesStart_[r], changesStart_[r + 1]).
+    const db::Query* query_ = nullptr;
+    std::vector<quint32> changesStart_;
+    std::vector<int> changedFields_;
+    std::vector<QVariant> changedValues_;
+    int records_ = 0;
+    Reader more_;
     std::vector<int> order_;       // shown row -> source row
     std::vector<int> fieldOf_;     // column -> index in a row, -1 when absent
     QHash<QString, ColumnSetup> setups_;  // by lower-case field name

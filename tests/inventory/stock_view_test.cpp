@@ -4,6 +4,7 @@
 #include "platform/text/money.h"
 #include "products/product_record_form.h"
 #include "products/product_file_form.h"
+#include "products/stock_picker_logic.h"
 #include "purchasing/purchase_document_form.h"
 #include "purchasing/purchase_forms.h"
 #include <QScopeGuard>
@@ -129,6 +130,61 @@ TEST_F(StockViewTest, FooterSumsAreTheSumsOfTheRows) {
                 << column.toStdString() << " merged " << mode.merged << " by cost " << mode.costByBatch;
         }
     }
+}
+
+// A shown view reads a first screen and the rest as the person scrolls, and
+// keeps the rows where its statement read them: every row then shows what
+// the statement gives, in its order, with the 辅助数量 worked out for it,
+// counted in the status bar, under footer sums that are the rows' sums, and
+// a sort by a column sorts those values.
+TEST_F(StockViewTest, RowsReadAsThePersonScrollsAreTheStatementsRows) {
+    pf.exec(QStringLiteral("UPDATE 商品表 SET 辅助单位 = '箱', 单位系数 = 4 WHERE 商品编号 = 'P1'"));
+    pf.exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+        "INSERT INTO 颜色尺码表(商品编号,颜色,尺码,条码,批次,期初数量,期初仓库,期初进价) "
+        "SELECT 'P1', '色' || i, 'S', 'C' || i, '', i % 50, CASE WHEN i % 3 = 0 THEN '门店' ELSE '总仓' END, i % 7 "
+        "FROM n"));
+    db::Query statement;
+    const inventory::StockViewMode mode{false, false, true};
+    inventory::openStockView(statement, pf.connectionString(), {}, mode);
+    ASSERT_GT(statement.recordCount(), 2 * ui::DataGrid::kFirstScreenRows);
+
+    view->show();
+    view->RzComboBox1->setEditText(QString());
+    view->RzBitBtn1Click();
+    ui::DataGrid* grid = view->DBGrideh1;
+    EXPECT_LT(grid->recordCount(), statement.recordCount());
+    for (int i = 0; i < 100 && grid->recordCount() < statement.recordCount(); ++i) {
+        grid->scrollToBottom();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(grid->recordCount(), statement.recordCount());
+    EXPECT_EQ(view->StatusPanels[0]->text(), QStringLiteral("记录数：%1").arg(statement.recordCount()));
+
+    const QStringList fields = statement.fieldNames();
+    const auto at = [&](int r, const char* field) {
+        return db::Field(statement.value(r, int(fields.indexOf(QString::fromUtf8(field)))));
+    };
+    int mostStock = 0;
+    for (int r = 0; r < statement.recordCount(); ++r) {
+        for (int f = 0; f < fields.size(); ++f)
+            ASSERT_EQ(db::Field(grid->value(r, fields[f])).asString(), db::Field(statement.value(r, f)).asString())
+                << "row " << r << " " << fields[f].toStdString();
+        EXPECT_EQ(grid->value(r, QStringLiteral("辅助数量")).toString(),
+                  products::auxQuantityText(at(r, "库存数").asNumber(), at(r, "单位系数").asNumber(),
+                                            at(r, "辅助单位").asString(), at(r, "单位").asString()));
+        if (at(r, "库存数").asNumber() > at(mostStock, "库存数").asNumber()) mostStock = r;
+    }
+    for (const QString& column : inventory::summedColumns(mode)) {
+        double sum = 0;
+        for (int r = 0; r < statement.recordCount(); ++r)
+            sum += db::Field(statement.value(r, int(fields.indexOf(column)))).asNumber();
+        EXPECT_EQ(grid->footerValue(column), db::Field(money::currency(sum)).asString()) << column.toStdString();
+    }
+
+    const int stockColumn = grid->columnOf(QStringLiteral("库存数"));
+    grid->sortByColumn(stockColumn, Qt::DescendingOrder);
+    EXPECT_EQ(grid->model()->index(0, stockColumn).data().toString(), at(mostStock, "库存数").asString());
 }
 
 TEST_F(StockViewTest, LowAndExcessMarks) {
