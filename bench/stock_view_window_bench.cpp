@@ -9,6 +9,7 @@
 //   stock_view_window_bench
 #include "bench/bench_shop.h"
 #include "bench/counted_messages.h"
+#include "bench/resident_memory.h"
 #include "inventory/stock_view_form.h"
 #include "ostrand/ostrand_forms.h"
 #include "platform/db/connection.h"
@@ -24,23 +25,11 @@
 #include "shell/startup.h"
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// One line of /proc/self/status in MB: "VmRSS" (all resident pages) or
-// "RssAnon" (the process's own memory).
-double residentMegabytes(const char* entry) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    const QByteArray key = QByteArray(entry) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
 
 void BackOfficeWithTheFullStockView(benchmark::State& state) {
     os::keepFreedMemory();  // as the back office's main does

@@ -19,6 +19,7 @@
 // the mapped files' (the database is mapped), and all of it when ready.
 #include "bench/bench_shop.h"
 #include "bench/counted_messages.h"
+#include "bench/resident_memory.h"
 #include "cashier/cashier_forms.h"
 #include "cashier/cashier_window.h"
 #include "cashier/sale_list.h"
@@ -36,7 +37,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSettings>
@@ -179,18 +179,6 @@ void TillChooseCustomer(benchmark::State& state) {
     }
 }
 BENCHMARK(TillChooseCustomer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
-
-// One line of /proc/self/status in MB: "VmRSS" (all resident pages),
-// "RssAnon" (the process's own memory) or "RssFile" (pages of mapped files,
-// the database's among them, which the system can drop and read again).
-double residentMegabytes(const char* entry = "VmRSS") {
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    const QByteArray key = QByteArray(entry) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
 
 void TillFiveHundredSales(benchmark::State& state) {
     os::keepOneMemoryPool();  // as the till's main does
