@@ -205,9 +205,10 @@ void Tform1::chooseSkin(int number) {
     focusBarcode();
 }
 
-// A held sale read back keeps its own number.
+// A held sale read back keeps its own number, as does a sale whose commit is
+// in doubt: its number tells whether that commit took.
 void Tform1::reserveNumber() {
-    if (EditingHeldSale) return;
+    if (EditingHeldSale || CommitInDoubt) return;
     const shell::DrawnNumber drawn =
         reserveSaleNumber(shell::numberingFor(ConnStr, *this, CurUserName, CurUserEmpNo), RzDateTimeEdit1->date());
     if (!drawn.notice.isEmpty()) ui::showMessage(drawn.notice);
