@@ -206,9 +206,10 @@ void Tform1::chooseSkin(int number) {
     focusBarcode();
 }
 
-// A held sale read back keeps its own number.
+// A held sale read back keeps its own number, as does a sale whose commit is
+// in doubt: its number tells whether that commit took.
 void Tform1::reserveNumber() {
-    if (EditingHeldSale) return;
+    if (EditingHeldSale || CommitInDoubt) return;
     const shell::DrawnNumber drawn = [this] {
         // The draw writes: behind another program's save, or a silent server,
         // the till says within a second what it waits for instead of freezing

@@ -64,11 +64,13 @@ void ReservedNumber::release() const {
 }
 
 // The date box left while its window is hidden (closing, or not shown yet)
-// draws nothing: the next show reserves.
+// draws nothing: the next show reserves. Nor does it while a save is in
+// doubt: the number tells whether that save took.
 bool ReservedNumber::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         if (watched == box_ && typed_) reserveTyped();
-        if (watched == date_ && dateLeft_ == DateLeft::Redraws && date_->window()->isVisible()) reserve();
+        if (watched == date_ && dateLeft_ == DateLeft::Redraws && date_->window()->isVisible() && !inDoubt_)
+            reserve();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -199,6 +199,14 @@ TEST_F(CashierWindowTest, HeartbeatRedrawsTheNumberAndStampsOnline) {
     // Stamped by the database's clock.
     EXPECT_GT(shop.scalar(QStringLiteral("select 上线时间 from 员工资料表 where 姓名='小林'")).asDateTime(),
               QDateTime(QDate(2026, 3, 14), QTime(9, 0)));
+
+    // A sale whose commit is in doubt keeps its number, which tells whether
+    // that commit took: here it did.
+    const QString number = window.RzEdit1->text();
+    window.CommitInDoubt = true;
+    shop.pf.exec(QStringLiteral("update 销售记录表 set 运费=0,有效=-1 where 单号=:n"), {{QStringLiteral("n"), number}});
+    window.OnLineTimeTimer();
+    EXPECT_EQ(window.RzEdit1->text(), number);
 }
 
 // The sale grid's columns as the cashier sees them, left to right: the

@@ -737,6 +737,9 @@ TEST_F(SalesDanTest, ASaveWhoseCommitLostItsAnswerIsSavedOnce) {
     EXPECT_EQ(dan->MemTableEh1->recordCount(), 1);
 
     relay.restore();
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(dan->RzDateTimeEdit1, &out);
+    EXPECT_EQ(dan->RzEdit1->text(), n.value(QStringLiteral("n")).toString()) << "the date box left keeps the number";
     script.shown.clear();
     dan->SpeedButton1Click();
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("与数据库服务器的连接已经恢复：本单据已经保存。")});
