@@ -70,16 +70,11 @@ void TJinHuoDan::SpeedButton1Click() {
     }
     MemTableEh1AfterPost();
     FlatButton2Click();
-    // A save in doubt that took is done; otherwise it is saved again.
-    if (number_->saveInDoubt()) {
-        const std::optional<bool> saved = number_->learnSaved();
-        if (!saved) return;
-        if (*saved) {
+    if (number_->doubtEndsSave([this] {
             ToolButton2Click();
             context_.figuresChanged();
-            return;
-        }
-    }
+        }))
+        return;
     if (!saveChecks()) return;
 
     const QString name = FlatComboBox1->text();

@@ -71,16 +71,11 @@ void TSales_Dan::SpeedButton1Click() {
         ui::showMessage(QStringLiteral("您没有21权限!"));
         return;
     }
-    // A save in doubt that took is done; otherwise it is saved again.
-    if (number_->saveInDoubt()) {
-        const std::optional<bool> saved = number_->learnSaved();
-        if (!saved) return;
-        if (*saved) {
+    if (number_->doubtEndsSave([this] {
             ToolButton2Click();
             context_.figuresChanged();
-            return;
-        }
-    }
+        }))
+        return;
     if (!saveChecks()) return;
 
     const QString name = RzButtonEdit1->text();

@@ -59,6 +59,13 @@ std::optional<bool> ReservedNumber::learnSaved() {
     return saved;
 }
 
+bool ReservedNumber::doubtEndsSave(const std::function<void()>& taken) {
+    if (!inDoubt_) return false;
+    const std::optional<bool> saved = learnSaved();
+    if (saved.value_or(false)) taken();
+    return !saved || *saved;
+}
+
 void ReservedNumber::release() const {
     ClearEmptyDan(context_.ConnStr, context_.CurUserName, table_.table, table_.marker);
 }

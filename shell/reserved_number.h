@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QDateEdit;
@@ -43,7 +44,11 @@ public:
     // the database answers, and told. nullopt while the person leaves it
     // unknown: the number stays, and the next save learns it first.
     std::optional<bool> learnSaved();
-    bool saveInDoubt() const { return inDoubt_; }
+    // Before a save: whether an earlier save in doubt ends this one. It does
+    // when that save took (`taken` then runs, as after a save) and while the
+    // person leaves it unknown; it does not when none was in doubt or it did
+    // not take, and the document is saved again.
+    bool doubtEndsSave(const std::function<void()>& taken);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
