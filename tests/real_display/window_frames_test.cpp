@@ -452,8 +452,8 @@ TEST_F(RealDisplayWindows, EveryBackOfficeWindowOpensWhollyOnTheScreen) {
             {QStringLiteral("DBGrideh1"), QStringLiteral("ToolButton8"), QStringLiteral("ToolButton5")});
 
         // Windows with a 13-digit barcode in their lines: a purchase
-        // document with the shirt scanned in, new products in bulk with the
-        // barcode each new row is given, and the stock ledger of the shirt
+        // document with the shirt scanned in, a new product in bulk with a
+        // barcode typed in, and the listed stock and the shirt's ledger
         // with its transfer's number.
         screen::click(mainChild(QStringLiteral("FlatButton1")));
         openWorkCheck(
@@ -480,6 +480,22 @@ TEST_F(RealDisplayWindows, EveryBackOfficeWindowOpensWhollyOnTheScreen) {
                 ASSERT_NE(bulk, nullptr) << whatIsShown().toStdString();
                 screen::click(onGui([bulk] { return static_cast<QWidget*>(bulk->FlatButton4); }));
                 require(QStringLiteral("a new row"), [bulk] { return bulk->MemTableEh1.recordCount() >= 1; });
+                const QPoint cell = onGui([bulk] {
+                    QTableView* grid = bulk->DBGrideh1;
+                    const QAbstractItemModel* model = grid->model();
+                    int column = 0;
+                    for (int c = 0; c < model->columnCount(); ++c)
+                        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("条码")) column = c;
+                    const QModelIndex index = model->index(0, column);
+                    grid->scrollTo(index);
+                    return grid->viewport()->mapToGlobal(grid->visualRect(index).center());
+                });
+                screen::click(cell);
+                xinput::type(QStringLiteral("6920000000001"));
+                key(QStringLiteral("Return"));
+                require(QStringLiteral("the barcode typed"), [bulk] {
+                    return bulk->MemTableEh1.value(0, QStringLiteral("tiaoma")).toString() == QStringLiteral("6920000000001");
+                });
             });
         screen::click(mainChild(QStringLiteral("FlatButton2")));
         WindowCheck stock(QStringLiteral("库存信息"));
