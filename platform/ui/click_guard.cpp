@@ -12,6 +12,7 @@ namespace {
 class SecondClickGuard : public QObject {
 public:
     explicit SecondClickGuard(QWidget* clicked) : QObject(clicked), window_(clicked->window()) {
+        setObjectName(QStringLiteral("secondClickGuard"));
         qApp->installEventFilter(this);
         QTimer::singleShot(QApplication::doubleClickInterval(), this, [this] {
             expired_ = true;

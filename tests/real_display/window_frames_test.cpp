@@ -166,7 +166,9 @@ public:
         const auto id = onGui([window] { return static_cast<unsigned long>(window->winId()); });
         EXPECT_TRUE(waitUntil([id, &title] { return xinput::windowName(id) == title; }))
             << at() << describe(window) << " is named \"" << xinput::windowName(id).toStdString() << "\"";
-        EXPECT_TRUE(titleWhole(window)) << at() << describe(window) << " cuts its title";
+        // The window manager applies the width that makes room for the
+        // title as it maps the window, a moment after it is shown.
+        EXPECT_TRUE(waitUntil([window] { return titleWhole(window); })) << at() << describe(window) << " cuts its title";
         const QStringList cut = cutCells(window);
         EXPECT_TRUE(cut.isEmpty()) << at() << describe(window) << " cuts " << cut.join(QStringLiteral(", ")).toStdString();
     }

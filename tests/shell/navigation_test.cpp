@@ -649,7 +649,10 @@ TEST_F(NavigationTest, ADoubleClickOnAnIconOpensItsWindowAndPressesNothingInIt) 
     QTest::mouseClick(scrap, Qt::LeftButton);
     QTest::mouseDClick(scrap, Qt::LeftButton);
     EXPECT_TRUE(assets.pressed.isEmpty());
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    // Once the double-click time is over the guard ends, however late a
+    // busy machine runs its timer.
+    QTest::qWait(QApplication::doubleClickInterval());
+    QTRY_VERIFY(!f.CaiwuList1->findChild<QObject*>(QStringLiteral("secondClickGuard"), Qt::FindDirectChildrenOnly));
     QTest::mouseClick(scrap, Qt::LeftButton);
     EXPECT_EQ(assets.pressed, QStringList{QStringLiteral("FlatButton3")});
     QApplication::setDoubleClickInterval(interval);
