@@ -232,7 +232,7 @@ void TForm1::renameCaption(const shell::CaptionRename& rename) {
     try {
         shell::renameCaption(context_.ConnStr, rename, caption, *input);
     } catch (const db::DbError& e) {
-        ui::Dialogs::current().message(ui::applicationTitle(), e.message(), ui::Buttons::Ok, ui::Icon::Critical);
+        ui::showFailure(e.forPerson(QStringLiteral("名称没有修改。")), e.message());
         return;
     }
     caption = *input;

@@ -732,8 +732,8 @@ TEST_F(RenameTest, CancelOrBlankChangesNothingAndAFailureUndoesTheWholeRename) {
     pf.exec(QStringLiteral("alter table 客户表 rename to 客户表_old"));
     renameDialogs.inputs.push_back(QStringLiteral("零售价"));
     menuItem(QStringLiteral("设定单价名称"))->trigger();
-    ASSERT_EQ(renameDialogs.shown.size(), 1u);
-    EXPECT_NE(renameDialogs.lastText(), QStringLiteral("操作完毕!"));
+    // Said in plain words: the engine's own stays in the debug log.
+    EXPECT_EQ(renameDialogs.texts(), QStringList{QStringLiteral("名称没有修改。")});
     EXPECT_EQ(setting(QStringLiteral("单价设定")), QStringLiteral("单价"));
     EXPECT_EQ(f.DanjiaCaption, QStringLiteral("单价"));
 }
