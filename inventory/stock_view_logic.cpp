@@ -1,4 +1,5 @@
 #include "inventory/stock_view_logic.h"
+#include "platform/db/engine_kind.h"
 #include "platform/db/query.h"
 #include "shell/keyword_search.h"
 #include "shell/stock.h"
@@ -78,6 +79,7 @@ Conditions conditions(const StockViewFilter& f) {
 struct Parts {
     QString with, from, cost, costSubtotal;
     QVariantHash params;
+    bool mergeJoins = false;
 };
 
 // `products`: the 商品表 columns the rows carry, 进价 apart. Rows only
@@ -85,9 +87,11 @@ struct Parts {
 // the totals' order a server could test the totals rows only one by one
 // against every product asked for, minutes on a large shop.
 enum class Use { Rows, Sums };
-Parts statementParts(const StockViewFilter& filter, const StockViewMode& mode, const QStringList& products, Use use) {
+Parts statementParts(const StockViewFilter& filter, const StockViewMode& mode, const QStringList& products, Use use,
+                     bool onServer = false) {
     shell::KucunQuery stock(mode.merged ? shell::StockGrouping::ProductWarehouse
                                         : shell::StockGrouping::SkuWarehouse);
+    if (onServer) stock.onServer();
     Conditions c = conditions(filter);
     if (use == Use::Sums || !c.product.isEmpty()) stock.inAnyOrder();
     const bool splitByCost = mode.costByBatch && !mode.merged;
@@ -121,26 +125,29 @@ Parts statementParts(const StockViewFilter& filter, const StockViewMode& mode, c
     if (!where.isEmpty()) v.from += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     v.params = s.params;
     v.params.insert(c.params);
+    v.mergeJoins = s.mergeJoins;
     return v;
 }
 
 }  // namespace
 
-StockViewStatement stockViewStatement(const StockViewFilter& filter, const StockViewMode& mode) {
-    const Parts p = statementParts(filter, mode, kProductColumns, Use::Rows);
+StockViewStatement stockViewStatement(const StockViewFilter& filter, const StockViewMode& mode, bool onServer) {
+    const Parts p = statementParts(filter, mode, kProductColumns, Use::Rows, onServer);
     const QString sku = mode.merged ? QStringLiteral("'' AS 颜色,'' AS 尺码,'' AS 条码,'' AS 批次")
                                     : QStringLiteral("颜色,尺码,条码,批次");
     const QString cost =
         p.cost.isEmpty() ? QString() : QStringLiteral("%1 AS 进价,%2 AS 进价小计,").arg(p.cost, p.costSubtotal);
-    return {p.with + QStringLiteral("SELECT ") + QString::fromUtf8(kHead).arg(sku, cost, QString::fromUtf8(kPriceSubtotal)) + p.from, p.params};
+    return {p.with + QStringLiteral("SELECT ") + QString::fromUtf8(kHead).arg(sku, cost, QString::fromUtf8(kPriceSubtotal)) + p.from, p.params,
+            p.mergeJoins};
 }
 
 void openStockView(db::Query& q, const QString& connStr, const StockViewFilter& filter,
                    const StockViewMode& mode, int firstRows) {
-    const StockViewStatement s = stockViewStatement(filter, mode);
+    const StockViewStatement s = stockViewStatement(filter, mode, db::isServer(connStr));
     q.close();
     q.setConnectionString(connStr);
     q.setSql(s.sql);
+    if (s.mergeJoins) q.planMergeJoins();
     for (auto it = s.params.begin(); it != s.params.end(); ++it) q.bind(it.key(), it.value());
     q.openFirst(firstRows);
 }

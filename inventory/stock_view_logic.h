@@ -45,8 +45,12 @@ struct StockViewMode {
 struct StockViewStatement {
     QString sql;
     QVariantHash params;
+    bool mergeJoins = false;  // to be opened with db::Query::planMergeJoins
 };
-StockViewStatement stockViewStatement(const StockViewFilter& filter, const StockViewMode& mode);
+// `onServer`: the statement as a database server reads it best
+// (shell::KucunQuery::onServer).
+StockViewStatement stockViewStatement(const StockViewFilter& filter, const StockViewMode& mode,
+                                      bool onServer = false);
 
 // Opens `q` on the view's rows, reading the first `firstRows`. Throws db::DbError.
 void openStockView(db::Query& q, const QString& connStr, const StockViewFilter& filter,

@@ -118,6 +118,11 @@ KucunQuery& KucunQuery::inAnyOrder() {
     return *this;
 }
 
+KucunQuery& KucunQuery::onServer() {
+    server_ = true;
+    return *this;
+}
+
 QStringList KucunQuery::keyColumns() const {
     switch (grouping_) {
     case StockGrouping::Product:
@@ -211,6 +216,10 @@ bool KucunQuery::onePerKey() const {
     return !fromMovements() && grouping_ == StockGrouping::SkuWarehouse;
 }
 
+bool KucunQuery::mergesOnServer() const {
+    return server_ && !anyOrder_ && onePerKey();
+}
+
 // 库存: one row per key with the sums of its movements. Stock as it stands
 // reads the kept totals, whose rows already are one per SKU and warehouse;
 // a date range or a split by cost sums the movement rows themselves. Sums
@@ -282,7 +291,9 @@ QString KucunQuery::productSql(ProductRows rows) const {
     QStringList where = productWhere();
     const QString shared = sharedCodes();
     if (rows == ProductRows::SoleOfCode) {
-        where << QStringLiteral("NOT ") + shared;
+        where << (mergesOnServer() ? QStringLiteral("NOT EXISTS (SELECT 1 FROM 商品表 AS 同码 WHERE "
+                                                    "同码.商品编号=商品行.商品编号 AND 同码.ID<>商品行.ID)")
+                                   : QStringLiteral("NOT ") + shared);
         return QStringLiteral("SELECT ") + columns.join(u',') +
                QStringLiteral(",1 AS 重复数 FROM 商品表 AS 商品行 WHERE ") +
                where.join(QStringLiteral(" AND "));
@@ -323,8 +334,12 @@ StockStatement KucunQuery::statement() const {
             ofShared.productsIn_ += (productsIn_.isEmpty() ? QString() : QStringLiteral(" AND ")) + sharedCodes();
             sharedStock = QStringLiteral("(") + ofShared.stockSql() + QStringLiteral(") AS 库存");
         }
-        s.sql = head + stock + join + products(ProductRows::SoleOfCode) + on + QStringLiteral(" UNION ALL ") +
-                head + products(ProductRows::SharingCode) + join + sharedStock + on;
+        // On a server the totals and the products are merged along the code
+        // instead, both read in its order (onServer).
+        s.mergeJoins = mergesOnServer();
+        s.sql = head + stock + (s.mergeJoins ? QStringLiteral(" JOIN ") : join) +
+                products(ProductRows::SoleOfCode) + on + QStringLiteral(" UNION ALL ") + head +
+                products(ProductRows::SharingCode) + join + sharedStock + on;
     } else {
         // Sums are made before the join, which keeps their sort small: one
         // row per key instead of one per movement with every product column.

@@ -46,6 +46,7 @@ enum class StockKey { Product, Warehouse, Colour, Size, Barcode, Batch };
 struct StockStatement {
     QString sql;
     QVariantHash params;  // names start with "kc_", so a caller's own stay free
+    bool mergeJoins = false;  // to be opened with db::Query::planMergeJoins
 };
 
 // The derived-stock statement (KucunQuery). Its rows hold the grouping's
@@ -99,6 +100,14 @@ public:
     // product up on its own.
     KucunQuery& inAnyOrder();
 
+    // For a database server. Stock as it stands in key order then merges
+    // the kept totals and the products, both read along their code's index
+    // (StockStatement::mergeJoins), instead of looking each totals row's
+    // product up on its own; a code held by one row is told by looking for
+    // another row of it along the index, row by row, rather than by listing
+    // the codes of several rows before the first row comes.
+    KucunQuery& onServer();
+
     StockStatement statement() const;
 
     // Runs the statement and returns the opened query.
@@ -109,6 +118,7 @@ private:
     QStringList groupColumns() const;
     bool fromMovements() const;  // sums the movement rows rather than reading the kept totals
     bool onePerKey() const;      // reads the kept totals' rows as they are
+    bool mergesOnServer() const;
     QString memberSql(int member) const;
     QString movementsSql() const;
     QString totalsSql() const;
@@ -126,6 +136,7 @@ private:
     bool byCost_ = false;
     bool stockOnly_ = false;
     bool anyOrder_ = false;
+    bool server_ = false;
     bool rowCounts_ = false;  // the members also count their rows (refilling the totals)
 
     friend QString freshStockTotalsSql();

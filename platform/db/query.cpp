@@ -239,6 +239,7 @@ void Query::setSql(const QString& sql) {
     prepared_.reset();
     sql_ = sql;
     params_.clear();
+    mergeJoins_ = false;
 }
 
 void Query::bind(const QString& name, const QVariant& value) {

@@ -84,6 +84,11 @@ public:
     // statement too: a lookup run once per scan is planned once, not on
     // every scan.
     void keepPrepared() { keepPrepared_ = true; }
+    // On a server, plans the statement's joins as merges of inputs read in
+    // order (withMergeJoins), for a statement written so that both sides of
+    // each join come along an index in its key order. The file engine reads
+    // as the statement is written. Until the next setSql().
+    void planMergeJoins() { mergeJoins_ = true; }
     void close();
     bool isOpen() const { return open_; }
 
@@ -138,6 +143,7 @@ private:
     struct Prepared;
     std::unique_ptr<Prepared> prepared_;
     bool keepPrepared_ = false;
+    bool mergeJoins_ = false;
     void readRow(sqlite3_stmt* stmt, std::vector<RecentTexts>& recent);
     // The kinds of value a row holds, stored as both engines read them.
     void storeInteger(qint64 value);

@@ -9,6 +9,8 @@
 #include "platform/db/server_sql.h"
 #include "platform/db/values.h"
 #include <libpq-fe.h>
+#include <charconv>
+#include <type_traits>
 
 namespace db {
 
@@ -65,6 +67,22 @@ std::vector<ServerLink::Value> serverValues(const ServerStatement& statement, co
 
 // A numeric the server computed (a sum of whole numbers, say): whole when
 // it is one, as the file engine gives it.
+// A number as the server writes it, read in place: a copy of each of the
+// hundreds of thousands of values of a long list into a string of its own
+// first cost as much as reading the number. `fits`: the whole text was a
+// number the type holds.
+template <class Number>
+Number numberOf(const char* text, int length, bool* fits = nullptr) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text, text + length, value);
+    const bool whole = error == std::errc() && end == text + length;
+    if (fits) *fits = whole;
+    if (whole || fits) return value;
+    // Beyond the type's range: as the engine's own reading gives it.
+    if constexpr (std::is_floating_point_v<Number>) return QByteArray(text, length).toDouble();
+    return QByteArray(text, length).toLongLong();
+}
+
 bool isWhole(const char* text) {
     for (; *text; ++text)
         if (*text == '.' || *text == 'e' || *text == 'E' || *text == 'N' || *text == 'I') return false;
@@ -113,13 +131,15 @@ void Query::openOnServer(Connection& conn, int rows) {
         cursor->connection = conn.shared_from_this();
         cursor->onReader = !link.inTransaction();
         if (cursor->onReader) {
-            cursor->name = readOnReader(conn, [&] { return conn.reader().declare(statement->text, values, sql_); });
+            cursor->name = readOnReader(conn, [&] { return conn.reader().declare(statement->text, values, sql_, mergeJoins_); });
         } else {
             // Kept past the transaction's end, made whole by its commit.
             cursor->name = link.newCursorName();
             cursor->session = link.session();
-            link.run("DECLARE " + cursor->name + " NO SCROLL CURSOR WITH HOLD FOR " + statement->text, values,
-                     false, sql_);
+            withMergeJoins(link, mergeJoins_, [&] {
+                return link.run("DECLARE " + cursor->name + " NO SCROLL CURSOR WITH HOLD FOR " + statement->text,
+                                values, false, sql_);
+            });
         }
         const auto first = cursor->fetch(rows, sql_);
         cursor->columns = readServerColumns(conn, first.get(), *statement);
@@ -130,7 +150,8 @@ void Query::openOnServer(Connection& conn, int rows) {
         return;
     }
     try {
-        const auto result = link.run(statement->text, values, keepPrepared_, sql_);
+        const auto result =
+            withMergeJoins(link, mergeJoins_, [&] { return link.run(statement->text, values, keepPrepared_, sql_); });
         if (ownTurn) link.commit();
         readServerRows(result.get(), readServerColumns(conn, result.get(), *statement));
     } catch (...) {
@@ -236,6 +257,7 @@ void Query::readServerRows(const pg_result* constResult, const ServerColumns& re
                 continue;
             }
             const char* text = PQgetvalue(result, r, at);
+            const int length = PQgetlength(result, r, at);
             switch (types[size_t(c)]) {
             case kBool:
                 storeInteger(text[0] == 't' ? 1 : 0);
@@ -244,22 +266,22 @@ void Query::readServerRows(const pg_result* constResult, const ServerColumns& re
             case kInt4:
             case kInt8:
             case kOid:
-                storeInteger(QByteArray(text).toLongLong());
+                storeInteger(numberOf<qint64>(text, length));
                 break;
             case kNumeric:
                 if (isWhole(text)) {
                     bool fits = false;
-                    const qint64 whole = QByteArray(text).toLongLong(&fits);
+                    const qint64 whole = numberOf<qint64>(text, length, &fits);
                     if (fits) {
                         storeInteger(whole);
                         break;
                     }
                 }
-                storeReal(QByteArray(text).toDouble());
+                storeReal(numberOf<double>(text, length));
                 break;
             case kFloat4:
             case kFloat8:
-                storeReal(QByteArray(text).toDouble());
+                storeReal(numberOf<double>(text, length));
                 break;
             case kBytea: {
                 size_t length = 0;
@@ -269,7 +291,7 @@ void Query::readServerRows(const pg_result* constResult, const ServerColumns& re
                 break;
             }
             default:
-                storeText(text, PQgetlength(result, r, at), recent[size_t(c)]);
+                storeText(text, length, recent[size_t(c)]);
                 break;
             }
         }

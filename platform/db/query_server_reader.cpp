@@ -46,7 +46,7 @@ bool changesSchema(const QByteArray& serverText) {
 }
 
 QByteArray ServerReader::declare(const QByteArray& statement, const std::vector<ServerLink::Value>& values,
-                                 const QString& context) {
+                                 const QString& context, bool mergeJoins) {
     if (link_ && !link_->connected()) {
         // Its cursors went with it.
         link_.reset();
@@ -72,7 +72,10 @@ QByteArray ServerReader::declare(const QByteArray& statement, const std::vector<
         link_->runScript("BEGIN ISOLATION LEVEL READ COMMITTED READ ONLY", QString());
     const QByteArray name = "sq_read" + QByteArray::number(++declared_);
     try {
-        link_->run("DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + statement, values, false, context);
+        withMergeJoins(*link_, mergeJoins, [&] {
+            return link_->run("DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + statement, values, false,
+                              context);
+        });
     } catch (...) {
         if (reading_.isEmpty() || link_->failedTransaction()) endTransaction();
         throw;

@@ -30,8 +30,9 @@ public:
 
     // Declares a cursor over a statement as the server runs it; returns its
     // name. Throws DbError.
+    // `mergeJoins`: planned as withMergeJoins plans it.
     QByteArray declare(const QByteArray& statement, const std::vector<ServerLink::Value>& values,
-                       const QString& context);
+                       const QString& context, bool mergeJoins = false);
     // The next `rows` rows of a cursor. Throws DbError, in words for a person
     // when the cursor was lost (its link dropped, or its transaction broke
     // off when another cursor's statement failed).
@@ -56,6 +57,37 @@ private:
     WaitCallback waiting_;
     void endTransaction() noexcept;
 };
+
+// Runs `run` (which plans a statement on `link`) with the planner joining
+// and grouping only by merging inputs read in order, when `merge` is set.
+// Two sides read along their indexes in the join's key order then give
+// their rows in that order, the first at once: otherwise the planner may
+// hash one side whole first, or look each row's partner up on its own.
+// The settings hold for that one statement.
+template <class Run>
+auto withMergeJoins(ServerLink& link, bool merge, Run&& run) {
+    if (!merge) return run();
+    link.runScript("SET enable_hashjoin = off; SET enable_hashagg = off; SET enable_nestloop = off", QString());
+    const auto restore = [&link] {
+        link.runScript("RESET enable_hashjoin; RESET enable_hashagg; RESET enable_nestloop", QString());
+    };
+    try {
+        auto result = run();
+        restore();
+        return result;
+    } catch (...) {
+        // A broken transaction undoes the settings as it rolls back, and a
+        // new connection starts without them.
+        if (link.connected() && !link.failedTransaction()) {
+            try {
+                restore();
+            } catch (const DbError&) {
+                // The statement's own error is the one to tell.
+            }
+        }
+        throw;
+    }
+}
 
 // Whether a script or statement, as the server runs it, changes the layout
 // of tables (DROP, ALTER, TRUNCATE …) and so waits for every reader of them.

@@ -132,6 +132,34 @@ TEST_F(StockViewTest, FooterSumsAreTheSumsOfTheRows) {
     }
 }
 
+// Every row comes in the kept totals' key order without a sort, the codes
+// held by one product row first, then those held by several (compared
+// without regard to case), once per differing product row with its full
+// stock; a product without a code holds none. Also read a screen at a time.
+TEST_F(StockViewTest, RowsComeInKeyOrderWithSharedCodesLast) {
+    pf.exec(QStringLiteral("INSERT INTO 商品表(商品编号,品名,单位) VALUES "
+                           "('A1','甲','件'),('S1','a','件'),('s1','b','件'),(NULL,'无码','件')"));
+    pf.exec(QStringLiteral(
+        "INSERT INTO 颜色尺码表(商品编号,颜色,尺码,条码,批次,期初数量,期初仓库,期初进价) VALUES "
+        "('A1','y','','C2','',2,'总仓',1),('A1','x','','C1','',1,'总仓',1),('S1','','','C3','',4,'总仓',1)"));
+    const QStringList expected{"总仓/A1/x/1", "总仓/A1/y/2",    "总仓/P1/红/8",
+                               "门店/P2//5",  "总仓/S1//4/a", "总仓/S1//4/b"};
+    for (const int firstRows : {std::numeric_limits<int>::max(), 2}) {
+        db::Query q;
+        inventory::openStockView(q, pf.connectionString(), {}, {false, false, true}, firstRows);
+        q.fetchAll();
+        QStringList got;
+        for (int r = 0; r < q.recordCount(); ++r) {
+            const auto at = [&](const char* field) {
+                return db::Field(q.value(r, int(q.fieldNames().indexOf(QString::fromUtf8(field))))).asString();
+            };
+            got << QStringList{at("仓库"), at("商品编号"), at("颜色"), at("库存数")}.join(u'/') +
+                       (at("商品编号") == QLatin1String("S1") ? u'/' + at("品名") : QString());
+        }
+        EXPECT_EQ(got, expected) << "first rows " << firstRows;
+    }
+}
+
 // A shown view reads a first screen and the rest as the person scrolls, and
 // keeps the rows where its statement read them: every row then shows what
 // the statement gives, in its order, with the 辅助数量 worked out for it,

@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -132,6 +133,26 @@ TEST_F(ServerEngineTest, ValuesGoInBoundAndComeBackAsOnAFile) {
     EXPECT_EQ(q.field("大").value(), QVariant(qint64(1)));
     EXPECT_TRUE(q.field("空").isNull());
     EXPECT_THROW(q.field("rowid"), db::DbError);  // "*" and named columns leave the row number out
+}
+
+// Numbers of each type the server writes read back as the file engine
+// gives them: whole ones as integers, the rest, and whole ones beyond an
+// integer's range, as reals.
+TEST_F(ServerEngineTest, NumbersOfEachTypeReadBackAsOnAFile) {
+    const std::pair<const char*, QVariant> cases[] = {
+        {"(-9223372036854775808)::bigint", std::numeric_limits<qint64>::min()},
+        {"-42::integer", qint64(-42)},
+        {"7::numeric", qint64(7)},
+        {"-2.5::numeric", -2.5},
+        {"12345678901234567890::numeric", 12345678901234567890.0},
+        {"1e300::double precision", 1e300},
+        {"'-Infinity'::double precision", -std::numeric_limits<double>::infinity()},
+    };
+    for (const auto& [expression, expected] : cases) {
+        const QVariant got = db::Query::scalar(connStr(), QStringLiteral("select %1 as v").arg(expression)).value();
+        EXPECT_EQ(got.typeId(), expected.typeId()) << expression;
+        EXPECT_EQ(got, expected) << expression;
+    }
 }
 
 // A statement read along an index is ordered by that index's terms, which
