@@ -25,7 +25,9 @@ protected:
                 [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); });
         auto* box = onGui([] { return QApplication::activeModalWidget(); });
         const QString text = onGui([box] { return static_cast<QMessageBox*>(box)->text(); });
-        EXPECT_TRUE(wholeOnScreen(box)) << text.toStdString();
+        // A box the program widens for its title or moves onto the screen
+        // as it appears is given the moment that takes.
+        EXPECT_TRUE(waitUntil([box] { return wholeOnScreen(box); })) << text.toStdString();
         EXPECT_TRUE(waitUntil([box] { return seenOnScreen(box); })) << "covered: " << text.toStdString();
         // The key goes to the box once the window manager has given it the
         // keyboard, which a busy machine does a moment after showing it.
