@@ -11,6 +11,15 @@
 namespace ui {
 namespace {
 
+// The window a dialog belongs to: the active one while it is on the screen.
+// A busy window that has just closed may still be the active window for a
+// moment, until the window manager moves the focus on; a dialog owned by it
+// would be placed against a window no longer there.
+QWidget* owner() {
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
+}
+
 // A message blocks every window of the program, so none of them may hide
 // it: while one that stays on top is shown (a till's checkout), the
 // message stays on top too, in front of it.
@@ -25,7 +34,7 @@ class ScreenDialogs : public Dialogs {
 public:
     Answer message(const QString& caption, const QString& text, Buttons buttons,
                    Icon icon) override {
-        QMessageBox box(toQt(icon), caption, text, toQt(buttons), QApplication::activeWindow());
+        QMessageBox box(toQt(icon), caption, text, toQt(buttons), owner());
         if (onTopWindowShown()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
         switch (box.exec()) {
         case QMessageBox::Yes: return Answer::Yes;
@@ -38,7 +47,7 @@ public:
 
     QString openFile(const QString& caption, const QString& folder,
                      const QString& filter) override {
-        const auto dialog = fileDialog(QApplication::activeWindow(), caption, folder, qtFilter(filter));
+        const auto dialog = fileDialog(owner(), caption, folder, qtFilter(filter));
         dialog->setFileMode(QFileDialog::ExistingFile);
         return chosenPath(*dialog);
     }
@@ -47,7 +56,7 @@ public:
                      const QString& fileName, int* chosenFilter) override {
         const QString start = fileName.isEmpty() ? folder : folder + '/' + fileName;
         const QString filters = qtFilter(filter);
-        const auto dialog = fileDialog(QApplication::activeWindow(), caption, start, filters);
+        const auto dialog = fileDialog(owner(), caption, start, filters);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         const QString path = chosenPath(*dialog);
         if (chosenFilter)
@@ -59,7 +68,7 @@ public:
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                      const QString& initial) override {
         bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
+        const QString text = QInputDialog::getText(owner(), caption, prompt,
                                                    QLineEdit::Normal, initial, &ok);
         if (!ok) return std::nullopt;
         return text;
@@ -104,7 +113,7 @@ Dialogs& Dialogs::current() {
 void Dialogs::install(Dialogs* dialogs) { g_installed = dialogs; }
 
 QString Dialogs::chooseFolder(const QString& caption, const QString& folder) {
-    const auto dialog = fileDialog(QApplication::activeWindow(), caption, folder);
+    const auto dialog = fileDialog(owner(), caption, folder);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     return chosenPath(*dialog);
@@ -113,14 +122,14 @@ QString Dialogs::chooseFolder(const QString& caption, const QString& folder) {
 std::optional<QString> Dialogs::chooseItem(const QString& caption, const QString& prompt, const QStringList& items,
                                           const QString& current) {
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), caption, prompt, items,
+    const QString chosen = QInputDialog::getItem(owner(), caption, prompt, items,
                                                  std::max(0, int(items.indexOf(current))), false, &ok);
     if (!ok || chosen.isEmpty()) return std::nullopt;
     return chosen;
 }
 
 bool Dialogs::choosePrinter(QPrinter& printer) {
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    QPrintDialog dialog(&printer, owner());
     return dialog.exec() == QDialog::Accepted;
 }
 
