@@ -2,6 +2,7 @@
 #include "platform/db/jet_functions.h"
 #include "platform/db/query_recent_texts.h"
 #include "platform/db/query_server_cursor.h"
+#include "platform/db/read_recorder.h"
 #include "platform/db/every_wait.h"
 #include "platform/db/values.h"
 #include "platform/text/money.h"
@@ -273,6 +274,7 @@ Query::~Query() = default;
 void Query::openFirst(int rows) {
     close();
     const auto conn = connection();
+    if (readsRecorded()) recordRead({connStr_, sql_, params_, mergeJoins_});
     if (conn->isServer()) {
         openOnServer(*conn, rows);
         return;

@@ -1,5 +1,6 @@
 #include "platform/db/error.h"
 #include "platform/db/jet_functions.h"
+#include "platform/db/read_recorder.h"
 #include "temp_database.h"
 #include <cmath>
 #include <limits>
@@ -39,6 +40,30 @@ TEST(Query, BindsEachKindOfValue) {
         EXPECT_EQ(q.field(QStringLiteral("kind")).asString(), QLatin1String(c.type));
         EXPECT_EQ(q.field(QStringLiteral("v")).asString(), QString::fromUtf8(c.text));
     }
+}
+
+TEST(Query, EveryReadReachesTheRecorderWithItsValuesAndWritesDoNot) {
+    TempDatabase db;
+    std::vector<db::RecordedRead> reads;
+    db::setReadRecorder([&](const db::RecordedRead& read) { reads.push_back(read); });
+    db::Query::scalar(db.connectionString(), QStringLiteral("SELECT :a + 1"), {{QStringLiteral("a"), 2}});
+    db::Query write(db.connectionString());
+    write.setSql(QStringLiteral("CREATE TABLE t (x)"));
+    write.exec();
+    db::Query list(db.connectionString());
+    list.setSql(QStringLiteral("SELECT x FROM t"));
+    list.planMergeJoins();
+    list.openFirst(10);
+    db::setReadRecorder({});
+    db::Query::scalar(db.connectionString(), QStringLiteral("SELECT 3"));
+
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads[0].sql, QStringLiteral("SELECT :a + 1"));
+    EXPECT_EQ(reads[0].params.value(QStringLiteral("a")), QVariant(2));
+    EXPECT_EQ(reads[0].connectionString, db.connectionString());
+    EXPECT_FALSE(reads[0].mergeJoins);
+    EXPECT_EQ(reads[1].sql, QStringLiteral("SELECT x FROM t"));
+    EXPECT_TRUE(reads[1].mergeJoins);
 }
 
 TEST(Query, ParametersMustMatchTheStatement) {
