@@ -97,6 +97,12 @@ QString folded(const QString& name) {
     return out;
 }
 
+// The name a word or a quoted name gives, as the server reads it.
+QString nameOf(const Token& t) {
+    if (t.kind == Kind::Quoted) return folded(t.text.mid(1, t.text.size() - 2));
+    return t.kind == Kind::Word ? folded(t.text) : QString();
+}
+
 bool is(const Token& t, const char* word) {
     return t.kind == Kind::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
@@ -482,6 +488,7 @@ private:
         bool rows = true;  // its rows are read as rows: the statement's own, a table in FROM or a WITH
         bool select = false, ordered = false, compound = false, grouping = false, limited = false;
         std::vector<std::pair<size_t, size_t>> keys;  // each key's first and last token
+        QSet<QString> names;                         // the names it gives (AS), folded
         QStringList index;                           // the terms of the index it reads along
         size_t last = size_t(-1);                    // its last token before LIMIT
     };
@@ -507,7 +514,13 @@ private:
             for (const auto& [first, last] : s.keys) {
                 QString term;
                 for (size_t k = first; k <= last; ++k) term += tokens_[k].text;
-                terms << term.trimmed() + QStringLiteral(" nulls first");
+                term = term.trimmed();
+                // A key is a column of what the SELECT reads; in an ORDER BY
+                // the server takes a bare name for a column the SELECT gives
+                // (sum(数量) AS 数量) first. As an expression it stays the key.
+                if (first == last && s.names.contains(nameOf(tokens_[first])))
+                    term = QStringLiteral("coalesce(%1)").arg(term);
+                terms << term + QStringLiteral(" nulls first");
             }
             if (terms.isEmpty()) return;
             tokens_[s.last].text += QStringLiteral(" order by ") + terms.join(QStringLiteral(", "));
@@ -566,6 +579,8 @@ private:
                     word == QLatin1String("intersect"))
                     s.compound = true;
                 if (word == QLatin1String("limit") || word == QLatin1String("offset")) s.limited = true;
+                if (word == QLatin1String("as") && nextSolid(i) < tokens_.size())
+                    s.names.insert(nameOf(tokens_[nextSolid(i)]));
                 if (word == QLatin1String("group") && nextIs(i, "by") && s.keys.empty()) {
                     s.last = i = nextSolid(i);
                     s.grouping = true;

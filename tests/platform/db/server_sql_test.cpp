@@ -58,6 +58,10 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
         {"select a, sum(b) from t group by a, lower(c) having sum(b) > 0 limit 5",
          "select a, sum(b) from t group by a, lower(c) having sum(b) > 0 order by a nulls first, lower(c) nulls first "
          "limit 5"},
+        // A key named as a column the SELECT gives is still the key.
+        {"select 单号, sum(数量) as 数量, \"a\" as \"x\" from t group by 单号, 数量, X",
+         "select 单号, sum(数量) as 数量, \"a\" as \"x\" from t group by 单号, 数量, x order by 单号 nulls first, "
+         "coalesce(数量) nulls first, coalesce(x) nulls first"},
         {"select * from (select a, count(*) from t group by a) x join u on u.a=x.a where x.a in (select b from v group by b)",
          "select * from (select a, count(*) from t group by a order by a nulls first) x join u on u.a=x.a where x.a in "
          "(select b from v group by b)"},
