@@ -217,7 +217,8 @@ void TSales_SelectPro::showResult() {
 
 void TSales_SelectPro::add(products::Listed listed) {
     if (!sale_ || ADOQuery1.recordCount() == 0) return;
-    addToSale(*sale_, products::currentPickedRow(ADOQuery1), listed);
+    const products::TouchedLine line = addToSale(*sale_, products::currentPickedRow(ADOQuery1), listed);
+    if (line.appended) emit lineInserted(line.row);
 }
 
 void TSales_SelectPro::SpeedButton1Click() {

@@ -1,6 +1,7 @@
 #include "cashier/cashier_forms.h"
 #include "cashier/cashier_window.h"
 #include "cashier/sale_list.h"
+#include "cashier/till_picker_form.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/grid_edit.h"
 #include "platform/ui/mem_table.h"
@@ -261,7 +262,7 @@ TEST_F(CashierKeysTest, HotPanelTogglesReloadedAndEntersProductsByCodeAndName) {
     EXPECT_EQ(lines(), (QStringList{u("P3x1"), u("P2x1")}));
 }
 
-TEST_F(CashierKeysTest, DeleteTakesTheLineFromAnyBoxButAnOpenCell) {
+TEST_F(CashierKeysTest, DeleteTakesTheLineFromAnyBoxAndStillActsThere) {
     start(kAllRights, false);
     scan(u("690001"));
     scan(u("690004"));
@@ -280,12 +281,70 @@ TEST_F(CashierKeysTest, DeleteTakesTheLineFromAnyBoxButAnOpenCell) {
     EXPECT_EQ(window.RzButtonEdit2->text(), u("9"));
     QTest::keyClick(window.RzButtonEdit2, Qt::Key_Delete);  // nothing left to delete
     EXPECT_TRUE(lines().isEmpty());
+}
 
-    scan(u("690004"));
-    QTest::keyClick(window.RzButtonEdit2, Qt::Key_F5);
-    ASSERT_TRUE(cellOpen());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-    EXPECT_EQ(lines(), QStringList{u("P3x1")});
+// "+" adds one to the current line and Delete deletes it, from the grid and
+// from its open cell, whose typing is taken first: F5, 2 and + make 3, where
+// the + was once typed into the cell and refused. The main keyboard's "+"
+// is Shift and "="; the keypad's carries the keypad's mark. A line the
+// picker added is the current line as a scanned one is, and with the second
+// entry as the quantity the next entry is its quantity, as after a scan.
+TEST_F(CashierKeysTest, TheLineKeysActInTheGridAndItsOpenCellAndAfterThePicker) {
+    start(kAllRights, false);
+    window.ScanQtyMode = true;
+    enum class From { Grid, Cell, Box };
+    const struct {
+        const char* name;
+        bool picked;  // the line comes from the picker, else from a scan
+        From from;
+        QString typed;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QStringList after;
+    } cases[] = {
+        {"main + in the grid", false, From::Grid, {}, Qt::Key_Plus, Qt::ShiftModifier, {u("P1x2")}},
+        {"keypad + in the grid", false, From::Grid, {}, Qt::Key_Plus, Qt::KeypadModifier, {u("P1x2")}},
+        {"main + in the open cell", false, From::Cell, u("2"), Qt::Key_Plus, Qt::ShiftModifier, {u("P1x3")}},
+        {"keypad + in the open cell", false, From::Cell, u("2"), Qt::Key_Plus, Qt::KeypadModifier, {u("P1x3")}},
+        {"Delete in the grid", false, From::Grid, {}, Qt::Key_Delete, Qt::NoModifier, {}},
+        {"Delete in the open cell", false, From::Cell, u("2"), Qt::Key_Delete, Qt::NoModifier, {}},
+        {"keypad + after the picker", true, From::Grid, {}, Qt::Key_Plus, Qt::KeypadModifier, {u("P1x2")}},
+        {"a quantity after the picker", true, From::Box, u("2.5"), Qt::Key_Return, Qt::NoModifier, {u("P1x2.5")}},
+    };
+    auto* picker = ui::FormRegistry::get<cashier::TSales_SelectPro>(u("TSales_SelectPro"));
+    ASSERT_TRUE(picker);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.FlatButton1Click();
+        if (c.picked) {
+            hit(window.RzButtonEdit2, Qt::Key_F1);
+            ASSERT_TRUE(picker->isVisible());
+            picker->FlatComboBox4->setEditText(u("690001"));
+            QTest::keyClick(picker->FlatComboBox4->lineEdit(), Qt::Key_Return);
+            QTest::keyClick(picker->DBGrideh1, Qt::Key_Return);  // added, and the picker closes
+            ASSERT_FALSE(picker->isVisible());
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            window.RzButtonEdit2->setFocus();
+        } else {
+            scan(u("690001"));
+        }
+        ASSERT_EQ(lines(), QStringList{u("P1x1")});
+        if (c.from == From::Grid) hit(window.RzButtonEdit2, Qt::Key_Down);
+        if (c.from == From::Cell) {
+            hit(window.RzButtonEdit2, Qt::Key_F5);
+            ASSERT_TRUE(cellOpen());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        }
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), c.key,
+                            c.key == Qt::Key_Plus ? u("+") : QString(), c.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(lines(), c.after);
+        EXPECT_FALSE(picker->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), window.RzButtonEdit2);
+        EXPECT_TRUE(shop.script.shown.empty()) << shop.script.texts().join(u'|').toStdString();
+    }
 }
 
 // A key that changes the lines while the quantity F5 opened is still being
