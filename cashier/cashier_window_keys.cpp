@@ -1,5 +1,6 @@
 #include "cashier/cashier_window.h"
 #include "platform/ui/grid_edit.h"
+#include "platform/ui/type_over.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -76,7 +77,7 @@ bool Tform1::deletePressed() {
 
 void Tform1::keyReleased(int key) {
     switch (key) {
-    case Qt::Key_F3: FlatEdit3->setFocus(); break;
+    case Qt::Key_F3: ui::focusToTypeOver(FlatEdit3); break;
     case Qt::Key_F4: togglePanel(Panel3, RzEdit2); break;
     case Qt::Key_F5: editLastQuantity(); break;
     case Qt::Key_F6: togglePanel(Panel5, edit1); break;

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
 
 // The cashier window's keyboard: the key map with and without the rights
 // and flags of its commands, the help bar, the popup menu's focus rule, the
@@ -50,9 +51,11 @@ protected:
 
     // The window started for an operator with `rights`, wholesale and
     // member prices sold at the till when `tiers` (flag 30).
-    void start(const QString& rights, bool tiers) {
-        shop.pf.exec(u("update 缺省值设定表 set 默认值=:f where 类别='系统设置'"),
-                     {{u("f"), QString(29, QLatin1Char('0')) + (tiers ? u'1' : u'0')}});
+    // `flag`, when given, is one more position of the shop's flags on.
+    void start(const QString& rights, bool tiers, int flag = 0) {
+        QString flags = QString(29, QLatin1Char('0')) + (tiers ? u'1' : u'0');
+        if (flag > 0) flags[flag - 1] = u'1';
+        shop.pf.exec(u("update 缺省值设定表 set 默认值=:f where 类别='系统设置'"), {{u("f"), flags}});
         window.ConnStr = shop.conn();
         window.CurUserName = TillFolder::kCashier;
         window.CurUserRights = rights;
@@ -344,6 +347,41 @@ TEST_F(CashierKeysTest, TheLineKeysActInTheGridAndItsOpenCellAndAfterThePicker) 
         EXPECT_FALSE(picker->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), window.RzButtonEdit2);
         EXPECT_TRUE(shop.script.shown.empty()) << shop.script.texts().join(u'|').toStdString();
+    }
+}
+
+// A box the cashier goes to for a new value has its text selected, and the
+// typing replaces it: the picker's search box when the picker opens again
+// (the last search was kept before the new one), the uniform discount.
+TEST_F(CashierKeysTest, ABoxOpenedForANewValueIsTypedOver) {
+    start(kAllRights, false, 8);
+    auto* picker = ui::FormRegistry::get<cashier::TSales_SelectPro>(u("TSales_SelectPro"));
+    ASSERT_TRUE(picker);
+    hit(window.RzButtonEdit2, Qt::Key_F1);
+    picker->FlatComboBox4->setEditText(u("衬衫"));
+    picker->close();
+    const struct {
+        Qt::Key key;
+        QWidget* box;
+        QString typed;
+        std::function<QString()> text;
+    } cases[] = {
+        {Qt::Key_F1, picker->FlatComboBox4, u("690004"), [picker] { return picker->FlatComboBox4->currentText(); }},
+        {Qt::Key_F4, window.RzEdit2, u("0.9"), [this] { return window.RzEdit2->text(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        window.activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == &window);
+        QApplication::processEvents();  // the activation's own focus comes before the key
+        window.RzButtonEdit2->setFocus();
+        hit(window.RzButtonEdit2, c.key);
+        ASSERT_TRUE(c.box->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.box->window()));
+        ASSERT_TRUE(c.box->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        EXPECT_EQ(c.text(), c.typed);
+        if (c.box->window() != &window) c.box->window()->close();
     }
 }
 

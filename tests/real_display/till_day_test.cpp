@@ -332,9 +332,19 @@ TEST_F(RealDisplayTill, CustomerCheckoutAndReceipt) {
         EXPECT_TRUE(centredOnTill(checkout)) << "the checkout is not centred on the till";
         EXPECT_TRUE(waitUntil([checkout] { return checkout->kehuEdit1->hasFocus(); }));
         EXPECT_EQ(onGui([checkout] { return checkout->RzEdit1->text(); }), QStringLiteral("25"));
+        // Up to the discount amount and Down again: the payment is typed
+        // over, not after the amount due it holds.
+        key(QStringLiteral("Up"));
+        require(QStringLiteral("the focus in the discount amount"),
+                [checkout] { return checkout->FlatEdit25->hasFocus(); });
+        key(QStringLiteral("Down"));
+        require(QStringLiteral("the focus in the payment"), [checkout] { return checkout->kehuEdit1->hasFocus(); });
         type(QStringLiteral("30"));
-        require(QStringLiteral("the change 5"),
-                [checkout] { return checkout->FlatEdit27->text() == QStringLiteral("5"); });
+        if (!waitUntil([checkout] { return checkout->FlatEdit27->text() == QStringLiteral("5"); })) {
+            ADD_FAILURE() << "no change 5 of the payment "
+                          << onGui([checkout] { return checkout->kehuEdit1->text(); }).toStdString();
+            throw Stop{};
+        }
         key(QStringLiteral("Return"));
         answerQuestion(QStringLiteral("客户名称：甲，本次总额为：25"), QStringLiteral("Return"));
         answerQuestion(QStringLiteral("操作完毕，是否打印小票"), QStringLiteral("Return"));
