@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/schema_upgrade.h"
 #include "platform/db/query.h"
+#include "platform/db/read_off_thread.h"
 #include "shell/app_context.h"
 #include <QLabel>
 #include <QMainWindow>
@@ -202,9 +203,18 @@ public:
     void LoadList_other();
     void UpdateLabel();
     void RefreshSalesInfo();
+    // Whether the low-stock count is being read (its button shows the last
+    // one meanwhile).
+    bool lowStockBeingRead() const { return lowStock_.running(); }
 
 private:
     shell::AppContext& context_;
+    // The low-stock count sums the stock of every product in every
+    // warehouse: seconds on a large shop, more on a server. It is read on a
+    // thread of its own at the start and after every save, and the button
+    // shows it when it comes; the person works on meanwhile.
+    db::ReadOffThread lowStock_{this};
+    void sayFiguresUnread();
     // Shows a lookup list the context read again in its hidden box.
     void showList(shell::Lookup list);
     // What an entry whose window or program is not part of the build yet says.

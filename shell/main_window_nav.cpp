@@ -344,13 +344,22 @@ void TForm1::UpdateLabel() {
         Label2->setText(QStringLiteral("今天有效销售单共：") + figure(F::Today) + QStringLiteral(" 张"));
         Label6->setText(QStringLiteral("昨天有效销售单共：") + figure(F::Yesterday) + QStringLiteral(" 张"));
         Label4->setText(QStringLiteral("本月收支科目共：") + figure(F::VouchersThisMonth) + QStringLiteral(" 张"));
-        SpeedButton1->setText(QStringLiteral("库存不足商品[") + figure(F::LowStock) + u']');
     } catch (const db::DbError& e) {
         os::debugLog(QStringLiteral("sales panel not refreshed: ") + e.message());
-        ui::showMessage(QStringLiteral("读取销售汇总数据出错1，请确认连接状态。"));
-        TEMPADO.setConnectionString(context_.ConnStr);
-        ADOQuery1.setConnectionString(context_.ConnStr);
+        sayFiguresUnread();
+        return;
     }
+    lowStock_.start([connStr = context_.ConnStr, today] { return shell::salesFigure(connStr, F::LowStock, today); },
+                    [this](const db::ReadOffThread::Outcome& read) {
+                        if (read.failure) return sayFiguresUnread();
+                        SpeedButton1->setText(QStringLiteral("库存不足商品[") + read.text + u']');
+                    });
+}
+
+void TForm1::sayFiguresUnread() {
+    ui::showMessage(QStringLiteral("读取销售汇总数据出错1，请确认连接状态。"));
+    TEMPADO.setConnectionString(context_.ConnStr);
+    ADOQuery1.setConnectionString(context_.ConnStr);
 }
 
 // The day's figures count the day the clock shows, and so does the date
