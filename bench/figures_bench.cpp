@@ -1,11 +1,11 @@
 // The back office's sales panel on the generated shop: its six figures as
 // the main window reads them a second after its start and again after every
-// save. The five counts of documents are read on the window's thread; the
-// low-stock count sums the stock of every product in every warehouse and is
-// read on a thread of its own, the button showing it when it comes.
+// save, on a thread of its own, the panel showing them when they come.
 //
 // held_ms is what the window's thread is held for (the person waits for
-// nothing else), shown_ms the time until the low-stock count is shown.
+// nothing else), shown_ms the time until the figures are shown. The reads
+// themselves: the five counts of documents, and the low-stock count, which
+// sums the stock of every product in every warehouse.
 // SalesPanelAtStart measures a fresh process only when it runs first (a run
 // of the whole target, or alone):
 //   figures_bench --benchmark_filter=SalesPanelAtStart
@@ -29,7 +29,7 @@ void refresh(benchmark::State& state, TForm1& window) {
     clock.start();
     window.RefreshSalesInfo();
     const double held = clock.nsecsElapsed() / 1e6;
-    while (window.lowStockBeingRead()) {
+    while (window.figuresBeingRead()) {
         QApplication::processEvents();
         QThread::usleep(200);
     }

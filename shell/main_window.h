@@ -203,18 +203,18 @@ public:
     void LoadList_other();
     void UpdateLabel();
     void RefreshSalesInfo();
-    // Whether the low-stock count is being read (its button shows the last
-    // one meanwhile).
-    bool lowStockBeingRead() const { return lowStock_.running(); }
+    // Whether the sales panel's figures are being read (it shows the last
+    // ones meanwhile).
+    bool figuresBeingRead() const { return figures_.running(); }
 
 private:
     shell::AppContext& context_;
-    // The low-stock count sums the stock of every product in every
-    // warehouse: seconds on a large shop, more on a server. It is read on a
-    // thread of its own at the start and after every save, and the button
-    // shows it when it comes; the person works on meanwhile.
-    db::ReadOffThread lowStock_{this};
-    void sayFiguresUnread();
+    // The sales panel's figures: the low-stock count sums the stock of
+    // every product in every warehouse, and the counts of documents read a
+    // large shop's file for a second before its pages are at hand. They are
+    // read on a thread of their own at the start and after every save, and
+    // the panel shows them when they come; the person works on meanwhile.
+    db::ReadOffThread figures_{this};
     // Shows a lookup list the context read again in its hidden box.
     void showList(shell::Lookup list);
     // What an entry whose window or program is not part of the build yet says.

@@ -21,7 +21,7 @@ void ReadOffThread::start(Read read, Done done) {
     thread_ = std::thread([receiver, self, read = std::move(read), done = std::move(done)] {
         Outcome outcome;
         try {
-            outcome.text = read();
+            read(outcome.texts);
         } catch (const DbError& e) {
             outcome.failure = e;
         } catch (const std::exception& e) {

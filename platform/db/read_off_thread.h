@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,7 +11,7 @@
 
 namespace db {
 
-// A read that takes long on a large shop, run on a thread of its own so
+// Reads that take long on a large shop, run on a thread of their own so
 // that the window's thread goes on meanwhile. The read opens connections of
 // its own there (a connection serves the thread that opened it) and closes
 // them when it ends, so it sees what is committed, never a transaction under
@@ -22,10 +23,11 @@ namespace db {
 class ReadOffThread {
 public:
     struct Outcome {
-        QString text;
-        std::optional<DbError> failure;  // what the read threw instead
+        QStringList texts;               // what was read, in the order read
+        std::optional<DbError> failure;  // what the read threw after them
     };
-    using Read = std::function<QString()>;
+    // Appends each text it reads; one that throws keeps those before.
+    using Read = std::function<void(QStringList& texts)>;
     using Done = std::function<void(const Outcome&)>;
 
     explicit ReadOffThread(QObject* receiver) : receiver_(receiver) {}

@@ -11,7 +11,7 @@
 namespace {
 
 struct Seen {
-    QString text;
+    QStringList texts;
     bool failed = false;
     bool onReceiversThread = false;
 };
@@ -25,7 +25,7 @@ protected:
 
     void start(db::ReadOffThread::Read read) {
         reader.start(std::move(read), [this](const db::ReadOffThread::Outcome& o) {
-            seen.push_back({o.text, o.failure.has_value(), QThread::currentThread() == receiver.thread()});
+            seen.push_back({o.texts, o.failure.has_value(), QThread::currentThread() == receiver.thread()});
         });
     }
     QString count() const {
@@ -46,36 +46,35 @@ TEST_F(ReadOffThreadTest, ReadsWhatIsCommittedOnAConnectionOfItsOwn) {
     {
         db::Transaction t(cs);
         pf.exec(QStringLiteral("INSERT INTO 仓库表(仓库) VALUES ('未存')"));
-        start([this] { return count(); });
+        start([this](QStringList& texts) { texts << count(); });
         ASSERT_TRUE(done());
     }  // rolled back
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, QStringLiteral("2"));
+    EXPECT_EQ(seen[0].texts, QStringList{QStringLiteral("2")});
     EXPECT_FALSE(seen[0].failed);
     EXPECT_TRUE(seen[0].onReceiversThread);
 }
 
 // A start while a read is under way runs once that one is done, so the
-// last outcome tells what the last start asked for; a failure comes back as
-// a failure.
+// last outcome tells what the last start asked for; a failure comes back
+// with what was read before it.
 TEST_F(ReadOffThreadTest, AStartMeanwhileReadsAgainAfterwardsAndAFailureComesBack) {
     pf.exec(QStringLiteral("DELETE FROM 仓库表"));
-    start([this] {
+    start([this](QStringList& texts) {
         QThread::msleep(200);
-        return count();
+        texts << count();
     });
     pf.exec(QStringLiteral("INSERT INTO 仓库表(仓库) VALUES ('总仓')"));
-    start([this] { return count(); });
-    start([] () -> QString { throw db::DbError(QStringLiteral("断了")); });
+    start([this](QStringList& texts) { texts << count(); });
+    start([this](QStringList& texts) {
+        texts << count();
+        throw db::DbError(QStringLiteral("断了"));
+    });
     ASSERT_TRUE(done());
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_FALSE(seen[0].failed);
     EXPECT_TRUE(seen[1].failed);
-    seen.clear();
-    start([this] { return count(); });
-    ASSERT_TRUE(done());
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, QStringLiteral("1"));
+    EXPECT_EQ(seen[1].texts, QStringList{QStringLiteral("1")});
 }
 
 }  // namespace
