@@ -53,7 +53,9 @@ void SalesPanelAfterSave(benchmark::State& state) {
     refresh(state, window);  // the start's
     for (auto _ : state) refresh(state, window);
 }
-BENCHMARK(SalesPanelAfterSave)->Unit(benchmark::kMillisecond)->UseManualTime();
+// Held for next to nothing, so timed for a set number of refreshes: each one
+// reads every figure.
+BENCHMARK(SalesPanelAfterSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The reads themselves on the window's connection, once it has read them
 // before.
