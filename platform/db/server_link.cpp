@@ -211,7 +211,11 @@ void ServerLink::startSession() {
     // The server's now() and date() are the programs' local time, as the
     // file engine's are.
     const QByteArray zone = QTimeZone::systemTimeZoneId();
-    QByteArray script = "SET search_path = public; SET extra_float_digits = 3; SET TIME ZONE '" +
+    // No compiling of statements into machine code: the server does it for
+    // a statement it prices high, and on a shop's reads the compiling took
+    // longer than it saved (1.5 s of 2.7 s for the old low-stock count,
+    // 4.6 s more for a year of the stock view).
+    QByteArray script = "SET search_path = public; SET extra_float_digits = 3; SET jit = off; SET TIME ZONE '" +
                         (zone.isEmpty() || zone.contains('\'') ? QByteArray("UTC") : zone) + "'; " +
                         kServerKeepalives;
     if (busyLimit_) script += "; SET lock_timeout = " + QByteArray::number(qint64(busyLimit_->count()));
