@@ -303,7 +303,7 @@ const std::vector<Case>& cases() {
         {V::QuickList, "销售业绩排行榜", "FlatButton3", 35, "没有35号权限", "TLiRun_form", P::Show, false,
          profit("销售业绩排行榜")},
         {V::QuickList, "热销商品排行榜", "FlatButton3", 36, "", "TPubDateSearch", P::Show, false,
-         dateRange("热销商品排行榜", "短日期", " group by 商品编号,商品类别,品名,规格,单位 order by sum(数量) desc ",
+         dateRange("热销商品排行榜", "短日期", " group by 商品编号,商品类别,品名,规格,单位 order by sum(数量) desc,商品编号,商品类别,品名,规格,单位 ",
                    "商品类别",
                    "select 商品编号,商品类别,品名,规格,单位,sum(数量) as 销量,sum(实价*数量) as 销售总额 FROM "
                    "销售记录明细表 where 有效=-1 and ")},
