@@ -25,6 +25,7 @@ runs=(
   "picker_bench ^PickerSearchByBrand(/|$)"
   "picker_bench ^PickerWholeWarehouseFirstScreen(/|$)"
   "figures_bench ^LowStockCountInAFreshProcess(/|$)"
+  "figures_bench ^LowStockCount(/|$)"
   "figures_bench ^SalesPanelAtStart(/|$)"
   "figures_bench ^SalesPanelAfterSave(/|$)"
 )
