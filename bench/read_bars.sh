@@ -16,8 +16,9 @@ server="${2:?libpq parameters, e.g. host=127.0.0.1 port=5432 user=postgres dbnam
 cores="${3:-0,1}"
 export QT_QPA_PLATFORM=offscreen
 # Each runs three times in its process, once through each time: the first
-# is a fresh process's first call (the file's pages not yet mapped, the
-# server's link not yet made), the two after it are warm.
+# is the fresh process's first call (the file's pages not yet mapped, the
+# server's link not yet made) unless the benchmark reads once before it
+# times (LowStockCount, SalesPanelAfterSave); the two after it are warm.
 runs=(
   "stock_view_bench ^StockViewEverythingFirstOpenInTheBackOffice(/|$)"
   "stock_view_bench ^StockViewEverythingEngineOnly(/|$)"
