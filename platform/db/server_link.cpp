@@ -214,8 +214,14 @@ void ServerLink::startSession() {
     // No compiling of statements into machine code: the server does it for
     // a statement it prices high, and on a shop's reads the compiling took
     // longer than it saved (1.5 s of 2.7 s for the old low-stock count,
-    // 4.6 s more for a year of the stock view).
-    QByteArray script = "SET search_path = public; SET extra_float_digits = 3; SET jit = off; SET TIME ZONE '" +
+    // 4.6 s more for a year of the stock view). And no statement is read by
+    // helper processes of the server (a parallel plan's workers): each is
+    // started for the statement, which a server busy with other work leaves
+    // waiting for them hundreds of milliseconds, ten times what the
+    // programs' reads take on their own; the file engine reads each
+    // statement in one thread too.
+    QByteArray script = "SET search_path = public; SET extra_float_digits = 3; SET jit = off; "
+                        "SET max_parallel_workers_per_gather = 0; SET TIME ZONE '" +
                         (zone.isEmpty() || zone.contains('\'') ? QByteArray("UTC") : zone) + "'; " +
                         kServerKeepalives;
     if (busyLimit_) script += "; SET lock_timeout = " + QByteArray::number(qint64(busyLimit_->count()));
