@@ -636,9 +636,26 @@ QStringList ServerLink::indexOrder(const QString& index) {
     return terms;
 }
 
+bool ServerLink::neverNull(const QString& table, const QString& column) {
+    auto it = notNullColumns_.constFind(table);
+    if (it == notNullColumns_.cend()) {
+        const Result r = run("SELECT a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                             "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relname = $1 AND "
+                             "n.nspname = 'public' AND c.relkind = 'r' AND a.attnum > 0 AND a.attnotnull AND "
+                             "NOT a.attisdropped",
+                             {{table.toUtf8(), false}}, false, QString());
+        QSet<QString> columns;
+        for (int row = 0; row < PQntuples(r.get()); ++row) columns << QString::fromUtf8(PQgetvalue(r.get(), row, 0));
+        it = notNullColumns_.insert(table, columns);
+    }
+    return it->contains(column);
+}
+
 std::shared_ptr<const ServerStatement> ServerLink::statement(const QString& sql) {
     if (const auto* kept = statements_.object(sql)) return *kept;
-    auto translated = serverStatement(sql, [this](const QString& index) { return indexOrder(index); });
+    auto translated =
+        serverStatement(sql, [this](const QString& index) { return indexOrder(index); },
+                        [this](const QString& table, const QString& column) { return neverNull(table, column); });
     statements_.insert(sql, new std::shared_ptr<const ServerStatement>(translated));
     return translated;
 }
@@ -656,6 +673,7 @@ void ServerLink::forgetLayout() {
     counterTables_.reset();
     tableNames_.clear();
     indexOrders_.clear();
+    notNullColumns_.clear();
     statements_.clear();
 }
 
