@@ -15,12 +15,15 @@ build="${1:?release build folder}"
 server="${2:?libpq parameters, e.g. host=/tmp/pg user=postgres dbname=postgres}"
 export QT_QPA_PLATFORM=offscreen
 # target, filter: scan to a priced line, a 20-line till commit, a 20-line
-# back-office save, the stock view's first screen, one product's stock, and
-# the start to the login window (OstrandOnTheShop's toLogin_ms).
+# back-office save and the sales panel the main window shows again after it
+# (held_ms, what the window waits for), the stock view's first screen, one
+# product's stock, and the start to the login window (OstrandOnTheShop's
+# toLogin_ms).
 benches=(
   "till_sale_bench TillScanToPricedLine"
   "till_commit_bench BM_TillCommit/20"
   "sales_bench BM_SaveTwentyLineDocument"
+  "figures_bench SalesPanelAfterSave"
   "stock_view_bench StockViewFirstScreen"
   "stock_bench ^LoadkucunNumber"
   "startup_bench OstrandOnTheShop"

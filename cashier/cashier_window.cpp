@@ -5,6 +5,7 @@
 #include "platform/ui/line_columns.h"
 #include "platform/ui/mem_table.h"
 #include "platform/ui/named_controls.h"
+#include "platform/ui/type_over.h"
 #include "platform/ui/typed_cells.h"
 #include "sales/sales_line_rules.h"
 #include <QAbstractItemDelegate>
@@ -301,7 +302,7 @@ void Tform1::buildHelpBar() {
     RzLabel26 = helpPairs_[QStringLiteral("F7")].first;
     RzLabel26->setObjectName(QStringLiteral("RzLabel26"));
     onHelpPair(QStringLiteral("Break"), [this] { RzBitBtn12Click(); });
-    onHelpPair(QStringLiteral("F3"), [this] { FlatEdit3->setFocus(); });
+    onHelpPair(QStringLiteral("F3"), [this] { ui::focusToTypeOver(FlatEdit3); });
     onHelpPair(QStringLiteral("F4"), [this] { togglePanel(Panel3, RzEdit2); });
     onHelpPair(QStringLiteral("F6"), [this] { togglePanel(Panel5, edit1); });
     onHelpPair(QStringLiteral("Alt+C"), [this] { togglePanel(Panel7, FlatComboBox2); });
@@ -353,7 +354,7 @@ void Tform1::togglePanel(QFrame* panel, QWidget* box) {
     panel->move((centralWidget()->width() - panel->width()) / 2, centralWidget()->height() / 3);
     panel->show();
     panel->raise();
-    if (box->isEnabled()) box->setFocus();
+    ui::focusToTypeOver(box);
 }
 
 void Tform1::closePanel(QFrame* panel) {

@@ -316,6 +316,8 @@ private:
     void enterBarcode(const QString& productName);
     // The focus went from the barcode box to another box of the window.
     void leaveBarcodeBox();
+    // The picker inserted line `row` into the sale.
+    void pickerInsertedLine(int row);
     // The sale's handlers, and its settings once read.
     void connectSale();
     void startSale();

@@ -1,5 +1,6 @@
 #include "cashier/cashier_window.h"
 #include "platform/ui/grid_edit.h"
+#include "platform/ui/type_over.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -64,19 +65,19 @@ bool Tform1::altTypesNothing(int key, Qt::KeyboardModifiers plain) {
 }
 
 // Delete takes the current line from any box of the window, the barcode
-// box too, where the key then still deletes a character; only an open cell
-// of the sale grid keeps it, being that line's own value. The grid itself
-// takes no key for it.
+// box too, where the key then still deletes a character. In the sale grid
+// and its open cell (whose typing is taken first) the key is spent: the
+// cell it would act in went with its line.
 bool Tform1::deletePressed() {
     const QWidget* focus = QApplication::focusWidget();
-    if (focus && focus != DBGridEh1 && DBGridEh1->isAncestorOf(focus)) return false;
+    const bool inGrid = focus && (focus == DBGridEh1 || DBGridEh1->isAncestorOf(focus));
     N011Click();
-    return focus == DBGridEh1;
+    return inGrid;
 }
 
 void Tform1::keyReleased(int key) {
     switch (key) {
-    case Qt::Key_F3: FlatEdit3->setFocus(); break;
+    case Qt::Key_F3: ui::focusToTypeOver(FlatEdit3); break;
     case Qt::Key_F4: togglePanel(Panel3, RzEdit2); break;
     case Qt::Key_F5: editLastQuantity(); break;
     case Qt::Key_F6: togglePanel(Panel5, edit1); break;

@@ -1,6 +1,7 @@
 #include "cashier/cashier_window.h"
 #include "cashier/unlock_form.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/type_over.h"
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -59,7 +60,7 @@ void Tform1::showUnlock() {
     connect(unlockWindow, &Tjiesuo::unlocked, this, &Tform1::unlock, Qt::UniqueConnection);
     unlockWindow->move(geometry().center() - unlockWindow->rect().center());
     ui::bringUp(unlockWindow);
-    unlockWindow->Edit2->setFocus();
+    ui::focusToTypeOver(unlockWindow->Edit2);
 }
 
 void Tform1::unlock() {

@@ -97,6 +97,16 @@ void Tform1::leaveBarcodeBox() {
     RzButtonEdit2->clear();
 }
 
+// With the second entry as the quantity, a line the picker inserted is the
+// line whose quantity comes next, as a scanned one is, the "1" offered in
+// the box to be typed over.
+void Tform1::pickerInsertedLine(int row) {
+    if (!ScanQtyMode) return;
+    entry_->awaitQuantityOf(row);
+    RzButtonEdit2->setText(QStringLiteral("1"));
+    RzButtonEdit2->selectAll();
+}
+
 // The sale takes the settings the start has read, and starts with the
 // default customer.
 void Tform1::startSale() {
@@ -194,6 +204,7 @@ void Tform1::RzButtonEdit2AltBtnClick() {
                        TiaomaCaption, PiciCaption},
                       Flags.RowIndicator});
     picker->setSale(Sale);
+    connect(picker, &TSales_SelectPro::lineInserted, this, &Tform1::pickerInsertedLine, Qt::UniqueConnection);
     picker->setCallerForm(this);
     picker->setWarehouse(FlatComboBox2->currentText());
     if (fresh) {
@@ -335,8 +346,14 @@ bool Tform1::saleKeyPressed(int key, Qt::KeyboardModifiers modifiers) {
         default: return false;
         }
     }
-    if (plain != Qt::NoModifier) return false;
     const QWidget* focus = QApplication::focusWidget();
+    // A typed "+" is the keypad's, or the main keyboard's Shift and "=". In
+    // an open cell it is no part of the number: the typing is taken first.
+    if (key == Qt::Key_Plus && (plain & ~Qt::ShiftModifier) == Qt::NoModifier && within(focus, DBGridEh1)) {
+        N2Click();
+        return true;
+    }
+    if (plain != Qt::NoModifier) return false;
     if (within(focus, edit1) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         closePanel(Panel5);
         return true;
@@ -352,7 +369,6 @@ bool Tform1::saleKeyPressed(int key, Qt::KeyboardModifiers modifiers) {
         if (DBGridEh1->currentIndex().row() > 0) return false;
         focusBarcode();
         return true;
-    case Qt::Key_Plus: N2Click(); return true;
     default: return false;
     }
 }

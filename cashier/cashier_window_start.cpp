@@ -96,7 +96,7 @@ void Tform1::applySettings(const TillSettingsRead& read) {
 
 void Tform1::fillLists() {
     FlatEdit3->clear();
-    FlatEdit3->addItems(db::Query::firstColumn(ConnStr, QStringLiteral("select 姓名 from 员工资料表")));
+    FlatEdit3->addItems(db::Query::firstColumn(ConnStr, QStringLiteral("select 姓名 from 员工资料表 order by ID")));
     FlatEdit3->setEditText(CurUserName);
 
     FlatButton18->hide();

@@ -4,6 +4,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/named_controls.h"
+#include "platform/ui/type_over.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -161,7 +162,7 @@ void TShowPrice::RzBitBtn2Click() {
     password_ = cashier::passwordFor(sale_->customer(), password_);
     if (cashier::checkoutStep(*sale_, password_) == cashier::CheckoutStep::AskPassword) {
         RzPanel2->show();
-        Edit2->setFocus();
+        ui::focusToTypeOver(Edit2);
         return;
     }
     if (password_.state == cashier::PasswordState::Correct) Label1->setText(kPasswordPrompt);
@@ -174,6 +175,7 @@ void TShowPrice::RzBitBtn3Click() {
     if (!sale_) return;
     if (!cashier::givePassword(password_, sale_->customer().passwordDigest, Edit2->text())) {
         Label1->setText(QStringLiteral("密码错误"));
+        ui::focusToTypeOver(Edit2);
         return;
     }
     Label1->setText(QStringLiteral("密码正确"));
@@ -189,7 +191,7 @@ bool TShowPrice::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == kehuEdit1) {
             if (key->key() == Qt::Key_Up) {
-                FlatEdit25->setFocus();
+                ui::focusToTypeOver(FlatEdit25);
                 return true;
             }
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -200,7 +202,7 @@ bool TShowPrice::eventFilter(QObject* watched, QEvent* event) {
             if (!key->text().isEmpty() && key->text()[0].isPrint() && !paymentCharacter(key->text())) return true;
         } else if (watched == FlatEdit25 &&
                    (key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            kehuEdit1->setFocus();
+            ui::focusToTypeOver(kehuEdit1);
             return true;
         }
     } else if (event->type() == QEvent::KeyRelease && watched == kehuEdit1) {
@@ -242,8 +244,6 @@ void TShowPrice::placeOver(const QWidget* window) {
 
 void TShowPrice::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !RzPanel2->isVisible()) {
-        kehuEdit1->setFocus();
-        kehuEdit1->selectAll();
-    }
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !RzPanel2->isVisible())
+        ui::focusToTypeOver(kehuEdit1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "cashier/checkout.h"
 #include "cashier/sale_list.h"
+#include "platform/ui/close_requests.h"
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,10 +12,13 @@
 // change, and the customer's password where the prepaid credit may pay.
 // It stays on top without blocking the cashier window; its OK hands the
 // sale to the cashier window's commit, which closes it.
-class TShowPrice : public QWidget {
+class TShowPrice : public QWidget, public ui::UnsavedWork {
     Q_OBJECT
 public:
     explicit TShowPrice(QWidget* parent = nullptr);
+
+    // Open, it holds a sale at its checkout with its payment being typed.
+    bool holdsUnsavedWork() const override { return sale_ != nullptr; }
 
     QLineEdit* RzEdit2;     // 原价总额
     QLineEdit* RzEdit1;     // 本次总额

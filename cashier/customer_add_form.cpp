@@ -208,6 +208,8 @@ void TKessup_KehuADD::FlatButton1Click() {
     }
     ui::showMessage(QStringLiteral("操作成功！"));
     FlatButton3Click();
+    // The code stays as saved: nothing typed is left unsaved.
+    ui::forgetTyping(this);
 }
 
 void TKessup_KehuADD::FlatButton3Click() {

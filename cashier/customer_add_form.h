@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/close_requests.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -20,10 +21,13 @@ struct NewCustomerSetup {
     QString danjiaCaption, pifajiaCaption, huiyuanjiaCaption;
 };
 
-class TKessup_KehuADD : public QWidget {
+class TKessup_KehuADD : public QWidget, public ui::UnsavedWork {
     Q_OBJECT
 public:
     explicit TKessup_KehuADD(QWidget* parent = nullptr);
+
+    // A customer typed in and not saved.
+    bool holdsUnsavedWork() const override { return ui::typedIntoBoxes(this); }
 
     void setSetup(const NewCustomerSetup& setup) { setup_ = setup; }
 

@@ -58,7 +58,7 @@ void searchTillCustomers(db::Query& q, const QString& connStr, const QString& ke
             any << shell::containsCondition(QString::fromUtf8(column), QStringLiteral("k"));
         sql += QStringLiteral(" and (") + any.join(QStringLiteral(" or ")) + u')';
     }
-    q.setSql(sql + QStringLiteral(" order by 客户编号"));
+    q.setSql(sql + QStringLiteral(" order by 客户编号, ID"));
     if (!k.isEmpty()) q.bind(QStringLiteral("k"), shell::likeLiteral(k));
     q.open();
 }
@@ -68,7 +68,7 @@ void customersOfType(db::Query& q, const QString& connStr, const QString& type) 
     q.setConnectionString(connStr);
     const bool all = type == kAllCustomers;
     q.setSql(QStringLiteral("select * from 客户表 where ") + kNotSupplier +
-             (all ? QString() : QStringLiteral(" and 客户类型=:type")) + QStringLiteral(" order by 客户区域"));
+             (all ? QString() : QStringLiteral(" and 客户类型=:type")) + QStringLiteral(" order by 客户区域, ID"));
     if (!all) q.bind(QStringLiteral("type"), type);
     q.open();
 }

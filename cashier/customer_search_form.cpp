@@ -5,6 +5,7 @@
 #include "platform/ui/form_registry.h"
 #include "products/picker_scan.h"
 #include "platform/ui/named_controls.h"
+#include "platform/ui/type_over.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QShortcut>
@@ -71,7 +72,7 @@ TSelectKeHuForm::TSelectKeHuForm(QWidget* parent) : QWidget(parent, Qt::Window |
     connect(TreeView1, &QTreeWidget::itemClicked, this, &TSelectKeHuForm::TreeView1Click);
     connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, &TSelectKeHuForm::FlatButton1Click);
     connect(new QShortcut(QKeySequence(QStringLiteral("Alt+F")), this), &QShortcut::activated, FlatComboBox4,
-            [this] { FlatComboBox4->setFocus(); });
+            [this] { ui::focusToTypeOver(FlatComboBox4); });
 }
 
 void TSelectKeHuForm::setSetup(const QString& connStr, double pointsRate) {

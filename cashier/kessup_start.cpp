@@ -4,6 +4,7 @@
 #include "cashier/login_form.h"
 #include "cashier/till_login.h"
 #include "platform/os/single_instance.h"
+#include "platform/ui/close_requests.h"
 #include "platform/ui/dialogs.h"
 #include "shell/pos_devices.h"
 #include "shell/programs.h"
@@ -30,12 +31,16 @@ std::unique_ptr<KessupStart> startKessup(QApplication& app, const QStringList& a
     started->cashierWindow = std::make_unique<Tform1>();
     Tform1* form1 = started->cashierWindow.get();
     QObject::connect(form1, &Tform1::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    // The maintenance tools ask the till to close: as its user would, and
-    // before a login as closing the login window does.
+    // The maintenance tools ask the till to close: as its user would, its
+    // question asked in front of the tool's window, and before a login as
+    // closing the login window does; never in the middle of a save or of
+    // what a window over the till holds typed.
     started->instance->listenForCloseRequests([form1] {
-        if (form1->isVisible()) return form1->close();
-        form1->closeWithoutAsking();
-        return true;
+        return ui::closeOnRequest(form1, [form1] {
+            if (form1->isVisible()) return form1->close();
+            form1->closeWithoutAsking();
+            return true;
+        });
     });
     // The session ends (log-off, shut-down): no question.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, form1,

@@ -98,7 +98,7 @@ QVariant totalStock(const QString& connStr) {
 // `tell` told why, without an open shift.
 QVariant shiftSales(const QString& connStr, const QString& operatorName, const Tell& tell) {
     const db::Field start =
-        db::Query::scalar(connStr, QStringLiteral("select 上班时间 from 上班表 where 操作员=:op and 下班时间 is null"),
+        db::Query::scalar(connStr, QStringLiteral("select 上班时间 from 上班表 where 操作员=:op and 下班时间 is null order by 编号"),
                           {{QStringLiteral("op"), operatorName}});
     if (start.isNull()) {
         if (tell) tell(QStringLiteral("您还没有进行上班登记，无法执行下班操作。"));

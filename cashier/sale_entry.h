@@ -62,6 +62,9 @@ public:
                        db::Query& found);
     // The person left the box: the next entry is a code again.
     void reset() { entry_.reset(); }
+    // Line `row` came into the sale otherwise than by an entry (from the
+    // picker): the next entry is its quantity, as after a code.
+    void awaitQuantityOf(int row) { entry_.codeTouched(row, true); }
     bool awaitingQuantity() const { return entry_.awaitingQuantity(); }
 
 private:

@@ -8,6 +8,7 @@
 #include "products/stock_picker_logic.h"
 #include "shell/lookup_lists.h"
 #include "platform/ui/named_controls.h"
+#include "platform/ui/type_over.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -101,7 +102,7 @@ TSales_SelectPro::TSales_SelectPro(QWidget* parent) : QWidget(parent, Qt::Window
     });
     // The search box's hint names Alt+F: it reaches the box.
     connect(new QShortcut(QKeySequence(QStringLiteral("Alt+F")), this), &QShortcut::activated, FlatComboBox4,
-            [this] { FlatComboBox4->setFocus(); });
+            [this] { ui::focusToTypeOver(FlatComboBox4); });
 }
 
 void TSales_SelectPro::showEvent(QShowEvent* event) {
@@ -148,7 +149,8 @@ void TSales_SelectPro::FormShow() {
     for (int i = 0; i < kNamedColumns.size() && i < setup_.captions.size(); ++i)
         DBGrideh1->setColumnTitle(kNamedColumns[i], setup_.captions[i]);
     DBGrideh1->verticalHeader()->setVisible(setup_.indicator);
-    FlatComboBox4->setFocus();
+    // The last search stays in sight, to be typed over by the next.
+    ui::focusToTypeOver(FlatComboBox4);
 }
 
 void TSales_SelectPro::loadCategories() {
@@ -217,7 +219,8 @@ void TSales_SelectPro::showResult() {
 
 void TSales_SelectPro::add(products::Listed listed) {
     if (!sale_ || ADOQuery1.recordCount() == 0) return;
-    addToSale(*sale_, products::currentPickedRow(ADOQuery1), listed);
+    const products::TouchedLine line = addToSale(*sale_, products::currentPickedRow(ADOQuery1), listed);
+    if (line.appended) emit lineInserted(line.row);
 }
 
 void TSales_SelectPro::SpeedButton1Click() {

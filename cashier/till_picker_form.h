@@ -68,6 +68,11 @@ public:
     void FormShow();
     void FormClose();
 
+signals:
+    // A line was inserted into the sale at `row` (not one more unit of a
+    // line it had).
+    void lineInserted(int row);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

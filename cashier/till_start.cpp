@@ -59,7 +59,7 @@ TillSettingsRead readTillSettings(const QString& connStr, const QString& program
 DefaultCustomer readDefaultCustomer(const QString& connStr) {
     db::Query q(connStr);
     q.setSql(QStringLiteral("select 客户编号,客户名称,客户类型,联系人,客户地址,联系方式,价格类型 from 客户表 "
-                            "where 客户类型<>'供应商' order by 客户编号 limit 1"));
+                            "where 客户类型<>'供应商' order by 客户编号, ID limit 1"));
     q.open();
     DefaultCustomer c;
     if (q.eof()) return c;
@@ -84,10 +84,10 @@ QString tillCaption(const QString& warehouse, const QString& account) {
 std::vector<HotProduct> hotProducts(const QString& connStr, const std::optional<QString>& category) {
     db::Query q(connStr);
     if (category) {
-        q.setSql(QStringLiteral("select 品名,商品编号 from 商品表 where 商品类别=:category limit 999"));
+        q.setSql(QStringLiteral("select 品名,商品编号 from 商品表 where 商品类别=:category order by ID limit 999"));
         q.bind(QStringLiteral("category"), *category);
     } else {
-        q.setSql(QStringLiteral("select 品名,商品编号 from 商品表 limit 999"));
+        q.setSql(QStringLiteral("select 品名,商品编号 from 商品表 order by ID limit 999"));
     }
     q.open();
     std::vector<HotProduct> products;

@@ -1,6 +1,7 @@
 #include "cashier/unlock_form.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/type_over.h"
 #include "shell/login_logic.h"
 #include "shell/oplog.h"
 #include <QCloseEvent>
@@ -53,13 +54,13 @@ void Tjiesuo::RzBitBtn2Click() {
     } catch (const db::DbError& e) {
         // Without its log row no try counts.
         ui::showFailure(e.forPerson(QStringLiteral("没有解锁。")), e.message());
-        Edit2->setFocus();
+        ui::focusToTypeOver(Edit2);
         return;
     }
     if (!right) {
         Tag = 0;
         ui::showMessage(QStringLiteral("密码错误，请重新输入。"));
-        Edit2->setFocus();
+        ui::focusToTypeOver(Edit2);
         return;
     }
     Edit2->clear();

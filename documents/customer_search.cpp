@@ -14,10 +14,10 @@ void searchCustomers(db::Query& q, const QString& connStr, const CustomerSearch&
         const bool byRegion = !search.region.isEmpty() && search.region != u"全部区域";
         q.setSql(QStringLiteral("SELECT * FROM 客户表 where 客户类型<>'供应商'") +
                  (byRegion ? QStringLiteral(" and 客户区域=:region") : QString()) +
-                 QStringLiteral(" order by 客户编号"));
+                 QStringLiteral(" order by 客户编号, ID"));
         if (byRegion) q.bind(QStringLiteral("region"), search.region);
     } else if (search.exactName) {
-        q.setSql(QStringLiteral("SELECT * FROM 客户表 where 客户名称=:name"));
+        q.setSql(QStringLiteral("SELECT * FROM 客户表 where 客户名称=:name order by ID"));
         q.bind(QStringLiteral("name"), keyword);
     } else {
         QStringList conditions;

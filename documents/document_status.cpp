@@ -36,7 +36,8 @@ int repairLineWarehouses(const QString& connStr, const shell::DocumentTables& ta
                   column = QString::fromUtf8(lineWarehouse);
     // Only lines whose header exists and names another warehouse: the count
     // says what changed, and the stock triggers run for those alone.
-    const QString headerWarehouse = QStringLiteral("(select h.仓库 from %1 h where h.单号=%2.单号 limit 1)").arg(header, lines);
+    const QString headerWarehouse =
+        QStringLiteral("(select h.仓库 from %1 h where h.单号=%2.单号 order by h.编号 limit 1)").arg(header, lines);
     db::Transaction tx(connStr);
     db::Query q(connStr);
     q.setSql(QStringLiteral("update %1 set %2=%3 where exists(select 1 from %4 h where h.单号=%1.单号) and %2 is distinct from %3")

@@ -270,12 +270,12 @@ DetailList detailList(AnalysisDetail detail, const AnalysisRange& range) {
         return periodList("本期销售收入总额",
                           "select 单号,付款日期,付款金额,备注,单位名称 as 购货单位,单位编号,操作员,付款方式 "
                           "from 客户余额明细账 where 付款日期>=:d1 and 付款日期<=:d2",
-                          "仓库", " order by 付款日期,单号");
+                          "仓库", " order by 付款日期,单号,编号");
     case AnalysisDetail::PurchasePayments:
         return periodList("本期进货支出总额",
                           "select 单号,付款日期,付款金额,备注,单位名称 as 供货单位,单位编号,操作员,付款方式 "
                           "from 供应商余额明细账 where 付款日期>=:d1 and 付款日期<=:d2",
-                          "仓库", " order by 付款日期,单号");
+                          "仓库", " order by 付款日期,单号,编号");
     case AnalysisDetail::SalesAmounts:
         return periodList("销售金额明细查询",
                           "select l.发货仓库 as 仓库,l.单号 as 单号,l.短日期 as 短日期,h.优惠金额 as 优惠金额,"
@@ -283,23 +283,24 @@ DetailList detailList(AnalysisDetail detail, const AnalysisRange& range) {
                           "l.录入员 as 操作员 from 销售记录明细表 l join 销售记录表 h on h.单号=l.单号 "
                           "where l.有效=-1 and l.短日期>=:d1 and l.短日期<=:d2",
                           "l.发货仓库",
-                          " group by l.发货仓库,l.单号,l.短日期,l.客户名,l.录入员,h.优惠金额 order by l.短日期,l.单号");
+                          " group by l.发货仓库,l.单号,l.短日期,l.客户名,l.录入员,h.优惠金额 "
+                          "order by l.短日期,l.单号,l.发货仓库,l.客户名,l.录入员,h.优惠金额");
     case AnalysisDetail::PurchaseAmounts:
         // The lines at their price, without the documents' discounts.
         return periodList("本期进货金额",
                           "select 仓库,单号,短日期,sum(实价*数量) as 本次总额,sum(数量) as 件数,商名 as 供货单位,"
                           "录入员 as 操作员 from 采购明细记录表 where 有效=-1 and 短日期>=:d1 and 短日期<=:d2",
-                          "仓库", " group by 仓库,单号,短日期,商名,录入员 order by 短日期,单号");
+                          "仓库", " group by 仓库,单号,短日期,商名,录入员 order by 短日期,单号,仓库,商名,录入员");
     case AnalysisDetail::SalesFreight:
         return periodList("销售运费查询",
                           "select 仓库,单号,日期,sum(运费) as 运费,客户名称 as 购货单位,操作员 from 销售记录表 "
                           "where 有效=-1 and 日期>=:d1 and 日期<=:d2",
-                          "仓库", " group by 仓库,单号,日期,客户名称,操作员 order by 日期,单号");
+                          "仓库", " group by 仓库,单号,日期,客户名称,操作员 order by 日期,单号,仓库,客户名称,操作员");
     case AnalysisDetail::PurchaseFreight:
         return periodList("进货运费查询",
                           "select 仓库,单号,日期,sum(运费) as 运费,商名 as 供货单位,操作员 from 采购明细表 "
                           "where 有效=-1 and 日期>=:d1 and 日期<=:d2",
-                          "仓库", " group by 仓库,单号,日期,商名,操作员 order by 日期,单号");
+                          "仓库", " group by 仓库,单号,日期,商名,操作员 order by 日期,单号,仓库,商名,操作员");
     case AnalysisDetail::OwedSuppliers:
         return {QStringLiteral("往来供应商余额"), partners::owedSuppliersSql(), {}};
     case AnalysisDetail::Debtors:

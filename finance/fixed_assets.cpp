@@ -66,13 +66,13 @@ void openAssetList(db::Query& q, const QString& connStr, AssetList list) {
         sql += QStringLiteral(" order by ID desc");
         break;
     case AssetList::All:
-        sql += QStringLiteral(" order by 资产编号 desc");
+        sql += QStringLiteral(" order by 资产编号 desc, ID");
         break;
     case AssetList::InUse:
-        sql += QStringLiteral(" where 已报废=0 order by 购置日期 desc");
+        sql += QStringLiteral(" where 已报废=0 order by 购置日期 desc, ID");
         break;
     case AssetList::Scrapped:
-        sql += QStringLiteral(" where 已报废=-1 order by 购置日期 desc");
+        sql += QStringLiteral(" where 已报废=-1 order by 购置日期 desc, ID");
         break;
     case AssetList::Latest:
         // Every asset bought no earlier than the tenth latest, so those tied
@@ -80,7 +80,7 @@ void openAssetList(db::Query& q, const QString& connStr, AssetList list) {
         // are listed.
         sql += QStringLiteral(
             " where coalesce(购置日期,'') >= coalesce((select 购置日期 from 固定资产表"
-            " order by 购置日期 desc limit 1 offset 9),'') order by 购置日期 desc");
+            " order by 购置日期 desc limit 1 offset 9),'') order by 购置日期 desc, ID");
         break;
     }
     q.close();
@@ -105,6 +105,7 @@ void openAssetSearch(db::Query& q, const QString& connStr, const AssetSearch& se
     }
     QString sql = QString::fromUtf8(kSelect);
     if (!conditions.isEmpty()) sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    sql += QStringLiteral(" order by ID");
     q.close();
     q.setConnectionString(connStr);
     q.setSql(sql);

@@ -20,7 +20,8 @@ inline const QString kAssetTable = QStringLiteral("固定资产表");
 const QStringList& assetAddFields();
 const QStringList& assetViewFields();
 
-// The asset window's lists.
+// The asset window's lists; assets that sort alike in the order they were
+// entered.
 enum class AssetList {
     Newest,     // as the window opens: newest entered first
     All,        // 所有数据
@@ -31,7 +32,7 @@ enum class AssetList {
 void openAssetList(db::Query& q, const QString& connStr, AssetList list);
 
 // The six search boxes, in order; a blank box adds no condition, the others
-// must all be contained in their columns. No order.
+// must all be contained in their columns. In the order they were entered.
 struct AssetSearch {
     QString code, name, model, manufacturer, phone, note;
 };

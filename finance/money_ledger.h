@@ -15,7 +15,8 @@ namespace finance {
 // Columns 短日期 (the movement's business date with the time of day of its
 // stamp, the bare date when it has none), 单号, 帐号名称, 操作资金 (signed:
 // money in is positive), 备注 and 当时余额, the balance after the row,
-// ordered by business date, then the stamp's time of day. The opening row
+// ordered by business date, then the stamp's time of day, movements of one
+// moment by their source, each source's as its rows were made. The opening row
 // comes first, also for an opening amount of 0; movements of amount 0 are
 // left out; rows alike in every column are kept, each one counting.
 QString moneyLedgerSql();

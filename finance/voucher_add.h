@@ -1,5 +1,6 @@
 #pragma once
 #include "finance/voucher_document.h"
+#include "platform/ui/close_requests.h"
 
 namespace finance {
 struct Voucher;
@@ -12,10 +13,13 @@ class ReservedNumber;
 // save fills it (posted at once unless 直接生效 is unticked) and reserves
 // the next; closing releases an unfilled reservation. The lines name the
 // account each amount moves through.
-class TShouzhi_Add : public VoucherDocument {
+class TShouzhi_Add : public VoucherDocument, public ui::UnsavedWork {
     Q_OBJECT
 public:
     explicit TShouzhi_Add(shell::AppContext& context, QWidget* parent = nullptr);
+
+    // A voucher with lines that is not saved.
+    bool holdsUnsavedWork() const override { return MemTableEh1->holdsLines(); }
 
     QToolButton *ToolButton2, *ToolButton6, *ToolButton8, *ToolButton3, *ToolButton5;
     QPushButton *SpeedButton1, *FlatButton1;

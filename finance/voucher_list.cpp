@@ -164,6 +164,7 @@ void TShouZhiManger::FlatButton11Click() {
 }
 
 void TShouZhiManger::FlatButton1Click() {
-    inventory::showDateReport(QStringLiteral("收支明细记录查询"), finance::voucherLineReportHead(), QString(),
+    inventory::showDateReport(QStringLiteral("收支明细记录查询"), finance::voucherLineReportHead(),
+                              finance::voucherLineReportTail(),
                               QStringLiteral("费用名称"), QStringLiteral("短日期"));
 }

@@ -180,4 +180,6 @@ QString voucherLineReportHead() {
                           "from 临时收支明细记录 where ");
 }
 
+QString voucherLineReportTail() { return QStringLiteral(" order by 编号"); }
+
 }  // namespace finance

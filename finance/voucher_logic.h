@@ -82,7 +82,9 @@ struct VoucherSummaryFilter {
 };
 shell::ReportStatement voucherSummaryStatement(const VoucherSummaryFilter& filter);
 
-// The head of the line query of the date-range report, over 短日期.
+// The head of the line query of the date-range report, over 短日期, and its
+// tail: the lines in the order they were written.
 QString voucherLineReportHead();
+QString voucherLineReportTail();
 
 }  // namespace finance

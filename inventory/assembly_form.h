@@ -1,5 +1,6 @@
 #pragma once
 #include "inventory/assembly_page.h"
+#include "platform/ui/close_requests.h"
 #include "platform/ui/mem_table.h"
 #include <QComboBox>
 #include <QDateEdit>
@@ -20,10 +21,13 @@ class ReservedNumber;
 // The picker fills the page's product edits (kinds "拆装单拆开商品" and
 // "拆装单组装成品") and the parts list (kind "新建拆装单"); all three read
 // the warehouse box FlatComboBox2.
-class TCaiZhuangForm : public QWidget {
+class TCaiZhuangForm : public QWidget, public ui::UnsavedWork {
     Q_OBJECT
 public:
     explicit TCaiZhuangForm(shell::AppContext& context, QWidget* parent = nullptr);
+
+    // A document with lines that is not saved.
+    bool holdsUnsavedWork() const override { return MemTableEh1->holdsLines(); }
 
     QLineEdit* RzEdit1;  // number
     QDateEdit* RzDateTimeEdit1;

@@ -34,14 +34,17 @@ QString anniversary(const QString& column) {
     return QStringLiteral("(:year || '-' || substr(%1, 6, 5))").arg(column);
 }
 
-// The rows of `table` whose anniversary of `dateColumn` lies `ahead`.
-ReminderStatement anniversaries(const QString& columns, const QString& table, const QString& dateColumn,
-                                const QString& days, const QString& rows, const QString& ahead, QDate today) {
+// The rows of `table` whose anniversary of `dateColumn` lies `ahead`, the
+// nearest first, those of one day in the order they were made (`key`, the
+// table's counter).
+ReminderStatement anniversaries(const QString& columns, const QString& table, const QString& key,
+                                const QString& dateColumn, const QString& days, const QString& rows,
+                                const QString& ahead, QDate today) {
     const QString day = anniversary(dateColumn);
     ReminderStatement s;
-    s.sql = QStringLiteral("SELECT * FROM (SELECT %1,CAST(julianday(%2) - julianday(:today) AS INTEGER) AS %3 "
-                           "FROM %4 WHERE %5 IS NOT NULL AND %6) t WHERE %7 ORDER BY %3")
-                .arg(columns, day, days, table, dateColumn, rows, ahead);
+    s.sql = QStringLiteral("SELECT %1,%3 FROM (SELECT %1,CAST(julianday(%2) - julianday(:today) AS INTEGER) AS %3,"
+                           "%8 AS 行序 FROM %4 WHERE %5 IS NOT NULL AND %6) t WHERE %7 ORDER BY %3,行序")
+                .arg(columns, day, days, table, dateColumn, rows, ahead, key);
     // The anniversary must be a day of this year: the engine would read
     // 29 February of another year as 1 March.
     s.check = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NOT NULL AND %3 AND "
@@ -65,17 +68,18 @@ ReminderStatement reminderStatement(Reminder reminder, QDate today) {
         return {partners::debtorBalancesSql(), {}, {}};
     case Reminder::StaffBirthdays:
         return anniversaries(QStringLiteral("工号,姓名,部门,职位,出生日期"), QStringLiteral("员工资料表"),
-                             QStringLiteral("出生日期"), QStringLiteral("距离生日"),
+                             QStringLiteral("ID"), QStringLiteral("出生日期"), QStringLiteral("距离生日"),
                              QStringLiteral("出生日期") + bornBefore, QStringLiteral("距离生日 > 0 AND 距离生日 < 6"),
                              today);
     case Reminder::CustomerBirthdays:
         return anniversaries(QStringLiteral("客户编号,客户名称,客户生日"), QStringLiteral("客户表"),
-                             QStringLiteral("客户生日"), QStringLiteral("距离生日"),
+                             QStringLiteral("ID"), QStringLiteral("客户生日"), QStringLiteral("距离生日"),
                              QStringLiteral("客户生日") + bornBefore, QStringLiteral("距离生日 > 0 AND 距离生日 < 6"),
                              today);
     case Reminder::AfterSales:
         return anniversaries(QStringLiteral("客户编号,客户名称,服务日期,服务内容,提前提醒"), QStringLiteral("售后记录表"),
-                             QStringLiteral("服务日期"), QStringLiteral("距离天数"), QStringLiteral("提前提醒 > 0"),
+                             QStringLiteral("编号"), QStringLiteral("服务日期"), QStringLiteral("距离天数"),
+                             QStringLiteral("提前提醒 > 0"),
                              QStringLiteral("距离天数 > 0 AND 距离天数 < 提前提醒"), today);
     }
     return {};

@@ -393,5 +393,5 @@ void TPandianManger::FlatButton10Click() {
     runReport("盘点明细记录查询",
               "select 盘点仓库,单号,盘点范围,盘点日期,盘点范围,盘点人员,盘点概况,损失总量,损失总额,盘盈总量,盘盈总额,"
               "操作员 from 盘点记录表  where ",
-              " ", "盘点仓库");
+              " order by 编号 ", "盘点仓库");
 }

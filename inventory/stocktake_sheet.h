@@ -1,5 +1,6 @@
 #pragma once
 #include "documents/barcode_entry.h"
+#include "platform/ui/close_requests.h"
 #include "platform/ui/mem_table.h"
 #include <QAction>
 #include <QComboBox>
@@ -39,10 +40,13 @@ struct StocktakeHeader;
 // or as a draft, which a later sheet can read back.
 //
 // Showing reserves a number; a save fills it and reserves the next.
-class TPandian_add : public QWidget {
+class TPandian_add : public QWidget, public ui::UnsavedWork {
     Q_OBJECT
 public:
     explicit TPandian_add(shell::AppContext& context, QWidget* parent = nullptr);
+
+    // A document with lines that is not saved.
+    bool holdsUnsavedWork() const override { return MemTableEh1->holdsLines(); }
 
     // Header.
     QLineEdit* RzEdit1;          // number (read-only)

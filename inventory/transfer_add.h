@@ -1,6 +1,7 @@
 #pragma once
 #include "documents/barcode_entry.h"
 #include "documents/terminal_file.h"
+#include "platform/ui/close_requests.h"
 #include "platform/ui/mem_table.h"
 #include <QAction>
 #include <QCheckBox>
@@ -29,10 +30,13 @@ struct PickerCaller;
 // Showing reserves a number; the save fills it. Lines come from the
 // stock-aware picker (kind "调拨单", listing the source's stock), the
 // barcode box and a data collector's file.
-class TDiaobo_ADD : public QWidget {
+class TDiaobo_ADD : public QWidget, public ui::UnsavedWork {
     Q_OBJECT
 public:
     explicit TDiaobo_ADD(shell::AppContext& context, QWidget* parent = nullptr);
+
+    // A document with lines that is not saved.
+    bool holdsUnsavedWork() const override { return MemTableEh1->holdsLines(); }
 
     QLineEdit* RzEdit1;          // number, open to typing
     QDateEdit* RzDateTimeEdit1;

@@ -18,7 +18,9 @@ QString runningAccountSql(const SettlementLedger& l) {
     const QString lineCode = customer ? QStringLiteral("客户编号") : QStringLiteral("商号");
     const QString kind = customer ? QStringLiteral("销售") : QStringLiteral("进货");
     // The payments' numbers are read as text beside the other rows' empty
-    // text: the server joins the rows of a union only as one type.
+    // text: the server joins the rows of a union only as one type. Rows of
+    // one moment come as the file lists them: the opening row, the
+    // documents by number, the payments in the order they were made.
     return QStringLiteral(
                "select * from ("
                "select 时间,'' as 编号,'' as 单号,format(时间,'YYYY-MM-DD') as 日期,期初余额 as 付款金额,"
@@ -31,7 +33,8 @@ QString runningAccountSql(const SettlementLedger& l) {
                "group by d.单号,短日期,付款说明,d.%4,d.%5,录入员,付款方式,h.优惠金额 "
                "UNION all select 时间,cast(编号 as text),单号,付款日期 as 日期,付款金额,'付款' as 类型,备注,单位名称 as %1,"
                "单位编号 as %2,操作员,付款方式 from %8 where 单位编号=:code and 付款日期>=:from and 付款日期<=:to"
-               ") t order by 时间")
+               ") t order by 时间,case 类型 when '期初' then 0 when '付款' then 2 else 1 end,单号,"
+               "cast(nullif(编号,'') as integer)")
         .arg(name, code, kind, lineName, lineCode, l.lineTable, l.headerTable, l.ledgerTable);
 }
 

@@ -106,7 +106,7 @@ BoundSql memberSearch(const QString& keyword) {
     for (const char* column : {"客户编号", "客户名称", "联系人", "联系方式", "客户备注", "其它资料"})
         any << shell::containsCondition(QString::fromUtf8(column), QStringLiteral("k"));
     return {QStringLiteral("SELECT * FROM 客户表 where 客户类型<>'供应商' and (") + any.join(QStringLiteral(" or ")) +
-                QStringLiteral(") order by 客户编号"),
+                QStringLiteral(") order by 客户编号, ID"),
             {{QStringLiteral("k"), shell::likeLiteral(keyword.trimmed())}}};
 }
 

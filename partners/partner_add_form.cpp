@@ -145,6 +145,9 @@ void TKehu_ADD::FlatButton6Click() {
     }
     FlatButton4Click();
     FormShow();
+    // The code stays as saved until the next is proposed: nothing typed is
+    // left unsaved.
+    ui::forgetTyping(this);
 }
 
 // The open sales document takes the new partner as its customer, with no

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/close_requests.h"
 #include <QWidget>
 
 class QComboBox;
@@ -17,10 +18,13 @@ struct AppContext;
 // supplier to 客户表. While the new sales document is showing, a saved
 // partner becomes that document's customer and the dialog closes;
 // otherwise it empties itself for the next partner.
-class TKehu_ADD : public QWidget {
+class TKehu_ADD : public QWidget, public ui::UnsavedWork {
     Q_OBJECT
 public:
     explicit TKehu_ADD(shell::AppContext& context, QWidget* parent = nullptr);
+
+    // A partner typed in and not saved.
+    bool holdsUnsavedWork() const override { return ui::typedIntoBoxes(this); }
 
     QTabWidget* PageControl1;
     QLineEdit* FlatEdit3;         // 单位编号

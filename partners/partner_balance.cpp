@@ -79,18 +79,23 @@ Figure customerPointsByName(const QString& connStr, const QString& name) {
 
 QString pointsLedgerSql() {
     // A ledger row's number as text, as the blank number of the other rows is:
-    // one column holds one kind of value on every engine.
+    // one column holds one kind of value on every engine. The sales groups
+    // come first in the order of their keys, then the manual changes and the
+    // opening points, each in the order they were made (来源, 行序).
     return QStringLiteral(
+        "select 编号,操作日期,客户名称,客户编号,操作积分,单号,操作员,备注 from ("
         "select '' as 编号,短日期 as 操作日期,销售记录明细表.客户名 as 客户名称,销售记录明细表.客户编号 as 客户编号,"
-        "sum(实价*数量)-优惠金额 as 操作积分,销售记录明细表.单号 as 单号,录入员 as 操作员,销售记录明细表.备注 as 备注 "
+        "sum(实价*数量)-优惠金额 as 操作积分,销售记录明细表.单号 as 单号,录入员 as 操作员,销售记录明细表.备注 as 备注,"
+        "1 as 来源,0 as 行序 "
         "from 销售记录明细表 LEFT JOIN 销售记录表 ON 销售记录表.单号=销售记录明细表.单号 "
         "where 销售记录明细表.有效=-1 and 销售记录明细表.特价=0 and 销售记录明细表.客户编号=:code "
         "group by 短日期,销售记录明细表.客户名,销售记录明细表.客户编号,销售记录明细表.单号,录入员,"
         "销售记录明细表.备注,优惠金额 "
-        "UNION all select cast(编号 as text),操作日期,客户名称,客户编号,操作积分,'' as 单号,操作员,备注 from 积分明细账 "
-        "where 客户编号=:code "
+        "UNION all select cast(编号 as text),操作日期,客户名称,客户编号,操作积分,'' as 单号,操作员,备注,"
+        "2 as 来源,编号 as 行序 from 积分明细账 where 客户编号=:code "
         "UNION all select '' as 编号,'' as 操作日期,客户名称,客户编号,期初积分 as 操作积分,'' as 单号,"
-        "录入员 as 操作员,'期初' as 备注 from 客户表 where 客户类型<>'供应商' and 客户编号=:code");
+        "录入员 as 操作员,'期初' as 备注,3 as 来源,ID as 行序 from 客户表 where 客户类型<>'供应商' and 客户编号=:code"
+        ") t order by 来源,行序,操作日期,客户名称,客户编号,单号,操作员,备注");
 }
 
 Figure customerPointsPerDocument(const QString& connStr, const QString& code) {
@@ -212,7 +217,7 @@ QString allCustomerPointsSql() {
 QString unpaidDocumentRankingSql() {
     return QStringLiteral(
         "SELECT 客户名称, 客户编号, COUNT(编号) AS 单数 FROM 销售记录表 WHERE (已清款 = 0) "
-        "GROUP BY 客户名称, 客户编号 ORDER by COUNT(编号) desc ");
+        "GROUP BY 客户名称, 客户编号 ORDER by COUNT(编号) desc, 客户名称, 客户编号");
 }
 
 QString balanceText(const Figure& balance) {

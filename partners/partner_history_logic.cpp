@@ -21,7 +21,7 @@ BoundSql withPeriod(const QString& sql, const QString& code, QDate from, QDate t
 
 BoundSql favouriteProductsStatement(const QString& code) {
     return {QStringLiteral("select 商品编号,品名,规格,sum(数量) as 数量 from 销售记录明细表 where 客户编号=:code "
-                           "group by 商品编号,品名,规格 order by sum(数量) desc limit 10"),
+                           "group by 商品编号,品名,规格 order by sum(数量) desc,商品编号,品名,规格 limit 10"),
             {{QStringLiteral("code"), code}}};
 }
 

@@ -219,8 +219,8 @@ void SettlementForm::searchPartner() {
     search_.setConnectionString(context_.ConnStr);
     if (keyword.isEmpty()) {
         search_.setSql(texts_.supplierSearch
-                           ? QStringLiteral("SELECT * FROM 客户表 where 客户类型='供应商' order by 客户编号")
-                           : QStringLiteral("SELECT * FROM 客户表 where 客户类型<>'供应商' order by 客户编号"));
+                           ? QStringLiteral("SELECT * FROM 客户表 where 客户类型='供应商' order by 客户编号, ID")
+                           : QStringLiteral("SELECT * FROM 客户表 where 客户类型<>'供应商' order by 客户编号, ID"));
     } else {
         static const char* const supplierColumns[] = {"客户名称", "客户编号", "联系人", "助记码",
                                                       "联系方式", "客户地址", "客户备注"};
@@ -230,7 +230,7 @@ void SettlementForm::searchPartner() {
         for (const char* column : texts_.supplierSearch ? supplierColumns : customerColumns)
             conditions << shell::containsCondition(QString::fromUtf8(column), QStringLiteral("k"));
         search_.setSql(QStringLiteral("SELECT * FROM 客户表 where (") + conditions.join(QStringLiteral(" or ")) +
-                       QStringLiteral(") order by 客户编号"));
+                       QStringLiteral(") order by 客户编号, ID"));
         search_.bind(QStringLiteral("k"), shell::likeLiteral(keyword));
     }
     try {

@@ -222,6 +222,8 @@ void TAdd_product_Form::FlatButton6Click() {
     reloadSharedLists(saved.added);
     if (!Picture.apply(code)) os::debugLog(QStringLiteral("picture of product %1 not stored").arg(code));
     CodeTyped = false;
+    // What the boxes still hold is saved, or the next product's proposal.
+    ui::forgetTyping(this);
     context_.AddLog(QStringLiteral("新建商品,商品编号") + code);
     // Its opening stock and its limits count in the main window's low stock.
     context_.figuresChanged();

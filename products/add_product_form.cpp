@@ -61,6 +61,7 @@ TAdd_product_Form::TAdd_product_Form(shell::AppContext& context, QWidget* parent
     connect(RzNumericEdit1, &QLineEdit::textChanged, this, &TAdd_product_Form::followCost);
     connect(MemTableEh1, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
         if (settling_) return;
+        skuTyped_ = true;
         costTypedInto(item);
         settleSkuRow(item->row());
     });
@@ -153,6 +154,7 @@ void TAdd_product_Form::prepare() {
     DBGridEh2->setColumnHidden(Chima, true);
     DBGridEh2->setColumnHidden(Pici, context_.HideBatch);
     MemTableEh1->removeRows(0, MemTableEh1->rowCount());
+    skuTyped_ = false;
     FlatButton14Click();
 
     if (!firstShown_) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/close_requests.h"
 #include "products/add_product_logic.h"
 #include "products/product_rules.h"
 #include "products/sku_grid.h"
@@ -23,10 +24,13 @@ class QMenu;
 
 // "新建一种商品": one new product with its SKU rows and opening stock, its
 // picture, and any category, product name or dropdown value it brings.
-class TAdd_product_Form : public QWidget {
+class TAdd_product_Form : public QWidget, public ui::UnsavedWork {
     Q_OBJECT
 public:
     explicit TAdd_product_Form(shell::AppContext& context, QWidget* parent = nullptr);
+
+    // A product typed in (its boxes or its SKU rows) and not saved.
+    bool holdsUnsavedWork() const override { return skuTyped_ || ui::typedIntoBoxes(this); }
 
     QTabWidget* RzPageControl1;  // 基础资料, 附加资料, 商品图片
     QLineEdit* FlatEdit3;        // 商品编号
@@ -131,6 +135,7 @@ private:
     void handOverToPurchase(const products::NewProduct& product);
     bool firstShown_ = false;
     bool settling_ = false;
+    bool skuTyped_ = false;        // a SKU cell typed since the rows were made anew
     bool showing_ = false;         // the window is being shown: it is not up yet
     QStringList pendingNotices_;   // what the showing has to say once the window is active
     shell::AppContext& context_;

@@ -213,7 +213,7 @@ void TAdd_product3::FormShow() {
     WarehouseList = context_.lookups.warehouses;
     try {
         PinmingList =
-            db::Query::firstColumn(context_.ConnStr, QStringLiteral("select 品名 from 品名表 order by 类别名 "));
+            db::Query::firstColumn(context_.ConnStr, QStringLiteral("select 品名 from 品名表 order by 类别名, ID"));
         const std::pair<const char*, QStringList*> lists[] = {{"规格", &GuigeList}, {"单位", &DanweiList},
                                                               {"品牌", &PinpaiList}, {"颜色", &YanseList},
                                                               {"尺码", &ChimaList}, {"备注", &BeizhuList}};

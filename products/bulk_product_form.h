@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/close_requests.h"
 #include "products/bulk_product_logic.h"
 #include <QCheckBox>
 #include <QLabel>
@@ -18,10 +19,13 @@ class QMenu;
 // "批量新建商品": many products at once from rows typed, generated or pasted
 // from a spreadsheet. Each row is one SKU: a new code creates its product,
 // a known one gets one more SKU. The rows stay while the window is hidden.
-class TAdd_product3 : public QWidget {
+class TAdd_product3 : public QWidget, public ui::UnsavedWork {
     Q_OBJECT
 public:
     explicit TAdd_product3(shell::AppContext& context, QWidget* parent = nullptr);
+
+    // Products pasted or typed in and not saved.
+    bool holdsUnsavedWork() const override { return MemTableEh1.holdsLines(); }
 
     products::bulk::RowTable MemTableEh1;
     QTableView* DBGrideh1;

@@ -72,10 +72,10 @@ std::vector<CategoryBranch> readCategoryBranches(const QString& connStr) {
     std::vector<CategoryBranch> tree;
     for (const CategoryEntry& top :
          entries(connStr, QStringLiteral("select 类别名, 类别码 from 类别表 where 级别<>1 "
-                                         "order by 类别名 collate PINYIN")))
+                                         "order by 类别名 collate PINYIN, ID")))
         tree.push_back({top, entries(connStr,
                                      QStringLiteral("select 类别名, 类别码 from 类别表 where 级别=1 "
-                                                    "and 母类别名=:p order by 类别名 collate PINYIN"),
+                                                    "and 母类别名=:p order by 类别名 collate PINYIN, ID"),
                                      {{QStringLiteral("p"), top.name}})});
     if (tree.empty())
         exec(connStr, QStringLiteral("update 类别表 set 级别=0 where 级别=1"), {});
@@ -171,7 +171,7 @@ std::optional<QString> renameCategory(const QString& connStr, const QString& old
 
 std::vector<PinmingRow> readPinmingRows(const QString& connStr) {
     db::Query q(connStr);
-    q.setSql(QStringLiteral("select ID, 品名, 类别名 from 品名表 order by 品名 collate PINYIN"));
+    q.setSql(QStringLiteral("select ID, 品名, 类别名 from 品名表 order by 品名 collate PINYIN, ID"));
     q.open();
     std::vector<PinmingRow> rows;
     for (; !q.eof(); q.next())

@@ -86,7 +86,7 @@ ListStatement searchStatement(const ProductFilter& filter) {
     }
     QString sql = QStringLiteral("select * from 商品表");
     if (!conditions.isEmpty()) sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
-    return statement(sql, params);
+    return statement(sql + QStringLiteral(" order by ID"), params);
 }
 
 QVariantMap productRowById(const QString& connStr, const QVariant& id) {

@@ -176,7 +176,7 @@ void TJiaGe_Edit::FlatComboBox8Click() {
         const QString name = FlatEdit1->currentText();
         FlatEdit1->clear();
         FlatEdit1->addItems(db::Query::firstColumn(
-            context_.ConnStr, QStringLiteral("select 品名 from 品名表 where 类别名=:c order by 品名"),
+            context_.ConnStr, QStringLiteral("select 品名 from 品名表 where 类别名=:c order by 品名, ID"),
             {{QStringLiteral("c"), FlatComboBox8->currentText()}}));
         FlatEdit1->setEditText(name);
     } catch (const db::DbError& e) {

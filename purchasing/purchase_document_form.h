@@ -2,6 +2,7 @@
 #include "documents/barcode_entry.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/close_requests.h"
 #include "platform/ui/mem_table.h"
 #include "products/purchase_lines_entry.h"
 #include <QAction>
@@ -67,10 +68,13 @@ struct HandedPurchase {
 };
 }  // namespace purchasing
 
-class TJinHuoDan : public QWidget {
+class TJinHuoDan : public QWidget, public ui::UnsavedWork {
     Q_OBJECT
 public:
     explicit TJinHuoDan(shell::AppContext& context, QWidget* parent = nullptr);
+
+    // A document with lines that is not saved.
+    bool holdsUnsavedWork() const override { return MemTableEh1->holdsLines(); }
 
     // Header.
     QLineEdit* RzEdit1;            // number

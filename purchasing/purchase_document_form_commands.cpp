@@ -273,7 +273,7 @@ void TJinHuoDan::N12Click() {
     const QString code = MemTableEh1->text(QStringLiteral("商品编号"));
     documents::showQueryResult(QStringLiteral(" 进货单进货历史查询：") + code,
                            QStringLiteral("select 单号,短日期,商名,商品编号,品名,规格,颜色,尺码,批次,条码,单位,数量,"
-                                          "实价 as 进价 from 采购明细记录表 where 有效=-1 and 商品编号=:code"),
+                                          "实价 as 进价 from 采购明细记录表 where 有效=-1 and 商品编号=:code order by 编号"),
                            {{QStringLiteral("code"), code}});
 }
 

@@ -81,10 +81,11 @@ QVariantMap handedLineFields(const products::PurchaseLine& line) {
 
 SkuChoices skuChoices(const QString& connStr, const QString& productCode, const QString& colour) {
     SkuChoices choices;
-    choices.colours = db::Query::firstColumn(connStr, QStringLiteral("select 颜色 from 颜色尺码表 where 商品编号=:code"),
-                                             {{QStringLiteral("code"), productCode}});
+    choices.colours = db::Query::firstColumn(
+        connStr, QStringLiteral("select 颜色 from 颜色尺码表 where 商品编号=:code order by 编号"),
+        {{QStringLiteral("code"), productCode}});
     for (const QString& size : db::Query::firstColumn(
-             connStr, QStringLiteral("select 尺码 from 颜色尺码表 where 商品编号=:code and 颜色=:colour"),
+             connStr, QStringLiteral("select 尺码 from 颜色尺码表 where 商品编号=:code and 颜色=:colour order by 编号"),
              {{QStringLiteral("code"), productCode}, {QStringLiteral("colour"), colour}}))
         if (!size.trimmed().isEmpty()) choices.sizes << size;
     return choices;

@@ -124,7 +124,7 @@ void TJinHuoManger::showPayments(bool period) {
     window->setSqlText(QStringLiteral("select 单号,付款日期,付款金额,备注,单位名称 as 供货单位,单位编号,操作员,付款方式 "
                                       "from 供应商余额明细账 ") +
                        (period ? QStringLiteral("where 付款日期>=:d1 and 付款日期<=:d2 ") : QString()) +
-                       QStringLiteral("order by 付款日期,单号"));
+                       QStringLiteral("order by 付款日期,单号,编号"));
     if (period)
         window->SQLParams = {{QStringLiteral("d1"), RzDateTimeEdit1->date()},
                              {QStringLiteral("d2"), db::midnightUpperBound(RzDateTimeEdit2->date())}};

@@ -67,7 +67,7 @@ void openSkus(db::Query& q, const QString& connStr, const QString& code) {
 }
 
 QString productOfBarcode(const QString& connStr, const QString& barcode) {
-    return db::Query::scalar(connStr, QStringLiteral("select 商品编号 from 颜色尺码表 where 条码=:code limit 1"),
+    return db::Query::scalar(connStr, QStringLiteral("select 商品编号 from 颜色尺码表 where 条码=:code order by 编号 limit 1"),
                              {{QStringLiteral("code"), barcode}})
         .asString();
 }
@@ -78,7 +78,7 @@ QHash<QString, BarcodeProduct> productsOfBarcodes(const QString& connStr, const 
     db::Query q(connStr);
     // The code of the first SKU carrying each barcode, as one barcode at a
     // time finds it.
-    q.setSql(QStringLiteral("select j.value,(select 商品编号 from 颜色尺码表 where 条码=j.value limit 1) "
+    q.setSql(QStringLiteral("select j.value,(select 商品编号 from 颜色尺码表 where 条码=j.value order by 编号 limit 1) "
                             "from json_each(:barcodes) j"));
     q.bind(QStringLiteral("barcodes"), jsonTextList(barcodes));
     q.open();

@@ -136,7 +136,7 @@ QVariant TSalesDayReport::frxReport1GetValue(const QString& name) const {
     try {
         if (name == u"上班时间")
             return firstValue(context_.ConnStr,
-                              {QStringLiteral("select 上班时间 from 上班表 where 操作员=:op and 下班时间 is null"),
+                              {QStringLiteral("select 上班时间 from 上班表 where 操作员=:op and 下班时间 is null order by 编号"),
                                {{QStringLiteral("op"), context_.CurUserName}}});
         if (name == u"销售总额") return firstValue(context_.ConnStr, sales::dailySalesTotal(filter()));
         if (name == u"已收总额") return firstValue(context_.ConnStr, sales::dailyReceivedTotal(filter()));

@@ -3,6 +3,7 @@
 #include "documents/sales_lines_entry.h"
 #include "platform/db/query.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/close_requests.h"
 #include "platform/ui/mem_table.h"
 #include "products/picker_caller.h"
 #include "sales/sales_hand_over.h"
@@ -42,10 +43,13 @@ struct SalesPrintHeader;
 // save fills it. A new partner becomes its customer through takeNewCustomer;
 // other windows hand lines over by appending to MemTableEh1, whose rules run
 // for every line however it comes in.
-class TSales_Dan : public QWidget {
+class TSales_Dan : public QWidget, public ui::UnsavedWork {
     Q_OBJECT
 public:
     explicit TSales_Dan(shell::AppContext& context, QWidget* parent = nullptr);
+
+    // A document with lines that is not saved.
+    bool holdsUnsavedWork() const override { return MemTableEh1->holdsLines(); }
     ~TSales_Dan() override;
 
     // Header.

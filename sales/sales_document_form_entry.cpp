@@ -198,7 +198,7 @@ void TSales_Dan::N7Click() {
     const QString code = MemTableEh1->text(QStringLiteral("商品编号"));
     showPriceHistory(code,
                      QStringLiteral("select 短日期 as 日期,客户名,发货仓库,商品编号,品名,规格,单位,品牌,数量,实价 as 售价,"
-                                    "备注 from 销售记录明细表 where 有效=-1 and 商品编号=:code"),
+                                    "备注 from 销售记录明细表 where 有效=-1 and 商品编号=:code order by 编号"),
                      {{QStringLiteral("code"), code}});
 }
 
@@ -207,7 +207,7 @@ void TSales_Dan::N8Click() {
     const QString code = MemTableEh1->text(QStringLiteral("商品编号"));
     showPriceHistory(code,
                      QStringLiteral("select 短日期 as 日期,客户名,商品编号,品名,规格,单位,品牌,数量,实价 as 售价,备注 "
-                                    "from 销售记录明细表 where 有效=-1 and 商品编号=:code and 客户名=:customer"),
+                                    "from 销售记录明细表 where 有效=-1 and 商品编号=:code and 客户名=:customer order by 编号"),
                      {{QStringLiteral("code"), code}, {QStringLiteral("customer"), RzButtonEdit1->text()}});
 }
 

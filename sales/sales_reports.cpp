@@ -63,12 +63,13 @@ const std::array<Summary, 17> kSummaries{{
      u"select 品名,单位,sum(数量) as 销量,sum(数量*实价) as 实价小计" LINES u" group by 品名,单位 "},
     {u"按付款方式汇总", u" 付款方式-", u"付款方式", u"付款日期",
      u"select 付款方式,sum(付款金额) as 付款金额 FROM 客户余额明细账 where 1=1 {where} group by 付款方式 "},
+    // Single payments by day, those of a day in the order they were made.
     {u"按付款方式查询", u" 付款方式-", u"付款方式", u"付款日期",
      u"select 单号,仓库,单位名称,单位编号,付款日期,付款金额,付款方式,操作员 FROM 客户余额明细账 where 1=1 "
-     u"{where}"},
+     u"{where} order by 付款日期,编号"},
     {u"按付款方式以操作员筛选", u" 操作员-", u"操作员", u"付款日期",
      u"select 单号,仓库,单位名称,单位编号,付款日期,付款金额,付款方式,操作员 FROM 客户余额明细账 where 1=1 "
-     u"{where}"},
+     u"{where} order by 付款日期,编号"},
     {u"按仓库汇总", u" 仓库-", u"发货仓库", u"短日期",
      u"select 发货仓库,sum(数量) as 数量,sum(数量*实价) as 金额小计" LINES u" group by 发货仓库 "},
     // The difference of the two subtotals is the discount granted on the lines.
@@ -245,7 +246,8 @@ shell::ReportStatement dailyReportLines(const DailyReportFilter& f) {
                        "本次总额 from 销售记录表, 销售记录明细表 where 销售记录表.单号=销售记录明细表.单号 and "
                        "销售记录表.有效=-1 ") +
             entered + QStringLiteral("{where} order by 销售记录表.") +
-            (f.byDate ? QStringLiteral("日期") : QStringLiteral("单号")),
+            (f.byDate ? QStringLiteral("日期") : QStringLiteral("单号")) +
+            QStringLiteral(",销售记录表.编号,销售记录明细表.编号"),
         QStringLiteral("销售记录表.日期"), f.from, f.to, conditions);
     if (f.operatorName) s.params.insert(QStringLiteral("enteredBy"), *f.operatorName);
     return s;

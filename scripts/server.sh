@@ -34,7 +34,7 @@
 #
 # --listen restarts the server (it takes its addresses only at its start),
 # which would cut every connected program: the script refuses while any is
-# connected.
+# connected, before it changes anything.
 #
 # Running it again changes nothing that exists: no new password, no layout
 # loaded over data, and a network let in once stays let in (to close it,
@@ -71,6 +71,13 @@ while [ $# -gt 0 ]; do
 done
 
 fail() { echo "错误：$*" >&2; exit 1; }
+
+# The files the script makes for itself go with it, however it ends (Ctrl+C
+# in the middle of the build too).
+temporary=()
+trap 'rm -f -- "${temporary[@]}"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # Names go into SQL and pg_hba.conf as they are: plain lower-case names only,
 # none of pg_hba.conf's keywords.
@@ -146,6 +153,35 @@ query() {
   runuser -u postgres -- env PGCLUSTER="$cluster" psql -X -q -At -v ON_ERROR_STOP=1 -d "$db" \
     -v role="$role" -v database="$database" "$@"
 }
+
+# pg_hba.conf: the networks let in by earlier runs, and the given one. The
+# script's lines for the role come before every other line, which are read
+# in order (scripts/server_hba.awk).
+hba="$(query postgres <<<"SHOW hba_file;")"
+begin="# scripts/server.sh: $database/$role (begin)"
+end="# scripts/server.sh: $database/$role (end)"
+networks=()
+while read -r address; do
+  networks+=("$address")
+done < <(awk -v b="$begin" -v e="$end" -v d="$database" -v r="$role" '
+  $0 == b { inside = 1; next } $0 == e { inside = 0 }
+  inside && ($1 == "host" || $1 == "hostssl") && $2 == d && $3 == r && $4 != "127.0.0.1/32" && $4 != "::1/128" && $5 != "reject" { print $4 }' "$hba")
+if [ -n "$network" ] && ! printf '%s\n' "${networks[@]}" | grep -qxF -- "$network"; then networks+=("$network"); fi
+
+# Listening on the network takes a restart of the server (it reads its
+# addresses only at its start), which would cut every program connected to
+# it, a till in the middle of a sale too: while any is, the script refuses,
+# before it changes anything, and again just before the restart (a program
+# may have connected during the build).
+restart_needed=false
+if [ ${#networks[@]} -gt 0 ] && [ "$(query postgres <<<"SHOW listen_addresses;")" != "*" ]; then restart_needed=true; fi
+refuse_while_connected() {
+  local connected
+  connected="$(query postgres <<<"SELECT count(*) FROM pg_stat_activity WHERE backend_type = 'client backend' AND pid <> pg_backend_pid();")"
+  [ "$connected" = 0 ] ||
+    fail "有 $connected 个程序连接着数据库服务器：开始在网络上接受连接要重启它，会断开这些程序。请先关闭各电脑上的程序，再运行一次。"
+}
+if $restart_needed; then refuse_while_connected; fi
 
 # Encryption (TLS): a cluster that has none gets a certificate of its own,
 # made here into its data folder (readable by the server only, valid ten
@@ -238,44 +274,43 @@ if [ "$(query "$database" <<<"SELECT count(*) FROM pg_tables WHERE schemaname = 
   build="${BUILD_DIR:-$root/build-release}"
   echo "构建：Ostrand（输出服务器上的数据库结构；第一次构建可能要几十分钟）"
   "$root/scripts/setup.sh"
-  # The build's own lines go to a log, shown when it fails; meanwhile its
-  # progress is said every few percent.
+  # The build's own lines go to a log, shown when it fails; meanwhile it is
+  # said as soon as it runs, with its count of steps (a cold build's first
+  # few percent take minutes), then its progress every few percent.
+  # Read by the shell a line at a time: Debian's awk reads a pipe in
+  # blocks, and would say each step only once a block of lines had come.
+  say_progress() {
+    local line step total percent shown=0 begun=false
+    while IFS= read -r line; do
+      if ! [[ "$line" =~ ^\[([0-9]+)/([0-9]+)\] ]] || ((BASH_REMATCH[2] == 0)); then continue; fi
+      step=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
+      if ! $begun; then echo "构建：已开始，共 $total 步"; begun=true; fi
+      percent=$((step * 100 / total))
+      if ((percent >= shown + 5 || step == total)); then echo "构建：$percent%（$step/$total）"; shown=$percent; fi
+    done
+  }
   build_log="$(mktemp)"
+  temporary+=("$build_log")
   if ! runuser -u "$owner" -- env BUILD_TYPE="${BUILD_TYPE:-Release}" BUILD_DIR="$build" \
-    "$root/scripts/build.sh" --target Ostrand 2>&1 | tee "$build_log" |
-    awk -F'[][/]' '/^\[[0-9]+\/[0-9]+\]/ && $3 > 0 {
-      done = int($2 * 100 / $3)
-      if (done >= shown + 5 || $2 == $3) { printf "构建：%d%%（%d/%d）\n", done, $2, $3; fflush(); shown = done }
-    }'; then
+    "$root/scripts/build.sh" --target Ostrand 2>&1 | tee "$build_log" | say_progress; then
     tail -n 40 "$build_log" >&2
-    rm -f "$build_log"
     fail "Ostrand 没有构建成功（上面是构建的最后几行）。"
   fi
-  rm -f "$build_log"
   layout="$(mktemp)"
-  { echo "SET client_min_messages = warning;"; echo "SET ROLE \"$role\";"; "$build/bin/Ostrand" --server-schema; } >"$layout" || { rm -f "$layout"; fail "Ostrand 没有给出数据库结构。"; }
+  temporary+=("$layout")
+  { echo "SET client_min_messages = warning;"; echo "SET ROLE \"$role\";"; "$build/bin/Ostrand" --server-schema; } >"$layout" || fail "Ostrand 没有给出数据库结构。"
   query "$database" <<<"CREATE EXTENSION IF NOT EXISTS citext;"
   query "$database" --single-transaction <"$layout" >/dev/null
-  rm -f "$layout"
   echo "新建：数据库 $database 的表、函数和触发器"
 else
   echo "已有：数据库 $database 的表（不重新载入）"
 fi
 
+if $restart_needed; then refuse_while_connected; fi
+
 # pg_hba.conf: the role reaches its own database, from this computer and the
 # networks let in, with its password and over the network only encrypted
-# (hostssl), and no other database; the lines come before every other line,
-# which are read in order (scripts/server_hba.awk).
-hba="$(query postgres <<<"SHOW hba_file;")"
-begin="# scripts/server.sh: $database/$role (begin)"
-end="# scripts/server.sh: $database/$role (end)"
-networks=()
-while read -r address; do
-  networks+=("$address")
-done < <(awk -v b="$begin" -v e="$end" -v d="$database" -v r="$role" '
-  $0 == b { inside = 1; next } $0 == e { inside = 0 }
-  inside && ($1 == "host" || $1 == "hostssl") && $2 == d && $3 == r && $4 != "127.0.0.1/32" && $4 != "::1/128" && $5 != "reject" { print $4 }' "$hba")
-if [ -n "$network" ] && ! printf '%s\n' "${networks[@]}" | grep -qxF -- "$network"; then networks+=("$network"); fi
+# (hostssl), and no other database.
 allow="local   $database   $role                      scram-sha-256
 hostssl $database   $role   127.0.0.1/32       scram-sha-256
 hostssl $database   $role   ::1/128            scram-sha-256"
@@ -283,36 +318,28 @@ for address in "${networks[@]}"; do
   allow+=$'\n'"hostssl $database   $role   $(printf '%-18s' "$address") scram-sha-256"
 done
 new="$(mktemp)"
+temporary+=("$new")
 awk -v key="$database/$role" -v allow="$allow" -f "$root/scripts/server_hba.awk" "$hba" >"$new"
 if ! cmp -s "$new" "$hba"; then
   before="$(mktemp)"
+  temporary+=("$before")
   cat "$hba" >"$before"
   cat "$new" >"$hba"  # the file keeps its owner and mode
-  rm -f "$new"
   # The server keeps its old rules when the file has a line it cannot read.
   if [ "$(query postgres <<<"SELECT count(*) FROM pg_hba_file_rules WHERE error IS NOT NULL;")" != 0 ]; then
     cat "$before" >"$hba"
-    rm -f "$before"
     fail "$hba 的新设置有误，已恢复原样：请检查 --listen 的网络。"
   fi
-  rm -f "$before"
   pg_ctlcluster "$version" "$name" reload
   echo "更改：$hba（角色 $role 可以连接数据库 $database，不能连接别的数据库）"
 else
-  rm -f "$new"
   echo "已有：$hba 中角色 $role 的设置"
 fi
 
 # Listening on the network, for as long as a network is let in: on every
 # address of this computer; pg_hba.conf alone decides who gets in.
 listening="数据库服务器在本机的所有网络地址上接受连接（端口 $port）；能否登录只由 $hba 决定：只有 ${networks[*]} 的电脑可以用角色 $role 的密码登录数据库 $database"
-if [ ${#networks[@]} -gt 0 ] && [ "$(query postgres <<<"SHOW listen_addresses;")" != "*" ]; then
-  # The server reads its addresses only at its start: the restart would cut
-  # every program connected to it, a till in the middle of a sale too, so
-  # it waits until none is.
-  connected="$(query postgres <<<"SELECT count(*) FROM pg_stat_activity WHERE backend_type = 'client backend' AND pid <> pg_backend_pid();")"
-  [ "$connected" = 0 ] ||
-    fail "有 $connected 个程序连接着数据库服务器：开始在网络上接受连接要重启它，会断开这些程序。请先关闭各电脑上的程序，再运行一次。"
+if $restart_needed; then
   query postgres <<<"ALTER SYSTEM SET listen_addresses = '*';"
   echo "重启：数据库集群 $cluster（开始在网络上接受连接）"
   pg_ctlcluster "$version" "$name" restart

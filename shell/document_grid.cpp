@@ -67,8 +67,8 @@ bool productColumnsEditable() {
 
 ProductColumnChoices productColumnChoices(const QString& connStr) {
     return {dropdownValues(connStr, QStringLiteral("单位")),
-            db::Query::firstColumn(connStr, QStringLiteral("select 品名 from 品名表")),
-            db::Query::firstColumn(connStr, QStringLiteral("select 类别名 from 类别表"))};
+            db::Query::firstColumn(connStr, QStringLiteral("select 品名 from 品名表 order by ID")),
+            db::Query::firstColumn(connStr, QStringLiteral("select 类别名 from 类别表 order by ID"))};
 }
 
 QStringList skuColours(const QString& connStr, const QString& code) {

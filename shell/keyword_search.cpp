@@ -38,7 +38,7 @@ void likesearch(db::Query& q, const QString& table, const QString& keyword, cons
         if (!column.trimmed().isEmpty())
             lines << QStringLiteral("or ") + containsCondition(column.trimmed(), param);
     q.close();
-    q.setSql(lines.join(u'\n'));
+    q.setSql(lines.join(u'\n') + QStringLiteral(" order by rowid"));
     q.bind(param, likeLiteral(keyword.trimmed()));
     q.open();
 }

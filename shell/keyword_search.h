@@ -11,7 +11,8 @@ namespace shell {
 
 // Opens `q` on "select * from `table`" where the first column, or any of the
 // other columns that are not blank, contains the trimmed keyword taken
-// literally. No ordering: the rows come in table order.
+// literally, in table order (the order the rows were written), on a server
+// too.
 void likesearch(db::Query& q, const QString& table, const QString& keyword, const QString& c1,
                 const QString& c2 = {}, const QString& c3 = {}, const QString& c4 = {},
                 const QString& c5 = {}, const QString& c6 = {});

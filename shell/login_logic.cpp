@@ -54,7 +54,7 @@ bool stillOnline(const QString& onlineStamp, const QDateTime& now) {
 
 QStringList loginOperatorNames(const QString& connStr) {
     return db::Query::firstColumn(
-        connStr, QStringLiteral("select 姓名 from 员工资料表 where 可登录=-1 order by 上线时间 desc"));
+        connStr, QStringLiteral("select 姓名 from 员工资料表 where 可登录=-1 order by 上线时间 desc, ID"));
 }
 
 OperatorState operatorStateOf(const OperatorRow& row) {

@@ -33,7 +33,8 @@ bool nameHasForbiddenText(const QString& name);
 // An empty stamp never blocks.
 bool stillOnline(const QString& onlineStamp, const QDateTime& now);
 
-// The operators that may log in, most recently online first.
+// The operators that may log in, most recently online first; those online
+// at the same moment, or never, in the order they were made.
 QStringList loginOperatorNames(const QString& connStr);
 
 // One operator row of 员工资料表 that may log in, found by name (the name

@@ -14,37 +14,38 @@ QString count(const QString& connStr, const QString& sql, const QVariantHash& pa
 }  // namespace
 
 QStringList dropdownValues(const QString& connStr, const QString& list) {
-    return db::Query::firstColumn(connStr, QStringLiteral("select 下拉值 from 属性设置表 where 类别=:list"),
+    return db::Query::firstColumn(connStr, QStringLiteral("select 下拉值 from 属性设置表 where 类别=:list order by rowid"),
                   {{QStringLiteral("list"), list}});
 }
 
 QStringList warehouseNames(const QString& connStr) {
-    return db::Query::firstColumn(connStr, QStringLiteral("select 仓库 from 仓库表"));
+    return db::Query::firstColumn(connStr, QStringLiteral("select 仓库 from 仓库表 order by 编号"));
 }
 
 QStringList accountNames(const QString& connStr) {
-    return db::Query::firstColumn(connStr, QStringLiteral("select 帐号名称 from 现金银行表"));
+    return db::Query::firstColumn(connStr, QStringLiteral("select 帐号名称 from 现金银行表 order by rowid"));
 }
 
 QStringList staffNames(const QString& connStr) {
-    return db::Query::firstColumn(connStr, QStringLiteral("select 姓名 from 员工资料表 order by 部门 collate PINYIN desc"));
+    return db::Query::firstColumn(connStr, QStringLiteral("select 姓名 from 员工资料表 order by 部门 collate PINYIN desc, ID"));
 }
 
 QStringList productNames(const QString& connStr, const QString& category, bool all) {
-    if (all) return db::Query::firstColumn(connStr, QStringLiteral("select 品名 from 品名表 order by 品名 collate PINYIN"));
+    if (all)
+        return db::Query::firstColumn(connStr, QStringLiteral("select 品名 from 品名表 order by 品名 collate PINYIN, ID"));
     return db::Query::firstColumn(connStr,
-                  QStringLiteral("select 品名 from 品名表 where 类别名=:category order by 品名 collate PINYIN"),
+                  QStringLiteral("select 品名 from 品名表 where 类别名=:category order by 品名 collate PINYIN, ID"),
                   {{QStringLiteral("category"), category}});
 }
 
 std::vector<CategoryNode> categoryTree(const QString& connStr) {
     std::vector<CategoryNode> tree;
     const QStringList tops = db::Query::firstColumn(
-        connStr, QStringLiteral("select 类别名 from 类别表 where 级别<>1 order by 类别名 collate PINYIN"));
+        connStr, QStringLiteral("select 类别名 from 类别表 where 级别<>1 order by 类别名 collate PINYIN, ID"));
     for (const QString& name : tops)
         tree.push_back({name, db::Query::firstColumn(connStr,
                                      QStringLiteral("select 类别名 from 类别表 where 级别=1 and 母类别名=:parent "
-                                                    "order by 类别名 collate PINYIN"),
+                                                    "order by 类别名 collate PINYIN, ID"),
                                      {{QStringLiteral("parent"), name}})});
     return tree;
 }

@@ -8,6 +8,11 @@
 // figures of its sales panel. Every function throws db::DbError.
 namespace shell {
 
+// Each list comes in the order its rows were made, on a server as on the
+// file (whose table keeps them so), whatever order an update left a
+// server's rows in; the windows take the first as their default. Sorted
+// lists keep rows that sort alike in that order too.
+
 // The values of one dropdown list of 属性设置表, in table order.
 QStringList dropdownValues(const QString& connStr, const QString& list);
 

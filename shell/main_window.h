@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/schema_upgrade.h"
 #include "platform/db/query.h"
+#include "platform/db/read_off_thread.h"
 #include "shell/app_context.h"
 #include <QLabel>
 #include <QMainWindow>
@@ -202,9 +203,18 @@ public:
     void LoadList_other();
     void UpdateLabel();
     void RefreshSalesInfo();
+    // Whether the sales panel's figures are being read (it shows the last
+    // ones meanwhile).
+    bool figuresBeingRead() const { return figures_.running(); }
 
 private:
     shell::AppContext& context_;
+    // The sales panel's figures: the low-stock count sums the stock of
+    // every product in every warehouse, and the counts of documents read a
+    // large shop's file for a second before its pages are at hand. They are
+    // read on a thread of their own at the start and after every save, and
+    // the panel shows them when they come; the person works on meanwhile.
+    db::ReadOffThread figures_{this};
     // Shows a lookup list the context read again in its hidden box.
     void showList(shell::Lookup list);
     // What an entry whose window or program is not part of the build yet says.

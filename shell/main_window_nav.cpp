@@ -337,20 +337,28 @@ void TForm1::LoadTree_leibie() { context_.reload(shell::Lookup::Categories); }
 void TForm1::UpdateLabel() {
     using F = shell::SalesFigure;
     const QDate today = os::now().date();
-    const auto figure = [&](F f) { return shell::salesFigure(context_.ConnStr, f, today); };
-    try {
-        Label1->setText(QStringLiteral("本月有效销售单共：") + figure(F::ThisMonth) + QStringLiteral(" 张"));
-        Label5->setText(QStringLiteral("上月有效销售单共：") + figure(F::LastMonth) + QStringLiteral(" 张"));
-        Label2->setText(QStringLiteral("今天有效销售单共：") + figure(F::Today) + QStringLiteral(" 张"));
-        Label6->setText(QStringLiteral("昨天有效销售单共：") + figure(F::Yesterday) + QStringLiteral(" 张"));
-        Label4->setText(QStringLiteral("本月收支科目共：") + figure(F::VouchersThisMonth) + QStringLiteral(" 张"));
-        SpeedButton1->setText(QStringLiteral("库存不足商品[") + figure(F::LowStock) + u']');
-    } catch (const db::DbError& e) {
-        os::debugLog(QStringLiteral("sales panel not refreshed: ") + e.message());
-        ui::showMessage(QStringLiteral("读取销售汇总数据出错1，请确认连接状态。"));
-        TEMPADO.setConnectionString(context_.ConnStr);
-        ADOQuery1.setConnectionString(context_.ConnStr);
-    }
+    // In the order read; a failure part-way leaves the figures after it as
+    // they were.
+    static constexpr F kShown[] = {F::ThisMonth, F::LastMonth, F::Today, F::Yesterday, F::VouchersThisMonth,
+                                   F::LowStock};
+    figures_.start(
+        [connStr = context_.ConnStr, today](QStringList& texts) {
+            for (const F f : kShown) texts << shell::salesFigure(connStr, f, today);
+        },
+        [this](const db::ReadOffThread::Outcome& read) {
+            QLabel* const labels[] = {Label1, Label5, Label2, Label6, Label4};
+            static const QString captions[] = {QStringLiteral("本月有效销售单共：%1 张"), QStringLiteral("上月有效销售单共：%1 张"),
+                                               QStringLiteral("今天有效销售单共：%1 张"), QStringLiteral("昨天有效销售单共：%1 张"),
+                                               QStringLiteral("本月收支科目共：%1 张")};
+            for (qsizetype i = 0; i < read.texts.size() && i < std::ssize(labels); ++i)
+                labels[i]->setText(captions[i].arg(read.texts[i]));
+            if (read.texts.size() > std::ssize(labels))
+                SpeedButton1->setText(QStringLiteral("库存不足商品[%1]").arg(read.texts.back()));
+            if (!read.failure) return;
+            ui::showMessage(QStringLiteral("读取销售汇总数据出错1，请确认连接状态。"));
+            TEMPADO.setConnectionString(context_.ConnStr);
+            ADOQuery1.setConnectionString(context_.ConnStr);
+        });
 }
 
 // The day's figures count the day the clock shows, and so does the date

@@ -276,7 +276,7 @@ const std::vector<NavEntry>& reportEntries() {
         dateRangeReport("商品进货排行榜", 12, kNo12, "商品进货排行榜", " 短日期",
                         "select 商品类别,商品编号,品名,规格,单位,sum(数量) as 进货量 FROM 采购明细记录表 "
                         "where 有效=-1 and",
-                        " group by 商品类别,商品编号,品名,规格,单位 order by 商品编号 ", "仓库"),
+                        " group by 商品类别,商品编号,品名,规格,单位 order by 商品编号,商品类别,品名,规格,单位 ", "仓库"),
         dateRangeReport("进货品牌汇总表", 12, kNo12, "进货品牌汇总表", " 短日期",
                         "select 品牌,sum(数量) as 数量,sum(数量*实价) as 进价小计 FROM 采购明细记录表 "
                         "where 有效=-1 and",
@@ -292,7 +292,8 @@ const std::vector<NavEntry>& reportEntries() {
         dateRangeReport("热销商品排行榜", 36, "", "热销商品排行榜", "短日期",
                         "select 商品编号,商品类别,品名,规格,单位,sum(数量) as 销量,sum(实价*数量) as "
                         "销售总额 FROM 销售记录明细表 where 有效=-1 and ",
-                        " group by 商品编号,商品类别,品名,规格,单位 order by sum(数量) desc ", "商品类别",
+                        " group by 商品编号,商品类别,品名,规格,单位 order by sum(数量) desc,商品编号,商品类别,品名,规格,单位 ",
+                        "商品类别",
                         Open::Show),
         dateRangeReport("商品销售汇总表", 36, "", "商品销售汇总表", " 短日期",
                         "select 单号,商品编号,品名,规格,单位,销售员 as 业务员,sum(数量) as 数量,单价 as 原价,"
@@ -329,10 +330,10 @@ const std::vector<NavEntry>& reportEntries() {
                         " group by 品名 ", "发货仓库"),
         // 76, while the text names 75: the shift-settlement position.
         dateRangeReport("下班结算记录(&S)", 76, "您没有75号权限!", "下班结算记录", "时间",
-                        "select 时间,结算员,起时,止时,收费次数,总额 FROM 结算表 where  ", "  ", "",
+                        "select 时间,结算员,起时,止时,收费次数,总额 FROM 结算表 where  ", " order by 编号 ", "",
                         Open::Show),
         dateRangeReport("上班记录", 0, "", "查看上下班记录", "上班时间",
-                        "select 操作员,上班时间,下班时间 FROM 上班表 where  ", "  ", "", Open::Show),
+                        "select 操作员,上班时间,下班时间 FROM 上班表 where  ", " order by 编号 ", "", Open::Show),
         statementReport("客户类型人数汇总表", 36, "客户类型人数汇总表",
                         "select 客户类型,count(ID) as 人数 from 客户表 group by 客户类型", "",
                         "客户类型人数汇总表"),

@@ -17,12 +17,14 @@ QString filterCaption(const QString& column) { return column.mid(column.lastInde
 
 FilterSource filterSource(const QString& qualified) {
     const QString column = filterCaption(qualified);
+    // Each in the order its rows were made, as the file keeps them: a
+    // server keeps them in whatever order its updates left them.
     if (column == u"商品类别")
-        return {QStringLiteral("select * from 类别表 "), {}, QStringLiteral("类别名")};
+        return {QStringLiteral("select * from 类别表 order by ID"), {}, QStringLiteral("类别名")};
     if (column == u"目标仓库" || column == u"发货仓库" || column == u"仓库")
-        return {QStringLiteral("select * from 仓库表 "), {}, QStringLiteral("仓库")};
+        return {QStringLiteral("select * from 仓库表 order by 编号"), {}, QStringLiteral("仓库")};
     // Every other column offers the dropdown list of its own name.
-    return {QStringLiteral("select * from 属性设置表 where 类别=:kind "),
+    return {QStringLiteral("select * from 属性设置表 where 类别=:kind order by rowid"),
             {{QStringLiteral("kind"), column}},
             QStringLiteral("下拉值")};
 }

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 #include "platform/os/single_instance.h"
+#include "platform/ui/close_requests.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "shell/change_pws_form.h"
@@ -52,8 +53,10 @@ std::unique_ptr<OstrandStart> startOstrand(QApplication& app, const SubsystemFor
     started->mainWindow = std::make_unique<TForm1>(*started->context);
     TForm1* form1 = started->mainWindow.get();
     // Another program of the suite (the restore tool) may ask the back office
-    // to close: it closes as its user would close the main window.
-    started->instance->listenForCloseRequests([form1] { return form1->close(); });
+    // to close: it closes as its user would close the main window, unless
+    // that would cut off a save or drop what is being typed.
+    started->instance->listenForCloseRequests(
+        [form1] { return ui::closeOnRequest(form1, [form1] { return form1->close(); }); });
     started->loginWindow = std::make_unique<TLoginForm>(form1);
     if (!started->loginWindow->FormCreate()) return nullptr;
     registerShellForms(*started->context);

@@ -19,7 +19,7 @@ const QString kChecker = QStringLiteral("Tovrel");
 
 QDateTime registerShift(const QString& connStr, const QString& operatorName, const QDateTime& now) {
     db::Query open(connStr);
-    open.setSql(QStringLiteral("select 上班时间,操作员 from 上班表 where 操作员=:op and 下班时间 is null limit 1"));
+    open.setSql(QStringLiteral("select 上班时间,操作员 from 上班表 where 操作员=:op and 下班时间 is null order by 编号 limit 1"));
     open.bind(QStringLiteral("op"), operatorName);
     open.open();
     if (!open.eof()) return open.field(QStringLiteral("上班时间")).asDateTime();

@@ -630,19 +630,22 @@ StockStatement stockMovementLines(const SkuKey& sku, std::optional<double> cost)
     };
     StockStatement s;
     QStringList parts;
+    int part = 0;
     for (const LedgerKind& kind : kLedgerKinds) {
         const Member& m = members()[kind.member];
         const bool opening = kind.member == 0;
         const QString& table = m.table;
         QStringList select{QStringLiteral("商品编号"), QString::fromUtf8(kind.partner) + QStringLiteral(" AS 单位名称")};
         select << (opening ? QStringLiteral("(SELECT 品名 FROM 商品表 WHERE 商品表.商品编号=") + table +
-                                 QStringLiteral(".商品编号 LIMIT 1) AS 品名")
+                                 QStringLiteral(".商品编号 ORDER BY ID LIMIT 1) AS 品名")
                            : QStringLiteral("品名"));
         select << QStringLiteral("颜色,尺码,条码,批次");
         if (cost) select << m.cost + QStringLiteral(" AS 进价");
         select << QString::fromUtf8(kind.sign) + m.quantity + QStringLiteral(" AS 数量");
         select << QStringLiteral("'%1' AS 备注").arg(QString::fromUtf8(kind.name));
         select << (opening ? QStringLiteral("'' AS 单号") : QStringLiteral("单号"));
+        // Each kind's rows in the order they were written, on a server too.
+        select << QStringLiteral("%1 AS 来源,编号 AS 行序").arg(++part);
         QStringList where;
         if (!m.rows.isEmpty()) where << m.rows;
         where << m.warehouse + QStringLiteral(" IS NOT DISTINCT FROM :kc_warehouse");
@@ -652,7 +655,9 @@ StockStatement stockMovementLines(const SkuKey& sku, std::optional<double> cost)
         parts << QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") + table +
                      QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     }
-    s.sql = parts.join(QStringLiteral(" UNION ALL "));
+    s.sql = QStringLiteral("SELECT 商品编号,单位名称,品名,颜色,尺码,条码,批次,") +
+            (cost ? QStringLiteral("进价,") : QString()) + QStringLiteral("数量,备注,单号 FROM (") +
+            parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") 流水 ORDER BY 来源,行序");
     s.params.insert(QStringLiteral("kc_warehouse"), sku.warehouse);
     for (size_t k = 0; k < std::size(keys); ++k)
         s.params.insert(QStringLiteral("kc_key%1").arg(k), *keys[k].second);

@@ -3,6 +3,7 @@
 #include "platform/os/program_folder.h"
 #include "platform/os/single_instance.h"
 #include "platform/ui/application_rules.h"
+#include "platform/ui/close_requests.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/guarded_application.h"
 #include "shell/login_logic.h"
@@ -25,7 +26,8 @@ int runTool(int argc, char** argv, const QString& title, const QString& instance
         return 0;
     }
     const std::unique_ptr<QWidget> window = makeWindow();
-    lock.listenForCloseRequests([&] { return window->close(); });
+    // Never in the middle of its own work (a restore, a compaction).
+    lock.listenForCloseRequests([&] { return ui::closeOnRequest(window.get(), [&] { return window->close(); }); });
     window->show();
     return app.exec();
 }

@@ -35,8 +35,11 @@ struct Registry {
     std::map<QString, std::shared_ptr<Connection>> byConnectionString;
 };
 
+// Each thread's own: a connection serves the one thread that opened it, so a
+// read on a thread of its own (db::ReadOffThread) opens its own connections,
+// which close when that thread ends.
 Registry& registry() {
-    static Registry r;
+    thread_local Registry r;
     return r;
 }
 

@@ -29,7 +29,8 @@ public:
     static QString dataSourceOf(const QString& connectionString);
 
     // The shared connection of the file a connection string names, opened on
-    // first use (WAL, busy timeout, the Jet functions and collations).
+    // first use (WAL, busy timeout, the Jet functions and collations). Each
+    // thread has its own (db::ReadOffThread).
     // Throws DbError when the file is missing or is no database, and before
     // opening it when it is in a network folder (db/network_file_system.h).
     static std::shared_ptr<Connection> shared(const QString& connectionString);
@@ -47,7 +48,8 @@ public:
     };
     static Probe probe(const QString& path);
 
-    // Closes every shared connection (tests and a switch of database file).
+    // Closes every shared connection of the calling thread (tests and a
+    // switch of database file).
     static void closeAll();
 
     // Creates a new database file and runs a script of statements in it

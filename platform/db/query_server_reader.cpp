@@ -58,10 +58,9 @@ QByteArray ServerReader::declare(const QByteArray& statement, const std::vector<
         // A list read a screen at a time is written to read along an index,
         // its first rows before its last. The planner, which prices the rows
         // of a join one by one, may still find sorting the whole cheaper,
-        // and compiles a statement it prices high into machine code, which
-        // alone takes longer than a screen: both cost the first screen.
-        link_->runScript(QByteArray("SET application_name = '") + kApplicationName +
-                             "'; SET enable_sort = off; SET jit = off",
+        // which costs the first screen. (Like every link, it compiles no
+        // statement into machine code.)
+        link_->runScript(QByteArray("SET application_name = '") + kApplicationName + "'; SET enable_sort = off",
                          QString());
         link_->setBusyLimit(Connection::busyLimit());
         link_->setWaitCallback(waiting_);

@@ -211,7 +211,11 @@ void ServerLink::startSession() {
     // The server's now() and date() are the programs' local time, as the
     // file engine's are.
     const QByteArray zone = QTimeZone::systemTimeZoneId();
-    QByteArray script = "SET search_path = public; SET extra_float_digits = 3; SET TIME ZONE '" +
+    // No compiling of statements into machine code: the server does it for
+    // a statement it prices high, and on a shop's reads the compiling took
+    // longer than it saved (1.5 s of 2.7 s for the old low-stock count,
+    // 4.6 s more for a year of the stock view).
+    QByteArray script = "SET search_path = public; SET extra_float_digits = 3; SET jit = off; SET TIME ZONE '" +
                         (zone.isEmpty() || zone.contains('\'') ? QByteArray("UTC") : zone) + "'; " +
                         kServerKeepalives;
     if (busyLimit_) script += "; SET lock_timeout = " + QByteArray::number(qint64(busyLimit_->count()));
@@ -418,13 +422,17 @@ ServerLink::Result ServerLink::runOnce(const QByteArray& text, const std::vector
 }
 
 void ServerLink::runScript(const QByteArray& text, const QString& context, Wait waitingFor) {
+    script(text, context, waitingFor);
+}
+
+ServerLink::Result ServerLink::script(const QByteArray& text, const QString& context, Wait waitingFor) {
     const bool outside = readyForStatement();
     noteLayoutChange(text);
     pg_result* result = answer(PQsendQuery(conn_, text.constData()), waitingFor);
     const auto status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY)
         fail(result, context, outside);
-    PQclear(result);
+    return Result(result);
 }
 
 QString ServerLink::canonical(const QByteArray& parameters) {
@@ -482,14 +490,21 @@ bool ServerLink::inTransaction() const {
 
 void ServerLink::beginWriting() {
     if (damaged_) throw DbError(damagedMessage(true), DbError::Kind::Damaged);
-    const QByteArray begin = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriterTurn) + ")";
+    if (lostTransaction_) throw lostError();  // another transaction, lost, waits for its end
+    const QByteArray turn = QByteArray::number(kWriterTurn);
     for (int attempt = 0;; ++attempt) {
         try {
-            runScript(begin, QString(), Wait::Turn);
+            // The turn is first asked for without waiting: until the server
+            // answers, the wait is for the server (a silent network says so
+            // for half a minute), and only a turn another session holds is
+            // waited for as the writers' turn.
+            const Result free =
+                script("BEGIN; SELECT pg_try_advisory_xact_lock(" + turn + ")", QString(), Wait::Server);
+            if (PQntuples(free.get()) == 1 && PQgetvalue(free.get(), 0, 0)[0] == 't') return;
+            runScript("SELECT pg_advisory_xact_lock(" + turn + ")", QString(), Wait::Turn);
             return;
         } catch (const DbError&) {
-            if (lostTransaction_) throw;  // another transaction, lost, waits for its end
-            rollback();                   // the turn never came: nothing of the transaction stays open
+            rollback();  // the turn never came: nothing of the transaction stays open
             // A connection that broke before the turn came wrote nothing:
             // the turn is asked for once more on a new one.
             if (!broken_ || attempt > 0) throw;

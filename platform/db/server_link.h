@@ -167,6 +167,8 @@ private:
     // transaction waits for its end (then refused). Returns whether no
     // transaction is open.
     bool readyForStatement();
+    // Runs statements without values; the last one's result.
+    Result script(const QByteArray& text, const QString& context, Wait waitingFor);
     Result runOnce(const QByteArray& text, const std::vector<Value>& values, bool prepare, const QString& context,
                    bool outside);
     bool usable() const;

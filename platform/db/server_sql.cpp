@@ -1,5 +1,7 @@
 #include "platform/db/server_sql.h"
+#include "platform/db/read_order.h"
 #include "platform/db/server_functions.h"
+#include "platform/db/sql_tokens.h"
 #include <QSet>
 #include <cctype>
 #include <vector>
@@ -8,80 +10,10 @@ namespace db {
 
 namespace {
 
-enum class Kind { Space, Comment, String, Quoted, Word, Parameter, Number, Symbol };
-
-struct Token {
-    Kind kind;
-    QString text;
-};
-
-bool isWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == u'_' || c.unicode() >= 0x80;
-}
-
-// Splits a statement into the pieces the translation looks at; strings,
-// quoted names and comments are kept whole, so nothing inside them changes.
-std::vector<Token> tokenize(const QString& sql) {
-    std::vector<Token> tokens;
-    const qsizetype n = sql.size();
-    qsizetype i = 0;
-    auto take = [&](Kind kind, qsizetype end) {
-        tokens.push_back({kind, sql.mid(i, end - i)});
-        i = end;
-    };
-    while (i < n) {
-        const QChar c = sql[i];
-        qsizetype j = i + 1;
-        if (c.isSpace()) {
-            while (j < n && sql[j].isSpace()) ++j;
-            take(Kind::Space, j);
-        } else if (c == u'-' && j < n && sql[j] == u'-') {
-            while (j < n && sql[j] != u'\n') ++j;
-            take(Kind::Comment, j);
-        } else if (c == u'/' && j < n && sql[j] == u'*') {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), j + 1);
-            take(Kind::Comment, end < 0 ? n : end + 2);
-        } else if (c == u'\'' || c == u'"' || c == u'`') {
-            // A doubled quote is the quote itself.
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                ++j;
-            }
-            take(c == u'\'' ? Kind::String : Kind::Quoted, j);
-        } else if (c == u'[') {
-            const qsizetype end = sql.indexOf(u']', j);
-            take(Kind::Quoted, end < 0 ? n : end + 1);
-        } else if (c == u':' && j < n && sql[j] == u':') {
-            take(Kind::Symbol, j + 1);  // the server's cast, not a parameter
-        } else if (c == u':' && j < n && isWordChar(sql[j])) {
-            while (j < n && isWordChar(sql[j])) ++j;
-            take(Kind::Parameter, j);
-        } else if (c.isDigit() || (c == u'.' && j < n && sql[j].isDigit())) {
-            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'.' ||
-                             ((sql[j] == u'+' || sql[j] == u'-') &&
-                              (sql[j - 1] == u'e' || sql[j - 1] == u'E'))))
-                ++j;
-            take(Kind::Number, j);
-        } else if (isWordChar(c)) {
-            while (j < n && isWordChar(sql[j])) ++j;
-            take(Kind::Word, j);
-        } else {
-            if (j < n && ((c == u'=' && sql[j] == u'=') || (c == u'<' && (sql[j] == u'>' || sql[j] == u'=')) ||
-                          (c == u'>' && sql[j] == u'=') || (c == u'!' && sql[j] == u'=') ||
-                          (c == u'|' && sql[j] == u'|')))
-                ++j;
-            take(Kind::Symbol, j);
-        }
-    }
-    return tokens;
-}
+using sql::is;
+using sql::Kind;
+using sql::Token;
+using sql::tokenize;
 
 bool isAscii(const QString& s) {
     for (const QChar c : s)
@@ -97,13 +29,16 @@ QString folded(const QString& name) {
     return out;
 }
 
-bool is(const Token& t, const char* word) {
-    return t.kind == Kind::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+// The name a word or a quoted name gives, as the server reads it.
+QString nameOf(const Token& t) {
+    if (t.kind == Kind::Quoted) return folded(t.text.mid(1, t.text.size() - 2));
+    return t.kind == Kind::Word ? folded(t.text) : QString();
 }
 
 class Translation {
 public:
-    Translation(const QString& sql, const IndexOrder& indexOrder) : tokens_(tokenize(sql)), indexOrder_(indexOrder) {}
+    Translation(const QString& sql, const IndexOrder& indexOrder)
+        : tokens_(tokenize(sql)), readOrder_(tokens_), indexOrder_(indexOrder) {}
 
     // `inOrder`: the rows it gives come in the order the file engine gives
     // them (inTheFilesOrder); a script gives none.
@@ -168,6 +103,7 @@ public:
 
 private:
     std::vector<Token> tokens_;
+    sql::ReadOrder readOrder_;  // of the tokens as the statement wrote them
     // A null-safe comparison of two values: its IS and the last word of
     // its operator ("IS", or the FROM of "IS NOT DISTINCT FROM").
     struct NullSafeEquality {
@@ -317,7 +253,12 @@ private:
                 }
             }
         } else if (lower == QLatin1String("cross") && nextIs(i, "join") && joinHasCondition(nextSolid(i))) {
-            joinInOrder(i);
+            // Where nobody reads the rows in the left side's order, the
+            // server joins them as it finds best.
+            if (readOrder_.readsInOrder(i))
+                joinInOrder(i);
+            else
+                t.text.clear();
         } else if (lower == QLatin1String("temp") && nextSolid(i) < tokens_.size() &&
                    tokens_[nextSolid(i)].text == QLatin1String(".")) {
             t.text = QStringLiteral("pg_temp");  // the schema of the connection's own tables
@@ -482,8 +423,10 @@ private:
         bool rows = true;  // its rows are read as rows: the statement's own, a table in FROM or a WITH
         bool select = false, ordered = false, compound = false, grouping = false, limited = false;
         std::vector<std::pair<size_t, size_t>> keys;  // each key's first and last token
+        QSet<QString> names;                         // the names it gives (AS), folded
         QStringList index;                           // the terms of the index it reads along
         size_t last = size_t(-1);                    // its last token before LIMIT
+        size_t open = size_t(-1);                    // its opening bracket; none for the statement's own
     };
 
     // The file engine hands the groups of a GROUP BY out in the order of
@@ -492,8 +435,9 @@ private:
     // the index's order; the server hashes groups and reads a table as it
     // finds best, in any order. A SELECT that orders nothing itself is
     // ordered so, so that a list, and the rows a statement reads from such a
-    // SELECT in parentheses, come as the file gives them. A member of a
-    // UNION is left as it is: the server takes no ORDER BY there.
+    // SELECT in parentheses, come as the file gives them, where someone
+    // reads them in that order (sql::ReadOrder). A member of a UNION is left
+    // as it is: the server takes no ORDER BY there.
     void inTheFilesOrder() {
         static const QSet<QString> keysEnd = {QStringLiteral("having"), QStringLiteral("order"),
                                               QStringLiteral("limit"),  QStringLiteral("offset"),
@@ -502,12 +446,21 @@ private:
         std::vector<GroupScope> scopes(1);
         const auto finish = [this](const GroupScope& s) {
             if (!s.rows || !s.select || s.ordered || s.compound || s.last >= tokens_.size()) return;
+            // Rows summed, grouped or ordered again by the SELECT they go to
+            // need no order of their own; rows cut short by a LIMIT do.
+            if (s.open < tokens_.size() && !s.limited && !readOrder_.rowsRead(s.open)) return;
             QStringList terms = s.index;
             if (!s.keys.empty()) terms.clear();
             for (const auto& [first, last] : s.keys) {
                 QString term;
                 for (size_t k = first; k <= last; ++k) term += tokens_[k].text;
-                terms << term.trimmed() + QStringLiteral(" nulls first");
+                term = term.trimmed();
+                // A key is a column of what the SELECT reads; in an ORDER BY
+                // the server takes a bare name for a column the SELECT gives
+                // (sum(数量) AS 数量) first. As an expression it stays the key.
+                if (first == last && s.names.contains(nameOf(tokens_[first])))
+                    term = QStringLiteral("coalesce(%1)").arg(term);
+                terms << term + QStringLiteral(" nulls first");
             }
             if (terms.isEmpty()) return;
             tokens_[s.last].text += QStringLiteral(" order by ") + terms.join(QStringLiteral(", "));
@@ -535,6 +488,7 @@ private:
             if (t.kind == Kind::Symbol && t.text == QLatin1String("(")) {
                 take(i);
                 scopes.emplace_back();
+                scopes.back().open = i;
                 // Not a subquery that gives a value or a set to test (IN,
                 // EXISTS): the order of those is nobody's.
                 const size_t prior = priorSolid(i);
@@ -566,6 +520,8 @@ private:
                     word == QLatin1String("intersect"))
                     s.compound = true;
                 if (word == QLatin1String("limit") || word == QLatin1String("offset")) s.limited = true;
+                if (word == QLatin1String("as") && nextSolid(i) < tokens_.size())
+                    s.names.insert(nameOf(tokens_[nextSolid(i)]));
                 if (word == QLatin1String("group") && nextIs(i, "by") && s.keys.empty()) {
                     s.last = i = nextSolid(i);
                     s.grouping = true;

@@ -32,7 +32,10 @@ namespace db {
 //   * a statement's SELECT that orders nothing itself (its own, or one in
 //     FROM or WITH) gets the order the file engine reads in: a GROUP BY's
 //     keys (it groups by sorting), else the terms of the index it is told
-//     to read along (INDEXED BY).
+//     to read along (INDEXED BY);
+//   * both only where someone reads the rows in that order (sql::ReadOrder):
+//     rows that a SELECT sums, groups or orders again come in any order,
+//     and a CROSS JOIN there is a join the server plans as it finds best.
 // Every table of the server has a column rowid, the file engine's row
 // number (the counter where there is one), which "*" leaves out.
 struct ServerStatement {

@@ -157,10 +157,12 @@ void BusyProgress::pump() {
     if (now - started_ < showAfter_ || (lastPaint_ && now - *lastPaint_ < kPaintEvery)) return;
     lastPaint_ = now;
     // Paint only. Input waits, so no click starts another change in the
-    // middle of this one; another program's close request (a local socket)
-    // waits too; and timers, which read the database (a list filling itself
-    // while the program is idle), and windows coming to the front wait
-    // until the work is over.
+    // middle of this one; and timers, which read the database (a list
+    // filling itself while the program is idle), and windows coming to the
+    // front wait until the work is over. Sockets are held back only where
+    // the event loop honours it (Qt's glib loop, the desktop's default, does
+    // not): another program's close request may come meanwhile, and is
+    // refused while work runs under a busy window (ui::closeOnRequest).
     QCoreApplication::instance()->installEventFilter(heldActivations_.get());
     if (!dialog_->isVisible()) dialog_->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |

@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
+#include "platform/ui/close_requests.h"
 #include "platform/ui/file_dialog.h"
 #include <QApplication>
 #include <QInputDialog>
@@ -14,8 +15,10 @@ namespace {
 // The window a dialog belongs to: the active one while it is on the screen.
 // A busy window that has just closed may still be the active window for a
 // moment, until the window manager moves the focus on; a dialog owned by it
-// would be placed against a window no longer there.
+// would be placed against a window no longer there. Asked in front for
+// another program, the program's own window, which is not the active one.
 QWidget* owner() {
+    if (QWidget* front = AskInFront::window(); front && front->isVisible()) return front;
     QWidget* active = QApplication::activeWindow();
     return active && active->isVisible() ? active : nullptr;
 }
@@ -35,7 +38,7 @@ public:
     Answer message(const QString& caption, const QString& text, Buttons buttons,
                    Icon icon) override {
         QMessageBox box(toQt(icon), caption, text, toQt(buttons), owner());
-        if (onTopWindowShown()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        if (AskInFront::active() || onTopWindowShown()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
         switch (box.exec()) {
         case QMessageBox::Yes: return Answer::Yes;
         case QMessageBox::No: return Answer::No;

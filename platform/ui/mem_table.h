@@ -61,6 +61,8 @@ public:
     // an empty table is both. Moving posts a pending change first.
     int recordCount() const { return int(rows_.size()); }
     bool isEmpty() const { return rows_.empty(); }
+    // Whether it holds a line: a posted row, or a new one being typed.
+    bool holdsLines() const { return !rows_.empty() || state_ == State::Insert; }
     int recNo() const { return current_; }  // 0-based; -1 when empty
     bool bof() const { return bof_; }
     bool eof() const { return eof_; }

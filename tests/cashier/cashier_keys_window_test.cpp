@@ -1,6 +1,7 @@
 #include "cashier/cashier_forms.h"
 #include "cashier/cashier_window.h"
 #include "cashier/sale_list.h"
+#include "cashier/till_picker_form.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/grid_edit.h"
 #include "platform/ui/mem_table.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
 
 // The cashier window's keyboard: the key map with and without the rights
 // and flags of its commands, the help bar, the popup menu's focus rule, the
@@ -49,9 +51,11 @@ protected:
 
     // The window started for an operator with `rights`, wholesale and
     // member prices sold at the till when `tiers` (flag 30).
-    void start(const QString& rights, bool tiers) {
-        shop.pf.exec(u("update 缺省值设定表 set 默认值=:f where 类别='系统设置'"),
-                     {{u("f"), QString(29, QLatin1Char('0')) + (tiers ? u'1' : u'0')}});
+    // `flag`, when given, is one more position of the shop's flags on.
+    void start(const QString& rights, bool tiers, int flag = 0) {
+        QString flags = QString(29, QLatin1Char('0')) + (tiers ? u'1' : u'0');
+        if (flag > 0) flags[flag - 1] = u'1';
+        shop.pf.exec(u("update 缺省值设定表 set 默认值=:f where 类别='系统设置'"), {{u("f"), flags}});
         window.ConnStr = shop.conn();
         window.CurUserName = TillFolder::kCashier;
         window.CurUserRights = rights;
@@ -261,7 +265,7 @@ TEST_F(CashierKeysTest, HotPanelTogglesReloadedAndEntersProductsByCodeAndName) {
     EXPECT_EQ(lines(), (QStringList{u("P3x1"), u("P2x1")}));
 }
 
-TEST_F(CashierKeysTest, DeleteTakesTheLineFromAnyBoxButAnOpenCell) {
+TEST_F(CashierKeysTest, DeleteTakesTheLineFromAnyBoxAndStillActsThere) {
     start(kAllRights, false);
     scan(u("690001"));
     scan(u("690004"));
@@ -280,12 +284,105 @@ TEST_F(CashierKeysTest, DeleteTakesTheLineFromAnyBoxButAnOpenCell) {
     EXPECT_EQ(window.RzButtonEdit2->text(), u("9"));
     QTest::keyClick(window.RzButtonEdit2, Qt::Key_Delete);  // nothing left to delete
     EXPECT_TRUE(lines().isEmpty());
+}
 
-    scan(u("690004"));
-    QTest::keyClick(window.RzButtonEdit2, Qt::Key_F5);
-    ASSERT_TRUE(cellOpen());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-    EXPECT_EQ(lines(), QStringList{u("P3x1")});
+// "+" adds one to the current line and Delete deletes it, from the grid and
+// from its open cell, whose typing is taken first: F5, 2 and + make 3, where
+// the + was once typed into the cell and refused. The main keyboard's "+"
+// is Shift and "="; the keypad's carries the keypad's mark. A line the
+// picker added is the current line as a scanned one is, and with the second
+// entry as the quantity the next entry is its quantity, as after a scan.
+TEST_F(CashierKeysTest, TheLineKeysActInTheGridAndItsOpenCellAndAfterThePicker) {
+    start(kAllRights, false);
+    window.ScanQtyMode = true;
+    enum class From { Grid, Cell, Box };
+    const struct {
+        const char* name;
+        bool picked;  // the line comes from the picker, else from a scan
+        From from;
+        QString typed;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QStringList after;
+    } cases[] = {
+        {"main + in the grid", false, From::Grid, {}, Qt::Key_Plus, Qt::ShiftModifier, {u("P1x2")}},
+        {"keypad + in the grid", false, From::Grid, {}, Qt::Key_Plus, Qt::KeypadModifier, {u("P1x2")}},
+        {"main + in the open cell", false, From::Cell, u("2"), Qt::Key_Plus, Qt::ShiftModifier, {u("P1x3")}},
+        {"keypad + in the open cell", false, From::Cell, u("2"), Qt::Key_Plus, Qt::KeypadModifier, {u("P1x3")}},
+        {"Delete in the grid", false, From::Grid, {}, Qt::Key_Delete, Qt::NoModifier, {}},
+        {"Delete in the open cell", false, From::Cell, u("2"), Qt::Key_Delete, Qt::NoModifier, {}},
+        {"keypad + after the picker", true, From::Grid, {}, Qt::Key_Plus, Qt::KeypadModifier, {u("P1x2")}},
+        {"a quantity after the picker", true, From::Box, u("2.5"), Qt::Key_Return, Qt::NoModifier, {u("P1x2.5")}},
+    };
+    auto* picker = ui::FormRegistry::get<cashier::TSales_SelectPro>(u("TSales_SelectPro"));
+    ASSERT_TRUE(picker);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.FlatButton1Click();
+        if (c.picked) {
+            hit(window.RzButtonEdit2, Qt::Key_F1);
+            ASSERT_TRUE(picker->isVisible());
+            picker->FlatComboBox4->setEditText(u("690001"));
+            QTest::keyClick(picker->FlatComboBox4->lineEdit(), Qt::Key_Return);
+            QTest::keyClick(picker->DBGrideh1, Qt::Key_Return);  // added, and the picker closes
+            ASSERT_FALSE(picker->isVisible());
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            window.RzButtonEdit2->setFocus();
+        } else {
+            scan(u("690001"));
+        }
+        ASSERT_EQ(lines(), QStringList{u("P1x1")});
+        if (c.from == From::Grid) hit(window.RzButtonEdit2, Qt::Key_Down);
+        if (c.from == From::Cell) {
+            hit(window.RzButtonEdit2, Qt::Key_F5);
+            ASSERT_TRUE(cellOpen());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        }
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), c.key,
+                            c.key == Qt::Key_Plus ? u("+") : QString(), c.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(lines(), c.after);
+        EXPECT_FALSE(picker->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), window.RzButtonEdit2);
+        EXPECT_TRUE(shop.script.shown.empty()) << shop.script.texts().join(u'|').toStdString();
+    }
+}
+
+// A box the cashier goes to for a new value has its text selected, and the
+// typing replaces it: the picker's search box when the picker opens again
+// (the last search was kept before the new one), the uniform discount.
+TEST_F(CashierKeysTest, ABoxOpenedForANewValueIsTypedOver) {
+    start(kAllRights, false, 8);
+    auto* picker = ui::FormRegistry::get<cashier::TSales_SelectPro>(u("TSales_SelectPro"));
+    ASSERT_TRUE(picker);
+    hit(window.RzButtonEdit2, Qt::Key_F1);
+    picker->FlatComboBox4->setEditText(u("衬衫"));
+    picker->close();
+    const struct {
+        Qt::Key key;
+        QWidget* box;
+        QString typed;
+        std::function<QString()> text;
+    } cases[] = {
+        {Qt::Key_F1, picker->FlatComboBox4, u("690004"), [picker] { return picker->FlatComboBox4->currentText(); }},
+        {Qt::Key_F4, window.RzEdit2, u("0.9"), [this] { return window.RzEdit2->text(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        window.activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == &window);
+        QApplication::processEvents();  // the activation's own focus comes before the key
+        window.RzButtonEdit2->setFocus();
+        hit(window.RzButtonEdit2, c.key);
+        ASSERT_TRUE(c.box->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.box->window()));
+        ASSERT_TRUE(c.box->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        EXPECT_EQ(c.text(), c.typed);
+        if (c.box->window() != &window) c.box->window()->close();
+    }
 }
 
 // A key that changes the lines while the quantity F5 opened is still being

@@ -133,6 +133,40 @@ TEST_F(ShowPriceTest, TheChangeFollowsEachKeyOfTheDiscountAmount) {
     form.close();
 }
 
+// A box the cashier moves into is typed over, key by key as typed: the
+// payment after Down or Enter from the discount amount (20 typed after Down
+// once made 2020 of the amount due 20, with the change 2000), the discount
+// amount after Up, and the customer's password tried again after a wrong one.
+TEST_F(ShowPriceTest, ABoxMovedIntoIsTypedOver) {
+    add(20);
+    chooseMember(50);
+    form.openFor(sale, true);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.kehuEdit1->hasFocus());
+    for (const Qt::Key move : {Qt::Key_Down, Qt::Key_Return}) {
+        QTest::keyClick(form.kehuEdit1, Qt::Key_Up);
+        ASSERT_TRUE(form.FlatEdit25->hasFocus());
+        QTest::keyClicks(form.FlatEdit25, u("5"));
+        EXPECT_EQ(form.FlatEdit25->text(), u("5"));
+        QTest::keyClick(form.FlatEdit25, move);
+        ASSERT_TRUE(form.kehuEdit1->hasFocus());
+        QTest::keyClicks(form.kehuEdit1, u("20"));
+        EXPECT_EQ(form.kehuEdit1->text() + u'|' + form.FlatEdit27->text(), u("20|5")) << move;
+    }
+    QTest::keyClick(form.kehuEdit1, Qt::Key_Return);
+    ASSERT_TRUE(form.Edit2->hasFocus()) << "20 of 15 due from a prepaid credit asks the password";
+    QTest::keyClicks(form.Edit2, u("66"));
+    QTest::keyClick(form.Edit2, Qt::Key_Return);
+    EXPECT_EQ(form.Label1->text(), u("密码错误"));
+    ASSERT_TRUE(form.Edit2->hasFocus());
+    QTest::keyClicks(form.Edit2, u("666"));
+    QTest::keyClick(form.Edit2, Qt::Key_Return);
+    EXPECT_EQ(commits.count(), 1);
+    EXPECT_EQ(cashier::tillSaleOf(sale, {}, form.password()).paidText, u("20"));
+    form.close();
+}
+
 TEST_F(ShowPriceTest, ACreditThatMayPayAsksForTheCustomersPassword) {
     add(30);
     chooseMember(50);

@@ -109,12 +109,19 @@ TEST_F(ScreenLockTest, KeysThroughTheWindowSystemReachThePasswordAndNothingElse)
     ASSERT_TRUE(unlockWindow()->isVisible());
     QWindow* unlockHandle = unlockWindow()->windowHandle();
     ASSERT_NE(unlockHandle, nullptr);
-    for (const char typed : {'A', 'b', 'c', '9'}) QTest::keyClick(unlockHandle, typed);
+    const auto typeIn = [unlockHandle](const char* typed) {
+        for (const char* c = typed; *c; ++c) QTest::keyClick(unlockHandle, *c);
+    };
+    // A wrong try first: the next one is typed over it, not after it.
+    typeIn("12");
+    QTest::keyClick(unlockHandle, Qt::Key_Return);
+    EXPECT_TRUE(window.Locked);
+    typeIn("Abc9");
     EXPECT_EQ(unlockWindow()->Edit2->text(), u("Abc9"));
     QTest::keyClick(unlockHandle, Qt::Key_Return);
     EXPECT_FALSE(window.Locked);
     EXPECT_TRUE(window.isEnabled());
-    EXPECT_TRUE(shop.script.texts().isEmpty()) << shop.script.texts().join(u'|').toStdString();
+    EXPECT_EQ(shop.script.texts(), QStringList{u("密码错误，请重新输入。")});
 }
 
 TEST_F(ScreenLockTest, ALockedTillClosesOnlyWithTheSession) {

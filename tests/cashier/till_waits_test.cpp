@@ -3,7 +3,9 @@
 #include "cashier/held_sales_form.h"
 #include "platform/ui/form_registry.h"
 #include "tests/cashier/till_fixture.h"
+#include "platform/db/connection.h"
 #include "tests/fixtures/busy_window.h"
+#include "tests/fixtures/link_relay.h"
 #include "tests/products/picker_shop.h"
 #include <QLineEdit>
 #include <QTest>
@@ -73,6 +75,25 @@ TEST_F(TillWaitsTest, TheOnlineTimerSaysWhatItWaitsFor) {
     shop.pf.exec(u("update 员工资料表 set 上线时间='2000-01-01' where 姓名='小林'"));
     expectSaid([&] { window->OnLineTimeTimer(); }, "正在登记收银员在线……");
     EXPECT_FALSE(one(u("select 上线时间 from 员工资料表 where 姓名='小林'")).startsWith(u("2000")));
+}
+
+// A server that keeps silent as the next number's reservation asks for the
+// writers' turn is said as the server, not as another program's save.
+TEST_F(TillWaitsTest, TheNextNumberOverASilentLinkSaysItWaitsForTheServer) {
+    if (!shop.pf.onServer()) GTEST_SKIP() << "a server's silence";
+    using namespace std::chrono_literals;
+    LinkRelay relay(shop.conn());
+    window->ConnStr = relay.connectionString();
+    window->FlatButton1Click();  // connected before the link goes quiet
+    relay.silenceAfter("BEGIN", 1500ms);
+    QString said;
+    const auto connection = db::Connection::shared(window->ConnStr);
+    connection->setWaitCallback([&](db::Wait) {
+        if (const QString now = busyWindowSays(); !now.isEmpty()) said = now;
+    });
+    window->FlatButton1Click();
+    connection->setWaitCallback({});
+    EXPECT_EQ(said, u("正在取下一单的单号……|正在等待数据库服务器回应……"));
 }
 
 TEST_F(TillWaitsTest, HeldSalesSayWhatTheyWaitFor) {

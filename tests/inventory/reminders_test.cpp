@@ -53,10 +53,12 @@ protected:
 // limit changed without a document (typed in the product's record).
 TEST_F(RemindersTest, TheMainWindowsLowStockFollowsTheList) {
     form1.RefreshSalesInfo();
+    ASSERT_TRUE(figuresShown(form1));
     EXPECT_EQ(form1.SpeedButton1->text(), "库存不足商品[1]");
     pf.exec(QStringLiteral("UPDATE 商品表 SET 库存下限=9 WHERE 商品编号='P1'"));
     reminders->FormShow();
     EXPECT_EQ(items().value(0), "库存不足商品[2]");
+    ASSERT_TRUE(figuresShown(form1));
     EXPECT_EQ(form1.SpeedButton1->text(), "库存不足商品[2]");
 }
 

@@ -1,12 +1,16 @@
 #include "platform/db/query.h"
 #include "platform/os/program_folder.h"
+#include "platform/os/single_instance.h"
 #include "platform/ui/form_registry.h"
 #include "products/add_product_form.h"
 #include "products/add_product_logic.h"
 #include "products/purchase_lines_entry.h"
 #include "products/product_forms.h"
 #include "products/product_rules.h"
+#include "shell/login_form.h"
 #include "shell/main_window.h"
+#include "shell/programs.h"
+#include "shell/startup.h"
 #include "tests/fixtures/main_window_on_context.h"
 #include "shell/settings.h"
 #include "tests/fixtures/program_folder.h"
@@ -17,8 +21,10 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace {
@@ -586,4 +592,60 @@ TEST_F(AddProductTest, EnterInACellEditorCommitsAndMovesWithoutQtWarnings) {
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
     EXPECT_EQ(form.MemTableEh1->index(0, TAdd_product_Form::QCnumber).data().toString(), u("7"));
     EXPECT_EQ(form.DBGridEh2->currentIndex().column(), int(TAdd_product_Form::QCcangku));
+}
+
+// Another program (the restore tool) asks the back office to close while
+// 新建一种商品 holds a product typed in: refused, and what was typed stays.
+// Saved, or closed by its person, it holds nothing, and the back office
+// closes.
+TEST(AddProductCloseRequest, RefusedWhileATypedProductIsNotSaved) {
+    using namespace std::chrono_literals;
+    QTemporaryDir runtime;
+    os::setInstanceFolder(runtime.path());
+    ProgramFolder pf;
+    pf.exec(u("insert into 类别表(类别名,类别码,级别,母类别名) values('服装','A',0,'')"));
+    ScriptedDialogs script;
+    ui::FormRegistry::clear();
+    auto started = shell::startOstrand(*qobject_cast<QApplication*>(QCoreApplication::instance()),
+                                       [](shell::AppContext& context) { products::createProductForms(context); });
+    ASSERT_TRUE(started);
+    started->loginWindow->ComboBox1->setCurrentText(u("管理员"));
+    started->loginWindow->Edit2->setText(u("486"));
+    started->loginWindow->FlatButton1Click();
+    ASSERT_TRUE(started->mainWindow->isVisible());
+    auto* form = ui::FormRegistry::get<TAdd_product_Form>(u("TAdd_product_Form"));
+    ASSERT_NE(form, nullptr);
+    ui::bringUp(form);
+    // The request is answered on the program's events; the program ends
+    // once its main window closed, and its lock with it.
+    const auto askToClose = [&] {
+        auto asked = std::async(std::launch::async, [] { return os::requestClose(shell::ostrandInstance(), 5s); });
+        while (asked.wait_for(0s) != std::future_status::ready) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (started && !started->mainWindow->isVisible()) started.reset();
+        }
+        return asked.get();
+    };
+
+    form->FlatEdit3->clear();
+    QTest::keyClicks(form->FlatEdit3, u("X99"));
+    ASSERT_EQ(askToClose(), os::CloseOutcome::Refused);
+    EXPECT_EQ(form->FlatEdit3->text(), u("X99"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(started->mainWindow->isVisible());
+
+    typeText(form->FlatEdit1->lineEdit(), u("衬衫"));
+    script.answers = {ui::Answer::No};
+    form->FlatButton6Click();
+    ASSERT_EQ(db::Query::scalar(pf.connectionString(), u("select count(*) from 商品表 where 商品编号='X99'")).asInteger(), 1);
+    form->MemTableEh1->item(0, TAdd_product_Form::Tiaoma)->setText(u("6901"));  // a barcode typed into its row
+    EXPECT_EQ(askToClose(), os::CloseOutcome::Refused);
+    EXPECT_TRUE(started->mainWindow->isVisible());
+
+    form->close();
+    EXPECT_EQ(askToClose(), os::CloseOutcome::Closed);
+    EXPECT_FALSE(started);
+    delete form;
+    ui::FormRegistry::clear();
+    os::setInstanceFolder({});
 }

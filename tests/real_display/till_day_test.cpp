@@ -189,6 +189,62 @@ TEST_F(RealDisplayTill, QuantityThenNextScan) {
     });
 }
 
+// The line keys typed through the window system, where each key comes with
+// its own key code: the keypad's + and the main keyboard's (Shift and "=")
+// add one, in the open quantity cell (whose 2 is taken first) and in the
+// grid; Delete in the open cell deletes the line. With the second entry as
+// the quantity, a line the picker added takes the next entry as its
+// quantity, and the picker stays closed.
+TEST_F(RealDisplayTill, LineKeysAndAQuantityAfterThePicker) {
+    runScript([this] {
+        logIn();
+        scanInto(kShirtCode, 1);
+        openQuantityCell();
+        type(QStringLiteral("2"));
+        key(QStringLiteral("KP_Add"));
+        require(QStringLiteral("the quantity 2 and 1 more"), [this] { return lineNumber(0, "shuliang") == 3; });
+        EXPECT_TRUE(focusInBarcodeBox());
+        openQuantityCell();
+        type(QStringLiteral("5"));
+        key(QStringLiteral("plus"));
+        require(QStringLiteral("the quantity 5 and 1 more"), [this] { return lineNumber(0, "shuliang") == 6; });
+        key(QStringLiteral("Down"));
+        require(QStringLiteral("the focus in the grid"), [this] { return till->DBGridEh1->hasFocus(); });
+        key(QStringLiteral("plus"));
+        require(QStringLiteral("1 more from the grid"), [this] { return lineNumber(0, "shuliang") == 7; });
+        openQuantityCell();
+        type(QStringLiteral("4"));
+        key(QStringLiteral("Delete"));
+        require(QStringLiteral("the line deleted"), [this] { return till->MemTableEh1->isEmpty(); });
+        EXPECT_TRUE(focusInBarcodeBox());
+
+        onGui([this] { till->ScanQtyMode = true; });
+        key(QStringLiteral("F1"));
+        QWidget* picker = nullptr;
+        require(QStringLiteral("the picker active"), [&picker] {
+            picker = ui::FormRegistry::peek(QStringLiteral("TSales_SelectPro"));
+            return picker && QApplication::activeWindow() == picker;
+        });
+        scan(kTrousersCode);
+        require(QStringLiteral("the trousers found"), [picker] {
+            const auto* grid = picker->findChild<QAbstractItemView*>(QStringLiteral("DBGrideh1"));
+            return grid->hasFocus() && grid->model()->rowCount() == 1;
+        });
+        key(QStringLiteral("Return"));
+        require(QStringLiteral("the trousers added"), [this] { return till->MemTableEh1->recordCount() == 1; });
+        require(QStringLiteral("the till active"), [this] { return QApplication::activeWindow() == till; });
+        EXPECT_TRUE(focusInBarcodeBox());
+        type(QStringLiteral("2.5"));
+        key(QStringLiteral("Return"));
+        require(QStringLiteral("the quantity 2.5"), [this] { return lineNumber(0, "shuliang") == 2.5; });
+        settle();
+        EXPECT_FALSE(onGui([picker] { return picker->isVisible(); })) << "the quantity was looked up in the picker";
+        EXPECT_EQ(onGui([this] { return till->MemTableEh1->recordCount(); }), 1);
+        EXPECT_TRUE(focusInBarcodeBox());
+        keepScreenshot();
+    });
+}
+
 // A key of the window heard in the open quantity cell asks its question
 // there; the question takes the focus and the cell closes. Whatever the
 // answer, the till goes on: End and OK clear the sale, End and Cancel (Esc,
@@ -276,9 +332,19 @@ TEST_F(RealDisplayTill, CustomerCheckoutAndReceipt) {
         EXPECT_TRUE(centredOnTill(checkout)) << "the checkout is not centred on the till";
         EXPECT_TRUE(waitUntil([checkout] { return checkout->kehuEdit1->hasFocus(); }));
         EXPECT_EQ(onGui([checkout] { return checkout->RzEdit1->text(); }), QStringLiteral("25"));
+        // Up to the discount amount and Down again: the payment is typed
+        // over, not after the amount due it holds.
+        key(QStringLiteral("Up"));
+        require(QStringLiteral("the focus in the discount amount"),
+                [checkout] { return checkout->FlatEdit25->hasFocus(); });
+        key(QStringLiteral("Down"));
+        require(QStringLiteral("the focus in the payment"), [checkout] { return checkout->kehuEdit1->hasFocus(); });
         type(QStringLiteral("30"));
-        require(QStringLiteral("the change 5"),
-                [checkout] { return checkout->FlatEdit27->text() == QStringLiteral("5"); });
+        if (!waitUntil([checkout] { return checkout->FlatEdit27->text() == QStringLiteral("5"); })) {
+            ADD_FAILURE() << "no change 5 of the payment "
+                          << onGui([checkout] { return checkout->kehuEdit1->text(); }).toStdString();
+            throw Stop{};
+        }
         key(QStringLiteral("Return"));
         answerQuestion(QStringLiteral("客户名称：甲，本次总额为：25"), QStringLiteral("Return"));
         answerQuestion(QStringLiteral("操作完毕，是否打印小票"), QStringLiteral("Return"));

@@ -136,6 +136,7 @@ TEST_F(LookupListsTest, SalesPanelCountsPostedDocumentsByDayAndTheLowStockPairs)
                            "('P4','总仓库',5)"));
 
     f.RzPanel3Click();
+    ASSERT_TRUE(figuresShown(f));
     EXPECT_EQ(f.Label1->text(), QStringLiteral("本月有效销售单共：8 张"));
     EXPECT_EQ(f.Label5->text(), QStringLiteral("上月有效销售单共：2 张"));
     EXPECT_EQ(f.Label2->text(), QStringLiteral("今天有效销售单共：3 张"));
@@ -148,6 +149,7 @@ TEST_F(LookupListsTest, SalesPanelCountsPostedDocumentsByDayAndTheLowStockPairs)
     pf.exec(QStringLiteral("delete from 销售记录表 where 日期 < '2026-05-01'"));
     pf.exec(QStringLiteral("alter table 临时收支表 rename to 临时收支表_old"));
     f.RefreshSalesInfo();
+    ASSERT_TRUE(figuresShown(f));
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("读取销售汇总数据出错1，请确认连接状态。"));
     EXPECT_EQ(f.Label5->text(), QStringLiteral("上月有效销售单共：0 张"));
     EXPECT_EQ(f.Label4->text(), QStringLiteral("本月收支科目共：2 张"));

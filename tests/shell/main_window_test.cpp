@@ -109,6 +109,7 @@ TEST_F(MainWindowTest, TheDateAndTheDaysFiguresFollowTheClockPastMidnight) {
     shell::loadLoginSettings(pf.connectionString(), *f);
     f->show();
     f->RefreshSalesInfo();
+    ASSERT_TRUE(figuresShown(*f));
     EXPECT_EQ(f->StatusPanels[0]->text(), shell::todayText(os::formatDate(QDate(2026, 3, 1)), QStringLiteral("星期日")));
     EXPECT_EQ(f->Label2->text(), QStringLiteral("今天有效销售单共：1 张"));
     EXPECT_EQ(f->Label6->text(), QStringLiteral("昨天有效销售单共：0 张"));
@@ -118,6 +119,7 @@ TEST_F(MainWindowTest, TheDateAndTheDaysFiguresFollowTheClockPastMidnight) {
 
     os::setFixedNow(QDateTime(QDate(2026, 3, 2), QTime(0, 0)));
     QMetaObject::invokeMethod(f->DayTimer, "timeout");
+    ASSERT_TRUE(figuresShown(*f));
     EXPECT_EQ(f->StatusPanels[0]->text(), shell::todayText(os::formatDate(QDate(2026, 3, 2)), QStringLiteral("星期一")));
     EXPECT_NE(f->RzStatusPane1->text(), lunarBefore);
     EXPECT_EQ(f->Label2->text(), QStringLiteral("今天有效销售单共：0 张"));

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -655,6 +656,67 @@ TEST_F(NavigationTest, ADoubleClickOnAnIconOpensItsWindowAndPressesNothingInIt) 
     QTRY_VERIFY(!f.CaiwuList1->findChild<QObject*>(QStringLiteral("secondClickGuard"), Qt::FindDirectChildrenOnly));
     QTest::mouseClick(scrap, Qt::LeftButton);
     EXPECT_EQ(assets.pressed, QStringList{QStringLiteral("FlatButton3")});
+    QApplication::setDoubleClickInterval(interval);
+}
+
+// Counts the left releases that reach a label: a figure a person clicks,
+// which acts on the release alone.
+class ReleaseCounter : public QObject {
+public:
+    int releases = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease) ++releases;
+        return false;
+    }
+};
+
+// A double click on a quick button whose first click opens a window under
+// the mouse, as the window system hands it over: its second press comes to
+// that window as a double click, which reaches a control as the double click
+// alone, and then its release; a figure there that acts on a release was
+// clicked (营业分析 showed the sales behind 本期销售收入总额).
+TEST_F(NavigationTest, ADoubleClickOnAQuickButtonClicksNothingInTheWindowItOpens) {
+    shell::loadLoginSettings(pf.connectionString(), f);
+    f.CurUserRights = QString(100, u'1');
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.FlatButton5Click();  // the finance group, with its quick buttons
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(1500);  // a busy machine stays inside it
+    QWidget* button = f.FlatButton7;             // 营业分析
+    ASSERT_TRUE(button->isVisible());
+    const QPoint at = button->mapToGlobal(button->rect().center());
+    FormDouble analysis(QStringLiteral("TJYForm"));
+    auto* figure = analysis.findChild<QLabel*>(QStringLiteral("Label12"));
+    ReleaseCounter clicks;
+    figure->installEventFilter(&clicks);
+    // The window comes up with the figure under the mouse.
+    analysis.resize(300, 200);
+    figure->setGeometry(100, 80, 60, 20);
+    analysis.move(at - figure->geometry().center());
+
+    int time = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
+    const auto mouse = [&time, at](QWidget* window, QEvent::Type type) {
+        time += 60;
+        const bool press = type == QEvent::MouseButtonPress;
+        qt_handleMouseEvent(window->windowHandle(), window->mapFromGlobal(at), at,
+                            press ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton, type, {}, time);
+        QApplication::processEvents();
+    };
+    mouse(&f, QEvent::MouseButtonPress);
+    mouse(&f, QEvent::MouseButtonRelease);
+    ASSERT_TRUE(analysis.isVisible());
+    ASSERT_EQ(QApplication::widgetAt(at), figure);
+    mouse(&analysis, QEvent::MouseButtonPress);
+    mouse(&analysis, QEvent::MouseButtonRelease);
+    EXPECT_EQ(clicks.releases, 0);
+    EXPECT_TRUE(analysis.pressed.isEmpty());
+    // After the double-click time the figure is the person's to click.
+    QTest::lastMouseTimestamp = time + QTest::mouseDoubleClickInterval;
+    QTest::qWait(QApplication::doubleClickInterval());
+    QTRY_VERIFY(!button->findChild<QObject*>(QStringLiteral("secondClickGuard"), Qt::FindDirectChildrenOnly));
+    QTest::mouseClick(analysis.windowHandle(), Qt::LeftButton, {}, analysis.mapFromGlobal(at));
+    EXPECT_EQ(clicks.releases, 1);
     QApplication::setDoubleClickInterval(interval);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/server_admin.h"
 #include "platform/db/server_link.h"
 #include "platform/db/transaction.h"
+#include "tests/fixtures/link_relay.h"
 #include <QCoreApplication>
 #include <QDateTime>
 #include <algorithm>
@@ -255,6 +256,27 @@ TEST_F(ServerEngineTest, AStatementThatWaitsSaysWhatItWaitsFor) {
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.front(), db::Wait::Server);
     connection->setWaitCallback({});
+}
+
+// A server that keeps silent while a write asks for the writers' turn is
+// waited for as the server, not as another program's save: nobody holds
+// the turn.
+TEST_F(ServerEngineTest, ASilentServerIsNotTakenForAnotherProgramsTurn) {
+    using namespace std::chrono_literals;
+    LinkRelay relay(connStr());
+    std::vector<db::Wait> told;
+    const auto connection = db::Connection::shared(relay.connectionString());
+    connection->setWaitCallback([&](db::Wait what) { told.push_back(what); });
+    EXPECT_EQ(db::Query::scalar(relay.connectionString(), QStringLiteral("select count(*) from 表")).asInteger(), 0);
+    told.clear();
+    relay.silenceAfter("BEGIN", 600ms);
+    db::Query q(relay.connectionString());
+    q.setSql(QStringLiteral("insert into 表 (名) values ('x')"));
+    q.exec();
+    connection->setWaitCallback({});
+    EXPECT_NE(std::ranges::find(told, db::Wait::Server), told.end()) << "the silence was not waited for";
+    EXPECT_EQ(std::ranges::count(told, db::Wait::Turn), 0);
+    EXPECT_EQ(count(), 1);
 }
 
 // A server whose disk is full says so, and names the server.

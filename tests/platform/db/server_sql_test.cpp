@@ -40,12 +40,9 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
          "select * from (select 1) as sq_from1 join (select 2) x on 1 where a in (select b from (select c from "
          "pg_temp.t) as sq_from2)"},
         // CROSS JOIN … ON reads the left side first, in its order, on both.
-        {"select s.k from (select k from t) s cross join u as v on v.k = s.k and v.n > :n where s.k <> 'x' order by 1",
+        {"select s.k from (select k from t) s cross join u as v on v.k = s.k and v.n > :n where s.k <> 'x'",
          "select s.k from (select k from t) s  join lateral (select * from u as v where v.k = s.k and v.n > $1 offset 0) "
-         "as v on true where s.k <> 'x' order by 1 nulls first"},
-        {"select sum(n) from (select s.n from (select k, n from t) as s cross join u as v on v.k=s.k)",
-         "select sum(n) from (select s.n from (select k, n from t) as s  join lateral (select * from u as v where v.k=s.k "
-         "offset 0) as v on true) as sq_from1"},
+         "as v on true where s.k <> 'x'"},
         {"select * from a cross join (select 1) as b on b.x=a.x cross join c cross join d e using (k)",
          "select * from a  join lateral (select * from (select 1) as b where b.x=a.x offset 0) as b on true cross join c"
          "  join d e using (k)"},
@@ -58,12 +55,61 @@ TEST(ServerSqlTest, StatementsReadAsTheServerReadsThem) {
         {"select a, sum(b) from t group by a, lower(c) having sum(b) > 0 limit 5",
          "select a, sum(b) from t group by a, lower(c) having sum(b) > 0 order by a nulls first, lower(c) nulls first "
          "limit 5"},
+        // A key named as a column the SELECT gives is still the key.
+        {"select 单号, sum(数量) as 数量, \"a\" as \"x\" from t group by 单号, 数量, X",
+         "select 单号, sum(数量) as 数量, \"a\" as \"x\" from t group by 单号, 数量, x order by 单号 nulls first, "
+         "coalesce(数量) nulls first, coalesce(x) nulls first"},
         {"select * from (select a, count(*) from t group by a) x join u on u.a=x.a where x.a in (select b from v group by b)",
          "select * from (select a, count(*) from t group by a order by a nulls first) x join u on u.a=x.a where x.a in "
          "(select b from v group by b)"},
         {"select k from (select a as k from t group by a union all select b from u group by b) group by k order by k desc",
          "select k from (select a as k from t group by a union all select b from u group by b) as sq_from1 group by k "
          "order by k desc nulls last"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::serverStatement(QString::fromUtf8(c.sql))->text.toStdString(), c.server) << c.sql;
+}
+
+// The file's order is kept only where someone reads the rows in it: a
+// SELECT that sums, groups or orders the rows it reads, or a compound that
+// orders or merges its members, reads them in any order, and the server
+// joins and groups them as it finds best. A LIMIT, a window or a running
+// text reads its rows in order.
+TEST(ServerSqlTest, RowsNobodyReadsInOrderComeInAnyOrder) {
+    const Case cases[] = {
+        {"select count(*) from (select a.k from (select k, sum(n) as n from t group by k) as a cross join u as b "
+         "on b.k = a.k where a.n < b.m) as c",
+         "select count(*) from (select a.k from (select k, sum(n) as n from t group by k) as a  join u as b on b.k = a.k "
+         "where a.n < b.m) as c"},
+        {"select * from (select k, sum(n) from t group by k) as a cross join u as b on b.k = a.k order by b.m, a.k",
+         "select * from (select k, sum(n) from t group by k) as a  join u as b on b.k = a.k order by b.m nulls first, "
+         "a.k nulls first"},
+        {"select k, count(*) from (select x.k from (select k from t group by k) x cross join u on u.k = x.k) group by k",
+         "select k, count(*) from (select x.k from (select k from t group by k) x  join u on u.k = x.k) as sq_from1 "
+         "group by k order by k nulls first"},
+        // Members of a UNION ALL are read as the compound is; a UNION merges them.
+        {"select sum(n) from (select a.n from (select n, k from t) a cross join u b on b.k = a.k union all "
+         "select n from (select n from v group by n))",
+         "select sum(n) from (select a.n from (select n, k from t) a  join u b on b.k = a.k union all select n from "
+         "(select n from v group by n) as sq_from2) as sq_from1"},
+        {"select k from (select k from t group by k) a cross join u on u.k = a.k union select k from v",
+         "select k from (select k from t group by k) a  join u on u.k = a.k union select k from v"},
+        {"with c as (select k, count(*) as n from t group by k) select * from c order by n",
+         "with c as (select k, count(*) as n from t group by k) select * from c order by n nulls first"},
+        // Read in order: by the statement itself, under a LIMIT, a window or
+        // a running text, and by a max() of two values, which sums nothing.
+        {"with c as (select k from t group by k) select * from c",
+         "with c as (select k from t group by k order by k nulls first) select * from c"},
+        {"select count(*) from (select k from t group by k limit 5)",
+         "select count(*) from (select k from t group by k order by k nulls first limit 5) as sq_from1"},
+        {"select k, row_number() over (order by n) from (select k, n from t group by k, n)",
+         "select k, row_number() over (order by n nulls first) from (select k, n from t group by k, n order by k nulls "
+         "first, n nulls first) as sq_from1"},
+        {"select group_concat(k) from (select k from t group by k)",
+         "select sq_group_concat(k) from (select k from t group by k order by k nulls first) as sq_from1"},
+        {"select max(a, b) from (select a, b from (select a, k from t) x cross join u as v on v.k = x.k)",
+         "select sq_max(a, b) from (select a, b from (select a, k from t) x  join lateral (select * from u as v where "
+         "v.k = x.k offset 0) as v on true) as sq_from1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(db::serverStatement(QString::fromUtf8(c.sql))->text.toStdString(), c.server) << c.sql;
@@ -97,6 +143,7 @@ TEST(ServerSqlTest, ATableReadAlongAnIndexComesInTheIndexsOrder) {
         {"select k from t indexed by \"t_key\" order by v", "select k from t    order by v nulls first"},
         {"select k, sum(v) from t indexed by t_key group by k", "select k, sum(v) from t    group by k order by k nulls first"},
         {"select k from t indexed by other", "select k from t"},
+        {"select sum(v) from (select k, v from t indexed by t_key) as s", "select sum(v) from (select k, v from t   ) as s"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(db::serverStatement(QString::fromUtf8(c.sql), order)->text.toStdString(), c.server) << c.sql;

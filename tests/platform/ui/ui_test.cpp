@@ -1,6 +1,7 @@
 #include "platform/db/error.h"
 #include "platform/os/process_setup.h"
 #include "platform/ui/control_characters.h"
+#include "platform/ui/close_requests.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/entry_point.h"
 #include "platform/ui/file_dialog.h"
@@ -82,6 +83,31 @@ TEST(Dialogs, AMessageStaysInFrontOfAWindowThatStaysOnTop) {
     EXPECT_TRUE(shownOnTop());
     checkout.hide();
     EXPECT_FALSE(shownOnTop());
+}
+
+// Asked for another program (its request to close), a question comes in
+// front of every window, the other program's too, over the program's own
+// window, which is not the active one.
+TEST(Dialogs, AQuestionAskedForAnotherProgramComesInFrontOfItsWindow) {
+    QWidget main;
+    main.show();
+    bool onTop = false;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                owner = box->parentWidget();
+                box->done(0);
+            }
+    });
+    {
+        const ui::AskInFront inFront(&main);
+        ui::ask(QStringLiteral("确定退出Kessup吗?"), ui::Buttons::OkCancel);
+    }
+    EXPECT_TRUE(onTop);
+    EXPECT_EQ(owner, &main);
+    EXPECT_FALSE(ui::AskInFront::active());
 }
 
 // Every window, a message, a dialog asking for a name or one of a fixed
