@@ -1,4 +1,5 @@
 #include "platform/db/server_link.h"
+#include "platform/db/damage.h"
 #include "platform/db/error.h"
 #include "platform/db/every_wait.h"
 #include "platform/db/query_server_reader.h"
@@ -358,7 +359,7 @@ void ServerLink::fail(pg_result* result, const QString& context, bool outside) {
     // database is written no more by this program, a refused write said as
     // the damage.
     if (code == "XX001" || code == "XX002" || (code == "25006" && damaged_)) {
-        damaged_ = true;
+        noteDamage();
         os::debugLog(text);
         throw DbError(damagedMessage(true), DbError::Kind::Damaged);
     }
@@ -480,6 +481,10 @@ void ServerLink::copyIn(const QByteArray& statement, const std::function<bool(QB
     pg_result* done = answer(true, Wait::Server);
     if (PQresultStatus(done) != PGRES_COMMAND_OK) fail(done, context, outside);
     PQclear(done);
+}
+
+void ServerLink::noteDamage() {
+    if (!std::exchange(damaged_, true)) tellDamageMet(true);
 }
 
 bool ServerLink::failedTransaction() const {

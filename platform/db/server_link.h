@@ -73,8 +73,9 @@ public:
     bool failedTransaction() const;
     // Whether the server found the data corrupted: the link writes no more.
     bool damaged() const { return damaged_; }
-    // Damage met elsewhere (the link that reads lists): this link writes no more.
-    void noteDamage() { damaged_ = true; }
+    // Damage met, here or elsewhere (the link that reads lists): this link
+    // writes no more, and the program is told (db/damage.h) the first time.
+    void noteDamage();
     // The connection's session: the next one once the connection was made
     // anew, which knows nothing of the last one's cursors.
     quint64 session() const { return session_; }

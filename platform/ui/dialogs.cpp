@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/ui/close_requests.h"
+#include "platform/ui/every_damage.h"
 #include "platform/ui/file_dialog.h"
 #include <QApplication>
 #include <QInputDialog>
@@ -141,6 +142,7 @@ QString applicationTitle() { return g_applicationTitle; }
 void setApplicationTitle(const QString& title) { g_applicationTitle = title; }
 
 void showMessage(const QString& text) {
+    if (text.contains(db::damagedMessage(false)) || text.contains(db::damagedMessage(true))) damageSaid();
     Dialogs::current().message(applicationTitle(), text, Buttons::Ok, Icon::None);
 }
 
