@@ -291,6 +291,8 @@ TEST_F(RestoreTest, AnUnwritableDatabaseIsRefusedBeforeAnythingIsDone) {
     markLive(QStringLiteral("mark-live"));
     backupAs(QStringLiteral("good.mdb"));
     const QByteArray before = liveBytes();
+    // The backup's copy leaves the file's log beside it as it found it.
+    const QStringList filesBefore = QDir(pf.file("data")).entryList(QDir::Files);
     for (const QString& unwritable : {pf.databasePath(), pf.file("data")}) {
         SCOPED_TRACE(unwritable.toStdString());
         {
@@ -303,7 +305,7 @@ TEST_F(RestoreTest, AnUnwritableDatabaseIsRefusedBeforeAnythingIsDone) {
             EXPECT_EQ(kept, 0);
         }
         EXPECT_EQ(liveBytes(), before);
-        EXPECT_EQ(QDir(pf.file("data")).entryList(QDir::Files), (QStringList{"data.mdb", "good.mdb"}));
+        EXPECT_EQ(QDir(pf.file("data")).entryList(QDir::Files), filesBefore);
     }
 }
 
