@@ -24,6 +24,7 @@
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/fixtures/server_database.h"
+#include "tests/fixtures/utf8.h"
 #include <gtest/gtest.h>
 #include <map>
 
@@ -31,8 +32,6 @@
 // and again on the server; every figure the windows show of it must come
 // out the same on both, to the last row and character.
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 const QDate kDay(2024, 3, 5);
 
