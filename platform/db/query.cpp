@@ -19,10 +19,7 @@
 
 namespace db {
 
-// Query's own members hold a Statement, so it lives in a named namespace of
-// this file's rather than an anonymous one: a member of a class the whole
-// program sees may not have a type only this file sees.
-namespace query_statement {
+namespace {
 
 struct Finalize {
     void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
@@ -155,13 +152,6 @@ bool Statement::step() {
         fail();
     }
 }
-
-}  // namespace query_statement
-
-using query_statement::Statement;
-using query_statement::withoutColon;
-
-namespace {
 
 // A cell holds a value in four bytes: three bits of tag and 29 bits of
 // payload. Most values of a result fit in place: whole numbers, amounts of
