@@ -24,6 +24,14 @@ endif()
 # that makes it, not a later CI run.
 option(SHOP_UNITY_BUILD "Compile each target's files in batches" ON)
 set(CMAKE_UNITY_BUILD ${SHOP_UNITY_BUILD})
+# GCC warns of a class whose member or base has a type from an anonymous
+# namespace when the class is not in the file being compiled, because in a
+# header that breaks the one-definition rule. In a batch every file is
+# included into the batch's source, so a test's fixture or a file's own
+# helpers would draw the warning although each file is still compiled once.
+if(SHOP_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-subobject-linkage)
+endif()
 
 # One precompiled header for the whole build: the heavy Qt and standard headers
 # are parsed once here, and every library, test and benchmark reuses the result
