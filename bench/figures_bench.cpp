@@ -67,6 +67,17 @@ void DocumentCounts(benchmark::State& state) {
 }
 BENCHMARK(DocumentCounts)->Unit(benchmark::kMillisecond);
 
+// The count as the start-up reads it: the first read of a fresh process,
+// before the file's pages or the server's connection are at hand. A fresh
+// process only when it runs alone:
+//   figures_bench --benchmark_filter=LowStockCountInAFreshProcess
+void LowStockCountInAFreshProcess(benchmark::State& state) {
+    const QString shop = benchShopFile();
+    db::Connection::closeAll();
+    for (auto _ : state) benchmark::DoNotOptimize(shell::salesFigure(shop, F::LowStock, QDate::currentDate()));
+}
+BENCHMARK(LowStockCountInAFreshProcess)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void LowStockCount(benchmark::State& state) {
     const QDate today = QDate::currentDate();
     shell::salesFigure(benchShopFile(), F::LowStock, today);

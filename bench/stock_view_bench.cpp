@@ -7,6 +7,7 @@
 #include "bench/page_faults.h"
 #include "inventory/stock_view_logic.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_kind.h"
 #include "platform/db/query.h"
 #include "shell/lookup_lists.h"
 #include "shell/stock.h"
@@ -163,6 +164,19 @@ void StockViewOneYearEngineOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(StockViewOneYearEngineOnly)->Unit(benchmark::kMillisecond);
+
+// Every row's statement stepped through by the file's engine alone, its
+// values left unread: the least StockViewEverything can take without its
+// sums, and so the floor under the first open on a quiet machine.
+void StockViewEverythingEngineOnly(benchmark::State& state) {
+    if (db::isServer(benchShopFile())) {
+        state.SkipWithError("the file's engine only");
+        return;
+    }
+    const inventory::StockViewStatement s = inventory::stockViewStatement({}, shownCosts());
+    for (auto _ : state) state.counters["rows"] = stepThrough(s);
+}
+BENCHMARK(StockViewEverythingEngineOnly)->Unit(benchmark::kMillisecond);
 
 void LedgerOfTheBusiestSku(benchmark::State& state) {
     db::Query busiest(benchShopFile());

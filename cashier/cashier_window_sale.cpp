@@ -170,7 +170,7 @@ void Tform1::enterBarcode(const QString& productName) {
         ui::showMessage(shell::secondEntryRefusal(entered));
         break;
     case EntryOutcome::Kind::LookupFailed:
-        ui::showMessage(products::kStockQueryFailed);
+        ui::showFailure(products::kStockQueryFailed, out.failure);
         break;
     case EntryOutcome::Kind::Choose:
         QApplication::beep();

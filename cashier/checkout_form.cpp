@@ -144,7 +144,16 @@ void TShowPrice::discountEdited() {
 void TShowPrice::hidePasswordPanel() {
     Label1->setText(kPasswordPrompt);
     Edit2->clear();
+    closePasswordPanel();
+}
+
+// The panel made the window taller as it showed; hidden, it gives that room
+// back, or the checkout kept a blank band under its amounts for the rest of
+// the day.
+void TShowPrice::closePasswordPanel() {
     RzPanel2->hide();
+    if (QLayout* l = layout()) l->activate();
+    resize(width(), sizeHint().height());
 }
 
 void TShowPrice::RzBitBtn2Click() {
@@ -180,7 +189,7 @@ void TShowPrice::RzBitBtn3Click() {
     }
     Label1->setText(QStringLiteral("密码正确"));
     Edit2->clear();
-    RzPanel2->hide();
+    closePasswordPanel();
     RzBitBtn2Click();
 }
 

@@ -62,7 +62,8 @@ private:
     void showAmounts();
     void paymentTyped();
     void discountEdited();
-    void hidePasswordPanel();
+    void hidePasswordPanel();  // and its texts cleared
+    void closePasswordPanel();
 
     cashier::SaleList* sale_ = nullptr;
     cashier::CustomerPassword password_;

@@ -6,6 +6,7 @@
 #include "platform/os/single_instance.h"
 #include "platform/ui/close_requests.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/every_damage.h"
 #include "shell/pos_devices.h"
 #include "shell/programs.h"
 #include <QApplication>
@@ -27,6 +28,7 @@ std::unique_ptr<KessupStart> startKessup(QApplication& app, const QStringList& a
         return nullptr;
     }
     app.setQuitOnLastWindowClosed(false);
+    ui::sayEveryDamage();
     started->poleDisplays = std::make_unique<shell::PoleDisplays>(ui::showMessage);
     started->cashierWindow = std::make_unique<Tform1>();
     Tform1* form1 = started->cashierWindow.get();

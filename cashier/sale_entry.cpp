@@ -2,7 +2,6 @@
 #include "cashier/sale_list.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
-#include "platform/os/debug_log.h"
 #include <algorithm>
 
 namespace cashier {
@@ -59,9 +58,9 @@ EntryOutcome SaleEntry::enter(const QString& entry, const EntrySettings& setting
     try {
         products::openScanMatches(found, connStr, lookup, settings.productName);
     } catch (const db::DbError& e) {
-        os::debugLog(QStringLiteral("till scan failed: ") + e.message());
         entry_.reset();
         out.kind = EntryOutcome::Kind::LookupFailed;
+        out.failure = e.message();
         return out;
     }
     // A value that found no single line is dropped: it belongs to no line.

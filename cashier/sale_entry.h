@@ -41,13 +41,14 @@ struct EntryOutcome {
         QuantitySet,   // the quantity went to line `row`
         NotAQuantity,  // tell shell::secondEntryRefusal
         Choose,        // not exactly one match: the picker shows what was found, with a beep
-        LookupFailed,  // tell products::kStockQueryFailed
+        LookupFailed,  // tell products::kStockQueryFailed (and the damage, when `failure` is it)
     };
     Kind kind = Kind::Nothing;
     int row = -1;
     QString code;            // Choose: the code looked up, the picker's search text
     QString boxText;         // the box's text afterwards
     bool selectBox = false;  // a prefilled quantity, to be typed over
+    QString failure;         // LookupFailed: the database's failure as it was thrown
 };
 
 class SaleEntry {

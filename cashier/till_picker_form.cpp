@@ -194,10 +194,9 @@ void TSales_SelectPro::FlatButton7Click() {
     try {
         products::openPicker(ADOQuery1, setup_.connStr, search, ui::DataGrid::kFirstScreenRows);
     } catch (const db::DbError& e) {
-        os::debugLog(QStringLiteral("till picker query failed: ") + e.message());
         ADOQuery1.close();
         showResult();
-        ui::showMessage(products::kStockQueryFailed);
+        ui::showFailure(products::kStockQueryFailed, e.message());
         return;
     }
     showResult();

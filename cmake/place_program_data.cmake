@@ -15,7 +15,29 @@ function(place_missing source target)
   message(STATUS "Placed ${target}")
 endfunction()
 
-place_missing("${FRESH}" "${FOLDER}/data/data.mdb")
+# A database is placed only where no journal lies beside it. A program
+# stopped while it wrote leaves its write-ahead log (or rollback journal)
+# beside the file, and the engine would take it for the new file's own at the
+# first opening, writing the old shop's changes into the delivered database.
+# Such a journal is kept under another name, for whoever needs what it holds.
+function(set_aside_stale_journals database)
+  string(TIMESTAMP stamp "%Y%m%d-%H%M%S")
+  foreach(suffix -wal -shm -journal)
+    set(journal "${database}${suffix}")
+    if(EXISTS "${journal}" OR IS_SYMLINK "${journal}")
+      set(aside "${journal}.stale-${stamp}")
+      file(RENAME "${journal}" "${aside}")
+      message(WARNING "${journal} lay beside no database: a program stopped while it wrote left it. "
+        "It is kept as ${aside}, so that the delivered database placed here does not take it for its own.")
+    endif()
+  endforeach()
+endfunction()
+
+set(database "${FOLDER}/data/data.mdb")
+if(NOT EXISTS "${database}" AND NOT IS_SYMLINK "${database}")
+  set_aside_stale_journals("${database}")
+endif()
+place_missing("${FRESH}" "${database}")
 file(GLOB_RECURSE templates RELATIVE "${TEMPLATES}" "${TEMPLATES}/*")
 foreach(template IN LISTS templates)
   place_missing("${TEMPLATES}/${template}" "${FOLDER}/data/${template}")

@@ -6,7 +6,6 @@
 #include "inventory/stocktake_sheet.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
-#include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -78,8 +77,7 @@ documents::ScannedLine TPandian_add::scan(const QString& code) {
         if (importing_) return found.recordCount() == 0 ? documents::ScannedLine{} : listAddFound(found);
         if (found.recordCount() == 0) products::openPicker(found, context_.ConnStr, products::textSearch(lookup));
     } catch (const db::DbError& e) {
-        os::debugLog(QStringLiteral("stocktake scan failed: ") + e.message());
-        ui::showMessage(products::kStockQueryFailed);
+        ui::showFailure(products::kStockQueryFailed, e.message());
         return {};
     }
     picker->showFound(products::kNewStocktakeKind, MemTableEh1, pickerCaller(), std::move(found));

@@ -242,10 +242,9 @@ void TSales_SelectPro::listProducts() {
         products::openPicker(ADOQuery1, context_.ConnStr, search,
                              isVisible() ? ui::DataGrid::kFirstScreenRows : std::numeric_limits<int>::max());
     } catch (const db::DbError& e) {
-        os::debugLog(QStringLiteral("product picker query failed: ") + e.message());
         ADOQuery1.close();
         showResult();
-        ui::showMessage(products::kStockQueryFailed);
+        ui::showFailure(products::kStockQueryFailed, e.message());
         return;
     }
     showResult();

@@ -3,7 +3,6 @@
 #include "documents/line_commands.h"
 #include "documents/product_picker.h"
 #include "documents/terminal_file.h"
-#include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
@@ -35,8 +34,7 @@ static documents::ScannedLine scanCode(const shell::AppContext& context, TSales_
     try {
         products::openScanMatches(found, context.ConnStr, lookup);
     } catch (const db::DbError& e) {
-        os::debugLog(QStringLiteral("sales document scan failed: ") + e.message());
-        ui::showMessage(products::kStockQueryFailed);
+        ui::showFailure(products::kStockQueryFailed, e.message());
         return {};
     }
     picker->rememberScan(code);

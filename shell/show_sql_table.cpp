@@ -89,6 +89,16 @@ void TShowSQLTable::setVisible(bool visible) {
     }
     if (closedOnce_ && !(windowFlags() & Qt::WindowStaysOnTopHint))
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // Each result comes at its own size first and fills the screen only
+    // when its columns ask (showColumns). Shown maximized again after a wide
+    // one, a narrower result was taken out of that state on the screen, where
+    // the window manager kept the whole screen as its size and hung its
+    // frame past every edge.
+    if (isMaximized()) {
+        const QRect normal = normalGeometry();
+        setWindowState(Qt::WindowNoState);
+        if (normal.isValid()) setGeometry(normal);
+    }
     QWidget::setVisible(true);
     FormShow();
 }

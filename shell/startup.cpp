@@ -2,6 +2,7 @@
 #include "platform/os/single_instance.h"
 #include "platform/ui/close_requests.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/every_damage.h"
 #include "platform/ui/form_registry.h"
 #include "shell/change_pws_form.h"
 #include "shell/clear_history.h"
@@ -44,6 +45,7 @@ std::unique_ptr<OstrandStart> startOstrand(QApplication& app, const SubsystemFor
         return nullptr;
     }
     app.setQuitOnLastWindowClosed(false);
+    ui::sayEveryDamage();
     started->poleDisplays = std::make_unique<PoleDisplays>(ui::showMessage);
     // The run's context is made first, and goes after the main window that
     // shows it. The login window decides the database at its creation: both

@@ -35,13 +35,13 @@ void backupDatabase(const QString& connStr, const QString& destPath) {
         throw DbError(QStringLiteral("Could not find file '%1'.").arg(Connection::dataSourceOf(connStr)));
     const QString partial = destPath + QStringLiteral(".part");
     removeDatabaseFile(partial);
-    copyInUse(source, partial);
     try {
         // A copy is put in place only when the engine finds it whole. The
-        // copy holds every page of the file as it is: what the check finds
-        // is the file's damage, and the program writes to it no more.
+        // copy holds every page of the file as it is: what the copying or the
+        // check finds is the file's damage, and the program writes to it no more.
         QStringList problems;
         try {
+            copyInUse(source, partial);
             problems = flushAndCheck(partial);
         } catch (const DbError& e) {
             if (e.kind() != DbError::Kind::Damaged) throw;

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace db {
 
@@ -16,6 +17,13 @@ std::mutex followedLock;
 std::map<sqlite3*, bool>& followed() {
     static auto* connections = new std::map<sqlite3*, bool>;
     return *connections;
+}
+
+// Set once before the first statement, read from any thread after; never
+// destroyed, as the connections above.
+std::function<void(bool)>& damageCallback() {
+    static auto* callback = new std::function<void(bool)>;
+    return *callback;
 }
 
 }  // namespace
@@ -53,12 +61,19 @@ void noteDamage(sqlite3* db) {
     // it; a close would otherwise copy the write-ahead log into the file.
     sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    tellDamageMet(false);
 }
 
 bool damageMet(sqlite3* db) {
     const std::lock_guard lock(followedLock);
     const auto it = followed().find(db);
     return it != followed().end() && it->second;
+}
+
+void setDamageCallback(std::function<void(bool server)> callback) { damageCallback() = std::move(callback); }
+
+void tellDamageMet(bool server) {
+    if (damageCallback()) damageCallback()(server);
 }
 
 }  // namespace db

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 struct sqlite3;
 
@@ -24,5 +25,13 @@ void noteDamage(sqlite3* db);
 
 // Whether damage was met on this connection.
 bool damageMet(sqlite3* db);
+
+// Told once for each of the program's connections when it first meets
+// damage (`server`: a database on a server), on the thread that met it,
+// whatever the work that met it makes of the failure: how a program says
+// damage that work it cannot stop swallowed (a log row, a stamp). None by
+// default; a program sets it once, before its first statement.
+void setDamageCallback(std::function<void(bool server)> callback);
+void tellDamageMet(bool server);
 
 }  // namespace db

@@ -115,29 +115,36 @@ void copyBytes(const QString& source, const QString& dest) {
     if (!copied) throw DbError(QStringLiteral("Could not copy the file.\n") + source);
 }
 
-// The bytes of the database that the connection `from` has open, read
-// through the engine's own descriptor of it. A descriptor of our own would
-// not do: closing any descriptor of a file drops every lock this process
-// holds on it, the engine's shared locks among them, and another program
-// closing its last connection would then take itself for the file's last
-// user and delete the write-ahead log this program's connections still write.
-void copyOpenBytes(sqlite3* from, const QString& source, const QString& dest) {
-    sqlite3_file* file = nullptr;
+// The bytes of one of the files the connection `from` has open (the
+// database, or its write-ahead log), read through the engine's own
+// descriptor of it. A descriptor of our own would not do: closing any
+// descriptor of a file drops every lock this process holds on it, the
+// engine's shared locks among them, and another program closing its last
+// connection would then take itself for the file's last user and delete the
+// write-ahead log this program's connections still write. A file that
+// shrinks meanwhile reads as zeros past its end: what lay there is no part
+// of the state being copied.
+void copyOpenBytes(sqlite3_file* file, const QString& source, const QString& dest) {
     sqlite3_int64 size = 0;
-    if (sqlite3_file_control(from, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+    if (!file || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
         throw DbError(QStringLiteral("Could not read the file.\n") + source);
     const int to = ::open(QFile::encodeName(dest).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     bool copied = to >= 0;
     std::vector<char> buffer(std::size_t(1) << 20);
     for (sqlite3_int64 offset = 0; copied && offset < size;) {
         const int n = int(std::min<sqlite3_int64>(sqlite3_int64(buffer.size()), size - offset));
-        copied = file->pMethods->xRead(file, buffer.data(), n, offset) == SQLITE_OK &&
+        const int read = file->pMethods->xRead(file, buffer.data(), n, offset);
+        copied = (read == SQLITE_OK || read == SQLITE_IOERR_SHORT_READ) &&
                  ::pwrite(to, buffer.data(), std::size_t(n), offset) == n;
         offset += n;
     }
     if (to >= 0) ::close(to);
     if (!copied) throw DbError(QStringLiteral("Could not copy the file.\n") + source);
+}
+
+sqlite3_file* openFile(sqlite3* db, int which) {
+    sqlite3_file* file = nullptr;
+    return sqlite3_file_control(db, "main", which, &file) == SQLITE_OK ? file : nullptr;
 }
 
 // Every page of `from` copied into the new file `dest` in one step of the
@@ -153,35 +160,6 @@ void onlineBackup(sqlite3* from, const QString& source, const QString& dest) {
         throw DbError(QString::fromUtf8(sqlite3_errstr(step != SQLITE_DONE ? step : finish)) + u'\n' + source);
 }
 
-qint64 sizeOf(const QString& path) {
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_size) : 0;
-}
-
-// The bytes of `source` copied under a read transaction that began with its
-// write-ahead log empty; false (nothing copied) when the log could not be
-// emptied or was written again before the transaction began.
-bool copyHeldStill(RawFile& from, const QString& source, const QString& dest) {
-    const int rc = sqlite3_exec(from.handle(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED) throw engineError(from.handle(), source);
-    from.exec("BEGIN", source);
-    bool copied = false;
-    try {
-        from.exec("SELECT count(*) FROM sqlite_master", source);
-        // Frames only ever grow the log while a reader is open, so an empty
-        // log now was empty when the read began.
-        if (sizeOf(source + QStringLiteral("-wal")) == 0) {
-            copyOpenBytes(from.handle(), source, dest);
-            copied = true;
-        }
-    } catch (...) {
-        sqlite3_exec(from.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-    from.exec("ROLLBACK", source);
-    return copied;
-}
-
 }  // namespace
 
 void copyInto(const QString& source, const QString& dest) {
@@ -195,13 +173,37 @@ void copyInto(const QString& source, const QString& dest) {
 
 void copyInUse(const QString& source, const QString& dest) {
     writeNew(dest, [&] {
-        RawFile from(source, SQLITE_OPEN_READWRITE);
-        // A reader or writer that keeps the log from emptying is not waited for long.
-        sqlite3_busy_timeout(from.handle(), 200);
-        for (int attempt = 0; attempt < 3; ++attempt)
-            if (copyHeldStill(from, source, dest)) return;
-        sqlite3_busy_timeout(from.handle(), 2000);
-        onlineBackup(from.handle(), source, dest);
+        {
+            RawFile from(source, SQLITE_OPEN_READWRITE);
+            // The copy writes nothing into the file it copies, not even a
+            // checkpoint of its log at the close: the file may be damaged
+            // where no one has read yet, and only the check of the copy tells.
+            sqlite3_db_config(from.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            from.exec("PRAGMA query_only=1", source);
+            from.exec("BEGIN", source);
+            try {
+                from.exec("SELECT count(*) FROM sqlite_master", source);
+                // While the read lasts, a checkpoint writes into the file
+                // only pages the log holds for the state read, and the log
+                // only grows past that state: the file's bytes with the log's
+                // read after them hold the state read, or a later one.
+                copyOpenBytes(openFile(from.handle(), SQLITE_FCNTL_FILE_POINTER), source, dest);
+                sqlite3_file* log = openFile(from.handle(), SQLITE_FCNTL_JOURNAL_POINTER);
+                sqlite3_int64 logSize = 0;
+                if (log && log->pMethods && log->pMethods->xFileSize(log, &logSize) == SQLITE_OK && logSize > 0)
+                    copyOpenBytes(log, source, dest + QStringLiteral("-wal"));
+            } catch (...) {
+                sqlite3_exec(from.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+            from.exec("ROLLBACK", source);
+        }
+        if (!QFileInfo::exists(dest + QStringLiteral("-wal"))) return;
+        // The copied log is folded into the copy: the engine takes only its
+        // whole committed frames, and the last connection's close removes it.
+        RawFile copy(dest, SQLITE_OPEN_READWRITE);
+        copy.exec("PRAGMA synchronous=OFF", dest);  // flushAndCheck writes it to disk once
+        copy.exec("PRAGMA wal_checkpoint(TRUNCATE)", dest);
     });
 }
 

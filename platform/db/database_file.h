@@ -29,13 +29,11 @@ void copyInto(const QString& source, const QString& dest);
 
 // Copies the database file `source`, which other connections may be reading
 // and writing meanwhile, as the new file `dest` holding one committed state
-// of it. Byte for byte when its write-ahead log can be emptied into it first:
-// a read transaction begun while the log is empty reads the file alone, and
-// until it ends no checkpoint writes into the file (in rollback-journal mode
-// no writer does), so the file's bytes stay that state while they are copied.
-// When other connections keep the log from emptying, page by page through
-// the engine's online backup. Throws DbError; a failed copy leaves no file
-// behind. The copy is not yet on disk: flushAndCheck.
+// of it: the file's bytes and then its write-ahead log's, under one read
+// transaction, the copied log then written into the copy. Nothing is
+// written into `source`, not even its own log: a damaged file is copied as
+// it is, for the check of the copy to find. Throws DbError; a failed copy
+// leaves no file behind. The copy is not yet on disk: flushAndCheck.
 void copyInUse(const QString& source, const QString& dest);
 
 // Writes the new database file `path` to disk while the engine's quick check

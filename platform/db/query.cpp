@@ -274,7 +274,7 @@ Query::~Query() = default;
 void Query::openFirst(int rows) {
     close();
     const auto conn = connection();
-    if (readsRecorded()) recordRead({connStr_, sql_, params_, mergeJoins_});
+    if (readsRecorded()) recordRead({connStr_, sql_, params_, mergeJoins_, rows});
     if (conn->isServer()) {
         openOnServer(*conn, rows);
         return;

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QVariantHash>
 #include <functional>
+#include <limits>
 
 namespace db {
 
@@ -13,6 +14,9 @@ struct RecordedRead {
     QString sql;
     QVariantHash params;
     bool mergeJoins = false;
+    // The rows read at once: a list read a screen at a time asks for its
+    // first screen only; every other read for all of them.
+    int firstRows = std::numeric_limits<int>::max();
 };
 
 using ReadRecorder = std::function<void(const RecordedRead&)>;

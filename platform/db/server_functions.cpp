@@ -148,7 +148,7 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT CASE WHEN $1 IS NULL THEN -1 E
 
 -- A date as people type it: yyyy-M-d or yyyy/M/d, then H:mm[:ss]; NULL when
 -- it is none, or no day of the calendar.
-CREATE OR REPLACE FUNCTION public.sq_jet_time(t text) RETURNS timestamp
+CREATE OR REPLACE FUNCTION public.sq_jet_time_typed(t text) RETURNS timestamp
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
 SELECT CASE
   WHEN m IS NULL OR m[1]::int < 1 OR m[3]::int NOT BETWEEN 1 AND 12 OR m[4]::int < 1 THEN NULL
@@ -158,6 +158,23 @@ SELECT CASE
                       coalesce(m[7]::int, 0)) END
 FROM regexp_match(btrim($1, E' \t\n\r\f\v'),
   '^([0-9]{4})([-/])([0-9]{1,2})\2([0-9]{1,2})(?: ([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?)?$') AS m
+$$;
+-- The same for any text. The dates the tables keep (yyyy-MM-dd, then
+-- HH:mm:ss) are read by plain expressions, without the call above: the
+-- planner writes this function into the statement, where a call for each
+-- row of a report's year of lines cost seconds.
+CREATE OR REPLACE FUNCTION public.sq_jet_time(t text) RETURNS timestamp
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+SELECT CASE
+  WHEN $1 !~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?$' THEN public.sq_jet_time_typed($1)
+  WHEN substr($1, 1, 4)::int < 1 OR substr($1, 6, 2)::int NOT BETWEEN 1 AND 12 OR substr($1, 9, 2)::int < 1 THEN NULL
+  WHEN substr($1, 9, 2)::int >
+       extract(day FROM make_date(substr($1, 1, 4)::int, substr($1, 6, 2)::int, 1) + interval '1 month - 1 day')
+    THEN NULL
+  WHEN length($1) = 10 THEN make_timestamp(substr($1, 1, 4)::int, substr($1, 6, 2)::int, substr($1, 9, 2)::int, 0, 0, 0)
+  WHEN substr($1, 12, 2)::int > 23 OR substr($1, 15, 2)::int > 59 OR substr($1, 18, 2)::int > 59 THEN NULL
+  ELSE make_timestamp(substr($1, 1, 4)::int, substr($1, 6, 2)::int, substr($1, 9, 2)::int, substr($1, 12, 2)::int,
+                      substr($1, 15, 2)::int, substr($1, 18, 2)::int) END
 $$;
 
 -- As dates are kept: the bare date at midnight, else date and time.
@@ -244,8 +261,10 @@ END $$;
 
 -- format() of a date by a picture: yyyy year, yy its last two digits, y the
 -- day of the year; m month, or the minute after an hour; d day, h hour,
--- n minute, s second; doubled letters pad to two digits.
-CREATE OR REPLACE FUNCTION public.sq_format_date(ts timestamp, picture text) RETURNS text
+-- n minute, s second; doubled letters pad to two digits; anything else as
+-- it stands. Given as the server's own date template, worked out once for a
+-- statement's picture.
+CREATE OR REPLACE FUNCTION public.sq_format_template(picture text) RETURNS text
 LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $$
 DECLARE
   out text := '';
@@ -254,29 +273,30 @@ DECLARE
   n int := length(picture);
   c text;
   run int;
-  v int;
 BEGIN
   WHILE i <= n LOOP
     c := lower(substr(picture, i, 1));
     run := 1;
     WHILE i + run <= n AND lower(substr(picture, i + run, 1)) = c LOOP run := run + 1; END LOOP;
-    IF c = 'y' THEN
-      out := out || CASE WHEN run >= 3 THEN lpad(extract(year FROM ts)::int::text, 4, '0')
-                         WHEN run = 2 THEN lpad((extract(year FROM ts)::int % 100)::text, 2, '0')
-                         ELSE extract(doy FROM ts)::int::text END;
-    ELSIF c IN ('m', 'd', 'h', 'n', 's') THEN
-      v := CASE c WHEN 'm' THEN CASE WHEN last_field = 'h' THEN extract(minute FROM ts) ELSE extract(month FROM ts) END
-                  WHEN 'd' THEN extract(day FROM ts) WHEN 'h' THEN extract(hour FROM ts)
-                  WHEN 'n' THEN extract(minute FROM ts) ELSE floor(extract(second FROM ts)) END;
-      out := out || CASE WHEN run >= 2 THEN lpad(v::text, 2, '0') ELSE v::text END;
-    ELSE
-      out := out || substr(picture, i, run);
-    END IF;
+    out := out || CASE
+      WHEN c = 'y' THEN CASE WHEN run >= 3 THEN 'YYYY' WHEN run = 2 THEN 'YY' ELSE 'FMDDD' END
+      WHEN c = 'm' AND last_field = 'h' THEN CASE WHEN run >= 2 THEN 'MI' ELSE 'FMMI' END
+      WHEN c = 'm' THEN CASE WHEN run >= 2 THEN 'MM' ELSE 'FMMM' END
+      WHEN c = 'd' THEN CASE WHEN run >= 2 THEN 'DD' ELSE 'FMDD' END
+      WHEN c = 'h' THEN CASE WHEN run >= 2 THEN 'HH24' ELSE 'FMHH24' END
+      WHEN c = 'n' THEN CASE WHEN run >= 2 THEN 'MI' ELSE 'FMMI' END
+      WHEN c = 's' THEN CASE WHEN run >= 2 THEN 'SS' ELSE 'FMSS' END
+      ELSE '"' || replace(replace(substr(picture, i, run), '\', '\\'), '"', '\"') || '"' END;
     IF c IN ('y', 'm', 'd', 'h', 'n', 's') THEN last_field := c; END IF;
     i := i + run;
   END LOOP;
   RETURN out;
 END $$;
+-- STABLE as the server's to_char() is, and not STRICT (to_char gives NULL
+-- for NULL by itself): so the planner writes it into the statement, with
+-- the template worked out once, instead of a call for each row.
+CREATE OR REPLACE FUNCTION public.sq_format_date(ts timestamp, picture text) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT to_char($1, public.sq_format_template($2)) $$;
 
 -- The placeholders of one section of a number picture.
 CREATE OR REPLACE FUNCTION public.sq_format_layout(section text, OUT int_places int, OUT min_int int,
@@ -434,21 +454,23 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT coalesce($1, '') ~* '[ymdhns]'
 
 -- format(value, picture): a date picture shows a date (a text that is no
 -- date as it is), any other picture a number (a text that is none as it is).
+-- STABLE as sq_format_date is, so that the planner writes them both into
+-- the statement.
 CREATE OR REPLACE FUNCTION public.sq_format(v text, picture text) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
 SELECT CASE WHEN $1 IS NULL THEN NULL
             WHEN public.sq_is_date_picture($2)
               THEN coalesce(public.sq_format_date(public.sq_jet_time($1), $2), $1)
             ELSE coalesce(public.sq_format_number(coalesce($2, ''), public.sq_number($1)), $1) END
 $$;
 CREATE OR REPLACE FUNCTION public.sq_format(v double precision, picture text) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
 SELECT CASE WHEN $1 IS NULL THEN NULL
             WHEN public.sq_is_date_picture($2) THEN public.sq_format(public.sq_real_text($1), $2)
             ELSE public.sq_format_number(coalesce($2, ''), $1) END
 $$;
 CREATE OR REPLACE FUNCTION public.sq_format(v bigint, picture text) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.sq_format($1::text, $2) $$;
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT public.sq_format($1::text, $2) $$;
 
 -- The file engine's own functions.
 CREATE OR REPLACE FUNCTION public.sq_ifnull(a anycompatible, b anycompatible) RETURNS anycompatible

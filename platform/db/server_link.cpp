@@ -1,4 +1,5 @@
 #include "platform/db/server_link.h"
+#include "platform/db/damage.h"
 #include "platform/db/error.h"
 #include "platform/db/every_wait.h"
 #include "platform/db/query_server_reader.h"
@@ -214,8 +215,14 @@ void ServerLink::startSession() {
     // No compiling of statements into machine code: the server does it for
     // a statement it prices high, and on a shop's reads the compiling took
     // longer than it saved (1.5 s of 2.7 s for the old low-stock count,
-    // 4.6 s more for a year of the stock view).
-    QByteArray script = "SET search_path = public; SET extra_float_digits = 3; SET jit = off; SET TIME ZONE '" +
+    // 4.6 s more for a year of the stock view). And no statement is read by
+    // helper processes of the server (a parallel plan's workers): each is
+    // started for the statement, which a server busy with other work leaves
+    // waiting for them hundreds of milliseconds, ten times what the
+    // programs' reads take on their own; the file engine reads each
+    // statement in one thread too.
+    QByteArray script = "SET search_path = public; SET extra_float_digits = 3; SET jit = off; "
+                        "SET max_parallel_workers_per_gather = 0; SET TIME ZONE '" +
                         (zone.isEmpty() || zone.contains('\'') ? QByteArray("UTC") : zone) + "'; " +
                         kServerKeepalives;
     if (busyLimit_) script += "; SET lock_timeout = " + QByteArray::number(qint64(busyLimit_->count()));
@@ -352,7 +359,7 @@ void ServerLink::fail(pg_result* result, const QString& context, bool outside) {
     // database is written no more by this program, a refused write said as
     // the damage.
     if (code == "XX001" || code == "XX002" || (code == "25006" && damaged_)) {
-        damaged_ = true;
+        noteDamage();
         os::debugLog(text);
         throw DbError(damagedMessage(true), DbError::Kind::Damaged);
     }
@@ -474,6 +481,10 @@ void ServerLink::copyIn(const QByteArray& statement, const std::function<bool(QB
     pg_result* done = answer(true, Wait::Server);
     if (PQresultStatus(done) != PGRES_COMMAND_OK) fail(done, context, outside);
     PQclear(done);
+}
+
+void ServerLink::noteDamage() {
+    if (!std::exchange(damaged_, true)) tellDamageMet(true);
 }
 
 bool ServerLink::failedTransaction() const {
@@ -630,9 +641,26 @@ QStringList ServerLink::indexOrder(const QString& index) {
     return terms;
 }
 
+bool ServerLink::neverNull(const QString& table, const QString& column) {
+    auto it = notNullColumns_.constFind(table);
+    if (it == notNullColumns_.cend()) {
+        const Result r = run("SELECT a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                             "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relname = $1 AND "
+                             "n.nspname = 'public' AND c.relkind = 'r' AND a.attnum > 0 AND a.attnotnull AND "
+                             "NOT a.attisdropped",
+                             {{table.toUtf8(), false}}, false, QString());
+        QSet<QString> columns;
+        for (int row = 0; row < PQntuples(r.get()); ++row) columns << QString::fromUtf8(PQgetvalue(r.get(), row, 0));
+        it = notNullColumns_.insert(table, columns);
+    }
+    return it->contains(column);
+}
+
 std::shared_ptr<const ServerStatement> ServerLink::statement(const QString& sql) {
     if (const auto* kept = statements_.object(sql)) return *kept;
-    auto translated = serverStatement(sql, [this](const QString& index) { return indexOrder(index); });
+    auto translated =
+        serverStatement(sql, [this](const QString& index) { return indexOrder(index); },
+                        [this](const QString& table, const QString& column) { return neverNull(table, column); });
     statements_.insert(sql, new std::shared_ptr<const ServerStatement>(translated));
     return translated;
 }
@@ -650,6 +678,7 @@ void ServerLink::forgetLayout() {
     counterTables_.reset();
     tableNames_.clear();
     indexOrders_.clear();
+    notNullColumns_.clear();
     statements_.clear();
 }
 

@@ -73,8 +73,9 @@ public:
     bool failedTransaction() const;
     // Whether the server found the data corrupted: the link writes no more.
     bool damaged() const { return damaged_; }
-    // Damage met elsewhere (the link that reads lists): this link writes no more.
-    void noteDamage() { damaged_ = true; }
+    // Damage met, here or elsewhere (the link that reads lists): this link
+    // writes no more, and the program is told (db/damage.h) the first time.
+    void noteDamage();
     // The connection's session: the next one once the connection was made
     // anew, which knows nothing of the last one's cursors.
     quint64 session() const { return session_; }
@@ -121,13 +122,17 @@ public:
     // ("商品编号" NULLS FIRST, …), for reading along it; none for a name no
     // index has.
     QStringList indexOrder(const QString& index);
+    // Whether a table (its name as the server folds it) holds no NULL in
+    // that column, for an order along its key.
+    bool neverNull(const QString& table, const QString& column);
     // A statement of the programs' SQL as this database's server runs it
     // (server_sql.h), translated on its first use and kept while it is
     // among the most recently used: its translation reads this database's
     // indexes, and a program that makes statements from changing text
     // (lists of values, a report's conditions) must not keep every one.
     // What the link read of the layout (the tables with a row number, index
-    // orders, table names, the translations made from them) is forgotten
+    // orders, NOT NULL columns, table names, the translations made from
+    // them) is forgotten
     // when a statement of its own changes the layout, and again when the
     // transaction that changed it rolls back.
     std::shared_ptr<const ServerStatement> statement(const QString& sql);
@@ -143,6 +148,7 @@ private:
     std::optional<QSet<QString>> counterTables_;
     QHash<unsigned, QString> tableNames_;
     QHash<QString, QStringList> indexOrders_;
+    QHash<QString, QSet<QString>> notNullColumns_;  // table -> its NOT NULL columns
     QCache<QString, std::shared_ptr<const ServerStatement>> statements_;
     bool layoutChanging_ = false;  // the open transaction changed the layout
     bool damaged_ = false;         // the server found the data corrupted: nothing more is written

@@ -37,8 +37,8 @@ QString nameOf(const Token& t) {
 
 class Translation {
 public:
-    Translation(const QString& sql, const IndexOrder& indexOrder)
-        : tokens_(tokenize(sql)), readOrder_(tokens_), indexOrder_(indexOrder) {}
+    Translation(const QString& sql, const IndexOrder& indexOrder, const NeverNull& neverNull = {})
+        : tokens_(tokenize(sql)), readOrder_(tokens_), indexOrder_(indexOrder), neverNull_(neverNull) {}
 
     // `inOrder`: the rows it gives come in the order the file engine gives
     // them (inTheFilesOrder); a script gives none.
@@ -111,6 +111,7 @@ private:
     };
     std::vector<NullSafeEquality> nullSafe_;
     IndexOrder indexOrder_;
+    NeverNull neverNull_;
     QHash<size_t, QString> indexedBy_;  // the token of INDEXED BY's name -> the index
     QHash<size_t, QString> suffixes_;   // text added after a token once every token is translated
 
@@ -335,11 +336,14 @@ private:
         static const QSet<QString> ends = {QStringLiteral("limit"), QStringLiteral("offset"), QStringLiteral("union"),
                                            QStringLiteral("except"), QStringLiteral("intersect"),
                                            QStringLiteral("rows"), QStringLiteral("range"), QStringLiteral("groups")};
-        size_t last = tokens_.size();  // the last token of the current term
+        const OneTable table = oneTableBefore(priorSolid(by));
+        size_t first = tokens_.size();  // the first token of the current term
+        size_t last = tokens_.size();   // its last
         const auto finish = [&] {
             if (last >= tokens_.size()) return;
             Token& t = tokens_[last];
             if (is(t, "first") || is(t, "last")) return;
+            if (columnWithoutNulls(table, first, is(t, "asc") || is(t, "desc") ? priorSolid(last) : last)) return;
             t.text += is(t, "desc") ? QStringLiteral(" nulls last") : QStringLiteral(" nulls first");
         };
         int depth = 0;
@@ -352,15 +356,98 @@ private:
                 if (t.text.startsWith(u')') && --depth < 0) break;
                 if (depth == 0 && (t.text == QLatin1String(",") || t.text == QLatin1String(";"))) {
                     finish();
-                    last = tokens_.size();
+                    first = last = tokens_.size();
                     if (t.text == QLatin1String(";")) return;
                     continue;
                 }
             }
             if (depth == 0 && t.kind == Kind::Word && ends.contains(t.text.toLower())) break;
+            if (first >= tokens_.size()) first = i;
             last = i;
         }
         finish();
+    }
+
+    // The one table a SELECT reads (FROM a table, with its alias when it
+    // has one, and nothing joined), named as the server folds it; empty
+    // for any other SELECT. Its select list, for the names it gives.
+    struct OneTable {
+        QString table, alias;
+        size_t select = size_t(-1), from = size_t(-1);
+    };
+
+    // The SELECT whose ORDER BY follows token `end`, back to its SELECT.
+    OneTable oneTableBefore(size_t end) const {
+        OneTable none;
+        if (end >= tokens_.size()) return none;
+        static const QSet<QString> clauses = {QStringLiteral("where"),  QStringLiteral("group"),
+                                              QStringLiteral("having"), QStringLiteral("window")};
+        size_t from = tokens_.size(), select = tokens_.size();
+        int depth = 0;
+        // Back to the start of the statement or of its parentheses: a
+        // compound SELECT orders the rows of all its members.
+        for (size_t j = end + 1; j-- > 0;) {
+            const Token& t = tokens_[j];
+            if (t.kind == Kind::Space || t.kind == Kind::Comment || t.text.isEmpty()) continue;
+            // A closing parenthesis may carry a subquery's new name.
+            if (t.kind == Kind::Symbol && t.text.startsWith(u')')) ++depth;
+            if (t.kind == Kind::Symbol && ((t.text == QLatin1String("(") && --depth < 0) || t.text == QLatin1String(";")))
+                break;
+            if (depth > 0) continue;
+            if (t.kind == Kind::Word && (is(t, "union") || is(t, "except") || is(t, "intersect"))) return none;
+            if (select < tokens_.size()) continue;
+            if (is(t, "join") || (t.text == QLatin1String(",") && from >= tokens_.size())) return none;  // a second table
+            if (is(t, "from")) from = j;
+            if (is(t, "select")) select = j;
+        }
+        if (from >= tokens_.size() || select >= tokens_.size()) return none;
+        // FROM name [[AS] alias], then a clause or the ORDER BY itself.
+        size_t at = nextSolid(from);
+        if (at >= tokens_.size() || (tokens_[at].kind != Kind::Word && tokens_[at].kind != Kind::Quoted)) return none;
+        const auto unquoted = [](const Token& t) {
+            return t.kind == Kind::Quoted ? t.text.mid(1, t.text.size() - 2) : t.text;
+        };
+        OneTable one{unquoted(tokens_[at]), QString(), select, from};
+        at = nextSolid(at);
+        if (at < tokens_.size() && is(tokens_[at], "as")) at = nextSolid(at);
+        if (at < tokens_.size() && !is(tokens_[at], "order") && !clauses.contains(tokens_[at].text.toLower()) &&
+            (tokens_[at].kind == Kind::Word || tokens_[at].kind == Kind::Quoted)) {
+            one.alias = unquoted(tokens_[at]);
+            at = nextSolid(at);
+        }
+        if (at >= tokens_.size() || !(is(tokens_[at], "order") || clauses.contains(tokens_[at].text.toLower())))
+            return none;
+        return one;
+    }
+
+    // Whether tokens `first` to `last` of an ORDER BY term name a column of
+    // `table` (bare, or after the table's name or alias) that the database
+    // holds without NULL, and that the select list does not name for
+    // something else.
+    bool columnWithoutNulls(const OneTable& table, size_t first, size_t last) const {
+        if (!neverNull_ || table.table.isEmpty() || last >= tokens_.size() || first > last) return false;
+        const auto name = [this](size_t j) {
+            const Token& t = tokens_[j];
+            if (t.kind == Kind::Quoted) return t.text.mid(1, t.text.size() - 2);
+            return t.kind == Kind::Word ? t.text : QString();
+        };
+        const QString column = name(last);
+        if (column.isEmpty()) return false;
+        if (first != last) {
+            const size_t dot = priorSolid(last);
+            if (dot != nextSolid(first) || tokens_[dot].text != QLatin1String(".")) return false;
+            const QString qualifier = name(first);
+            if (qualifier != table.table && (table.alias.isEmpty() || qualifier != table.alias)) return false;
+        }
+        // A name the select list gives a value of its own ("… AS id", "… id").
+        for (size_t j = nextSolid(table.select); j < table.from; j = nextSolid(j)) {
+            if (name(j) != column) continue;
+            const size_t prior = priorSolid(j);
+            if (prior != table.select && tokens_[prior].text != QLatin1String(",") &&
+                tokens_[prior].text != QLatin1String("."))
+                return false;
+        }
+        return neverNull_(table.table, column);
     }
 
     // "A CROSS JOIN B ON c" of the file engine reads A first and finds B's
@@ -684,8 +771,9 @@ private:
 
 }  // namespace
 
-std::shared_ptr<const ServerStatement> serverStatement(const QString& sql, const IndexOrder& indexOrder) {
-    return std::make_shared<const ServerStatement>(Translation(sql, indexOrder).run(true));
+std::shared_ptr<const ServerStatement> serverStatement(const QString& sql, const IndexOrder& indexOrder,
+                                                       const NeverNull& neverNull) {
+    return std::make_shared<const ServerStatement>(Translation(sql, indexOrder, neverNull).run(true));
 }
 
 QByteArray serverScript(const QString& sql) {

@@ -51,11 +51,20 @@ struct ServerStatement {
 // The terms of the server's index of that name, in its order ("a" NULLS
 // FIRST, …); none for a name no index has.
 using IndexOrder = std::function<QStringList(const QString& index)>;
+// Whether the table (its name as the server folds it) holds no NULL in
+// that column (NOT NULL).
+using NeverNull = std::function<bool(const QString& table, const QString& column)>;
 
 // The translation of one statement. Without `indexOrder`, INDEXED BY orders
-// nothing. What it gives depends on the database's indexes: a connection
-// keeps its own translations (ServerLink::statement).
-std::shared_ptr<const ServerStatement> serverStatement(const QString& sql, const IndexOrder& indexOrder = {});
+// nothing. With `neverNull`, an order by a column of the one table a SELECT
+// reads that never holds NULL says nothing of nulls: the server then reads
+// it along the table's key (its primary key puts nulls last, where the
+// file engine's order puts them first), instead of sorting every row before
+// a list's first screen. What it gives depends on the database's indexes
+// and columns: a connection keeps its own translations
+// (ServerLink::statement).
+std::shared_ptr<const ServerStatement> serverStatement(const QString& sql, const IndexOrder& indexOrder = {},
+                                                       const NeverNull& neverNull = {});
 
 // The same for a script of several statements without parameters.
 QByteArray serverScript(const QString& sql);

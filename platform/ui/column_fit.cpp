@@ -80,8 +80,12 @@ protected:
 }  // namespace
 
 int neededWidth(const QTableView* view, int column, int first, int last) {
+    // A table paints its cells in its own font, which the option does not
+    // take from the viewport: measured in the program's font, the till's
+    // larger cells showed "9999…" in columns widened for them.
     QStyleOptionViewItem option;
     option.initFrom(view->viewport());
+    option.font = view->font();
     option.widget = view;
     const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
     const int widest = view->fontMetrics().horizontalAdvance(QString(kWidestUncut, u'0')) + margins;
@@ -95,7 +99,11 @@ int neededWidth(const QTableView* view, int column, int first, int last) {
     // that much narrower than the column: a column just as wide as its text
     // cut the text's last digit ("69200000000…").
     const int gridLine = view->showGrid() ? 1 : 0;
-    return std::max(view->horizontalHeader()->sectionSizeHint(column), std::min(cells, widest) + gridLine);
+    // A footer's sum reads whole whatever its width: a figure cut short
+    // reads as another figure.
+    const auto* footed = qobject_cast<const FooterTableView*>(view);
+    const int footer = footed ? footed->footerWidth(column) : 0;
+    return std::max({view->horizontalHeader()->sectionSizeHint(column), std::min(cells, widest) + gridLine, footer});
 }
 
 void keepCellTextsWhole(QApplication& app) {

@@ -17,9 +17,10 @@ constexpr int kWidestUncut = 24;
 // rows are worth.
 constexpr int kMeasuredRows = 30;
 
-// The width `view`'s `column` needs to show its title and the texts of the
-// rows `first` to `last` whole, each text up to kWidestUncut digits, beside
-// the grid line the table draws inside the column.
+// The width `view`'s `column` needs to show its title, its footer and the
+// texts of the rows `first` to `last` whole, each row's text up to
+// kWidestUncut digits, beside the grid line the table draws inside the
+// column.
 int neededWidth(const QTableView* view, int column, int first, int last);
 
 // From now on every table view of the application (but the list grids,

@@ -117,7 +117,7 @@ void DataGrid::clearSortIndicator() {
 
 void DataGrid::afterNewRows() {
     if (model_->rowCount() > 0) setCurrentIndex(model_->index(0, 0));
-    footer_->update();
+    footerChanged();
     feedTimer_->stop();
     feedAfterPaint_ = false;
     if (model_->complete()) return;
@@ -139,12 +139,21 @@ void DataGrid::fetchBatch() {
     model_->fetchMore({});
     if (!model_->complete()) return;
     feedTimer_->stop();
-    footer_->update();
+    footerChanged();
 }
 
 void DataGrid::fetchAll() {
     model_->fetchAll();
     feedTimer_->stop();
+    footerChanged();
+}
+
+// The sums are there once every row is: their columns are measured again.
+void DataGrid::footerChanged() {
+    if (model_->hasFooter()) {
+        measureColumns();
+        fitColumns();
+    }
     footer_->update();
 }
 
@@ -176,19 +185,19 @@ void DataGrid::setColumnVisible(const QString& field, bool visible) {
 
 void DataGrid::setColumnFormat(const QString& field, const QString& picture) {
     model_->setFormat(field, picture);
-    footer_->update();
+    footerChanged();
 }
 
 void DataGrid::setFooter(const QString& field, Footer footer) {
     model_->setFooter(field, footer);
     updateGeometries();
-    footer_->update();
+    footerChanged();
 }
 
 void DataGrid::setFooterText(const QString& field, const QString& text) {
     model_->setFooterText(field, text);
     updateGeometries();
-    footer_->update();
+    footerChanged();
 }
 
 // What a program reads, prints or exports is every row: the rest of a result

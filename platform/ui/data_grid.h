@@ -78,9 +78,10 @@ public:
     // Scales the shown columns to fill the grid's width whenever it changes.
     void setAutoFitColumns(bool on);
     // Whatever width a column is given, it is shown no narrower than its
-    // title and its first rows' texts need (ui::neededWidth: a date, a time
-    // or a barcode is not cut). A column the person sizes by hand keeps that
-    // size while the columns do not fit themselves to the grid.
+    // title, its footer and its first rows' texts need (ui::neededWidth: a
+    // date, a time, a barcode or a sum is not cut). A column the person
+    // sizes by hand keeps that size while the columns do not fit
+    // themselves to the grid.
     int neededWidth(int column) const { return needed_.value(column); }
 
     // Column order, widths and visibility, in the section `name` of
@@ -108,6 +109,7 @@ private:
     void applyColumnSettings();
     void fitColumns();
     void measureColumns();
+    void footerChanged();  // the footer's texts may have changed
     void fetchBatch();
     void clearSortIndicator();
     void afterNewRows();  // the current row, the footer and the reading of the rest

@@ -2,11 +2,15 @@
 #include "platform/db/error.h"
 #include "platform/os/debug_log.h"
 #include "platform/ui/close_requests.h"
+#include "platform/ui/every_damage.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/title_room.h"
 #include <QApplication>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QScreen>
 #include <algorithm>
 
 namespace ui {
@@ -33,12 +37,31 @@ bool onTopWindowShown() {
     });
 }
 
+// A message box sizes itself from its text and buttons (and its title in
+// Qt's guess of a title font) each time its layout is asked for, a moment
+// after it appears too, which undid the width given for its title: the
+// title bar cut the program's name ("Velm… 系统"), and the box, resized
+// as the window manager framed it, could end up in the screen's corner.
+// Its layout itself keeps the room the title needs (titleRoom), so that
+// every sizing comes to the same width.
+void keepRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const QScreen* screen = box.screen();
+    const int room = screen ? std::min(titleRoom(box), screen->availableGeometry().width()) : titleRoom(box);
+    const QMargins margins = grid->contentsMargins();
+    // Across the first row, beside the text, where it takes no height.
+    grid->addItem(new QSpacerItem(room - margins.left() - margins.right(), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  0, 0, 1, grid->columnCount());
+}
+
 class ScreenDialogs : public Dialogs {
 public:
     Answer message(const QString& caption, const QString& text, Buttons buttons,
                    Icon icon) override {
         QMessageBox box(toQt(icon), caption, text, toQt(buttons), owner());
         if (AskInFront::active() || onTopWindowShown()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        keepRoomForTitle(box);
         switch (box.exec()) {
         case QMessageBox::Yes: return Answer::Yes;
         case QMessageBox::No: return Answer::No;
@@ -141,6 +164,7 @@ QString applicationTitle() { return g_applicationTitle; }
 void setApplicationTitle(const QString& title) { g_applicationTitle = title; }
 
 void showMessage(const QString& text) {
+    if (text.contains(db::damagedMessage(false)) || text.contains(db::damagedMessage(true))) damageSaid();
     Dialogs::current().message(applicationTitle(), text, Buttons::Ok, Icon::None);
 }
 

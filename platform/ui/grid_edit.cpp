@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QShortcut>
 
@@ -79,6 +80,12 @@ void EditGrid::setFooterText(int column, const QString& text) {
     if (text.isEmpty()) footerTexts_.remove(column);
     else footerTexts_.insert(column, text);
     updateGeometries();
+    // A sum grows with the lines: its column grows with it, never narrowing,
+    // as the cells' columns do (ui::keepCellTextsWhole). A column that
+    // stretches with the view is left as it is.
+    if (horizontalHeader()->sectionResizeMode(column) == QHeaderView::Interactive &&
+        footerWidth(column) > columnWidth(column))
+        setColumnWidth(column, footerWidth(column));
     footer_->update();
 }
 

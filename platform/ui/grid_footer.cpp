@@ -7,6 +7,11 @@
 #include <QScrollBar>
 
 namespace ui {
+namespace {
+
+constexpr int kTextInset = 4;  // a text's room inside its cell, from either side
+
+}  // namespace
 
 GridFooter::GridFooter(QHeaderView* header, Cells cells, QWidget* parent)
     : QWidget(parent), header_(header), cells_(std::move(cells)) {
@@ -25,6 +30,11 @@ int GridFooter::rowHeight() const {
     return fontMetrics().height() + 6;
 }
 
+int GridFooter::neededWidth(int column) const {
+    const QString text = cells_(column).text;
+    return text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + 2 * kTextInset;
+}
+
 void GridFooter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().button());
@@ -37,7 +47,7 @@ void GridFooter::paintEvent(QPaintEvent*) {
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
         painter.setPen(palette().buttonText().color());
         const Cell shown = cells_(c);
-        painter.drawText(cell.adjusted(4, 0, -4, 0), int(shown.alignment), shown.text);
+        painter.drawText(cell.adjusted(kTextInset, 0, -kTextInset, 0), int(shown.alignment), shown.text);
     }
 }
 

@@ -24,6 +24,10 @@ public:
     // Repaints whenever the rows of `model` change.
     void follow(const QAbstractItemModel* model);
     int rowHeight() const;
+    // The width `column` needs for its text to read whole; 0 without one.
+    // The footer writes its texts itself, and a sum wider than its column
+    // lost its leading digits ("00000050" for 100000050).
+    int neededWidth(int column) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,6 +42,8 @@ class FooterTableView : public QTableView {
     Q_OBJECT
 public:
     FooterTableView(GridFooter::Cells cells, QWidget* parent);
+    // The width `column` needs for its footer text; 0 while no footer shows.
+    int footerWidth(int column) const { return footerShown() ? footer_->neededWidth(column) : 0; }
 
 protected:
     virtual bool footerShown() const = 0;

@@ -3,11 +3,13 @@
 #include "cashier/sale_list.h"
 #include "cashier/till_picker_form.h"
 #include "cashier/customer_search_form.h"
+#include "platform/db/error.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/grid_edit.h"
 #include "platform/ui/mem_table.h"
 #include "shell/pos_devices.h"
 #include "tests/cashier/till_fixture.h"
+#include "tests/fixtures/damaged_page.h"
 #include "tests/fixtures/pty_pair.h"
 #include "tests/fixtures/utf8.h"
 #include "tests/products/picker_shop.h"
@@ -191,6 +193,25 @@ TEST_F(CashierSaleTest, AnUnknownBarcodeOpensThePickerOnThatCode) {
     EXPECT_EQ(picker->FlatComboBox4->currentText(), u("6900000000000"));
     EXPECT_EQ(picker->DBGrideh1->recordCount(), 0);
     EXPECT_TRUE(lines().isEmpty());
+}
+
+// A lookup that meets damage says it beside its own text: the person is
+// to restore the database, not to check a connection.
+TEST_F(CashierSaleTest, ALookupThatMeetsDamageSaysTheDamage) {
+    damageTable(shop.pf, u("颜色尺码表"));
+    const QString said = u("查询商品超时3，请确认连接状态。\n") + db::damagedMessage(shop.pf.onServer());
+    scan(u("690001"));
+    EXPECT_EQ(shop.script.texts(), QStringList{said});
+    EXPECT_TRUE(lines().isEmpty());
+
+    shop.script.shown.clear();
+    window.RzButtonEdit2AltBtnClick();
+    auto* picker = qobject_cast<cashier::TSales_SelectPro*>(ui::FormRegistry::peek(u("TSales_SelectPro")));
+    ASSERT_NE(picker, nullptr);
+    picker->FlatComboBox4->setEditText(u("衬衫"));
+    picker->FlatButton7Click();
+    EXPECT_EQ(shop.script.texts(), QStringList{said});
+    EXPECT_EQ(picker->DBGrideh1->recordCount(), 0);
 }
 
 TEST_F(CashierSaleTest, OnlyAnotherWarehouseClearsTheSale) {

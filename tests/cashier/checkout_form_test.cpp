@@ -170,6 +170,7 @@ TEST_F(ShowPriceTest, ACreditThatMayPayAsksForTheCustomersPassword) {
     add(30);
     chooseMember(50);
     form.openFor(sale, true);
+    const int plainHeight = form.height();
     form.RzBitBtn2Click();
     EXPECT_EQ(commits.count(), 1) << "paying exactly the amount due needs no password";
 
@@ -196,10 +197,12 @@ TEST_F(ShowPriceTest, ACreditThatMayPayAsksForTheCustomersPassword) {
     EXPECT_EQ(cashier::tillSaleOf(sale, {}, form.password()).customerPassword, u("666"))
         << "given to the commit, which checks it again";
 
-    // Another customer starts again; one without credit needs no password.
+    // Another customer starts again, in a checkout without the room the
+    // password took; one without credit needs no password.
     chooseMember(0, "C3");
     add(30);
     form.openFor(sale, true);
+    EXPECT_EQ(form.height(), plainHeight);
     typeInto(form.kehuEdit1, u("10"));
     form.RzBitBtn2Click();
     EXPECT_EQ(commits.count(), 3);

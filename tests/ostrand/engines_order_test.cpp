@@ -13,6 +13,7 @@
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/fixtures/server_database.h"
+#include "tests/fixtures/table_rows.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -181,19 +182,6 @@ std::map<QString, QStringList> everyWindow(ScriptedDialogs& dialogs) {
     return shown;
 }
 
-// A value as a window gets it: its text, and whether it came as a number
-// or as nothing.
-QString cell(const db::Field& f) {
-    if (f.isNull()) return u("∅");
-    switch (f.value().typeId()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return u("#") + f.asString();
-    default:
-        return u("'") + f.asString();
-    }
-}
-
 // The rows `read` gives on the database `conn`, in their order.
 QStringList rowsOf(const QString& conn, const db::RecordedRead& read) {
     db::Query q(conn);
@@ -205,7 +193,7 @@ QStringList rowsOf(const QString& conn, const db::RecordedRead& read) {
     QStringList rows;
     for (q.first(); !q.eof(); q.next()) {
         QStringList cells;
-        for (int c = 0; c < q.fieldCount(); ++c) cells << cell(q.field(c));
+        for (int c = 0; c < q.fieldCount(); ++c) cells << typedCell(q.field(c));
         rows << cells.join(u'|');
     }
     return rows;

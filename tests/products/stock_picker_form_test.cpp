@@ -1,8 +1,10 @@
+#include "platform/db/error.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/mem_table.h"
 #include "products/stock_picker_form.h"
 #include "products/stock_picker_logic.h"
 #include "shell/main_window.h"
+#include "tests/fixtures/damaged_page.h"
 #include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/products/picker_shop.h"
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using ui::FieldType;
@@ -347,17 +350,28 @@ TEST_F(PickerTest, AScanIsNarrowedByThePickersFiltersAsTheyStand) {
     EXPECT_EQ(filters(QStringLiteral("no such kind")), "0/");
 }
 
+// A database that cannot be reached is the connection's to check; one
+// that is damaged is said as the damage, for the person to restore it.
 TEST_F(PickerTest, AFailedQueryIsReportedAndLeavesTheListEmpty) {
+    const QString failed = QStringLiteral("查询商品超时3，请确认连接状态。");
+    const std::vector<std::pair<std::function<void()>, QString>> failures = {
+        {[&] { form1.ConnStr = pf.file(QStringLiteral("data/missing.mdb")); }, failed},
+        {[&] { damageTable(pf, QStringLiteral("颜色尺码表")); }, failed + u'\n' + db::damagedMessage(pf.onServer())},
+    };
     use(products::kNewSalesKind);
-    query(QStringLiteral("P1"));
-    ASSERT_EQ(picker->ADOQuery1.recordCount(), 2);
-    form1.ConnStr = pf.file(QStringLiteral("data/missing.mdb"));
-    query(QStringLiteral("P1"));
-    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("查询商品超时3，请确认连接状态。")});
-    EXPECT_EQ(picker->ADOQuery1.recordCount(), 0);
-    EXPECT_EQ(picker->DBGrideh1->recordCount(), 0);
-    picker->SpeedButton1Click();  // nothing to add
-    EXPECT_TRUE(caller.lines.isEmpty());
+    for (const auto& [fail, said] : failures) {
+        script.shown.clear();
+        query(QStringLiteral("P1"));
+        ASSERT_EQ(picker->ADOQuery1.recordCount(), 2);
+        fail();
+        query(QStringLiteral("P1"));
+        EXPECT_EQ(script.texts(), QStringList{said});
+        EXPECT_EQ(picker->ADOQuery1.recordCount(), 0);
+        EXPECT_EQ(picker->DBGrideh1->recordCount(), 0);
+        picker->SpeedButton1Click();  // nothing to add
+        EXPECT_TRUE(caller.lines.isEmpty());
+        form1.ConnStr = pf.connectionString();
+    }
 }
 
 TEST_F(PickerTest, AnUnknownCallerKindIsAProgrammingErrorAndIsRefused) {

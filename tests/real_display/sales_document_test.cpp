@@ -28,13 +28,7 @@ protected:
         // A box the program widens for its title or moves onto the screen
         // as it appears is given the moment that takes.
         EXPECT_TRUE(waitUntil([box] { return wholeOnScreen(box); }))
-            << text.toStdString() << " at " << onGui([box] {
-                   const QRect r = box->frameGeometry();
-                   return QStringLiteral("%1,%2 %3x%4 parent %5")
-                       .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
-                       .arg(box->parentWidget() ? box->parentWidget()->metaObject()->className() : "none")
-                       .toStdString();
-               });
+            << text.toStdString() << " at " << placeOf(box);
         EXPECT_TRUE(waitUntil([box] { return seenOnScreen(box); })) << "covered: " << text.toStdString();
         // The key goes to the box once the window manager has given it the
         // keyboard, which a busy machine does a moment after showing it.

@@ -186,6 +186,16 @@ bool wholeOnScreen(const QWidget* window) {
     });
 }
 
+std::string placeOf(const QWidget* window) {
+    return onGui([window] {
+        const QRect r = frameOf(window);
+        return QStringLiteral("%1,%2 %3x%4 parent %5")
+            .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+            .arg(QString::fromLatin1(window->parentWidget() ? window->parentWidget()->metaObject()->className() : "none"))
+            .toStdString();
+    });
+}
+
 bool seenOnScreen(const QWidget* widget) {
     return onGui([widget] {
         if (!widget->isVisible()) return false;

@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
 
 class QWidget;
@@ -77,6 +78,8 @@ QWidget* focusWidget();
 QRect frameOnScreen(const QWidget* window);
 // Whether all of `window`, its frame included, lies on its screen.
 bool wholeOnScreen(const QWidget* window);
+// Where `window` lies and whose it is, for a failure to name.
+std::string placeOf(const QWidget* window);
 // Whether the screen shows `widget` itself where it lies, nothing covering it:
 // the pixels of the screen there are those it paints.
 bool seenOnScreen(const QWidget* widget);

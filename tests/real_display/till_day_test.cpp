@@ -92,7 +92,7 @@ protected:
         EXPECT_TRUE(questionText().startsWith(expectedStart)) << questionText().toStdString();
         QWidget* box = question();
         EXPECT_TRUE(waitUntil([box] { return QApplication::activeWindow() == box; })) << "the question is not active";
-        EXPECT_TRUE(waitUntil([box] { return wholeOnScreen(box); })) << "the question lies off the screen";
+        EXPECT_TRUE(waitUntil([box] { return wholeOnScreen(box); })) << "the question lies off the screen: " << placeOf(box);
         EXPECT_TRUE(waitUntil([box] { return seenOnScreen(box); })) << "the question is covered";
         // The next question may take the same place in memory: the box's end
         // is what tells that it was answered.

@@ -1,4 +1,8 @@
+#include "platform/ui/column_fit.h"
+#include "platform/ui/data_grid.h"
 #include "platform/ui/grid_edit.h"
+#include "platform/ui/printers.h"
+#include "cashier/customer_add_form.h"
 #include "inventory/stock_view_form.h"
 #include "products/bulk_product_form.h"
 #include "purchasing/purchase_document_form.h"
@@ -14,19 +18,20 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QToolButton>
 #include <QWindow>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <thread>
 
 // Every window of the back office and the till, opened from its menu, tile,
-// button or key on a 1366×768 screen under a window manager: each lies
-// wholly on the screen, title bar included, and its grids show their dates,
-// times, numbers and codes whole. The main window's group lists show all
+// button or key on a 1366×768 screen under a window manager, and the
+// messages some of them give: each lies wholly on the screen, its title
+// whole in its title bar, and its grids show their texts (dates, times,
+// numbers, codes, short names) and their footers whole. The main window's group lists show all
 // their tiles, each of which opens its page.
 namespace {
 
@@ -71,42 +76,69 @@ std::string describe(const QWidget* w) {
     });
 }
 
-// The cells on the first screen of `window`'s grids whose date, time,
-// number or code the column is too narrow for, as "title: text".
+// What the footer of `grid` shows under `column`; empty without a footer.
+QString footerText(const QTableView* grid, int column) {
+    if (const auto* edit = qobject_cast<const ui::EditGrid*>(grid)) return edit->footerText(column);
+    if (const auto* list = qobject_cast<const ui::GridModel*>(grid->model())) return list->footerText(column);
+    return {};
+}
+
+// The cells on the first screen of `window`'s grids whose text the column
+// is too narrow for (a date, a time, a number, a code, a short name: any
+// text up to the width of ui::kWidestUncut digits), and the footers it is
+// too narrow for, whatever they say, as "title: text".
 QStringList cutCells(const QWidget* window) {
     return onGui([window] {
-        static const QRegularExpression plain(QStringLiteral("^[-0-9A-Za-z.:/]+( [0-9:]+)?$"));
         QStringList cut;
         for (QTableView* grid : window->findChildren<QTableView*>()) {
             if (!grid->isVisible() || !grid->model()) continue;
+            // A table paints its cells in its own font (the till's is
+            // larger than the program's).
             QStyleOptionViewItem option;
             option.initFrom(grid->viewport());
+            option.font = grid->font();
             option.widget = grid;
+            const int widest = grid->fontMetrics().horizontalAdvance(QString(ui::kWidestUncut, u'0'));
             const QAbstractItemModel* model = grid->model();
             for (int r = 0; r < std::min(model->rowCount(), 20); ++r)
                 for (int c = 0; c < model->columnCount(); ++c) {
                     const QModelIndex cell = model->index(r, c);
                     const QString text = cell.data().toString();
-                    if (grid->isColumnHidden(c) || !plain.match(text).hasMatch()) continue;
+                    if (grid->isColumnHidden(c) || grid->fontMetrics().horizontalAdvance(text) > widest) continue;
                     // The cell is painted inside the grid line drawn in its column.
                     const int painted = grid->columnWidth(c) - (grid->showGrid() ? 1 : 0);
                     if (grid->itemDelegateForIndex(cell)->sizeHint(option, cell).width() > painted)
                         cut << model->headerData(c, Qt::Horizontal).toString() + QStringLiteral(": ") + text;
                 }
+            // The footer writes a cell's text 4 px in from either side of
+            // the column.
+            const auto* footer = grid->findChild<QWidget*>(QStringLiteral("footer"), Qt::FindDirectChildrenOnly);
+            if (!footer || !footer->isVisible()) continue;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QString text = footerText(grid, c);
+                if (grid->isColumnHidden(c) || text.isEmpty()) continue;
+                if (footer->fontMetrics().horizontalAdvance(text) > grid->columnWidth(c) - 8)
+                    cut << model->headerData(c, Qt::Horizontal).toString() + QStringLiteral(" footer: ") + text;
+            }
         }
         return cut;
     });
 }
 
-// The window manager (openbox) writes a title in its title font, 8-point
-// bold sans, between the window's icon and its three buttons, each about
-// as wide as the bar is high, and cuts with "…" what does not fit.
+// The window manager (openbox, its default theme) writes a title in its
+// title font, 8-point bold sans, between the window's icon and its
+// buttons, and cuts with "…" what does not fit. Measured on this display
+// with test windows of Latin, Chinese and mixed titles, plain windows and
+// dialogs of a fixed size alike, a title reads whole only in a frame at
+// least 110 to 114 px wider than the title in that font: the widest of
+// them is the margin.
+constexpr int kTitleBarMargin = 114;
+
 bool titleWhole(const QWidget* window) {
     return onGui([window] {
         const QFontMetrics font(QFont(QStringLiteral("Sans"), 8, QFont::Bold));
-        const QWindow* handle = window->windowHandle();
-        const int bar = handle->frameMargins().top();
-        return handle->frameGeometry().width() >= font.horizontalAdvance(window->windowTitle()) + 4 * bar + 10;
+        return window->windowHandle()->frameGeometry().width() >=
+               font.horizontalAdvance(window->windowTitle()) + kTitleBarMargin;
     });
 }
 
@@ -246,6 +278,8 @@ protected:
 
     TForm1* main() const { return started->mainWindow.get(); }
 
+    std::optional<ui::NoPrinters> noPrinters;  // set on the program's thread
+
     template <class W = QWidget>
     W* mainChild(const QString& name) const {
         return onGui([this, name] { return main()->findChild<W*>(name); });
@@ -357,8 +391,10 @@ protected:
 
 // The main menu's commands that end the program, start another one, open
 // something outside it or change the database wholesale: not opened here.
+// (The update checker is no program of this system: its command only
+// says so.)
 const QStringList kNotOpened = {QStringLiteral("N237"), QStringLiteral("N70"),  QStringLiteral("MoveToServer"),
-                                QStringLiteral("N21"),  QStringLiteral("N36"),  QStringLiteral("N254"),
+                                QStringLiteral("N36"),  QStringLiteral("N254"),
                                 QStringLiteral("N242"), QStringLiteral("N248"), QStringLiteral("N41"),
                                 QStringLiteral("N247"), QStringLiteral("N255"), QStringLiteral("N26"),
                                 QStringLiteral("N184")};
@@ -415,7 +451,7 @@ TEST_F(RealDisplayWindows, EveryBackOfficeWindowOpensWhollyOnTheScreen) {
             const int entries = onGui([quickList] { return quickList->count(); });
             for (int e = 0; e < entries; ++e) {
                 const QString entry = onGui([quickList, e] { return quickList->item(e)->text(); });
-                if (entry == QStringLiteral("在线帮助") || entry == QStringLiteral("Tovrel")) continue;
+                if (entry == QStringLiteral("在线帮助")) continue;
                 openCheckClose(entry, [&] { clickListItem(quickList, e); });
             }
         }
@@ -452,6 +488,29 @@ TEST_F(RealDisplayWindows, EveryBackOfficeWindowOpensWhollyOnTheScreen) {
                 clickListItem(list, 0);
             },
             {QStringLiteral("DBGrideh1"), QStringLiteral("ToolButton8"), QStringLiteral("ToolButton5")});
+        // The saved sale's print and receipt on a computer without a
+        // printer: each says so in a message of its own.
+        onGui([this] { noPrinters.emplace(); });
+        openWithin(
+            QStringLiteral("销售明细 打印"),
+            [this] {
+                auto* list = mainChild<QListWidget>(QStringLiteral("SalesList1"));
+                clickListItem(list, 0);
+            },
+            {QStringLiteral("DBGrideh1"), QStringLiteral("ToolButton3"), QStringLiteral("FlatButton1")});
+        onGui([this] { noPrinters.reset(); });
+
+        // A profit report's result after one wide enough to fill the
+        // screen: each on the screen, the second at its own size.
+        for (const char* report : {"N31", "N42"})
+            openWithin(QString::fromLatin1(report),
+                       [this, report] {
+                           onGui([this, report] {
+                               QMetaObject::invokeMethod(main()->findChild<QAction*>(QString::fromLatin1(report)),
+                                                         &QAction::trigger, Qt::QueuedConnection);
+                           });
+                       },
+                       {QStringLiteral("FlatButton89")});
 
         // Windows with a 13-digit barcode in their lines: a purchase
         // document with the shirt scanned in, a new product in bulk with a
@@ -531,8 +590,15 @@ TEST_F(RealDisplayWindows, EveryBackOfficeWindowOpensWhollyOnTheScreen) {
 
 // The till's windows, each opened by its key as the cashier opens it: the
 // product picker, a new customer, the receipt's preview, the customer
-// search and the checkout, and a message of the till's own.
-class RealDisplayTillWindows : public TillCounter {};
+// search and the checkout, and a message of the till's own. The shirt's
+// 规格 is "316不锈钢".
+class RealDisplayTillWindows : public TillCounter {
+protected:
+    void SetUp() override {
+        TillCounter::SetUp();
+        pf.exec(QStringLiteral("UPDATE 商品表 SET 规格='316不锈钢' WHERE 商品编号='P1'"));
+    }
+};
 
 TEST_F(RealDisplayTillWindows, EveryTillWindowOpensWhollyOnTheScreen) {
     runScript([this] {
@@ -557,8 +623,45 @@ TEST_F(RealDisplayTillWindows, EveryTillWindowOpensWhollyOnTheScreen) {
             if (!onGui([this] { return till->RzButtonEdit2->hasFocus(); }))
                 screen::clickInto(onGui([this] { return static_cast<QWidget*>(till->RzButtonEdit2); }));
         }
-        // The sale's grid shows the largest quantity a line takes and its
-        // subtotal whole (End emptied the sale).
+        // A new customer saved: its message stands over the window it was
+        // saved in, whole on the screen.
+        WindowCheck adding(QStringLiteral("Alt+B 新增客户 确定保存"));
+        const QWidgetList added = adding.open([] { xinput::key(QStringLiteral("alt+b")); });
+        auto* form = onGui([&added]() -> cashier::TKessup_KehuADD* {
+            for (QWidget* w : added)
+                if (auto* f = qobject_cast<cashier::TKessup_KehuADD*>(w)) return f;
+            return nullptr;
+        });
+        if (form) {
+            screen::clickInto(onGui([form] { return static_cast<QWidget*>(form->nameEdit); }));
+            xinput::type(QStringLiteral("Li"));
+            screen::click(onGui([form] { return static_cast<QWidget*>(form->FlatButton1); }));
+            require(QStringLiteral("the message of the save"), [] {
+                const QWidget* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return box && onScreenInFrame(box);
+            });
+            const QPointer<QMessageBox> saved =
+                onGui([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); });
+            adding.check(saved);
+            EXPECT_TRUE(waitUntil([saved, form] {
+                return frameOnScreen(form).contains(frameOnScreen(saved).center());
+            })) << describe(saved) << " stands apart from " << describe(form);
+            onGui([saved] { saved->activateWindow(); });
+            waitUntil([saved] { return QApplication::activeWindow() == saved; });
+            key(QStringLiteral("Return"));
+            require(QStringLiteral("the message answered"), [saved] { return saved.isNull() || !saved->isVisible(); });
+        } else {
+            ADD_FAILURE() << "no new customer window: " << whatIsShown().toStdString();
+        }
+        adding.close(added);
+        require(QStringLiteral("back at the till after the new customer"),
+                [this] { return QApplication::activeWindow() == till; });
+        if (!onGui([this] { return till->RzButtonEdit2->hasFocus(); }))
+            screen::clickInto(onGui([this] { return static_cast<QWidget*>(till->RzButtonEdit2); }));
+
+        // The sale's grid shows the largest quantity a line takes, its
+        // subtotal, the shirt's 规格 and the footers' sums whole (End
+        // emptied the sale).
         scanInto(kShirtCode, 1);
         key(QStringLiteral("F5"));
         require(QStringLiteral("the quantity cell open"), [this] {

@@ -2,6 +2,7 @@
 #include "sales/sales_forms.h"
 #include "shell/open_document_entries.h"
 #include "tests/fixtures/balloon_tip.h"
+#include "tests/fixtures/damaged_page.h"
 #include "tests/fixtures/link_relay.h"
 #include "tests/fixtures/number_cells.h"
 #include "tests/fixtures/refused_amounts.h"
@@ -9,6 +10,7 @@
 #include "products/stock_picker_logic.h"
 #include "partners/partner_balance.h"
 #include "partners/partner_entries.h"
+#include "platform/db/error.h"
 #include "platform/files/gbk_ini.h"
 #include "platform/text/gbk.h"
 #include "sales/sales_forms.h"
@@ -398,6 +400,18 @@ TEST_F(SalesDanTest, ACodeOfSeveralSkusIsOfferedInThePicker) {
     EXPECT_EQ(line(0, "yanse"), "白");
     EXPECT_EQ(line(0, "shijia"), "13.5") << "at the customer's level, as a scanned line";
     EXPECT_TRUE(script.texts().isEmpty());
+}
+
+// A scan that meets damage says it beside its own text: the person is to
+// restore the database, not to check a connection.
+TEST_F(SalesDanTest, AScanThatMeetsDamageSaysTheDamage) {
+    dan->show();
+    chooseCustomer(QStringLiteral("O'Neil"));
+    damageTable(pf, QStringLiteral("颜色尺码表"));
+    enter(QStringLiteral("690001"));
+    EXPECT_EQ(script.texts(),
+              QStringList{QStringLiteral("查询商品超时3，请确认连接状态。\n") + db::damagedMessage(pf.onServer())});
+    EXPECT_TRUE(dan->MemTableEh1->isEmpty());
 }
 
 // 添加 opens the picker for this document: it lists the stock of the

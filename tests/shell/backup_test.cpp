@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/db/query.h"
 #include "platform/db/server_admin.h"
 #include "platform/db/server_dump.h"
 #include "platform/os/program_folder.h"
@@ -77,22 +78,39 @@ TEST_F(BackupTest, TheOpenDatabaseAndAMissingFolderAreNeverTargets) {
 }
 
 // The copy's check reads every page: damage the programs have not read yet
-// is said as damage, and the program writes to the file no more.
-TEST_F(BackupTest, ADamagedPageTheCheckFindsIsSaidAsDamageAndEndsTheWriting) {
-    db::Connection::closeAll();
-    zeroRootPage(pf.databasePath(), QStringLiteral("属性设置表"));
-    pf.exec(QStringLiteral("insert into 仓库表(仓库) values ('一号')"));  // the start's writes go through
+// is said as damage, and the program writes to the file no more. Whether
+// the damage was met before or is found by the check, the backup writes
+// nothing into the file either: the start's writes stay in the log beside
+// it, as they were, for the restore's safety copy.
+TEST(DamagedBackup, ADamagedPageIsSaidAsDamageAndNothingIsWrittenIntoTheFile) {
+    for (const bool metBefore : {false, true}) {
+        SCOPED_TRACE(metBefore ? "met before the backup" : "found by the backup's check");
+        ProgramFolder pf{ProgramFolder::Database::File};
+        const QString folder = pf.file(QStringLiteral("备份"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        db::Connection::closeAll();
+        zeroRootPage(pf.databasePath(), QStringLiteral("属性设置表"));
+        pf.exec(QStringLiteral("insert into 仓库表(仓库) values ('一号')"));  // the start's writes go through
+        if (metBefore) {
+            EXPECT_THROW(db::Query::scalar(pf.connectionString(), QStringLiteral("select * from 属性设置表")),
+                         db::DbError);
+        }
+        const QByteArray before = writtenBytesOf(pf.databasePath());
 
-    const auto outcome = shell::Bakdata(pf.connectionString(), folder(), QStringLiteral("每日备份"));
-    EXPECT_FALSE(outcome.ok);
-    const QString shown = QDir::toNativeSeparators(QDir(folder()).filePath(QStringLiteral("每日备份.mdb")));
-    EXPECT_EQ(outcome.why, QStringLiteral("没有写成备份文件%1。\n").arg(shown) + db::damagedMessage(false));
-    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList());
-    try {
-        pf.exec(QStringLiteral("insert into 仓库表(仓库) values ('二号')"));
-        ADD_FAILURE() << "written after the damage was found";
-    } catch (const db::DbError& e) {
-        EXPECT_EQ(e.kind(), db::DbError::Kind::Damaged);
+        const auto outcome = shell::Bakdata(pf.connectionString(), folder, QStringLiteral("每日备份"));
+        EXPECT_FALSE(outcome.ok);
+        const QString shown = QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("每日备份.mdb")));
+        EXPECT_EQ(outcome.why, QStringLiteral("没有写成备份文件%1。\n").arg(shown) + db::damagedMessage(false));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList());
+        EXPECT_EQ(writtenBytesOf(pf.databasePath()), before);
+        try {
+            pf.exec(QStringLiteral("insert into 仓库表(仓库) values ('二号')"));
+            ADD_FAILURE() << "written after the damage was found";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), db::DbError::Kind::Damaged);
+        }
+        db::Connection::closeAll();
+        EXPECT_EQ(writtenBytesOf(pf.databasePath()), before);
     }
 }
 

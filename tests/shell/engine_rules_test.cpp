@@ -115,4 +115,43 @@ TEST_F(EngineRulesTest, ATextHoldingNulIsRefusedInWordsForThePerson) {
     EXPECT_EQ(staff(), withTab);
 }
 
+// Reads the server plans along a table's key or through a date picture:
+// the file's rows, in the file's order, whole and a first screen at a time.
+TEST_F(EngineRulesTest, ReadsAlongAKeyOrByADatePictureGiveTheFilesRowsInItsOrder) {
+    pf.exec(QStringLiteral("insert into 客户表 (客户编号, 客户名称, 客户类型) values ('T3', '丙', '会员'), "
+                           "('T1', NULL, '会员'), ('T4', '丁', '供应商'), ('T2', '乙', NULL)"));
+    pf.exec(QStringLiteral("insert into 销售记录表 (单号, 日期, 时间, 有效) values "
+                           "('S1', '2024-02-29', '2024-02-29 23:59:59', -1), ('S2', '2024-03-01', '2024-03-01 08:05:00', -1), "
+                           "('S3', '2024-03-31', '2024-03-31 00:00:00', -1), ('S4', '2024-03-05', NULL, 0), "
+                           "('S5', NULL, NULL, -1)"));
+    const struct {
+        const char* sql;
+        int firstRows;
+        const char* rows;  // the rows, their columns joined by ':'
+    } cases[] = {
+        {"select 客户编号, 客户名称 from 客户表 where 客户类型<>'供应商' and 客户编号 like 'T%' order by ID", 2,
+         "T3:丙|T1:"},
+        {"select 客户编号 from 客户表 where 客户编号 like 'T%' order by 客户表.ID desc", 9, "T2|T4|T1|T3"},
+        {"select 客户编号 from 客户表 c where 客户编号 like 'T%' order by c.ID, 客户名称", 9, "T3|T1|T4|T2"},
+        {"select 客户名称 from 客户表 where 客户编号 like 'T%' order by 客户名称", 9, "|丁|丙|乙"},
+        {"select format(日期, 'YYYY-MM') as 月份, count(单号) as 单数 from 销售记录表 where 有效=-1 "
+         "group by format(日期, 'YYYY-MM')", 9, ":1|2024-02:1|2024-03:2"},
+        {"select 单号, format(时间, 'yyyy-mm-dd hh:nn'), format(日期, 'm月d日') from 销售记录表 order by 编号", 9,
+         "S1:2024-02-29 23:59:2月29日|S2:2024-03-01 08:05:3月1日|S3:2024-03-31 00:00:3月31日|S4::3月5日|S5::"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        db::Query q(cs());
+        q.setSql(QString::fromUtf8(c.sql));
+        q.openFirst(c.firstRows);
+        QStringList rows;
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList values;
+            for (int column = 0; column < q.fieldCount(); ++column) values << q.field(column).asString();
+            rows << values.join(u':');
+        }
+        EXPECT_EQ(rows.join(u'|'), QString::fromUtf8(c.rows));
+    }
+}
+
 }  // namespace

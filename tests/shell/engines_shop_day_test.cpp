@@ -24,6 +24,7 @@
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/fixtures/server_database.h"
+#include "tests/fixtures/table_rows.h"
 #include "tests/fixtures/utf8.h"
 #include <gtest/gtest.h>
 #include <map>
@@ -34,19 +35,6 @@
 namespace {
 
 const QDate kDay(2024, 3, 5);
-
-// A value as a window gets it: its text, and whether it came as a number
-// (a grid aligns and formats numbers, not texts) or as nothing.
-QString cell(const db::Field& f) {
-    if (f.isNull()) return u("∅");
-    switch (f.value().typeId()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return u("#") + f.asString();
-    default:
-        return u("'") + f.asString();
-    }
-}
 
 // Every bit of the number: the shortest text that reads back as it.
 QString number(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
@@ -59,7 +47,7 @@ QStringList rowsOf(db::Query& q) {
     for (q.first(); !q.eof(); q.next()) {
         QStringList cells;
         for (int c = 0; c < q.fieldCount(); ++c)
-            if (q.fieldNames().at(c) != u"时间") cells << q.fieldNames().at(c) + u'=' + cell(q.field(c));
+            if (q.fieldNames().at(c) != u"时间") cells << q.fieldNames().at(c) + u'=' + typedCell(q.field(c));
         rows << cells.join(u';');
     }
     return rows;

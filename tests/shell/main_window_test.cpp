@@ -3,6 +3,7 @@
 #include "platform/files/line_file.h"
 #include "platform/os/locale_formats.h"
 #include "platform/os/program_folder.h"
+#include "platform/ui/every_damage.h"
 #include "platform/ui/form_registry.h"
 #include "shell/login_form.h"
 #include "shell/main_window.h"
@@ -191,6 +192,40 @@ TEST_F(MainWindowTest, SettingsThatCannotBeReadEndTheStartWithTheDamageSaid) {
     EXPECT_FALSE(f->isVisible());
     EXPECT_FALSE(f->DogTimer->isActive());
     EXPECT_EQ(scalar(pf, QStringLiteral("select count(*) from 日志表")), QStringLiteral("0"));
+}
+
+// Damage the start meets where it only writes, the login's log row or the
+// shift's registration (or the file's counters of new rows), is said at
+// once, though those writes fail without a word of their own: the back
+// office goes on only to be looked at, and its person is to restore the
+// database. Today's backup is made already, so nothing else at the start
+// reads the damage.
+TEST(StartOnDamage, DamageTheStartMeetsIsSaidAtOnce) {
+    ui::sayEveryDamage();
+    const QDateTime now(QDate(2024, 5, 16), QTime(9, 30));
+    os::setFixedNow(now);
+    const auto notFixed = qScopeGuard([] { os::setFixedNow({}); });
+    for (const QString table : {"日志表", "上班表", "sqlite_sequence"}) {
+        SCOPED_TRACE(table.toStdString());
+        ProgramFolder pf;
+        if (pf.onServer() && table.startsWith(QStringLiteral("sqlite_"))) continue;  // the file's own table
+        ScriptedDialogs dialogs;
+        ASSERT_TRUE(files::writeGbkLines(pf.file(QStringLiteral("data/otherset.ini")),
+                                         {now.date().toString(Qt::ISODate), QStringLiteral("2024-05-01"), "1"}));
+        damageTable(pf, table);
+        MainWindowOnContext f;
+        f.ConnStr = pf.connectionString();
+        f.TEMPADO.setConnectionString(f.ConnStr);
+        f.CurUserName = kAdmin;
+        shell::loadLoginSettings(pf.connectionString(), f);
+        f.show();
+        f.Timer1Timer();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.texts(), QStringList{db::damagedMessage(pf.onServer())});
+        EXPECT_TRUE(f.isVisible());
+        f.close();
+        ui::FormRegistry::clear();
+    }
 }
 
 TEST_F(MainWindowTest, FlagStringDecodesAndEncodesByPosition) {

@@ -303,7 +303,7 @@ const std::vector<Case>& cases() {
         {V::QuickList, "销售业绩排行榜", "FlatButton3", 35, "没有35号权限", "TLiRun_form", P::Show, false,
          profit("销售业绩排行榜")},
         {V::QuickList, "热销商品排行榜", "FlatButton3", 36, "", "TPubDateSearch", P::Show, false,
-         dateRange("热销商品排行榜", "短日期", " group by 商品编号,商品类别,品名,规格,单位 order by sum(数量) desc ",
+         dateRange("热销商品排行榜", "短日期", " group by 商品编号,商品类别,品名,规格,单位 order by sum(数量) desc,商品编号,商品类别,品名,规格,单位 ",
                    "商品类别",
                    "select 商品编号,商品类别,品名,规格,单位,sum(数量) as 销量,sum(实价*数量) as 销售总额 FROM "
                    "销售记录明细表 where 有效=-1 and ")},
@@ -347,7 +347,7 @@ const std::vector<Case>& cases() {
         {V::Menu, "收支单单位", "", 0, "", "TTypeForm", P::Show, false,
          {{"Leibie", "收支单位"}, {"Panel2", "收支单位"}}},
         {V::Menu, "下班结算记录(&S)", "", 76, "您没有75号权限!", "TPubDateSearch", P::Show, false,
-         dateRange("下班结算记录", "时间", "  ", "", "select 时间,结算员,起时,止时,收费次数,总额 FROM 结算表 where  ")},
+         dateRange("下班结算记录", "时间", " order by 编号 ", "", "select 时间,结算员,起时,止时,收费次数,总额 FROM 结算表 where  ")},
         {V::Menu, "更改用户密码", "", 0, "", "TChangePWSForm", P::Show, false, {}},
         {V::Menu, "营业分析(&Y)", "", 75, "您没有75权限!", "TJYForm", P::BringUp, false, {}},
         {V::Menu, "会员管理(H)", "", 30, "您没有30号权限!", "TMemberForm", P::BringUp, false, {}},

@@ -1,8 +1,8 @@
 // A backup of a database that other connections go on using: every copy is
-// one committed state, whether it was copied byte for byte or through the
-// engine's online backup.
+// one committed state, copied from the file's bytes and its log's.
 #include "platform/db/backup.h"
 #include "temp_database.h"
+#include "tests/fixtures/damaged_page.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -82,7 +82,7 @@ TEST(Backup, CopiesOneCommittedStateWhileAnotherConnectionWrites) {
     writer.join();
 }
 
-TEST(Backup, AReaderThatKeepsTheLogFullGetsTheLatestRowsThroughTheEngine) {
+TEST(Backup, TheCopyGetsTheLatestRowsWhileAReaderKeepsTheLogFull) {
     TempDatabase db(kLedger);
     Other reader(db.path());
     reader.exec("BEGIN");
@@ -95,6 +95,25 @@ TEST(Backup, AReaderThatKeepsTheLogFullGetsTheLatestRowsThroughTheEngine) {
     expectOneCommittedState(copy, 1);
     EXPECT_EQ(Other(copy).number("SELECT s FROM total"), 7);
     reader.exec("COMMIT");
+}
+
+// The copy holds what the log holds, and the file stays as it was: a
+// checkpoint written into it before its copy is checked would spread damage
+// that no one has read yet.
+TEST(Backup, TheCopyHoldsTheLogsRowsAndNothingIsWrittenIntoTheFile) {
+    TempDatabase db(kLedger);
+    db.exec(QStringLiteral("INSERT INTO moves VALUES (5)"));
+    db.exec(QStringLiteral("UPDATE total SET s=s+5"));
+    ASSERT_GT(QFileInfo(db.path() + QStringLiteral("-wal")).size(), 0);
+    const QByteArray before = writtenBytesOf(db.path());
+
+    const QString copy = db.path() + QStringLiteral(".copy");
+    db::backupDatabase(db.connectionString(), copy);
+    EXPECT_EQ(writtenBytesOf(db.path()), before);
+    for (const char* suffix : {"-wal", "-shm", ".part", ".part-wal", ".part-shm"})
+        EXPECT_FALSE(QFileInfo::exists(copy + QLatin1String(suffix))) << suffix;
+    expectOneCommittedState(copy, 1);
+    EXPECT_EQ(Other(copy).number("SELECT s FROM total"), 5);
 }
 
 // What another program reads when it opens the file, counts its moves and

@@ -64,6 +64,8 @@ TEST(Query, EveryReadReachesTheRecorderWithItsValuesAndWritesDoNot) {
     EXPECT_FALSE(reads[0].mergeJoins);
     EXPECT_EQ(reads[1].sql, QStringLiteral("SELECT x FROM t"));
     EXPECT_TRUE(reads[1].mergeJoins);
+    EXPECT_EQ(reads[0].firstRows, std::numeric_limits<int>::max());
+    EXPECT_EQ(reads[1].firstRows, 10);
 }
 
 TEST(Query, ParametersMustMatchTheStatement) {

@@ -315,6 +315,18 @@ TEST_F(ServerEngineTest, ALongResultComesAScreenAtATimeWhileOtherStatementsRun) 
     EXPECT_EQ(q.field(0).asInteger(), 5);
 }
 
+// Whole results and first screens alike are read by the statement's own
+// server process, without the helpers of a parallel plan, which a busy
+// server keeps a read waiting for.
+TEST_F(ServerEngineTest, EveryReadIsReadByOneServerProcess) {
+    const QString setting = QStringLiteral("select current_setting('max_parallel_workers_per_gather') as workers");
+    EXPECT_EQ(db::Query::scalar(connStr(), setting).asString(), QStringLiteral("0"));
+    db::Query firstScreen(connStr());
+    firstScreen.setSql(setting);
+    firstScreen.openFirst(1);
+    EXPECT_EQ(firstScreen.field(0).asString(), QStringLiteral("0"));
+}
+
 // A read kept prepared on the connection (each query a new one, as a scan
 // makes it) reads each run's own values past the server's first plans, and
 // the rows of a table made again.

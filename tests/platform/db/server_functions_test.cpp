@@ -98,6 +98,12 @@ const FunctionCase kCases[] = {
     {"format('2024-12-31', 'y')"}, {"format('2024-3-5', 'yy/mm/dd')"}, {"format('2024/3/5 9:05', 'h:n')"},
     {"format('2023-02-29', 'yyyy-mm-dd')"}, {"format('abc', 'yyyy')"}, {"format('', 'yyyy')"},
     {"format(NULL, 'yyyy')"}, {"format(:v, 'YYYY-MM')", "2024-01-31"},
+    // the dates' own form with no such day, hour or month, around blanks,
+    // single letters, long runs, and quotes and backslashes as they stand.
+    {"format('2024-02-30', 'yyyy-mm')"}, {"format('2024-13-01', 'yyyy')"}, {"format('0000-01-01', 'yyyy')"},
+    {"format('2024-03-05 24:00:00', 'yyyy-mm-dd')"}, {"format(' 2024-03-05 ', 'yyyy-mm')"},
+    {"format('2024-02-29 23:59:59', 'yyyymmdd hhnnss')"}, {"format('2024-03-05 04:07:09', 'h:m:s d/m/yy')"},
+    {"format('2024-03-05', 'ddd mmm yyyyy')"}, {"format('2024-03-05', 'q\"yyyy\\\\')"},
     // format: number pictures.
     {"format(2.345, '0.00')"}, {"format(-2.345, '0.00')"}, {"format(1234.5, '#,##0.00')"},
     {"format(-1234567.891, '#,##0.00')"}, {"format(7.5, '0')"}, {"format(-0.5, '0')"}, {"format(0.5, '#')"},
@@ -259,6 +265,33 @@ TEST_F(ServerFunctions, MoneyRuleOverAColumnIsTheFileEnginesAndInline) {
     ASSERT_EQ(PQresultStatus(plan.get()), PGRES_TUPLES_OK) << PQresultErrorMessage(plan.get());
     for (int row = 0; row < PQntuples(plan.get()); ++row)
         EXPECT_FALSE(QByteArray(PQgetvalue(plan.get(), row, 0)).contains("sq_")) << PQgetvalue(plan.get(), row, 0);
+}
+
+// format() of a date column by the picture its statement gives, as the
+// monthly reports group a year of lines by it: the file engine's texts, and
+// written into the statement by the planner (the picture's template worked
+// out once) rather than called for each row.
+TEST_F(ServerFunctions, FormatOfADateColumnIsTheFileEnginesAndInline) {
+    ASSERT_TRUE(run(server_->get(), db::serverFunctionsScript()));
+    const QString rows = QStringLiteral(
+        "INSERT INTO t VALUES (1, '2024-03-05'), (2, '2024-12-31 23:59:09'), (3, '2024/3/5 9:05'), "
+        "(4, '2023-02-29'), (5, NULL)");
+    ASSERT_TRUE(run(server_->get(), QStringLiteral("CREATE TABLE t (k bigint, day text);") + rows));
+    TempDatabase file(QStringLiteral("CREATE TABLE t (k INTEGER, day TEXT);") + rows);
+    for (int k = 1; k <= 5; ++k)
+        for (const char* picture : {"yyyy-mm", "yyyy-mm-dd hh:nn:ss", "m/d h:m"}) {
+            const QString expression =
+                QStringLiteral("(SELECT format(day, '%1') FROM t WHERE k = %2)").arg(QString::fromLatin1(picture)).arg(k);
+            SCOPED_TRACE(expression.toStdString());
+            EXPECT_EQ(serverValue(server_->get(), expression, nullptr).toStdString(),
+                      fileValue(file, expression, nullptr).toStdString());
+        }
+    PgResult plan(PQexec(server_->get(), "EXPLAIN (VERBOSE) SELECT sq_format(day, 'yyyy-mm') FROM t"), &PQclear);
+    ASSERT_EQ(PQresultStatus(plan.get()), PGRES_TUPLES_OK) << PQresultErrorMessage(plan.get());
+    for (int row = 0; row < PQntuples(plan.get()); ++row) {
+        const QByteArray line = PQgetvalue(plan.get(), row, 0);
+        EXPECT_FALSE(line.contains("sq_format") || line.contains("sq_jet_time(")) << line.constData();
+    }
 }
 
 // LIKE of a number column matches the number's text as the file engine

@@ -149,4 +149,30 @@ TEST(ServerSqlTest, ATableReadAlongAnIndexComesInTheIndexsOrder) {
         EXPECT_EQ(db::serverStatement(QString::fromUtf8(c.sql), order)->text.toStdString(), c.server) << c.sql;
 }
 
+// An order by a column that never holds NULL, of the one table its SELECT
+// reads, says nothing of nulls, so that the server reads it along the key;
+// a join, a second table, a name the select list gives a value, or a
+// column that may be NULL keeps the file engine's nulls first.
+TEST(ServerSqlTest, AnOrderByAKeyOfTheOneTableReadSaysNothingOfNulls) {
+    const db::NeverNull neverNull = [](const QString& table, const QString& column) {
+        return table == u"t" && column == u"id";
+    };
+    const Case cases[] = {
+        {"select *,0 as x from t where a <> 'b' order by ID", "select *,0 as x from t where a <> 'b' order by id"},
+        {"select a from t as s order by s.id desc, a", "select a from t as s order by s.id desc, a nulls first"},
+        {"select a from t order by t.ID asc limit 5", "select a from t order by t.id asc limit 5"},
+        {"select a from u order by id", "select a from u order by id nulls first"},
+        {"select b as id from t order by id", "select b as id from t order by id nulls first"},
+        {"select t.a from t join u on u.k = t.k order by t.id", "select t.a from t join u on u.k = t.k order by t.id nulls first"},
+        {"select a from t, u order by id", "select a from t, u order by id nulls first"},
+        {"select a from u x order by x.id", "select a from u x order by x.id nulls first"},
+        {"select id from t union all select id from t order by id",
+         "select id from t union all select id from t order by id nulls first"},
+        {"select * from (select a, id from t order by id) order by id",
+         "select * from (select a, id from t order by id) as sq_from1 order by id nulls first"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::serverStatement(QString::fromUtf8(c.sql), {}, neverNull)->text.toStdString(), c.server) << c.sql;
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/text/gbk.h"
 #include "platform/ui/column_fit.h"
 #include "platform/ui/data_grid.h"
+#include "platform/ui/grid_edit.h"
 #include <QDir>
 #include <QFile>
 #include <QAbstractItemDelegate>
@@ -245,6 +246,13 @@ bool shownWhole(ui::DataGrid& grid, int row, int column) {
     return grid.itemDelegateForIndex(index)->sizeHint(option, index).width() <= grid.columnWidth(column);
 }
 
+// Whether the footer of `grid` shows `text` whole under `column`: it writes
+// a cell's text 4 px in from either side of the column.
+bool footerWhole(const QTableView& grid, int column, const QString& text) {
+    const auto* footer = grid.findChild<QWidget*>(QStringLiteral("footer"));
+    return footer && footer->fontMetrics().horizontalAdvance(text) <= grid.columnWidth(column) - 8;
+}
+
 }  // namespace
 
 // Dates, times and barcodes show whole in columns designed narrower, with
@@ -279,22 +287,74 @@ TEST(DataGrid, ShowsDatesTimesAndBarcodesWhole) {
     }
 }
 
+// A sum in the footer reads whole, wider than every cell above it or not,
+// with the columns fitted to the grid or not, and grows with the rows; a
+// fixed text too.
+TEST(DataGrid, ShowsItsFooterWhole) {
+    const QStringList fields = {"单号", "数量"};
+    for (const bool fitted : {false, true}) {
+        SCOPED_TRACE(fitted ? "fitted to the grid" : "as designed");
+        ui::DataGrid grid;
+        grid.setColumns(fields);
+        for (const QString& field : fields) grid.setColumnWidth(field, 40);
+        grid.setAutoFitColumns(fitted);
+        grid.resize(150, 300);
+        grid.show();
+        grid.setFooterText(QStringLiteral("单号"), QStringLiteral("合计数量："));
+        grid.setFooter(QStringLiteral("数量"), ui::Footer::Sum);
+        grid.setRows(fields, Rows{{"A1", qint64(99999999)}, {"A2", qint64(99999999)}, {"A3", qint64(99999999)}});
+        QCoreApplication::processEvents();
+        ASSERT_EQ(grid.footerValue(QStringLiteral("数量")), QStringLiteral("299999997"));
+        EXPECT_TRUE(footerWhole(grid, 0, QStringLiteral("合计数量：")));
+        EXPECT_TRUE(footerWhole(grid, 1, QStringLiteral("299999997")));
+        grid.setRows(fields, Rows{{"A1", qint64(99999999999)}, {"A2", qint64(99999999999)}});
+        ASSERT_EQ(grid.footerValue(QStringLiteral("数量")), QStringLiteral("199999999998"));
+        EXPECT_TRUE(footerWhole(grid, 1, QStringLiteral("199999999998")));
+    }
+}
+
+// A line grid's footer (the till's sums under its quantities and
+// subtotals) widens its column as it grows and never narrows it; a column
+// that stretches with the grid is left to it.
+TEST(LineGrid, WidensAColumnForItsFooter) {
+    QStandardItemModel lines(1, 2);
+    ui::EditGrid grid;
+    grid.setModel(&lines);
+    for (int c = 0; c < 2; ++c) grid.setColumnWidth(c, 40);
+    grid.show();
+    grid.setFooterText(0, QStringLiteral("2499999975"));
+    EXPECT_TRUE(footerWhole(grid, 0, QStringLiteral("2499999975")));
+    const int widened = grid.columnWidth(0);
+    grid.setFooterText(0, QStringLiteral("25"));
+    EXPECT_EQ(grid.columnWidth(0), widened);
+    grid.horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    const int stretched = grid.columnWidth(1);
+    grid.setFooterText(1, QString(40, u'9'));
+    EXPECT_EQ(grid.columnWidth(1), stretched);
+}
+
 // A line grid (any table view but the list grids) widens a column for a
-// barcode scanned into a line or a date typed into it, and never narrows
-// it; a column that stretches with the grid is left to it. A cell is
-// painted inside the grid line the table draws in its column, so a text is
-// whole when it fits the column less that line.
+// barcode scanned into a line or a date typed into it, in the grid's own
+// font (the till's is larger than the program's), and never narrows it; a
+// column that stretches with the grid is left to it. A cell is painted
+// inside the grid line the table draws in its column, so a text is whole
+// when it fits the column less that line.
 TEST(LineGrid, WidensAColumnForTextsAddedOrChanged) {
     ui::keepCellTextsWhole(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     QStandardItemModel lines(0, 3);
     lines.setHorizontalHeaderLabels({QStringLiteral("条码"), QStringLiteral("日期"), QStringLiteral("品名")});
     QTableView grid;
+    QFont larger = grid.font();
+    larger.setPointSize(larger.pointSize() + 4);
+    grid.setFont(larger);
     grid.setModel(&lines);
     for (int c = 0; c < 3; ++c) grid.setColumnWidth(c, 40);
     grid.show();
     const auto whole = [&grid, &lines](int row, int column) {
+        // A table paints its cells in its own font.
         QStyleOptionViewItem option;
         option.initFrom(grid.viewport());
+        option.font = grid.font();
         option.widget = &grid;
         const QModelIndex index = lines.index(row, column);
         const int painted = grid.columnWidth(column) - (grid.showGrid() ? 1 : 0);

@@ -113,8 +113,9 @@ TEST(Dialogs, AQuestionAskedForAnotherProgramComesInFrontOfItsWindow) {
 // Every window, a message, a dialog asking for a name or one of a fixed
 // size, is as wide as its title in the program's font as a title bar
 // writes it (bold), with room for the bar's icon and three buttons, so the
-// window manager does not cut it; a title changed on a shown window too.
-// Nothing is added to a title.
+// window manager does not cut it; a title changed on a shown window too,
+// and a message however often it sizes itself. Nothing is added to a
+// title.
 TEST(WindowPlacement, EveryWindowIsWideEnoughForItsTitle) {
     ui::keepWindowsOnScreen(*qApp);
     ui::setApplicationTitle(QStringLiteral("Velmora商铺进销存系统"));
@@ -129,12 +130,17 @@ TEST(WindowPlacement, EveryWindowIsWideEnoughForItsTitle) {
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
+        // A message box sizes itself again from its text and buttons
+        // whenever its layout asks, as it does on a real display a moment
+        // after it appears: the room for the title must outlast that.
+        QCoreApplication::postEvent(box, new QEvent(QEvent::LayoutRequest));
+        QCoreApplication::sendPostedEvents(box, QEvent::LayoutRequest);
         title = box->windowTitle();
         width = box->width() - room(*box);
         box->done(0);
     });
-    ui::ask(QStringLiteral("好"), ui::Buttons::Ok, QStringLiteral("提示"));
-    EXPECT_EQ(title, QStringLiteral("提示"));
+    ui::showMessage(QStringLiteral("好"));
+    EXPECT_EQ(title, QStringLiteral("Velmora商铺进销存系统"));
     EXPECT_GE(width, 0);
 
     QTimer::singleShot(0, [&] {
