@@ -272,11 +272,11 @@ TEST_F(ServerFunctions, MoneyRuleOverAColumnIsTheFileEnginesAndInline) {
 // written into the statement by the planner (the picture's template worked
 // out once) rather than called for each row.
 TEST_F(ServerFunctions, FormatOfADateColumnIsTheFileEnginesAndInline) {
-    ASSERT_TRUE(run(server_->get(), db::serverFunctionsScript()));
+    ASSERT_TRUE(runFunctions(server_->get(), db::serverFunctionsScript()));
     const QString rows = QStringLiteral(
         "INSERT INTO t VALUES (1, '2024-03-05'), (2, '2024-12-31 23:59:09'), (3, '2024/3/5 9:05'), "
         "(4, '2023-02-29'), (5, NULL)");
-    ASSERT_TRUE(run(server_->get(), QStringLiteral("CREATE TABLE t (k bigint, day text);") + rows));
+    ASSERT_TRUE(runFunctions(server_->get(), QStringLiteral("CREATE TABLE t (k bigint, day text);") + rows));
     TempDatabase file(QStringLiteral("CREATE TABLE t (k INTEGER, day TEXT);") + rows);
     for (int k = 1; k <= 5; ++k)
         for (const char* picture : {"yyyy-mm", "yyyy-mm-dd hh:nn:ss", "m/d h:m"}) {
