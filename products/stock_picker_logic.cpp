@@ -1,4 +1,5 @@
 #include "products/stock_picker_logic.h"
+#include "platform/db/engine_kind.h"
 #include "platform/db/query.h"
 #include "shell/keyword_search.h"
 #include "shell/stock.h"
@@ -89,7 +90,7 @@ QString candidates(const PickerSearch& search, const QString& text, QVariantHash
 
 }  // namespace
 
-PickerStatement pickerStatement(const PickerSearch& search) {
+PickerStatement pickerStatement(const PickerSearch& search, bool onServer) {
     using shell::StockKey;
     const QString text = search.text.trimmed();
     const bool likeSearch = search.mode == SearchMode::Like && !text.isEmpty();
@@ -99,6 +100,9 @@ PickerStatement pickerStatement(const PickerSearch& search) {
     stock.where(StockKey::Warehouse, search.warehouse)
         .withProductColumns(productColumns(search.costByBatch));
     if (search.costByBatch) stock.splitByCost();
+    // The list shows its first screen before the rest is read: a server
+    // left to join the products as a whole sorts every row first.
+    if (onServer) stock.looksUpProductsOnServer();
     if (search.mode == SearchMode::Exact)
         stock.where(StockKey::Product, text)
             .where(StockKey::Colour, search.colour)
@@ -144,7 +148,7 @@ PickerStatement pickerStatement(const PickerSearch& search) {
 
 void openPicker(db::Query& q, const QString& connStr, const PickerSearch& search,
                 int firstRows) {
-    const PickerStatement s = pickerStatement(search);
+    const PickerStatement s = pickerStatement(search, db::isServer(connStr));
     q.close();
     q.setConnectionString(connStr);
     q.setSql(s.sql);

@@ -65,8 +65,9 @@ struct PickerStatement {
 // One row per SKU of the warehouse (and per cost when split by cost), with
 // the product's columns and the stock figures of the derived stock, ordered
 // by code (by stock in the Barcode, Exact and CodeAndName modes). Every
-// value is bound.
-PickerStatement pickerStatement(const PickerSearch& search);
+// value is bound. `onServer`: the statement for a database server, which
+// gives the same rows in the same order.
+PickerStatement pickerStatement(const PickerSearch& search, bool onServer = false);
 
 // Opens `q` on the statement, reading its first `firstRows` rows (the rest
 // follow with q.fetchMore). Throws db::DbError.

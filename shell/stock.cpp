@@ -123,6 +123,11 @@ KucunQuery& KucunQuery::onServer() {
     return *this;
 }
 
+KucunQuery& KucunQuery::looksUpProductsOnServer() {
+    lookUps_ = true;
+    return *this;
+}
+
 QStringList KucunQuery::keyColumns() const {
     switch (grouping_) {
     case StockGrouping::Product:
@@ -197,7 +202,13 @@ QString KucunQuery::movementsSql() const {
 // The kept totals of the keys asked for: one row per SKU and warehouse.
 QString KucunQuery::totalsSql() const {
     QStringList where;
-    if (!productsIn_.isEmpty()) where << productsIn_;
+    // Alone, the test of the candidates becomes a join with them, which the
+    // server, taking them for few, plans row against row: 60,000 totals rows
+    // each compared with thousands of candidates. Inside an OR it stays a
+    // test of each row against a hash of the candidates made once, and the
+    // totals keep the order of their index.
+    if (!productsIn_.isEmpty())
+        where << (looksUpOnServer() ? u'(' + productsIn_ + QStringLiteral(" OR 1 = 0)") : productsIn_);
     for (size_t i = 0; i < filters_.size(); ++i)
         where << QString::fromUtf8(keyName(filters_[i].first)) + QStringLiteral(" = :") +
                      paramName(i);
@@ -218,6 +229,10 @@ bool KucunQuery::onePerKey() const {
 
 bool KucunQuery::mergesOnServer() const {
     return server_ && !anyOrder_ && onePerKey();
+}
+
+bool KucunQuery::looksUpOnServer() const {
+    return lookUps_ && !anyOrder_ && onePerKey() && !productColumns_.isEmpty();
 }
 
 // 库存: one row per key with the sums of its movements. Stock as it stands
@@ -322,7 +337,16 @@ StockStatement KucunQuery::statement() const {
     // index, keeps the rows in the left side's order.
     const QString join = anyOrder_ ? QStringLiteral(" JOIN ") : QStringLiteral(" CROSS JOIN ");
     StockStatement s;
-    if (onePerKey() || (stockOnly_ && !fromMovements())) {
+    if (looksUpOnServer()) {
+        // Each totals row, in the order of their index, finds its code's
+        // product rows and groups them on the spot: a code of one row is one
+        // group of one, so no list of the codes of several rows is made
+        // first, and no branch of a UNION needs a sort of its own.
+        const QString columns = productColumns_.join(u',');
+        s.sql = head + stock + QStringLiteral(" JOIN LATERAL (SELECT ") + columns +
+                QStringLiteral(",count(*) AS 重复数 FROM 商品表 AS 商品行 WHERE 商品行.商品编号=库存.商品编号 GROUP BY ") +
+                columns + QStringLiteral(") AS 商品 ON 1 = 1");
+    } else if (onePerKey() || (stockOnly_ && !fromMovements())) {
         // The kept totals are read in the order of their index, each row
         // finding the one product row of its code, so the rows stream out
         // without a sort; the codes of several rows follow, each going to

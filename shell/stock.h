@@ -108,6 +108,16 @@ public:
     // the codes of several rows before the first row comes.
     KucunQuery& onServer();
 
+    // For a database server, for a caller that orders the rows itself and
+    // shows the first of them before the rest are read (the picker). Stock
+    // as it stands then reads the kept totals along their index, each row
+    // looking up its code's product rows along the code's index and
+    // grouping them there, and tests the candidate products
+    // (whereProductIn) against a hash of them made once: the server then
+    // gives the rows in the order asked for without sorting every one of
+    // them first, and joins no candidate list row by row.
+    KucunQuery& looksUpProductsOnServer();
+
     StockStatement statement() const;
 
     // Runs the statement and returns the opened query.
@@ -119,6 +129,7 @@ private:
     bool fromMovements() const;  // sums the movement rows rather than reading the kept totals
     bool onePerKey() const;      // reads the kept totals' rows as they are
     bool mergesOnServer() const;
+    bool looksUpOnServer() const;
     QString memberSql(int member) const;
     QString movementsSql() const;
     QString totalsSql() const;
@@ -137,6 +148,7 @@ private:
     bool stockOnly_ = false;
     bool anyOrder_ = false;
     bool server_ = false;
+    bool lookUps_ = false;
     bool rowCounts_ = false;  // the members also count their rows (refilling the totals)
 
     friend QString freshStockTotalsSql();

@@ -94,6 +94,33 @@ TEST_F(StockReadsTest, EachReadGivesTheFilesRowsInTheFilesOrder) {
             expectAsOnTheFile(text.isEmpty() ? "the picker's warehouse" : "the picker's search",
                               [&](db::Query& q, const QString& cs) { products::openPicker(q, cs, search, 20); }, sku);
         }
+    // The searches for one product, ordered by stock first, on the codes
+    // entered twice (at another price, and alike) and on one of one row.
+    const auto product = [&](int id, const char* column) {
+        return db::Query::scalar(folder_->connectionString(),
+                                 QStringLiteral("SELECT %1 FROM 商品表 WHERE ID = %2").arg(QString::fromUtf8(column)).arg(id))
+            .asString();
+    };
+    for (const int id : {10, 20, 30}) {
+        const QString code = product(id, "商品编号");
+        const QString barcode =
+            db::Query::scalar(folder_->connectionString(),
+                              QStringLiteral("SELECT 条码 FROM 颜色尺码表 WHERE 商品编号 = :code ORDER BY 编号 LIMIT 1"),
+                              {{QStringLiteral("code"), code}})
+                .asString();
+        products::PickerSearch byCode;
+        byCode.warehouse = warehouse;
+        byCode.mode = products::SearchMode::CodeAndName;
+        byCode.text = code;
+        byCode.name = product(id, "品名");
+        products::PickerSearch scanned = byCode;
+        scanned.mode = products::SearchMode::Barcode;
+        scanned.barcode = barcode;
+        for (const products::PickerSearch& search : {byCode, scanned})
+            expectAsOnTheFile(search.mode == products::SearchMode::Barcode ? "the picker's scan" : "the picker's code",
+                              [&](db::Query& q, const QString& cs) { products::openPicker(q, cs, search, 20); },
+                              QStringList{"库存数"} + sku);
+    }
     expectAsOnTheFile(
         "the stock view",
         [](db::Query& q, const QString& cs) { inventory::openStockView(q, cs, {}, {false, false, true}, 20); },
