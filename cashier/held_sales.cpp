@@ -13,7 +13,7 @@ namespace {
 // The operator's holds made at the till; a back-office draft is never one.
 const QString kHeldWhere = QStringLiteral("有效=0 and 操作员=:op and 运费 is not null and 备注='Kessup挂单'");
 
-QString lineText(const ui::MemTable& lines, int row, const char* field) {
+QString heldLineText(const ui::MemTable& lines, int row, const char* field) {
     return db::Field(lines.value(row, QString::fromUtf8(field))).asString();
 }
 
@@ -26,7 +26,7 @@ QString emptyHeldField(const ui::MemTable& lines, int row) {
         {"danjia", "单价不能为空！"},                 {"jinjia", "进价不能为空！"},
         {"pifajia", "批发价不能为空！"},              {"huiyuanjia", "会员价不能为空！"}};
     for (const auto& [field, message] : required)
-        if (lineText(lines, row, field).trimmed().isEmpty()) return QString::fromUtf8(message);
+        if (heldLineText(lines, row, field).trimmed().isEmpty()) return QString::fromUtf8(message);
     return {};
 }
 

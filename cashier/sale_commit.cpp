@@ -26,7 +26,7 @@ bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 // The largest total quantity a sale may carry.
 constexpr double kMaxQuantity = 88888888;
 
-QString lineText(const ui::MemTable& lines, int row, const char* field) {
+QString commitLineText(const ui::MemTable& lines, int row, const char* field) {
     return db::Field(lines.value(row, QString::fromUtf8(field))).asString();
 }
 double lineNumber(const ui::MemTable& lines, int row, const char* field) {
@@ -42,7 +42,7 @@ QString emptyLineField(const ui::MemTable& lines, int row) {
         {"jinjia", "进价不能为空！"},                 {"pifajia", "批发价不能为空！"},
         {"huiyuanjia", "会员价不能为空！"}};
     for (const auto& [field, message] : required)
-        if (blank(lineText(lines, row, field))) return QString::fromUtf8(message);
+        if (blank(commitLineText(lines, row, field))) return QString::fromUtf8(message);
     return {};
 }
 
@@ -131,7 +131,7 @@ const QStringList& tillLineColumns() {
 std::vector<QVariant> tillLineValues(const TillSale& sale, const ui::MemTable& lines, int row,
                                      const QString& operatorName, LineKind kind) {
     const bool held = kind == LineKind::Held;
-    const auto text = [&](const char* field) { return QVariant(lineText(lines, row, field)); };
+    const auto text = [&](const char* field) { return QVariant(commitLineText(lines, row, field)); };
     const auto number = [&](const char* field) {
         const QVariant value = lines.value(row, QString::fromUtf8(field));
         return value.isNull() ? QVariant() : QVariant(money::currency(value.toDouble()));
@@ -226,8 +226,8 @@ SaleCheck checkSale(const TillSale& sale, const ui::MemTable& lines, const Commi
         if (settings.stockWarningOn &&
             money::currency(lineNumber(lines, r, "shuliang")) > money::currency(lineNumber(lines, r, "kcshuliang")))
             check.warnings << QStringLiteral("注意：%1 的库存数量不足，将要销售：%2，所选商品的库存为：%3")
-                                  .arg(lineText(lines, r, "pinming"), lineText(lines, r, "shuliang"),
-                                       lineText(lines, r, "kcshuliang"));
+                                  .arg(commitLineText(lines, r, "pinming"), commitLineText(lines, r, "shuliang"),
+                                       commitLineText(lines, r, "kcshuliang"));
         check.quantity += lineNumber(lines, r, "shuliang");
     }
     if (money::currency(check.quantity) > kMaxQuantity) return refuse("数量不能大于88888888");

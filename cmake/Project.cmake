@@ -14,6 +14,25 @@ if(NOT SHOP_DEBUG_INFO)
   add_compile_options(-g0)
 endif()
 
+# Each library and test program compiles its files in batches, each batch as
+# one source: the shared headers are read and the templates instantiated once
+# a batch instead of once a file, which on a small machine's clean build (every
+# CI run) is most of the compiling. The price is that the names a file keeps
+# to itself (anonymous namespaces, statics) must differ from those of the
+# other files of its target: two that meet in a batch fail the build there.
+# Everyone builds this way, so that such a clash fails the build of the change
+# that makes it, not a later CI run.
+option(SHOP_UNITY_BUILD "Compile each target's files in batches" ON)
+set(CMAKE_UNITY_BUILD ${SHOP_UNITY_BUILD})
+# GCC warns of a class whose member or base has a type from an anonymous
+# namespace when the class is not in the file being compiled, because in a
+# header that breaks the one-definition rule. In a batch every file is
+# included into the batch's source, so a test's fixture or a file's own
+# helpers would draw the warning although each file is still compiled once.
+if(SHOP_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-subobject-linkage)
+endif()
+
 # One precompiled header for the whole build: the heavy Qt and standard headers
 # are parsed once here, and every library, test and benchmark reuses the result
 # instead of compiling a copy of its own (hundreds of megabytes each).

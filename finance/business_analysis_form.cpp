@@ -136,9 +136,7 @@ const ClickSpec* clickOf(const QString& labelName) {
     return nullptr;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    return named(new QPushButton(QString::fromUtf8(caption), parent), name);
-}
+using ui::button;
 
 }  // namespace
 

@@ -19,7 +19,7 @@ using ui::named;
 
 namespace {
 
-const QString kLayoutSection = QStringLiteral("Guding1");
+const QString kFixedAssetsLayout = QStringLiteral("Guding1");
 const QString kDone = QStringLiteral("操作完毕，请刷新数据。");
 
 constexpr const char* kColumns[] = {"资产编号", "资产名称", "资产规格", "资产单位", "资产数量",
@@ -32,9 +32,7 @@ QToolButton* toolButton(QWidget* parent, const char* name, const char* caption) 
     return b;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    return named(new QPushButton(QString::fromUtf8(caption), parent), name);
-}
+using ui::button;
 
 }  // namespace
 
@@ -163,12 +161,12 @@ void TGudingForm::closeEvent(QCloseEvent* event) {
 void TGudingForm::FormShow() {
     showList(AssetList::Newest);
     context_.AddLog(QStringLiteral("查看固定资产明细"));
-    DBGrideh1->restoreLayout(kLayoutSection);
+    DBGrideh1->restoreLayout(kFixedAssetsLayout);
 }
 
 void TGudingForm::FormClose() {
     ADOQuery1.close();
-    DBGrideh1->saveLayout(kLayoutSection);
+    DBGrideh1->saveLayout(kFixedAssetsLayout);
 }
 
 void TGudingForm::showRows() {

@@ -31,7 +31,7 @@ namespace {
 
 // Changing, adding and deleting accounts and setting their amounts.
 constexpr int kAccountRight = 78;
-const QString kNoRight = QStringLiteral("您没有权限!");
+const QString kNoAccountRight = QStringLiteral("您没有权限!");
 const QString kNoAccount = QStringLiteral("没有资金银行帐号，需先增加一个资金银行帐号。!");
 
 const QStringList kAmountFields = {
@@ -39,9 +39,7 @@ const QStringList kAmountFields = {
     QStringLiteral("销售金额"), QStringLiteral("销售运费"), QStringLiteral("其他收入"),
     QStringLiteral("其他支出"), QStringLiteral("资金余额")};
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    return named(new QPushButton(QString::fromUtf8(caption), parent), name);
-}
+using ui::button;
 
 }  // namespace
 
@@ -158,7 +156,7 @@ const finance::AccountBalance* TMoneyATMForm::selected() const {
 }
 
 void TMoneyATMForm::SpeedButton1Click() {
-    if (!context_.hasRight(kAccountRight)) return ui::showMessage(kNoRight);
+    if (!context_.hasRight(kAccountRight)) return ui::showMessage(kNoAccountRight);
     const std::optional<QString> typed =
         ui::Dialogs::current().inputText(QStringLiteral("提示"), QStringLiteral("输入新的帐号名字"), QString());
     if (!typed || typed->trimmed().isEmpty()) return;
@@ -175,7 +173,7 @@ void TMoneyATMForm::SpeedButton1Click() {
 }
 
 void TMoneyATMForm::FlatButton4Click() {
-    if (!context_.hasRight(kAccountRight)) return ui::showMessage(kNoRight);
+    if (!context_.hasRight(kAccountRight)) return ui::showMessage(kNoAccountRight);
     const finance::AccountBalance* account = selected();
     if (!account) return ui::showMessage(kNoAccount);
     const QString old = account->name;
@@ -204,7 +202,7 @@ void TMoneyATMForm::FlatButton4Click() {
 }
 
 void TMoneyATMForm::FlatButton5Click() {
-    if (!context_.hasRight(kAccountRight)) return ui::showMessage(kNoRight);
+    if (!context_.hasRight(kAccountRight)) return ui::showMessage(kNoAccountRight);
     const finance::AccountBalance* account = selected();
     if (!account) return ui::showMessage(kNoAccount);
     const QString name = account->name;
@@ -238,7 +236,7 @@ void TMoneyATMForm::FlatButton3Click() {
 }
 
 void TMoneyATMForm::FlatButton2Click() {
-    if (!context_.hasRight(kAccountRight)) return ui::showMessage(kNoRight);
+    if (!context_.hasRight(kAccountRight)) return ui::showMessage(kNoAccountRight);
     const finance::AccountBalance* account = selected();
     if (!account) return ui::showMessage(kNoAccount);
     auto* form = ui::FormRegistry::get<TMoneySetForm>(QStringLiteral("TMoneySetForm"));
@@ -250,7 +248,7 @@ void TMoneyATMForm::FlatButton2Click() {
 // The correction and the transfer start from the balance the account holds
 // now, not that of the period shown: their vouchers change it now.
 void TMoneyATMForm::FlatButton6Click() {
-    if (!context_.hasRight(kAccountRight)) return ui::showMessage(kNoRight);
+    if (!context_.hasRight(kAccountRight)) return ui::showMessage(kNoAccountRight);
     const finance::AccountBalance* account = selected();
     if (!account) return ui::showMessage(kNoAccount);
     auto* form = ui::FormRegistry::get<TMoney_Change_Form>(QStringLiteral("TMoney_Change_Form"));

@@ -16,7 +16,7 @@ using ui::named;
 
 namespace {
 
-const QString kLayoutSection = QStringLiteral("shouzhidan");
+const QString kVoucherAddLayout = QStringLiteral("shouzhidan");
 
 }  // namespace
 
@@ -66,12 +66,12 @@ void TShouzhi_Add::FormShow() {
     FlatComboBox3->setEditText(context_.CurUserName);
     FlatComboBox6->setEditText(context_.CurUserName);
     RzComboBox1->setEditText(context_.DefaultWarehouse);
-    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
+    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kVoucherAddLayout);
 }
 
 void TShouzhi_Add::FormClose() {
     number_->release();
-    shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
+    shell::saveLineGrid(DBGridEh1, *MemTableEh1, kVoucherAddLayout);
 }
 
 QString TShouzhi_Add::firstAccount() const { return accountChoices.value(0); }

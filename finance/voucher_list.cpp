@@ -13,9 +13,7 @@ using ui::named;
 
 namespace {
 
-const QString kLayoutSection = QStringLiteral("Shouzhi1");
-// 其它收支管理员: changes, posts and deletes vouchers.
-constexpr int kVoucherAdmin = 73;
+const QString kVoucherListLayout = QStringLiteral("Shouzhi1");
 // The summary's own position (the finance group's "86-").
 constexpr int kVoucherSummary = 86;
 
@@ -86,10 +84,10 @@ void TShouZhiManger::FormShow() {
     inventory::fillDropdownBox(RzComboBox5, context_.ConnStr, QStringLiteral("收支单附加说明"), true);
     context_.AddLog(QStringLiteral("查看其他收支明细"));
     for (const char* field : {"摘要", "操作员"}) DBGrideh1->setColumnVisible(QString::fromUtf8(field), false);
-    DBGrideh1->restoreLayout(kLayoutSection);
+    DBGrideh1->restoreLayout(kVoucherListLayout);
 }
 
-void TShouZhiManger::FormClose() { DBGrideh1->saveLayout(kLayoutSection); }
+void TShouZhiManger::FormClose() { DBGrideh1->saveLayout(kVoucherListLayout); }
 
 void TShouZhiManger::openList() {
     const finance::VoucherListFilter filter{RzDateTimeEdit1->date(),   RzDateTimeEdit2->date(),
@@ -104,7 +102,7 @@ void TShouZhiManger::FlatButton8Click() { openInView<Tshouzhi_Look>(QStringLiter
 void TShouZhiManger::FlatButton6Click() {
     const int record = currentRecord();
     if (record < 0) return;
-    if (!context_.hasRight(kVoucherAdmin)) {
+    if (!context_.hasRight(finance::kVoucherAdmin)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
@@ -136,7 +134,7 @@ void TShouZhiManger::FlatButton6Click() {
 }
 
 void TShouZhiManger::ToolButton5Click() {
-    if (!context_.hasRight(kVoucherAdmin)) {
+    if (!context_.hasRight(finance::kVoucherAdmin)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }

@@ -18,6 +18,9 @@ namespace finance {
 
 extern const QString kVoucherTemplateFolder;  // "收支单格式"
 
+// 其它收支管理员: changes, posts and deletes vouchers.
+inline constexpr int kVoucherAdmin = 73;
+
 // The voucher windows' line table: feiyongname, inmoney, outmoney, beizhu,
 // zhanghu, and shijian, the 时间 of a stored line (hidden).
 std::vector<ui::MemField> voucherLineFields();

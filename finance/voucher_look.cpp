@@ -16,9 +16,7 @@ using ui::named;
 
 namespace {
 
-const QString kLayoutSection = QStringLiteral("shouzhidan");
-// 其它收支管理员: changes, posts and deletes vouchers.
-constexpr int kVoucherAdmin = 73;
+const QString kVoucherLookLayout = QStringLiteral("shouzhidan");
 
 }  // namespace
 
@@ -78,10 +76,10 @@ void Tshouzhi_Look::closeEvent(QCloseEvent* event) {
 
 void Tshouzhi_Look::FormShow() {
     fillLists(false);
-    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
+    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kVoucherLookLayout);
 }
 
-void Tshouzhi_Look::FormClose() { shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection); }
+void Tshouzhi_Look::FormClose() { shell::saveLineGrid(DBGridEh1, *MemTableEh1, kVoucherLookLayout); }
 
 bool Tshouzhi_Look::openDocument(const QString& number) {
     const QString& connStr = context_.ConnStr;
@@ -127,7 +125,7 @@ void Tshouzhi_Look::setLocked(bool locked) {
 void Tshouzhi_Look::Button1Click() { setLocked(true); }
 
 void Tshouzhi_Look::ToolButton6Click() {
-    if (!context_.hasRight(kVoucherAdmin)) {
+    if (!context_.hasRight(finance::kVoucherAdmin)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }
@@ -160,7 +158,7 @@ void Tshouzhi_Look::ToolButton10Click() {
 }
 
 void Tshouzhi_Look::FlatButton2Click() {
-    if (!context_.hasRight(kVoucherAdmin)) {
+    if (!context_.hasRight(finance::kVoucherAdmin)) {
         ui::showMessage(QStringLiteral("您没有权限!"));
         return;
     }

@@ -11,7 +11,7 @@ using ui::named;
 
 namespace {
 
-const QString kLayoutSection = QStringLiteral("CaiZhuang1");
+const QString kAssemblyListLayout = QStringLiteral("CaiZhuang1");
 
 
 }  // namespace
@@ -55,12 +55,12 @@ void TCaiZhuangMange::FormShow() {
     ADOQuery1.setConnectionString(context_.ConnStr);
     ui::setItems(RzComboBox1, context_.lookups.warehouses);
     ui::setItems(RzComboBox5, context_.lookups.staff);
-    DBGrideh1->restoreLayout(kLayoutSection);
+    DBGrideh1->restoreLayout(kAssemblyListLayout);
     setPeriod(documents::Period::ThisMonth);
     context_.AddLog(QStringLiteral("查看拆装明细"));
 }
 
-void TCaiZhuangMange::FormClose() { DBGrideh1->saveLayout(kLayoutSection); }
+void TCaiZhuangMange::FormClose() { DBGrideh1->saveLayout(kAssemblyListLayout); }
 
 void TCaiZhuangMange::openList() {
     const inventory::AssemblyListFilter filter{RzDateTimeEdit1->date(),   RzDateTimeEdit2->date(),

@@ -19,21 +19,21 @@ namespace {
 
 using F = ui::FieldType;
 
-QString nowText() { return os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString assemblyTimeText() { return os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 QVariant numeric(const QString& text) {
     const auto n = text::parseNumber(text);
     return n ? QVariant(*n) : QVariant();
 }
 
-int execFor(const QString& connStr, const QString& sql, const QString& number) {
+int execForAssembly(const QString& connStr, const QString& sql, const QString& number) {
     db::Query q(connStr);
     q.setSql(sql);
     q.bind(QStringLiteral("n"), number);
     return q.exec();
 }
 
-int updateHeader(const QString& connStr, const QString& where, const QVariant& key, const AssemblyDocument& d) {
+int updateAssemblyHeader(const QString& connStr, const QString& where, const QVariant& key, const AssemblyDocument& d) {
     db::Query q(connStr);
     q.setSql(QStringLiteral("UPDATE 拆装记录表 SET 拆装类别=:s1,日期=:s2,仓库=:s3,拆装说明=:s4,操作员=:s5,时间=:s6,"
                             "拆装数量=:s8 where ") +
@@ -43,7 +43,7 @@ int updateHeader(const QString& connStr, const QString& where, const QVariant& k
     q.bind(QStringLiteral("s3"), d.warehouse);
     q.bind(QStringLiteral("s4"), d.explanation);
     q.bind(QStringLiteral("s5"), d.operatorName);
-    q.bind(QStringLiteral("s6"), nowText());
+    q.bind(QStringLiteral("s6"), assemblyTimeText());
     q.bind(QStringLiteral("s8"), text::parseNumber(d.countText).value_or(0));
     q.bind(QStringLiteral("key"), key);
     return q.exec();
@@ -168,7 +168,7 @@ AssemblySave saveNewAssembly(const QString& connStr, const AssemblyDocument& doc
         {{QStringLiteral("n"), doc.number}});
     if (reserved.isNull() || !shell::claimReservation(connStr, kAssemblyTable, doc.number, kAssemblyMarker))
         return AssemblySave::NumberTaken;
-    updateHeader(connStr, QStringLiteral("编号=:key"), reserved.asInteger(), doc);
+    updateAssemblyHeader(connStr, QStringLiteral("编号=:key"), reserved.asInteger(), doc);
     insertRows(connStr, doc, parts, text::parseNumber(doc.countText).value_or(0));
     t.commit();
     return AssemblySave::Saved;
@@ -176,9 +176,9 @@ AssemblySave saveNewAssembly(const QString& connStr, const AssemblyDocument& doc
 
 TransferChange rewriteAssembly(const QString& connStr, const AssemblyDocument& doc, const ui::MemTable& parts) {
     db::Transaction t(connStr);
-    if (updateHeader(connStr, QStringLiteral("单号=:key and 拆装数量 is not null"), doc.number, doc) == 0)
+    if (updateAssemblyHeader(connStr, QStringLiteral("单号=:key and 拆装数量 is not null"), doc.number, doc) == 0)
         return TransferChange::Missing;
-    execFor(connStr, QStringLiteral("delete from 拆装记录明细表 where 单号=:n"), doc.number);
+    execForAssembly(connStr, QStringLiteral("delete from 拆装记录明细表 where 单号=:n"), doc.number);
     insertRows(connStr, doc, parts, 1);
     t.commit();
     return TransferChange::Done;
@@ -186,8 +186,8 @@ TransferChange rewriteAssembly(const QString& connStr, const AssemblyDocument& d
 
 TransferChange deleteAssembly(const QString& connStr, const QString& number) {
     db::Transaction t(connStr);
-    const int headers = execFor(connStr, QStringLiteral("delete from 拆装记录表 where 单号=:n"), number);
-    execFor(connStr, QStringLiteral("delete from 拆装记录明细表 where 单号=:n"), number);
+    const int headers = execForAssembly(connStr, QStringLiteral("delete from 拆装记录表 where 单号=:n"), number);
+    execForAssembly(connStr, QStringLiteral("delete from 拆装记录明细表 where 单号=:n"), number);
     t.commit();
     return headers == 0 ? TransferChange::Missing : TransferChange::Done;
 }

@@ -17,7 +17,7 @@ using ui::named;
 
 namespace {
 
-const QStringList kColumns{"商品类别", "商品编号", "品名", "规格", "单位", "单价", "品牌", "备注"};
+const QStringList kPickerColumns{"商品类别", "商品编号", "品名", "规格", "单位", "单价", "品牌", "备注"};
 const QStringList kSearched{"商品编号", "品名", "规格", "备注", "商品类别", "品牌", "助记码"};
 const QString kByName = QStringLiteral("销量查询按品名");
 
@@ -32,7 +32,7 @@ TSelectProForm::TSelectProForm(shell::AppContext& context, QWidget* parent)
     FlatComboBox4 = ui::editableCombo(this, "FlatComboBox4");
     FlatButton7 = named(new QPushButton(QStringLiteral("查询"), this), "FlatButton7");
     DBGrideh1 = named(new ui::DataGrid(this), "DBGrideh1");
-    DBGrideh1->setColumns(kColumns);
+    DBGrideh1->setColumns(kPickerColumns);
     DBGrideh1->setAutoFitColumns(true);
     DBGrideh1->setAlternatingRowColors(true);
     DBGrideh1->setStyleSheet(QStringLiteral("alternate-background-color: rgb(223,223,255);"));

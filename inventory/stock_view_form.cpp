@@ -23,7 +23,7 @@ using ui::named;
 
 namespace {
 
-const QString kLayoutSection = QStringLiteral("kucun1");
+const QString kStockViewLayout = QStringLiteral("kucun1");
 const QString kAllCategories = QStringLiteral("所有类别");
 
 // The designed columns: field, title, shown.
@@ -69,11 +69,7 @@ private:
     const shell::SettingsState& settings_;
 };
 
-QToolButton* toolButton(QWidget* parent, const char* name, const char* caption) {
-    auto* b = named(new QToolButton(parent), name);
-    b->setText(QString::fromUtf8(caption));
-    return b;
-}
+using ui::toolButton;
 
 QPushButton* pushButton(QWidget* parent, const char* name, const char* caption) {
     return named(new QPushButton(QString::fromUtf8(caption), parent), name);
@@ -303,7 +299,7 @@ void TKuCunForm::applyColumns() {
     }
     DBGrideh1->setColumns(fields);
     for (const ViewColumn& c : kColumns) DBGrideh1->setColumnVisible(QString::fromUtf8(c.field), c.shown);
-    DBGrideh1->restoreLayout(kLayoutSection);
+    DBGrideh1->restoreLayout(kStockViewLayout);
     const std::pair<const char*, const QString*> captions[] = {
         {"单价", &context_.DanjiaCaption},  {"批发价", &context_.PifajiaCaption},
         {"会员价", &context_.HuiyuanjiaCaption}, {"品名", &context_.PinmingCaption},
@@ -348,7 +344,7 @@ void TKuCunForm::FormClose() {
     shell::closeBalloon();
     ADOQuery1.close();
     DBGrideh1->setRows({}, {});
-    DBGrideh1->saveLayout(kLayoutSection);
+    DBGrideh1->saveLayout(kStockViewLayout);
     RadioButton1->setChecked(false);
     RadioButton2->setChecked(false);
 }

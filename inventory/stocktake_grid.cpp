@@ -24,7 +24,7 @@ namespace {
 
 // The grid's columns in their designed order; the fields not named here are
 // never shown.
-const char* const kColumns[] = {"商品编号", "leibie", "pinming",  "guige",  "yanse",    "chima",    "tiaoma",
+const char* const kStocktakeGridColumns[] = {"商品编号", "leibie", "pinming",  "guige",  "yanse",    "chima",    "tiaoma",
                                 "pici",     "danwei", "kcshuliang", "shuliang", "shuliangcha", "pdbeizhu", "jinjia",
                                 "jinjiacha", "pinpai", "SPbeizhu", "cangku", "danjia",   "fzshuliang", "c1",
                                 "c2",       "c3",     "c4",         "c5"};
@@ -85,7 +85,7 @@ void setUpStocktakeGrid(QTableView* grid, ui::MemTable& lines, std::initializer_
     for (int c = 0; c < int(fields.size()); ++c) grid->setColumnHidden(c, !isShownAtFirst(fields[c].name));
     QHeaderView* header = grid->horizontalHeader();
     int visual = 0;
-    for (const char* field : kColumns)
+    for (const char* field : kStocktakeGridColumns)
         header->moveSection(header->visualIndex(lines.fieldIndex(QString::fromUtf8(field))), visual++);
 }
 

@@ -26,7 +26,7 @@ using ui::named;
 
 namespace {
 
-const QString kLayoutSection = QStringLiteral("Pandian1");
+const QString kStocktakeListLayout = QStringLiteral("Pandian1");
 const QString kDone = QStringLiteral("操作完成，请稍候3-5秒再刷新。");
 
 // The grid's columns: field, footer sum, shown.
@@ -35,17 +35,13 @@ struct ListColumn {
     bool sum;
     bool shown;
 };
-constexpr ListColumn kColumns[] = {
+constexpr ListColumn kStocktakeListColumns[] = {
     {"盘点日期", false, true}, {"单号", false, true},     {"盘点仓库", false, true}, {"盘点类别", false, true},
     {"盘点人员", false, true}, {"盘点方法", false, true}, {"盘点概况", false, true}, {"损失总量", true, false},
     {"损失总额", true, false}, {"盘盈总量", true, false}, {"盘盈总额", true, false}, {"操作员", false, true},
     {"时间", false, false},    {"有效", false, true}};
 
-QToolButton* toolButton(QWidget* parent, const char* name, const char* caption) {
-    auto* b = named(new QToolButton(parent), name);
-    b->setText(QString::fromUtf8(caption));
-    return b;
-}
+using ui::toolButton;
 
 }  // namespace
 
@@ -57,9 +53,9 @@ TPandianManger::TPandianManger(shell::AppContext& context, QWidget* parent)
     buildCommands();
     DBGrideh1 = named(new ui::DataGrid(this), "DBGrideh1");
     QStringList fields;
-    for (const ListColumn& c : kColumns) fields << QString::fromUtf8(c.field);
+    for (const ListColumn& c : kStocktakeListColumns) fields << QString::fromUtf8(c.field);
     DBGrideh1->setColumns(fields);
-    for (const ListColumn& c : kColumns) {
+    for (const ListColumn& c : kStocktakeListColumns) {
         const QString field = QString::fromUtf8(c.field);
         DBGrideh1->setColumnVisible(field, c.shown);
         if (c.sum) DBGrideh1->setFooter(field, ui::Footer::Sum);
@@ -236,14 +232,14 @@ void TPandianManger::FormShow() {
         os::debugLog(QStringLiteral("stocktake kinds not read: ") + e.message());
     }
     RzComboBox2->setEditText(kind);
-    DBGrideh1->restoreLayout(kLayoutSection);
+    DBGrideh1->restoreLayout(kStocktakeListLayout);
     ToolButton13->click();
     context_.AddLog(QStringLiteral("查看盘点明细"));
 }
 
 void TPandianManger::FormClose() {
     ADOQuery1.close();
-    DBGrideh1->saveLayout(kLayoutSection);
+    DBGrideh1->saveLayout(kStocktakeListLayout);
 }
 
 void TPandianManger::setDates(QDate from, QDate to) {
@@ -307,7 +303,7 @@ void TPandianManger::FlatButton3Click() {
     auto* look = ui::FormRegistry::get<TPandian_Look>(QStringLiteral("TPandian_Look"));
     if (!look) return;
     QVariantMap header;
-    for (const ListColumn& c : kColumns) {
+    for (const ListColumn& c : kStocktakeListColumns) {
         const QString field = QString::fromUtf8(c.field);
         header.insert(field, DBGrideh1->value(record, field));
     }

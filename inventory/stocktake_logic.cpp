@@ -33,7 +33,7 @@ constexpr int kProgressStep = 500;
 
 QString stamp(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
-const char* const kLineColumns[] = {"日期",   "单号",   "商品编号", "品名",   "规格",     "单位",   "帐面数",
+const char* const kStocktakeLineColumns[] = {"日期",   "单号",   "商品编号", "品名",   "规格",     "单位",   "帐面数",
                                     "盘点数", "数量差", "盘点备注", "进价",   "进价差",   "商品ID", "商品类别",
                                     "助记码", "仓库",   "品牌",     "备注",   "条码",     "盘点类别", "c1",
                                     "c2",     "c3",     "c4",       "c5",     "单价",     "颜色",   "尺码",
@@ -43,14 +43,14 @@ const char* const kLineColumns[] = {"日期",   "单号",   "商品编号", "品
 // thousand lines.
 QString insertLinesSql(const QString& connStr) {
     QStringList columns;
-    for (const char* column : kLineColumns) columns << QString::fromUtf8(column);
+    for (const char* column : kStocktakeLineColumns) columns << QString::fromUtf8(column);
     return db::jsonRowsInsert(connStr, QStringLiteral("盘点明细记录表"), columns);
 }
 
 // Writes every line of the table under the header, posted or not, in
 // batches. A line with its own time stamp keeps it; the others get
 // `lineTime`.
-void insertLines(const QString& connStr, const StocktakeHeader& h, const ui::MemTable& lines, bool posted,
+void insertStocktakeLines(const QString& connStr, const StocktakeHeader& h, const ui::MemTable& lines, bool posted,
                  const QString& lineTime, const SaveProgress& progress) {
     db::Query q(connStr);
     const QString sql = insertLinesSql(connStr);
@@ -214,7 +214,7 @@ SaveResult saveNewStocktake(const shell::Numbering& n, const StocktakeHeader& h,
     q.bind(QStringLiteral("row"), reserved.asInteger());
     q.exec();
     // The lines carry a time a little before the header's, as they always have.
-    insertLines(n.connStr, h, lines, h.posted, stamp(now.addSecs(-432)), progress);
+    insertStocktakeLines(n.connStr, h, lines, h.posted, stamp(now.addSecs(-432)), progress);
     t.commit();
     return SaveResult::Saved;
 }
@@ -237,7 +237,7 @@ SaveResult saveEditedStocktake(const QString& connStr, const StocktakeHeader& h,
     q.setSql(QStringLiteral("delete from 盘点明细记录表 where 单号=:n"));
     q.bind(QStringLiteral("n"), h.number);
     q.exec();
-    insertLines(connStr, h, lines, posted.asBool(), now, progress);
+    insertStocktakeLines(connStr, h, lines, posted.asBool(), now, progress);
     t.commit();
     return SaveResult::Saved;
 }

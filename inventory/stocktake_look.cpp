@@ -22,7 +22,7 @@ using ui::named;
 
 namespace {
 
-const QString kLayoutSection = QStringLiteral("pandian3");
+const QString kStocktakeLookLayout = QStringLiteral("pandian3");
 const QString kViewKind = QStringLiteral("查看盘点单");
 
 // Unlocked, a person may type into every shown column but the product's own
@@ -135,14 +135,14 @@ void TPandian_Look::closeEvent(QCloseEvent* event) {
 }
 
 void TPandian_Look::FormShow() {
-    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
+    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kStocktakeLookLayout);
     inventory::applyStocktakeGridSettings(context_, DBGridEh1, *MemTableEh1);
     inventory::fillStocktakeTemplates(ComboBox1, context_.StocktakeFile);
 }
 
 void TPandian_Look::FormClose() {
     MemTableEh1->emptyTable();
-    shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
+    shell::saveLineGrid(DBGridEh1, *MemTableEh1, kStocktakeLookLayout);
 }
 
 bool TPandian_Look::openSheet(const QVariantMap& header) {

@@ -24,7 +24,7 @@ using ui::named;
 
 namespace {
 
-const QString kLayoutSection = QStringLiteral("pandian2");
+const QString kStocktakeSheetLayout = QStringLiteral("pandian2");
 
 }  // namespace
 
@@ -153,7 +153,7 @@ shell::Numbering TPandian_add::numbering() const {
 }
 
 void TPandian_add::FormShow() {
-    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
+    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kStocktakeSheetLayout);
     inventory::applyStocktakeGridSettings(context_, DBGridEh1, *MemTableEh1);
     ToolButton9->setEnabled(true);
     RzDateTimeEdit1->setDate(os::now().date());
@@ -180,7 +180,7 @@ void TPandian_add::FormShow() {
 
 void TPandian_add::FormClose() {
     number_->release();
-    shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
+    shell::saveLineGrid(DBGridEh1, *MemTableEh1, kStocktakeSheetLayout);
 }
 
 void TPandian_add::ToolButton2Click() {

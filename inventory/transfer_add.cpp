@@ -28,7 +28,7 @@ using ui::named;
 
 namespace {
 
-const QString kLayoutSection = QStringLiteral("diaobo2");
+const QString kTransferAddLayout = QStringLiteral("diaobo2");
 const QString kTransferKind = QStringLiteral("调拨单");
 
 
@@ -159,7 +159,7 @@ void TDiaobo_ADD::FormShow() {
     RzEdit1->setReadOnly(false);
     ToolButton9->setVisible(true);
     FlatDBEdit3->setText(context_.CurUserName);
-    inventory::showLineGrid(context_, DBGridEh1, *MemTableEh1, kLayoutSection, "beizhu", context_.hasRight(3));
+    inventory::showLineGrid(context_, DBGridEh1, *MemTableEh1, kTransferAddLayout, "beizhu", context_.hasRight(3));
     RzDateTimeEdit1->setDate(QDate::currentDate());
     number_->reserve();
     ComboBox1->clear();
@@ -179,7 +179,7 @@ void TDiaobo_ADD::FormShow() {
 
 void TDiaobo_ADD::FormClose() {
     number_->release();
-    shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection);
+    shell::saveLineGrid(DBGridEh1, *MemTableEh1, kTransferAddLayout);
 }
 
 void TDiaobo_ADD::ToolButton2Click() {

@@ -11,7 +11,7 @@ using ui::named;
 
 namespace {
 
-const QString kLayoutSection = QStringLiteral("diaobo1");
+const QString kTransferListLayout = QStringLiteral("diaobo1");
 
 
 }  // namespace
@@ -54,7 +54,7 @@ bool TDiaoboManger::runCommand(shell::NavCommand command) {
 void TDiaoboManger::FormShow() {
     ADOQuery1.setConnectionString(context_.ConnStr);
     for (const char* field : {"操作员", "时间"}) DBGrideh1->setColumnVisible(QString::fromUtf8(field), false);
-    DBGrideh1->restoreLayout(kLayoutSection);
+    DBGrideh1->restoreLayout(kTransferListLayout);
     ui::setItems(RzComboBox1, context_.lookups.warehouses);
     ui::setItems(RzComboBox2, context_.lookups.warehouses);
     inventory::fillDropdownBox(RzComboBox3, context_.ConnStr, QStringLiteral("调拨原因"), false);
@@ -64,7 +64,7 @@ void TDiaoboManger::FormShow() {
     setPeriod(documents::Period::ThisMonth);
 }
 
-void TDiaoboManger::FormClose() { DBGrideh1->saveLayout(kLayoutSection); }
+void TDiaoboManger::FormClose() { DBGrideh1->saveLayout(kTransferListLayout); }
 
 void TDiaoboManger::openList() {
     inventory::TransferListFilter filter{RzDateTimeEdit1->date(),  RzDateTimeEdit2->date(),   RzComboBox1->currentText(),

@@ -25,7 +25,7 @@ using ui::named;
 
 namespace {
 
-const QString kLayoutSection = QStringLiteral("diaobo3");
+const QString kTransferLookLayout = QStringLiteral("diaobo3");
 
 
 }  // namespace
@@ -143,7 +143,7 @@ void TDiaobo_Look::closeEvent(QCloseEvent* event) {
 void TDiaobo_Look::FormShow() {
     DBGridEh1->setToolTip(context_.NoHoverHelp ? QString() : QStringLiteral("提示：点击【编 辑】按钮后可以修改调拨单。"));
     // The view's cost columns also need the right to cost figures.
-    inventory::showLineGrid(context_, DBGridEh1, *MemTableEh1, kLayoutSection, "SPbeizhu",
+    inventory::showLineGrid(context_, DBGridEh1, *MemTableEh1, kTransferLookLayout, "SPbeizhu",
                             context_.hasRight(3) && context_.hasRight(35));
     ui::setItems(FlatComboBox2, context_.lookups.staff);
     ui::setItems(FlatComboBox1, context_.lookups.warehouses);
@@ -155,7 +155,7 @@ void TDiaobo_Look::FormShow() {
     ComboBox1->setCurrentIndex(ComboBox1->findText(chosen.isEmpty() ? context_.TransferFile : chosen));
 }
 
-void TDiaobo_Look::FormClose() { shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection); }
+void TDiaobo_Look::FormClose() { shell::saveLineGrid(DBGridEh1, *MemTableEh1, kTransferLookLayout); }
 
 bool TDiaobo_Look::openDocument(const QString& number) {
     const QString connStr = context_.ConnStr;

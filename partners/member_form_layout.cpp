@@ -23,9 +23,7 @@ QLineEdit* box(const char* name, bool readOnly = false) {
     return edit;
 }
 
-QPushButton* button(const char* text, const char* name) {
-    return named(new QPushButton(QString::fromUtf8(text)), name);
-}
+using ui::button;
 
 // A panel: its title, the line under it, then a group of boxes and buttons.
 QWidget* panel(const char* title, const char* note, const char* group, QFormLayout*& form) {
@@ -40,7 +38,7 @@ QWidget* panel(const char* title, const char* note, const char* group, QFormLayo
     return p;
 }
 
-QWidget* withHint(QWidget* w, const char* hint) {
+QWidget* withMemberHint(QWidget* w, const char* hint) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -112,15 +110,15 @@ void TMemberForm::buildLayout() {
     CardBirthday->setCalendarPopup(true);
     CardOpening = box("CardOpening");
     CardOpening->setText(QStringLiteral("0"));
-    card->addRow(QStringLiteral("客户编号："), withHint(CardCode, "(卡号)"));
-    card->addRow(QStringLiteral("会员折扣："), withHint(CardDiscount, "例：1为无折扣，0.8为8折"));
+    card->addRow(QStringLiteral("客户编号："), withMemberHint(CardCode, "(卡号)"));
+    card->addRow(QStringLiteral("会员折扣："), withMemberHint(CardDiscount, "例：1为无折扣，0.8为8折"));
     card->addRow(QStringLiteral("客户名称："), CardName);
     card->addRow(QStringLiteral("联 系 人："), CardContact);
     card->addRow(QStringLiteral("联系方式："), CardPhone);
     card->addRow(QStringLiteral("备注信息："), CardNote);
     card->addRow(QStringLiteral("其它资料："), CardOther);
     card->addRow(QStringLiteral("客户生日："), CardBirthday);
-    card->addRow(QStringLiteral("开卡金额："), withHint(CardOpening, "即 期初金额"));
+    card->addRow(QStringLiteral("开卡金额："), withMemberHint(CardOpening, "即 期初金额"));
     FlatButton2 = button("确  定(&S)", "FlatButton2");
     FlatButton3 = button("清  空(&N)", "FlatButton3");
     auto* cardButtons = new QHBoxLayout;
@@ -148,7 +146,7 @@ void TMemberForm::buildLayout() {
     TopMemo = box("TopMemo");
     TopMemo->setText(QStringLiteral("充值"));
     TopPrint = named(new QCheckBox(QStringLiteral("确定后打印充值凭证")), "TopPrint");
-    topUp->addRow(QStringLiteral("客户编号："), withHint(TopCode, "提示:输入卡号后按回车键，提示:读卡也可以。"));
+    topUp->addRow(QStringLiteral("客户编号："), withMemberHint(TopCode, "提示:输入卡号后按回车键，提示:读卡也可以。"));
     topUp->addRow(QStringLiteral("会员名称："), TopName);
     topUp->addRow(QStringLiteral("当前余额："), TopBalance);
     topUp->addRow(QStringLiteral("联 系 人："), TopContact);
@@ -157,7 +155,7 @@ void TMemberForm::buildLayout() {
     topUp->addRow(QStringLiteral("当前积分："), TopPoints);
     topUp->addRow(QStringLiteral("价格类型："), TopPriceType);
     topUp->addRow(QStringLiteral("备    注："), TopNote);
-    topUp->addRow(QStringLiteral("充值金额："), withHint(TopAmount, "提示:负数表示冲减金额"));
+    topUp->addRow(QStringLiteral("充值金额："), withMemberHint(TopAmount, "提示:负数表示冲减金额"));
     topUp->addRow(QStringLiteral("付款方式："), TopAccount);
     topUp->addRow(QStringLiteral("备    注："), TopMemo);
     topUp->addRow(TopPrint);
@@ -182,13 +180,13 @@ void TMemberForm::buildLayout() {
     PtsAmount = amountList("PtsAmount",
                            {"-10", "-50", "-100", "-200", "-300", "-1000", "10", "50", "100", "200", "300", "1000"},
                            signHint);
-    points->addRow(QStringLiteral("客户编号："), withHint(PtsCode, "提示:输入客户编号后请按回车键"));
+    points->addRow(QStringLiteral("客户编号："), withMemberHint(PtsCode, "提示:输入客户编号后请按回车键"));
     points->addRow(QStringLiteral("会员名称："), PtsName);
     points->addRow(QStringLiteral("当前积分："), PtsPoints);
     points->addRow(QStringLiteral("联 系 人："), PtsContact);
     points->addRow(QStringLiteral("联系方式："), PtsPhone);
     points->addRow(QStringLiteral("备注说明："), PtsNote);
-    points->addRow(QStringLiteral("加减积分："), withHint(PtsAmount, "例：10为加10积分，-10为减10积分"));
+    points->addRow(QStringLiteral("加减积分："), withMemberHint(PtsAmount, "例：10为加10积分，-10为减10积分"));
     RzBitBtn3 = button("确  定(&S)", "RzBitBtn3");
     RzBitBtn4 = button("清  空(&N)", "RzBitBtn4");
     auto* pointsButtons = new QHBoxLayout;

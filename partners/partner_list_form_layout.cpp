@@ -11,9 +11,7 @@ namespace {
 
 using ui::named;
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    return named(new QPushButton(QString::fromUtf8(caption), parent), name);
-}
+using ui::button;
 
 // The first grid's columns; the others show the type and price type first.
 const char* const kColumns[] = {"客户编号", "客户名称", "客户类型", "价格类型", "客户区域", "联系人", "联系方式",

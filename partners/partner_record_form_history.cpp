@@ -11,7 +11,7 @@
 
 namespace {
 
-enum Tab { Basic, Extra, Sales, Returns, AfterSales };
+enum RecordTab { Basic, Extra, Sales, Returns, AfterSales };
 
 bool fill(const QString& connStr, ui::DataGrid* grid, const partners::BoundSql& statement) {
     return partners::fillGrid(connStr, grid, statement, QStringLiteral("记录未能读取。"));

@@ -11,9 +11,7 @@ namespace {
 
 using ui::named;
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    return named(new QPushButton(QString::fromUtf8(caption), parent), name);
-}
+using ui::button;
 
 QLineEdit* password(QWidget* parent, const char* name) {
     auto* e = partners::partnerEdit(parent, name, 50);

@@ -16,9 +16,7 @@ namespace {
 
 using ui::named;
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    return named(new QPushButton(QString::fromUtf8(caption), parent), name);
-}
+using ui::button;
 
 // The working copy under its captions: the tick is a check box, and only
 // the tick, the total and 本次支付 may be edited.

@@ -46,7 +46,7 @@ std::optional<QString> numberCheck(const QString& text, const QString& name,
 }
 
 // Inserts `value` into a dropdown list of 属性设置表 unless it is there.
-bool addDropdownValue(const QString& connStr, const QString& list, const QString& value) {
+bool addNewDropdownValue(const QString& connStr, const QString& list, const QString& value) {
     if (anyRow(connStr, QStringLiteral("select 下拉值 from 属性设置表 where 类别=:list and 下拉值=:value"),
                {{QStringLiteral("list"), list}, {QStringLiteral("value"), value}}))
         return false;
@@ -198,10 +198,10 @@ NewProductSaveResult saveNewProduct(const QString& connStr, const NewProduct& p,
         exec(connStr, QStringLiteral("insert into 品名表(品名) values(:str1)"), {{QStringLiteral("str1"), pinming}});
         result.added.pinming = true;
     }
-    result.added.guige = addDropdownValue(connStr, QStringLiteral("规格"), p.guige.trimmed());
-    result.added.danwei = addDropdownValue(connStr, QStringLiteral("单位"), p.danwei.trimmed());
-    result.added.pinpai = addDropdownValue(connStr, QStringLiteral("品牌"), p.pinpai.trimmed());
-    result.added.beizhu = addDropdownValue(connStr, QStringLiteral("备注"), p.beizhu.trimmed());
+    result.added.guige = addNewDropdownValue(connStr, QStringLiteral("规格"), p.guige.trimmed());
+    result.added.danwei = addNewDropdownValue(connStr, QStringLiteral("单位"), p.danwei.trimmed());
+    result.added.pinpai = addNewDropdownValue(connStr, QStringLiteral("品牌"), p.pinpai.trimmed());
+    result.added.beizhu = addNewDropdownValue(connStr, QStringLiteral("备注"), p.beizhu.trimmed());
 
     for (const SkuLine& line : p.skus)
         exec(connStr,

@@ -7,6 +7,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/grid_find.h"
+#include "platform/ui/named_controls.h"
 #include "platform/ui/pasted_cells.h"
 #include "platform/ui/pick_list.h"
 #include "products/category_boxes.h"
@@ -34,11 +35,7 @@ const QString kLayout = QStringLiteral("ADD_Product");
 
 QString f(const char* name) { return QString::fromUtf8(name); }
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
+using ui::button;
 
 QStringList fieldNames() {
     QStringList names;

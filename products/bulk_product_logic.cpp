@@ -28,11 +28,11 @@ constexpr NumberField kNumbers[] = {
 };
 
 // `sql` selects the constant 1 where a row is there.
-bool anyRow(const QString& connStr, const QString& sql, const QVariantHash& params) {
+bool anyBulkRow(const QString& connStr, const QString& sql, const QVariantHash& params) {
     return !db::Query::scalar(connStr, sql, params).isNull();
 }
 
-void exec(const QString& connStr, const QString& sql, const QVariantHash& params) {
+void execBulkSql(const QString& connStr, const QString& sql, const QVariantHash& params) {
     db::Query q(connStr);
     q.setSql(sql);
     for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
@@ -41,12 +41,12 @@ void exec(const QString& connStr, const QString& sql, const QVariantHash& params
 
 // The row's checked values: numbers read, texts trimmed where the save
 // trims them.
-struct Checked {
+struct CheckedRow {
     QHash<QString, double> numbers;
     QString code, yanse, chima, tiaoma, pici;
 };
 
-std::optional<QString> refusal(const Row& row, Checked& c) {
+std::optional<QString> refusal(const Row& row, CheckedRow& c) {
     c.code = row.value(f("商品编号")).trimmed();
     const QString who = QStringLiteral("商品编号 %1：").arg(c.code);
     if (auto why = productCodeRefusal(c.code)) return who + *why;
@@ -69,8 +69,8 @@ std::optional<QString> refusal(const Row& row, Checked& c) {
     return std::nullopt;
 }
 
-void insertSku(const QString& connStr, const Row& row, const Checked& c) {
-    exec(connStr,
+void insertBulkSku(const QString& connStr, const Row& row, const CheckedRow& c) {
+    execBulkSql(connStr,
          QStringLiteral("insert into 颜色尺码表(商品编号,颜色,尺码,条码,期初数量,期初仓库,期初进价,批次) "
                         "values(:str1,:str2,:str3,:str4,:str5,:str6,:str7,:str8)"),
          {{QStringLiteral("str1"), c.code},
@@ -87,18 +87,18 @@ void insertSku(const QString& connStr, const Row& row, const Checked& c) {
 // top-level one without a code. The refusal when its name cannot be one.
 std::optional<QString> addMissingCategory(const QString& connStr, const QString& category) {
     if (category.isEmpty() ||
-        anyRow(connStr, QStringLiteral("select 1 from 类别表 where 类别名=:c"), {{QStringLiteral("c"), category}}))
+        anyBulkRow(connStr, QStringLiteral("select 1 from 类别表 where 类别名=:c"), {{QStringLiteral("c"), category}}))
         return std::nullopt;
     if (auto why = categoryNameRefusal(category)) return why;
-    exec(connStr, QStringLiteral("insert into 类别表(类别名,类别码,母类别名,级别) values(:str1,:str2,:str4,:str5)"),
+    execBulkSql(connStr, QStringLiteral("insert into 类别表(类别名,类别码,母类别名,级别) values(:str1,:str2,:str4,:str5)"),
          {{QStringLiteral("str1"), category}, {QStringLiteral("str2"), QString()},
           {QStringLiteral("str4"), QString()}, {QStringLiteral("str5"), 0}});
     return std::nullopt;
 }
 
-void insertProduct(const QString& connStr, const Row& row, const Checked& c, const QDateTime& now) {
+void insertProduct(const QString& connStr, const Row& row, const CheckedRow& c, const QDateTime& now) {
     const auto n = [&](const char* field) { return QVariant(c.numbers.value(f(field))); };
-    exec(connStr,
+    execBulkSql(connStr,
          QStringLiteral("insert into 商品表(商品类别,商品编号,品名,助记码,规格,单位,备注,进价,单价,批发价,品牌,特价,"
                         "创建时间,库存上限,库存下限,会员价,默认折扣,辅助单位,单位系数) values(:str1,"
                         ":str2,:str3,:str4,:str5,:str6,:str8,:str9,:str10,:str13,:str14,:str16,:str17,:str18,"
@@ -202,19 +202,19 @@ Row rowAt(const ui::MemTable& rows, int row) {
 }
 
 SaveResult saveRow(const QString& connStr, const QString& operatorName, const Row& row, const QDateTime& now) {
-    Checked c;
+    CheckedRow c;
     if (auto why = refusal(row, c)) return {Outcome::Refused, *why};
     db::Transaction transaction(connStr);
-    if (!anyRow(connStr, QStringLiteral("select 1 from 商品表 where 商品编号=:c"), {{QStringLiteral("c"), c.code}})) {
+    if (!anyBulkRow(connStr, QStringLiteral("select 1 from 商品表 where 商品编号=:c"), {{QStringLiteral("c"), c.code}})) {
         if (auto why = addMissingCategory(connStr, row.value(f("leibie")).trimmed()))
             return {Outcome::Refused, QStringLiteral("商品编号 %1：").arg(c.code) + *why};
         insertProduct(connStr, row, c, now);
-        insertSku(connStr, row, c);
+        insertBulkSku(connStr, row, c);
         shell::AddLog(connStr, operatorName, QStringLiteral("批量新建商品编号：") + c.code);
         transaction.commit();
         return {Outcome::Created, {}};
     }
-    if (anyRow(connStr,
+    if (anyBulkRow(connStr,
                QStringLiteral("select 1 from 颜色尺码表 where 商品编号=:c and 颜色=:y and 尺码=:s and 条码=:t "
                               "and 批次=:p"),
                {{QStringLiteral("c"), c.code},
@@ -224,7 +224,7 @@ SaveResult saveRow(const QString& connStr, const QString& operatorName, const Ro
                 {QStringLiteral("p"), c.pici}}))
         return {Outcome::Duplicate, QStringLiteral("该商品编号已存在:") + c.code +
                                         QStringLiteral("，如果要进货请用新建进货单，新建进货单也支持粘贴。")};
-    insertSku(connStr, row, c);
+    insertBulkSku(connStr, row, c);
     transaction.commit();
     return {Outcome::SkuAdded, {}};
 }

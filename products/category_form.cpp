@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
 #include "products/category_logic.h"
 #include "products/category_add_form.h"
 #include "products/category_edit_form.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
+using ui::button;
 
 int nodeCount(const QTreeWidget* tree) {
     int count = 0;

@@ -17,7 +17,7 @@ const QString kHasChildrenMove = QStringLiteral("该类别有子类别，不能�
 const QString kHasChildrenDelete = QStringLiteral("请先删除子类别！");
 const QString kInUse = QStringLiteral("该类别下还有子类别或商品，不能删除。");
 
-bool anyRow(const QString& connStr, const QString& sql, const QVariantHash& params) {
+bool anyCategoryRow(const QString& connStr, const QString& sql, const QVariantHash& params) {
     db::Query q(connStr);
     q.setSql(sql);
     for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
@@ -26,13 +26,13 @@ bool anyRow(const QString& connStr, const QString& sql, const QVariantHash& para
 }
 
 bool hasChildren(const QString& connStr, const QString& name) {
-    return anyRow(connStr,
+    return anyCategoryRow(connStr,
                   QStringLiteral("select ID from 类别表 where 级别=1 and 母类别名=:n and 类别名<>:n"),
                   {{QStringLiteral("n"), name}});
 }
 
 bool isTopLevel(const QString& connStr, const QString& name) {
-    return anyRow(connStr, QStringLiteral("select ID from 类别表 where 类别名=:n and 级别<>1"),
+    return anyCategoryRow(connStr, QStringLiteral("select ID from 类别表 where 类别名=:n and 级别<>1"),
                   {{QStringLiteral("n"), name}});
 }
 
@@ -51,7 +51,7 @@ std::vector<CategoryEntry> entries(const QString& connStr, const QString& sql,
     return rows;
 }
 
-int exec(const QString& connStr, const QString& sql, const QVariantHash& params) {
+int execCategorySql(const QString& connStr, const QString& sql, const QVariantHash& params) {
     db::Query q(connStr);
     q.setSql(sql);
     for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
@@ -78,7 +78,7 @@ std::vector<CategoryBranch> readCategoryBranches(const QString& connStr) {
                                                     "and 母类别名=:p order by 类别名 collate PINYIN, ID"),
                                      {{QStringLiteral("p"), top.name}})});
     if (tree.empty())
-        exec(connStr, QStringLiteral("update 类别表 set 级别=0 where 级别=1"), {});
+        execCategorySql(connStr, QStringLiteral("update 类别表 set 级别=0 where 级别=1"), {});
     return tree;
 }
 
@@ -94,7 +94,7 @@ std::optional<QString> categoryNameRefusal(const QString& name) {
 }
 
 bool categoryExists(const QString& connStr, const QString& name) {
-    return anyRow(connStr, QStringLiteral("select ID from 类别表 where 类别名=:n"),
+    return anyCategoryRow(connStr, QStringLiteral("select ID from 类别表 where 类别名=:n"),
                   {{QStringLiteral("n"), name}});
 }
 
@@ -105,7 +105,7 @@ std::optional<QString> addCategory(const QString& connStr, const QString& name,
     const QString p = parent.trimmed();
     if (sameName(p, name.trimmed())) return kOwnParent;
     if (!p.isEmpty() && !isTopLevel(connStr, p)) return kNoSuchParent;
-    exec(connStr,
+    execCategorySql(connStr,
          QStringLiteral("insert into 类别表(类别名,类别码,级别,母类别名) values(:str1,:str2,:str4,:str5)"),
          {{QStringLiteral("str1"), name.trimmed()},
           {QStringLiteral("str2"), code.trimmed()},
@@ -116,16 +116,16 @@ std::optional<QString> addCategory(const QString& connStr, const QString& name,
 
 std::optional<QString> removeCategoryToReplace(const QString& connStr, const QString& name) {
     if (hasChildren(connStr, name) ||
-        anyRow(connStr, QStringLiteral("select ID from 商品表 where 商品类别=:n"),
+        anyCategoryRow(connStr, QStringLiteral("select ID from 商品表 where 商品类别=:n"),
                {{QStringLiteral("n"), name}}))
         return kInUse;
-    exec(connStr, QStringLiteral("delete from 类别表 where 类别名=:n"), {{QStringLiteral("n"), name}});
+    execCategorySql(connStr, QStringLiteral("delete from 类别表 where 类别名=:n"), {{QStringLiteral("n"), name}});
     return std::nullopt;
 }
 
 std::optional<QString> deleteCategory(const QString& connStr, const QString& name) {
     if (hasChildren(connStr, name)) return kHasChildrenDelete;
-    exec(connStr, QStringLiteral("delete from 类别表 where 类别名=:n"), {{QStringLiteral("n"), name}});
+    execCategorySql(connStr, QStringLiteral("delete from 类别表 where 类别名=:n"), {{QStringLiteral("n"), name}});
     return std::nullopt;
 }
 
@@ -148,13 +148,13 @@ std::optional<QString> renameCategory(const QString& connStr, const QString& old
     if (sameName(p, name) || sameName(p, oldName)) return kOwnParent;
 
     db::Transaction transaction(connStr);
-    if (anyRow(connStr, QStringLiteral("select ID from 类别表 where 类别名=:new and 类别名<>:old"),
+    if (anyCategoryRow(connStr, QStringLiteral("select ID from 类别表 where 类别名=:new and 类别名<>:old"),
                {{QStringLiteral("new"), name}, {QStringLiteral("old"), oldName}}))
         return kNameTaken;
     if (!p.isEmpty() && hasChildren(connStr, oldName)) return kHasChildrenMove;
     if (!p.isEmpty() && !isTopLevel(connStr, p)) return kNoSuchParent;
 
-    exec(connStr,
+    execCategorySql(connStr,
          QStringLiteral("update 类别表 set 类别名=:str1,类别码=:str2,母类别名=:str4,级别=:str5 "
                         "where 类别名=:old"),
          {{QStringLiteral("str1"), name},
@@ -199,7 +199,7 @@ std::optional<QString> pinmingRowTooLong(const PinmingRow& row) {
 }
 
 void deletePinmingRow(const QString& connStr, qint64 id) {
-    exec(connStr, QStringLiteral("delete from 品名表 where ID=:id"), {{QStringLiteral("id"), id}});
+    execCategorySql(connStr, QStringLiteral("delete from 品名表 where ID=:id"), {{QStringLiteral("id"), id}});
 }
 
 }  // namespace products

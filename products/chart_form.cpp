@@ -4,6 +4,7 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
 #include "products/chart_marks.h"
 #include "shell/app_context.h"
 #include <QActionGroup>
@@ -26,11 +27,7 @@
 
 namespace {
 
-QPushButton* button(const char* text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
+using ui::button;
 
 QLinearGradient blueToWhite() {
     QLinearGradient gradient(0, 0, 0, 1);

@@ -3,6 +3,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/grid_edit.h"
+#include "platform/ui/named_controls.h"
 #include "platform/ui/pasted_cells.h"
 #include "platform/ui/text_limit.h"
 #include "products/dropdown_logic.h"
@@ -30,11 +31,7 @@ public:
     }
 };
 
-QPushButton* button(const char* text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
+using ui::button;
 
 }  // namespace
 

@@ -28,7 +28,7 @@ QStringList lineTables() {
 
 QString str(const char* s) { return QString::fromUtf8(s); }
 
-int exec(const QString& connStr, const QString& sql, const QVariantHash& params = {}) {
+int execCascadeSql(const QString& connStr, const QString& sql, const QVariantHash& params = {}) {
     db::Query q(connStr);
     q.setSql(sql);
     for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
@@ -107,7 +107,7 @@ QHash<QString, QString> skuRenames(const std::vector<SkuChange>& changes, QVaria
 
 void insertSku(const QString& connStr, const QString& code, const Sku& sku, double qcNumber,
                const QString& qcCangku, double qcJinjia) {
-    exec(connStr,
+    execCascadeSql(connStr,
          QStringLiteral("insert into 颜色尺码表(商品编号,颜色,尺码,条码,期初数量,期初仓库,期初进价,批次) "
                         "values(:str1,:str2,:str3,:str4,:str5,:str6,:str7,:str8)"),
          {{QStringLiteral("str1"), code},
@@ -128,7 +128,7 @@ void insertTemplates(const QString& connStr, const QString& code,
 
 int updateProductRow(const QString& connStr, const QString& oldCode, const ProductValues& v,
                       const QDateTime& savedAt) {
-    return exec(connStr,
+    return execCascadeSql(connStr,
          QStringLiteral(
              "update 商品表 set 商品类别=:s1,商品编号=:s2,品名=:s3,助记码=:s4,规格=:s5,单位=:s6,"
              "单价=:s9,进价=:s10,备注=:s13,批发价=:s16,品牌=:s17,特价=:s19,库存上限=:s20,"
@@ -182,7 +182,7 @@ void updateLineCopies(const QString& connStr, const QString& oldCode, const Prod
             }
             // A text copy differs also where only its letters' case does.
             const QString held = value.typeId() == QMetaType::QString ? column + QStringLiteral("||''") : column;
-            exec(connStr,
+            execCascadeSql(connStr,
                  QStringLiteral("update \"%1\" set %2=:value where 商品编号=:old and %3 is distinct from :value")
                      .arg(name, column, held),
                  {{QStringLiteral("value"), value}, {QStringLiteral("old"), oldCode}});
@@ -194,7 +194,7 @@ void updateLineCopies(const QString& connStr, const QString& oldCode, const Prod
         for (auto it = renames.begin(); it != renames.end(); ++it) set << it.key() + u'=' + it.value();
         if (!renames.isEmpty()) params.insert(renameParams);
         if (set.isEmpty()) continue;
-        exec(connStr,
+        execCascadeSql(connStr,
              QStringLiteral("update \"%1\" set %2 where 商品编号=:old").arg(name, set.join(u',')),
              params);
     }
@@ -216,7 +216,7 @@ void withinWidths(const QString& connStr, const ProductValues& v, const std::vec
         work();
 }
 
-std::optional<double> number(const QString& text, const char* what, QString* error) {
+std::optional<double> cascadeNumber(const QString& text, const char* what, QString* error) {
     const auto value = text::parseNumber(text);
     if (!value) *error = text::numberRefusal(str(what), text);
     return value;
@@ -257,13 +257,13 @@ std::optional<ProductValues> checkProductForm(const ProductForm& f, QString* err
         {f.cost, "进价", &v.cost},
     };
     for (const auto& n : numbers) {
-        const auto value = number(n.text, n.label, error);
+        const auto value = cascadeNumber(n.text, n.label, error);
         if (!value) return std::nullopt;
         *n.target = *value;
     }
     const QString days = f.afterSalesDays.trimmed().isEmpty() ? QStringLiteral("0")
                                                                : f.afterSalesDays;
-    const auto afterSales = number(days, "售后提醒天数", error);
+    const auto afterSales = cascadeNumber(days, "售后提醒天数", error);
     if (!afterSales) return std::nullopt;
     if (*afterSales != qRound64(*afterSales)) {
         *error = QStringLiteral("售后提醒天数必须为整数。");
@@ -341,7 +341,7 @@ EditSaveResult saveProduct(const QString& connStr, const QString& oldCode, const
     // The SKU rows are replaced by the window's; those of the old code go
     // too. They go first, through the stock triggers, so what the kept
     // totals hold for the old code afterwards is the lines' alone.
-    exec(connStr, QStringLiteral("delete from 颜色尺码表 where 商品编号=:old or 商品编号=:new"),
+    execCascadeSql(connStr, QStringLiteral("delete from 颜色尺码表 where 商品编号=:old or 商品编号=:new"),
          {{QStringLiteral("old"), oldCode}, {QStringLiteral("new"), v.code}});
 
     const std::vector<SkuChange> changes = skuChanges(skus);
@@ -352,7 +352,7 @@ EditSaveResult saveProduct(const QString& connStr, const QString& oldCode, const
         updateLineCopies(connStr, oldCode, v, newCode, renames, renameParams);
         // Assembly lines also name the finished product they belong to.
         if (newCode)
-            exec(connStr, QStringLiteral("update 拆装记录明细表 set 成品编号=:new where 成品编号=:old"),
+            execCascadeSql(connStr, QStringLiteral("update 拆装记录明细表 set 成品编号=:new where 成品编号=:old"),
                  {{QStringLiteral("new"), v.code}, {QStringLiteral("old"), oldCode}});
     };
     withinWidths(connStr, v, skus, [&] {
@@ -396,7 +396,7 @@ void syncCostPrice(const QString& connStr, const QString& code, double cost) {
     for (const QString& table : lineTables()) targets.emplace_back(table, str(shell::movementTable(table)->cost));
     db::Transaction transaction(connStr);
     for (const auto& [table, column] : targets)
-        exec(connStr, QStringLiteral("update \"%1\" set \"%2\"=:cost where 商品编号=:code").arg(table, column),
+        execCascadeSql(connStr, QStringLiteral("update \"%1\" set \"%2\"=:cost where 商品编号=:code").arg(table, column),
              {{QStringLiteral("cost"), cost}, {QStringLiteral("code"), code}});
     transaction.commit();
 }
@@ -423,14 +423,14 @@ void applySkuTemplatesToAll(const QString& connStr, const std::vector<SkuTemplat
     transaction.commit();
 }
 
-void clearAllSkus(const QString& connStr) { exec(connStr, QStringLiteral("delete from 颜色尺码表")); }
+void clearAllSkus(const QString& connStr) { execCascadeSql(connStr, QStringLiteral("delete from 颜色尺码表")); }
 
 void deleteSkus(const QString& connStr, const QString& code, std::optional<qint64> rowId) {
     if (rowId)
-        exec(connStr, QStringLiteral("delete from 颜色尺码表 where 商品编号=:code and 编号=:id"),
+        execCascadeSql(connStr, QStringLiteral("delete from 颜色尺码表 where 商品编号=:code and 编号=:id"),
              {{QStringLiteral("code"), code}, {QStringLiteral("id"), *rowId}});
     else
-        exec(connStr, QStringLiteral("delete from 颜色尺码表 where 商品编号=:code"),
+        execCascadeSql(connStr, QStringLiteral("delete from 颜色尺码表 where 商品编号=:code"),
              {{QStringLiteral("code"), code}});
 }
 

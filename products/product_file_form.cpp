@@ -25,7 +25,7 @@ namespace {
 
 const QString kCost = QStringLiteral("进价");
 const QString kCode = QStringLiteral("商品编号");
-const QString kLayoutSection = QStringLiteral("Jiage1");
+const QString kProductFileLayout = QStringLiteral("Jiage1");
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -227,7 +227,7 @@ void TJiaGeForm::FormShow() {
     showList(products::allProductsStatement());
     DBGrideh1->setFocus();
     context_.AddLog(text("查看商品档案"));
-    DBGrideh1->restoreLayout(kLayoutSection);
+    DBGrideh1->restoreLayout(kProductFileLayout);
     applyCaptions();
     fillTree();
     fillLists();
@@ -237,7 +237,7 @@ void TJiaGeForm::FormShow() {
 }
 
 void TJiaGeForm::FormClose() {
-    DBGrideh1->saveLayout(kLayoutSection);
+    DBGrideh1->saveLayout(kProductFileLayout);
     ADOQuery1.close();
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kNoRight = QStringLiteral("您没有权限!");
+const QString kNoProductRight = QStringLiteral("您没有权限!");
 
 bool granted(const shell::AppContext& context, int position, const QString& refusal) {
     if (context.hasRight(position)) return true;
@@ -41,12 +41,12 @@ void TJiaGeForm::viewCurrentProduct() {
 }
 
 void TJiaGeForm::ToolButton3Click() {
-    if (!granted(context_, 9, kNoRight)) return;
+    if (!granted(context_, 9, kNoProductRight)) return;
     ui::bringUp(QStringLiteral("TAdd_product_Form"));
 }
 
 void TJiaGeForm::ToolButton5Click() {
-    if (!granted(context_, 11, kNoRight) || DBGrideh1->recordCount() == 0) return;
+    if (!granted(context_, 11, kNoProductRight) || DBGrideh1->recordCount() == 0) return;
     const QString code = currentCode();
     if (ui::ask(QStringLiteral("真的要删除这种商品吗,商品编号：") + code) != ui::Answer::Yes) return;
     try {
@@ -69,7 +69,7 @@ void TJiaGeForm::ToolButton5Click() {
 }
 
 void TJiaGeForm::N4Click() {
-    if (!granted(context_, 11, kNoRight)) return;
+    if (!granted(context_, 11, kNoProductRight)) return;
     if (ui::ask(QStringLiteral("真的要删除列表的全部商品资料吗？")) != ui::Answer::Yes) return;
     // Deleting many products and their SKU rows cannot be undone without a copy.
     if (!shell::backupBeforeChange(context_)) return;
@@ -111,7 +111,7 @@ void TJiaGeForm::FlatButton9Click() {
 }
 
 void TJiaGeForm::N12Click() {
-    if (!granted(context_, 11, kNoRight)) return;
+    if (!granted(context_, 11, kNoProductRight)) return;
     if (ui::ask(QStringLiteral("确定要重新生成列表商品销售单价吗？")) != ui::Answer::Yes) return;
     try {
         ui::BusyProgress busy(QStringLiteral("正在重新生成销售单价…"), 0, context_.ConnStr);

@@ -16,7 +16,7 @@ ListStatement statement(const QString& sql, QVariantHash params = {}) {
     return {sql, std::move(params)};
 }
 
-int exec(const QString& connStr, const QString& sql, const QVariantHash& params) {
+int execProductSql(const QString& connStr, const QString& sql, const QVariantHash& params) {
     db::Query q(connStr);
     q.setSql(sql);
     for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
@@ -26,8 +26,8 @@ int exec(const QString& connStr, const QString& sql, const QVariantHash& params)
 // Removes one product's rows and SKU rows; the caller holds the transaction.
 void removeProduct(const QString& connStr, const QString& operatorName, const QString& code) {
     const QVariantHash params{{QStringLiteral("code"), code}};
-    exec(connStr, QStringLiteral("delete from 商品表 where 商品编号=:code"), params);
-    exec(connStr, QStringLiteral("delete from 颜色尺码表 where 商品编号=:code"), params);
+    execProductSql(connStr, QStringLiteral("delete from 商品表 where 商品编号=:code"), params);
+    execProductSql(connStr, QStringLiteral("delete from 颜色尺码表 where 商品编号=:code"), params);
     shell::AddLog(connStr, operatorName, QStringLiteral("删除商品档案 商品编号：") + code);
 }
 
@@ -126,7 +126,7 @@ DeleteOutcome deleteProduct(const QString& connStr, const QString& operatorName,
     }
     // A code held by several rows cannot tell which one the operator meant:
     // the duplicates of every code go, each code's oldest row stays.
-    exec(connStr,
+    execProductSql(connStr,
          QStringLiteral("delete from 商品表 where 商品编号 in (select 商品编号 from 商品表 group by "
                         "商品编号 having count(商品编号)> 1)\n"
                         "and ID not in (select min(ID) from 商品表 group by 商品编号 having "
@@ -163,7 +163,7 @@ void regenerateSalePrices(const QString& connStr) {
         // Only posted sales set a price: a draft document is no price the
         // shop asked. Without any sale the last purchase line's price
         // serves, and a product never sold nor bought keeps the price it has.
-        exec(connStr,
+        execProductSql(connStr,
              QStringLiteral(
                  "update 商品表 set 单价=新.价 from (select ID, coalesce("
                  "(select 实价 from 销售记录明细表 where 销售记录明细表.商品编号=商品表.商品编号 "

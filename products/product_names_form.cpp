@@ -1,4 +1,5 @@
 #include "products/product_names_form.h"
+#include "platform/ui/named_controls.h"
 #include "platform/ui/pick_list.h"
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
@@ -22,11 +23,7 @@ constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kNameColumn = 0;
 constexpr int kCategoryColumn = 1;
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
+using ui::button;
 
 }  // namespace
 

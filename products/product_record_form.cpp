@@ -3,6 +3,7 @@
 #include "platform/ui/column_layout.h"
 #include "platform/ui/date_box.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
 #include "platform/ui/pick_list.h"
 #include "platform/ui/text_limit.h"
 #include "products/text_widths.h"
@@ -19,9 +20,7 @@ using ui::named;
 
 namespace {
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    return named(new QPushButton(text, parent), name);
-}
+using ui::button;
 
 QLineEdit* edit(const char* name, QWidget* parent) { return named(new QLineEdit(parent), name); }
 

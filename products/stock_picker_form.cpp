@@ -24,7 +24,7 @@ using products::PickTarget;
 namespace {
 
 const QString kAllCategories = QStringLiteral("所有类别");
-const QString kLayoutSection = QStringLiteral("Sale_Select1");
+const QString kStockPickerLayout = QStringLiteral("Sale_Select1");
 
 // The grid's designed columns, in order, and those hidden by design.
 const QStringList kColumns{"商品类别", "商品编号", "品名",   "规格",     "条码",    "单位",   "颜色",
@@ -180,7 +180,7 @@ bool TSales_SelectPro::eventFilter(QObject* watched, QEvent* event) {
 
 void TSales_SelectPro::FormShow() {
     ZeroShowCheck->setChecked(context_.HideZeroStock);
-    DBGrideh1->restoreLayout(kLayoutSection);
+    DBGrideh1->restoreLayout(kStockPickerLayout);
     if (context_.TreeWidth > 0) Splitter1->setSizes({context_.TreeWidth, width() - context_.TreeWidth});
     if (context_.PickerLeft > 0 || context_.PickerTop > 0) move(context_.PickerLeft, context_.PickerTop);
     const std::pair<const char*, const QString&> titles[] = {
@@ -206,7 +206,7 @@ void TSales_SelectPro::closePicker() {
 
 void TSales_SelectPro::FormClose() {
     listAdding_ = false;
-    DBGrideh1->saveLayout(kLayoutSection);
+    DBGrideh1->saveLayout(kStockPickerLayout);
     context_.TreeWidth = TreeView1->width();
     context_.PickerLeft = x();
     context_.PickerTop = y();

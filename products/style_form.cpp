@@ -2,6 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
 #include "platform/ui/pick_list.h"
 #include "products/style_logic.h"
 #include "shell/lookup_lists.h"
@@ -15,13 +16,9 @@
 
 namespace {
 
-constexpr int kIdRole = Qt::UserRole + 1;
+constexpr int kStyleIdRole = Qt::UserRole + 1;
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
+using ui::button;
 
 }  // namespace
 
@@ -125,7 +122,7 @@ void TKuanshiForm::FlatButton89Click() {
     Rows->removeRows(0, Rows->rowCount());
     for (const products::StyleRow& r : rows) {
         auto* style = new QStandardItem(r.style);
-        style->setData(r.id, kIdRole);
+        style->setData(r.id, kStyleIdRole);
         Rows->appendRow({style, new QStandardItem(r.yanse), new QStandardItem(r.chima), new QStandardItem(r.tiaoma),
                          new QStandardItem(r.pici)});
     }
@@ -135,7 +132,7 @@ void TKuanshiForm::FlatButton89Click() {
 void TKuanshiForm::writeRow(int row) {
     if (row < 0 || row >= Rows->rowCount()) return;
     QStandardItem* style = Rows->item(row, Style);
-    const products::StyleRow r{style->data(kIdRole).toLongLong(), style->text(), Rows->item(row, Yanse)->text(),
+    const products::StyleRow r{style->data(kStyleIdRole).toLongLong(), style->text(), Rows->item(row, Yanse)->text(),
                                Rows->item(row, Chima)->text(), Rows->item(row, Tiaoma)->text(),
                                Rows->item(row, Pici)->text()};
     if (row == pendingRow_) pendingRow_ = -1;
@@ -147,7 +144,7 @@ void TKuanshiForm::writeRow(int row) {
     try {
         const qint64 id = products::saveStyleRow(context_.ConnStr, r);
         loading_ = true;
-        style->setData(id, kIdRole);
+        style->setData(id, kStyleIdRole);
         loading_ = false;
     } catch (const db::DbError& e) {
         ui::showFailure(e.forPerson(QStringLiteral("保存失败，款式未保存。")), e.message());
@@ -182,7 +179,7 @@ void TKuanshiForm::DBGridEh1Exit() { FlatButton1Click(); }
 void TKuanshiForm::FlatButton2Click() {
     const QModelIndex current = DBGridEh1->currentIndex();
     if (!current.isValid()) return;
-    const qint64 id = Rows->item(current.row(), Style)->data(kIdRole).toLongLong();
+    const qint64 id = Rows->item(current.row(), Style)->data(kStyleIdRole).toLongLong();
     try {
         if (id != 0) products::deleteStyleRow(context_.ConnStr, id);
     } catch (const db::DbError& e) {

@@ -5,6 +5,7 @@
 #include "platform/ui/data_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
 #include "products/warehouse_logic.h"
 #include "shell/backup_progress.h"
 #include "shell/app_context.h"
@@ -17,17 +18,13 @@ namespace {
 
 // A rename or a delete cannot be taken back: the automatic backup comes
 // first, and the person is told it is there before the change runs.
-bool backedUp(const shell::AppContext& context) {
+bool warehouseBackedUp(const shell::AppContext& context) {
     if (!shell::backupBeforeChange(context)) return false;
     ui::showMessage(QStringLiteral("已备份到自动备份,确定后开始操作。"));
     return true;
 }
 
-QPushButton* button(const char* text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
+using ui::button;
 
 }  // namespace
 
@@ -117,7 +114,7 @@ void TCangku::FlatButton4Click() {
             ui::showMessage(*refusal);
             return;
         }
-        if (!backedUp(context_)) return;
+        if (!warehouseBackedUp(context_)) return;
         // Years of documents carry the name: the rename can take many seconds.
         ui::BusyProgress busy(QStringLiteral("正在修改仓库名称：") + old, int(products::warehouseColumns().size()),
                               context_.ConnStr);
@@ -140,7 +137,7 @@ void TCangku::FlatButton5Click() {
     const QString name = selected("仓库");
     const qint64 id = selected("编号").toLongLong();
     if (ui::ask(QStringLiteral("真的要删除所选仓库吗?仓库名称：") + name) != ui::Answer::Yes) return;
-    if (!backedUp(context_)) return;
+    if (!warehouseBackedUp(context_)) return;
     try {
         ui::BusyProgress busy(QStringLiteral("正在删除仓库：") + name, 0, context_.ConnStr);
         products::deleteWarehouse(context_.ConnStr, id, name);

@@ -15,7 +15,7 @@ namespace {
 // The narrowest column that carries a warehouse name holds 50 characters.
 constexpr int kWarehouseNameWidth = 50;
 
-bool anyRow(const QString& connStr, const QString& sql, const QVariantHash& params) {
+bool anyWarehouseRow(const QString& connStr, const QString& sql, const QVariantHash& params) {
     return !db::Query::scalar(connStr, sql, params).isNull();
 }
 
@@ -59,9 +59,9 @@ std::optional<WarehouseRefusal> addWarehouse(const QString& connStr, const QStri
     const QString c = code.trimmed();
 
     db::Transaction transaction(connStr);
-    if (anyRow(connStr, QStringLiteral("select 1 from 仓库表 where 仓库=:n"), {{QStringLiteral("n"), n}}))
+    if (anyWarehouseRow(connStr, QStringLiteral("select 1 from 仓库表 where 仓库=:n"), {{QStringLiteral("n"), n}}))
         return WarehouseRefusal{QStringLiteral("仓库名称已存在，不能添加。"), Box::Name};
-    if (anyRow(connStr, QStringLiteral("select 1 from 仓库表 where 仓库编码=:c"), {{QStringLiteral("c"), c}}))
+    if (anyWarehouseRow(connStr, QStringLiteral("select 1 from 仓库表 where 仓库编码=:c"), {{QStringLiteral("c"), c}}))
         return WarehouseRefusal{QStringLiteral("仓库编码已存在，不能添加。"), Box::Code};
     db::Query insert(connStr);
     insert.setSql(QStringLiteral("insert into 仓库表(仓库,仓库编码) values(:str1,:str2)"));
@@ -86,7 +86,7 @@ std::optional<QString> warehouseRenameRefusal(const QString& connStr, const QStr
                                               const QString& newName) {
     if (auto refusal = nameTooLong(newName)) return refusal;
     // A change of letter case alone is the same warehouse.
-    if (anyRow(connStr, QStringLiteral("select 1 from 仓库表 where 仓库=:new and 仓库<>:old"),
+    if (anyWarehouseRow(connStr, QStringLiteral("select 1 from 仓库表 where 仓库=:new and 仓库<>:old"),
                {{QStringLiteral("new"), newName}, {QStringLiteral("old"), oldName}}))
         return QStringLiteral("仓库名称已存在，不能修改。");
     return std::nullopt;

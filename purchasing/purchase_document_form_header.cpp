@@ -27,7 +27,7 @@ namespace {
 
 const QString kHeaderTable = QStringLiteral("采购明细表");
 const QString kMarker = QStringLiteral("运费");
-const QString kLayoutSection = QStringLiteral("jinhuo2");
+const QString kPurchaseDocumentLayout = QStringLiteral("jinhuo2");
 
 // An operator without the cost right never sees a cost or a subtotal; the
 // subtotals are still computed, the total needs them.
@@ -125,7 +125,7 @@ void TJinHuoDan::FormShow() {
     ToolButton4->setEnabled(right(4));
     ToolButton7->setEnabled(true);
     showCommands();
-    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection, costColumns(), right(3));
+    shell::restoreLineGrid(DBGridEh1, *MemTableEh1, kPurchaseDocumentLayout, costColumns(), right(3));
     if (context_.HideColorSize)
         for (const char* field : {"yanse", "chima"})
             DBGridEh1->setColumnHidden(MemTableEh1->fieldIndex(QString::fromUtf8(field)), true);
@@ -156,7 +156,7 @@ void TJinHuoDan::releaseUnsavedReservation() {
 
 void TJinHuoDan::FormClose() {
     rules_->setPasting(false);
-    if (!shell::saveLineGrid(DBGridEh1, *MemTableEh1, kLayoutSection, costColumns(), right(3)))
+    if (!shell::saveLineGrid(DBGridEh1, *MemTableEh1, kPurchaseDocumentLayout, costColumns(), right(3)))
         os::debugLog(QStringLiteral("purchase document grid layout not written to data/dbgirdset.ini"));
     number_->release();
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr documents::ListColumn kColumns[] = {
+constexpr documents::ListColumn kPurchaseListColumns[] = {
     {"仓库", "仓库", false, true},           {"单号", "单号", false, true},
     {"商名", "供货单位", false, true},       {"商号", "单位编号", false, false},
     {"优惠金额", "优惠金额", true, true},    {"本次总额", "本次总额", true, true},
@@ -47,7 +47,7 @@ const documents::DocumentListSetup kSetup{
     .openDocument = &purchasing::openPurchaseDocument,
     .printTitle = "进 货 单 明 细 表",
     .exportName = "进货明细",
-    .columns = kColumns,
+    .columns = kPurchaseListColumns,
     .tables = purchasing::kPurchaseTables,
     .openingCondition = purchasing::kSupplierOpening,
     .allKeepsFilters = true,

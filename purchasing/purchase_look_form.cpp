@@ -31,7 +31,7 @@ struct Column {
     const char* field;
     bool shown;
 };
-const Column kColumns[] = {
+const Column kPurchaseLookColumns[] = {
     {"Xuhao", true},       {"商品编号", true},  {"leibie", false},    {"pinming", true},    {"guige", true},
     {"danwei", true},      {"tiaoma", true},    {"yanse", false},     {"chima", false},     {"pici", false},
     {"scjinjia", true},    {"jinjia", false},   {"shijia", true},     {"shuliang", true},   {"xiaoji", true},
@@ -190,7 +190,7 @@ void TJinHuoDan_Look::buildLines() {
     for (int c = 0; c < MemTableEh1->columnCount(); ++c) DBGridEh1->setColumnHidden(c, true);
     QHeaderView* header = DBGridEh1->horizontalHeader();
     int visual = 0;
-    for (const Column& c : kColumns) {
+    for (const Column& c : kPurchaseLookColumns) {
         const int index = MemTableEh1->fieldIndex(QString::fromUtf8(c.field));
         DBGridEh1->setColumnHidden(index, !c.shown);
         header->moveSection(header->visualIndex(index), visual++);

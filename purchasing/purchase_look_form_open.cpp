@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kLayoutSection = QStringLiteral("jinhuo3");
+const QString kPurchaseLookLayout = QStringLiteral("jinhuo3");
 const QString kTitle = QStringLiteral("查看进货单");
 
 // Costs and subtotals are shown only to an operator with the cost right.
@@ -99,7 +99,7 @@ void TJinHuoDan_Look::FormShow() {
                               : QStringLiteral("提示：这里是本次进货的商品列表，软件将按照这里的内容登记进货，蓝色的列表示可以"
                                                "直接编辑，请点上面的[选择商品]按钮来添加进货内容。"));
     SearchKehu->setVisible(false);
-    ui::restoreColumnLayout(DBGridEh1, kLayoutSection, fieldNames());
+    ui::restoreColumnLayout(DBGridEh1, kPurchaseLookLayout, fieldNames());
     auto* columns = static_cast<ui::LineColumns*>(DBGridEh1->model());
     const shell::AppContext& c = context_;
     columns->setCaptions({"Xuhao", "序号", "商品编号", "商品编号", "leibie", "商品类别", "pinming", c.PinmingCaption,
@@ -135,7 +135,7 @@ void TJinHuoDan_Look::fillLists() {
 
 void TJinHuoDan_Look::FormClose() {
     ToolButton8->setEnabled(true);
-    ui::saveColumnLayout(DBGridEh1, kLayoutSection, fieldNames());
+    ui::saveColumnLayout(DBGridEh1, kPurchaseLookLayout, fieldNames());
     SearchKehu->setVisible(false);
     ADOQuery1.close();
     Button1Click();

@@ -11,11 +11,11 @@ namespace purchasing {
 namespace {
 
 template <typename Values>
-void bindAll(db::Query& q, const char* prefix, const Values& values) {
+void bindLookHeader(db::Query& q, const char* prefix, const Values& values) {
     for (const auto& [s, v] : values) q.bind(QString::fromLatin1(prefix) + QString::number(s), v);
 }
 
-documents::EditResult updateHeader(const QString& connStr, const EditedPurchaseHeader& h) {
+documents::EditResult updateLookHeader(const QString& connStr, const EditedPurchaseHeader& h) {
     db::Query q(connStr);
     q.setSql(QStringLiteral(
         "UPDATE 采购明细表 SET 商号=:s1,商名=:s2,采购员=:s3,仓库=:s4,摘要=:s6,附加说明=:s7,运费=:s12,日期=:s13,"
@@ -26,7 +26,7 @@ documents::EditResult updateHeader(const QString& connStr, const EditedPurchaseH
         {7, h.note},         {12, h.freight},     {13, h.date},     {14, h.address},  {15, h.phone},
         {16, h.contact},     {17, h.paid},        {18, shell::editedDocumentSettled(h.total, h.paid) ? 1 : 0},
         {19, h.discountAmount}};
-    bindAll(q, "s", values);
+    bindLookHeader(q, "s", values);
     q.bind(QStringLiteral("n"), h.number);
     q.bind(QStringLiteral("loaded"), h.loadedPaid);
     if (q.exec() > 0) return documents::EditResult::Saved;
@@ -91,7 +91,7 @@ bool takesPrices(db::Query& latest, const QString& code, const EditedPurchaseHea
 documents::EditResult saveEditedPurchaseDocument(const QString& connStr, const EditedPurchaseHeader& h,
                                                   const ui::MemTable& lines, const EditedSaveOptions& o) {
     db::Transaction t(connStr);
-    if (const documents::EditResult header = updateHeader(connStr, h); header != documents::EditResult::Saved) return header;
+    if (const documents::EditResult header = updateLookHeader(connStr, h); header != documents::EditResult::Saved) return header;
     movePaymentRows(connStr, h);
     const QHash<qint64, QVariant> kept = keptTimes(connStr, h.number);
     db::Query drop(connStr);
@@ -128,17 +128,17 @@ documents::EditResult saveEditedPurchaseDocument(const QString& connStr, const E
                                                     {6, o.openingWarehouse},
                                                     {7, 0},
                                                     {8, text(r, "pici")}};
-            bindAll(s.newSku, "str", sku);
+            bindLookHeader(s.newSku, "str", sku);
             s.newSku.exec();
         }
         if (o.pricesChanged && takesPrices(s.latest, code, h)) {
             if (!o.keepSalePrices) {
                 const std::pair<int, QVariant> sale[] = {
                     {1, numberOf(r, "danjia")}, {3, numberOf(r, "pifajia")}, {4, numberOf(r, "huiyuanjia")}};
-                bindAll(s.prices, "str", sale);
+                bindLookHeader(s.prices, "str", sale);
             }
             const std::pair<int, QVariant> cost[] = {{2, numberOf(r, "shijia")}, {5, h.supplierCode}};
-            bindAll(s.prices, "str", cost);
+            bindLookHeader(s.prices, "str", cost);
             s.prices.bind(QStringLiteral("code"), code);
             s.prices.exec();
         }
@@ -180,7 +180,7 @@ documents::EditResult saveEditedPurchaseDocument(const QString& connStr, const E
             {42, text(r, "c1")},
             {43, text(r, "c2")},
             {44, text(r, "c3")}};
-        bindAll(s.line, "str", values);
+        bindLookHeader(s.line, "str", values);
         s.line.bind(QStringLiteral("time"), kept.value(value(r, "ID").toLongLong()));
         s.line.exec();
     }

@@ -23,7 +23,7 @@
 namespace {
 
 const QString kAllCategories = QStringLiteral("所有类别");
-const QString kLayoutSection = QStringLiteral("Jinhuo_Select1");
+const QString kPurchaseSelectLayout = QStringLiteral("Jinhuo_Select1");
 const QString kNoSkus = QStringLiteral("商品资料里面没有颜色条码资料，不能添加，请修改商品档案。");
 
 const QStringList kProductColumns{"商品类别", "商品编号", "品名", "规格", "单位", "进价",
@@ -158,7 +158,7 @@ bool TJinhuo_SelectProduct::eventFilter(QObject* watched, QEvent* event) {
 void TJinhuo_SelectProduct::FormShow() {
     const shell::AppContext& c = context_;
     stopListAdd_ = false;
-    DBGridEh1->restoreLayout(kLayoutSection);
+    DBGridEh1->restoreLayout(kPurchaseSelectLayout);
     // The tree's width lives in memory for the run: a picker has no business
     // rewriting the shop's settings file.
     if (c.TreeWidth > 0) Splitter1->setSizes({c.TreeWidth, width() - c.TreeWidth});
@@ -187,7 +187,7 @@ void TJinhuo_SelectProduct::FormShow() {
 
 void TJinhuo_SelectProduct::FormClose() {
     stopListAdd_ = true;
-    DBGridEh1->saveLayout(kLayoutSection);
+    DBGridEh1->saveLayout(kPurchaseSelectLayout);
     context_.TreeWidth = TreeView1->width();
     if (caller_.window) caller_.window->show();
 }

@@ -10,9 +10,9 @@
 
 namespace {
 
-const QString kNoRight = QStringLiteral("您没有权限!");
+const QString kNoStatusRight = QStringLiteral("您没有权限!");
 const QString kNoRight23 = QStringLiteral("您没有23权限!");
-const QString kGone = QStringLiteral("该销售单已不存在，请刷新列表。");
+const QString kStatusGone = QStringLiteral("该销售单已不存在，请刷新列表。");
 const QString kDone = QStringLiteral("操作完毕,请刷新。");
 const QString kListDone = QStringLiteral("操作完成，请稍候3-5秒再刷新。");
 
@@ -58,7 +58,7 @@ void TSales_Manger::setCurrentCleared(bool cleared) {
         cleared ? db::Field(DBGrideh1->value(currentRecord(), QStringLiteral("本次总额"))).asNumber() : 0.0;
     try {
         if (documents::setDocumentCleared(context_.ConnStr, sales::kSalesTables, number, cleared, paid) == 0)
-            return ui::showMessage(kGone);
+            return ui::showMessage(kStatusGone);
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("改为") + state, e.message());
     }
@@ -84,7 +84,7 @@ void TSales_Manger::setCurrentReconciled(bool reconciled) {
     try {
         if (documents::updateEach(context_.ConnStr, QStringLiteral("update 销售记录表 set 已对账=:c where 单号=:n"),
                               {{{QStringLiteral("n"), number}, {QStringLiteral("c"), reconciled ? -1 : 0}}}) == 0)
-            return ui::showMessage(kGone);
+            return ui::showMessage(kStatusGone);
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("改为") + state, e.message());
     }
@@ -109,7 +109,7 @@ void TSales_Manger::N19Click() {
         return;
     try {
         if (sales::makeSalesInvalid(context_.ConnStr, number, currentValue("客户名称")) == 0)
-            return ui::showMessage(kGone);
+            return ui::showMessage(kStatusGone);
     } catch (const db::DbError& e) {
         return changeFailed(QStringLiteral("改为无效单据"), e.message());
     }
@@ -150,7 +150,7 @@ void TSales_Manger::N3Click() {
 }
 
 void TSales_Manger::N7Click() {
-    runOnList({.refusal = kNoRight,
+    runOnList({.refusal = kNoStatusRight,
                .question = QStringLiteral("确认把列表销售单都改为已对账状态吗?"),
                .sql = QStringLiteral("update 销售记录表 set 已对账=-1 where 单号=:n"),
                .what = QStringLiteral("改为已对账"),
@@ -158,7 +158,7 @@ void TSales_Manger::N7Click() {
 }
 
 void TSales_Manger::N16Click() {
-    runOnList({.refusal = kNoRight,
+    runOnList({.refusal = kNoStatusRight,
                .question = QStringLiteral("确定要把列表销售单的商品全部标记为特价商品不积分吗?"),
                .sql = QStringLiteral("update 销售记录明细表 set 特价=-1 where 单号=:n"),
                .what = QStringLiteral("改为特价不积分"),
@@ -166,7 +166,7 @@ void TSales_Manger::N16Click() {
 }
 
 void TSales_Manger::N18Click() {
-    runOnList({.refusal = kNoRight,
+    runOnList({.refusal = kNoStatusRight,
                .question = QStringLiteral("确定把列表销售明细商品改为积分吗?"),
                .sql = QStringLiteral("update 销售记录明细表 set 特价=0 where 单号=:n"),
                .what = QStringLiteral("改为积分"),

@@ -35,7 +35,7 @@ struct Column {
     const char* title;
     bool shown;
 };
-const Column kColumns[] = {
+const Column kSalesLookColumns[] = {
     {"Xuhao", "序号", true},          {"商品编号", "商品编号", true},   {"leibie", "商品类别", false},
     {"cangku", "仓库", false},        {"pinming", "品名", true},        {"guige", "规格", true},
     {"danwei", "单位", true},         {"tiaoma", "条码", true},         {"yanse", "颜色", true},
@@ -208,7 +208,7 @@ void TSales_Dan_Look::buildLines() {
     DBGridEh1 = named(new QTableView(this), "DBGridEh1");
     auto* columns = new ui::LineColumns(DBGridEh1);
     columns->setSourceModel(MemTableEh1);
-    for (const Column& c : kColumns)
+    for (const Column& c : kSalesLookColumns)
         columns->captions.insert(MemTableEh1->fieldIndex(QString::fromUtf8(c.field)), QString::fromUtf8(c.title));
     for (const char* field : kEditableColumns)
         columns->editable.insert(MemTableEh1->fieldIndex(QString::fromUtf8(field)));
@@ -222,7 +222,7 @@ void TSales_Dan_Look::buildLines() {
     for (int c = 0; c < MemTableEh1->columnCount(); ++c) DBGridEh1->setColumnHidden(c, true);
     QHeaderView* header = DBGridEh1->horizontalHeader();
     int visual = 0;
-    for (const Column& c : kColumns) {
+    for (const Column& c : kSalesLookColumns) {
         const int index = MemTableEh1->fieldIndex(QString::fromUtf8(c.field));
         DBGridEh1->setColumnHidden(index, !c.shown);
         header->moveSection(header->visualIndex(index), visual++);

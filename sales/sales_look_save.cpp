@@ -12,7 +12,7 @@
 namespace sales {
 namespace {
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+bool blankText(const QString& s) { return s.trimmed().isEmpty(); }
 
 // What a line the document already had keeps of its saved row.
 struct KeptStamps {
@@ -30,7 +30,7 @@ QHash<qint64, KeptStamps> keptStamps(const QString& connStr, const QString& numb
     return kept;
 }
 
-bool updateHeader(const QString& connStr, const EditedSalesHeader& h, const QString& operatorName) {
+bool updateLookHeader(const QString& connStr, const EditedSalesHeader& h, const QString& operatorName) {
     db::Query q(connStr);
     q.setSql(QStringLiteral(
         "UPDATE 销售记录表 SET 业务员=:s1,仓库=:s2,收款账户=:s3,附加说明=:s5,摘要=:s6,日期=:s13,运费=:s14,"
@@ -94,7 +94,7 @@ QString editedHeaderProblem(const EditedHeaderTexts& h) {
 documents::EditResult saveEditedSalesDocument(const QString& connStr, const EditedSalesHeader& h,
                                               const ui::MemTable& lines, const QString& operatorName) {
     db::Transaction t(connStr);
-    if (!updateHeader(connStr, h, operatorName)) return documents::EditResult::DocumentGone;
+    if (!updateLookHeader(connStr, h, operatorName)) return documents::EditResult::DocumentGone;
     const QHash<qint64, KeptStamps> kept = keptStamps(connStr, h.number);
     const auto value = [&](int r, const char* field) { return lines.value(r, QString::fromUtf8(field)); };
     const auto text = [&](int r, const char* field) { return db::Field(value(r, field)).asString(); };
@@ -125,7 +125,7 @@ documents::EditResult saveEditedSalesDocument(const QString& connStr, const Edit
         ":time,:purchase,:days)"));
     const QString newTime = h.date + QTime::currentTime().toString(QStringLiteral(" HH:mm:ss"));
     for (int r = 0; r < lines.recordCount(); ++r) {
-        if (blank(text(r, "商品编号"))) continue;
+        if (blankText(text(r, "商品编号"))) continue;
         const std::pair<int, QVariant> values[] = {
             {1, h.number},
             {2, text(r, "商品编号")},

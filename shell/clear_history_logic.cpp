@@ -46,7 +46,7 @@ const std::vector<Group>& groups() {
     return all;
 }
 
-void run(const QString& connStr, const QString& sql, const QVariantHash& params = {}) {
+void runClearing(const QString& connStr, const QString& sql, const QVariantHash& params = {}) {
     db::Query q(connStr);
     q.setSql(sql);
     for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
@@ -58,7 +58,7 @@ void run(const QString& connStr, const QString& sql, const QVariantHash& params 
 // triggers.
 void zeroOpeningStock(const QString& connStr) {
     for (const MovementTable& t : movementTables())
-        if (!*t.date) run(connStr, QStringLiteral("update %1 set %2=0").arg(quoted(QString::fromUtf8(t.table)),
+        if (!*t.date) runClearing(connStr, QStringLiteral("update %1 set %2=0").arg(quoted(QString::fromUtf8(t.table)),
                                                                            quoted(QString::fromUtf8(t.quantity))));
 }
 
@@ -66,7 +66,7 @@ void resetStaff(const QString& connStr, const Clearer& by) {
     EmptyTable(connStr, QStringLiteral("员工资料表"));
     // Without a password nobody could log in again: the new administrator
     // takes the default one.
-    run(connStr,
+    runClearing(connStr,
         QStringLiteral("insert into 员工资料表(姓名,密码,权限,可登录,部门,提成率,工号) "
                        "values (:str1,:str7,:str2,:str3,:str4,:str5,:str6)"),
         {{QStringLiteral("str1"), QStringLiteral("管理员")},
@@ -87,7 +87,7 @@ QStringList clearGroupNames() {
 }
 
 void EmptyTable(const QString& connStr, const QString& table) {
-    run(connStr, QStringLiteral("delete from \"%1\"").arg(table));
+    runClearing(connStr, QStringLiteral("delete from \"%1\"").arg(table));
     db::resetCounter(connStr, table);
 }
 
@@ -108,7 +108,7 @@ void clearData(const QString& connStr, const std::vector<int>& ticked, const Cle
     const auto clear = [&] {
         for (const int index : ticked) {
             const Group& g = groups().at(std::size_t(index));
-            if (g.statement) run(connStr, QString::fromUtf8(g.statement));
+            if (g.statement) runClearing(connStr, QString::fromUtf8(g.statement));
             if (g.zeroesOpening) zeroOpeningStock(connStr);
             for (const char* table : g.emptied) EmptyTable(connStr, QString::fromUtf8(table));
             if (index == kStaffGroup) resetStaff(connStr, by);

@@ -32,13 +32,6 @@ constexpr CustomerFigure kFigures[] = {
     {"客户积分汇总", "积分", {"客户积分分组", kPointsGroupKeys, kPostedLineWithPoints, +1, '-'}, kPointsRows},
 };
 
-const QString kOld = QStringLiteral("OLD");
-const QString kNew = QStringLiteral("NEW");
-
-QString str(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 QString q(const char* name) {
     return quoted(str(name));
 }

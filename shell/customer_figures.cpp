@@ -2,6 +2,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/schema_objects.h"
+#include "shell/trigger_text.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <vector>
@@ -42,10 +43,6 @@ void run(const QString& connStr, const Chosen& chosen, const QString& sql) {
         q.bind(QStringLiteral("names"), QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(chosen.names)).toJson()));
     }
     q.exec();
-}
-
-QString str(const char* text) {
-    return QString::fromUtf8(text);
 }
 
 // The rows that count, as a condition of a statement on their table alone.

@@ -38,13 +38,6 @@ constexpr TotalsSource kHeaderTotals{true, true, kHeaderSums};
 constexpr TotalsSource kLineTotals{true, false, kLineSums};
 constexpr TotalsSource kLedgerTotals{false, false, kLedgerSums};
 
-const QString kOld = QStringLiteral("OLD");
-const QString kNew = QStringLiteral("NEW");
-
-QString str(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 QString posted(const QString& row) {
     return rowColumn(row, QStringLiteral("有效")) + QStringLiteral(" = -1");
 }

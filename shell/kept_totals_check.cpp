@@ -18,9 +18,9 @@ namespace {
 
 // How long each step of the check took goes to the debug log: a large
 // shop's check is slow somewhere, and that says where.
-class StepClock {
+class CheckClock {
 public:
-    StepClock() { timer_.start(); }
+    CheckClock() { timer_.start(); }
     void done(const QString& step) {
         os::debugLog(QStringLiteral("kept totals check: %1 in %2 ms").arg(step).arg(timer_.restart()));
     }
@@ -145,7 +145,7 @@ std::optional<QString> keptTotalsDiffer(const QString& serverConnStr, const std:
     for (const QString& name : keptTables())
         for (const StoredColumns& t : tables)
             if (t.name.compare(name, Qt::CaseInsensitive) == 0) kept.push_back(&t);
-    StepClock clock;
+    CheckClock clock;
     const auto conn = db::Connection::shared(serverConnStr);
     for (const StoredColumns* t : kept)
         conn->execScript(QStringLiteral("CREATE TEMP TABLE 核对前_%1 AS SELECT %2 FROM %1").arg(t->name, t->columns.join(u',')));

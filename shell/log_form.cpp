@@ -5,6 +5,7 @@
 #include "platform/ui/date_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
 #include "shell/app_context.h"
 #include "shell/grid_helpers.h"
 #include "shell/keyword_search.h"
@@ -17,11 +18,7 @@
 
 namespace {
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
+using ui::button;
 
 }  // namespace
 

@@ -29,7 +29,7 @@ const QString kHomePage = QStringLiteral("https://ostrand.example.com/");
 const QString kHelpPage = QStringLiteral("https://ostrand.example.com/help/");
 const QString kKessupPage = QStringLiteral("https://ostrand.example.com/kessup/");
 
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString utf8Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // A page, folder or program that nothing on this machine can open is said
 // plainly: the person clicked and must learn why nothing came up.
@@ -51,13 +51,13 @@ void TForm1::sayNotProvided() { ui::showMessage(QStringLiteral("该功能尚未�
 void TForm1::chooseGroup(int group) {
     const auto& groups = shell::navGroups();
     for (int i = 0; i < int(groups.size()); ++i) {
-        findChild<QWidget*>(text(groups[i].quickPanel))->setVisible(i == group);
-        findChild<QWidget*>(text(groups[i].listPanel))->setVisible(i == group);
+        findChild<QWidget*>(utf8Text(groups[i].quickPanel))->setVisible(i == group);
+        findChild<QWidget*>(utf8Text(groups[i].listPanel))->setVisible(i == group);
     }
     const shell::NavGroup& g = groups[group];
-    LoadListItem(text(g.caption).mid(1));
-    findChild<QListWidget*>(text(g.list))->viewport()->update();
-    RzPanel4->setText(text(g.caption));
+    LoadListItem(utf8Text(g.caption).mid(1));
+    findChild<QListWidget*>(utf8Text(g.list))->viewport()->update();
+    RzPanel4->setText(utf8Text(g.caption));
 }
 
 void TForm1::FlatButton1Click() { chooseGroup(0); }
@@ -70,9 +70,9 @@ void TForm1::LoadListItem(const QString& group) {
     FormResize();
     ListView1->clear();
     for (const shell::NavGroup& g : shell::navGroups()) {
-        if (text(g.caption).mid(1) != group) continue;
+        if (utf8Text(g.caption).mid(1) != group) continue;
         const QIcon icon = g.quickImage < 0 ? QIcon() : style()->standardIcon(QStyle::SP_FileIcon);
-        for (const char* item : g.quickItems) new QListWidgetItem(icon, text(item), ListView1);
+        for (const char* item : g.quickItems) new QListWidgetItem(icon, utf8Text(item), ListView1);
     }
 }
 
@@ -100,24 +100,24 @@ void TForm1::Qitalist1DblClick() {
 // ---- Entries ----
 
 void TForm1::runEntry(const shell::NavEntry& entry) {
-    if (*entry.logBeforeTest) context_.AddLog(text(entry.logBeforeTest));
+    if (*entry.logBeforeTest) context_.AddLog(utf8Text(entry.logBeforeTest));
     if (entry.position > 0 && !shell::hasRight(context_.CurUserRights, entry.position)) {
-        if (*entry.refusal) ui::showMessage(text(entry.refusal));
+        if (*entry.refusal) ui::showMessage(utf8Text(entry.refusal));
         return;
     }
-    if (*entry.logAfterTest) context_.AddLog(text(entry.logAfterTest));
+    if (*entry.logAfterTest) context_.AddLog(utf8Text(entry.logAfterTest));
     if (*entry.sameAs) {
-        if (QAction* item = menuItem(text(entry.sameAs))) item->trigger();
+        if (QAction* item = menuItem(utf8Text(entry.sameAs))) item->trigger();
         return;
     }
-    QWidget* form = ui::FormRegistry::find(text(entry.form));
+    QWidget* form = ui::FormRegistry::find(utf8Text(entry.form));
     if (!form) return;
     const auto send = [&] {
         if (!entry.send) return;
         auto* target = dynamic_cast<shell::NavigationTarget*>(form);
         if (!target || !entry.send(*target, context_))
-            os::debugLog(QStringLiteral("%1 does not take what the entry %2 hands over").arg(text(entry.form),
-                                                                                         text(entry.key)));
+            os::debugLog(QStringLiteral("%1 does not take what the entry %2 hands over").arg(utf8Text(entry.form),
+                                                                                         utf8Text(entry.key)));
     };
     if (!entry.setAfterShow) send();
     if (entry.open == shell::Open::BringUp) ui::bringUp(form);
@@ -126,8 +126,8 @@ void TForm1::runEntry(const shell::NavEntry& entry) {
 }
 
 void TForm1::runQuickButton(const char* button) {
-    if (auto* clicked = findChild<QWidget*>(text(button))) ui::keepSecondClickOnOpener(clicked);
-    runEntry(*shell::findEntry(shell::quickButtonEntries(), text(button)));
+    if (auto* clicked = findChild<QWidget*>(utf8Text(button))) ui::keepSecondClickOnOpener(clicked);
+    runEntry(*shell::findEntry(shell::quickButtonEntries(), utf8Text(button)));
 }
 
 void TForm1::FlatButton23Click() {
@@ -198,12 +198,12 @@ void TForm1::connectMenuItem(QAction* item) {
         return;
     }
     for (const shell::DropdownItem& list : shell::dropdownItems())
-        if (caption == text(list.caption)) {
+        if (caption == utf8Text(list.caption)) {
             connect(item, &QAction::triggered, this, [this, &list] { openDropdownList(list); });
             return;
         }
     for (const shell::CaptionRename& rename : shell::captionRenames())
-        if (caption == text(rename.caption)) {
+        if (caption == utf8Text(rename.caption)) {
             connect(item, &QAction::triggered, this, [this, &rename] { renameCaption(rename); });
             return;
         }
@@ -218,7 +218,7 @@ void TForm1::openDropdownList(const shell::DropdownItem& item) {
     runEntry({.key = item.caption,
               .form = "TTypeForm",
               .open = shell::Open::Show,
-              .send = [list = text(item.list)](shell::NavigationTarget& window, const shell::AppContext&) {
+              .send = [list = utf8Text(item.list)](shell::NavigationTarget& window, const shell::AppContext&) {
                   return window.editDropdownList(list);
               }});
 }
@@ -226,7 +226,7 @@ void TForm1::openDropdownList(const shell::DropdownItem& item) {
 void TForm1::renameCaption(const shell::CaptionRename& rename) {
     QString& caption = context_.*rename.field;
     const std::optional<QString> input = ui::Dialogs::current().inputText(
-        QStringLiteral("提示 原名称：") + caption, text(rename.prompt) + QString(rename.trailingBlanks, u' '),
+        QStringLiteral("提示 原名称：") + caption, utf8Text(rename.prompt) + QString(rename.trailingBlanks, u' '),
         QString());
     if (!input || input->trimmed().isEmpty()) return;
     try {

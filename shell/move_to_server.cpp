@@ -32,7 +32,7 @@ QString quotedName(const QString& name) {
 }
 
 // The server folds the ASCII letters of its names.
-QString serverName(const QString& name) {
+QString serverTableName(const QString& name) {
     QString folded = name;
     for (QChar& c : folded)
         if (c.unicode() < 0x80) c = c.toLower();
@@ -116,10 +116,10 @@ void copyTable(sqlite3* file, db::ServerLink& link, const QString& serverConnStr
     StepClock clock;
     QStringList serverColumns, fileColumns;
     for (const QString& c : t.columns) {
-        serverColumns << serverName(c);
+        serverColumns << serverTableName(c);
         fileColumns << quotedName(c);
     }
-    const QString target = serverName(t.name);
+    const QString target = serverTableName(t.name);
     // The kept totals come over as the file holds them: the triggers that
     // keep them would count every row twice.
     link.runScript(QStringLiteral("DELETE FROM %1; ALTER TABLE %1 DISABLE TRIGGER USER").arg(target).toUtf8(), t.name);
@@ -240,7 +240,7 @@ void moveToServer(const QString& filePath, const QString& serverConnStr, const M
         report(QStringLiteral("正在核对各表的行数……"));
         for (const Table& t : tables) {
             const qint64 copied =
-                db::Query::scalar(serverConnStr, QStringLiteral("select count(*) from ") + serverName(t.name)).asInteger();
+                db::Query::scalar(serverConnStr, QStringLiteral("select count(*) from ") + serverTableName(t.name)).asInteger();
             if (copied != t.rows)
                 throw MoveRefused(QStringLiteral("搬入后%1的行数（%2）与数据库文件（%3）不同，没有搬入。")
                                       .arg(t.name).arg(copied).arg(t.rows));

@@ -16,7 +16,7 @@ namespace shell {
 
 namespace {
 
-QString deliveredScript() {
+QString deliveredSchemaText() {
     QFile file(QStringLiteral(":/schema.sql"));
     if (!file.open(QIODevice::ReadOnly)) throw std::logic_error("the delivered schema is not in the program");
     return QString::fromUtf8(file.readAll());
@@ -361,7 +361,7 @@ QString spellings(const Layout& layout) {
 }
 
 QString serverSchemaScript() {
-    const Layout layout = readLayout(deliveredScript());
+    const Layout layout = readLayout(deliveredSchemaText());
     QString script = createTables(layout) + spellings(layout) + firstRows(layout) + kDateExists + rowRules(layout) +
                      counterRules(layout);
     for (const auto& [name, sql] : keptTotalsTriggers(TriggerDialect::Server)) script += sql + QStringLiteral(";\n");
@@ -401,7 +401,7 @@ QString serverDateRule(const QString& table, const QStringList& dates) {
 }
 
 QStringList triggersWithoutServerForm() {
-    const Layout layout = readLayout(deliveredScript());
+    const Layout layout = readLayout(deliveredSchemaText());
     QHash<QString, QString> generated;
     for (const auto& [name, sql] : keptTotalsTriggers(TriggerDialect::File)) generated[name] = sql;
     for (const QString& table : layout.tables) {

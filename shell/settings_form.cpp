@@ -1,5 +1,6 @@
 #include "shell/settings_form.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/named_controls.h"
 #include "shell/pos_devices.h"
 #include "shell/report_templates.h"
 #include <QFormLayout>
@@ -14,11 +15,7 @@
 
 namespace {
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
+using ui::button;
 
 // Every box offers its choices and takes typed text too.
 QComboBox* box(const char* name, const QStringList& choices, QWidget* parent, int maxLength = 36) {

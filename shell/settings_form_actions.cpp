@@ -22,7 +22,7 @@ void refill(QComboBox* box, const QStringList& items, const QString& text) {
     box->setEditText(text);
 }
 
-QString text(const QComboBox* box) { return box->currentText(); }
+QString shownText(const QComboBox* box) { return box->currentText(); }
 
 }  // namespace
 
@@ -32,7 +32,7 @@ void TSysSetForm::showEvent(QShowEvent* event) {
 }
 
 void TSysSetForm::FormShow() {
-    refill(FlatComboBox17, QPrinterInfo::availablePrinterNames(), text(FlatComboBox17));
+    refill(FlatComboBox17, QPrinterInfo::availablePrinterNames(), shownText(FlatComboBox17));
     if (!loaded_) loadFromMemory();
     // Later shows present the form as the operator left it.
     if (templateBoxes.at(QStringLiteral("DBComboBoxEh0"))->count() > 0) return;
@@ -74,24 +74,24 @@ void TSysSetForm::fillTemplateBoxes() {
 
 shell::SettingsEntry TSysSetForm::entry() const {
     shell::SettingsEntry e;
-    e.ScalePrefix = text(FlatComboBox16);
-    e.ReprintPrinter = text(FlatComboBox17);
-    e.PointsRate = text(FlatComboBox14);
-    e.CodeBase = text(FlatComboBox9);
-    e.CompanyName = text(FlatComboBox2);
-    e.CompanyAddress = text(FlatComboBox7);
-    e.CompanyPhone = text(FlatComboBox15);
-    e.MemberDiscount = text(FlatComboBox1);
-    e.MinDiscount = text(FlatComboBox12);
-    e.DanjiaFormula = text(FlatComboBox4);
-    e.PifajiaFormula = text(FlatComboBox19);
-    e.HuiyuanjiaFormula = text(FlatComboBox22);
-    e.StockAlertTop = text(FlatComboBox5);
-    e.StockAlertBottom = text(FlatComboBox6);
-    e.CodeDigits = text(FlatComboBox3);
-    e.CustCodeDigits = text(FlatComboBox11);
+    e.ScalePrefix = shownText(FlatComboBox16);
+    e.ReprintPrinter = shownText(FlatComboBox17);
+    e.PointsRate = shownText(FlatComboBox14);
+    e.CodeBase = shownText(FlatComboBox9);
+    e.CompanyName = shownText(FlatComboBox2);
+    e.CompanyAddress = shownText(FlatComboBox7);
+    e.CompanyPhone = shownText(FlatComboBox15);
+    e.MemberDiscount = shownText(FlatComboBox1);
+    e.MinDiscount = shownText(FlatComboBox12);
+    e.DanjiaFormula = shownText(FlatComboBox4);
+    e.PifajiaFormula = shownText(FlatComboBox19);
+    e.HuiyuanjiaFormula = shownText(FlatComboBox22);
+    e.StockAlertTop = shownText(FlatComboBox5);
+    e.StockAlertBottom = shownText(FlatComboBox6);
+    e.CodeDigits = shownText(FlatComboBox3);
+    e.CustCodeDigits = shownText(FlatComboBox11);
     e.DanhaoDigits = RzSpinEdit1->cleanText();
-    e.ScaleMode = text(FlatComboBox18);
+    e.ScaleMode = shownText(FlatComboBox18);
     e.BackupPath = RzButtonEdit1->text();
     for (const auto& [pos, check] : flagBoxes) e.flags[pos] = check->isChecked();
     return e;
@@ -122,12 +122,12 @@ void TSysSetForm::FlatButton6Click() {
     // This computer's values go to data.ini; a refused write leaves both the
     // file and memory as they were, and the database save stands.
     shell::DataIni ini = context_;
-    ini.PrinterPort = text(FlatComboBox13);
-    ini.DrawerCmd = text(FlatComboBox8);
-    ini.DisplayPort = text(FlatComboBox10);
+    ini.PrinterPort = shownText(FlatComboBox13);
+    ini.DrawerCmd = shownText(FlatComboBox8);
+    ini.DisplayPort = shownText(FlatComboBox10);
     for (const shell::TemplateChoice& t : shell::templateChoices())
-        ini.*t.file = text(templateBoxes.at(QString::fromLatin1(t.box)));
-    ini.KessupAccount = text(FlatComboBox21);
+        ini.*t.file = shownText(templateBoxes.at(QString::fromLatin1(t.box)));
+    ini.KessupAccount = shownText(FlatComboBox21);
     ini.BackupPath = typed.BackupPath;
     if (shell::SaveSysset_Ini(ini)) static_cast<shell::DataIni&>(context_) = ini;
     RzButtonEdit1->setText(context_.BackupPath);
@@ -149,15 +149,15 @@ void TSysSetForm::FlatButton9Click() {
 }
 
 void TSysSetForm::FlatButton3Click() {
-    setWindowTitle(QStringLiteral("发送指令[ %1 ]到 %2 端口。").arg(text(FlatComboBox8), text(FlatComboBox13)));
-    const QString failure = shell::OpenMoneyBox(text(FlatComboBox13), text(FlatComboBox8));
+    setWindowTitle(QStringLiteral("发送指令[ %1 ]到 %2 端口。").arg(shownText(FlatComboBox8), shownText(FlatComboBox13)));
+    const QString failure = shell::OpenMoneyBox(shownText(FlatComboBox13), shownText(FlatComboBox8));
     if (!failure.isEmpty()) ui::showMessage(failure);
 }
 
-void TSysSetForm::FlatButton7Click() { shell::ShowMoney(text(FlatComboBox10), QStringLiteral("88888.88")); }
+void TSysSetForm::FlatButton7Click() { shell::ShowMoney(shownText(FlatComboBox10), QStringLiteral("88888.88")); }
 
 void TSysSetForm::FlatComboBox1Exit() {
-    if (text(FlatComboBox1) == QLatin1String("0"))
+    if (shownText(FlatComboBox1) == QLatin1String("0"))
         ui::showMessage(QStringLiteral(
             "提醒，客户默认折扣不能为0，因为会导致商品的售价会为0，请修改客户默认折扣。"));
 }
@@ -168,7 +168,7 @@ void TSysSetForm::FlatComboBox6Enter() {
 }
 
 void TSysSetForm::FormulaExit(QComboBox* box) {
-    if (text(box).trimmed().isEmpty()) box->setEditText(QStringLiteral("1.3"));
+    if (shownText(box).trimmed().isEmpty()) box->setEditText(QStringLiteral("1.3"));
 }
 
 bool TSysSetForm::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form_registry.h"
 #include "platform/ui/grid_find.h"
+#include "platform/ui/named_controls.h"
 #include "platform/ui/repeat_hiding_delegate.h"
 #include "shell/app_context.h"
 #include "shell/grid_helpers.h"
@@ -16,11 +17,7 @@
 
 namespace {
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
+using ui::button;
 
 }  // namespace
 

@@ -24,10 +24,6 @@ constexpr MovementTable kTables[] = {
 
 const QString kTotals = QStringLiteral("\"库存汇总表\"");
 
-QString str(const char* text) {
-    return QString::fromUtf8(text);
-}
-
 // The test that a row (OLD or NEW) counts for `m`; empty when every row does.
 QString counts(const MovementTable& t, const Movement& m, const QString& row) {
     if (!*t.testColumn) return {};

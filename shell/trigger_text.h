@@ -13,6 +13,13 @@ namespace shell {
 // a PL/pgSQL function of the same name.
 enum class TriggerDialect { File, Server };
 
+// The rows a trigger sees: the one before the change and the one after it.
+inline const QString kOld = QStringLiteral("OLD");
+inline const QString kNew = QStringLiteral("NEW");
+
+// A table's or a column's name the layouts write in the source as UTF-8.
+inline QString str(const char* text) { return QString::fromUtf8(text); }
+
 // A trigger that runs after `event` ("INSERT", "UPDATE OF …") on `table`,
 // when `when` holds (empty: always), with `body` (its statements, each on
 // lines of its own ending in ";\n").

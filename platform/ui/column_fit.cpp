@@ -12,7 +12,7 @@
 namespace ui {
 namespace {
 
-constexpr char kFilterName[] = "ui_cellTextsWhole";
+constexpr char kCellTextsFilterName[] = "ui_cellTextsWhole";
 
 // Follows one view's model as rows come and change, and widens the view's
 // columns for them.
@@ -60,7 +60,7 @@ private:
 
 class CellTextsWhole : public QObject {
 public:
-    explicit CellTextsWhole(QObject* parent) : QObject(parent) { setObjectName(QLatin1String(kFilterName)); }
+    explicit CellTextsWhole(QObject* parent) : QObject(parent) { setObjectName(QLatin1String(kCellTextsFilterName)); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -107,7 +107,7 @@ int neededWidth(const QTableView* view, int column, int first, int last) {
 }
 
 void keepCellTextsWhole(QApplication& app) {
-    if (app.findChild<QObject*>(QLatin1String(kFilterName), Qt::FindDirectChildrenOnly)) return;
+    if (app.findChild<QObject*>(QLatin1String(kCellTextsFilterName), Qt::FindDirectChildrenOnly)) return;
     app.installEventFilter(new CellTextsWhole(&app));
 }
 

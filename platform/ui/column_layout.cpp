@@ -7,15 +7,11 @@
 
 namespace ui {
 
-namespace {
-
-QString layoutFile() { return os::programPath(QStringLiteral("data/dbgirdset.ini")); }
-
-}  // namespace
+QString columnLayoutFile() { return os::programPath(QStringLiteral("data/dbgirdset.ini")); }
 
 bool saveColumnLayout(const QTableView* view, const QString& section, const QStringList& fields,
                       const QStringList& keptAsStored) {
-    const files::GbkIni stored = files::GbkIni::read(layoutFile());
+    const files::GbkIni stored = files::GbkIni::read(columnLayoutFile());
     files::GbkIni ini = stored;
     ini.removeSection(section);
     const QStringList storedFields = stored.keys(section);
@@ -32,11 +28,11 @@ bool saveColumnLayout(const QTableView* view, const QString& section, const QStr
                                                          : header->defaultSectionSize())
                          .arg(view->isColumnHidden(c) ? 0 : 1));
     }
-    return ini.write(layoutFile());
+    return ini.write(columnLayoutFile());
 }
 
 void restoreColumnLayout(QTableView* view, const QString& section, const QStringList& fields) {
-    const files::GbkIni ini = files::GbkIni::read(layoutFile());
+    const files::GbkIni ini = files::GbkIni::read(columnLayoutFile());
     QHeaderView* header = view->horizontalHeader();
     for (const QString& field : ini.keys(section)) {
         const int c = int(fields.indexOf(field));

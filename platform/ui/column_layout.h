@@ -7,6 +7,9 @@ class QTableView;
 
 namespace ui {
 
+// The file that keeps the column choices of the grids and the views.
+QString columnLayoutFile();
+
 // The column choices of a plain table view (order, width, shown or hidden)
 // kept in data/dbgirdset.ini under `section`, in the form the data grids
 // keep theirs ("field=position,width,shown"). `fields` names the view's

@@ -4,8 +4,8 @@
 #include "platform/db/query.h"
 #include "platform/files/gbk_ini.h"
 #include "platform/os/debug_log.h"
-#include "platform/os/program_folder.h"
 #include "platform/ui/column_fit.h"
+#include "platform/ui/column_layout.h"
 #include "platform/ui/grid_footer.h"
 #include "platform/ui/printers.h"
 
@@ -19,13 +19,6 @@
 #include <algorithm>
 
 namespace ui {
-namespace {
-
-QString layoutFile() {
-    return os::programPath(QStringLiteral("data/dbgirdset.ini"));
-}
-
-}  // namespace
 
 DataGrid::DataGrid(QWidget* parent)
     : FooterTableView(
@@ -316,7 +309,7 @@ void DataGrid::fitColumns() {
 }
 
 bool DataGrid::saveLayout(const QString& name) const {
-    files::GbkIni ini = files::GbkIni::read(layoutFile());
+    files::GbkIni ini = files::GbkIni::read(columnLayoutFile());
     ini.removeSection(name);
     for (int c = 0; c < model_->columnCount(); ++c) {
         const QString field = model_->columnField(c);
@@ -327,11 +320,11 @@ bool DataGrid::saveLayout(const QString& name) const {
                          .arg(width)
                          .arg(isColumnHidden(c) ? 0 : 1));
     }
-    return ini.write(layoutFile());
+    return ini.write(columnLayoutFile());
 }
 
 void DataGrid::restoreLayout(const QString& name) {
-    const files::GbkIni ini = files::GbkIni::read(layoutFile());
+    const files::GbkIni ini = files::GbkIni::read(columnLayoutFile());
     struct Saved {
         int column;
         int position;

@@ -1,5 +1,7 @@
 #pragma once
 #include <QComboBox>
+#include <QPushButton>
+#include <QToolButton>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -12,6 +14,22 @@ template <class T>
 T* named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
+}
+
+// A push button under its designed name, with its caption; the windows
+// give the two in either order.
+inline QPushButton* button(QWidget* parent, const char* name, const char* caption) {
+    return named(new QPushButton(QString::fromUtf8(caption), parent), name);
+}
+inline QPushButton* button(const QString& caption, const char* name, QWidget* parent = nullptr) {
+    return named(new QPushButton(caption, parent), name);
+}
+
+// A tool button under its designed name, with its caption.
+inline QToolButton* toolButton(QWidget* parent, const char* name, const char* caption) {
+    auto* b = named(new QToolButton(parent), name);
+    b->setText(QString::fromUtf8(caption));
+    return b;
 }
 
 // A combo box one may also type into; typing adds no item to its list.

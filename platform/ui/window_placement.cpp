@@ -20,7 +20,7 @@ namespace {
 // Set on a window once it has been placed: its later showings keep the
 // place it has (or was moved to), only kept on the area.
 constexpr char kPlaced[] = "ui_windowPlaced";
-constexpr char kFilterName[] = "ui_windowPlacement";
+constexpr char kPlacementFilterName[] = "ui_windowPlacement";
 
 // Windows the window manager frames; tool windows (hint balloons) and
 // popups place themselves against another window.
@@ -39,7 +39,7 @@ QRect areaOf(const QWidget* window) {
 
 class WindowPlacement : public QObject {
 public:
-    explicit WindowPlacement(QObject* parent) : QObject(parent) { setObjectName(QLatin1String(kFilterName)); }
+    explicit WindowPlacement(QObject* parent) : QObject(parent) { setObjectName(QLatin1String(kPlacementFilterName)); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -151,7 +151,7 @@ private:
 }  // namespace
 
 void keepWindowsOnScreen(QApplication& app) {
-    if (app.findChild<QObject*>(QLatin1String(kFilterName), Qt::FindDirectChildrenOnly)) return;
+    if (app.findChild<QObject*>(QLatin1String(kPlacementFilterName), Qt::FindDirectChildrenOnly)) return;
     app.installEventFilter(new WindowPlacement(&app));
 }
 

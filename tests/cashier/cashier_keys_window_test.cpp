@@ -7,6 +7,7 @@
 #include "platform/ui/mem_table.h"
 #include "tests/cashier/till_fixture.h"
 #include "tests/fixtures/number_cells.h"
+#include "tests/fixtures/utf8.h"
 #include "tests/products/picker_shop.h"
 #include <QAction>
 #include <QApplication>
@@ -27,8 +28,6 @@
 // and flags of its commands, the help bar, the popup menu's focus rule, the
 // hot products and the panels.
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // A key pressed and released at `widget`, for keys that type no character
 // as well (Insert, Page Down, keypad Enter).

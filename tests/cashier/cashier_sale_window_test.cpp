@@ -11,6 +11,7 @@
 #include "tests/cashier/till_fixture.h"
 #include "tests/fixtures/damaged_page.h"
 #include "tests/fixtures/pty_pair.h"
+#include "tests/fixtures/utf8.h"
 #include "tests/products/picker_shop.h"
 #include <QApplication>
 #include <QComboBox>
@@ -23,8 +24,6 @@
 // The sale in the cashier window: what the barcode box, the picker, the
 // customer box, the warehouse box and the level commands do to it.
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 class CashierSaleTest : public ::testing::Test {
 protected:

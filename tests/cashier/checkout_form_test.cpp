@@ -4,13 +4,12 @@
 #include "tests/fixtures/printers.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include "tests/fixtures/utf8.h"
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Types `text` into `box` as the operator does, key by key.
 void typeInto(QLineEdit* box, const QString& text) {

@@ -8,6 +8,7 @@
 #include "platform/text/gbk.h"
 #include "tests/cashier/till_fixture.h"
 #include "tests/fixtures/server_database.h"
+#include "tests/fixtures/utf8.h"
 #include "tests/products/picker_shop.h"
 #include <QApplication>
 #include <QComboBox>
@@ -21,8 +22,6 @@
 // The end of a sale in the cashier window: F12 opens the checkout, its OK
 // commits and the window starts the next sale; F10 prints the last sale.
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 class CheckoutWindowTest : public ::testing::Test {
 protected:

@@ -9,13 +9,12 @@
 #include "tests/fixtures/link_relay.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/fixtures/server_database.h"
+#include "tests/fixtures/utf8.h"
 #include <QApplication>
 #include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 const QString kShort = u("提示：客户的付款金额不足，请确认，如果有预存余额将会从预存金额中扣除？。");
 const QString kPrint = u("操作完毕，是否打印小票吗？");

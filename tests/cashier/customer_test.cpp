@@ -7,13 +7,12 @@
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/fixtures/table_rows.h"
+#include "tests/fixtures/utf8.h"
 #include <QTest>
 #include <gtest/gtest.h>
 
 // The till's customer search and its new customer window.
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 class TillCustomerTest : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "platform/ui/mem_table.h"
 #include "shell/stock.h"
 #include "tests/cashier/till_fixture.h"
+#include "tests/fixtures/utf8.h"
 #include "tests/products/picker_shop.h"
 #include <QApplication>
 #include <QLabel>
@@ -21,8 +22,6 @@
 // Held sales at the till: F7 holds the sale, F8 lists the operator's held
 // sales, a chosen one comes back into the sale and its commit posts it.
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 class HeldSalesTest : public ::testing::Test {
 protected:

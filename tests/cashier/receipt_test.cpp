@@ -12,6 +12,7 @@
 #include "tests/cashier/till_shop.h"
 #include "tests/fixtures/pty_pair.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include "tests/fixtures/utf8.h"
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -20,8 +21,6 @@
 #include <thread>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Whether thread `tid` of this process is asleep in the kernel, as a writer
 // waiting for its port is.

@@ -2,6 +2,7 @@
 #include "cashier/restaurant_tables.h"
 #include "platform/files/line_file.h"
 #include "tests/cashier/till_fixture.h"
+#include "tests/fixtures/utf8.h"
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -10,8 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // A restaurant's till at 10:30: floor 1 holds 101, 102, 103, 1' (a quote in
 // its name), 1号 and the too long 1号桌; floor 2 holds 201; the rest of the

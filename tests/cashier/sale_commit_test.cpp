@@ -10,6 +10,7 @@
 #include "tests/cashier/till_shop.h"
 #include "platform/text/money.h"
 #include "tests/fixtures/printers.h"
+#include "tests/fixtures/utf8.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -17,8 +18,6 @@
 #include <memory>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 class CommitTest : public ::testing::Test {
 protected:

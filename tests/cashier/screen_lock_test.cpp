@@ -4,6 +4,7 @@
 #include "platform/ui/form_registry.h"
 #include "shell/login_logic.h"
 #include "tests/cashier/till_fixture.h"
+#include "tests/fixtures/utf8.h"
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,8 +16,6 @@
 // The screen lock: the cashier window locked until the password of the
 // operator who logged in is given.
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 class ScreenLockTest : public ::testing::Test {
 protected:

@@ -5,12 +5,11 @@
 #include "platform/text/gbk.h"
 #include "tests/cashier/till_fixture.h"
 #include "tests/fixtures/report_rows.h"
+#include "tests/fixtures/utf8.h"
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The cashier 小林 on a shift opened at 08:00 (the clock stands at 10:30),
 // with sales of every kind the shift end meets.

@@ -9,6 +9,7 @@
 #include "tests/cashier/till_fixture.h"
 #include "tests/fixtures/another_program.h"
 #include "tests/fixtures/busy_window.h"
+#include "tests/fixtures/utf8.h"
 #include "tests/products/picker_shop.h"
 #include <QApplication>
 #include <QLineEdit>
@@ -25,8 +26,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 const QString kQuestion = u("确定退出Kessup吗?");
 

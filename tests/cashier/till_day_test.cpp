@@ -14,6 +14,7 @@
 #include "platform/text/money.h"
 #include "tests/cashier/till_fixture.h"
 #include "tests/cashier/till_shop.h"
+#include "tests/fixtures/utf8.h"
 #include <gtest/gtest.h>
 
 // A day at the till, through its logic as the cashier window drives it:
@@ -22,8 +23,6 @@
 // figure of the books must come to what the till charged and printed, to
 // the fen.
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // What the till charged for one sale and the receipt it printed.
 struct Sold {

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "tests/fixtures/busy_window.h"
 #include "tests/fixtures/link_relay.h"
+#include "tests/fixtures/utf8.h"
 #include "tests/products/picker_shop.h"
 #include <QLineEdit>
 #include <QTest>
@@ -18,8 +19,6 @@
 // waits for, instead of freezing the till without a word, and is done once
 // the other program is.
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 const QString kTurn = u("|数据库正被其他程序占用，正在等待它完成……");
 

@@ -1,12 +1,7 @@
 #include "inventory/stocktake_logic.h"
+#include "tests/fixtures/utf8.h"
 #include "tests/inventory/stocktake_fixture.h"
 #include "tests/fixtures/number_cells.h"
-
-namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-}  // namespace
 
 class StocktakeSavedTest : public StocktakeTest {
 protected:

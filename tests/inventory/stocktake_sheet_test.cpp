@@ -1,10 +1,9 @@
 #include "inventory/stocktake_logic.h"
+#include "tests/fixtures/utf8.h"
 #include "tests/inventory/stocktake_fixture.h"
 #include "tests/fixtures/number_cells.h"
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // A line table under the new sheet's rules, the sub-counts shown or not.
 struct RulesTable {

@@ -14,6 +14,7 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/fixtures/server_database.h"
 #include "tests/fixtures/table_rows.h"
+#include "tests/fixtures/utf8.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -40,8 +41,6 @@
 // on each, what they show compared, and every read they made run again on
 // both engines.
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // What a window shows that a person chooses from or reads down: its boxes'
 // choices and the one chosen, its lists and its grids' first screens.

@@ -10,8 +10,7 @@
 #include <QComboBox>
 #include <gtest/gtest.h>
 #include "tests/fixtures/main_window_on_context.h"
-
-inline QString u(const char* s) { return QString::fromUtf8(s); }
+#include "tests/fixtures/utf8.h"
 
 // Two members and a supplier; C1 has a posted sale of 60 with a discount of
 // 5 (55 points), a manual change of 10 points and a payment of 20.

@@ -10,6 +10,7 @@
 #include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include "tests/fixtures/utf8.h"
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -21,8 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Stands in for the open sales document: takes every partner handed over.
 class SalesDocumentDouble {

@@ -12,8 +12,7 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include <gtest/gtest.h>
 #include "tests/fixtures/main_window_on_context.h"
-
-inline QString u(const char* s) { return QString::fromUtf8(s); }
+#include "tests/fixtures/utf8.h"
 
 // Partners of every kind, one with a quote in its name and one whose code
 // holds the wildcards % and _; a customer with sales, a return, a payment

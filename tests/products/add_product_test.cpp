@@ -15,6 +15,7 @@
 #include "shell/settings.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include "tests/fixtures/utf8.h"
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -28,8 +29,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Stands in for the purchase document behind its entry point: records the
 // warehouse and the lines it is handed, as long as it lives.
@@ -540,7 +539,6 @@ TEST_F(AddProductTest, StartUpRegistersTheProductWindowsInTheirOrderAndBuildsEac
         delete form;
     }
 }
-
 
 TEST_F(AddProductTest, BoxesTakeNoMoreThanTheirColumnsAndANewCategoryIsReadable) {
     TAdd_product_Form form(form1);

@@ -12,10 +12,9 @@
 #include <QHeaderView>
 #include <gtest/gtest.h>
 #include "tests/fixtures/main_window_on_context.h"
+#include "tests/fixtures/utf8.h"
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The designed paste layout: a spreadsheet with these columns pastes as is.
 // 商品编号 类别 品名 规格 条码 颜色 单位 进价 单价 品牌 备注 期初数量 期初仓库

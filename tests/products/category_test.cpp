@@ -13,10 +13,9 @@
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 #include "tests/fixtures/main_window_on_context.h"
+#include "tests/fixtures/utf8.h"
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 class CategoryTest : public ::testing::Test {
 protected:

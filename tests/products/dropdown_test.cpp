@@ -9,10 +9,9 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 #include "tests/fixtures/main_window_on_context.h"
+#include "tests/fixtures/utf8.h"
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 class DropdownTest : public ::testing::Test {
 protected:

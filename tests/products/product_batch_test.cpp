@@ -1,10 +1,9 @@
+#include "tests/fixtures/utf8.h"
 #include "tests/products/product_file_fixture.h"
 #include <QComboBox>
 #include <QFile>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Two products A1 and B1 (进价 10, 单价 20, 批发价 18, 会员价 19) with a SKU
 // row and a line in every document table; the product file lists A1 only.

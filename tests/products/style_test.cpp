@@ -7,10 +7,9 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 #include "tests/fixtures/main_window_on_context.h"
+#include "tests/fixtures/utf8.h"
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 class KuanshiTest : public ::testing::Test {
 protected:

@@ -15,10 +15,9 @@
 #include <gtest/gtest.h>
 #include <map>
 #include "tests/fixtures/main_window_on_context.h"
+#include "tests/fixtures/utf8.h"
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 class WarehouseTest : public ::testing::Test {
 protected:

@@ -18,10 +18,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include "tests/fixtures/main_window_on_context.h"
+#include "tests/fixtures/utf8.h"
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The purchase document on a small shop: product P1 with two SKU rows, the
 // supplier O'Brien (S1, opening balance 20), the customer 13 Shop and a

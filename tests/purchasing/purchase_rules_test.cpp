@@ -5,11 +5,10 @@
 #include "shell/document_money.h"
 #include "shell/document_numbers.h"
 #include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/utf8.h"
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // A purchase line table with its rules on a fresh database, and the
 // supplier S1 who was paid 8 for P'1 before.

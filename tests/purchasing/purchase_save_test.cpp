@@ -5,11 +5,10 @@
 #include "purchasing/purchase_save.h"
 #include "shell/document_numbers.h"
 #include "tests/fixtures/program_folder.h"
+#include "tests/fixtures/utf8.h"
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Products P1 and P2 on file (P2 with its SKU), the supplier S1, and a
 // reserved purchase number.

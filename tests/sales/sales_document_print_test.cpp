@@ -10,6 +10,7 @@
 #include "shell/main_window.h"
 #include "tests/fixtures/login_formats.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include "tests/fixtures/utf8.h"
 #include "tests/products/picker_shop.h"
 #include <QFile>
 #include <QLineEdit>
@@ -19,8 +20,6 @@
 #include "tests/fixtures/main_window_on_context.h"
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The sales document on the picker's small shop, with its printing and the
 // new-partner dialog beside it.

@@ -15,10 +15,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include "tests/fixtures/main_window_on_context.h"
+#include "tests/fixtures/utf8.h"
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // A saved document of K'01 as its window shows it, on a shop where K'01 has
 // two posted documents with discounts, a payment, manual points and opening

@@ -18,10 +18,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include "tests/fixtures/main_window_on_context.h"
+#include "tests/fixtures/utf8.h"
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 class SalesPrintTest : public ::testing::Test {
 protected:
@@ -77,7 +76,6 @@ protected:
     sales::SalesPrintHeader header;
     QTemporaryDir jobs;
 };
-
 
 // The receipt of the three lines that addReceiptLines gives, printed at `printedAt`.
 QByteArray expectedReceipt(const QString& number, const QString& printedAt) {

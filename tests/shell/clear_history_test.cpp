@@ -12,10 +12,9 @@
 #include <algorithm>
 #include <map>
 #include "tests/fixtures/main_window_on_context.h"
+#include "tests/fixtures/utf8.h"
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Every table a group clears, with the groups that empty it whole.
 const std::map<QString, std::vector<int>> kEmptiedBy = {

@@ -5,6 +5,7 @@
 #include "tests/fixtures/another_program.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include "tests/fixtures/utf8.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 const QDate kDay(2024, 3, 5);
 const QString kTaken = QStringLiteral("此单号已被使用，点击[确认]将重新获取单号。");

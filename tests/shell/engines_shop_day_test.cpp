@@ -25,6 +25,7 @@
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/fixtures/server_database.h"
 #include "tests/fixtures/table_rows.h"
+#include "tests/fixtures/utf8.h"
 #include <gtest/gtest.h>
 #include <map>
 
@@ -32,8 +33,6 @@
 // and again on the server; every figure the windows show of it must come
 // out the same on both, to the last row and character.
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 const QDate kDay(2024, 3, 5);
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-QString triggerSql(const QString& cs, const QString& name) {
+QString figureTriggerSql(const QString& cs, const QString& name) {
     return db::Query::scalar(cs, QStringLiteral("select sql from sqlite_master where type = 'trigger' and name = :name"),
                              {{QStringLiteral("name"), name}})
         .asString();
@@ -36,7 +36,7 @@ void expectDelivered(const QString& cs, const std::vector<Trigger>& generated, c
     QStringList names;
     for (const Trigger& trigger : generated) {
         SCOPED_TRACE(trigger.name.toStdString());
-        EXPECT_EQ(triggerSql(cs, trigger.name), trigger.sql);
+        EXPECT_EQ(figureTriggerSql(cs, trigger.name), trigger.sql);
         names << trigger.name;
     }
     names.sort();

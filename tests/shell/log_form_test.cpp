@@ -5,6 +5,7 @@
 #include "shell/log_form.h"
 #include "shell/main_window.h"
 #include "shell/oplog.h"
+#include "tests/fixtures/delivered_staff.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
@@ -19,8 +20,6 @@
 #include "tests/fixtures/main_window_on_context.h"
 
 namespace {
-
-const QString kAdmin = QStringLiteral("管理员");
 
 class LogFormTest : public ::testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+#include "tests/fixtures/delivered_staff.h"
 #include "tests/fixtures/foreign_database.h"
 #include "tests/fixtures/network_folder.h"
 #include "tests/fixtures/program_folder.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-const QString kAdmin = QStringLiteral("管理员");
 const QString kNotInstalled = QStringLiteral("该用户不存在或者没有在人员管理里面选中[可登录]的选项。");
 const QString kOnline = QStringLiteral("该用户已登录，不能重复登录，如是意外关闭，请等待3分钟再登录。");
 const QString kWrongPassword = QStringLiteral("密码错误！");

@@ -13,6 +13,7 @@
 #include "shell/settings.h"
 #include "shell/stock_movements.h"
 #include "tests/fixtures/damaged_page.h"
+#include "tests/fixtures/delivered_staff.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QApplication>
@@ -24,8 +25,6 @@
 #include "tests/fixtures/main_window_on_context.h"
 
 namespace {
-
-const QString kAdmin = QStringLiteral("管理员");
 
 QString scalar(const ProgramFolder& pf, const QString& sql, const QVariantHash& params = {}) {
     return db::Query::scalar(pf.connectionString(), sql, params).asString();

@@ -14,7 +14,7 @@
 
 namespace {
 
-QStringList rowsOf(const QString& connStr, const QString& sql) {
+QStringList movedRows(const QString& connStr, const QString& sql) {
     db::Query q(connStr);
     q.setSql(sql);
     q.open();
@@ -53,7 +53,7 @@ qint64 count(const QString& connStr, const char* table) {
 void expectUntouched(const QString& serverConnStr) {
     for (const char* table : {"客户表", "销售记录表", "销售记录明细表", "库存汇总表", "客户余额汇总"})
         EXPECT_EQ(count(serverConnStr, table), 0) << table;
-    EXPECT_EQ(rowsOf(serverConnStr, QStringLiteral("select 单据, 单数, 金额 from 单据汇总表 order by 单据")),
+    EXPECT_EQ(movedRows(serverConnStr, QStringLiteral("select 单据, 单数, 金额 from 单据汇总表 order by 单据")),
               (QStringList{QStringLiteral("采购明细表|0|0"), QStringLiteral("销售记录表|0|0")}));
 }
 
@@ -82,7 +82,7 @@ TEST(MoveToServerTest, EveryRowAndKeptTotalComesOverAndASecondMoveIsRefused) {
                             "select * from 库存汇总表 order by 商品编号", "select * from 客户余额汇总",
                             "select * from 单据汇总表 order by 单据"}) {
         const QString select = QString::fromUtf8(sql);
-        EXPECT_EQ(rowsOf(target.connectionString(), select), rowsOf(pf.connectionString(), select)) << sql;
+        EXPECT_EQ(movedRows(target.connectionString(), select), movedRows(pf.connectionString(), select)) << sql;
     }
     // Counters go on after the rows that came over.
     db::Query q(target.connectionString());
@@ -180,13 +180,13 @@ TEST(MoveToServerTest, AShopOnTheServerIsCheckedAndLeftAsItWas) {
         db::Query q(cs);
         q.setSql(QString::fromUtf8(c.tamper));
         q.exec();
-        const QStringList stock = rowsOf(cs, kept);
-        const QStringList figures = rowsOf(cs, QStringLiteral("select * from 客户余额汇总"));
-        const QStringList totals = rowsOf(cs, QStringLiteral("select * from 单据汇总表 order by 单据"));
+        const QStringList stock = movedRows(cs, kept);
+        const QStringList figures = movedRows(cs, QStringLiteral("select * from 客户余额汇总"));
+        const QStringList totals = movedRows(cs, QStringLiteral("select * from 单据汇总表 order by 单据"));
         EXPECT_EQ(shell::keptTotalsDifferNow(cs), QString::fromUtf8(c.table));
-        EXPECT_EQ(rowsOf(cs, kept), stock);
-        EXPECT_EQ(rowsOf(cs, QStringLiteral("select * from 客户余额汇总")), figures);
-        EXPECT_EQ(rowsOf(cs, QStringLiteral("select * from 单据汇总表 order by 单据")), totals);
+        EXPECT_EQ(movedRows(cs, kept), stock);
+        EXPECT_EQ(movedRows(cs, QStringLiteral("select * from 客户余额汇总")), figures);
+        EXPECT_EQ(movedRows(cs, QStringLiteral("select * from 单据汇总表 order by 单据")), totals);
     }
 }
 
@@ -201,11 +201,11 @@ TEST(MoveToServerTest, ACopyThatFailsMidwayLeavesTheServerAsItWas) {
     pf.exec(QStringLiteral("insert into 旧表 values ('x')"));
     db::Connection::closeAll();
     ServerDatabase target(*server);
-    const QStringList operators = rowsOf(target.connectionString(), QStringLiteral("select 姓名, 密码, 权限 from 员工资料表"));
+    const QStringList operators = movedRows(target.connectionString(), QStringLiteral("select 姓名, 密码, 权限 from 员工资料表"));
     EXPECT_EQ(refusal(pf.databasePath(), target.connectionString()),
               QStringLiteral("搬入旧表时出错，服务器上的数据库没有改变。"));
     expectUntouched(target.connectionString());
-    EXPECT_EQ(rowsOf(target.connectionString(), QStringLiteral("select 姓名, 密码, 权限 from 员工资料表")), operators);
+    EXPECT_EQ(movedRows(target.connectionString(), QStringLiteral("select 姓名, 密码, 权限 from 员工资料表")), operators);
 }
 
 // A text the file kept with a NUL in it cannot come over: the server keeps
@@ -266,7 +266,7 @@ TEST_F(MoveCommandTest, TheMenuCommandMovesTheFileOnceAndSaysSo) {
     trigger();
     EXPECT_EQ(dialogs.texts(),
               (QStringList{question, QStringLiteral("数据已经搬到数据库服务器。请关闭本软件，再重新打开。")}));
-    EXPECT_EQ(rowsOf(pf.connectionString(), QStringLiteral("select 单号, 数量 from 销售记录明细表 order by rowid")),
+    EXPECT_EQ(movedRows(pf.connectionString(), QStringLiteral("select 单号, 数量 from 销售记录明细表 order by rowid")),
               (QStringList{QStringLiteral("XS1|2"), QStringLiteral("XS1|1")}));
     EXPECT_EQ(db::Query::firstColumn(pf.connectionString(), QStringLiteral("select 操作 from 日志表")),
               QStringList{QStringLiteral("搬到数据库服务器")});

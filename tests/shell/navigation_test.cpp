@@ -5,6 +5,7 @@
 #include "shell/main_window.h"
 #include "shell/navigation_target.h"
 #include "shell/settings.h"
+#include "tests/fixtures/delivered_staff.h"
 #include "tests/fixtures/main_window_on_context.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-const QString kAdmin = QStringLiteral("管理员");
 using Values = std::map<QString, QString>;
 
 // Stands in for a window of another subsystem: it has every control and

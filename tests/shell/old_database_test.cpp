@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kDone = QStringLiteral("专业版升级操作完毕。建议核对一次客户的欠款和库存数。");
+const QString kUpgradeDone = QStringLiteral("专业版升级操作完毕。建议核对一次客户的欠款和库存数。");
 
 class OldDatabaseTest : public ::testing::Test {
 protected:
@@ -77,7 +77,7 @@ TEST_F(OldDatabaseTest, StockPartnersAndOpeningsComeOverAndTheProgramEnds) {
     dialogs.answers = {ui::Answer::Yes, ui::Answer::Yes, ui::Answer::No};
     form1.N93Click();
     ASSERT_TRUE(form1.N93Done) << dialogs.texts().join('\n').toStdString();
-    EXPECT_EQ(dialogs.lastText(), kDone);
+    EXPECT_EQ(dialogs.lastText(), kUpgradeDone);
     EXPECT_EQ(dialogs.shown.size(), 4u) << "no completion box of the upgrade";
     // The one backup is of the database as it was before the conversion.
     EXPECT_TRUE(shell::hasTable(shell::upgradeBackupPath(), "库存表"));

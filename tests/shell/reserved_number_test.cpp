@@ -3,6 +3,7 @@
 #include "shell/reserved_number.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include "tests/fixtures/utf8.h"
 #include <QApplication>
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -13,8 +14,6 @@
 #include <memory>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 using DateLeft = shell::ReservedNumber::DateLeft;
 

@@ -47,7 +47,7 @@ QString cell(const QVariant& v) {
     return v.isNull() ? QStringLiteral("NULL") : QString::fromLatin1(v.typeName()) + ':' + v.toString();
 }
 
-QStringList rowsOf(const QString& cs, const QString& sql) {
+QStringList upgradedRows(const QString& cs, const QString& sql) {
     QStringList rows;
     db::Query q = openQuery(cs, sql);
     for (q.first(); !q.eof(); q.next()) {
@@ -68,17 +68,17 @@ QStringList layout(const QString& cs, bool statements = true) {
             out << table + " column " + c.name + '|' + c.type + '|' + c.defaultValue + '|' + c.checks.join('&');
     for (const QString& index : db::indexNames(cs)) out << "index " + index;
     const bool server = db::isServer(cs);
-    out << rowsOf(cs, server ? "select tgname from pg_trigger where not tgisinternal order by 1"
+    out << upgradedRows(cs, server ? "select tgname from pg_trigger where not tgisinternal order by 1"
                              : "select name from sqlite_master where type = 'trigger' order by name");
     if (!statements) return out;
     if (server) {
-        out << rowsOf(cs, "select tgname, pg_get_triggerdef(oid) from pg_trigger where not tgisinternal order by 1");
-        out << rowsOf(cs, "select proname, prosrc from pg_proc where pronamespace = "
+        out << upgradedRows(cs, "select tgname, pg_get_triggerdef(oid) from pg_trigger where not tgisinternal order by 1");
+        out << upgradedRows(cs, "select proname, prosrc from pg_proc where pronamespace = "
                           "cast(current_schema() as regnamespace) order by 1, 2");
-        out << rowsOf(cs, "select sequencename, last_value from pg_sequences order by 1");
+        out << upgradedRows(cs, "select sequencename, last_value from pg_sequences order by 1");
     } else {
-        out << rowsOf(cs, "select type, name, sql from sqlite_master order by type, name");
-        out << rowsOf(cs, "select name, seq from sqlite_sequence order by name");
+        out << upgradedRows(cs, "select type, name, sql from sqlite_master order by type, name");
+        out << upgradedRows(cs, "select name, seq from sqlite_sequence order by name");
     }
     return out;
 }
@@ -87,7 +87,7 @@ QStringList layout(const QString& cs, bool statements = true) {
 QStringList dump(const QString& cs) {
     QStringList out = layout(cs);
     for (const QString& table : tablesOf(cs))
-        for (const QString& row : rowsOf(cs, "select * from " + db::quotedName(table) + " order by rowid"))
+        for (const QString& row : upgradedRows(cs, "select * from " + db::quotedName(table) + " order by rowid"))
             out << table + " row " + row;
     return out;
 }
@@ -115,7 +115,7 @@ std::map<QString, QString> definitionsOf(const QString& cs, const QString& table
     return definitions;
 }
 
-QString triggerSql(const QString& cs, const QString& trigger) {
+QString upgradedTriggerSql(const QString& cs, const QString& trigger) {
     return scalar(cs, "select sql from sqlite_master where type='trigger' and name=:n", {{"n", trigger}})
         .toString();
 }
@@ -126,9 +126,9 @@ std::pair<QStringList, QStringList> columnsInTriggers(const QString& cs, const Q
     static const QRegularExpression condition(QStringLiteral("NEW\\.\"([^\"]+)\" IS NULL"));
     static const QRegularExpression updateOf(QStringLiteral("AFTER UPDATE OF (.*) ON"));
     QStringList onInsert, onUpdate;
-    auto it = condition.globalMatch(triggerSql(cs, shell::bitInsertTrigger(table)));
+    auto it = condition.globalMatch(upgradedTriggerSql(cs, shell::bitInsertTrigger(table)));
     while (it.hasNext()) onInsert << it.next().captured(1);
-    const auto m = updateOf.match(triggerSql(cs, shell::bitUpdateTrigger(table)));
+    const auto m = updateOf.match(upgradedTriggerSql(cs, shell::bitUpdateTrigger(table)));
     if (m.hasMatch())
         for (const QString& q : m.captured(1).split(u',')) onUpdate << q.mid(1, q.size() - 2);
     return {onInsert, onUpdate};
@@ -791,7 +791,7 @@ TEST_F(FileToolkitTest, BitAndDateTriggersAreTheDeliveredOnes) {
         const auto delivered = [&](const QString& insertTrigger, const QString& updateTrigger) {
             QStringList sql;
             for (const QString& trigger : {insertTrigger, updateTrigger})
-                if (const QString text = triggerSql(cs(), trigger); !text.isEmpty()) sql << text;
+                if (const QString text = upgradedTriggerSql(cs(), trigger); !text.isEmpty()) sql << text;
             pairs += !sql.isEmpty();
             return sql;
         };

@@ -7,6 +7,7 @@
 #include "shell/login_logic.h"
 #include "shell/main_window.h"
 #include "shell/server_settings.h"
+#include "tests/fixtures/delivered_staff.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include "tests/fixtures/server_database.h"
@@ -17,8 +18,6 @@
 #include "tests/fixtures/main_window_on_context.h"
 
 namespace {
-
-const QString kAdmin = QStringLiteral("管理员");
 
 // A database of the test server that holds no shop; dropped when it goes.
 class PlainDatabase {

@@ -33,9 +33,9 @@ QString comparable(const QString& value) {
 using Rows = std::vector<QStringList>;
 
 // One scratch database of the test cluster, dropped when it goes.
-class ServerDatabase {
+class SchemaDatabase {
 public:
-    explicit ServerDatabase(const QByteArray& conninfo)
+    explicit SchemaDatabase(const QByteArray& conninfo)
         : name_("server_schema_" + QUuid::createUuid().toString(QUuid::Id128).left(12).toUtf8()) {
         admin_ = PQconnectdb(conninfo.constData());
         ok_ = PQstatus(admin_) == CONNECTION_OK && run(admin_, "CREATE DATABASE " + name_).empty() && error_.isEmpty();
@@ -44,7 +44,7 @@ public:
         conn_ = PQconnectdb(own.constData());
         ok_ = PQstatus(conn_) == CONNECTION_OK;
     }
-    ~ServerDatabase() {
+    ~SchemaDatabase() {
         if (conn_) PQfinish(conn_);
         if (ok_ || conn_) run(admin_, "DROP DATABASE IF EXISTS " + name_);
         PQfinish(admin_);
@@ -88,7 +88,7 @@ protected:
     static void SetUpTestSuite() {
         const QByteArray conninfo = qgetenv("SHOP_TEST_POSTGRES");
         if (conninfo.isEmpty()) return;
-        server_ = new ServerDatabase(conninfo);
+        server_ = new SchemaDatabase(conninfo);
         ASSERT_TRUE(server_->ok()) << server_->error().toStdString();
         server_->rows(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
         server_->rows(shell::serverSchemaScript());
@@ -102,11 +102,11 @@ protected:
         if (!server_) GTEST_SKIP() << "SHOP_TEST_POSTGRES names no server";
         ASSERT_TRUE(scriptError_.isEmpty()) << scriptError_.toStdString();
     }
-    static ServerDatabase* server_;
+    static SchemaDatabase* server_;
     static QString scriptError_;
 };
 
-ServerDatabase* ServerSchemaTest::server_ = nullptr;
+SchemaDatabase* ServerSchemaTest::server_ = nullptr;
 QString ServerSchemaTest::scriptError_;
 
 TEST(ServerSchemaTriggers, EveryDeliveredTriggerHasAServerForm) {
@@ -154,7 +154,7 @@ TEST_F(ServerSchemaTest, EveryIndexHoldsTheSameColumns) {
 }
 
 // A small day written once: both engines take these statements as they are.
-const QStringList kDay{
+const QStringList kDayRows{
     QStringLiteral("INSERT INTO \"客户表\" (\"客户编号\", \"客户名称\", \"客户类型\", \"期初余额\", \"期初积分\") "
                    "VALUES ('K001', '张三', '零售客户', 100, 10), ('G001', '某厂', '供应商', 50, 5)"),
     QStringLiteral("INSERT INTO \"采购明细表\" (\"单号\", \"日期\", \"有效\", \"优惠金额\") VALUES ('JH1', '2024-03-01', 1, 2.5)"),
@@ -191,11 +191,11 @@ QStringList sortedComparable(const Rows& rows) {
 }
 
 TEST_F(ServerSchemaTest, KeptTotalsMatchTheFileEngineAfterTheSameDay) {
-    for (const QString& statement : kDay) {
+    for (const QString& statement : kDayRows) {
         server_->rows(statement);
         ASSERT_TRUE(server_->lastError().isEmpty()) << statement.toStdString() << "\n" << server_->lastError().toStdString();
     }
-    const QString fileDay = delivered() + u'\n' + kDay.join(QStringLiteral(";\n")) + u';';
+    const QString fileDay = delivered() + u'\n' + kDayRows.join(QStringLiteral(";\n")) + u';';
     for (const QString& table : kKeptTables) {
         const QString select = QStringLiteral("SELECT * FROM \"%1\"").arg(table);
         const QStringList file = sortedComparable(db::Connection::rowsAfterScript(fileDay, select));

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kDone = QStringLiteral("备份操作完成。");
+const QString kBackupDone = QStringLiteral("备份操作完成。");
 
 class SettingsBackupTest : public ::testing::Test {
 protected:
@@ -57,7 +57,7 @@ protected:
 TEST_F(SettingsBackupTest, AManualBackupTakesTheTypedNameAndIsListed) {
     script.inputs = {QStringLiteral("月底 (3)")};
     form->FlatButton4Click();
-    EXPECT_EQ(script.texts(), QStringList{kDone});
+    EXPECT_EQ(script.texts(), QStringList{kBackupDone});
     ASSERT_TRUE(QFileInfo::exists(inFolder(QStringLiteral("月底 (3).mdb"))));
     EXPECT_EQ(listed(), QStringList{QStringLiteral("月底 (3).mdb")});
     const QTreeWidgetItem* row = form->ListView1->topLevelItem(0);
@@ -91,14 +91,14 @@ TEST_F(SettingsBackupTest, AManualBackupReplacesAnOlderCopyOfItsNameOnlyWhenTold
     script.inputs = {QStringLiteral(" 2025-04-05 ")};
     script.answers = {ui::Answer::Yes};
     form->FlatButton4Click();
-    EXPECT_EQ(script.texts(), (QStringList{question, kDone}));
+    EXPECT_EQ(script.texts(), (QStringList{question, kBackupDone}));
     EXPECT_TRUE(held().startsWith("SQLite format 3"));
 
     // A free name is not asked about, nor the open database, which is refused.
     script.shown.clear();
     script.inputs = {QStringLiteral("2025-04-05b")};
     form->FlatButton4Click();
-    EXPECT_EQ(script.texts(), QStringList{kDone});
+    EXPECT_EQ(script.texts(), QStringList{kBackupDone});
     form1.BackupPath = pf.file(QStringLiteral("data/"));
     script.shown.clear();
     script.inputs = {QStringLiteral("data")};
@@ -111,7 +111,7 @@ TEST_F(SettingsBackupTest, ANameThatWouldLeaveTheFolderIsRefused) {
     script.inputs = {QStringLiteral("../../逃出")};
     form->FlatButton4Click();
     ASSERT_EQ(script.shown.size(), 1u);
-    EXPECT_NE(script.lastText(), kDone);
+    EXPECT_NE(script.lastText(), kBackupDone);
     EXPECT_FALSE(QFileInfo::exists(pf.file(QStringLiteral("逃出.mdb"))));
     EXPECT_TRUE(QDir(pf.path()).entryList({QStringLiteral("*.mdb")}, QDir::Files).isEmpty());
     EXPECT_TRUE(listed().isEmpty());

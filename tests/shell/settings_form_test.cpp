@@ -19,7 +19,7 @@
 namespace {
 
 const QString kSaved = QStringLiteral("保存完毕,系统设置已经生效，[Kessup]需要重启程序生效。");
-using Rows = std::map<QString, QString>;
+using SettingRows = std::map<QString, QString>;
 
 class SettingsFormTest : public ::testing::Test {
 protected:
@@ -40,11 +40,11 @@ protected:
     }
     void TearDown() override { os::setFixedNow({}); }
 
-    Rows settingsRows() const {
+    SettingRows settingsRows() const {
         db::Query q(pf.connectionString());
         q.setSql(QStringLiteral("select 类别, 默认值 from 缺省值设定表"));
         q.open();
-        Rows rows;
+        SettingRows rows;
         for (; !q.eof(); q.next()) rows[q.field(0).asString()] = q.field(1).asString();
         return rows;
     }
@@ -117,7 +117,7 @@ TEST_F(SettingsFormTest, SaveWritesEveryKeyTheFlagsAndDataIniAndTheValuesInMemor
     form->FlatButton6Click();
     EXPECT_EQ(script.texts(), QStringList{kSaved});
 
-    const Rows rows = settingsRows();
+    const SettingRows rows = settingsRows();
     EXPECT_EQ(rows.at(QStringLiteral("单位名称")), QStringLiteral("新店 "));  // as typed
     EXPECT_EQ(rows.at(QStringLiteral("会员积分比率")), QStringLiteral("2.5"));
     EXPECT_EQ(rows.at(QStringLiteral("存货提醒上限")), QStringLiteral("50"));
@@ -177,7 +177,7 @@ TEST_F(SettingsFormTest, ARefusedSaveNamesTheFirstFaultAndChangesNothing) {
         {[](TSysSetForm& f) { f.RzButtonEdit1->setText(QStringLiteral("/no/such/folder")); },
          "数据库备份的路径不存在，请更改。"},
     };
-    const Rows before = settingsRows();
+    const SettingRows before = settingsRows();
     const QStringList iniBefore = iniLines();
     for (const Case& c : cases) {
         form = std::make_unique<TSysSetForm>(form1);
@@ -207,7 +207,7 @@ TEST_F(SettingsFormTest, WithoutPosition57TheSaveIsRefusedAndUnsavedBoxesStayOut
     form->FlatComboBox2->setEditText(QStringLiteral("不该保存"));
     form->FlatComboBox13->setEditText(QStringLiteral("COM2"));
     templateBox("DBComboBoxEh0")->setEditText(QStringLiteral("别的.fr3"));
-    const Rows before = settingsRows();
+    const SettingRows before = settingsRows();
     form->FlatButton6Click();
     EXPECT_EQ(script.texts(), QStringList{QStringLiteral("您没有权限!")});
     EXPECT_EQ(settingsRows(), before);
@@ -223,7 +223,7 @@ TEST_F(SettingsFormTest, WithoutPosition57TheSaveIsRefusedAndUnsavedBoxesStayOut
 TEST_F(SettingsFormTest, ADatabaseErrorPartWayLeavesEveryKeyAndMemoryAsTheyWere) {
     pf.exec(QStringLiteral("create trigger refuse_scale before update on 缺省值设定表 "
                            "when new.类别='条码称计量方式' begin select raise(abort, 'refused'); end"));
-    const Rows before = settingsRows();
+    const SettingRows before = settingsRows();
     form->FlatComboBox2->setEditText(QStringLiteral("新店"));
     form->FlatComboBox13->setEditText(QStringLiteral("COM2"));
     form->FlatButton6Click();

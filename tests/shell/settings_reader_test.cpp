@@ -5,6 +5,7 @@
 #include "shell/settings.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include "tests/fixtures/utf8.h"
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -12,8 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Every file of the program folder's data/ with its bytes. The engine's
 // shared-memory index is left out: it records each reader by design.

@@ -8,6 +8,7 @@
 #include "shell/rights_form.h"
 #include "shell/settings_store.h"
 #include "shell/staff_logic.h"
+#include "tests/fixtures/delivered_staff.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QMenuBar>
@@ -17,8 +18,6 @@
 #include "tests/fixtures/main_window_on_context.h"
 
 namespace {
-
-const QString kAdmin = QStringLiteral("管理员");
 
 // The staff, rights and password windows over a fresh shop whose reserved
 // administrator (ID 1, password 486) is logged in, beside two clerks.

@@ -6,6 +6,7 @@
 #include "platform/ui/form_registry.h"
 #include "shell/main_window.h"
 #include "shell/startup_tasks.h"
+#include "tests/fixtures/delivered_staff.h"
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
 #include <QDir>
@@ -16,11 +17,10 @@
 
 namespace {
 
-const QString kAdmin = QStringLiteral("管理员");
 const QString kOffer = QStringLiteral(
     "今天是15号，建议进行一次数据库压缩，能提高读取速度及优化数据\r"
     "点击【确定】会备份数据库，并关闭软件，现在进行数据库压缩吗？");
-const QDate kDay(2024, 5, 15);
+const QDate kTaskDay(2024, 5, 15);
 
 TEST(StartupRules, TheCompactionIsOfferedOnTheFifteenthOnceAMonth) {
     struct Case {
@@ -65,14 +65,14 @@ TEST(StartupRules, TheDailyBackupIsMadeOnceADay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const shell::DailyBackup plan = shell::dailyBackup(c.file, kDay, c.backupThere);
+        const shell::DailyBackup plan = shell::dailyBackup(c.file, kTaskDay, c.backupThere);
         EXPECT_FALSE(plan.removeFile);
         EXPECT_EQ(plan.backup, c.backup);
         EXPECT_EQ(plan.lines, c.lines);
         EXPECT_EQ(plan.lastUpdate, c.lastUpdate);
     }
-    EXPECT_TRUE(shell::dailyBackup(QStringList{}, kDay, false).removeFile);
-    EXPECT_FALSE(shell::dailyBackup(QStringList{}, kDay, false).backup);
+    EXPECT_TRUE(shell::dailyBackup(QStringList{}, kTaskDay, false).removeFile);
+    EXPECT_FALSE(shell::dailyBackup(QStringList{}, kTaskDay, false).backup);
 }
 
 class StartupTaskTest : public ::testing::Test {
@@ -112,7 +112,7 @@ protected:
 
 TEST_F(StartupTaskTest, AFirstStartRegistersTheShiftAndMakesTheDatedBackup) {
     setSetting("是");
-    runOn(kDay);
+    runOn(kTaskDay);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('\n').toStdString();
     EXPECT_EQ(otherset(), (QStringList{"2024-05-15", shell::kNoUpdateYet, "1"}));
     ASSERT_TRUE(QFileInfo::exists(backup("2024-05-15")));
@@ -128,13 +128,13 @@ TEST_F(StartupTaskTest, AFirstStartRegistersTheShiftAndMakesTheDatedBackup) {
 
     // The same day again: the shift stays the one open, and no second backup.
     QFile::remove(backup("2024-05-15"));
-    runOn(kDay);
+    runOn(kTaskDay);
     EXPECT_FALSE(QFileInfo::exists(backup("2024-05-15")));
     EXPECT_EQ(shifts(), QStringList{"2024-05-15 09:30:00"});
     EXPECT_TRUE(f.windowTitle().contains(QStringLiteral("  本机更新时间:") + shell::kNoUpdateYet));
 
     // The next day makes the next one.
-    runOn(kDay.addDays(1));
+    runOn(kTaskDay.addDays(1));
     EXPECT_TRUE(QFileInfo::exists(backup("2024-05-16")));
     EXPECT_EQ(otherset(), (QStringList{"2024-05-16", shell::kNoUpdateYet, "1"}));
 }
@@ -149,7 +149,7 @@ TEST(ServerStartupTask, TheDatedBackupIsADumpOfTheServerDatabase) {
     f.TEMPADO.setConnectionString(f.ConnStr);
     f.CurUserName = kAdmin;
     // A day without the compaction offer.
-    os::setFixedNow(QDateTime(kDay.addDays(1), QTime(9, 30)));
+    os::setFixedNow(QDateTime(kTaskDay.addDays(1), QTime(9, 30)));
     f.Timer1Timer();
     os::setFixedNow({});
     ui::FormRegistry::clear();
@@ -172,12 +172,12 @@ TEST_F(StartupTaskTest, TheCompactionOfferFollowsTheDayTheSettingAndTheRight) {
     const QString all(100, u'1');
     const QString no91 = QString(90, u'1') + u'0' + QString(9, u'1');
     const Case cases[] = {
-        {"15th", kDay, "否", all, true, "否"},
-        {"15th, accepted already", kDay, "是", all, false, "是"},
-        {"15th, no right 91", kDay, "否", no91, false, "否"},
-        {"16th", kDay.addDays(1), "否", all, false, "否"},
-        {"20th", kDay.addDays(5), "是", all, false, "是"},
-        {"21st", kDay.addDays(6), "是", all, false, "否"},
+        {"15th", kTaskDay, "否", all, true, "否"},
+        {"15th, accepted already", kTaskDay, "是", all, false, "是"},
+        {"15th, no right 91", kTaskDay, "否", no91, false, "否"},
+        {"16th", kTaskDay.addDays(1), "否", all, false, "否"},
+        {"20th", kTaskDay.addDays(5), "是", all, false, "是"},
+        {"21st", kTaskDay.addDays(6), "是", all, false, "否"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,7 +202,7 @@ TEST(UpdateSteps, AnInstalledUpdateIsTakenOnce) {
         f.write(file);
     }
     int upgrades = 0;
-    EXPECT_TRUE(shell::takeInstalledUpdate(kDay, [&] { ++upgrades; }));
+    EXPECT_TRUE(shell::takeInstalledUpdate(kTaskDay, [&] { ++upgrades; }));
     EXPECT_EQ(upgrades, 1);
     EXPECT_FALSE(QFile::exists(pf.file("data/UpdateOK.ini")));
     EXPECT_FALSE(QFile::exists(pf.file("update/update_list.txt")));
@@ -211,11 +211,11 @@ TEST(UpdateSteps, AnInstalledUpdateIsTakenOnce) {
     EXPECT_EQ(installed.readAll(), "update/Tovrel");
     EXPECT_EQ(files::readGbkLines(shell::othersetPath()), (QStringList{"2024-05-13", "2024-05-15"}));
 
-    EXPECT_FALSE(shell::takeInstalledUpdate(kDay.addDays(1), [&] { ++upgrades; }));
+    EXPECT_FALSE(shell::takeInstalledUpdate(kTaskDay.addDays(1), [&] { ++upgrades; }));
     EXPECT_EQ(upgrades, 1);
     ASSERT_TRUE(files::writeGbkLines(shell::othersetPath(), {"2024-05-15", shell::kNoUpdateYet, "1"}));
     QFile(pf.file("data/UpdateOK.ini")).open(QIODevice::WriteOnly);
-    EXPECT_TRUE(shell::takeInstalledUpdate(kDay.addDays(1), [&] { ++upgrades; }));
+    EXPECT_TRUE(shell::takeInstalledUpdate(kTaskDay.addDays(1), [&] { ++upgrades; }));
     EXPECT_EQ(files::readGbkLines(shell::othersetPath()), (QStringList{"2024-05-15", "2024-05-16", "1"}));
 }
 

@@ -19,7 +19,7 @@
 namespace {
 
 const QString kFailed = QStringLiteral("出错了，无法压缩！");
-const QString kInUse = kFailed + QStringLiteral("\n数据库文件正在使用中,请检查软件是否仍未关闭,操作失败！");
+const QString kCompactInUse = kFailed + QStringLiteral("\n数据库文件正在使用中,请检查软件是否仍未关闭,操作失败！");
 
 class CompactTest : public ToolsTest {
 protected:
@@ -75,7 +75,7 @@ TEST_F(CompactTest, ARefusedCompactionChangesNeitherFile) {
         os::SingleInstance running(holder);
         const compact::Outcome outcome = compact::compactDatabase();
         EXPECT_FALSE(outcome.done);
-        EXPECT_EQ(outcome.message, kInUse);
+        EXPECT_EQ(outcome.message, kCompactInUse);
         EXPECT_EQ(liveBytes(), before);
         EXPECT_FALSE(QFile::exists(copy()));
     }
@@ -102,7 +102,7 @@ TEST_F(CompactTest, AnotherProgramWithTheDatabaseOpenIsNotCompactedAway) {
         ASSERT_EQ(other.exec(c.begin), SQLITE_OK);
         const compact::Outcome outcome = compact::compactDatabase();
         EXPECT_FALSE(outcome.done);
-        EXPECT_EQ(outcome.message, kInUse);
+        EXPECT_EQ(outcome.message, kCompactInUse);
         EXPECT_FALSE(QFile::exists(copy()));
         ASSERT_EQ(other.exec("INSERT INTO 日志表(操作员,操作,时间) VALUES('管理员','mark-after','2024-05-01 10:00:00')"),
                   SQLITE_OK);

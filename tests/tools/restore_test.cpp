@@ -27,7 +27,6 @@ const QString kDone = QStringLiteral("操作完成！");
 const QString kKept = QStringLiteral("默认数据库已备份为[old.mdb文件]，点确定后开始恢复操作。");
 const QString kInUse = QStringLiteral("数据库文件正在使用中,请检查软件是否仍未关闭,操作失败！");
 const QString kNotUsable = QStringLiteral("所选文件不是本软件可用的数据库文件，不能用来恢复。");
-const restore::Operator kAdmin{QStringLiteral("管理员"), QStringLiteral("486")};
 
 class RestoreTest : public ToolsTest {
 protected:

@@ -18,7 +18,6 @@
 
 namespace {
 
-const restore::Operator kAdmin{QStringLiteral("管理员"), QStringLiteral("486")};
 const QString kCompactFailed = QStringLiteral("出错了，无法压缩！");
 
 QString inUse(int others) {

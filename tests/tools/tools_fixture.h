@@ -1,11 +1,15 @@
 #pragma once
 #include "tests/fixtures/program_folder.h"
 #include "tests/fixtures/scripted_dialogs.h"
+#include "tools/restore/restore_logic.h"
 #include <QTemporaryDir>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
+
+// The administrator of the delivered database, as the tools take them.
+inline const restore::Operator kAdmin{QStringLiteral("管理员"), QStringLiteral("486")};
 
 // Scripted dialogs that also note, for each message, the step the tool's
 // busy indicator showed meanwhile (empty when none was up).

@@ -16,7 +16,6 @@ namespace {
 
 const QStringList kLive{"mark-1", "mark-2"};
 const QStringList kBackup{"mark-1"};
-const restore::Operator kAdmin{QStringLiteral("管理员"), QStringLiteral("486")};
 
 class KilledToolTest : public ToolsTest {
 protected:

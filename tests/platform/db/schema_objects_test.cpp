@@ -1,11 +1,10 @@
 #include "platform/db/error.h"
 #include "platform/db/schema_objects.h"
 #include "temp_database.h"
+#include "tests/fixtures/utf8.h"
 #include <stdexcept>
 
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 class SchemaObjectsTest : public ::testing::Test {
 protected:

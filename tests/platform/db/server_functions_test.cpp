@@ -18,14 +18,14 @@ using PgResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
 const QString kNull = QStringLiteral("<NULL>");
 const QString kError = QStringLiteral("<error>");
 
-PgConnection connect(const QByteArray& conninfo) {
+PgConnection connectFunctions(const QByteArray& conninfo) {
     PgConnection c(PQconnectdb(conninfo.constData()), &PQfinish);
     if (PQstatus(c.get()) != CONNECTION_OK) ADD_FAILURE() << PQerrorMessage(c.get());
     PQsetClientEncoding(c.get(), "UTF8");
     return c;
 }
 
-bool run(PGconn* c, const QString& sql) {
+bool runFunctions(PGconn* c, const QString& sql) {
     PgResult r(PQexec(c, sql.toUtf8().constData()), &PQclear);
     const bool ok = PQresultStatus(r.get()) == PGRES_COMMAND_OK || PQresultStatus(r.get()) == PGRES_TUPLES_OK;
     if (!ok) ADD_FAILURE() << PQresultErrorMessage(r.get());
@@ -80,12 +80,12 @@ QString fileValue(const TempDatabase& db, const QString& expression, const char*
     }
 }
 
-struct Case {
+struct FunctionCase {
     const char* expression;          // in the file engine's form
     const char* parameter = nullptr;  // bound to :v as text, when given
 };
 
-const Case kCases[] = {
+const FunctionCase kCases[] = {
     // ccur and int: currency scale, ties away from zero, numbers in text.
     {"ccur(2.34565)"}, {"ccur(-2.34565)"}, {"ccur(0.1 + 0.2)"}, {"ccur(2.675)"}, {"ccur(-0.00004)"},
     {"ccur(7)"}, {"ccur(NULL)"}, {"ccur(' 3.5 ')"}, {"ccur('abc')"}, {"ccur('')"}, {"ccur(:v)", "12.34565"},
@@ -188,14 +188,14 @@ protected:
         conninfo_ = qgetenv("SHOP_TEST_POSTGRES");
         if (conninfo_.isEmpty()) GTEST_SKIP() << "SHOP_TEST_POSTGRES names no server";
         scratch_ = QByteArrayLiteral("server_functions_test_") + QByteArray::number(QCoreApplication::applicationPid());
-        admin_ = std::make_unique<PgConnection>(connect(conninfo_));
-        run(admin_->get(), QStringLiteral("DROP DATABASE IF EXISTS ") + QString::fromLatin1(scratch_));
-        ASSERT_TRUE(run(admin_->get(), QStringLiteral("CREATE DATABASE ") + QString::fromLatin1(scratch_)));
-        server_ = std::make_unique<PgConnection>(connect(conninfo_ + " dbname=" + scratch_));
+        admin_ = std::make_unique<PgConnection>(connectFunctions(conninfo_));
+        runFunctions(admin_->get(), QStringLiteral("DROP DATABASE IF EXISTS ") + QString::fromLatin1(scratch_));
+        ASSERT_TRUE(runFunctions(admin_->get(), QStringLiteral("CREATE DATABASE ") + QString::fromLatin1(scratch_)));
+        server_ = std::make_unique<PgConnection>(connectFunctions(conninfo_ + " dbname=" + scratch_));
     }
     void TearDown() override {
         server_.reset();
-        if (admin_) run(admin_->get(), QStringLiteral("DROP DATABASE IF EXISTS ") + QString::fromLatin1(scratch_));
+        if (admin_) runFunctions(admin_->get(), QStringLiteral("DROP DATABASE IF EXISTS ") + QString::fromLatin1(scratch_));
     }
 
     QByteArray conninfo_;
@@ -206,10 +206,10 @@ protected:
 
 TEST_F(ServerFunctions, GiveTheFileEnginesResults) {
     // Twice: the script replaces what it made before.
-    ASSERT_TRUE(run(server_->get(), db::serverFunctionsScript()));
-    ASSERT_TRUE(run(server_->get(), db::serverFunctionsScript()));
+    ASSERT_TRUE(runFunctions(server_->get(), db::serverFunctionsScript()));
+    ASSERT_TRUE(runFunctions(server_->get(), db::serverFunctionsScript()));
     TempDatabase file;
-    for (const Case& c : kCases) {
+    for (const FunctionCase& c : kCases) {
         const QString expression = QString::fromUtf8(c.expression);
         SCOPED_TRACE(expression.toStdString());
         EXPECT_EQ(serverValue(server_->get(), expression, c.parameter).toStdString(),
@@ -221,8 +221,8 @@ TEST_F(ServerFunctions, GiveTheFileEnginesResults) {
 // Typed columns as the server schema holds them (money double precision,
 // counts bigint, text citext) reach the same functions.
 TEST_F(ServerFunctions, TakeTheServerSchemasColumnTypes) {
-    ASSERT_TRUE(run(server_->get(), db::serverFunctionsScript()));
-    ASSERT_TRUE(run(server_->get(), QStringLiteral(
+    ASSERT_TRUE(runFunctions(server_->get(), db::serverFunctionsScript()));
+    ASSERT_TRUE(runFunctions(server_->get(), QStringLiteral(
         "CREATE TABLE t (amount double precision, n bigint, day citext, name text);"
         "INSERT INTO t VALUES (2.34565, 3, '2024-02-29', '张'), (NULL, NULL, NULL, NULL)")));
     for (const char* expression :
@@ -248,11 +248,11 @@ TEST_F(ServerFunctions, TakeTheServerSchemasColumnTypes) {
 // it: the file engine's figures, and written into the statement by the
 // planner rather than called for each row.
 TEST_F(ServerFunctions, MoneyRuleOverAColumnIsTheFileEnginesAndInline) {
-    ASSERT_TRUE(run(server_->get(), db::serverFunctionsScript()));
+    ASSERT_TRUE(runFunctions(server_->get(), db::serverFunctionsScript()));
     const QString rows = QStringLiteral(
         "INSERT INTO t VALUES (1, 2.34565), (2, -2.34565), (3, 2.675), (4, -0.00004), (5, 0.1 + 0.2), "
         "(6, 12345678.12345), (7, -0.5), (8, NULL)");
-    ASSERT_TRUE(run(server_->get(), QStringLiteral("CREATE TABLE t (k bigint, amount double precision);") + rows));
+    ASSERT_TRUE(runFunctions(server_->get(), QStringLiteral("CREATE TABLE t (k bigint, amount double precision);") + rows));
     TempDatabase file(QStringLiteral("CREATE TABLE t (k INTEGER, amount REAL);") + rows);
     for (int k = 1; k <= 8; ++k)
         for (const char* function : {"ccur", "int"}) {
@@ -272,11 +272,11 @@ TEST_F(ServerFunctions, MoneyRuleOverAColumnIsTheFileEnginesAndInline) {
 // written into the statement by the planner (the picture's template worked
 // out once) rather than called for each row.
 TEST_F(ServerFunctions, FormatOfADateColumnIsTheFileEnginesAndInline) {
-    ASSERT_TRUE(run(server_->get(), db::serverFunctionsScript()));
+    ASSERT_TRUE(runFunctions(server_->get(), db::serverFunctionsScript()));
     const QString rows = QStringLiteral(
         "INSERT INTO t VALUES (1, '2024-03-05'), (2, '2024-12-31 23:59:09'), (3, '2024/3/5 9:05'), "
         "(4, '2023-02-29'), (5, NULL)");
-    ASSERT_TRUE(run(server_->get(), QStringLiteral("CREATE TABLE t (k bigint, day text);") + rows));
+    ASSERT_TRUE(runFunctions(server_->get(), QStringLiteral("CREATE TABLE t (k bigint, day text);") + rows));
     TempDatabase file(QStringLiteral("CREATE TABLE t (k INTEGER, day TEXT);") + rows);
     for (int k = 1; k <= 5; ++k)
         for (const char* picture : {"yyyy-mm", "yyyy-mm-dd hh:nn:ss", "m/d h:m"}) {
@@ -298,8 +298,8 @@ TEST_F(ServerFunctions, FormatOfADateColumnIsTheFileEnginesAndInline) {
 // writes it: a real keeps its ".0", and the escape still takes a wildcard
 // literally.
 TEST_F(ServerFunctions, LikeOfANumberMatchesTheFileEnginesText) {
-    ASSERT_TRUE(run(server_->get(), db::serverFunctionsScript()));
-    ASSERT_TRUE(run(server_->get(), QStringLiteral(
+    ASSERT_TRUE(runFunctions(server_->get(), db::serverFunctionsScript()));
+    ASSERT_TRUE(runFunctions(server_->get(), QStringLiteral(
         "CREATE TABLE t (amount double precision, n bigint);"
         "INSERT INTO t VALUES (12, 35), (2.5, 100), (NULL, NULL)")));
     const struct {

@@ -1,16 +1,11 @@
 #include "platform/ui/pasted_cells.h"
+#include "tests/fixtures/utf8.h"
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <gtest/gtest.h>
-
-namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
-
-}  // namespace
 
 TEST(PastedCells, SpreadsheetRowsSplitIntoCells) {
     using Rows = std::vector<QStringList>;
