@@ -90,7 +90,7 @@ QString candidates(const PickerSearch& search, const QString& text, QVariantHash
 
 }  // namespace
 
-PickerStatement pickerStatement(const PickerSearch& search, bool onServer) {
+PickerStatement pickerStatement(const PickerSearch& search, bool onServer, bool whole) {
     using shell::StockKey;
     const QString text = search.text.trimmed();
     const bool likeSearch = search.mode == SearchMode::Like && !text.isEmpty();
@@ -103,6 +103,7 @@ PickerStatement pickerStatement(const PickerSearch& search, bool onServer) {
     // The list shows its first screen before the rest is read: a server
     // left to join the products as a whole sorts every row first.
     if (onServer) stock.looksUpProductsOnServer();
+    if (whole) stock.readWhole();
     if (search.mode == SearchMode::Exact)
         stock.where(StockKey::Product, text)
             .where(StockKey::Colour, search.colour)
@@ -148,7 +149,8 @@ PickerStatement pickerStatement(const PickerSearch& search, bool onServer) {
 
 void openPicker(db::Query& q, const QString& connStr, const PickerSearch& search,
                 int firstRows) {
-    const PickerStatement s = pickerStatement(search, db::isServer(connStr));
+    const PickerStatement s =
+        pickerStatement(search, db::isServer(connStr), firstRows == std::numeric_limits<int>::max());
     q.close();
     q.setConnectionString(connStr);
     q.setSql(s.sql);

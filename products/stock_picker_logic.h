@@ -66,8 +66,9 @@ struct PickerStatement {
 // the product's columns and the stock figures of the derived stock, ordered
 // by code (by stock in the Barcode, Exact and CodeAndName modes). Every
 // value is bound. `onServer`: the statement for a database server, which
-// gives the same rows in the same order.
-PickerStatement pickerStatement(const PickerSearch& search, bool onServer = false);
+// gives the same rows in the same order; `whole`: for a read of every row
+// at once rather than of a first screen, the same rows again.
+PickerStatement pickerStatement(const PickerSearch& search, bool onServer = false, bool whole = false);
 
 // Opens `q` on the statement, reading its first `firstRows` rows (the rest
 // follow with q.fetchMore). Throws db::DbError.

@@ -128,6 +128,11 @@ KucunQuery& KucunQuery::looksUpProductsOnServer() {
     return *this;
 }
 
+KucunQuery& KucunQuery::readWhole() {
+    whole_ = true;
+    return *this;
+}
+
 QStringList KucunQuery::keyColumns() const {
     switch (grouping_) {
     case StockGrouping::Product:
@@ -208,7 +213,8 @@ QString KucunQuery::totalsSql() const {
     // test of each row against a hash of the candidates made once, and the
     // totals keep the order of their index.
     if (!productsIn_.isEmpty())
-        where << (looksUpOnServer() ? u'(' + productsIn_ + QStringLiteral(" OR 1 = 0)") : productsIn_);
+        where << (looksUpOnServer() && !joinsCandidatesWhole() ? u'(' + productsIn_ + QStringLiteral(" OR 1 = 0)")
+                                                               : productsIn_);
     for (size_t i = 0; i < filters_.size(); ++i)
         where << QString::fromUtf8(keyName(filters_[i].first)) + QStringLiteral(" = :") +
                      paramName(i);
@@ -233,6 +239,10 @@ bool KucunQuery::mergesOnServer() const {
 
 bool KucunQuery::looksUpOnServer() const {
     return lookUps_ && !anyOrder_ && onePerKey() && !productColumns_.isEmpty();
+}
+
+bool KucunQuery::joinsCandidatesWhole() const {
+    return looksUpOnServer() && whole_ && !productsIn_.isEmpty();
 }
 
 // 库存: one row per key with the sums of its movements. Stock as it stands
@@ -337,7 +347,15 @@ StockStatement KucunQuery::statement() const {
     // index, keeps the rows in the left side's order.
     const QString join = anyOrder_ ? QStringLiteral(" JOIN ") : QStringLiteral(" CROSS JOIN ");
     StockStatement s;
-    if (looksUpOnServer()) {
+    if (joinsCandidatesWhole()) {
+        // The candidates' product rows, grouped per code as the lookups
+        // below group them, so that a code of several rows still counts
+        // each of its totals rows once per group.
+        const QString columns = productColumns_.join(u',');
+        s.sql = head + stock + QStringLiteral(" JOIN (SELECT 商品编号,") + columns +
+                QStringLiteral(",count(*) AS 重复数 FROM 商品表 AS 商品行 WHERE ") + productsIn_ +
+                QStringLiteral(" GROUP BY 商品编号,") + columns + QStringLiteral(") AS 商品") + on;
+    } else if (looksUpOnServer()) {
         // Each totals row, in the order of their index, finds its code's
         // product rows and groups them on the spot: a code of one row is one
         // group of one, so no list of the codes of several rows is made

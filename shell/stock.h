@@ -118,6 +118,14 @@ public:
     // them first, and joins no candidate list row by row.
     KucunQuery& looksUpProductsOnServer();
 
+    // With looksUpProductsOnServer and whereProductIn, for a caller that
+    // reads every row before showing any (a scan, a lookup): the totals of
+    // the candidates are then found along their index, candidate by
+    // candidate, and the candidates' product rows grouped once and joined
+    // to them whole, which a whole read finishes in half the time of the
+    // row-by-row lookups that serve a first screen.
+    KucunQuery& readWhole();
+
     StockStatement statement() const;
 
     // Runs the statement and returns the opened query.
@@ -130,6 +138,7 @@ private:
     bool onePerKey() const;      // reads the kept totals' rows as they are
     bool mergesOnServer() const;
     bool looksUpOnServer() const;
+    bool joinsCandidatesWhole() const;
     QString memberSql(int member) const;
     QString movementsSql() const;
     QString totalsSql() const;
@@ -149,6 +158,7 @@ private:
     bool anyOrder_ = false;
     bool server_ = false;
     bool lookUps_ = false;
+    bool whole_ = false;
     bool rowCounts_ = false;  // the members also count their rows (refilling the totals)
 
     friend QString freshStockTotalsSql();

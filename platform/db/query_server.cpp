@@ -9,12 +9,28 @@
 #include "platform/db/server_sql.h"
 #include "platform/db/values.h"
 #include <libpq-fe.h>
+#include <algorithm>
 #include <charconv>
 #include <type_traits>
 
 namespace db {
 
 namespace {
+
+// A long read comes in parts: the client library holds a result whole, and
+// one of a hundred thousand rows is as many allocations of memory never
+// touched before, where a part's memory serves the next. The parts of one
+// request are asked for at once, so that the server makes the next while
+// the last is read here.
+constexpr int kPartRows = 8192;
+constexpr int kPartsAsked = 8;
+
+std::vector<QByteArray> fetches(const QByteArray& cursor, int rows) {
+    std::vector<QByteArray> parts;
+    for (int left = std::max(rows, 1); left > 0; left -= kPartRows)
+        parts.push_back("FETCH FORWARD " + QByteArray::number(std::min(left, kPartRows)) + " FROM " + cursor);
+    return parts;
+}
 
 // The server's type numbers of the kinds a result column is read as.
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
@@ -141,10 +157,15 @@ void Query::openOnServer(Connection& conn, int rows) {
                                 values, false, sql_);
             });
         }
-        const auto first = cursor->fetch(rows, sql_);
-        cursor->columns = readServerColumns(conn, first.get(), *statement);
-        readServerRows(first.get(), cursor->columns);
-        if (PQntuples(first.get()) >= rows) serverCursor_ = std::move(cursor);
+        bool described = false;
+        int read = 0;
+        cursor->fetch(rows, sql_, [&](const pg_result* part) {
+            if (!described) cursor->columns = readServerColumns(conn, part, *statement);
+            described = true;
+            readServerRows(part, cursor->columns);
+            read += PQntuples(part);
+        });
+        if (read >= rows) serverCursor_ = std::move(cursor);
         open_ = true;
         this->first();
         return;
@@ -162,12 +183,19 @@ void Query::openOnServer(Connection& conn, int rows) {
     first();
 }
 
-ServerLink::Result Query::ServerCursor::fetch(int rows, const QString& context) {
-    if (onReader) return readOnReader(*connection, [&] { return connection->reader().fetch(name, rows, context); });
+void Query::ServerCursor::fetch(int rows, const QString& context,
+                                const std::function<void(const pg_result*)>& take) {
+    const std::vector<QByteArray> script = fetches(name, rows);
+    if (onReader) {
+        readOnReader(*connection, [&] {
+            connection->reader().fetch(name, script, context, take);
+            return 0;
+        });
+        return;
+    }
     ServerLink& link = connection->server();
     if (link.session() != session) throw link.lostError();  // the rows went with the connection
-    return link.run("FETCH FORWARD " + QByteArray::number(std::max(rows, 1)) + " FROM " + name, {},
-                                    false, context);
+    link.runEach(script, context, take);
 }
 
 int Query::fetchFromServer(int rows) {
@@ -175,9 +203,16 @@ int Query::fetchFromServer(int rows) {
     const int before = rowCount_;
     ServerLink& link = serverCursor_->connection->server();
     try {
-        const auto more = serverCursor_->fetch(rows, sql_);
-        readServerRows(more.get(), serverCursor_->columns);
-        if (PQntuples(more.get()) < rows) serverCursor_.reset();
+        for (int left = rows; serverCursor_ && left > 0;) {
+            const int asked = std::min(left, kPartRows * kPartsAsked);
+            int read = 0;
+            serverCursor_->fetch(asked, sql_, [&](const pg_result* part) {
+                readServerRows(part, serverCursor_->columns);
+                read += PQntuples(part);
+            });
+            if (read < asked) serverCursor_.reset();
+            left -= asked;
+        }
     } catch (...) {
         const bool lost = !serverCursor_->onReader && link.session() != serverCursor_->session;
         serverCursor_.reset();

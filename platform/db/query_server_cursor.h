@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/db/server_link.h"
 #include <QByteArray>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,8 +25,9 @@ struct Query::ServerCursor {
     bool onReader = false;
     quint64 session = 0;  // the writer's link's session that holds it
     ServerColumns columns;
-    // Its next `rows` rows. Throws DbError.
-    ServerLink::Result fetch(int rows, const QString& context);
+    // Its next `rows` rows, handed to `take` a part at a time as they come.
+    // Throws DbError.
+    void fetch(int rows, const QString& context, const std::function<void(const pg_result*)>& take);
     ~ServerCursor();
 };
 

@@ -83,11 +83,11 @@ QByteArray ServerReader::declare(const QByteArray& statement, const std::vector<
     return name;
 }
 
-ServerLink::Result ServerReader::fetch(const QByteArray& cursor, int rows, const QString& context) {
+void ServerReader::fetch(const QByteArray& cursor, const std::vector<QByteArray>& fetches, const QString& context,
+                         const std::function<void(const pg_result*)>& take) {
     if (!link_ || !(reading_.contains(cursor) || held_.contains(cursor))) throw lostCursor();
     try {
-        return link_->run("FETCH FORWARD " + QByteArray::number(std::max(rows, 1)) + " FROM " + cursor, {}, false,
-                          context);
+        link_->runEach(fetches, context, take);
     } catch (...) {
         if (link_->failedTransaction()) endTransaction();
         throw;

@@ -33,10 +33,13 @@ public:
     // `mergeJoins`: planned as withMergeJoins plans it.
     QByteArray declare(const QByteArray& statement, const std::vector<ServerLink::Value>& values,
                        const QString& context, bool mergeJoins = false);
-    // The next `rows` rows of a cursor. Throws DbError, in words for a person
+    // The next rows of a cursor. Throws DbError, in words for a person
     // when the cursor was lost (its link dropped, or its transaction broke
     // off when another cursor's statement failed).
-    ServerLink::Result fetch(const QByteArray& cursor, int rows, const QString& context);
+    // `fetches` are FETCH statements, whose results go to `take` as they
+    // come (ServerLink::runEach).
+    void fetch(const QByteArray& cursor, const std::vector<QByteArray>& fetches, const QString& context,
+               const std::function<void(const pg_result*)>& take);
     // Closes a cursor; the read transaction ends with the last one.
     void close(const QByteArray& cursor) noexcept;
     // Ends the read transaction now, for a change of layout on the writer's

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QTimeZone>
 #include <cerrno>
+#include <exception>
 #include <libpq-fe.h>
 #include <netdb.h>
 #include <poll.h>
@@ -430,6 +431,39 @@ ServerLink::Result ServerLink::runOnce(const QByteArray& text, const std::vector
 
 void ServerLink::runScript(const QByteArray& text, const QString& context, Wait waitingFor) {
     script(text, context, waitingFor);
+}
+
+void ServerLink::runEach(const std::vector<QByteArray>& statements, const QString& context,
+                         const std::function<void(const pg_result*)>& take) {
+    const bool outside = readyForStatement();
+    const QByteArray script = QByteArrayList(statements.begin(), statements.end()).join(';');
+    if (!PQsendQuery(conn_, script.constData())) fail(nullptr, context, outside);
+    // Every result is taken from the connection, so that it is ready for
+    // the next statement whatever went wrong. The last failure is said, as
+    // answer() says it: a statement's failure ends the script, and a
+    // connection that ends after it says so last.
+    pg_result* failed = nullptr;
+    std::exception_ptr thrown;
+    while (pg_result* result = nextResult(Wait::Server)) {
+        const auto status = PQresultStatus(result);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            PQclear(failed);
+            failed = result;
+            if (PQstatus(conn_) == CONNECTION_BAD) break;
+            continue;
+        }
+        if (!failed && !thrown) {
+            try {
+                take(result);
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+        }
+        PQclear(result);
+        if (PQstatus(conn_) == CONNECTION_BAD) break;
+    }
+    if (failed) fail(failed, context, outside);
+    if (thrown) std::rethrow_exception(thrown);
 }
 
 ServerLink::Result ServerLink::script(const QByteArray& text, const QString& context, Wait waitingFor) {

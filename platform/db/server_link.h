@@ -62,6 +62,12 @@ public:
     // Runs statements without values or results; while the answer does not
     // come, the wait is told as `waitingFor`.
     void runScript(const QByteArray& text, const QString& context, Wait waitingFor = Wait::Server);
+    // Runs statements without values, handing each one's result to `take`
+    // as it comes, while the server goes on with the next. Throws DbError
+    // (the first statement's that failed, once the answer is over), or what
+    // `take` threw; after either, `take` is handed nothing more.
+    void runEach(const std::vector<QByteArray>& statements, const QString& context,
+                 const std::function<void(const pg_result*)>& take);
 
     // Whether a transaction is open, or one the connection lost waits for
     // the program to end it.

@@ -13,6 +13,7 @@
 #include "tests/fixtures/program_folder.h"
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,15 +86,20 @@ TEST_F(StockReadsTest, EachReadGivesTheFilesRowsInTheFilesOrder) {
     const QString brand =
         db::Query::scalar(folder_->connectionString(), QStringLiteral("SELECT 品牌 FROM 商品表 WHERE ID = 10")).asString();
     const QStringList sku{"商品编号", "颜色", "尺码", "条码", "批次"};
-    for (const bool hideZero : {false, true})
-        for (const QString& text : {QString(), brand}) {
-            products::PickerSearch search;
-            search.warehouse = warehouse;
-            search.text = text;
-            search.hideZero = hideZero;
-            expectAsOnTheFile(text.isEmpty() ? "the picker's warehouse" : "the picker's search",
-                              [&](db::Query& q, const QString& cs) { products::openPicker(q, cs, search, 20); }, sku);
-        }
+    // A shown picker reads a first screen and then the rest; a scan or a
+    // lookup reads every row at once, which a server plans another way.
+    const int firstScreen = 20, whole = std::numeric_limits<int>::max();
+    for (const int first : {firstScreen, whole})
+        for (const bool hideZero : {false, true})
+            for (const QString& text : {QString(), brand}) {
+                products::PickerSearch search;
+                search.warehouse = warehouse;
+                search.text = text;
+                search.hideZero = hideZero;
+                expectAsOnTheFile(text.isEmpty() ? "the picker's warehouse" : "the picker's search",
+                                  [&](db::Query& q, const QString& cs) { products::openPicker(q, cs, search, first); },
+                                  sku);
+            }
     // The searches for one product, ordered by stock first, on the codes
     // entered twice (at another price, and alike) and on one of one row.
     const auto product = [&](int id, const char* column) {
@@ -116,10 +122,12 @@ TEST_F(StockReadsTest, EachReadGivesTheFilesRowsInTheFilesOrder) {
         products::PickerSearch scanned = byCode;
         scanned.mode = products::SearchMode::Barcode;
         scanned.barcode = barcode;
-        for (const products::PickerSearch& search : {byCode, scanned})
-            expectAsOnTheFile(search.mode == products::SearchMode::Barcode ? "the picker's scan" : "the picker's code",
-                              [&](db::Query& q, const QString& cs) { products::openPicker(q, cs, search, 20); },
-                              QStringList{"库存数"} + sku);
+        for (const int first : {firstScreen, whole})
+            for (const products::PickerSearch& search : {byCode, scanned})
+                expectAsOnTheFile(
+                    search.mode == products::SearchMode::Barcode ? "the picker's scan" : "the picker's code",
+                    [&](db::Query& q, const QString& cs) { products::openPicker(q, cs, search, first); },
+                    QStringList{"库存数"} + sku);
     }
     expectAsOnTheFile(
         "the stock view",

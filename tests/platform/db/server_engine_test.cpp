@@ -315,6 +315,22 @@ TEST_F(ServerEngineTest, ALongResultComesAScreenAtATimeWhileOtherStatementsRun) 
     EXPECT_EQ(q.field(0).asInteger(), 5);
 }
 
+// A rest of many parts arrives whole and in order, and the part that ends
+// it exactly leaves nothing more to read.
+TEST_F(ServerEngineTest, ALongRestComesWholeInItsOrder) {
+    for (const int total : {20000, 2 * 8192 + 3}) {
+        db::Query q(connStr());
+        q.setSql(QStringLiteral("select g from generate_series(1, %1) g order by g").arg(total));
+        q.openFirst(3);
+        EXPECT_EQ(q.fetchMore(std::numeric_limits<int>::max()), total - 3);
+        EXPECT_FALSE(q.hasMore());
+        ASSERT_EQ(q.recordCount(), total);
+        bool inOrder = true;
+        for (int r = 0; r < total; ++r) inOrder = inOrder && q.value(r, 0).toLongLong() == r + 1;
+        EXPECT_TRUE(inOrder) << total;
+    }
+}
+
 // Whole results and first screens alike are read by the statement's own
 // server process, without the helpers of a parallel plan, which a busy
 // server keeps a read waiting for.
