@@ -102,12 +102,18 @@ void insertPointsChange(const QString& connStr, const MemberEntry& entry, const 
 }
 
 BoundSql memberSearch(const QString& keyword) {
+    // Nothing to look for lists every customer with any of the columns
+    // filled, as a match of the empty text would: said so, a server knows
+    // how many rows come and reads them along the code's index instead of
+    // sorting them all by a guess of a few.
+    const bool everyone = keyword.trimmed().isEmpty();
     QStringList any;
     for (const char* column : {"客户编号", "客户名称", "联系人", "联系方式", "客户备注", "其它资料"})
-        any << shell::containsCondition(QString::fromUtf8(column), QStringLiteral("k"));
+        any << (everyone ? QString::fromUtf8(column) + QStringLiteral(" IS NOT NULL")
+                         : shell::containsCondition(QString::fromUtf8(column), QStringLiteral("k")));
     return {QStringLiteral("SELECT * FROM 客户表 where 客户类型<>'供应商' and (") + any.join(QStringLiteral(" or ")) +
                 QStringLiteral(") order by 客户编号, ID"),
-            {{QStringLiteral("k"), shell::likeLiteral(keyword.trimmed())}}};
+            everyone ? QVariantHash{} : QVariantHash{{QStringLiteral("k"), shell::likeLiteral(keyword.trimmed())}}};
 }
 
 BoundSql topUpHistory(const QString& name) {

@@ -231,6 +231,19 @@ TEST_F(MemberFormTest, SearchListsEveryCustomerButSuppliersAndDoubleClickTopsUp)
     EXPECT_EQ(rows("select 客户编号 from 客户表 order by ID"), QStringList({u("C2"), u("S1")}));
     // Its sales, payments and points stay.
     EXPECT_EQ(rows("select count(*) from 积分明细账 where 客户编号='C1'"), QStringList(u("1")));
+
+    // Nothing typed lists whom a search could find: a customer with only
+    // 其它资料 filled, not one with none of the searched columns filled.
+    for (const char* sql : {"INSERT INTO 客户表 (客户类型,其它资料) VALUES ('会员','只留了资料')",
+                            "INSERT INTO 客户表 (客户类型) VALUES ('会员')"}) {
+        db::Query q(pf.connectionString());
+        q.setSql(u(sql));
+        q.exec();
+    }
+    form->Edit1->setText(QString());
+    form->FlatButton1Click();
+    EXPECT_EQ(form->DBGridEh2->recordCount(), 2);
+    EXPECT_EQ(form->StatusPanel0->text(), u("客户总数：2"));
 }
 
 // "查看客户资料" opens the partner record of the customer found, through the
