@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -378,7 +379,17 @@ TEST_F(PickerTest, AnUnknownCallerKindIsAProgrammingErrorAndIsRefused) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     use(QStringLiteral("销售单"));
     picker->FlatComboBox4->setEditText(QStringLiteral("P1"));
+    // The child that dies runs this test again from its start, and its
+    // program folder stays behind: it is made in a folder this process
+    // removes.
+    QTemporaryDir childTemp;
+    const QByteArray temp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", childTemp.path().toLocal8Bit());
     EXPECT_DEBUG_DEATH(picker->FlatButton7Click(), "unknown caller kind");
+    if (temp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", temp);
 #ifdef QT_NO_DEBUG
     EXPECT_EQ(picker->ADOQuery1.recordCount(), 0);
     EXPECT_TRUE(script.shown.empty());
