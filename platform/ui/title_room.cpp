@@ -1,4 +1,5 @@
 #include "platform/ui/title_room.h"
+#include <QApplication>
 #include <QFontMetrics>
 #include <QWidget>
 #include <algorithm>
@@ -7,7 +8,7 @@ namespace ui {
 
 int titleRoom(const QWidget& window) {
     if (window.windowTitle().isEmpty()) return 0;
-    QFont bold = window.font();
+    QFont bold = QApplication::font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
     return metrics.horizontalAdvance(window.windowTitle()) + 8 * metrics.height();

@@ -66,12 +66,15 @@ bool onScreenInFrame(const QWidget* window) {
 std::string describe(const QWidget* w) {
     return onGui([w] {
         const QRect f = w->windowHandle() ? w->windowHandle()->frameGeometry() : w->frameGeometry();
-        return QStringLiteral("%1 \"%2\" at %3,%4 %5×%6")
+        // The smallest width the program set tells whether it made room
+        // for the title at all, or the window was framed narrower after.
+        return QStringLiteral("%1 \"%2\" at %3,%4 %5×%6 (its smallest width %7)")
             .arg(QString::fromLatin1(w->metaObject()->className()), w->windowTitle())
             .arg(f.x())
             .arg(f.y())
             .arg(f.width())
             .arg(f.height())
+            .arg(w->minimumWidth())
             .toStdString();
     });
 }

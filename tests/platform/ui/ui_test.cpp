@@ -6,6 +6,7 @@
 #include "platform/ui/entry_point.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/form_registry.h"
+#include "platform/ui/title_room.h"
 #include "platform/ui/wheel_focus.h"
 #include "platform/ui/window_placement.h"
 #include "tests/fixtures/scripted_dialogs.h"
@@ -164,6 +165,16 @@ TEST(WindowPlacement, EveryWindowIsWideEnoughForItsTitle) {
     EXPECT_EQ(fixed.height(), 40);
     fixed.setWindowTitle(QStringLiteral("其他收支汇总表 2025-03-01 至 2025-03-31"));
     EXPECT_GE(fixed.width(), room(fixed));
+}
+
+// The window manager writes every title in its own font: a dialog over a
+// form of a small font, whose font it takes, needs the room as much.
+TEST(WindowPlacement, TheRoomForATitleDoesNotHangOnTheWindowsOwnFont) {
+    QWidget small, plain;
+    small.setFont(QFont(QApplication::font().family(), 6));
+    for (QWidget* w : {&small, &plain}) w->setWindowTitle(QStringLiteral("提示 原名称：颜色"));
+    EXPECT_GT(ui::titleRoom(plain), 0);
+    EXPECT_EQ(ui::titleRoom(small), ui::titleRoom(plain));
 }
 
 // A window's frame is put on the screen's area the least way, centred when
