@@ -439,9 +439,7 @@ void ServerLink::runEach(const std::vector<QByteArray>& statements, const QStrin
     const QByteArray script = QByteArrayList(statements.begin(), statements.end()).join(';');
     if (!PQsendQuery(conn_, script.constData())) fail(nullptr, context, outside);
     // Every result is taken from the connection, so that it is ready for
-    // the next statement whatever went wrong. The last failure is said, as
-    // answer() says it: a statement's failure ends the script, and a
-    // connection that ends after it says so last.
+    // the next statement whatever went wrong.
     pg_result* failed = nullptr;
     std::exception_ptr thrown;
     while (pg_result* result = nextResult(Wait::Server)) {

@@ -64,8 +64,10 @@ public:
     void runScript(const QByteArray& text, const QString& context, Wait waitingFor = Wait::Server);
     // Runs statements without values, handing each one's result to `take`
     // as it comes, while the server goes on with the next. Throws DbError
-    // (the first statement's that failed, once the answer is over), or what
-    // `take` threw; after either, `take` is handed nothing more.
+    // once the answer is over (the last failure in it, as answer() keeps:
+    // a failed statement ends the script, and a connection that ends after
+    // it says so last), or what `take` threw; after either, `take` is
+    // handed nothing more.
     void runEach(const std::vector<QByteArray>& statements, const QString& context,
                  const std::function<void(const pg_result*)>& take);
 
