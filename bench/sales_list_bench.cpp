@@ -33,16 +33,18 @@ void BM_SalesListQuery(benchmark::State& state) {
 BENCHMARK(BM_SalesListQuery)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The statement and the totals apart, to see where the time goes.
+// 0: December 2024; 1: the year 2024 of 总仓库.
 void BM_SalesListStatement(benchmark::State& state) {
     const QString conn = benchShopFile();
     documents::DocumentListFilter f;
-    f.from = QDate(2024, 12, 1);
+    f.from = state.range(0) == 0 ? QDate(2024, 12, 1) : QDate(2024, 1, 1);
     f.to = QDate(2024, 12, 31);
+    if (state.range(0) == 1) f.warehouse = QStringLiteral("总仓库");
     db::Query q;
     for (auto _ : state) sales::openSalesList(q, conn, f, {false, true});
     state.counters["rows"] = q.recordCount();
 }
-BENCHMARK(BM_SalesListStatement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SalesListStatement)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SalesListTotals(benchmark::State& state) {
     const QString conn = benchShopFile();

@@ -1,4 +1,5 @@
 #include "documents/document_list_logic.h"
+#include "platform/db/engine_kind.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -54,10 +55,40 @@ ListConditions listConditions(const DocumentListFilter& filter, const FilterColu
     return c;
 }
 
-QString lineSum(const shell::DocumentTables& tables, const QString& expression) {
-    return QStringLiteral("(select sum(") + expression + QStringLiteral(") from ") + utf8(tables.lines) +
-           QStringLiteral(" l where l.单号=h.单号)");
+namespace {
+
+// The sums of a document's lines, each as a column of the list: on the file
+// a subquery per sum, which the file engine answers along the lines' index
+// at once; on the server one lateral subquery gives them all, as each
+// descent of the index compares case-insensitive document numbers and
+// costs the server more than the sum itself.
+struct LineSums {
+    QString columns;  // ",本次总额,件数,…" of the select list
+    QString join;     // what the server joins to the header, or empty
+};
+
+LineSums lineSums(const shell::DocumentTables& tables, const std::vector<LineSum>& sums, bool onServer) {
+    const QString lines = QStringLiteral(" from ") + utf8(tables.lines) + QStringLiteral(" l where l.单号=h.单号");
+    LineSums s;
+    QStringList lateral;
+    for (const LineSum& sum : sums) {
+        const QString summed = QStringLiteral("sum(") + utf8(sum.expression) + u')';
+        if (onServer) {
+            const QString part = QStringLiteral("s") + QString::number(lateral.size());
+            lateral << summed + QStringLiteral(" as ") + part;
+            s.columns += u',' + QStringLiteral("s.") + part;
+        } else {
+            s.columns += QStringLiteral(",(select ") + summed + lines + u')';
+        }
+        if (sum.lessDiscount) s.columns += QStringLiteral("-h.优惠金额");
+        s.columns += QStringLiteral(" as ") + utf8(sum.name);
+    }
+    if (onServer)
+        s.join = QStringLiteral(" left join lateral (select ") + lateral.join(u',') + lines + QStringLiteral(") s on true");
+    return s;
 }
+
+}  // namespace
 
 void openDocumentList(db::Query& q, const QString& connStr, const shell::DocumentTables& tables,
                       const ListSelect& columns, const DocumentListFilter& filter) {
@@ -65,14 +96,16 @@ void openDocumentList(db::Query& q, const QString& connStr, const shell::Documen
                              ? QStringLiteral("(select sum(p.付款金额) from %1 p where p.%2=h.单号)")
                                    .arg(utf8(tables.ledger), utf8(tables.ledgerDocument))
                              : QStringLiteral("h.已付金额");
-    const QString selected = utf8(columns.header) + u',' + paid + QStringLiteral(" as 已付金额,") +
-                             lineSum(tables, QStringLiteral("l.实价*l.数量")) + QStringLiteral("-h.优惠金额 as 本次总额,") +
-                             lineSum(tables, QStringLiteral("l.数量")) + QStringLiteral(" as 件数") + columns.extra;
+    std::vector<LineSum> sums{{"l.实价*l.数量", "本次总额", true}, {"l.数量", "件数", false}};
+    sums.insert(sums.end(), columns.furtherSums.begin(), columns.furtherSums.end());
+    const LineSums summed = lineSums(tables, sums, db::isServer(connStr));
     const ListConditions where = listConditions(filter, columns.filters);
     q.close();
     q.setConnectionString(connStr);
-    q.setSql(QStringLiteral("select *,本次总额-已付金额 as 欠款余额 from (select ") + selected + QStringLiteral(" from ") +
-             utf8(tables.header) + QStringLiteral(" h where ") + where.where + QStringLiteral(") t order by 单号"));
+    q.setSql(QStringLiteral("select *,本次总额-已付金额 as 欠款余额 from (select ") + utf8(columns.header) + u',' + paid +
+             QStringLiteral(" as 已付金额") + summed.columns + QStringLiteral(" from ") + utf8(tables.header) +
+             QStringLiteral(" h") + summed.join + QStringLiteral(" where ") + where.where +
+             QStringLiteral(") t order by 单号"));
     where.bindTo(q);
     q.open();
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariantHash>
 #include <optional>
+#include <vector>
 
 namespace db {
 class Query;
@@ -50,15 +51,20 @@ struct ListConditions {
 };
 ListConditions listConditions(const DocumentListFilter& filter, const FilterColumns& columns);
 
-// A sum over the document's lines (aliased l) for the header aliased h.
-QString lineSum(const shell::DocumentTables& tables, const QString& expression);
+// A column summed over each document's lines (aliased l), less the
+// header's (aliased h) discount where it is an amount of the document.
+struct LineSum {
+    const char* expression;
+    const char* name;
+    bool lessDiscount;
+};
 
 // What one kind of list selects besides the filters.
 struct ListSelect {
-    const char* header;      // the header's own columns, each "h.列"
+    const char* header;               // the header's own columns, each "h.列"
     FilterColumns filters;
-    QString extra;           // further columns, ", ..." or empty
-    bool paidFromPayments;   // 已付金额 is the sum of the ledger rows paying the document
+    std::vector<LineSum> furtherSums;  // after 本次总额 and 件数
+    bool paidFromPayments;            // 已付金额 is the sum of the ledger rows paying the document
 };
 
 // Opens `q` on one row per document header that passes the filter, with its

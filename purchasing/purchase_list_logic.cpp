@@ -37,7 +37,7 @@ int writeProductsFromLines(const QString& connStr, const QString& number, const 
 void openPurchaseList(db::Query& q, const QString& connStr, const documents::DocumentListFilter& filter,
                       bool paidFromPayments) {
     documents::openDocumentList(q, connStr, kPurchaseTables,
-                            {kHeaderColumns, {"h.仓库", "h.采购员", "h.商名"}, QString(), paidFromPayments}, filter);
+                            {kHeaderColumns, {"h.仓库", "h.采购员", "h.商名"}, {}, paidFromPayments}, filter);
 }
 
 PostOutcome postPurchaseDocument(const QString& connStr, const QString& number) {

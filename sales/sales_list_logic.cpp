@@ -16,13 +16,11 @@ constexpr const char* kHeaderColumns =
 
 void openSalesList(db::Query& q, const QString& connStr, const documents::DocumentListFilter& filter,
                    const SalesListOptions& options) {
-    const QString profit =
-        options.withProfit
-            ? u',' + documents::lineSum(kSalesTables, QStringLiteral("(l.实价-l.进价)*l.数量")) + QStringLiteral("-h.优惠金额 as 参考利润")
-            : QString();
+    std::vector<documents::LineSum> profit;
+    if (options.withProfit) profit.push_back({"(l.实价-l.进价)*l.数量", "参考利润", true});
     documents::openDocumentList(q, connStr, kSalesTables,
-                            {kHeaderColumns, {"h.仓库", "h.业务员", "h.客户名称"}, profit, options.paidFromPayments},
-                            filter);
+                                {kHeaderColumns, {"h.仓库", "h.业务员", "h.客户名称"}, profit, options.paidFromPayments},
+                                filter);
 }
 
 documents::ListTotals salesListTotals(const QString& connStr, QDate from, QDate to) {
