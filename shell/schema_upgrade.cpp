@@ -1,8 +1,10 @@
 #include "shell/schema_upgrade.h"
 #include "shell/backup.h"
+#include "platform/db/connection.h"
 #include "platform/db/engine_kind.h"
 #include "platform/db/query.h"
 #include "platform/db/schema_objects.h"
+#include "platform/db/server_functions.h"
 #include "platform/db/transaction.h"
 #include "platform/os/debug_log.h"
 #include "platform/os/program_folder.h"
@@ -68,6 +70,11 @@ void UpgradeRun::run() {
 }
 
 void UpgradeRun::steps() {
+    // A server keeps the functions of the build that made its database,
+    // while the programs' statements call those of this build: they are
+    // written again, in the run's transaction. Data and layout stay as
+    // they are, so nothing is backed up for it.
+    if (inServerRun_) db::Connection::shared(connStr_)->execServerScript(db::serverFunctionsScript());
     // The last legacy step adds this column, so they run once per database.
     if (!has("销售记录明细表", "录入员")) changeData(&UpgradeRun::OldUpdate);
     clearUpdateMarkers();

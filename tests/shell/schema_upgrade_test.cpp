@@ -397,6 +397,22 @@ TEST_F(UpgradeTest, ARunThatStopsOnAServerLeavesTheDatabaseAsItWas) {
     EXPECT_TRUE(QFile::exists(shell::upgradeBackupPath())) << "the backup was taken before the run that stopped";
 }
 
+// A server database keeps the functions of the build that made it; the run
+// gives it this build's, which its statements call, and backs nothing up.
+TEST_F(UpgradeTest, AServerTakesThisBuildsFunctions) {
+    if (!pf.onServer()) GTEST_SKIP() << "a server's functions";
+    const QStringList delivered = dump(cs());
+    db::Connection::shared(cs())->execServerScript(
+        QStringLiteral("CREATE OR REPLACE FUNCTION public.sq_format_date(ts timestamp, picture text) RETURNS text "
+                       "LANGUAGE sql STABLE AS $$ SELECT 'an older build' $$"));
+    const QString month = QStringLiteral("select format('2024-03-05', 'yyyy-mm')");
+    ASSERT_EQ(scalar(cs(), month).toString(), "an older build");
+    ASSERT_TRUE(upgrade());
+    EXPECT_EQ(scalar(cs(), month).toString(), "2024-03");
+    EXPECT_EQ(dump(cs()), delivered);
+    EXPECT_FALSE(QFile::exists(shell::upgradeBackupPath()));
+}
+
 TEST_F(OldLayoutUpgradeTest, OlderLayoutReachesTheDeliveredOne) {
     makeOlderLayout();
     ProgramFolder delivered{ProgramFolder::Database::File};
