@@ -162,13 +162,14 @@ $$;
 -- The same for any text. The dates the tables keep (yyyy-MM-dd, then
 -- HH:mm:ss) are read by plain expressions, without the call above: the
 -- planner writes this function into the statement, where a call for each
--- row of a report's year of lines cost seconds.
+-- row of a report's year of lines cost seconds. Every month has a 28th:
+-- only a later day is held to its month's length, which costs the most.
 CREATE OR REPLACE FUNCTION public.sq_jet_time(t text) RETURNS timestamp
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 SELECT CASE
   WHEN $1 !~ '^[0-9]{4}-[0-9]{2}-[0-9]{2}( [0-9]{2}:[0-9]{2}:[0-9]{2})?$' THEN public.sq_jet_time_typed($1)
   WHEN substr($1, 1, 4)::int < 1 OR substr($1, 6, 2)::int NOT BETWEEN 1 AND 12 OR substr($1, 9, 2)::int < 1 THEN NULL
-  WHEN substr($1, 9, 2)::int >
+  WHEN substr($1, 9, 2) > '28' AND substr($1, 9, 2)::int >
        extract(day FROM make_date(substr($1, 1, 4)::int, substr($1, 6, 2)::int, 1) + interval '1 month - 1 day')
     THEN NULL
   WHEN length($1) = 10 THEN make_timestamp(substr($1, 1, 4)::int, substr($1, 6, 2)::int, substr($1, 9, 2)::int, 0, 0, 0)

@@ -101,6 +101,7 @@ const FunctionCase kCases[] = {
     // the dates' own form with no such day, hour or month, around blanks,
     // single letters, long runs, and quotes and backslashes as they stand.
     {"format('2024-02-30', 'yyyy-mm')"}, {"format('2024-13-01', 'yyyy')"}, {"format('0000-01-01', 'yyyy')"},
+    {"format('2024-04-31', 'yyyy-mm')"}, {"format('2023-02-28', 'yyyy-mm-dd')"}, {"format('2024-12-31', 'yyyy-mm')"},
     {"format('2024-03-05 24:00:00', 'yyyy-mm-dd')"}, {"format(' 2024-03-05 ', 'yyyy-mm')"},
     {"format('2024-02-29 23:59:59', 'yyyymmdd hhnnss')"}, {"format('2024-03-05 04:07:09', 'h:m:s d/m/yy')"},
     {"format('2024-03-05', 'ddd mmm yyyyy')"}, {"format('2024-03-05', 'q\"yyyy\\\\')"},
