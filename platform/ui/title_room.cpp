@@ -16,9 +16,13 @@ int titleRoom(const QWidget& window) {
 
 void makeRoomForTitle(QWidget& window, int widest) {
     const int room = std::min(titleRoom(window), widest);
-    if (window.width() >= room) return;
-    // A smallest width set here stands in for the one the window's layout
-    // would set, which must not become smaller.
+    // Wherever the controls need less than the title, however wide the
+    // window is now: a window shown wider than the room may shrink to its
+    // controls later (a name dialog sizing itself again once it is up), and
+    // the smallest width keeps it from cutting its title then. It stands in
+    // for the one the window's layout would set, which must not become
+    // smaller.
+    if (window.minimumWidth() >= room || window.minimumSizeHint().width() >= room) return;
     const int smallest = std::max({room, window.minimumWidth(), window.minimumSizeHint().width()});
     // A window of a fixed size keeps its height and grows in width only.
     if (window.maximumWidth() < smallest) window.setMaximumWidth(smallest);

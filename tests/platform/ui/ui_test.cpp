@@ -165,6 +165,17 @@ TEST(WindowPlacement, EveryWindowIsWideEnoughForItsTitle) {
     EXPECT_EQ(fixed.height(), 40);
     fixed.setWindowTitle(QStringLiteral("其他收支汇总表 2025-03-01 至 2025-03-31"));
     EXPECT_GE(fixed.width(), room(fixed));
+
+    // One shown wider than its title needs keeps the room when it later
+    // shrinks to its controls, as a name dialog did on a busy machine.
+    QWidget wide;
+    QVBoxLayout wideLayout(&wide);
+    wideLayout.addWidget(new QPushButton(QStringLiteral("确定")));
+    wide.setWindowTitle(QStringLiteral("提示 原名称：条码"));
+    wide.resize(600, 100);
+    wide.show();
+    wide.adjustSize();
+    EXPECT_GE(wide.width(), room(wide));
 }
 
 // The window manager writes every title in its own font: a dialog over a
