@@ -41,7 +41,7 @@ void AnalysisPayables(benchmark::State& state) {
     const QString shop = benchShopFile();
     for (auto _ : state)
         benchmark::DoNotOptimize(db::Query::scalar(
-            shop, QStringLiteral("select total(余额) from (") + partners::owedSuppliersSql() + u')'));
+            shop, QStringLiteral("select total(余额) from (") + partners::owedSuppliersSql(shop) + u')'));
 }
 BENCHMARK(AnalysisPayables)->Unit(benchmark::kMillisecond);
 

@@ -154,7 +154,7 @@ void addPartners(BusinessFigures& f, const QString& connStr) {
                                        QStringLiteral(") t"))
             .asNumber());
     f.payables = money::currency(
-        db::Query::scalar(connStr, QStringLiteral("select total(余额) from (") + partners::owedSuppliersSql() + QStringLiteral(") t"))
+        db::Query::scalar(connStr, QStringLiteral("select total(余额) from (") + partners::owedSuppliersSql(connStr) + QStringLiteral(") t"))
             .asNumber());
 }
 
@@ -255,7 +255,7 @@ QString periodLine(QDate from, QDate to) {
     return QStringLiteral("开始时间：") + os::formatDate(from) + QStringLiteral(" -- ") + os::formatDate(to);
 }
 
-DetailList detailList(AnalysisDetail detail, const AnalysisRange& range) {
+DetailList detailList(const QString& connStr, AnalysisDetail detail, const AnalysisRange& range) {
     // One list of the period: `head` + the period and warehouse + `tail`.
     const auto periodList = [&range](const char* title, const char* head, const char* warehouseColumn,
                                      const char* tail) {
@@ -302,7 +302,7 @@ DetailList detailList(AnalysisDetail detail, const AnalysisRange& range) {
                           "where 有效=-1 and 日期>=:d1 and 日期<=:d2",
                           "仓库", " group by 仓库,单号,日期,商名,操作员 order by 日期,单号,仓库,商名,操作员");
     case AnalysisDetail::OwedSuppliers:
-        return {QStringLiteral("往来供应商余额"), partners::owedSuppliersSql(), {}};
+        return {QStringLiteral("往来供应商余额"), partners::owedSuppliersSql(connStr), {}};
     case AnalysisDetail::Debtors:
         return {QStringLiteral("欠款客户金额"), partners::debtorBalancesSql(), {}};
     }

@@ -98,7 +98,7 @@ struct DetailList {
     QString sql;
     QVariantMap params;
 };
-DetailList detailList(AnalysisDetail detail, const AnalysisRange& range);
+DetailList detailList(const QString& connStr, AnalysisDetail detail, const AnalysisRange& range);
 
 // The text lines the printout shows above its grid, from the texts shown.
 QStringList printoutLines(const FigureTexts& texts);

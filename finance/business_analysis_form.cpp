@@ -333,7 +333,7 @@ void TJYForm::figureClicked(const QString& labelName) {
 void TJYForm::showDetail(AnalysisDetail detail) {
     auto* window = ui::FormRegistry::get<TShowSQLTable>(QStringLiteral("TShowSQLTable"));
     if (!window) return;
-    const finance::DetailList list = finance::detailList(detail, range());
+    const finance::DetailList list = finance::detailList(context_.ConnStr, detail, range());
     window->RzPanel1->setText(list.title);
     window->setSqlText(list.sql);
     window->SQLParams = list.params;

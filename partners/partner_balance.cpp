@@ -1,4 +1,5 @@
 #include "partners/partner_balance.h"
+#include "platform/db/engine_kind.h"
 
 namespace partners {
 namespace {
@@ -173,23 +174,36 @@ QString allCustomerBalancesSql() {
                           "order by 客户名称,客户编号");
 }
 
-QString allSupplierBalancesSql() {
+QString allSupplierBalancesSql(const QString& connStr) {
     // Grouped per document, so two documents with the same discount each
-    // add it back. The lines are summed per supplier and document first, in
-    // the order of the index that holds them, and each sum meets its
-    // header's discount after: no sort of every line.
+    // add it back. The lines are summed per supplier and document first and
+    // each sum meets its header's discount after: no sort of every line. The
+    // file sums them along the index that holds them in that order. The
+    // server sums them by their exact text, which it groups at a fraction of
+    // what case-insensitive keys cost on every line, and then merges the few
+    // sums whose keys differ only in case, as the file's grouping does.
+    const QString perDocument =
+        db::isServer(connStr)
+            ? QStringLiteral("select t.商号::citext as 商号,t.单号::citext as 单号,t.商名::citext as 商名,"
+                             "sum(t.行额) as 行额 from (select 商号::text as 商号,单号::text as 单号,"
+                             "商名::text as 商名,sum(实价*数量) as 行额 from 采购明细记录表 where 有效=-1 "
+                             "group by 商号::text,单号::text,商名::text) t "
+                             "group by t.商号::citext,t.单号::citext,t.商名::citext")
+            : QStringLiteral("select 商号,单号,商名,sum(实价*数量) as 行额 "
+                             "from 采购明细记录表 where 有效=-1 group by 商号,单号,商名");
     return QStringLiteral(
-        "select 单位名称,单位编号,sum(付款金额) as 余额 from (select -g.行额-h.优惠金额*-1 as 付款金额,"
-        "g.商名 as 单位名称,g.商号 as 单位编号 from (select 商号,单号,商名,sum(实价*数量) as 行额 "
-        "from 采购明细记录表 where 有效=-1 group by 商号,单号,商名) g "
-        "LEFT JOIN 采购明细表 h ON h.单号=g.单号 "
-        "UNION all select 付款金额,单位名称,单位编号 from 供应商余额明细账 "
-        "UNION all select 期初余额 as 付款金额,客户名称 as 单位名称,客户编号 as 单位编号 from 客户表 "
-        "where 客户类型='供应商') DERIVEDTBL group by 单位名称,单位编号");
+               "select 单位名称,单位编号,sum(付款金额) as 余额 from (select -g.行额-h.优惠金额*-1 as 付款金额,"
+               "g.商名 as 单位名称,g.商号 as 单位编号 from (") +
+           perDocument +
+           QStringLiteral(
+               ") g LEFT JOIN 采购明细表 h ON h.单号=g.单号 "
+               "UNION all select 付款金额,单位名称,单位编号 from 供应商余额明细账 "
+               "UNION all select 期初余额 as 付款金额,客户名称 as 单位名称,客户编号 as 单位编号 from 客户表 "
+               "where 客户类型='供应商') DERIVEDTBL group by 单位名称,单位编号");
 }
 
-QString owedSuppliersSql() {
-    return QStringLiteral("select 单位名称,单位编号,余额 from (") + allSupplierBalancesSql() +
+QString owedSuppliersSql(const QString& connStr) {
+    return QStringLiteral("select 单位名称,单位编号,余额 from (") + allSupplierBalancesSql(connStr) +
            QStringLiteral(") t where ccur(余额)<0");
 }
 

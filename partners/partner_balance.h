@@ -74,15 +74,16 @@ QString listWithBalancesSql(const QString& where);
 // customer's balance per name and code; each supplier's balance per name and
 // code (each purchase document's discount once); the customers whose balance
 // is negative; each customer's points, unscaled, with the opening points
-// beside them; the customers by the number of their unpaid documents.
+// beside them; the customers by the number of their unpaid documents. The
+// supplier statements are written for the engine of connStr.
 QString allCustomerBalancesSql();
-QString allSupplierBalancesSql();
+QString allSupplierBalancesSql(const QString& connStr);
 QString debtorCustomersSql();
 QString allCustomerPointsSql();
 // The suppliers the shop owes: each supplier's balance as
 // allSupplierBalancesSql sums it, those whose balance is below 0 (a
 // supplier paid in full is not listed). Columns 单位名称, 单位编号, 余额.
-QString owedSuppliersSql();
+QString owedSuppliersSql(const QString& connStr);
 // The customers of debtorCustomersSql with their balance named 余额, as the
 // lists of debtors show them (columns 客户名称, 客户编号, 余额).
 QString debtorBalancesSql();

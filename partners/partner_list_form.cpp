@@ -297,7 +297,7 @@ void TKeHuForm::showCustomerBalances() {
 
 void TKeHuForm::showSupplierBalances() {
     if (refusedRight2()) return;
-    showSummary(QStringLiteral("往来供应商余额"), partners::allSupplierBalancesSql());
+    showSummary(QStringLiteral("往来供应商余额"), partners::allSupplierBalancesSql(context_.ConnStr));
 }
 
 void TKeHuForm::FlatButton6Click() { showCustomerBalances(); }

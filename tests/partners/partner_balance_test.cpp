@@ -104,4 +104,19 @@ TEST_F(BalanceTest, SupplierBalanceAddsEachDocumentsDiscountOnce) {
     EXPECT_EQ(partners::balanceText(partners::supplierBalance(pf.connectionString(), QStringLiteral("C1"))), "0");
 }
 
+TEST_F(BalanceTest, EverySuppliersBalanceTakesADocumentWrittenInMixedCaseAsOne) {
+    // JH5 (discount 4) has lines under its number and its supplier's code in
+    // two cases: one document, its discount added back once.
+    pf.exec(QStringLiteral("INSERT INTO 采购明细表(单号,优惠金额) VALUES ('JH5',4)"));
+    pf.exec(QStringLiteral("INSERT INTO 采购明细记录表(单号,商号,商名,实价,数量,有效) VALUES "
+                           "('JH5','S2','乙方',10,1,-1),('jh5','s2','乙方',20,1,-1),('JH5','S2','乙方',5,2,-1)"));
+    const QString c = pf.connectionString();
+    const QString s2 = QStringLiteral(") t where upper(单位编号)='S2'");
+    EXPECT_EQ(db::Query::scalar(c, QStringLiteral("select count(*) from (") + partners::allSupplierBalancesSql(c) + s2)
+                  .asString(),
+              "1");
+    EXPECT_EQ(db::Query::scalar(c, QStringLiteral("select 余额 from (") + partners::owedSuppliersSql(c) + s2).asString(),
+              "-36");
+}
+
 }  // namespace

@@ -273,7 +273,7 @@ Figures ShopDay::figures() const {
                                      QStringLiteral("/") + partners::pointsText(partners::customerPoints(conn, u(code)), 1);
     f["customer balances"] = rowsOf(conn, partners::allCustomerBalancesSql());
     f["customer points"] = rowsOf(conn, partners::allCustomerPointsSql());
-    f["supplier balances"] = rowsOf(conn, partners::allSupplierBalancesSql());
+    f["supplier balances"] = rowsOf(conn, partners::allSupplierBalancesSql(conn));
     f["debtors"] = rowsOf(conn, partners::debtorBalancesSql());
     // The lists of saved documents and their totals panels.
     documents::DocumentListFilter day;
