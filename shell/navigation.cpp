@@ -306,11 +306,17 @@ const std::vector<NavEntry>& reportEntries() {
         dateRangeReport("月度新增客户表", 36, "", "月度新增客户表", " 时间",
                         "SELECT format(时间,'YYYY-MM') as 月份,COUNT(ID) AS 人数 FROM 客户表  where   ",
                         " GROUP BY format(时间,'YYYY-MM') ", "客户类型"),
+        // A document's discount is taken once a month. Its lines are summed
+        // per day before they meet its header, so a month looks up each
+        // document once rather than each line: each lookup compares
+        // case-insensitive numbers, which cost a server most of the report.
+        // Both engines take the date range into the summing.
         loggedFirst(dateRangeReport("月度销售情况表", 35, kNo35, "月度销售情况表", " 短日期",
                         " SELECT 月份,sum(金额)-sum(优惠) AS 销售金额,sum(优惠) as 优惠金额 FROM (SELECT "
-                        "format(短日期,'YYYY-MM') as 月份,sum(实价*数量) AS 金额,"
-                        "ifnull(max(销售记录表.优惠金额),0) as 优惠 FROM 销售记录明细表 LEFT JOIN 销售记录表 "
-                        "ON 销售记录表.单号=销售记录明细表.单号 where 销售记录明细表.有效=-1 and  ",
+                        "format(短日期,'YYYY-MM') as 月份,sum(金额) AS 金额,"
+                        "ifnull(max(销售记录表.优惠金额),0) as 优惠 FROM (SELECT 单号,短日期,sum(实价*数量) AS 金额 "
+                        "FROM 销售记录明细表 where 有效=-1 GROUP BY 单号,短日期) 销售记录明细表 LEFT JOIN 销售记录表 "
+                        "ON 销售记录表.单号=销售记录明细表.单号 where ",
                         " GROUP BY format(短日期,'YYYY-MM'),销售记录明细表.单号) GROUP BY 月份 ", "仓库")),
         dateRangeReport("月度消费单数统计表", 36, "", "月度消费单数统计表", " 日期",
                         "SELECT format(日期,'YYYY-MM') as 月份,COUNT(编号) AS 单数 FROM 销售记录表  where 有效=-1 and ",

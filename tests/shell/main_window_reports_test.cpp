@@ -145,6 +145,29 @@ TEST_F(MainWindowReports, EveryEntryRunsOnTheShopWithTheRowsOfPostedDocuments) {
     }
 }
 
+TEST_F(MainWindowReports, TheMonthlySalesTakeADocumentsDiscountOnceAMonthWhateverDaysItsLinesHold) {
+    // S5 (discount 2) has lines on two days of March and one in April; S6's
+    // line has no header, so it counts without a discount.
+    exec("insert into 销售记录表(单号,日期,仓库,优惠金额,有效) values ('S5','2025-03-01','总仓',2,-1)");
+    exec("insert into 销售记录明细表(单号,数量,实价,短日期,有效) values ('S5',1,10,'2025-03-01',-1), "
+         "('S5',2,10,'2025-03-02',-1), ('S5',1,7,'2025-04-01',-1), ('S6',1,3,'2025-03-05',-1)");
+    const struct {
+        const char* filter;
+        QStringList rows;
+    } cases[] = {
+        {"", {"2025-01|45|5", "2025-02|0|0", "2025-03|31|2", "2025-04|5|2"}},
+        {"总仓", {"2025-01|45|5", "2025-03|28|2", "2025-04|5|2"}},
+    };
+    os::setFixedNow(QDateTime(QDate(2025, 4, 20), QTime(10, 0, 0)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        run(QStringLiteral("月度销售情况表"), QString::fromUtf8(c.filter));
+        EXPECT_TRUE(result.lastRunSucceeded());
+        EXPECT_EQ(rows(), c.rows);
+        result.close();
+    }
+}
+
 TEST_F(MainWindowReports, AQualifiedWarehouseFilterOffersTheWarehousesUnderItsOwnName) {
     menuItem(QStringLiteral("进货每日成本表"))->trigger();
     EXPECT_EQ(search.FilterTicket->text(), QStringLiteral("仓库："));
