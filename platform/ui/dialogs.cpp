@@ -6,6 +6,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/title_room.h"
 #include <QApplication>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -37,22 +38,36 @@ bool onTopWindowShown() {
     });
 }
 
+// The room the title needs inside a layout's margins (titleRoom), within
+// the screen the dialog comes on.
+int roomInside(const QWidget& dialog, const QLayout& layout) {
+    const QScreen* screen = dialog.screen();
+    const int room = screen ? std::min(titleRoom(dialog), screen->availableGeometry().width()) : titleRoom(dialog);
+    const QMargins margins = layout.contentsMargins();
+    return room - margins.left() - margins.right();
+}
+
 // A message box sizes itself from its text and buttons (and its title in
 // Qt's guess of a title font) each time its layout is asked for, a moment
 // after it appears too, which undid the width given for its title: the
 // title bar cut the program's name ("Velm… 系统"), and the box, resized
 // as the window manager framed it, could end up in the screen's corner.
-// Its layout itself keeps the room the title needs (titleRoom), so that
-// every sizing comes to the same width.
+// Its layout itself keeps the room the title needs, so that every sizing
+// comes to the same width.
 void keepRoomForTitle(QMessageBox& box) {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid) return;
-    const QScreen* screen = box.screen();
-    const int room = screen ? std::min(titleRoom(box), screen->availableGeometry().width()) : titleRoom(box);
-    const QMargins margins = grid->contentsMargins();
     // Across the first row, beside the text, where it takes no height.
-    grid->addItem(new QSpacerItem(room - margins.left() - margins.right(), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
-                  0, 0, 1, grid->columnCount());
+    grid->addItem(new QSpacerItem(roomInside(box, *grid), 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 0, 1,
+                  grid->columnCount());
+}
+
+// A name dialog sizes itself again to its controls once it is up, too: on a
+// busy machine it came to rest narrower than its title ("提示 原名称：品牌"
+// cut). Its column keeps the title's room as its least width.
+void keepRoomForTitle(QInputDialog& dialog) {
+    dialog.minimumSizeHint();  // Qt lays the dialog out only when first asked
+    if (auto* column = qobject_cast<QBoxLayout*>(dialog.layout())) column->addStrut(roomInside(dialog, *column));
 }
 
 class ScreenDialogs : public Dialogs {
@@ -93,11 +108,13 @@ public:
 
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                      const QString& initial) override {
-        bool ok = false;
-        const QString text = QInputDialog::getText(owner(), caption, prompt,
-                                                   QLineEdit::Normal, initial, &ok);
-        if (!ok) return std::nullopt;
-        return text;
+        QInputDialog dialog(owner());
+        dialog.setWindowTitle(caption);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(initial);
+        keepRoomForTitle(dialog);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue();
     }
 
 private:

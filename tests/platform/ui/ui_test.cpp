@@ -147,6 +147,11 @@ TEST(WindowPlacement, EveryWindowIsWideEnoughForItsTitle) {
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
+        // A name dialog sizes itself again to its controls once it is up,
+        // whatever smallest width its placement gave it: the room for the
+        // title must outlast that too.
+        dialog->setMinimumWidth(0);
+        dialog->adjustSize();
         width = dialog->width() - room(*dialog);
         dialog->reject();
     });
