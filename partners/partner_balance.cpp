@@ -199,12 +199,12 @@ QString allSupplierBalancesSql(const QString& connStr) {
                ") g LEFT JOIN 采购明细表 h ON h.单号=g.单号 "
                "UNION all select 付款金额,单位名称,单位编号 from 供应商余额明细账 "
                "UNION all select 期初余额 as 付款金额,客户名称 as 单位名称,客户编号 as 单位编号 from 客户表 "
-               "where 客户类型='供应商') DERIVEDTBL group by 单位名称,单位编号");
+               "where 客户类型='供应商') DERIVEDTBL group by 单位名称,单位编号 order by 单位名称,单位编号");
 }
 
 QString owedSuppliersSql(const QString& connStr) {
     return QStringLiteral("select 单位名称,单位编号,余额 from (") + allSupplierBalancesSql(connStr) +
-           QStringLiteral(") t where ccur(余额)<0");
+           QStringLiteral(") t where ccur(余额)<0 order by 单位名称,单位编号");
 }
 
 QString debtorCustomersSql() {

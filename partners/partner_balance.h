@@ -82,7 +82,8 @@ QString debtorCustomersSql();
 QString allCustomerPointsSql();
 // The suppliers the shop owes: each supplier's balance as
 // allSupplierBalancesSql sums it, those whose balance is below 0 (a
-// supplier paid in full is not listed). Columns 单位名称, 单位编号, 余额.
+// supplier paid in full is not listed). Columns 单位名称, 单位编号, 余额;
+// both supplier lists in the order of name and code.
 QString owedSuppliersSql(const QString& connStr);
 // The customers of debtorCustomersSql with their balance named 余额, as the
 // lists of debtors show them (columns 客户名称, 客户编号, 余额).

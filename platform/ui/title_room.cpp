@@ -18,8 +18,9 @@ void makeRoomForTitle(QWidget& window, int widest) {
     const int room = std::min(titleRoom(window), widest);
     // Wherever the controls need less than the title, however wide the
     // window is now: a window shown wider than the room may shrink to its
-    // controls later (a name dialog sizing itself again once it is up), and
-    // the smallest width keeps it from cutting its title then. It stands in
+    // controls later, and the smallest width keeps it from cutting its title
+    // then. A dialog that sizes itself from its layout alone keeps the room
+    // in that layout instead (ui::Dialogs). It stands in
     // for the one the window's layout would set, which must not become
     // smaller.
     if (window.minimumWidth() >= room || window.minimumSizeHint().width() >= room) return;
