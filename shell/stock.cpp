@@ -89,6 +89,7 @@ KucunQuery& KucunQuery::where(StockKey key, const QString& value) {
 }
 
 KucunQuery& KucunQuery::whereProductIn(const QString& table) {
+    candidates_ = table;
     productsIn_ = QStringLiteral("商品编号 IN (SELECT 商品编号 FROM ") + table + u')';
     return *this;
 }
@@ -209,12 +210,16 @@ QString KucunQuery::totalsSql() const {
     QStringList where;
     // Alone, the test of the candidates becomes a join with them, which the
     // server, taking them for few, plans row against row: 60,000 totals rows
-    // each compared with thousands of candidates. Inside an OR it stays a
-    // test of each row against a hash of the candidates made once, and the
-    // totals keep the order of their index.
+    // each compared with thousands of candidates. As a list of values made
+    // once, the index's leading column is looked up value by value, in key
+    // order, with the warehouse in the same descent: a search for one
+    // product reads its few totals rows, not the whole index with every
+    // row's warehouse compared (60 ms warm on a large shop, and 300 ms once
+    // other reads had taken the index out of the server's memory).
     if (!productsIn_.isEmpty())
-        where << (looksUpOnServer() && !joinsCandidatesWhole() ? u'(' + productsIn_ + QStringLiteral(" OR 1 = 0)")
-                                                               : productsIn_);
+        where << (looksUpOnServer() && !joinsCandidatesWhole()
+                      ? QStringLiteral("商品编号 = ANY(ARRAY(SELECT 商品编号 FROM ") + candidates_ + QStringLiteral("))")
+                      : productsIn_);
     for (size_t i = 0; i < filters_.size(); ++i)
         where << QString::fromUtf8(keyName(filters_[i].first)) + QStringLiteral(" = :") +
                      paramName(i);

@@ -112,10 +112,11 @@ public:
     // shows the first of them before the rest are read (the picker). Stock
     // as it stands then reads the kept totals along their index, each row
     // looking up its code's product rows along the code's index and
-    // grouping them there, and tests the candidate products
-    // (whereProductIn) against a hash of them made once: the server then
-    // gives the rows in the order asked for without sorting every one of
-    // them first, and joins no candidate list row by row.
+    // grouping them there, and finds the candidate products'
+    // (whereProductIn) totals along that index, candidate by candidate in
+    // key order: the server then gives the rows in the order asked for
+    // without sorting every one of them first, and joins no candidate list
+    // row by row.
     KucunQuery& looksUpProductsOnServer();
 
     // With looksUpProductsOnServer and whereProductIn, for a caller that
@@ -150,6 +151,7 @@ private:
 
     StockGrouping grouping_;
     std::vector<std::pair<StockKey, QString>> filters_;
+    QString candidates_;  // the table whereProductIn names
     QString productsIn_;
     QStringList productColumns_;
     std::optional<std::pair<QDate, QDate>> range_;

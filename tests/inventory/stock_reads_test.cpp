@@ -85,13 +85,19 @@ TEST_F(StockReadsTest, EachReadGivesTheFilesRowsInTheFilesOrder) {
             .asString();
     const QString brand =
         db::Query::scalar(folder_->connectionString(), QStringLiteral("SELECT 品牌 FROM 商品表 WHERE ID = 10")).asString();
+    // One product's code, written in the other case: a search that finds a
+    // few candidates, where a brand finds many.
+    const QString oneCode =
+        db::Query::scalar(folder_->connectionString(), QStringLiteral("SELECT 商品编号 FROM 商品表 WHERE ID = 10"))
+            .asString();
+    const QString otherCase = oneCode.toLower() == oneCode ? oneCode.toUpper() : oneCode.toLower();
     const QStringList sku{"商品编号", "颜色", "尺码", "条码", "批次"};
     // A shown picker reads a first screen and then the rest; a scan or a
     // lookup reads every row at once, which a server plans another way.
     const int firstScreen = 20, whole = std::numeric_limits<int>::max();
     for (const int first : {firstScreen, whole})
         for (const bool hideZero : {false, true})
-            for (const QString& text : {QString(), brand}) {
+            for (const QString& text : {QString(), brand, otherCase}) {
                 products::PickerSearch search;
                 search.warehouse = warehouse;
                 search.text = text;
