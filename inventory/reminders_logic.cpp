@@ -1,5 +1,6 @@
 #include "inventory/reminders_logic.h"
 #include "partners/partner_balance.h"
+#include "platform/db/engine_kind.h"
 #include "platform/db/query.h"
 #include "shell/stock.h"
 
@@ -13,18 +14,18 @@ constexpr char kLowStock[] = "ccur(库存数) < ccur(库存下限)";
 constexpr char kExcessStock[] = "ccur(库存数) > ccur(库存上限)";
 
 // Stock per warehouse and product row, with the columns the reminders show.
-QString stockRowsSql() {
-    return shell::KucunQuery(shell::StockGrouping::ProductWarehouse)
-        .withProductColumns({"品名", "规格", "单位", "库存上限", "库存下限"})
-        .stockOnly()
-        .statement()
-        .sql;
+shell::StockStatement stockRows(bool onServer) {
+    shell::KucunQuery query(shell::StockGrouping::ProductWarehouse);
+    query.withProductColumns({"品名", "规格", "单位", "库存上限", "库存下限"}).stockOnly();
+    if (onServer) query.onServer();
+    return query.statement();
 }
+
 
 // By product, warehouse, then the product's columns: each product row of a
 // code in a warehouse is a row of its own.
 QString stockSql(const char* condition) {
-    return QStringLiteral("SELECT 仓库,商品编号,品名,规格,单位,库存数,库存上限,库存下限 FROM (") + stockRowsSql() +
+    return QStringLiteral("SELECT 仓库,商品编号,品名,规格,单位,库存数,库存上限,库存下限 FROM (") + stockRows(false).sql +
            QStringLiteral(") t WHERE ") + QString::fromUtf8(condition) +
            QStringLiteral(" ORDER BY 商品编号,仓库,品名,规格,单位,库存上限,库存下限");
 }
@@ -86,10 +87,12 @@ ReminderStatement reminderStatement(Reminder reminder, QDate today) {
 }
 
 StockReminderCounts stockReminderCounts(const QString& connStr) {
+    const shell::StockStatement rows = stockRows(db::isServer(connStr));
     db::Query q(connStr);
     q.setSql(QStringLiteral("SELECT count(CASE WHEN ") + QString::fromUtf8(kLowStock) +
              QStringLiteral(" THEN 1 END),count(CASE WHEN ") + QString::fromUtf8(kExcessStock) +
-             QStringLiteral(" THEN 1 END) FROM (") + stockRowsSql() + u')');
+             QStringLiteral(" THEN 1 END) FROM (") + rows.sql + u')');
+    if (rows.mergeJoins) q.planMergeJoins();
     q.open();
     return {int(q.field(0).asInteger()), int(q.field(1).asInteger())};
 }

@@ -1,4 +1,5 @@
 #include "shell/lookup_lists.h"
+#include "platform/db/engine_kind.h"
 #include "platform/db/query.h"
 #include "platform/db/values.h"
 #include "shell/stock.h"
@@ -71,17 +72,19 @@ QString salesFigure(const QString& connStr, SalesFigure figure, QDate today) {
         return count(connStr, QStringLiteral("select count(编号) as 单数 from 临时收支表 where 日期 >= :from and 有效=-1"),
                      {{QStringLiteral("from"), firstOfMonth}});
     case SalesFigure::LowStock: {
-        const StockStatement stock =
-            KucunQuery(StockGrouping::ProductWarehouse)
-                .withProductColumns({QStringLiteral("库存下限")})
-                .stockOnly()
-                .statement();
+        KucunQuery query(StockGrouping::ProductWarehouse);
+        query.withProductColumns({QStringLiteral("库存下限")}).stockOnly();
+        if (db::isServer(connStr)) query.onServer();
+        const StockStatement stock = query.statement();
         // Compared at currency scale, as the low-stock list compares them, so
         // the button counts the rows the list shows.
-        return count(connStr,
-                     QStringLiteral("select count(*) from (") + stock.sql +
-                         QStringLiteral(") t where ccur(库存数)<ccur(库存下限)"),
-                     stock.params);
+        db::Query q(connStr);
+        q.setSql(QStringLiteral("select count(*) from (") + stock.sql +
+                 QStringLiteral(") t where ccur(库存数)<ccur(库存下限)"));
+        for (auto p = stock.params.cbegin(); p != stock.params.cend(); ++p) q.bind(p.key(), p.value());
+        if (stock.mergeJoins) q.planMergeJoins();
+        q.open();
+        return q.field(0).asString();
     }
     }
     return {};

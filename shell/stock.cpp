@@ -242,6 +242,10 @@ bool KucunQuery::mergesOnServer() const {
     return server_ && !anyOrder_ && onePerKey();
 }
 
+bool KucunQuery::groupsAlongIndexOnServer() const {
+    return server_ && !anyOrder_ && stockOnly_ && !fromMovements() && !onePerKey();
+}
+
 bool KucunQuery::looksUpOnServer() const {
     return lookUps_ && !anyOrder_ && onePerKey() && !productColumns_.isEmpty();
 }
@@ -284,7 +288,12 @@ QString KucunQuery::stockSql() const {
     // instead of comparing the few warehouse names.
     QStringList group = groupColumns();
     group.move(group.indexOf(QStringLiteral("商品编号")), 0);
-    return sql + QStringLiteral(" GROUP BY ") + group.join(u',');
+    // On a server, in the order of the totals' index, which leads with the
+    // same columns: the rows of each group then come together along it and
+    // are summed as they come (onServer). Hashing 180,000 rows by their
+    // case-insensitive keys cost the server twice as long.
+    return sql + QStringLiteral(" GROUP BY ") + group.join(u',') +
+           (groupsAlongIndexOnServer() ? QStringLiteral(" ORDER BY ") + group.join(u',') : QString());
 }
 
 // The product rows of the codes asked for.
@@ -383,7 +392,7 @@ StockStatement KucunQuery::statement() const {
         }
         // On a server the totals and the products are merged along the code
         // instead, both read in its order (onServer).
-        s.mergeJoins = mergesOnServer();
+        s.mergeJoins = mergesOnServer() || groupsAlongIndexOnServer();
         s.sql = head + stock + (s.mergeJoins ? QStringLiteral(" JOIN ") : join) +
                 products(ProductRows::SoleOfCode) + on + QStringLiteral(" UNION ALL ") + head +
                 products(ProductRows::SharingCode) + join + sharedStock + on;

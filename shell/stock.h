@@ -105,7 +105,9 @@ public:
     // (StockStatement::mergeJoins), instead of looking each totals row's
     // product up on its own; a code held by one row is told by looking for
     // another row of it along the index, row by row, rather than by listing
-    // the codes of several rows before the first row comes.
+    // the codes of several rows before the first row comes. Stock as it
+    // stands per product (and warehouse) is summed along the totals' index
+    // in key order too, and merged with the products.
     KucunQuery& onServer();
 
     // For a database server, for a caller that orders the rows itself and
@@ -138,6 +140,7 @@ private:
     bool fromMovements() const;  // sums the movement rows rather than reading the kept totals
     bool onePerKey() const;      // reads the kept totals' rows as they are
     bool mergesOnServer() const;
+    bool groupsAlongIndexOnServer() const;
     bool looksUpOnServer() const;
     bool joinsCandidatesWhole() const;
     QString memberSql(int member) const;

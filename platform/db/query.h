@@ -84,10 +84,11 @@ public:
     // statement too: a lookup run once per scan is planned once, not on
     // every scan.
     void keepPrepared() { keepPrepared_ = true; }
-    // On a server, plans the statement's joins as merges of inputs read in
-    // order (withMergeJoins), for a statement written so that both sides of
-    // each join come along an index in its key order. The file engine reads
-    // as the statement is written. Until the next setSql().
+    // On a server, plans the statement's joins and groups as merges of
+    // inputs read in order (withMergeJoins), for a statement written so that
+    // both sides of each join, and the rows of each group, come along an
+    // index in its key order. The file engine reads as the statement is
+    // written. Until the next setSql().
     void planMergeJoins() { mergeJoins_ = true; }
     void close();
     bool isOpen() const { return open_; }

@@ -71,10 +71,13 @@ QByteArray ServerReader::declare(const QByteArray& statement, const std::vector<
         link_->runScript("BEGIN ISOLATION LEVEL READ COMMITTED READ ONLY", QString());
     const QByteArray name = "sq_read" + QByteArray::number(++declared_);
     try {
-        withMergeJoins(*link_, mergeJoins, [&] {
-            return link_->run("DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + statement, values, false,
-                              context);
-        });
+        withMergeJoins(
+            *link_, mergeJoins,
+            [&] {
+                return link_->run("DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + statement, values, false,
+                                  context);
+            },
+            true);
     } catch (...) {
         if (reading_.isEmpty() || link_->failedTransaction()) endTransaction();
         throw;

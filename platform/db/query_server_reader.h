@@ -62,17 +62,25 @@ private:
 };
 
 // Runs `run` (which plans a statement on `link`) with the planner joining
-// and grouping only by merging inputs read in order, when `merge` is set.
-// Two sides read along their indexes in the join's key order then give
-// their rows in that order, the first at once: otherwise the planner may
-// hash one side whole first, or look each row's partner up on its own.
-// The settings hold for that one statement.
+// and grouping only by merging inputs read in order, and sorting nothing it
+// can read in order instead, when `merge` is set. Two sides read along
+// their indexes in the join's key order then give their rows in that
+// order, the first at once: otherwise the planner may hash one side whole
+// first, or look each row's partner up on its own; and rows grouped along
+// an index are summed as they come, where the planner, pricing a walk of
+// the index above a read of the table, would sort them all first. The
+// settings hold for that one statement. `sortsOff`: the link sorts nothing
+// it can avoid all along (the reader's), which stays so after it.
 template <class Run>
-auto withMergeJoins(ServerLink& link, bool merge, Run&& run) {
+auto withMergeJoins(ServerLink& link, bool merge, Run&& run, bool sortsOff = false) {
     if (!merge) return run();
-    link.runScript("SET enable_hashjoin = off; SET enable_hashagg = off; SET enable_nestloop = off", QString());
-    const auto restore = [&link] {
-        link.runScript("RESET enable_hashjoin; RESET enable_hashagg; RESET enable_nestloop", QString());
+    link.runScript("SET enable_hashjoin = off; SET enable_hashagg = off; SET enable_nestloop = off; "
+                   "SET enable_sort = off",
+                   QString());
+    const auto restore = [&link, sortsOff] {
+        link.runScript(sortsOff ? "RESET enable_hashjoin; RESET enable_hashagg; RESET enable_nestloop"
+                                : "RESET enable_hashjoin; RESET enable_hashagg; RESET enable_nestloop; RESET enable_sort",
+                       QString());
     };
     try {
         auto result = run();

@@ -343,6 +343,26 @@ TEST_F(ServerEngineTest, EveryReadIsReadByOneServerProcess) {
     EXPECT_EQ(firstScreen.field(0).asString(), QStringLiteral("0"));
 }
 
+// A statement planned by merging inputs read in order is planned so alone:
+// the reads after it have their link's own settings again, those of the
+// first screens' link sorting nothing they can read in order instead.
+TEST_F(ServerEngineTest, AMergedPlanLeavesEachLinkItsOwnSettings) {
+    const QString settings =
+        QStringLiteral("select current_setting('enable_sort') as sorts, current_setting('enable_hashagg') as hashes");
+    for (const int rows : {1, std::numeric_limits<int>::max()}) {
+        db::Query merged(connStr());
+        merged.setSql(settings);
+        merged.planMergeJoins();
+        merged.openFirst(rows);
+        db::Query after(connStr());
+        after.setSql(settings);
+        after.openFirst(rows);
+        const bool firstScreen = rows == 1;
+        EXPECT_EQ(after.field(0).asString(), firstScreen ? QStringLiteral("off") : QStringLiteral("on")) << rows;
+        EXPECT_EQ(after.field(1).asString(), QStringLiteral("on")) << rows;
+    }
+}
+
 // A read kept prepared on the connection (each query a new one, as a scan
 // makes it) reads each run's own values past the server's first plans, and
 // the rows of a table made again.
