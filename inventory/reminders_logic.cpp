@@ -21,7 +21,6 @@ shell::StockStatement stockRows(bool onServer) {
     return query.statement();
 }
 
-
 // By product, warehouse, then the product's columns: each product row of a
 // code in a warehouse is a row of its own.
 QString stockSql(const char* condition) {
