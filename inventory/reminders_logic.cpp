@@ -91,7 +91,7 @@ StockReminderCounts stockReminderCounts(const QString& connStr) {
     q.setSql(QStringLiteral("SELECT count(CASE WHEN ") + QString::fromUtf8(kLowStock) +
              QStringLiteral(" THEN 1 END),count(CASE WHEN ") + QString::fromUtf8(kExcessStock) +
              QStringLiteral(" THEN 1 END) FROM (") + rows.sql + u')');
-    if (rows.mergeJoins) q.planMergeJoins();
+    rows.bindTo(q);
     q.open();
     return {int(q.field(0).asInteger()), int(q.field(1).asInteger())};
 }

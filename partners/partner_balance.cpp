@@ -174,7 +174,10 @@ QString allCustomerBalancesSql() {
                           "order by 客户名称,客户编号");
 }
 
-QString allSupplierBalancesSql(const QString& connStr) {
+namespace {
+
+// Each supplier's balance, in no order.
+QString supplierBalancesSql(const QString& connStr) {
     // Grouped per document, so two documents with the same discount each
     // add it back. The lines are summed per supplier and document first and
     // each sum meets its header's discount after: no sort of every line. The
@@ -199,11 +202,17 @@ QString allSupplierBalancesSql(const QString& connStr) {
                ") g LEFT JOIN 采购明细表 h ON h.单号=g.单号 "
                "UNION all select 付款金额,单位名称,单位编号 from 供应商余额明细账 "
                "UNION all select 期初余额 as 付款金额,客户名称 as 单位名称,客户编号 as 单位编号 from 客户表 "
-               "where 客户类型='供应商') DERIVEDTBL group by 单位名称,单位编号 order by 单位名称,单位编号");
+               "where 客户类型='供应商') DERIVEDTBL group by 单位名称,单位编号");
+}
+
+}  // namespace
+
+QString allSupplierBalancesSql(const QString& connStr) {
+    return supplierBalancesSql(connStr) + QStringLiteral(" order by 单位名称,单位编号");
 }
 
 QString owedSuppliersSql(const QString& connStr) {
-    return QStringLiteral("select 单位名称,单位编号,余额 from (") + allSupplierBalancesSql(connStr) +
+    return QStringLiteral("select 单位名称,单位编号,余额 from (") + supplierBalancesSql(connStr) +
            QStringLiteral(") t where ccur(余额)<0 order by 单位名称,单位编号");
 }
 

@@ -81,8 +81,7 @@ QString salesFigure(const QString& connStr, SalesFigure figure, QDate today) {
         db::Query q(connStr);
         q.setSql(QStringLiteral("select count(*) from (") + stock.sql +
                  QStringLiteral(") t where ccur(库存数)<ccur(库存下限)"));
-        for (auto p = stock.params.cbegin(); p != stock.params.cend(); ++p) q.bind(p.key(), p.value());
-        if (stock.mergeJoins) q.planMergeJoins();
+        stock.bindTo(q);
         q.open();
         return q.field(0).asString();
     }

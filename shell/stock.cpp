@@ -418,11 +418,16 @@ StockStatement KucunQuery::statement() const {
     return s;
 }
 
+void StockStatement::bindTo(db::Query& q) const {
+    for (auto it = params.begin(); it != params.end(); ++it) q.bind(it.key(), it.value());
+    if (mergeJoins) q.planMergeJoins();
+}
+
 db::Query KucunQuery::open(const QString& connStr) const {
     const StockStatement s = statement();
     db::Query q(connStr);
     q.setSql(s.sql);
-    for (auto it = s.params.begin(); it != s.params.end(); ++it) q.bind(it.key(), it.value());
+    s.bindTo(q);
     q.open();
     return q;
 }

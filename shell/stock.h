@@ -47,6 +47,9 @@ struct StockStatement {
     QString sql;
     QVariantHash params;  // names start with "kc_", so a caller's own stay free
     bool mergeJoins = false;  // to be opened with db::Query::planMergeJoins
+    // Binds the values to `q`, whose text holds this statement (whole, or
+    // wrapped as a derived table), and asks for its planning.
+    void bindTo(db::Query& q) const;
 };
 
 // The derived-stock statement (KucunQuery). Its rows hold the grouping's
